@@ -1,0 +1,114 @@
+#pragma once
+// Multicast events. A raise calls the handlers in subscription order over a
+// snapshot taken when it begins: a handler added during a raise is not called
+// by it, one removed before it is reached is not called.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+namespace detail {
+struct SlotBase {
+  std::uint64_t id = 0;
+  bool connected = true;
+};
+struct EventCore {
+  virtual ~EventCore() = default;
+  virtual void Disconnect(std::uint64_t id) = 0;
+};
+}  // namespace detail
+
+// RAII subscription: unsubscribes when destroyed or reset. Safe to outlive the event.
+class Connection {
+ public:
+  Connection() = default;
+  Connection(std::weak_ptr<detail::EventCore> core, std::uint64_t id) : core_(std::move(core)), id_(id) {}
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+  Connection(Connection&& o) noexcept : core_(std::move(o.core_)), id_(std::exchange(o.id_, 0)) {}
+  Connection& operator=(Connection&& o) noexcept {
+    if (this != &o) {
+      Reset();
+      core_ = std::move(o.core_);
+      id_ = std::exchange(o.id_, 0);
+    }
+    return *this;
+  }
+  ~Connection() { Reset(); }
+  void Reset() {
+    if (id_ != 0)
+      if (auto c = core_.lock()) c->Disconnect(id_);
+    id_ = 0;
+    core_.reset();
+  }
+  bool Connected() const { return id_ != 0 && !core_.expired(); }
+  // Keeps the subscription for the life of the event.
+  std::uint64_t Release() { core_.reset(); return std::exchange(id_, 0); }
+
+ private:
+  std::weak_ptr<detail::EventCore> core_;
+  std::uint64_t id_ = 0;
+};
+
+template <typename... Args>
+class Event {
+ public:
+  using Handler = std::function<void(Args...)>;
+
+  Event() : core_(std::make_shared<Core>()) {}
+  Event(const Event&) = delete;
+  Event& operator=(const Event&) = delete;
+
+  // Returns a token for Unsubscribe; the handler stays until then.
+  std::uint64_t Subscribe(Handler h) { return core_->Add(std::move(h)); }
+  // Returns an RAII connection.
+  [[nodiscard]] Connection Connect(Handler h) { return Connection(core_, core_->Add(std::move(h))); }
+  void Unsubscribe(std::uint64_t token) { core_->Disconnect(token); }
+
+  bool HasListeners() const { return !core_->slots.empty(); }
+  std::size_t ListenerCount() const { return core_->slots.size(); }
+  void Clear() {
+    for (auto& s : core_->slots) s->connected = false;
+    core_->slots.clear();
+  }
+
+  void Raise(Args... args) const {
+    if (core_->slots.empty()) return;
+    // Keep the core alive even if the event's owner is destroyed by a handler.
+    auto core = core_;
+    auto snapshot = core->slots;
+    for (auto& slot : snapshot)
+      if (slot->connected) slot->handler(args...);
+  }
+  void operator()(Args... args) const { Raise(args...); }
+
+ private:
+  struct Slot : detail::SlotBase {
+    Handler handler;
+  };
+  struct Core : detail::EventCore {
+    std::vector<std::shared_ptr<Slot>> slots;
+    std::uint64_t next_id = 1;
+    std::uint64_t Add(Handler h) {
+      auto s = std::make_shared<Slot>();
+      s->id = next_id++;
+      s->handler = std::move(h);
+      slots.push_back(std::move(s));
+      return slots.back()->id;
+    }
+    void Disconnect(std::uint64_t id) override {
+      for (auto it = slots.begin(); it != slots.end(); ++it)
+        if ((*it)->id == id) {
+          (*it)->connected = false;
+          slots.erase(it);
+          return;
+        }
+    }
+  };
+  std::shared_ptr<Core> core_;
+};
+
+}  // namespace engine

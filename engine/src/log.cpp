@@ -1,0 +1,75 @@
+#include "engine/log.hpp"
+
+#include <cstdio>
+
+namespace engine {
+
+namespace {
+std::mutex g_sink_mutex;
+std::shared_ptr<LogSink>& SinkSlot() {
+  static std::shared_ptr<LogSink> sink = std::make_shared<StderrSink>();
+  return sink;
+}
+void Emit(LogLevel level, std::string_view text) {
+  std::shared_ptr<LogSink> sink;
+  {
+    std::lock_guard lock(g_sink_mutex);
+    sink = SinkSlot();
+  }
+  if (sink) sink->Write(level, text);
+}
+}  // namespace
+
+void StderrSink::Write(LogLevel level, std::string_view text) {
+  const char* tag = level == LogLevel::Info ? "[I] " : level == LogLevel::Warning ? "[W] " : "[E] ";
+  std::string line;
+  line.reserve(text.size() + 5);
+  line.append(tag).append(text).push_back('\n');
+  std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+void CaptureSink::Write(LogLevel level, std::string_view text) {
+  std::lock_guard lock(mutex_);
+  lines_.push_back({level, std::string(text)});
+}
+
+std::vector<CaptureSink::Line> CaptureSink::Lines() const {
+  std::lock_guard lock(mutex_);
+  return lines_;
+}
+
+bool CaptureSink::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+
+bool CaptureSink::Contains(LogLevel level, std::string_view fragment) const {
+  std::lock_guard lock(mutex_);
+  for (const auto& l : lines_)
+    if (l.level == level && l.text.find(fragment) != std::string::npos) return true;
+  return false;
+}
+
+int CaptureSink::Count(std::string_view fragment) const {
+  std::lock_guard lock(mutex_);
+  int n = 0;
+  for (const auto& l : lines_)
+    if (l.text.find(fragment) != std::string::npos) ++n;
+  return n;
+}
+
+void CaptureSink::Clear() {
+  std::lock_guard lock(mutex_);
+  lines_.clear();
+}
+
+namespace log {
+std::shared_ptr<LogSink> SetSink(std::shared_ptr<LogSink> sink) {
+  std::lock_guard lock(g_sink_mutex);
+  auto previous = SinkSlot();
+  SinkSlot() = sink ? std::move(sink) : std::make_shared<StderrSink>();
+  return previous;
+}
+void Info(std::string_view text) { Emit(LogLevel::Info, text); }
+void Warning(std::string_view text) { Emit(LogLevel::Warning, text); }
+void Error(std::string_view text) { Emit(LogLevel::Error, text); }
+}  // namespace log
+
+}  // namespace engine
