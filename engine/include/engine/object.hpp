@@ -1,0 +1,231 @@
+#pragma once
+// Scene objects, their transforms and the components attached to them.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/math.hpp"
+#include "engine/routine.hpp"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+using LifeToken = std::shared_ptr<char>;
+
+// A reference that reads as none once its target has been destroyed.
+template <typename T>
+class Weak {
+ public:
+  Weak() = default;
+  Weak(std::nullptr_t) {}
+  Weak(T* p);  // defined below, needs the life token
+  T* get() const { return (ptr_ && !life_.expired()) ? ptr_ : nullptr; }
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  bool operator==(const Weak& o) const { return get() == o.get(); }
+  void reset() { ptr_ = nullptr; life_.reset(); }
+
+ private:
+  T* ptr_ = nullptr;
+  std::weak_ptr<char> life_;
+};
+
+class Component {
+ public:
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+  virtual ~Component() = default;
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  const std::string& name() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool IsActiveAndEnabled() const;
+  bool IsDestroyed() const { return destroyed_; }
+  const LifeToken& Life() const { return life_; }
+
+  // Starts a routine owned by this component; it runs at once up to its first wait.
+  // Refused (logged) while the object is inactive.
+  RoutineHandle StartRoutine(Routine routine, std::string name = {});
+  void StopRoutine(const RoutineHandle& handle);
+  void StopAllRoutines();
+
+ protected:
+  // Creation hook: runs inside AddComponent.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  // Before the first per-frame call, only while active and enabled.
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  // Destruction hook.
+  virtual void OnDestroy() {}
+  virtual void OnApplicationFocus(bool /*focus*/) {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  // After the frame's cameras have rendered.
+  virtual void OnPostRender() {}
+
+ private:
+  friend class GameObject;
+  friend struct WorldAccess;
+  GameObject* owner_ = nullptr;
+  LifeToken life_ = std::make_shared<char>(0);
+  bool enabled_ = true;
+  bool enable_delivered_ = false;  // OnEnable sent and OnDisable not yet
+  bool started_ = false;
+  bool destroyed_ = false;
+};
+
+class Transform {
+ public:
+  explicit Transform(GameObject* owner) : owner_(owner) {}
+  GameObject& gameObject() const { return *owner_; }
+
+  Transform* parent() const { return parent_; }
+  // worldPositionStays keeps the world pose; false keeps the local values.
+  void SetParent(Transform* parent, bool world_position_stays = true);
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int index) const;
+  const std::vector<Transform*>& children() const { return children_; }
+  // Direct child by name (or a "a/b" path).
+  Transform* Find(std::string_view name) const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsLastSibling();
+  void SetAsFirstSibling();
+  bool IsChildOf(const Transform* other) const;
+  Transform* root();
+
+  Vec3 localPosition{0.0f};
+  Quat localRotation = QuatIdentity();
+  Vec3 localScale{1.0f};
+
+  Vec3 position() const;
+  void SetPosition(const Vec3& world);
+  Quat rotation() const;
+  void SetRotation(const Quat& world);
+  Vec3 lossyScale() const;
+  Vec3 localEulerAngles() const { return EulerFromQuat(localRotation); }
+  void SetLocalEulerAngles(const Vec3& e) { localRotation = QuatFromEuler(e); }
+  Vec3 eulerAngles() const { return EulerFromQuat(rotation()); }
+  void SetEulerAngles(const Vec3& e) { SetRotation(QuatFromEuler(e)); }
+  Vec3 forward() const;
+  Vec3 right() const;
+  Vec3 up() const;
+  Vec3 TransformPoint(const Vec3& local) const;
+  Vec3 InverseTransformPoint(const Vec3& world) const;
+  void LookAt(const Vec3& target, const Vec3& world_up = Vec3(0, 1, 0));
+  void Rotate(const Vec3& euler_degrees);
+  void Translate(const Vec3& delta) { SetPosition(position() + delta); }
+
+ private:
+  friend class GameObject;
+  friend struct WorldAccess;
+  GameObject* owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+};
+
+class GameObject {
+ public:
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+  ~GameObject();
+
+  std::string name;
+  std::string tag = "Untagged";
+  int layer = 0;
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+  bool activeSelf() const { return active_self_; }
+  bool activeInHierarchy() const { return active_in_hierarchy_; }
+  void SetActive(bool active);
+  bool IsDestroyed() const { return destroyed_; }
+  const LifeToken& Life() const { return life_; }
+  int sceneId() const;
+  bool CompareTag(std::string_view t) const { return tag == t; }
+
+  template <typename T, typename... A>
+  T* AddComponent(A&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto c = std::make_unique<T>(std::forward<A>(args)...);
+    T* raw = c.get();
+    Attach(std::move(c));
+    return raw;
+  }
+  template <typename T>
+  T* GetComponent() const {
+    for (auto& c : components_)
+      if (!c->destroyed_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <typename T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+      if (!c->destroyed_)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+  }
+  // Depth-first, this object first; inactive objects only when asked.
+  template <typename T>
+  T* GetComponentInChildren(bool include_inactive = false) {
+    if (!include_inactive && !active_in_hierarchy_) return nullptr;
+    if (auto* t = GetComponent<T>()) return t;
+    for (Transform* child : transform_.children_)
+      if (auto* t = child->owner_->GetComponentInChildren<T>(include_inactive)) return t;
+    return nullptr;
+  }
+  template <typename T>
+  std::vector<T*> GetComponentsInChildren(bool include_inactive = false) {
+    std::vector<T*> out;
+    CollectInChildren<T>(out, include_inactive);
+    return out;
+  }
+  template <typename T>
+  T* GetComponentInParent() {
+    for (Transform* t = &transform_; t; t = t->parent_)
+      if (auto* c = t->owner_->GetComponent<T>()) return c;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+ private:
+  friend struct WorldAccess;
+  friend class Transform;
+  friend class Component;
+  explicit GameObject(std::string n);
+  void Attach(std::unique_ptr<Component> c);
+  template <typename T>
+  void CollectInChildren(std::vector<T*>& out, bool include_inactive) {
+    if (!include_inactive && !active_in_hierarchy_) return;
+    for (auto* t : GetComponents<T>()) out.push_back(t);
+    for (Transform* child : transform_.children_) child->owner_->CollectInChildren<T>(out, include_inactive);
+  }
+
+  Transform transform_{this};
+  std::vector<std::unique_ptr<Component>> components_;
+  LifeToken life_ = std::make_shared<char>(0);
+  int scene_id_ = 0;
+  bool active_self_ = true;
+  bool active_in_hierarchy_ = true;
+  bool destroyed_ = false;
+};
+
+template <typename T>
+Weak<T>::Weak(T* p) : ptr_(p) {
+  if (p) life_ = p->Life();
+}
+
+}  // namespace engine

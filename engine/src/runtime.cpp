@@ -1,0 +1,230 @@
+#include "engine/runtime.hpp"
+
+#include <algorithm>
+#include <thread>
+
+#include "engine/log.hpp"
+#include "engine/world.hpp"
+#include "state.hpp"
+
+namespace engine {
+
+namespace detail {
+void CompleteSceneLoads();
+void ApplyInput();
+void ResetInput();
+void ResetClocks();
+}  // namespace detail
+
+namespace {
+struct Hook {
+  std::uint64_t id;
+  Phase phase;
+  std::function<void()> fn;
+};
+std::vector<Hook>& Hooks() {
+  static std::vector<Hook> hooks;
+  return hooks;
+}
+std::vector<std::function<void()>>& ResetHandlers() {
+  static std::vector<std::function<void()>> handlers;
+  return handlers;
+}
+std::uint64_t g_next_hook = 1;
+
+std::mutex g_post_mutex;
+std::vector<std::function<void()>> g_posted;
+const std::thread::id g_main_thread = std::this_thread::get_id();
+
+void RunHooks(Phase phase) {
+  // Copy: a hook may add or remove hooks.
+  std::vector<std::function<void()>> fns;
+  for (auto& h : Hooks())
+    if (h.phase == phase) fns.push_back(h.fn);
+  for (auto& f : fns) f();
+}
+
+void DrainDispatcher() {
+  std::vector<std::function<void()>> work;
+  {
+    std::lock_guard lock(g_post_mutex);
+    work.swap(g_posted);
+  }
+  for (auto& w : work) w();
+}
+
+void RunStarts() {
+  auto& s = State();
+  // Starts may add components; theirs run in this pass too.
+  std::vector<Component*> still_pending;
+  for (std::size_t i = 0; i < s.pending_start.size(); ++i) {
+    Component* c = s.pending_start[i];
+    if (c->IsDestroyed() || WorldAccess::Started(c)) continue;
+    if (c->IsActiveAndEnabled())
+      WorldAccess::CallStart(c);
+    else
+      still_pending.push_back(c);
+  }
+  s.pending_start = std::move(still_pending);
+}
+
+template <typename F>
+void ForEachBehaviour(F&& f) {
+  auto& s = State();
+  const std::size_t n = s.behaviours.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = s.behaviours[i];
+    if (WorldAccess::Started(c) && c->IsActiveAndEnabled()) f(c);
+  }
+}
+
+void RunTimers() {
+  auto& s = State();
+  // Due timers run in due order; ones added meanwhile wait for the next frame.
+  std::vector<Timer> due;
+  for (auto it = s.timers.begin(); it != s.timers.end();) {
+    double now = it->unscaled ? s.unscaled : s.time;
+    if (now >= it->due - 1e-7) {
+      due.push_back(std::move(*it));
+      it = s.timers.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  std::stable_sort(due.begin(), due.end(), [](const Timer& a, const Timer& b) { return a.due < b.due; });
+  for (auto& t : due) t.fn();
+}
+
+void RunDeferredDestroys() {
+  auto& s = State();
+  auto comps = std::move(s.deferred_components);
+  s.deferred_components.clear();
+  for (Component* c : comps)
+    if (!c->IsDestroyed()) WorldAccess::DestroyComponentNow(c);
+  auto objs = std::move(s.deferred_objects);
+  s.deferred_objects.clear();
+  // Pointers may already be gone if a parent was destroyed first: check against live objects.
+  for (GameObject* go : objs) {
+    bool live = std::find(s.objects.begin(), s.objects.end(), go) != s.objects.end();
+    if (live && !go->IsDestroyed()) WorldAccess::DestroyObjectNow(go);
+  }
+}
+}  // namespace
+
+void Runtime::Step() {
+  auto& s = State();
+  ++s.frame;
+  s.unscaled_delta = s.fixed_step;
+  s.delta = s.fixed_step * s.time_scale;
+  s.unscaled += s.unscaled_delta;
+  s.time += s.delta;
+
+  DrainDispatcher();
+  RunHooks(Phase::BeginFrame);
+  detail::ApplyInput();
+  RunHooks(Phase::Input);
+  RunStarts();
+  ForEachBehaviour([](Component* c) { WorldAccess::CallUpdate(c); });
+  RunRoutinePhase();
+  RunHooks(Phase::Tweens);
+  RunTimers();
+  ForEachBehaviour([](Component* c) { WorldAccess::CallLateUpdate(c); });
+  RunHooks(Phase::Render);
+  ForEachBehaviour([](Component* c) { WorldAccess::CallPostRender(c); });
+  RunEndOfFramePhase();
+  RunHooks(Phase::EndFrame);
+  RunDeferredDestroys();
+  WorldAccess::Sweep();
+  detail::CompleteSceneLoads();
+  WorldAccess::Sweep();
+}
+
+void Runtime::Steps(int frames) {
+  for (int i = 0; i < frames; ++i) Step();
+}
+
+void Runtime::RunSeconds(double seconds) {
+  auto& s = State();
+  const double end = s.unscaled + seconds - 1e-9;
+  while (s.unscaled < end) Step();
+}
+
+std::uint64_t Runtime::AddHook(Phase phase, std::function<void()> fn) {
+  Hooks().push_back({g_next_hook, phase, std::move(fn)});
+  return g_next_hook++;
+}
+
+void Runtime::RemoveHook(std::uint64_t id) {
+  auto& h = Hooks();
+  h.erase(std::remove_if(h.begin(), h.end(), [id](const Hook& x) { return x.id == id; }), h.end());
+}
+
+void Runtime::AddResetHandler(std::function<void()> fn) { ResetHandlers().push_back(std::move(fn)); }
+
+void Runtime::Reset() {
+  auto& s = State();
+  ClearRoutines();
+  std::vector<GameObject*> roots;
+  for (GameObject* go : s.objects)
+    if (!go->IsDestroyed() && !go->transform().parent()) roots.push_back(go);
+  for (GameObject* go : roots) World::DestroyImmediate(go);
+  s.sweep_needed = true;
+  WorldAccess::Sweep();
+  ClearRoutines();
+  s.behaviours.clear();
+  s.pending_start.clear();
+  s.deferred_objects.clear();
+  s.deferred_components.clear();
+  s.timers.clear();
+  s.pending_loads.clear();
+  s.active_scene = 1;
+  s.next_scene = 2;
+  s.active_path.clear();
+  s.load_count = 0;
+  detail::ResetClocks();
+  detail::ResetInput();
+  {
+    std::lock_guard lock(g_post_mutex);
+    g_posted.clear();
+  }
+  for (auto& h : ResetHandlers()) h();
+}
+
+void Runtime::DeliverFocus(bool focus) {
+  std::vector<Component*> comps;
+  for (Component* c : State().behaviours)
+    if (c->IsActiveAndEnabled()) comps.push_back(c);
+  for (Component* c : comps)
+    if (!c->IsDestroyed()) WorldAccess::CallFocus(c, focus);
+}
+
+void Runtime::DeliverPause(bool paused) {
+  std::vector<Component*> comps;
+  for (Component* c : State().behaviours)
+    if (c->IsActiveAndEnabled()) comps.push_back(c);
+  for (Component* c : comps)
+    if (!c->IsDestroyed()) WorldAccess::CallPause(c, paused);
+}
+
+bool Runtime::InEndOfFramePhase() { return State().in_end_of_frame; }
+
+std::uint64_t Invoke(double delay_seconds, std::function<void()> fn, bool unscaled) {
+  auto& s = State();
+  double now = unscaled ? s.unscaled : s.time;
+  s.timers.push_back({s.next_timer, now + delay_seconds, unscaled, std::move(fn)});
+  return s.next_timer++;
+}
+
+void CancelInvoke(std::uint64_t id) {
+  auto& t = State().timers;
+  t.erase(std::remove_if(t.begin(), t.end(), [id](const Timer& x) { return x.id == id; }), t.end());
+}
+
+void MainThread::Post(std::function<void()> fn) {
+  std::lock_guard lock(g_post_mutex);
+  g_posted.push_back(std::move(fn));
+}
+
+bool MainThread::IsMainThread() { return std::this_thread::get_id() == g_main_thread; }
+
+}  // namespace engine

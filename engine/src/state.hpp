@@ -1,0 +1,112 @@
+#pragma once
+// Process-wide engine state shared by the engine's own sources.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/object.hpp"
+#include "engine/routine.hpp"
+#include "engine/runtime.hpp"
+
+namespace engine {
+
+namespace detail {
+struct RoutineTask {
+  Component* owner = nullptr;
+  std::weak_ptr<char> owner_life;
+  Routine::Handle root{};
+  std::coroutine_handle<> leaf{};
+  WaitKind kind = WaitKind::None;
+  double until = 0;
+  long queued_frame = 0;
+  std::function<bool()> predicate;
+  std::shared_ptr<AsyncOperation> op;
+  std::string name;
+  bool done = false;
+  bool cancelled = false;
+  bool running = false;
+  bool Alive() const { return !done && !cancelled; }
+};
+}  // namespace detail
+
+struct Timer {
+  std::uint64_t id;
+  double due;
+  bool unscaled;
+  std::function<void()> fn;
+};
+
+struct EngineState {
+  // Objects in creation order; destroyed ones move to the graveyard until the sweep.
+  std::vector<GameObject*> objects;
+  std::vector<std::unique_ptr<GameObject>> owned;
+  std::vector<std::unique_ptr<GameObject>> graveyard_objects;
+  std::vector<std::unique_ptr<Component>> graveyard_components;
+  std::vector<Component*> behaviours;
+  std::vector<Component*> pending_start;
+  std::vector<GameObject*> deferred_objects;
+  std::vector<Component*> deferred_components;
+
+  std::vector<std::shared_ptr<detail::RoutineTask>> tasks;
+  std::vector<std::shared_ptr<detail::RoutineTask>> end_of_frame;
+
+  std::vector<Timer> timers;
+  std::uint64_t next_timer = 1;
+
+  // time
+  double time = 0, delta = 0, unscaled = 0, unscaled_delta = 0;
+  float time_scale = 1.0f;
+  long frame = 0;
+  double fixed_step = 1.0 / 60.0;
+  bool in_end_of_frame = false;
+
+  // scenes
+  int active_scene = 1;
+  int next_scene = 2;
+  std::string active_path;
+  int load_count = 0;
+  struct PendingLoad {
+    std::string path;
+    std::shared_ptr<AsyncOperation> op;
+    long requested_frame;
+  };
+  std::vector<PendingLoad> pending_loads;
+  bool sweep_needed = false;
+};
+
+EngineState& State();
+
+constexpr int kKeptSceneId = 0;
+
+struct WorldAccess {
+  static GameObject* NewObject(std::string name);
+  static void DestroyObjectNow(GameObject* go);
+  static void DestroyComponentNow(Component* c);
+  static void Sweep();
+  static void SetActiveInHierarchy(GameObject* go, bool value);
+  static void CallEnable(Component* c);
+  static void CallDisable(Component* c);
+  static void CallStart(Component* c) { c->started_ = true; c->Start(); }
+  static bool Started(const Component* c) { return c->started_; }
+  static void CallUpdate(Component* c) { c->Update(); }
+  static void CallLateUpdate(Component* c) { c->LateUpdate(); }
+  static void CallPostRender(Component* c) { c->OnPostRender(); }
+  static void CallFocus(Component* c, bool f) { c->OnApplicationFocus(f); }
+  static void CallPause(Component* c, bool p) { c->OnApplicationPause(p); }
+  static void SetScene(GameObject* go, int id) { go->scene_id_ = id; }
+  static int Scene(const GameObject* go) { return go->scene_id_; }
+};
+
+void StopRoutinesOf(Component* owner);
+void RunRoutinePhase();
+void RunEndOfFramePhase();
+void ClearRoutines();
+void ResumeTask(const std::shared_ptr<detail::RoutineTask>& task);
+void CompactTasks();
+
+}  // namespace engine

@@ -1,0 +1,439 @@
+#include "engine/world.hpp"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/log.hpp"
+#include "state.hpp"
+
+namespace engine {
+
+EngineState& State() {
+  static EngineState state;
+  return state;
+}
+
+// ---- Component ----
+
+Transform& Component::transform() const { return owner_->transform(); }
+const std::string& Component::name() const { return owner_->name; }
+
+bool Component::IsActiveAndEnabled() const {
+  return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
+}
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled || destroyed_) return;
+  enabled_ = enabled;
+  if (enabled && owner_->activeInHierarchy()) {
+    WorldAccess::CallEnable(this);
+  } else if (!enabled) {
+    WorldAccess::CallDisable(this);
+  }
+}
+
+void WorldAccess::CallEnable(Component* c) {
+  if (c->enable_delivered_ || c->destroyed_) return;
+  c->enable_delivered_ = true;
+  c->OnEnable();
+}
+
+void WorldAccess::CallDisable(Component* c) {
+  if (!c->enable_delivered_) return;
+  c->enable_delivered_ = false;
+  c->OnDisable();
+}
+
+// ---- GameObject ----
+
+GameObject::GameObject(std::string n) : name(std::move(n)) {}
+GameObject::~GameObject() = default;
+
+int GameObject::sceneId() const {
+  const Transform* t = &transform_;
+  while (t->parent_) t = t->parent_;
+  return t->owner_->scene_id_;
+}
+
+void GameObject::Attach(std::unique_ptr<Component> c) {
+  Component* raw = c.get();
+  raw->owner_ = this;
+  components_.push_back(std::move(c));
+  auto& s = State();
+  s.behaviours.push_back(raw);
+  s.pending_start.push_back(raw);
+  raw->Awake();
+  if (!raw->destroyed_ && raw->enabled_ && active_in_hierarchy_) WorldAccess::CallEnable(raw);
+}
+
+void GameObject::SetActive(bool active) {
+  if (destroyed_ || active_self_ == active) return;
+  active_self_ = active;
+  bool parent_active = !transform_.parent_ || transform_.parent_->owner_->active_in_hierarchy_;
+  WorldAccess::SetActiveInHierarchy(this, active && parent_active);
+}
+
+void WorldAccess::SetActiveInHierarchy(GameObject* go, bool value) {
+  if (go->active_in_hierarchy_ == value) return;
+  go->active_in_hierarchy_ = value;
+  // Snapshot: hooks may add components.
+  std::vector<Component*> comps;
+  for (auto& c : go->components_) comps.push_back(c.get());
+  for (Component* c : comps) {
+    if (c->destroyed_) continue;
+    if (value) {
+      if (c->enabled_) CallEnable(c);
+    } else {
+      CallDisable(c);
+      StopRoutinesOf(c);
+    }
+  }
+  auto children = go->transform_.children_;
+  for (Transform* child : children)
+    if (child->owner_->active_self_) SetActiveInHierarchy(child->owner_, value);
+}
+
+// ---- Transform ----
+
+Transform* Transform::GetChild(int index) const {
+  if (index < 0 || index >= childCount()) return nullptr;
+  return children_[index];
+}
+
+Transform* Transform::Find(std::string_view name) const {
+  auto slash = name.find('/');
+  std::string_view head = name.substr(0, slash);
+  for (Transform* c : children_)
+    if (c->owner_->name == head) {
+      if (slash == std::string_view::npos) return c;
+      if (auto* deeper = c->Find(name.substr(slash + 1))) return deeper;
+    }
+  return nullptr;
+}
+
+void Transform::SetParent(Transform* parent, bool world_position_stays) {
+  if (parent == parent_ || parent == this) return;
+  if (parent && parent->IsChildOf(this)) return;
+  Vec3 wp = position();
+  Quat wr = rotation();
+  Vec3 ws = lossyScale();
+  if (parent_) {
+    auto& sib = parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+  } else {
+    // Leaving the root level: the object now follows its parent's scene.
+  }
+  if (!parent) owner_->scene_id_ = owner_->sceneId();
+  parent_ = parent;
+  if (parent) parent->children_.push_back(this);
+  if (world_position_stays) {
+    SetPosition(wp);
+    SetRotation(wr);
+    Vec3 ps = parent ? parent->lossyScale() : Vec3(1.0f);
+    localScale = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
+  }
+  bool parent_active = !parent || parent->owner_->activeInHierarchy();
+  WorldAccess::SetActiveInHierarchy(owner_, owner_->activeSelf() && parent_active);
+}
+
+int Transform::GetSiblingIndex() const {
+  if (!parent_) return 0;
+  auto& sib = parent_->children_;
+  return static_cast<int>(std::find(sib.begin(), sib.end(), this) - sib.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+  if (!parent_) return;
+  auto& sib = parent_->children_;
+  sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+  index = std::clamp(index, 0, static_cast<int>(sib.size()));
+  sib.insert(sib.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+
+bool Transform::IsChildOf(const Transform* other) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == other) return true;
+  return false;
+}
+
+Transform* Transform::root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return t;
+}
+
+Vec3 Transform::position() const {
+  if (!parent_) return localPosition;
+  return parent_->TransformPoint(localPosition);
+}
+
+void Transform::SetPosition(const Vec3& world) {
+  localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+
+Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
+
+void Transform::SetRotation(const Quat& world) {
+  localRotation = parent_ ? glm::inverse(parent_->rotation()) * world : world;
+}
+
+Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale : localScale; }
+
+Vec3 Transform::TransformPoint(const Vec3& local) const {
+  Vec3 p = localRotation * (localScale * local) + localPosition;
+  return parent_ ? parent_->TransformPoint(p) : p;
+}
+
+Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
+  Vec3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
+  p = glm::inverse(localRotation) * (p - localPosition);
+  return Vec3(localScale.x != 0 ? p.x / localScale.x : 0, localScale.y != 0 ? p.y / localScale.y : 0,
+              localScale.z != 0 ? p.z / localScale.z : 0);
+}
+
+Vec3 Transform::forward() const { return rotation() * Vec3(0, 0, 1); }
+Vec3 Transform::right() const { return rotation() * Vec3(1, 0, 0); }
+Vec3 Transform::up() const { return rotation() * Vec3(0, 1, 0); }
+
+void Transform::LookAt(const Vec3& target, const Vec3& world_up) {
+  Vec3 dir = target - position();
+  if (glm::length(dir) < 1e-6f) return;
+  dir = glm::normalize(dir);
+  // Left-handed, +Z forward.
+  Vec3 right = glm::cross(world_up, dir);
+  if (glm::length(right) < 1e-6f) right = Vec3(1, 0, 0);
+  right = glm::normalize(right);
+  Vec3 up = glm::cross(dir, right);
+  glm::mat3 m(right, up, dir);
+  SetRotation(glm::quat_cast(m));
+}
+
+void Transform::Rotate(const Vec3& euler_degrees) { localRotation = localRotation * QuatFromEuler(euler_degrees); }
+
+// ---- World ----
+
+GameObject* WorldAccess::NewObject(std::string name) {
+  auto& s = State();
+  auto go = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
+  GameObject* raw = go.get();
+  raw->scene_id_ = s.active_scene;
+  s.owned.push_back(std::move(go));
+  s.objects.push_back(raw);
+  return raw;
+}
+
+GameObject* World::Create(std::string name, GameObject* parent) {
+  GameObject* go = WorldAccess::NewObject(std::move(name));
+  if (parent) go->transform().SetParent(&parent->transform(), false);
+  return go;
+}
+
+const std::vector<GameObject*>& World::Objects() { return State().objects; }
+
+GameObject* World::Find(std::string_view name) {
+  for (GameObject* go : State().objects)
+    if (!go->IsDestroyed() && go->activeInHierarchy() && go->name == name) return go;
+  return nullptr;
+}
+
+GameObject* World::FindIncludingInactive(std::string_view name) {
+  for (GameObject* go : State().objects)
+    if (!go->IsDestroyed() && go->name == name) return go;
+  return nullptr;
+}
+
+GameObject* World::FindWithTag(std::string_view tag) {
+  for (GameObject* go : State().objects)
+    if (!go->IsDestroyed() && go->activeInHierarchy() && go->tag == tag) return go;
+  return nullptr;
+}
+
+std::vector<GameObject*> World::FindAllWithTag(std::string_view tag) {
+  std::vector<GameObject*> out;
+  for (GameObject* go : State().objects)
+    if (!go->IsDestroyed() && go->activeInHierarchy() && go->tag == tag) out.push_back(go);
+  return out;
+}
+
+void World::Destroy(GameObject* go) {
+  if (!go || go->IsDestroyed()) return;
+  State().deferred_objects.push_back(go);
+}
+
+void World::Destroy(Component* c) {
+  if (!c || c->IsDestroyed()) return;
+  State().deferred_components.push_back(c);
+}
+
+void World::DestroyImmediate(GameObject* go) {
+  if (go && !go->IsDestroyed()) WorldAccess::DestroyObjectNow(go);
+}
+
+void World::DestroyImmediate(Component* c) {
+  if (c && !c->IsDestroyed()) WorldAccess::DestroyComponentNow(c);
+}
+
+void World::DontDestroyOnLoad(GameObject* go) {
+  if (!go) return;
+  go->transform().root()->gameObject();
+  WorldAccess::SetScene(&go->transform().root()->gameObject(), kKeptSceneId);
+}
+
+bool World::IsKeptAcrossLoads(const GameObject* go) { return go && go->sceneId() == kKeptSceneId; }
+
+void WorldAccess::DestroyComponentNow(Component* c) {
+  if (c->destroyed_) return;
+  CallDisable(c);
+  StopRoutinesOf(c);
+  c->destroyed_ = true;
+  c->OnDestroy();
+  c->life_.reset();
+  GameObject* go = c->owner_;
+  auto& comps = go->components_;
+  for (auto it = comps.begin(); it != comps.end(); ++it)
+    if (it->get() == c) {
+      State().graveyard_components.push_back(std::move(*it));
+      comps.erase(it);
+      break;
+    }
+  State().sweep_needed = true;
+}
+
+void WorldAccess::DestroyObjectNow(GameObject* go) {
+  if (go->destroyed_) return;
+  go->destroyed_ = true;
+  // Children first go with their parent; each component gets its disable and destruction hooks.
+  auto children = go->transform_.children_;
+  for (Transform* child : children) DestroyObjectNow(child->owner_);
+  std::vector<Component*> comps;
+  for (auto& c : go->components_) comps.push_back(c.get());
+  for (Component* c : comps) {
+    if (c->destroyed_) continue;
+    CallDisable(c);
+    StopRoutinesOf(c);
+    c->destroyed_ = true;
+    c->OnDestroy();
+    c->life_.reset();
+  }
+  go->active_in_hierarchy_ = false;
+  if (go->transform_.parent_) {
+    auto& sib = go->transform_.parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), &go->transform_), sib.end());
+    go->transform_.parent_ = nullptr;
+  }
+  go->life_.reset();
+  auto& s = State();
+  for (auto it = s.owned.begin(); it != s.owned.end(); ++it)
+    if (it->get() == go) {
+      s.graveyard_objects.push_back(std::move(*it));
+      s.owned.erase(it);
+      break;
+    }
+  s.sweep_needed = true;
+}
+
+void WorldAccess::Sweep() {
+  auto& s = State();
+  if (!s.sweep_needed) return;
+  s.sweep_needed = false;
+  auto dead = [](Component* c) { return c->IsDestroyed(); };
+  s.behaviours.erase(std::remove_if(s.behaviours.begin(), s.behaviours.end(), dead), s.behaviours.end());
+  s.pending_start.erase(std::remove_if(s.pending_start.begin(), s.pending_start.end(), dead), s.pending_start.end());
+  s.objects.erase(std::remove_if(s.objects.begin(), s.objects.end(), [](GameObject* g) { return g->IsDestroyed(); }),
+                  s.objects.end());
+  CompactTasks();
+  s.graveyard_components.clear();
+  s.graveyard_objects.clear();
+}
+
+// ---- Templates ----
+
+namespace {
+std::map<std::string, Templates::Builder>& TemplateMap() {
+  static std::map<std::string, Templates::Builder> m;
+  return m;
+}
+std::map<std::string, Scenes::Builder>& SceneMap() {
+  static std::map<std::string, Scenes::Builder> m;
+  return m;
+}
+}  // namespace
+
+void Templates::Register(const std::string& name, Builder builder) { TemplateMap()[name] = std::move(builder); }
+bool Templates::Has(const std::string& name) { return TemplateMap().count(name) > 0; }
+
+GameObject* Templates::Instantiate(const std::string& name, GameObject* parent) {
+  auto it = TemplateMap().find(name);
+  if (it == TemplateMap().end()) {
+    log::Error("The object template '" + name + "' does not exist");
+    return nullptr;
+  }
+  GameObject* go = World::Create(name + "(Clone)", parent);
+  auto builder = it->second;  // the builder may register more templates
+  builder(*go);
+  return go;
+}
+
+// ---- Scenes ----
+
+void Scenes::Register(const std::string& path, Builder builder) { SceneMap()[path] = std::move(builder); }
+bool Scenes::Has(const std::string& path) { return SceneMap().count(path) > 0; }
+const std::string& Scenes::ActivePath() { return State().active_path; }
+int Scenes::ActiveId() { return State().active_scene; }
+int Scenes::LoadCount() { return State().load_count; }
+
+std::shared_ptr<AsyncOperation> Scenes::LoadAsync(const std::string& path) {
+  auto op = std::make_shared<AsyncOperation>();
+  if (!Has(path)) {
+    log::Error("Scene '" + path + "' couldn't be loaded because it has not been registered");
+    op->isDone = true;
+    op->failed = true;
+    return op;
+  }
+  auto& s = State();
+  s.pending_loads.push_back({path, op, s.frame});
+  return op;
+}
+
+namespace detail {
+void ReplaceScene(const std::string& path) {
+  auto& s = State();
+  auto builder = SceneMap().at(path);
+  std::vector<GameObject*> roots;
+  for (GameObject* go : s.objects)
+    if (!go->IsDestroyed() && !go->transform().parent() && WorldAccess::Scene(go) != kKeptSceneId) roots.push_back(go);
+  for (GameObject* go : roots) WorldAccess::DestroyObjectNow(go);
+  s.active_scene = s.next_scene++;
+  s.active_path = path;
+  ++s.load_count;
+  builder();
+}
+
+void CompleteSceneLoads() {
+  auto& s = State();
+  if (s.pending_loads.empty()) return;
+  std::vector<EngineState::PendingLoad> ready;
+  std::vector<EngineState::PendingLoad> later;
+  for (auto& p : s.pending_loads) (p.requested_frame < s.frame ? ready : later).push_back(std::move(p));
+  s.pending_loads = std::move(later);
+  for (auto& p : ready) {
+    ReplaceScene(p.path);
+    p.op->progress = 1.0f;
+    p.op->isDone = true;
+  }
+}
+}  // namespace detail
+
+bool Scenes::Load(const std::string& path) {
+  if (!Has(path)) {
+    log::Error("Scene '" + path + "' couldn't be loaded because it has not been registered");
+    return false;
+  }
+  detail::ReplaceScene(path);
+  return true;
+}
+
+}  // namespace engine
