@@ -98,6 +98,7 @@ struct WorldAccess {
   static void CallPostRender(Component* c) { c->OnPostRender(); }
   static void CallFocus(Component* c, bool f) { c->OnApplicationFocus(f); }
   static void CallPause(Component* c, bool p) { c->OnApplicationPause(p); }
+  static void CallDestroyHooks(Component* c) { c->OnBeforeDestroy(); c->OnDestroy(); }
   static void SetScene(GameObject* go, int id) { go->scene_id_ = id; }
   static int Scene(const GameObject* go) { return go->scene_id_; }
 };

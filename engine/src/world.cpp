@@ -289,7 +289,7 @@ void WorldAccess::DestroyComponentNow(Component* c) {
   CallDisable(c);
   StopRoutinesOf(c);
   c->destroyed_ = true;
-  c->OnDestroy();
+  CallDestroyHooks(c);
   c->life_.reset();
   GameObject* go = c->owner_;
   auto& comps = go->components_;
@@ -315,7 +315,7 @@ void WorldAccess::DestroyObjectNow(GameObject* go) {
     CallDisable(c);
     StopRoutinesOf(c);
     c->destroyed_ = true;
-    c->OnDestroy();
+    CallDestroyHooks(c);
     c->life_.reset();
   }
   go->active_in_hierarchy_ = false;

@@ -3,10 +3,14 @@
 // snapshot taken when it begins: a handler added during a raise is not called
 // by it, one removed before it is reached is not called.
 #include <cstdint>
+#include <exception>
+#include <string>
 #include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include "engine/log.hpp"
 
 namespace engine {
 
@@ -80,8 +84,17 @@ class Event {
     // Keep the core alive even if the event's owner is destroyed by a handler.
     auto core = core_;
     auto snapshot = core->slots;
-    for (auto& slot : snapshot)
-      if (slot->connected) slot->handler(args...);
+    // A failing handler is logged; the others still run.
+    for (auto& slot : snapshot) {
+      if (!slot->connected) continue;
+      try {
+        slot->handler(args...);
+      } catch (const std::exception& e) {
+        log::Error(std::string("Event handler failed: ") + e.what());
+      } catch (...) {
+        log::Error("Event handler failed");
+      }
+    }
   }
   void operator()(Args... args) const { Raise(args...); }
 

@@ -73,6 +73,8 @@ class Component {
   virtual void OnApplicationPause(bool /*paused*/) {}
   // After the frame's cameras have rendered.
   virtual void OnPostRender() {}
+  // Runs just before the destruction hook; for base classes that must see every destruction.
+  virtual void OnBeforeDestroy() {}
 
  private:
   friend class GameObject;

@@ -27,8 +27,7 @@ class World {
   static T* FindFirst(bool include_inactive = false) {
     for (GameObject* go : Objects()) {
       if (go->IsDestroyed() || (!include_inactive && !go->activeInHierarchy())) continue;
-      for (auto* c : go->GetComponents<T>())
-        if (include_inactive || c->enabled()) return c;
+      for (auto* c : go->GetComponents<T>()) return c;
     }
     return nullptr;
   }
@@ -37,8 +36,7 @@ class World {
     std::vector<T*> out;
     for (GameObject* go : Objects()) {
       if (go->IsDestroyed() || (!include_inactive && !go->activeInHierarchy())) continue;
-      for (auto* c : go->GetComponents<T>())
-        if (include_inactive || c->enabled()) out.push_back(c);
+      for (auto* c : go->GetComponents<T>()) out.push_back(c);
     }
     return out;
   }

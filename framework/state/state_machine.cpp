@@ -1,0 +1,27 @@
+#include "framework/state/state_machine.hpp"
+
+namespace com::kelvane::utils {
+
+StateMachine::StateChange StateMachine::OnStateChange;
+
+void StateMachine::ChangeState(State newState) { StartRoutine(ChangeStateDelayed(newState), "ChangeStateDelayed"); }
+
+void StateMachine::ChangeToPreviousState() {
+  if (previousState_ == State::Init) return;
+  ChangeState(previousState_);
+}
+
+engine::Routine StateMachine::ChangeStateDelayed(State newState) {
+  co_await engine::EndOfFrame{};
+  previousState_ = currentState_;
+  currentState_ = newState;
+  DispatchOnStateChange();
+}
+
+void StateMachine::DispatchOnStateChange() {
+  if (!OnStateChange.HasListeners()) return;
+  // The change stands whatever a listener does; the event logs a failing listener.
+  OnStateChange.Raise(currentState_);
+}
+
+}  // namespace com::kelvane::utils

@@ -1,0 +1,32 @@
+#pragma once
+// The one application state. Requested changes are applied at the end of the frame, in request order,
+// each announced through OnStateChange.
+#include "engine/event.hpp"
+#include "framework/kit/singleton.hpp"
+#include "framework/state/application_states.hpp"
+
+namespace com::kelvane::utils {
+
+using State = com::kelvane::glowtide::ApplicationStates::State;
+
+class StateMachine : public KelvaneKit::Singleton<StateMachine> {
+ public:
+  using StateChange = engine::Event<State>;
+  static StateChange OnStateChange;
+
+  State currentState() const { return currentState_; }
+  State previousState() const { return previousState_; }
+
+  void ChangeState(State newState);
+  void ChangeToPreviousState();
+  bool IsCurrentState(State state) const { return state == currentState_; }
+  bool IsPreviousState(State state) const { return state == previousState_; }
+  void DispatchOnStateChange();
+
+ private:
+  engine::Routine ChangeStateDelayed(State newState);
+  State currentState_ = State::Init;
+  State previousState_ = State::Init;
+};
+
+}  // namespace com::kelvane::utils
