@@ -1,0 +1,115 @@
+#pragma once
+// Lenient JSON reader for host messages and configuration texts.
+//
+// A Document owns one parsed text; Nodes are cheap views into it and must not
+// outlive it. Reading never fails: keys are compared exactly, and a missing or
+// mistyped value reads as the default (no text, "", 0, false, an empty array).
+// Integers and floats may also be given as texts that hold a number.
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine::json {
+
+class Node;
+
+class Document {
+ public:
+  // None when the text is not one well-formed JSON value (too deep included).
+  static std::optional<Document> Parse(std::string_view text);
+
+  Document(Document&&) noexcept;
+  Document& operator=(Document&&) noexcept;
+  ~Document();
+
+  Node Root() const;
+
+ private:
+  struct Impl;
+  explicit Document(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+class Node {
+ public:
+  class Iterator;
+  class ArrayRange;
+
+  // An absent node.
+  Node() = default;
+
+  bool IsPresent() const { return present_; }
+  explicit operator bool() const { return present_; }
+  bool IsNull() const;
+  bool IsObject() const;
+  bool IsArray() const;
+  bool IsString() const;
+  bool IsNumber() const;
+  bool IsBool() const;
+
+  // The member with exactly this key (the first one when repeated); absent
+  // when this is not an object or has no such key.
+  Node operator[](std::string_view key) const;
+
+  // A string's text; "" for anything else.
+  std::string AsText() const;
+  // A string's text; none when absent, null or not a string.
+  std::optional<std::string> AsOptionalText() const;
+  // A view of a string's text, valid while the document lives; "" otherwise.
+  std::string_view TextView() const;
+
+  // A number, or a text holding an integer (surrounding spaces allowed).
+  // Fractions are cut towards zero; values beyond the int range are clamped.
+  // Anything else reads as 0.
+  int AsInt() const;
+  // A number, or a text holding a number; clamped to the finite float range.
+  float AsFloat() const;
+  double AsDouble() const;
+  // true or false; anything else reads as false.
+  bool AsBool() const;
+
+  // The elements of an array in order; empty for anything else.
+  ArrayRange Elements() const;
+  // Number of elements of an array or members of an object; 0 otherwise.
+  std::size_t Size() const;
+
+  // The node written back as compact JSON (a string comes back quoted);
+  // "" for an absent node.
+  std::string ToJsonText() const;
+
+ private:
+  friend class Document;
+  friend class Iterator;
+  friend struct NodeAccess;
+  // Holds a simdjson DOM element without exposing its header.
+  alignas(void*) unsigned char element_[2 * sizeof(void*)] = {};
+  bool present_ = false;
+};
+
+class Node::Iterator {
+ public:
+  Node operator*() const;
+  Iterator& operator++();
+  bool operator==(const Iterator& other) const;
+  bool operator!=(const Iterator& other) const { return !(*this == other); }
+
+ private:
+  friend class Node;
+  alignas(void*) unsigned char tape_[2 * sizeof(void*)] = {};
+};
+
+class Node::ArrayRange {
+ public:
+  Iterator begin() const { return begin_; }
+  Iterator end() const { return end_; }
+  bool empty() const { return begin_ == end_; }
+
+ private:
+  friend class Node;
+  Iterator begin_;
+  Iterator end_;
+};
+
+}  // namespace engine::json

@@ -1,0 +1,240 @@
+#include "engine/json.hpp"
+
+#include <simdjson.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <type_traits>
+
+namespace engine::json {
+namespace {
+
+namespace dom = simdjson::dom;
+
+static_assert(std::is_trivially_copyable_v<dom::element> && std::is_trivially_destructible_v<dom::element>);
+static_assert(std::is_trivially_copyable_v<dom::array::iterator> &&
+              std::is_trivially_destructible_v<dom::array::iterator>);
+
+template <typename T, std::size_t N>
+T Load(const unsigned char (&storage)[N]) {
+  static_assert(sizeof(T) <= N);
+  T value;
+  std::memcpy(static_cast<void*>(&value), storage, sizeof(T));
+  return value;
+}
+
+template <typename T, std::size_t N>
+void Store(unsigned char (&storage)[N], const T& value) {
+  static_assert(sizeof(T) <= N);
+  std::memcpy(storage, static_cast<const void*>(&value), sizeof(T));
+}
+
+std::string_view Trim(std::string_view s) {
+  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+  while (!s.empty() && space(s.front())) s.remove_prefix(1);
+  while (!s.empty() && space(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+int ClampToInt(double v) {
+  if (std::isnan(v)) return 0;
+  if (v >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  if (v <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  return static_cast<int>(v);
+}
+
+// An integer text: optional sign and decimal digits, nothing else.
+int IntFromText(std::string_view text) {
+  text = Trim(text);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty()) return 0;
+  long long value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (end != text.data() + text.size()) return 0;
+  if (ec == std::errc::result_out_of_range) {
+    return text.front() == '-' ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+  }
+  if (ec != std::errc()) return 0;
+  return ClampToInt(static_cast<double>(value));
+}
+
+double DoubleFromText(std::string_view text) {
+  text = Trim(text);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty()) return 0.0;
+  double value = 0.0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (end != text.data() + text.size() || ec == std::errc::invalid_argument) return 0.0;
+  if (ec == std::errc::result_out_of_range || !std::isfinite(value)) {
+    return text.front() == '-' ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
+  }
+  return value;
+}
+
+}  // namespace
+
+struct Document::Impl {
+  dom::parser parser;
+  dom::element root;
+};
+
+Document::Document(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Document::Document(Document&&) noexcept = default;
+Document& Document::operator=(Document&&) noexcept = default;
+Document::~Document() = default;
+
+std::optional<Document> Document::Parse(std::string_view text) {
+  auto impl = std::make_unique<Impl>();
+  // simdjson rejects nesting beyond the parser's depth limit instead of
+  // recursing, so hostile input cannot exhaust the stack.
+  dom::element root;
+  if (impl->parser.parse(text.data(), text.size(), true).get(root) != simdjson::SUCCESS) return std::nullopt;
+  impl->root = root;
+  return Document(std::move(impl));
+}
+
+Node Document::Root() const {
+  Node n;
+  Store(n.element_, impl_->root);
+  n.present_ = true;
+  return n;
+}
+
+struct NodeAccess {
+  static dom::element Element(const Node& n) { return Load<dom::element>(n.element_); }
+};
+
+bool Node::IsNull() const { return present_ && NodeAccess::Element(*this).is_null(); }
+bool Node::IsObject() const { return present_ && NodeAccess::Element(*this).is_object(); }
+bool Node::IsArray() const { return present_ && NodeAccess::Element(*this).is_array(); }
+bool Node::IsString() const { return present_ && NodeAccess::Element(*this).is_string(); }
+bool Node::IsNumber() const { return present_ && NodeAccess::Element(*this).is_number(); }
+bool Node::IsBool() const { return present_ && NodeAccess::Element(*this).is_bool(); }
+
+Node Node::operator[](std::string_view key) const {
+  Node out;
+  if (!present_) return out;
+  dom::object obj;
+  if (NodeAccess::Element(*this).get_object().get(obj) != simdjson::SUCCESS) return out;
+  dom::element member;
+  if (obj.at_key(key).get(member) != simdjson::SUCCESS) return out;
+  Store(out.element_, member);
+  out.present_ = true;
+  return out;
+}
+
+std::string_view Node::TextView() const {
+  if (!present_) return {};
+  std::string_view s;
+  if (NodeAccess::Element(*this).get_string().get(s) != simdjson::SUCCESS) return {};
+  return s;
+}
+
+std::string Node::AsText() const { return std::string(TextView()); }
+
+std::optional<std::string> Node::AsOptionalText() const {
+  if (!IsString()) return std::nullopt;
+  return std::string(TextView());
+}
+
+double Node::AsDouble() const {
+  if (!present_) return 0.0;
+  const dom::element e = NodeAccess::Element(*this);
+  switch (e.type()) {
+    case dom::element_type::INT64:
+      return static_cast<double>(int64_t(e));
+    case dom::element_type::UINT64:
+      return static_cast<double>(uint64_t(e));
+    case dom::element_type::DOUBLE:
+      return double(e);
+    case dom::element_type::STRING:
+      return DoubleFromText(std::string_view(e));
+    default:
+      return 0.0;
+  }
+}
+
+int Node::AsInt() const {
+  if (!present_) return 0;
+  const dom::element e = NodeAccess::Element(*this);
+  switch (e.type()) {
+    case dom::element_type::INT64: {
+      const int64_t v = int64_t(e);
+      if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+      if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+      return static_cast<int>(v);
+    }
+    case dom::element_type::UINT64:
+      return std::numeric_limits<int>::max();
+    case dom::element_type::DOUBLE:
+      return ClampToInt(double(e));
+    case dom::element_type::STRING:
+      return IntFromText(std::string_view(e));
+    default:
+      return 0;
+  }
+}
+
+float Node::AsFloat() const {
+  const double v = AsDouble();
+  constexpr double kMax = std::numeric_limits<float>::max();
+  if (v > kMax) return std::numeric_limits<float>::max();
+  if (v < -kMax) return -std::numeric_limits<float>::max();
+  return static_cast<float>(v);
+}
+
+bool Node::AsBool() const {
+  if (!present_) return false;
+  bool b = false;
+  if (NodeAccess::Element(*this).get_bool().get(b) != simdjson::SUCCESS) return false;
+  return b;
+}
+
+Node::ArrayRange Node::Elements() const {
+  ArrayRange range;
+  if (!present_) return range;
+  dom::array arr;
+  if (NodeAccess::Element(*this).get_array().get(arr) != simdjson::SUCCESS) return range;
+  Store(range.begin_.tape_, arr.begin());
+  Store(range.end_.tape_, arr.end());
+  return range;
+}
+
+std::size_t Node::Size() const {
+  if (!present_) return 0;
+  const dom::element e = NodeAccess::Element(*this);
+  dom::array arr;
+  if (e.get_array().get(arr) == simdjson::SUCCESS) return arr.size();
+  dom::object obj;
+  if (e.get_object().get(obj) == simdjson::SUCCESS) return obj.size();
+  return 0;
+}
+
+std::string Node::ToJsonText() const {
+  if (!present_) return {};
+  return simdjson::to_string(NodeAccess::Element(*this));
+}
+
+
+Node Node::Iterator::operator*() const {
+  Node n;
+  Store(n.element_, *Load<dom::array::iterator>(tape_));
+  n.present_ = true;
+  return n;
+}
+
+Node::Iterator& Node::Iterator::operator++() {
+  auto it = Load<dom::array::iterator>(tape_);
+  ++it;
+  Store(tape_, it);
+  return *this;
+}
+
+bool Node::Iterator::operator==(const Iterator& other) const {
+  return std::memcmp(tape_, other.tape_, sizeof(tape_)) == 0;
+}
+
+}  // namespace engine::json

@@ -1,0 +1,144 @@
+#include "engine/json.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/md5.hpp"
+
+namespace {
+
+using engine::json::Document;
+using engine::json::Node;
+
+Document MustParse(std::string_view text) {
+  auto doc = Document::Parse(text);
+  EXPECT_TRUE(doc.has_value()) << text;
+  return std::move(*doc);
+}
+
+TEST(Json, RejectsTextsThatAreNotOneJsonValue) {
+  for (std::string_view bad : {"", "{", "{\"a\":}", "not json", "{\"a\":1} trailing", "[1,]"}) {
+    EXPECT_FALSE(Document::Parse(bad).has_value()) << bad;
+  }
+}
+
+TEST(Json, DeepNestingIsRefusedOrReadWithoutCrashing) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  EXPECT_FALSE(Document::Parse(deep).has_value());
+
+  // Within the parser's limit, writing back must not recurse per level either.
+  const std::string nested = std::string(1000, '[') + "1" + std::string(1000, ']');
+  Document doc = MustParse(nested);
+  EXPECT_EQ(doc.Root().ToJsonText(), nested);
+}
+
+TEST(Json, KeysAreComparedExactlyAndMissingValuesReadAsDefaults) {
+  Document doc = MustParse(R"({"Name":"upper","name":"lower","n":null,"obj":{"k":1}})");
+  Node root = doc.Root();
+  EXPECT_EQ(root["name"].AsText(), "lower");
+  EXPECT_EQ(root["Name"].AsText(), "upper");
+  EXPECT_FALSE(root["NAME"].IsPresent());
+  EXPECT_FALSE(root["missing"]["deeper"].IsPresent());
+  EXPECT_EQ(root["missing"].AsOptionalText(), std::nullopt);
+  EXPECT_EQ(root["n"].AsOptionalText(), std::nullopt);
+  EXPECT_EQ(root["obj"].AsText(), "");
+  EXPECT_EQ(root["missing"].AsInt(), 0);
+  EXPECT_FALSE(root["missing"].AsBool());
+  EXPECT_TRUE(root["missing"].Elements().empty());
+  EXPECT_EQ(root["obj"]["k"].AsInt(), 1);
+  EXPECT_EQ(root["name"]["k"].AsInt(), 0);  // member of a non-object
+}
+
+TEST(Json, EmptyTextIsDistinctFromNoText) {
+  Document doc = MustParse(R"({"empty":"","number":5})");
+  EXPECT_EQ(doc.Root()["empty"].AsOptionalText(), std::optional<std::string>(""));
+  EXPECT_EQ(doc.Root()["number"].AsOptionalText(), std::nullopt);
+}
+
+TEST(Json, NumbersReadLenientlyFromNumbersAndTexts) {
+  struct Case {
+    const char* value;
+    int as_int;
+    float as_float;
+  };
+  const std::vector<Case> cases = {
+      {"640", 640, 640.0f},
+      {"\"640\"", 640, 640.0f},
+      {"\" 12 \"", 12, 12.0f},
+      {"\"-7\"", -7, -7.0f},
+      {"\"abc\"", 0, 0.0f},
+      {"\"12abc\"", 0, 0.0f},
+      {"\"\"", 0, 0.0f},
+      {"\"1.5\"", 0, 1.5f},
+      {"24.9", 24, 24.9f},
+      {"-3.7", -3, -3.7f},
+      {"true", 0, 0.0f},
+      {"{}", 0, 0.0f},
+      {"99999999999", 2147483647, 99999999999.0f},
+      {"-99999999999", -2147483647 - 1, -99999999999.0f},
+      {"\"99999999999\"", 2147483647, 99999999999.0f},
+      {"18446744073709551615", 2147483647, 18446744073709551615.0f},
+      {"1e300", 2147483647, 3.4028234663852886e38f},
+  };
+  for (const Case& c : cases) {
+    Document doc = MustParse(std::string("{\"v\":") + c.value + "}");
+    EXPECT_EQ(doc.Root()["v"].AsInt(), c.as_int) << c.value;
+    EXPECT_FLOAT_EQ(doc.Root()["v"].AsFloat(), c.as_float) << c.value;
+  }
+}
+
+TEST(Json, FlagsAreOnlyJsonBooleans) {
+  Document doc = MustParse(R"({"t":true,"f":false,"s":"true","n":1})");
+  EXPECT_TRUE(doc.Root()["t"].AsBool());
+  EXPECT_FALSE(doc.Root()["f"].AsBool());
+  EXPECT_FALSE(doc.Root()["s"].AsBool());
+  EXPECT_FALSE(doc.Root()["n"].AsBool());
+}
+
+TEST(Json, ArraysIterateInOrder) {
+  Document doc = MustParse(R"({"a":[1,"two",{"x":3},[4]],"e":[]})");
+  std::vector<std::string> seen;
+  for (Node n : doc.Root()["a"].Elements()) seen.push_back(n.ToJsonText());
+  EXPECT_EQ(seen, (std::vector<std::string>{"1", "\"two\"", "{\"x\":3}", "[4]"}));
+  EXPECT_EQ(doc.Root()["a"].Size(), 4u);
+  EXPECT_TRUE(doc.Root()["e"].Elements().empty());
+  EXPECT_TRUE(doc.Root()["a"][""].Elements().empty());
+}
+
+TEST(Json, NodesWriteBackAsCompactJson) {
+  Document doc = MustParse(R"({ "mode" : "dos", "n" : 3, "o" : { "k" : [ true , null ] }, "u":"caf\u00e9 \"q\"" })");
+  EXPECT_EQ(doc.Root()["mode"].ToJsonText(), "\"dos\"");
+  EXPECT_EQ(doc.Root()["mode"].ToJsonText().size(), 5u);
+  EXPECT_EQ(doc.Root()["n"].ToJsonText(), "3");
+  EXPECT_EQ(doc.Root()["o"].ToJsonText(), "{\"k\":[true,null]}");
+  EXPECT_EQ(doc.Root()["u"].ToJsonText(), "\"caf\xC3\xA9 \\\"q\\\"\"");
+  EXPECT_EQ(doc.Root()["missing"].ToJsonText(), "");
+}
+
+TEST(Json, DocumentSurvivesMoves) {
+  std::optional<Document> doc = Document::Parse(R"({"k":"v"})");
+  ASSERT_TRUE(doc);
+  Node before = doc->Root();
+  Document moved = std::move(*doc);
+  doc.reset();
+  EXPECT_EQ(before["k"].AsText(), "v");
+  EXPECT_EQ(moved.Root()["k"].AsText(), "v");
+}
+
+TEST(Md5, MatchesTheReferenceVectors) {
+  const std::vector<std::pair<std::string, std::string>> vectors = {
+      {"", "D41D8CD98F00B204E9800998ECF8427E"},
+      {"a", "0CC175B9C0F1B6A831C399E269772661"},
+      {"abc", "900150983CD24FB0D6963F7D28E17F72"},
+      {"message digest", "F96B697D7CB7938D525A2F31AAF161D0"},
+      {"abcdefghijklmnopqrstuvwxyz", "C3FCD3D76192E4007DFB496CCA67E13B"},
+      {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", "D174AB98D277D9F5A5611C2C9F419D9F"},
+      {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+       "57EDF4A22BE3C955AC49DA2E2107B67A"},
+  };
+  for (const auto& [input, digest] : vectors) EXPECT_EQ(engine::md5::HexUpper(input), digest) << input;
+}
+
+}  // namespace
