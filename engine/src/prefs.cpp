@@ -58,7 +58,7 @@ class Database {
   sqlite3_stmt* Statement(Query q) const { return statements_[q]; }
 
   // Opens the file, checks it and loads every row. Leaves the database closed
-  // on failure; Error() then explains, until the next Open().
+  // on failure, with OpenError() saying why.
   bool Open(const std::string& path, ValueMap& out) {
     Close();
     if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK &&
