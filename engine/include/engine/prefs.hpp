@@ -1,14 +1,30 @@
 #pragma once
 // Stored key-value settings (int, float, string). Reads come from memory;
-// Save() commits only what changed since the last save, in one transaction.
+// Save() commits only what changed since the last save, in one transaction,
+// so saving after every setter stays cheap however large the store grows.
+//
+// The store is an SQLite file in WAL mode. A process crash or kill at any
+// point loses only changes not yet saved and never corrupts the file; after a
+// power loss the most recent saves may be missing, but the file stays sound.
+//
+// A key holds one value of one type: setting another type replaces it, and
+// reading it as a different type gives the fallback.
+//
+// Before Open() and after Close() the store lives purely in memory and
+// Save() does nothing. Main thread only.
 #include <string>
 #include <string_view>
 
 namespace engine::prefs {
 
-// Opens (or creates) the store file. An unreadable store is logged and
-// replaced by an empty one. Closing without Save() drops unsaved changes.
+// Opens (or creates) the store file and loads it into memory, replacing the
+// in-memory contents. A store that cannot be read is logged as an error and
+// moved aside as "<file>.corrupt"; an empty store takes its place. If no store
+// can be created there, the error is logged and the store stays in memory.
+// Opening while another file is open closes that one first (see Close()).
 void Open(const std::string& file_path);
+// Closes the file without saving: unsaved changes are dropped and the store
+// is left empty, in memory.
 void Close();
 bool IsOpen();
 
@@ -21,6 +37,8 @@ void SetString(std::string_view key, std::string_view value);
 bool HasKey(std::string_view key);
 void DeleteKey(std::string_view key);
 void DeleteAll();
+// Commits the changes made since the last save. A failed save is logged and
+// keeps those changes pending, so the next Save() tries them again.
 void Save();
 
 }  // namespace engine::prefs

@@ -1,0 +1,55 @@
+// Per-save cost of the stored settings as the store grows, and a read.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/prefs.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace prefs = engine::prefs;
+
+// Opens a fresh store file holding `count` saved int keys.
+fs::path OpenFilledStore(int count) {
+  const fs::path dir = fs::temp_directory_path() / ("bench_prefs_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  prefs::Open((dir / "prefs.db").string());
+  for (int i = 0; i < count; ++i) prefs::SetInt("key" + std::to_string(i), i);
+  prefs::Save();
+  return dir;
+}
+
+void BM_SetIntAndSave(benchmark::State& state) {
+  const auto count = static_cast<int>(state.range(0));
+  const fs::path dir = OpenFilledStore(count);
+  std::vector<std::string> keys;
+  for (int i = 0; i < 100; ++i) keys.push_back("key" + std::to_string(i * (count / 100)));
+  int value = 0;
+  for (auto _ : state) {
+    ++value;  // an existing key, a new value
+    prefs::SetInt(keys[static_cast<std::size_t>(value) % keys.size()], -value);
+    prefs::Save();
+  }
+  prefs::Close();
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_SetIntAndSave)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+void BM_GetInt(benchmark::State& state) {
+  const auto count = static_cast<int>(state.range(0));
+  const fs::path dir = OpenFilledStore(count);
+  const std::string key = "key" + std::to_string(count / 2);
+  for (auto _ : state) benchmark::DoNotOptimize(prefs::GetInt(key));
+  prefs::Close();
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_GetInt)->Arg(100)->Arg(100000);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,46 @@
+#pragma once
+// Queued state runner. Each state runs Enter, then Update, then Exit, each
+// repeated every step until it reports that it has finished.
+#include <deque>
+#include <memory>
+
+namespace Wickerfield {
+
+class FSM_IState {
+ public:
+  virtual ~FSM_IState() = default;
+  // Each returns true when its phase has finished.
+  virtual bool Enter() = 0;
+  virtual bool Update() = 0;
+  virtual bool Exit() = 0;
+};
+
+class FSM {
+ public:
+  enum class FSM_StateLoop { None = 0, Enter = 1, Update = 2, Exit = 3 };
+
+  // Clears the queue, queues state (when given) and sends the current state to Exit.
+  void GotoState(std::shared_ptr<FSM_IState> state);
+  bool QueueState(std::shared_ptr<FSM_IState> state);
+  // Sends the current state to Exit.
+  void GotoNextState();
+  void ClearStateQueue();
+
+  const std::shared_ptr<FSM_IState>& currState() const { return _currState; }
+  FSM_StateLoop phase() const { return update; }
+
+  // One step of the runner; after a finished Exit the next queued state enters in the same step.
+  void Step();
+  // Frame and physics-step hooks: the runner steps on one of them, as fixedUpdating picks.
+  void Update() { if (!fixedUpdating) Step(); }
+  void FixedUpdate() { if (fixedUpdating) Step(); }
+
+  bool fixedUpdating = false;
+
+ private:
+  std::shared_ptr<FSM_IState> _currState;
+  std::deque<std::shared_ptr<FSM_IState>> stateQueue;
+  FSM_StateLoop update = FSM_StateLoop::None;
+};
+
+}  // namespace Wickerfield

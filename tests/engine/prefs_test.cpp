@@ -1,0 +1,276 @@
+#include "engine/prefs.hpp"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/log.hpp"
+
+namespace prefs = engine::prefs;
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+namespace {
+
+class PrefsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("prefs_test_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    path_ = (dir_ / "prefs.db").string();
+    previous_sink_ = engine::log::SetSink(sink_);
+    prefs::Close();
+  }
+  void TearDown() override {
+    prefs::Close();
+    engine::log::SetSink(previous_sink_);
+    fs::remove_all(dir_);
+  }
+  void Reopen() {
+    prefs::Close();
+    prefs::Open(path_);
+    ASSERT_TRUE(prefs::IsOpen());
+  }
+
+  fs::path dir_;
+  std::string path_;
+  std::shared_ptr<engine::CaptureSink> sink_ = std::make_shared<engine::CaptureSink>();
+  std::shared_ptr<engine::LogSink> previous_sink_;
+};
+
+// Keys from outside input must stay plain data all the way to the file.
+const std::vector<std::string> kOddKeys = {"", "plain", "with space", "x'); DROP TABLE prefs; --",
+                                           "nul\0inside"s, "\xC3\xA9t\xC3\xA9", "?1"};
+
+void ExpectRoundTrips() {
+  for (const std::string& key : kOddKeys) {
+    SCOPED_TRACE("key [" + key + "]");
+    EXPECT_EQ(prefs::GetInt("i" + key), std::numeric_limits<int>::min());
+    EXPECT_EQ(prefs::GetInt("j" + key), std::numeric_limits<int>::max());
+    EXPECT_EQ(prefs::GetFloat("f" + key), 1.25f);
+    EXPECT_EQ(prefs::GetFloat("g" + key), -std::numeric_limits<float>::infinity());
+    EXPECT_TRUE(std::isnan(prefs::GetFloat("n" + key, 7.0f)));
+    EXPECT_EQ(prefs::GetString("s" + key), "caf\xC3\xA9 'quoted' \0 tail"s);
+    EXPECT_TRUE(prefs::HasKey("e" + key));
+    EXPECT_EQ(prefs::GetString("e" + key, "fallback"), "");
+  }
+}
+
+void SetRoundTripValues() {
+  for (const std::string& key : kOddKeys) {
+    prefs::SetInt("i" + key, std::numeric_limits<int>::min());
+    prefs::SetInt("j" + key, std::numeric_limits<int>::max());
+    prefs::SetFloat("f" + key, 1.25f);
+    prefs::SetFloat("g" + key, -std::numeric_limits<float>::infinity());
+    prefs::SetFloat("n" + key, std::numeric_limits<float>::quiet_NaN());
+    prefs::SetString("s" + key, "caf\xC3\xA9 'quoted' \0 tail"s);
+    prefs::SetString("e" + key, "");
+  }
+}
+
+TEST_F(PrefsTest, ValuesRoundTripInMemoryAndThroughTheFile) {
+  SetRoundTripValues();
+  ExpectRoundTrips();  // not open: memory only
+
+  prefs::Open(path_);
+  SetRoundTripValues();
+  prefs::Save();
+  Reopen();
+  ExpectRoundTrips();
+  EXPECT_FALSE(sink_->Contains(engine::LogLevel::Error, "prefs"));
+}
+
+TEST_F(PrefsTest, MissingKeysAndOtherTypesReadAsTheFallback) {
+  EXPECT_EQ(prefs::GetInt("missing"), 0);
+  EXPECT_EQ(prefs::GetFloat("missing"), 0.0f);
+  EXPECT_EQ(prefs::GetString("missing"), "");
+  EXPECT_EQ(prefs::GetInt("missing", 5), 5);
+  EXPECT_EQ(prefs::GetFloat("missing", 2.5f), 2.5f);
+  EXPECT_EQ(prefs::GetString("missing", "dflt"), "dflt");
+  EXPECT_FALSE(prefs::HasKey("missing"));
+
+  prefs::Open(path_);
+  prefs::SetInt("k", 3);
+  EXPECT_EQ(prefs::GetFloat("k", 9.0f), 9.0f);
+  EXPECT_EQ(prefs::GetString("k", "d"), "d");
+
+  prefs::SetString("k", "text");  // replaces the int
+  EXPECT_EQ(prefs::GetInt("k", -1), -1);
+  EXPECT_EQ(prefs::GetString("k"), "text");
+  prefs::SetFloat("k", 0.5f);
+  prefs::Save();
+  Reopen();
+  EXPECT_EQ(prefs::GetFloat("k"), 0.5f);
+  EXPECT_EQ(prefs::GetString("k", "d"), "d");
+  EXPECT_EQ(prefs::GetInt("k", -1), -1);
+}
+
+TEST_F(PrefsTest, DeleteKeyAndDeleteAllPersist) {
+  prefs::Open(path_);
+  prefs::SetInt("a", 1);
+  prefs::SetInt("b", 2);
+  prefs::SetString("c", "three");
+  prefs::Save();
+
+  prefs::DeleteKey("a");
+  prefs::DeleteKey("never-there");
+  EXPECT_FALSE(prefs::HasKey("a"));
+  prefs::Save();
+  Reopen();
+  EXPECT_FALSE(prefs::HasKey("a"));
+  EXPECT_EQ(prefs::GetInt("b"), 2);
+
+  // Set, delete and set again between saves: the last action wins.
+  prefs::SetInt("a", 10);
+  prefs::DeleteKey("b");
+  prefs::SetInt("b", 20);
+  prefs::Save();
+  Reopen();
+  EXPECT_EQ(prefs::GetInt("a"), 10);
+  EXPECT_EQ(prefs::GetInt("b"), 20);
+
+  prefs::DeleteAll();
+  EXPECT_FALSE(prefs::HasKey("c"));
+  prefs::SetInt("after", 7);  // set after the clear, so it survives it
+  prefs::Save();
+  Reopen();
+  EXPECT_FALSE(prefs::HasKey("a"));
+  EXPECT_FALSE(prefs::HasKey("b"));
+  EXPECT_FALSE(prefs::HasKey("c"));
+  EXPECT_EQ(prefs::GetInt("after"), 7);
+
+  prefs::DeleteAll();
+  prefs::Save();
+  Reopen();
+  EXPECT_FALSE(prefs::HasKey("after"));
+}
+
+TEST_F(PrefsTest, UnsavedChangesAreLostOnCloseAndOnOpeningAnotherFile) {
+  prefs::SetInt("before-open", 1);  // memory only; Save has nowhere to write
+  prefs::Save();
+  prefs::Open(path_);
+  EXPECT_FALSE(prefs::HasKey("before-open"));
+
+  prefs::SetInt("saved", 1);
+  prefs::Save();
+  prefs::SetInt("saved", 2);
+  prefs::SetInt("unsaved", 3);
+  prefs::DeleteAll();  // an unsaved clear is dropped too
+  prefs::Close();
+  EXPECT_FALSE(prefs::IsOpen());
+  EXPECT_FALSE(prefs::HasKey("unsaved"));  // closing leaves an empty in-memory store
+
+  prefs::Open(path_);
+  EXPECT_EQ(prefs::GetInt("saved"), 1);
+  EXPECT_FALSE(prefs::HasKey("unsaved"));
+
+  prefs::SetInt("pending", 4);
+  const std::string other = (dir_ / "other.db").string();
+  prefs::Open(other);
+  EXPECT_TRUE(prefs::IsOpen());
+  EXPECT_FALSE(prefs::HasKey("saved"));
+  prefs::SetInt("in-other", 5);
+  prefs::Save();
+  Reopen();
+  EXPECT_EQ(prefs::GetInt("saved"), 1);
+  EXPECT_FALSE(prefs::HasKey("pending"));
+  EXPECT_FALSE(prefs::HasKey("in-other"));
+}
+
+// Writes bytes over the file from `offset` to its end.
+void Damage(const std::string& path, std::streamoff offset) {
+  const auto size = static_cast<std::streamoff>(fs::file_size(path));
+  std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+  f.seekp(offset);
+  for (std::streamoff i = offset; i < size; ++i) f.put(static_cast<char>(0xA5 ^ (i & 0x3F)));
+}
+
+TEST_F(PrefsTest, UnreadableStoreIsMovedAsideAndReplacedByAnEmptyOne) {
+  struct Case {
+    const char* name;
+    bool garbage_from_start;
+  };
+  for (const Case& c : {Case{"garbage file", true}, Case{"damaged pages", false}}) {
+    SCOPED_TRACE(c.name);
+    fs::remove(path_ + ".corrupt");
+    if (c.garbage_from_start) {
+      std::ofstream(path_, std::ios::binary) << "this is not a settings store at all, just noise";
+    } else {
+      prefs::Open(path_);
+      for (int i = 0; i < 3000; ++i) prefs::SetString("key" + std::to_string(i), std::string(40, 'v'));
+      prefs::Save();
+      prefs::Close();
+      Damage(path_, 8192);
+    }
+    sink_->Clear();
+
+    prefs::Open(path_);
+    EXPECT_TRUE(prefs::IsOpen());
+    EXPECT_FALSE(prefs::HasKey("key1"));
+    EXPECT_TRUE(sink_->Contains(engine::LogLevel::Error, "is unreadable"));
+    EXPECT_TRUE(fs::exists(path_ + ".corrupt"));
+
+    prefs::SetInt("fresh", 1);
+    prefs::Save();
+    Reopen();
+    EXPECT_EQ(prefs::GetInt("fresh"), 1);
+    prefs::DeleteAll();
+    prefs::Save();
+    prefs::Close();
+  }
+}
+
+TEST_F(PrefsTest, StoreThatCannotBeCreatedKeepsWorkingInMemory) {
+  prefs::Open((dir_ / "no-such-dir" / "prefs.db").string());
+  EXPECT_FALSE(prefs::IsOpen());
+  EXPECT_TRUE(sink_->Contains(engine::LogLevel::Error, "cannot open store"));
+  prefs::SetInt("k", 4);
+  prefs::Save();
+  EXPECT_EQ(prefs::GetInt("k"), 4);
+}
+
+// Changes a stored row behind the store's back, through a second connection.
+void WriteRowDirectly(const std::string& path, const std::string& key, int value) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* s = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE prefs SET value = ?1 WHERE key = ?2", -1, &s, nullptr), SQLITE_OK);
+  sqlite3_bind_int(s, 1, value);
+  sqlite3_bind_text(s, 2, key.c_str(), -1, SQLITE_TRANSIENT);
+  EXPECT_EQ(sqlite3_step(s), SQLITE_DONE);
+  EXPECT_EQ(sqlite3_changes(db), 1);
+  sqlite3_finalize(s);
+  sqlite3_close(db);
+}
+
+TEST_F(PrefsTest, SaveWritesOnlyTheKeysChangedSinceTheLastSave) {
+  prefs::Open(path_);
+  for (int i = 0; i < 10000; ++i) prefs::SetInt("key" + std::to_string(i), i);
+  prefs::Save();
+
+  // If Save rewrote the whole store, it would overwrite these outside edits.
+  WriteRowDirectly(path_, "key42", -42);
+  WriteRowDirectly(path_, "key9999", -9999);
+  prefs::SetInt("key7", 700);
+  prefs::SetInt("key42", 42);  // same value as in memory: nothing to write
+  prefs::Save();
+
+  Reopen();
+  EXPECT_EQ(prefs::GetInt("key7"), 700);
+  EXPECT_EQ(prefs::GetInt("key42"), -42);
+  EXPECT_EQ(prefs::GetInt("key9999"), -9999);
+  EXPECT_EQ(prefs::GetInt("key5000"), 5000);
+}
+
+}  // namespace
