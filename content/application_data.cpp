@@ -8,6 +8,8 @@
 #include "content/app_data_file.hpp"
 #include "content/data_manager.hpp"
 #include "engine/runtime.hpp"
+#include "framework/copy/application_copy.hpp"
+#include "framework/copy/copy_keys.hpp"
 
 namespace com::kelvane::glowtide {
 
@@ -65,12 +67,11 @@ ApplicationData& ApplicationData::Shared() {
   return **shared;
 }
 
-void ApplicationData::OnEnable(const CopyLookup& copyText) {
+void ApplicationData::OnEnable() {
   if (forceReset) Reset();
-  for (const char* key : {"CAMERA_CAROUSEL_IMAGE", "CAMERA_CAROUSEL_VIDEO"}) {
+  for (std::string_view key : {copy_keys::CAMERA_CAROUSEL_IMAGE, copy_keys::CAMERA_CAROUSEL_VIDEO}) {
     auto option = std::make_shared<BundleMeta>();
-    if (copyText)
-      if (auto title = copyText(key)) option->title = *title;
+    if (const std::string* title = ApplicationCopy::Copy().Find(key)) option->title = *title;
     captureOptions.push_back(std::move(option));
   }
 }

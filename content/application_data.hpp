@@ -3,7 +3,6 @@
 // lists built from the host's configuration, the video limits, lookups and
 // the day-of-show collection rules. One shared instance for the app.
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,8 +29,6 @@ class ApplicationData {
   using ContentUnlocked = engine::Event<BundleMetaRef>;
   using ContentUnlockedSilently = engine::Event<BundleMetaRef>;
   using PerPackLists = std::vector<BundleMetaListRef>;
-  // A copy-table text by key; none when the table lacks the key.
-  using CopyLookup = std::function<std::optional<std::string>(std::string_view key)>;
 
   ApplicationData();
   ApplicationData(const ApplicationData&) = delete;
@@ -63,7 +60,7 @@ class ApplicationData {
   // Set-up and lists.
   // When the app loads the model: Reset when forceReset, then the photo and
   // video capture options titled from the copy table.
-  void OnEnable(const CopyLookup& copyText = {});
+  void OnEnable();
   void Reset();
   void InitStickerLists(int packNum);
   void CloneApplicationData(const ApplicationData& other);

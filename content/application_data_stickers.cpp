@@ -17,6 +17,7 @@ namespace com::kelvane::glowtide {
 namespace {
 
 using com::kelvane::utils::StateMachine;
+using State = ApplicationStates::State;
 
 bool MatchesByCacheId(const StickerConfig& config) { return config.type == "2d"; }
 

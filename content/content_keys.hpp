@@ -38,3 +38,8 @@ inline std::string Join(std::string_view a, std::string_view b, std::string_view
 }
 
 }  // namespace com::kelvane::glowtide::keys
+
+namespace com::kelvane::glowtide::keys {
+// Download size threshold when the configuration gives none.
+inline constexpr int kStickerDownloadThresholdInKB = 20000;
+}  // namespace com::kelvane::glowtide::keys

@@ -19,9 +19,9 @@
 #include "framework/kit/singleton.hpp"
 #include "hunt/button_ui_config.hpp"
 
-class MedalCollectionScrollableList;
-
 namespace com::kelvane::glowtide {
+
+class MedalCollectionScrollableList;
 
 class DataManager : public KelvaneKit::Singleton<DataManager> {
  public:
