@@ -6,7 +6,6 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <mutex>
 
@@ -95,8 +94,12 @@ std::string ContentType(const fs::path& p) {
 
 std::shared_ptr<const std::string> ReadFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
-  if (!in) return nullptr;
-  return std::make_shared<const std::string>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::error_code ec;
+  const auto size = fs::file_size(p, ec);
+  if (!in || ec) return nullptr;
+  auto data = std::make_shared<std::string>(size, '\0');
+  if (!in.read(data->data(), static_cast<std::streamsize>(size))) return nullptr;
+  return data;
 }
 
 // Every answer goes through a content provider so that the in-flight mark
