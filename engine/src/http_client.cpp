@@ -86,6 +86,8 @@ bool Client::Configure(Request& r) {
   curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  // Proxies from the environment apply, but never to this machine itself.
+  curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
   curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errbuf);
   curl_easy_setopt(e, CURLOPT_PRIVATE, static_cast<void*>(&r));
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Client::OnWrite);

@@ -349,6 +349,30 @@ TEST_F(HttpTest, CancelEndsTheRequestAsAbortedAtTheNextPoll) {
   EXPECT_EQ(server_.RequestLog().size(), 1u);
 }
 
+TEST_F(HttpTest, HandlerMayCancelItsOwnRequestFromInsideAChunk) {
+  dir_.Write("big.bin", Bytes(100'000));
+  LoopbackRoute route;
+  route.chunk_size = 1000;
+  server_.SetRoute("/big.bin", route);
+  struct SelfCancelling : Collector {
+    bool OnData(const std::uint8_t* data, std::size_t size) override {
+      Collector::OnData(data, size);
+      request->Cancel();
+      return true;
+    }
+    http::Request* request = nullptr;
+  };
+  auto handler = std::make_shared<SelfCancelling>();
+  auto r = http::Request::MakeGet(Url("/big.bin"));
+  r->SetHandler(handler);
+  handler->request = r.get();
+  r->Send();
+  Wait(r);
+  EXPECT_EQ(r->GetResult(), http::Result::Aborted);
+  EXPECT_EQ(handler->chunks, 1);
+  EXPECT_EQ(handler->completions, std::vector{http::Result::Aborted});
+}
+
 TEST_F(HttpTest, ShutdownAbortsEverythingWithoutCallbacks) {
   dir_.Write("stall.bin", Bytes(1000));
   LoopbackRoute stall;
