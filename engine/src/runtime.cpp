@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "engine/http.hpp"
 #include "engine/log.hpp"
 #include "engine/world.hpp"
 #include "state.hpp"
@@ -120,6 +121,8 @@ void Runtime::Step() {
   s.time += s.delta;
 
   DrainDispatcher();
+  // Network work may hold the frame for up to one step of wall time, never longer.
+  http::Poll(http::InFlightCount() > 0 ? s.fixed_step : 0.0);
   RunHooks(Phase::BeginFrame);
   detail::ApplyInput();
   RunHooks(Phase::Input);
@@ -181,6 +184,7 @@ void Runtime::Reset() {
   s.next_scene = 2;
   s.active_path.clear();
   s.load_count = 0;
+  http::Shutdown();
   detail::ResetClocks();
   detail::ResetInput();
   {

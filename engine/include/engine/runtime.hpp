@@ -1,6 +1,6 @@
 #pragma once
 // The frame loop. One call of Step() runs one frame, in this order:
-//   1. main-thread dispatcher drained        2. begin-frame hooks (network polling)
+//   1. main-thread dispatcher drained        2. network polling, then begin-frame hooks
 //   3. input, then UI pointer events           4. pending first-frame hooks (Start)
 //   5. per-frame updates                       6. routines waiting on next frame, time, predicate, async
 //   7. tweens and timed calls                  8. late updates

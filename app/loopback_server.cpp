@@ -1,0 +1,237 @@
+#include "app/loopback_server.hpp"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <mutex>
+
+#include "engine/log.hpp"
+
+namespace glowtide::app {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+struct LoopbackServer::Shared {
+  fs::path root;  // canonical while running
+  std::mutex mutex;
+  std::map<std::string, LoopbackRoute> routes;
+  std::vector<std::string> log;
+  std::atomic<bool> stopping{false};
+  std::atomic<int> in_flight{0};
+  std::atomic<int> max_concurrent{0};
+};
+
+namespace {
+
+// Counts one request from its arrival until its response object is gone,
+// that is until the body has been written or the connection dropped.
+class InFlightMark {
+ public:
+  InFlightMark(std::atomic<int>& in_flight, std::atomic<int>& max) : in_flight_(in_flight) {
+    const int now = ++in_flight_;
+    int seen = max.load();
+    while (now > seen && !max.compare_exchange_weak(seen, now)) {
+    }
+  }
+  ~InFlightMark() { --in_flight_; }
+  InFlightMark(const InFlightMark&) = delete;
+  InFlightMark& operator=(const InFlightMark&) = delete;
+
+ private:
+  std::atomic<int>& in_flight_;
+};
+
+// Stalls give up on their own after this long, whatever happens.
+constexpr auto kStallLimit = std::chrono::seconds(60);
+constexpr std::size_t kWritePiece = 64 * 1024;
+
+void SleepUnlessStopping(const std::atomic<bool>& stopping, Clock::duration how_long) {
+  const auto end = Clock::now() + how_long;
+  while (!stopping.load() && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+bool Inside(const fs::path& root, const fs::path& p) {
+  return std::mismatch(root.begin(), root.end(), p.begin(), p.end()).first == root.end();
+}
+
+enum class Lookup { Found, Missing, Refused };
+
+// The file a request path names, never outside the root (symlinks included).
+Lookup Resolve(const fs::path& root, const std::string& path, fs::path& out) {
+  if (path.empty() || path[0] != '/' || path.find('\0') != std::string::npos || path.find('\\') != std::string::npos)
+    return Lookup::Refused;
+  fs::path p = root;
+  std::size_t start = 1;
+  while (start <= path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    const std::string segment = path.substr(start, end - start);
+    if (segment == "..") return Lookup::Refused;
+    if (!segment.empty() && segment != ".") p /= segment;
+    start = end + 1;
+  }
+  std::error_code ec;
+  const fs::path canon = fs::weakly_canonical(p, ec);
+  if (ec || !Inside(root, canon)) return Lookup::Refused;
+  if (!fs::is_regular_file(canon, ec)) return Lookup::Missing;
+  out = canon;
+  return Lookup::Found;
+}
+
+std::string ContentType(const fs::path& p) {
+  static const std::map<std::string, std::string> types = {
+      {".png", "image/png"},   {".jpg", "image/jpeg"},      {".jpeg", "image/jpeg"}, {".json", "application/json"},
+      {".txt", "text/plain"},  {".html", "text/html"},      {".wav", "audio/wav"},   {".bundle", "application/octet-stream"},
+  };
+  const auto it = types.find(p.extension().string());
+  return it != types.end() ? it->second : "application/octet-stream";
+}
+
+std::shared_ptr<const std::string> ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::error_code ec;
+  const auto size = fs::file_size(p, ec);
+  if (!in || ec) return nullptr;
+  auto data = std::make_shared<std::string>(size, '\0');
+  if (!in.read(data->data(), static_cast<std::streamsize>(size))) return nullptr;
+  return data;
+}
+
+// Every answer goes through a content provider so that the in-flight mark
+// lives exactly as long as the response.
+void Respond(httplib::Response& res, int status, std::shared_ptr<const std::string> body, const std::string& type,
+             const LoopbackRoute& route, std::shared_ptr<InFlightMark> mark, const std::atomic<bool>& stopping) {
+  res.status = status;
+  const std::size_t size = body->size();
+  const std::size_t limit = route.drop_after_bytes ? std::min(*route.drop_after_bytes, size) : size;
+  const bool drop = route.drop_after_bytes.has_value();
+  if (route.stall) {
+    res.set_content_provider(size, type, [mark, &stopping](std::size_t, std::size_t, httplib::DataSink& sink) {
+      const auto end = Clock::now() + kStallLimit;
+      while (!stopping.load() && Clock::now() < end && sink.is_writable())
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      return false;
+    });
+  } else if (route.chunk_size > 0) {
+    const std::size_t piece = route.chunk_size;
+    res.set_chunked_content_provider(type, [mark, body, limit, drop, piece](std::size_t offset, httplib::DataSink& sink) {
+      if (offset >= limit) {
+        if (drop) return false;
+        sink.done();
+        return true;
+      }
+      return sink.write(body->data() + offset, std::min(piece, limit - offset));
+    });
+  } else {
+    res.set_content_provider(size, type, [mark, body, limit](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+      if (offset >= limit) return false;  // the drop
+      return sink.write(body->data() + offset, std::min({length, limit - offset, kWritePiece}));
+    });
+  }
+}
+
+}  // namespace
+
+LoopbackServer::LoopbackServer(fs::path root) : root_(std::move(root)), shared_(std::make_shared<Shared>()) {}
+
+LoopbackServer::~LoopbackServer() { Stop(); }
+
+int LoopbackServer::Start() {
+  if (server_) return port_;
+  std::error_code ec;
+  shared_->root = fs::weakly_canonical(fs::absolute(root_), ec);
+  if (ec) shared_->root = root_;
+  shared_->stopping = false;
+
+  auto server = std::make_unique<httplib::Server>();
+  server->set_tcp_nodelay(true);
+  server->set_keep_alive_max_count(100000);
+  // Short, so that Stop does not wait long on idle kept-alive connections.
+  server->set_keep_alive_timeout(1);
+  std::shared_ptr<Shared> shared = shared_;
+  server->Get(".*", [shared](const httplib::Request& req, httplib::Response& res) {
+    auto mark = std::make_shared<InFlightMark>(shared->in_flight, shared->max_concurrent);
+    LoopbackRoute route;
+    {
+      std::lock_guard lock(shared->mutex);
+      shared->log.push_back(req.path);
+      if (auto it = shared->routes.find(req.path); it != shared->routes.end()) route = it->second;
+    }
+    if (route.delay_seconds > 0)
+      SleepUnlessStopping(shared->stopping, std::chrono::duration_cast<Clock::duration>(
+                                                std::chrono::duration<double>(route.delay_seconds)));
+    fs::path file;
+    const Lookup found = Resolve(shared->root, req.path, file);
+    std::shared_ptr<const std::string> body;
+    std::string type = "text/plain";
+    int status = 200;
+    if (found == Lookup::Found && (body = ReadFile(file))) {
+      type = ContentType(file);
+    } else if (found == Lookup::Refused) {
+      engine::log::Warning("loopback: refused path " + req.path);
+      status = 403;
+      body = std::make_shared<const std::string>("Forbidden");
+    } else {
+      status = 404;
+      body = std::make_shared<const std::string>("Not Found");
+    }
+    if (route.status != 0) status = route.status;
+    Respond(res, status, std::move(body), type, route, std::move(mark), shared->stopping);
+  });
+
+  const int port = server->bind_to_any_port("127.0.0.1");
+  if (port <= 0) {
+    engine::log::Error("loopback: cannot bind a port on 127.0.0.1");
+    return 0;
+  }
+  server_ = std::move(server);
+  port_ = port;
+  thread_ = std::thread([s = server_.get()] { s->listen_after_bind(); });
+  // The socket already listens; wait only so that IsRunning() tells the truth.
+  for (int i = 0; i < 2000 && !server_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return port_;
+}
+
+void LoopbackServer::Stop() {
+  if (!server_) return;
+  shared_->stopping = true;
+  server_->stop();
+  if (thread_.joinable()) thread_.join();
+  server_.reset();
+  port_ = 0;
+}
+
+bool LoopbackServer::IsRunning() const { return server_ && server_->is_running(); }
+
+std::string LoopbackServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+void LoopbackServer::SetRoute(const std::string& path, const LoopbackRoute& route) {
+  std::lock_guard lock(shared_->mutex);
+  shared_->routes[path] = route;
+}
+
+void LoopbackServer::ClearRoutes() {
+  std::lock_guard lock(shared_->mutex);
+  shared_->routes.clear();
+}
+
+std::vector<std::string> LoopbackServer::RequestLog() const {
+  std::lock_guard lock(shared_->mutex);
+  return shared_->log;
+}
+
+int LoopbackServer::InFlight() const { return shared_->in_flight.load(); }
+int LoopbackServer::MaxConcurrent() const { return shared_->max_concurrent.load(); }
+
+void LoopbackServer::ResetStats() {
+  std::lock_guard lock(shared_->mutex);
+  shared_->log.clear();
+  shared_->max_concurrent = shared_->in_flight.load();
+}
+
+}  // namespace glowtide::app
