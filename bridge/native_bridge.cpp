@@ -1,5 +1,8 @@
 #include "bridge/native_bridge.hpp"
 
+#include "content/config_parser.hpp"
+#include "framework/permissions/allow_camera_plugin.hpp"
+
 #include <exception>
 
 #include "bridge/bridge_keys.hpp"
@@ -106,5 +109,8 @@ void NativeBridge::DeepLinkTo(const std::string& id) {
 }
 
 void NativeBridge::ParseConfig(const engine::json::Node& data) {
-  engine::log::Info("=>NativeBridge::ParseConfig, " + std::to_string(data.Size()) + " configuration keys received");
+  auto* camera = com::kelvane::nativepermissions::AllowCameraPlugin::Instance();
+  const bool hasCamera = camera != nullptr && camera->HasCameraPermissions();
+  com::kelvane::glowtide::ParseConfig(
+      data, hasCamera, {gameConfigList, isHTHLive, mandatoryDownloadCheck, gamesUI.get(), hthMainMenuUI.get()});
 }

@@ -5,6 +5,8 @@
 #include "bridge/deep_linker.hpp"
 #include "bridge/instance_or_log.hpp"
 #include "bridge/native_bridge.hpp"
+
+#include "content/config_parser.hpp"
 #include "bridge/notification_sender.hpp"
 #include "content/bundle_meta.hpp"
 #include "engine/host.hpp"
@@ -83,8 +85,7 @@ void NativeBridge::SetOrientationToLandscapeRight() {
 }
 
 bool NativeBridge::CheckForMandatoryDownload(const std::string& nState) {
-  engine::log::Info("=>NativeBridge::CheckForMandatoryDownload, nState[" + nState + "]");
-  return false;
+  return com::kelvane::glowtide::CheckForMandatoryDownload(nState);
 }
 
 void NativeBridge::SetMode(const std::string& mode) {

@@ -219,7 +219,6 @@ TEST_F(NativeBridgeTest, OrientationActionsTurnTheScreen) {
 TEST_F(NativeBridgeTest, ConfigMessageGoesToParseConfig) {
   bridge->OnNativeMessage(R"({"action":"config","data":{"games":[],"packs":[]}})");
   EXPECT_TRUE(sink->Contains("ORVEX-STICKERS Json data is a config message"));
-  EXPECT_TRUE(sink->Contains("=>NativeBridge::ParseConfig"));
   EXPECT_EQ(Sent(), std::vector<std::string>{Reply("config")});
 }
 

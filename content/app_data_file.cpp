@@ -1,0 +1,138 @@
+#include "content/app_data_file.hpp"
+
+#include <charconv>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "content/application_data.hpp"
+#include "engine/log.hpp"
+
+namespace com::kelvane::glowtide::app_data_file {
+
+namespace {
+using Json = nlohmann::ordered_json;
+
+// A 32-bit float written as its shortest decimal form, so 1.1f reads "1.1".
+double Number(float f) {
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof(buf), f);
+  double d = f;
+  if (ec == std::errc()) std::from_chars(buf, end, d);
+  return d;
+}
+
+Json MetaObject(const BundleMeta& m) {
+  Json j = Json::object();
+  j["id"] = m.id;
+  j["assetBundle"] = m.assetBundle;
+  j["title"] = m.title;
+  j["contentType"] = m.contentType;
+  j["type"] = m.type;
+  j["thumb"] = m.thumb;
+  j["background"] = m.background;
+  j["imageUrl"] = m.imageUrl;
+  j["soundUrl"] = m.soundUrl;
+  j["hero"] = m.hero;
+  j["locked"] = m.locked;
+  j["lockedVisible"] = m.lockedVisible;
+  j["thumbCollectable"] = m.thumbCollectable;
+  j["thumbLocked"] = m.thumbLocked;
+  j["heroLocked"] = m.heroLocked;
+  j["markerIdList"] = m.markerIdList;
+  j["scaleInit"] = Number(m.scaleInit);
+  j["scaleMin"] = Number(m.scaleMin);
+  j["scaleMax"] = Number(m.scaleMax);
+  j["duration"] = Number(m.duration);
+  j["instructions"] = m.instructions;
+  j["objectTemplate"] = m.objectTemplate;
+  j["uniqueId"] = m.uniqueId;
+  j["state"] = m.state;
+  j["dosTriggerId"] = m.dosTriggerId;
+  j["dosBonusContentId"] = m.dosBonusContentId;
+  j["thumbForegroundDownloadURL"] = m.thumbForegroundDownloadURL;
+  j["thumbBackgroundDownloadURL"] = m.thumbBackgroundDownloadURL;
+  j["spriteSheetDownloadURL"] = m.spriteSheetDownloadURL;
+  j["sponsor_title"] = m.sponsor_title;
+  j["sponsor_image_url"] = m.sponsor_image_url;
+  j["sponsor_clickthrough_url"] = m.sponsor_clickthrough_url;
+  j["soundFileDownloadURL"] = m.soundFileDownloadURL;
+  j["thumbsDownloaded"] = m.thumbsDownloaded;
+  j["assetsDownloaded"] = m.assetsDownloaded;
+  j["thumbSize"] = m.thumbSize;
+  j["size"] = Number(m.size);
+  j["framerate"] = m.framerate;
+  j["numFrames"] = m.numFrames;
+  j["frameWidth"] = m.frameWidth;
+  j["frameHeight"] = m.frameHeight;
+  j["hasDropShadow"] = m.hasDropShadow;
+  return j;
+}
+
+Json MetaArray(const BundleMetaList& list) {
+  Json a = Json::array();
+  for (const auto& m : list) a.push_back(m ? MetaObject(*m) : MetaObject(BundleMeta{}));
+  return a;
+}
+
+std::string Dump(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
+}  // namespace
+
+std::string BundleMetaJson(const BundleMeta& meta) { return Dump(MetaObject(meta)); }
+
+std::string ApplicationDataJson(const ApplicationData& model) {
+  Json j = Json::object();
+  j["forceReset"] = model.forceReset;
+  j["videoCaptureQuality"] = model.videoCaptureQuality;
+  j["maxVideoDuration"] = model.maxVideoDuration;
+  j["videoCaptureFPS"] = model.videoCaptureFPS;
+  j["content"] = MetaArray(model.content);
+  j["thumbsPath"] = model.thumbsPath;
+  j["herosPath"] = model.herosPath;
+  j["deepLinkId"] = model.deepLinkId;
+  j["gamesList"] = MetaArray(model.gamesList);
+  j["currentPackId"] = model.currentPackId;
+  j["dayOfShowList"] = MetaArray(model.dayOfShowList);
+  j["captureOptions"] = MetaArray(model.captureOptions);
+  return Dump(j);
+}
+
+std::filesystem::path GetDataPath(const std::filesystem::path& dataDir) {
+  const std::filesystem::path folder = dataDir / JSON_URL_LOCAL;
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) {
+    engine::log::Error("=>DataManager::GetDataPath, cannot create [" + folder.string() + "]: " + ec.message());
+    return {};
+  }
+  return folder / APPLICATION_DATA_FILE;
+}
+
+bool Write(const std::filesystem::path& dataDir, const std::string& json) {
+  const std::filesystem::path path = GetDataPath(dataDir);
+  if (path.empty()) return false;
+  // Written beside and renamed over, so a failed write never leaves half a file.
+  std::filesystem::path temp = path;
+  temp += ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out.write(json.data(), static_cast<std::streamsize>(json.size()));
+    out.close();
+    if (!out) {
+      engine::log::Error("=>DataManager::SaveData, cannot write [" + temp.string() + "]");
+      std::error_code ignored;
+      std::filesystem::remove(temp, ignored);
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp, path, ec);
+  if (ec) {
+    engine::log::Error("=>DataManager::SaveData, cannot replace [" + path.string() + "]: " + ec.message());
+    std::filesystem::remove(temp, ec);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace com::kelvane::glowtide::app_data_file

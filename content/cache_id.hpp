@@ -1,0 +1,22 @@
+#pragma once
+// Cache ids: the name under which a downloaded image is cached and its
+// download recorded. Only upper-case hex ever reaches a file path.
+#include <string>
+#include <string_view>
+
+namespace com::kelvane::glowtide::cache_id {
+
+// Number of characters of an asset id inside a delivery-network address.
+inline constexpr std::size_t kAssetIdLength = 36;
+
+// The first run of 36 characters drawn from ASCII letters, digits and '-'
+// (the first 36 of a longer run); "" when the address holds none.
+std::string CloudfrontIdForURL(std::string_view url);
+// Upper-case hex MD5 of the text taken as ASCII (other characters become '?').
+std::string CalculateMD5Hash(std::string_view input);
+// CalculateMD5Hash(CloudfrontIdForURL(url)).
+std::string ForURL(std::string_view url);
+// True for a text of upper-case hex digits only (what ForURL gives).
+bool IsCacheId(std::string_view id);
+
+}  // namespace com::kelvane::glowtide::cache_id

@@ -1,0 +1,39 @@
+#include "content/collectable_config.hpp"
+
+#include "engine/log.hpp"
+#include "engine/prefs.hpp"
+
+namespace com::kelvane::glowtide {
+
+CollectableConfig::CollectableConfig(const std::string& identifier, const std::string& statePassed)
+    : id(identifier), state(statePassed) {
+  if (identifier.empty()) {
+    // Without an id there is no key for the flag: never stored, never collected.
+    engine::log::Warning("=>CollectableConfig::CollectableConfig, a sticker without an id is not collectable");
+    return;
+  }
+  const int stored = engine::prefs::GetInt(identifier, 0);
+  if (stored == 0) {
+    InitCollected(identifier);
+  } else {
+    status = stored;
+    isCollected = stored == 1;
+  }
+}
+
+void CollectableConfig::InitCollected(const std::string& identifier) {
+  status = 1;
+  isCollected = false;
+  engine::prefs::SetInt(identifier, 0);
+  engine::prefs::Save();
+}
+
+void CollectableConfig::SetCollected(const std::string& identifier) {
+  status = 2;
+  isCollected = true;
+  if (identifier.empty()) return;
+  engine::prefs::SetInt(identifier, 1);
+  engine::prefs::Save();
+}
+
+}  // namespace com::kelvane::glowtide

@@ -1,0 +1,22 @@
+#pragma once
+// The collected flag of one configured sticker, kept in the stored settings
+// under the sticker's own id (1 collected, anything else not).
+#include <string>
+
+namespace com::kelvane::glowtide {
+
+class CollectableConfig {
+ public:
+  // Loads the stored flag, or stores 0 when there is none yet.
+  CollectableConfig(const std::string& identifier, const std::string& statePassed);
+
+  std::string id;
+  int status = 1;  // 1 when built, 2 once collected during this run
+  bool isCollected = false;
+  std::string state;
+
+  void InitCollected(const std::string& identifier);
+  void SetCollected(const std::string& identifier);
+};
+
+}  // namespace com::kelvane::glowtide

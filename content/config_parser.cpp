@@ -1,0 +1,189 @@
+#include "content/config_parser.hpp"
+
+#include <algorithm>
+#include <cctype>
+
+#include "content/application_data.hpp"
+#include "content/config_reading.hpp"
+#include "content/content_keys.hpp"
+#include "content/data_manager.hpp"
+#include "content/game_config.hpp"
+#include "engine/host.hpp"
+#include "engine/log.hpp"
+#include "engine/prefs.hpp"
+#include "framework/state/state_machine.hpp"
+#include "hunt/main_menu.hpp"
+#include "hunt/medal_collection_scrollable_list.hpp"
+#include "screens/games_carousel.hpp"
+#include "screens/games_ui.hpp"
+
+namespace com::kelvane::glowtide {
+
+namespace {
+
+using engine::json::Node;
+using com::kelvane::utils::StateMachine;
+using State = ApplicationStates::State;
+
+void StoreFlag(std::string_view key, int value) {
+  engine::prefs::SetInt(key, value);
+  engine::prefs::Save();
+}
+
+void RequestState(State state) {
+  if (StateMachine* sm = StateMachine::Instance()) sm->ChangeState(state);
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+           return std::tolower(x) == std::tolower(y);
+         });
+}
+
+void ApplyVideoLimitsAndThreshold(const Node& data, ApplicationData& model, DataManager& dm) {
+  const int quality = data["video_capturing_quality"].AsInt();
+  if (quality >= 120 && quality <= 1024) model.videoCaptureQuality = quality & ~1;
+  const int duration = data["video_capturing_duration"].AsInt();
+  if (duration >= 3 && duration <= 15) model.maxVideoDuration = duration;
+  const int fps = data["video_capturing_fps"].AsInt();
+  model.videoCaptureFPS = (fps >= 12 && fps <= 30) ? fps : 30;
+  const Node threshold = data["stickers_download_threshold"];
+  dm.AllowedDownloadSizeInKB = IsGiven(threshold) ? threshold.AsInt() : keys::kStickerDownloadThresholdInKB;
+}
+
+void ApplyGames(const Node& data, ConfigBridgeFields& bridge) {
+  bridge.gameConfigList.clear();
+  for (const Node& element : data["games"].Elements()) {
+    GameConfig game(element);
+    if (game.HasUsableId()) bridge.gameConfigList.push_back(game.id);
+  }
+  GamesCarousel* carousel = nullptr;
+  if (bridge.gamesUI != nullptr)
+    if (engine::GameObject* go = bridge.gamesUI->gamesCarousel.get()) carousel = go->GetComponent<GamesCarousel>();
+  if (carousel == nullptr) {
+    engine::log::Warning("=>NativeBridge::ParseConfig, the games menu's carousel is not set");
+    return;
+  }
+  carousel->SetContent();
+  carousel->OrganizeListOfGames(bridge.gameConfigList);
+}
+
+void ApplyPacks(const Node& data, ApplicationData& model, DataManager& dm) {
+  dm.configsPacks = {};
+  for (const Node& element : data["packs"].Elements()) {
+    auto pack = std::make_shared<PackConfig>(element);
+    if (pack->state != ApplicationData::HIDDEN) dm.configsPacks.push_back(std::move(pack));
+  }
+  dm.SetNumberOfPacks(static_cast<int>(dm.configsPacks.size()));
+  for (std::size_t i = 0; i < dm.configsPacks.size(); ++i)
+    model.ConfigureStickerList(dm.configsPacks[i]->stickers, static_cast<int>(i));
+}
+
+std::string TileImageUrl(const Node& hth, const char* key) {
+  const Node n = hth[key];
+  if (!IsGiven(n)) {
+    engine::log::Warning(std::string("=>NativeBridge::ParseConfig, hth has no ") + key +
+                         "; the tile's cache id is taken from an empty text");
+  }
+  return n.AsText();
+}
+
+void ApplyMedalsMenuHeader(com::huntthehint::MainMenu* menu, bool showHeader) {
+  if (menu == nullptr) {
+    engine::log::Warning("=>NativeBridge::ParseConfig, the medals menu is not set");
+    return;
+  }
+  for (auto& panel : menu->scoreBarPanelGO)
+    if (engine::GameObject* go = panel.get()) go->SetActive(false);
+  if (showHeader && (menu->resMode == 0 || menu->resMode == 1))
+    if (engine::GameObject* go = menu->scoreBarPanelGO[static_cast<std::size_t>(menu->resMode)].get())
+      go->SetActive(true);
+  menu->scollableParent.offsetMin.y = 0.0f;
+  menu->scollableParent.offsetMax.y = showHeader ? -300.0f : -185.0f;
+}
+
+void ApplyClueHunt(const Node& hth, DataManager& dm, ConfigBridgeFields& bridge) {
+  bridge.isHTHLive = hth["is_live"].AsBool();
+
+  dm.configHTHButtons.clear();
+  dm.hthDefaultTileImageUrl = TileImageUrl(hth, "default_tile_image");
+  dm.configHTHButtons.emplace_back(dm.hthDefaultTileImageUrl, "default");
+  dm.hthLiveTileImageUrl = TileImageUrl(hth, "live_tile_image");
+  dm.configHTHButtons.emplace_back(dm.hthLiveTileImageUrl, "live");
+  dm.hthMedalTileImageUrl = TileImageUrl(hth, "medal_tile_image");
+  dm.configHTHButtons.emplace_back(dm.hthMedalTileImageUrl, "medal");
+
+  dm.lockedMedalBgColour = hth["locked_medal_background_colour"].AsText();
+  dm.showResultsPointsHeader = EqualsIgnoringCase(hth["results_header_points_visibility"].TextView(), "show");
+  ApplyMedalsMenuHeader(bridge.hthMainMenuUI, dm.showResultsPointsHeader);
+
+  dm.hthCopy[DataManager::HTH_COPY_PLAY_BTN] = hth["play_button_shortcut_copy"].AsText();
+  dm.hthCopy[DataManager::HTH_COPY_SCANNING_INSTRUCTION] = hth["scanning_instruction_copy"].AsText();
+  dm.hthCopy[DataManager::HTH_COPY_SCANNING_SUCCESS] = hth["scanning_success_copy"].AsText();
+  dm.hthCopy[DataManager::HTH_COPY_SCANNING_REPEAT] = hth["scanning_already_captured_copy"].AsText();
+  dm.hthCopy[DataManager::HTH_COPY_SCANNING_POPUP_POSITIVE] = hth["scanning_popup_positive_copy"].AsText();
+
+  for (const Node& element : hth["clue_catching_encouragement_copy_options"].Elements())
+    dm.hthClueCatchingCopy.push_back(element["encouraging_copy"].AsText());
+
+  dm.configUserLevels.clear();
+  for (const Node& element : hth["user_levels"].Elements()) dm.configUserLevels.emplace_back(element);
+  SortUserLevels(dm.configUserLevels);
+
+  dm.configMedalCollections.clear();
+  int index = 0;
+  for (const Node& element : hth["medal_collections"].Elements()) dm.configMedalCollections.emplace_back(element, index++);
+
+  if (MedalCollectionScrollableList* list = dm.medalCollectionScrollableList.get()) {
+    list->CreateMedalCollectionScrollableList();
+  } else {
+    engine::log::Warning("=>NativeBridge::ParseConfig, the medal collection list is not set");
+  }
+  dm.DownloadCheckForHTHButtonImages();
+}
+
+}  // namespace
+
+bool CheckForMandatoryDownload(const std::string& nState) {
+  DataManager* dm = DataManager::Instance();
+  if (dm == nullptr) return false;
+  dm->nextState = nState;
+  return std::any_of(dm->configsPacks.begin(), dm->configsPacks.end(), [](const PackConfigRef& p) {
+    return p && (p->state == ApplicationData::ACTIVE || p->state == ApplicationData::COLLECTABLE) &&
+           p->mandatoryDownloadRequired;
+  });
+}
+
+void ParseConfig(const Node& data, bool hasCameraPermission, ConfigBridgeFields bridge) {
+  if (!hasCameraPermission) return;
+  DataManager* dm = DataManager::Instance();
+  if (dm == nullptr || dm->applicationData == nullptr) {
+    engine::log::Error("=>NativeBridge::ParseConfig, no data manager with a content model");
+    return;
+  }
+  ApplicationData& model = *dm->applicationData;
+
+  StoreFlag(keys::kAlreadyCollected, 0);
+  StoreFlag(keys::kBeenAskedMandatoryDownload, 0);
+  if (!data.IsObject()) {
+    engine::log::Error("ORVEX-STICKERS Error while parsing config object. Possibly no \"data\" json object?");
+  }
+  if (!engine::host::IsEditor()) RequestState(State::JustCameraCheck);
+  StoreFlag(keys::kHasShownEvergreenIntro, 0);
+
+  ApplyVideoLimitsAndThreshold(data, model, *dm);
+  ApplyGames(data, bridge);
+  ApplyPacks(data, model, *dm);
+
+  bridge.mandatoryDownloadCheck = CheckForMandatoryDownload("main_menu");
+  if (bridge.mandatoryDownloadCheck) {
+    RequestState(State::MandatoryDownload);
+    StoreFlag(keys::kBeenAskedMandatoryDownload, 1);
+    bridge.mandatoryDownloadCheck = false;
+  }
+  dm->DownloadCheckForPackImages();
+
+  ApplyClueHunt(data["hth"], *dm, bridge);
+}
+
+}  // namespace com::kelvane::glowtide

@@ -1,0 +1,17 @@
+#pragma once
+// The games menu's rail. Its cells join with the games menu.
+#include <string>
+#include <vector>
+
+#include "engine/log.hpp"
+#include "engine/object.hpp"
+
+namespace com::kelvane::glowtide {
+
+class GamesCarousel : public engine::Component {
+ public:
+  void SetContent() { engine::log::Info("=>GamesCarousel::SetContent()"); }
+  void OrganizeListOfGames(const std::vector<std::string>& configuredGamesList) { (void)configuredGamesList; }
+};
+
+}  // namespace com::kelvane::glowtide

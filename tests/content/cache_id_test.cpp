@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/cache_id.hpp"
+#include "content/pack_config.hpp"
+#include "content/sticker_config.hpp"
+#include "engine/json.hpp"
+#include "engine/md5.hpp"
+
+namespace {
+
+using namespace com::kelvane::glowtide;
+
+const std::string kIdA = "0a1b2c3d-4e5f-6a7b-8c9d-0e1f2a3b4c5d";  // 36 characters
+const std::string kIdB = "ffffffff-eeee-dddd-cccc-bbbbbbbbbbbb";
+
+TEST(CacheId, Md5MatchesTheReferenceVectors) {
+  const std::vector<std::pair<std::string, std::string>> vectors = {
+      {"", "D41D8CD98F00B204E9800998ECF8427E"},
+      {"a", "0CC175B9C0F1B6A831C399E269772661"},
+      {"abc", "900150983CD24FB0D6963F7D28E17F72"},
+      {"message digest", "F96B697D7CB7938D525A2F31AAF161D0"},
+      {"abcdefghijklmnopqrstuvwxyz", "C3FCD3D76192E4007DFB496CCA67E13B"},
+      {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", "D174AB98D277D9F5A5611C2C9F419D9F"},
+      {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+       "57EDF4A22BE3C955AC49DA2E2107B67A"},
+  };
+  for (const auto& [input, digest] : vectors) {
+    EXPECT_EQ(engine::md5::HexUpper(input), digest) << input;
+    EXPECT_EQ(cache_id::CalculateMD5Hash(input), digest) << input;
+  }
+}
+
+TEST(CacheId, AssetIdIsTheFirstRunOf36IdCharacters) {
+  struct Case {
+    std::string url;
+    std::string assetId;
+  };
+  const std::vector<Case> cases = {
+      {"//cdn.example.net/" + kIdA + "/thumb.png", kIdA},
+      {"//cdn.example.net/" + kIdA + "/" + kIdB + ".png", kIdA},
+      {"//cdn.example.net/" + kIdA + "XYZ.png", kIdA},                          // a longer run: its first 36
+      {"//cdn/ab_" + kIdA.substr(0, 20) + "_" + kIdB + ".png", kIdB},           // a broken run restarts
+      {"//cdn.example.net/" + kIdA.substr(0, 35) + ".png", ""},                 // 35 is too short
+      {"//cdn.example.net/images/thumb.png", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(cache_id::CloudfrontIdForURL(c.url), c.assetId) << c.url;
+}
+
+TEST(CacheId, AnAddressWithoutAnAssetIdGetsTheDigestOfTheEmptyText) {
+  EXPECT_EQ(cache_id::ForURL("//cdn.example.net/no-id.png"), "D41D8CD98F00B204E9800998ECF8427E");
+  EXPECT_EQ(cache_id::ForURL("//cdn/" + kIdA + ".png"), engine::md5::HexUpper(kIdA));
+  EXPECT_TRUE(cache_id::IsCacheId(cache_id::ForURL("anything")));
+  EXPECT_FALSE(cache_id::IsCacheId("../x"));
+  // Characters outside ASCII are digested as '?'.
+  EXPECT_EQ(cache_id::CalculateMD5Hash("caf\xC3\xA9"), engine::md5::HexUpper("caf?"));
+}
+
+TEST(CacheId, StickerCacheIdJoinsBothThumbnailIdsAndIgnoresTheOtherAddresses) {
+  auto sticker = [](const std::string& fg, const std::string& bg, const std::string& sheet) {
+    auto doc = engine::json::Document::Parse(R"({"id":"s","asset_thumbnail":")" + fg + R"(","asset_thumbnail_bg":")" +
+                                             bg + R"(","asset_sprite_sheet":")" + sheet + R"("})");
+    return StickerConfig(doc->Root());
+  };
+  const StickerConfig a = sticker("//c/" + kIdA + "/fg.png", "//c/" + kIdB + "/bg.png", "//c/sheet1.png");
+  const StickerConfig b = sticker("//d/" + kIdA + "-fg.png", "//d/x/" + kIdB + ".png", "//c/sheet2.png");
+  EXPECT_EQ(a.UniqueId(), engine::md5::HexUpper(kIdA + kIdB));
+  EXPECT_EQ(a.UniqueId(), b.UniqueId());
+  EXPECT_FALSE(a.AssetsHasChanged(b.UniqueId()));
+  EXPECT_TRUE(a.AssetsHasChanged("OTHER"));
+
+  StickerConfig threeD = a;
+  threeD.type = "3d";
+  EXPECT_FALSE(threeD.AssetsHasChanged("OTHER"));
+}
+
+TEST(CacheId, PackCacheIdsAreThoseOfTheBackgroundAndTheSponsorImage) {
+  auto doc = engine::json::Document::Parse(R"({"id":"p","state":"active","background":"//c/)" + kIdA +
+                                           R"(.png","sponsor_image_url":"//c/)" + kIdB + R"(.png"})");
+  const PackConfig pack(doc->Root());
+  EXPECT_EQ(pack.uniqueId, engine::md5::HexUpper(kIdA));
+  EXPECT_EQ(pack.sponsorUniqueId, engine::md5::HexUpper(kIdB));
+  EXPECT_EQ(pack.UniqueId(), pack.uniqueId);
+  EXPECT_EQ(pack.SponsorUniqueId(), pack.sponsorUniqueId);
+}
+
+}  // namespace

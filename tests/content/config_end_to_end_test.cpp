@@ -1,0 +1,87 @@
+// A configuration message from the host, as text, through to the content
+// model, the stored settings on disk and the app data file.
+#include <string>
+
+#include "content_fixture.hpp"
+
+namespace content_test {
+namespace {
+
+const char* const kMessage = R"({"action":"config","data":{
+  "video_capturing_quality":"801","video_capturing_duration":12,"video_capturing_fps":25,
+  "stickers_download_threshold":3000,
+  "games":[{"id":"evergreen_whackamole","is_sponsored":true,"sponsor_title":"Moles Inc",
+            "sponsor_image":"//img/moles.png"}],
+  "packs":[
+    {"id":"pack-a","title":"A","state":"active","background":"//cdn/11111111-2222-3333-4444-555555555555/bg.png",
+     "stickers":[{"id":"cached","state":"unlocked","type":"3d","frame_rate":12}]},
+    {"id":"pack-h","state":"hidden","stickers":[{"id":"ghost","state":"unlocked"}]},
+    {"id":"pack-b","title":"B","state":"collectable","stickers":[
+      {"id":"badge","state":"collectable","title":"Badge","dos_trigger_id":"QR-1",
+       "asset_thumbnail":"//cdn/aaaaaaaa-bbbb-cccc-dddd-eeeeeeeeeeee/fg.png",
+       "asset_thumbnail_bg":"//cdn/ffffffff-0000-1111-2222-333333333333/bg.png"}]}],
+  "hth":{"is_live":true,"default_tile_image":"//t/d.png","live_tile_image":"//t/l.png",
+         "medal_tile_image":"//t/m.png","user_levels":[{"name":"Rookie","required_xp":0}]}}})";
+
+using ConfigEndToEndTest = ContentTest;
+
+TEST_F(ConfigEndToEndTest, AHostConfigurationMessageBuildsTheModelSettingsAndFile) {
+  const std::string store = (dataDir / "settings.db").string();
+  engine::prefs::Open(store);
+  engine::prefs::SetInt("downloaded_cached", 1);
+  engine::prefs::SetString("downloaded_cached_thumb", "C/thumb_foreground.png");
+  engine::prefs::Save();
+
+  // One parse of the message text, as the bridge does for every host message.
+  auto message = engine::json::Document::Parse(kMessage);
+  ASSERT_TRUE(message.has_value());
+  ASSERT_EQ(message->Root()["action"].AsText(), "config");
+  ParseConfig(message->Root()["data"], true, {gameConfigList, isHTHLive, mandatoryDownloadCheck});
+  engine::Runtime::Step();
+
+  // The model.
+  EXPECT_EQ(model->videoCaptureQuality, 800);
+  EXPECT_EQ(model->maxVideoDuration, 12);
+  EXPECT_EQ(model->videoCaptureFPS, 25);
+  EXPECT_EQ(dm->AllowedDownloadSizeInKB, 3000);
+  EXPECT_EQ(gameConfigList, std::vector<std::string>{"evergreen_whackamole"});
+  ASSERT_EQ(dm->numPacks, 2);
+  EXPECT_EQ(dm->configsPacks[1]->id, "pack-b");
+  ASSERT_EQ(model->stickersList[0]->size(), 1u);
+  EXPECT_EQ((*model->stickersList[0])[0]->thumb, dataDir.string() + "/C/thumb_foreground.png");
+  EXPECT_EQ((*model->stickersList[0])[0]->framerate, 12);
+  ASSERT_EQ(model->stickersToBeDownloaded[1]->size(), 1u);
+  EXPECT_TRUE(dm->configsPacks[1]->mandatoryDownloadRequired);
+  EXPECT_EQ(com::kelvane::utils::StateMachine::Instance()->currentState(), State::MandatoryDownload);
+  EXPECT_TRUE(isHTHLive);
+  EXPECT_EQ(dm->configUserLevels[0].name, "Rookie");
+
+  // The stored settings, read back from the file.
+  engine::prefs::Close();
+  engine::prefs::Open(store);
+  EXPECT_EQ(engine::prefs::GetInt("alreadyCollected", -1), 0);
+  EXPECT_EQ(engine::prefs::GetInt("hasShownEvergreenIntro", -1), 0);
+  EXPECT_EQ(engine::prefs::GetInt("beenAskedMandatoryDownload"), 1);
+  EXPECT_TRUE(engine::prefs::HasKey("badge"));
+  EXPECT_TRUE(engine::prefs::HasKey("cached"));
+  EXPECT_TRUE(engine::prefs::HasKey("ghost"));  // a hidden pack is built before it is dropped
+  EXPECT_EQ(engine::prefs::GetString("whackamoleSponsorTitle"), "Moles Inc");
+  EXPECT_EQ(engine::prefs::GetString("whackamoleSponsorImage"), "//img/moles.png");
+  EXPECT_EQ(engine::prefs::GetString("whackamoleSponsorUrl", "x"), "");
+  engine::prefs::Close();
+
+  // The app data file, written for the pack that still has a sticker to fetch.
+  auto file = engine::json::Document::Parse(ReadAppDataFile());
+  ASSERT_TRUE(file.has_value());
+  const engine::json::Node root = file->Root();
+  EXPECT_EQ(root["videoCaptureQuality"].AsInt(), 800);
+  EXPECT_EQ(root["maxVideoDuration"].AsInt(), 12);
+  EXPECT_EQ(root["videoCaptureFPS"].AsInt(), 25);
+  EXPECT_EQ(root["currentPackId"].AsInt(), 1);
+  EXPECT_EQ(root["deepLinkId"].AsOptionalText(), std::optional<std::string>(""));
+  EXPECT_TRUE(root["content"].IsArray());
+  EXPECT_FALSE(root["stickersList"].IsPresent());
+}
+
+}  // namespace
+}  // namespace content_test

@@ -1,0 +1,82 @@
+#pragma once
+// A fresh process for each content test: world, settings, log capture and a
+// private writable data directory, with the data manager placed in a scene.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "content/application_data.hpp"
+#include "content/config_parser.hpp"
+#include "content/data_manager.hpp"
+#include "engine/host.hpp"
+#include "engine/json.hpp"
+#include "engine/log.hpp"
+#include "engine/paths.hpp"
+#include "engine/prefs.hpp"
+#include "engine/runtime.hpp"
+#include "engine/world.hpp"
+#include "framework/state/state_machine.hpp"
+
+namespace content_test {
+
+using namespace com::kelvane::glowtide;
+using State = ApplicationStates::State;
+
+class ContentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Runtime::Reset();
+    engine::prefs::DeleteAll();
+    sink = std::make_shared<engine::CaptureSink>();
+    engine::log::SetSink(sink);
+    dataDir = std::filesystem::temp_directory_path() /
+              ("glowtide-content-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir);
+    engine::paths::SetPersistentDataPath(dataDir.string());
+    engine::host::SetIsEditor(false);
+    dm = engine::World::Create("DataManager")->AddComponent<DataManager>();
+    model = dm->applicationData;
+  }
+  void TearDown() override {
+    engine::Runtime::Reset();
+    engine::prefs::DeleteAll();
+    engine::log::SetSink(nullptr);
+    std::filesystem::remove_all(dataDir);
+  }
+
+  static engine::json::Document Parse(std::string_view text) {
+    auto doc = engine::json::Document::Parse(text);
+    EXPECT_TRUE(doc.has_value()) << text;
+    return doc ? std::move(*doc) : *engine::json::Document::Parse("{}");
+  }
+
+  // Applies a configuration data object given as JSON text.
+  void Configure(std::string_view dataJson, bool cameraPermission = true) {
+    engine::json::Document doc = Parse(dataJson);
+    ParseConfig(doc.Root(), cameraPermission, {gameConfigList, isHTHLive, mandatoryDownloadCheck});
+  }
+
+  std::filesystem::path AppDataFile() const { return dataDir / "Data" / "glowTideData.json"; }
+  std::string ReadAppDataFile() const {
+    std::ifstream in(AppDataFile(), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  std::shared_ptr<engine::CaptureSink> sink;
+  std::filesystem::path dataDir;
+  DataManager* dm = nullptr;
+  ApplicationData* model = nullptr;
+  std::vector<std::string> gameConfigList;
+  bool isHTHLive = false;
+  bool mandatoryDownloadCheck = false;
+};
+
+}  // namespace content_test
