@@ -82,10 +82,7 @@ void NativeBridge::SetOrientationToLandscapeRight() {
   engine::screen::SetOrientation(engine::screen::Orientation::LandscapeRight);
 }
 
-bool NativeBridge::CheckForMandatoryDownload(const std::string& nState) {
-  engine::log::Info("=>NativeBridge::CheckForMandatoryDownload, nState[" + nState + "]");
-  return false;
-}
+bool NativeBridge::CheckForMandatoryDownload([[maybe_unused]] const std::string& nState) { return false; }
 
 void NativeBridge::SetMode(const std::string& mode) {
   engine::log::Info(">>> NativeBridge mode received >>" + mode);
