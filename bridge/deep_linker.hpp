@@ -16,6 +16,16 @@ class DeepLinker : public KelvaneKit::Singleton<DeepLinker> {
 
   void SetContentId(const std::string& id);
   void ResetDeepLink();
+
+  // Routes the host bridge starts. Until the routing to application states
+  // joins, each only logs what it was asked.
+  void StartDeepLinkToHTHMenu();
+  void StartDeepLinkToGames();
+  void StartDeepLinkToStickers();
+  void StartDeepLinkToLobby();
+  void StartDeepLinkedContentWithId(const std::string& content);
+  // None for an empty id or one that names no content.
+  BundleMetaRef GetDeepLinkedBundleMetaWithId(const std::string& content);
 };
 
 }  // namespace com::kelvane::glowtide

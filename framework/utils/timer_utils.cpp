@@ -14,7 +14,10 @@ std::string FormatTimeMinutesSeconds(int val, std::string_view separator) {
 std::string AddLeadingZero(int val) {
   // Compared both ways rather than through abs(), which overflows on the smallest int.
   if (val > 9 || val < -9) return std::to_string(val);
-  return "0" + std::to_string(val);
+  // Appended rather than "0" + ...: g++ 12 at -O3 reports a false -Wrestrict on the operator form.
+  std::string out = "0";
+  out += std::to_string(val);
+  return out;
 }
 
 }  // namespace com::kelvane::TimerUtils

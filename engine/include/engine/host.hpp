@@ -23,7 +23,7 @@ struct AnalyticsSwitches {
 };
 AnalyticsSwitches& Analytics();
 
-// True on a device build; false in the editor (permission stand-ins treat the editor as granted).
+// True in the editor, false on a device (the default); in the editor every permission counts as granted.
 bool IsEditor();
 void SetIsEditor(bool editor);
 

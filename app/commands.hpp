@@ -1,0 +1,42 @@
+#pragma once
+// Device commands of a session ("@name args..."), registered by name. Each
+// area adds its own in its own file through a Register...Commands function
+// listed in RegisterAllCommands (app/command_set.cpp).
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace com::kelvane::glowtide::app {
+
+class Device;
+
+class CommandRegistry {
+ public:
+  // Returns false when the arguments are malformed; the device then reports the usage.
+  using Handler = std::function<bool(Device& device, const std::vector<std::string>& args)>;
+  struct Command {
+    std::string usage;
+    Handler run;
+  };
+
+  // `name` without the "@"; a later registration under the same name replaces the earlier one.
+  void Add(std::string name, std::string usage, Handler run);
+  const Command* Find(std::string_view name) const;
+
+ private:
+  std::map<std::string, Command, std::less<>> commands_;
+};
+
+void RegisterAllCommands(CommandRegistry& registry);
+// @frames, @seconds, @focus, @touches, @state, @watch, @quit.
+void RegisterDeviceCommands(CommandRegistry& registry);
+
+// Argument readers shared by the command files; none when malformed.
+std::optional<long> ParseCount(std::string_view text);
+std::optional<double> ParseSeconds(std::string_view text);
+std::optional<bool> ParseFlag(std::string_view text);
+
+}  // namespace com::kelvane::glowtide::app

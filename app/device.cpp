@@ -1,0 +1,127 @@
+#include "app/device.hpp"
+
+#include <cmath>
+#include <vector>
+
+#include "bridge/native_bridge.hpp"
+#include "engine/input.hpp"
+#include "engine/log.hpp"
+#include "engine/runtime.hpp"
+#include "engine/time.hpp"
+#include "engine/world.hpp"
+#include "framework/state/state_machine.hpp"
+#include "scenes/scene_names.hpp"
+
+namespace com::kelvane::glowtide::app {
+
+namespace {
+std::string_view Trim(std::string_view s) {
+  const auto first = s.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return {};
+  const auto last = s.find_last_not_of(" \t\r\n");
+  return s.substr(first, last - first + 1);
+}
+
+std::vector<std::string> Split(std::string_view s) {
+  std::vector<std::string> words;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    std::size_t j = i;
+    while (j < s.size() && s[j] != ' ' && s[j] != '\t') ++j;
+    if (j > i) words.emplace_back(s.substr(i, j - i));
+    i = j;
+  }
+  return words;
+}
+
+// Longest stretch of frames a timed command waits for game time that stands still.
+constexpr double kMaxStalledSeconds = 600.0;
+constexpr double kTimeEpsilon = 1e-9;
+}  // namespace
+
+Device::Device(std::ostream& answers) : answers_(answers) { RegisterAllCommands(commands_); }
+
+void Device::HandleLine(const std::string& line) {
+  const std::string_view text = Trim(line);
+  if (text.empty() || text.front() == '#') return;
+  if (text.front() == '@') {
+    RunCommand(text);
+    return;
+  }
+  QueueMessage(line);
+}
+
+void Device::Finish() {
+  if (*queued_ > 0) engine::Runtime::Step();
+}
+
+void Device::Answer(std::string_view line) { answers_ << line << '\n' << std::flush; }
+
+void Device::RunCommand(std::string_view line) {
+  std::vector<std::string> words = Split(line.substr(1));
+  const std::string name = words.empty() ? std::string() : words.front();
+  const CommandRegistry::Command* command = commands_.Find(name);
+  if (command == nullptr) {
+    Answer("@error unknown command: " + std::string(line));
+    return;
+  }
+  words.erase(words.begin());
+  if (!command->run(*this, words)) Answer("@error malformed command: " + std::string(line) + " (usage: " + command->usage + ")");
+}
+
+void Device::QueueMessage(const std::string& text) {
+  ++*queued_;
+  // Host messages reach the main thread as engine messages at the start of a frame.
+  engine::MainThread::Post([queued = queued_, text] {
+    --*queued;
+    DeliverHostMessage(text);
+  });
+}
+
+void Device::DeliverHostMessage(const std::string& text) {
+  engine::GameObject* receiver = engine::World::Find(scene_names::kNativeBridgeObject);
+  NativeBridge* bridge = receiver != nullptr ? receiver->GetComponent<NativeBridge>() : nullptr;
+  if (bridge == nullptr) {
+    engine::log::Error("host: no object \"" + std::string(scene_names::kNativeBridgeObject) +
+                       "\" with OnNativeMessage; message dropped: " + text);
+    return;
+  }
+  bridge->OnNativeMessage(text);
+}
+
+void Device::RunFrames(long frames) {
+  for (long i = 0; i < frames; ++i) engine::Runtime::Step();
+}
+
+bool Device::RunGameSeconds(double seconds) {
+  const double start = engine::time::Time();
+  const double unscaledStart = engine::time::UnscaledTime();
+  while (engine::time::Time() - start < seconds - kTimeEpsilon) {
+    if (engine::time::UnscaledTime() - unscaledStart > seconds + kMaxStalledSeconds) return false;
+    engine::Runtime::Step();
+  }
+  return true;
+}
+
+bool Device::HoldTouches(int fingers, double seconds) {
+  // Ids of their own, apart from any finger another command keeps down.
+  constexpr int kFirstHoldFinger = 100;
+  for (int i = 0; i < fingers; ++i)
+    engine::input::FingerDown(kFirstHoldFinger + i, {100.0f + 80.0f * static_cast<float>(i), 800.0f});
+  engine::Runtime::Step();  // the frame that reports the fingers
+  const bool held = RunGameSeconds(seconds);
+  for (int i = 0; i < fingers; ++i) engine::input::FingerUp(kFirstHoldFinger + i);
+  // One frame reports the lift, the next no longer has those touches.
+  engine::Runtime::Steps(2);
+  return held;
+}
+
+void Device::WatchStates() {
+  if (watch_.Connected()) return;
+  watch_ = com::kelvane::utils::StateMachine::OnStateChange.Connect([this](com::kelvane::utils::State state) {
+    Answer("@changed " + std::string(ApplicationStates::Name(state)));
+  });
+}
+
+}  // namespace com::kelvane::glowtide::app

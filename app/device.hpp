@@ -1,0 +1,54 @@
+#pragma once
+// The headless device: takes session lines, runs frames, and hands host
+// message lines to the bridge's object the way the host does.
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "app/commands.hpp"
+#include "engine/event.hpp"
+
+namespace com::kelvane::glowtide::app {
+
+class Device {
+ public:
+  // `answers` receives the replies to commands (and command errors).
+  explicit Device(std::ostream& answers);
+
+  // One session line: ignored, a device command, or a host message.
+  void HandleLine(const std::string& line);
+  // End of input: one more frame when messages are still queued.
+  void Finish();
+  bool stopped() const { return stopped_; }
+
+  // For commands.
+  CommandRegistry& commands() { return commands_; }
+  void Answer(std::string_view line);
+  void Stop() { stopped_ = true; }
+  void RunFrames(long frames);
+  // Runs frames until `seconds` of game time have passed; false when game time
+  // stood still too long to get there.
+  bool RunGameSeconds(double seconds);
+  // Puts `fingers` fingers down, holds them for `seconds` of game time, lifts
+  // them and runs the frames in which the lift is reported.
+  bool HoldTouches(int fingers, double seconds);
+  // Reports every applied state change from now on.
+  void WatchStates();
+  int queuedMessages() const { return *queued_; }
+
+  // Hands one host message to the object that receives host messages.
+  static void DeliverHostMessage(const std::string& text);
+
+ private:
+  void RunCommand(std::string_view line);
+  void QueueMessage(const std::string& text);
+
+  std::ostream& answers_;
+  CommandRegistry commands_;
+  std::shared_ptr<int> queued_ = std::make_shared<int>(0);
+  engine::Connection watch_;
+  bool stopped_ = false;
+};
+
+}  // namespace com::kelvane::glowtide::app

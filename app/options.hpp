@@ -1,0 +1,20 @@
+#pragma once
+// Command-line options of the glowtide program.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace com::kelvane::glowtide::app {
+
+struct Options {
+  std::optional<std::string> script;       // session file; stdin when absent
+  std::optional<std::string> dataDir;      // writable data directory
+  std::optional<std::string> readonlyDir;  // read-only data folder
+  bool help = false;
+};
+
+// None, with `error` set, when the arguments cannot be used.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+const char* Usage();
+
+}  // namespace com::kelvane::glowtide::app

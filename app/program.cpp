@@ -1,0 +1,129 @@
+#include "app/program.hpp"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+
+#include "app/device.hpp"
+#include "app/options.hpp"
+#include "app/stream_host.hpp"
+#include "engine/host.hpp"
+#include "engine/log.hpp"
+#include "engine/paths.hpp"
+#include "engine/prefs.hpp"
+#include "engine/world.hpp"
+#include "scenes/scene_names.hpp"
+#include "scenes/scenes.hpp"
+
+namespace com::kelvane::glowtide::app {
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr const char* kSettingsFile = "settings.db";
+
+fs::path StateHome() {
+  if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg != nullptr && fs::path(xdg).is_absolute()) return xdg;
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return fs::path(home) / ".local" / "state";
+  return fs::temp_directory_path();
+}
+
+// A new directory for this run, so runs never share stored settings by accident.
+std::optional<fs::path> FreshDataDir(std::string& error) {
+  std::error_code ec;
+  const fs::path base = StateHome() / "glowtide";
+  fs::create_directories(base, ec);
+  std::string pattern = (base / "session-XXXXXX").string();
+  if (ec || ::mkdtemp(pattern.data()) == nullptr) {
+    error = "cannot create a data directory under " + base.string();
+    return std::nullopt;
+  }
+  return fs::path(pattern);
+}
+
+std::optional<fs::path> GivenDataDir(const std::string& dir, std::string& error) {
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (ec || !fs::is_directory(dir)) {
+    error = "cannot use the data directory " + dir;
+    return std::nullopt;
+  }
+  return fs::path(dir);
+}
+
+// Puts the process's host, log and settings in place for one run and restores them after.
+class Session {
+ public:
+  Session(std::ostream& out, std::ostream& err, const fs::path& dataDir, const fs::path& readonlyDir)
+      : previousSink_(engine::log::SetSink(std::make_shared<StreamLogSink>(err))),
+        previousChannel_(engine::host::SetChannel(std::make_shared<LineChannel>(out))) {
+    engine::host::SetIsEditor(false);
+    engine::paths::SetPersistentDataPath(dataDir.string());
+    engine::paths::SetStreamingAssetsPath(readonlyDir.string());
+    engine::prefs::Open((dataDir / kSettingsFile).string());
+    engine::log::Info("glowtide: data directory " + dataDir.string() + ", read-only data " + readonlyDir.string());
+  }
+  ~Session() {
+    engine::prefs::Save();
+    engine::prefs::Close();
+    engine::host::SetChannel(previousChannel_);
+    engine::log::SetSink(previousSink_);
+  }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+ private:
+  std::shared_ptr<engine::LogSink> previousSink_;
+  std::shared_ptr<engine::host::Channel> previousChannel_;
+};
+}  // namespace
+
+int RunProgram(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+  std::string error;
+  const std::optional<Options> options = ParseOptions(args, error);
+  if (!options) {
+    err << "glowtide: " << error << '\n' << Usage() << std::flush;
+    return 2;
+  }
+  if (options->help) {
+    err << Usage() << std::flush;
+    return 0;
+  }
+
+  std::ifstream script;
+  if (options->script) {
+    script.open(*options->script);
+    if (!script) {
+      err << "glowtide: cannot read the script " << *options->script << '\n' << std::flush;
+      return 2;
+    }
+  }
+  fs::path readonlyDir = fs::path(GLOWTIDE_SOURCE_DIR) / "data";
+  if (options->readonlyDir) {
+    readonlyDir = *options->readonlyDir;
+    if (!fs::is_directory(readonlyDir)) {
+      err << "glowtide: the read-only data folder " << readonlyDir.string() << " is not a directory\n" << std::flush;
+      return 2;
+    }
+  }
+  const std::optional<fs::path> dataDir = options->dataDir ? GivenDataDir(*options->dataDir, error) : FreshDataDir(error);
+  if (!dataDir) {
+    err << "glowtide: " << error << '\n' << std::flush;
+    return 2;
+  }
+
+  Session session(out, err, *dataDir, readonlyDir);
+  RegisterScenes();
+  engine::Scenes::Load(std::string(scene_names::kBootScene));
+
+  Device device(err);
+  std::istream& input = options->script ? static_cast<std::istream&>(script) : in;
+  std::string line;
+  while (!device.stopped() && std::getline(input, line)) device.HandleLine(line);
+  device.Finish();
+  return 0;
+}
+
+}  // namespace com::kelvane::glowtide::app

@@ -1,0 +1,116 @@
+#include "bridge/native_bridge.hpp"
+
+#include "content/config_parser.hpp"
+#include "framework/permissions/allow_camera_plugin.hpp"
+
+#include <exception>
+
+#include "bridge/bridge_keys.hpp"
+#include "bridge/deep_linker.hpp"
+#include "bridge/instance_or_log.hpp"
+#include "engine/host.hpp"
+#include "engine/log.hpp"
+#include "engine/world.hpp"
+
+using com::kelvane::glowtide::DeepLinker;
+using com::kelvane::glowtide::InstanceOrLog;
+namespace keys = com::kelvane::glowtide::bridge_keys;
+
+void NativeBridge::Awake() {
+  // The host app does its own analytics.
+  auto& analytics = engine::host::Analytics();
+  analytics.limitUserTracking = true;
+  analytics.deviceStatsEnabled = false;
+  analytics.enabled = false;
+  engine::World::DontDestroyOnLoad(&gameObject());
+}
+
+void NativeBridge::Start() {
+  if (!engine::host::IsEditor()) HideDebugMenu();
+}
+
+void NativeBridge::Update() { UpdateDebugGesture(); }
+
+void NativeBridge::OnNativeMessage(const std::string& jsonString) {
+  auto document = engine::json::Document::Parse(jsonString);
+  if (!document) {
+    engine::log::Error("ORVEX-STICKERS Error while parsing the json file! - file dump: /n" + jsonString);
+    return;
+  }
+  engine::log::Info("ORVEX-STICKERS Received json data");
+  const engine::json::Node root = document->Root();
+  const std::string action = root["action"].AsText();
+  try {
+    Dispatch(action, root["data"]);
+  } catch (const std::exception& e) {
+    // The host still learns that its message arrived.
+    engine::log::Error("ORVEX-STICKERS Failed to handle action " + action + ": " + e.what());
+  }
+  SendMessageToNative(keys::kLog, {std::string(keys::kActionReceived), action});
+}
+
+void NativeBridge::Dispatch(const std::string& action, const engine::json::Node& data) {
+  if (action == ORIENT_PORTRAIT) {
+    SetOrientationToPortrait();
+  } else if (action == ORIENT_LANDSCAPE_LEFT) {
+    SetOrientationToLandscapeLeft();
+  } else if (action == ORIENT_LANDSCAPE_RIGHT) {
+    SetOrientationToLandscapeRight();
+  } else if (action == CONFIG) {
+    engine::log::Info("ORVEX-STICKERS Json data is a config message");
+    ParseConfig(data);
+  } else if (action == DEBUG_ON) {
+    ShowDebugMenu();
+  } else if (action == DEBUG_OFF) {
+    HideDebugMenu();
+  } else if (action == DISABLE_DEBUG_MENU_SHORTCUT) {
+    debugIsEnabled = false;
+  } else if (action == CHANGE_STATE) {
+    RouteStateId(data["id"]);
+    SetMode(data["mode"].ToJsonText());
+  } else if (action == TILE_PUBLISH) {
+    SetMode(data["mode"].ToJsonText());
+    PopNotificationIfRequired(data["id"].AsText());
+  } else {
+    engine::log::Info("Unknown action ");
+  }
+}
+
+void NativeBridge::RouteStateId(const engine::json::Node& idNode) {
+  const std::string id = idNode.AsText();
+  if (id == "hth") {
+    DeepLinkToHTHMenu();
+  } else if (id == "games") {
+    DeepLinkToGames();
+  } else if (id == "stickers") {
+    DeepLinkToStickers();
+  } else if (id == "menu") {
+    if (DeepLinker* linker = InstanceOrLog<DeepLinker>("the lobby route")) linker->StartDeepLinkToLobby();
+  } else {
+    DeepLinkTo(id);
+  }
+}
+
+void NativeBridge::DeepLinkToHTHMenu() {
+  if (DeepLinker* linker = InstanceOrLog<DeepLinker>("the clue-hunt menu route")) linker->StartDeepLinkToHTHMenu();
+}
+
+void NativeBridge::DeepLinkToGames() {
+  if (DeepLinker* linker = InstanceOrLog<DeepLinker>("the games route")) linker->StartDeepLinkToGames();
+}
+
+void NativeBridge::DeepLinkToStickers() {
+  if (DeepLinker* linker = InstanceOrLog<DeepLinker>("the stickers route")) linker->StartDeepLinkToStickers();
+}
+
+void NativeBridge::DeepLinkTo(const std::string& id) {
+  if (DeepLinker* linker = InstanceOrLog<DeepLinker>("the route to \"" + id + "\""))
+    linker->StartDeepLinkedContentWithId(id);
+}
+
+void NativeBridge::ParseConfig(const engine::json::Node& data) {
+  auto* camera = com::kelvane::nativepermissions::AllowCameraPlugin::Instance();
+  const bool hasCamera = camera != nullptr && camera->HasCameraPermissions();
+  com::kelvane::glowtide::ParseConfig(
+      data, hasCamera, {gameConfigList, isHTHLive, mandatoryDownloadCheck, gamesUI.get(), hthMainMenuUI.get()});
+}

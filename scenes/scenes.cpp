@@ -1,0 +1,7 @@
+#include "scenes/scenes.hpp"
+
+namespace com::kelvane::glowtide {
+
+void RegisterScenes() { RegisterBootScene(); }
+
+}  // namespace com::kelvane::glowtide

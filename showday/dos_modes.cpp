@@ -1,0 +1,3 @@
+#include "showday/dos_modes.hpp"
+
+void DosModes::ChangeMode(Mode m) { modeCurrent = m; }

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/program.hpp"
+#include "engine/prefs.hpp"
+#include "engine/runtime.hpp"
+#include "tests/app/child_process.hpp"
+
+namespace fs = std::filesystem;
+using com::kelvane::glowtide::app::RunProgram;
+
+namespace {
+
+std::string Reply(const std::string& action) {
+  return R"({"action":"log","data":["Action Received",")" + action + "\"]}\n";
+}
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Runtime::Reset();
+    dir = fs::temp_directory_path() / ("program_test_" + std::to_string(::getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override {
+    engine::Runtime::Reset();
+    engine::prefs::Close();
+    fs::remove_all(dir);
+  }
+  int Run(const std::vector<std::string>& args, const std::string& input) {
+    std::istringstream in(input);
+    out.str("");
+    err.str("");
+    const int status = RunProgram(args, in, out, err);
+    engine::Runtime::Reset();
+    return status;
+  }
+  std::string WriteFile(const std::string& name, const std::string& text) {
+    const fs::path path = dir / name;
+    std::ofstream(path) << text;
+    return path.string();
+  }
+  int StoredInt(const fs::path& dataDir, const std::string& key) {
+    engine::prefs::Open((dataDir / "settings.db").string());
+    const int value = engine::prefs::GetInt(key);
+    engine::prefs::Close();
+    return value;
+  }
+
+  fs::path dir;
+  std::ostringstream out;
+  std::ostringstream err;
+};
+
+}  // namespace
+
+TEST_F(ProgramTest, RunsTheSessionFromStdinAndSavesSettingsInTheDataDir) {
+  const fs::path data = dir / "data";
+  // The first frame starts the bridge, which hides the menu on a device.
+  const int status = Run({"--data-dir", data.string()},
+                         "@frames 1\n"
+                         "{\"action\":\"showdebug\",\"data\":{}}\n"
+                         "@frames 1\n"
+                         "@state\n"
+                         "{\"action\":\"orientlandscapeleft\",\"data\":{}}\n");
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(out.str(), Reply("showdebug") + Reply("orientlandscapeleft"));
+  EXPECT_NE(err.str().find("\n@state Init Init\n"), std::string::npos);
+  EXPECT_NE(err.str().find("[I] ORVEX-STICKERS Received json data"), std::string::npos);
+  EXPECT_EQ(StoredInt(data, "showDebug"), 1);
+}
+
+TEST_F(ProgramTest, ScriptStopsAtQuitAfterDeliveringWhatIsQueued) {
+  const std::string script = WriteFile("s.session",
+                                       "{\"action\":\"hidedebug\",\"data\":{}}\n"
+                                       "@quit\n"
+                                       "{\"action\":\"showdebug\",\"data\":{}}\n"
+                                       "@frames 1\n");
+  EXPECT_EQ(Run({"--script", script, "--data-dir=" + (dir / "d").string()}, "{\"action\":\"unlock\"}\n@frames 1\n"), 0);
+  EXPECT_EQ(out.str(), Reply("hidedebug"));
+}
+
+TEST_F(ProgramTest, UnusableOptionsExitWithTwo) {
+  const std::string file = WriteFile("plain", "x");
+  const std::vector<std::vector<std::string>> cases = {
+      {"--bogus"},
+      {"--script"},
+      {"--script", (dir / "missing.session").string()},
+      {"--readonly-dir", (dir / "missing").string()},
+      {"--data-dir", file + "/sub"},
+      {"--data-dir="},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args.front());
+    EXPECT_EQ(Run(args, ""), 2);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str().rfind("glowtide: ", 0), 0u);
+  }
+}
+
+TEST_F(ProgramTest, DefaultDataDirIsFreshUnderTheStateHome) {
+  const char* previous = std::getenv("XDG_STATE_HOME");
+  const std::string saved = previous != nullptr ? previous : "";
+  ::setenv("XDG_STATE_HOME", dir.c_str(), 1);
+  EXPECT_EQ(Run({}, "@frames 1\n{\"action\":\"showdebug\",\"data\":{}}\n"), 0);
+  EXPECT_EQ(Run({}, ""), 0);
+  if (previous != nullptr)
+    ::setenv("XDG_STATE_HOME", saved.c_str(), 1);
+  else
+    ::unsetenv("XDG_STATE_HOME");
+
+  std::vector<fs::path> sessions;
+  for (const auto& entry : fs::directory_iterator(dir / "glowtide")) sessions.push_back(entry.path());
+  ASSERT_EQ(sessions.size(), 2u);
+  const int first = StoredInt(sessions[0], "showDebug"), second = StoredInt(sessions[1], "showDebug");
+  EXPECT_EQ(first + second, 1);  // only the run that showed the menu has it stored
+}
+
+namespace {
+class GlowtideBinary : public ProgramTest {};
+}  // namespace
+
+TEST_F(GlowtideBinary, SessionFileGivesExactlyTheHostMessagesOnStdout) {
+  const std::string script = WriteFile("e2e.session",
+                                       "# end to end\n"
+                                       "{\"action\":\"state\",\"data\":{\"id\":\"menu\",\"mode\":\"dos\"}}\n"
+                                       "not json\n"
+                                       "@frames 1\n"
+                                       "@touches 4 6\n"
+                                       "{\"action\":\"ontilepublish\",\"data\":{\"mode\":\"pre\",\"id\":\"tile\"}}\n"
+                                       "@nonsense\n"
+                                       "{\"action\":\"unlock\",\"data\":{}}\n");
+  app_test::ChildProcess child({GLOWTIDE_BINARY, "--script", script, "--data-dir", (dir / "d").string()});
+  ASSERT_TRUE(child.started());
+  child.CloseStdin();
+  EXPECT_EQ(child.ReadAll(),
+            "{\"action\":\"log\",\"data\":[\"Action Received\",\"state\"]}\n"
+            "{\"action\":\"log\",\"data\":[\"Action Received\",\"ontilepublish\"]}\n"
+            "{\"action\":\"log\",\"data\":[\"Action Received\",\"unlock\"]}\n");
+  EXPECT_EQ(child.Wait(), 0);
+  EXPECT_EQ(StoredInt(dir / "d", "showDebug"), 1);
+}
+
+TEST_F(GlowtideBinary, HostDrivesItThroughPipesOneExchangeAtATime) {
+  app_test::ChildProcess child({GLOWTIDE_BINARY, "--data-dir", (dir / "d").string()});
+  ASSERT_TRUE(child.started());
+  child.Write("{\"action\":\"showdebug\",\"data\":{}}\n@frames 1\n");
+  EXPECT_EQ(child.ReadLine(), "{\"action\":\"log\",\"data\":[\"Action Received\",\"showdebug\"]}");
+  child.Write("{\"action\":\"orientlandscaperight\",\"data\":{}}\n@frames 1\n");
+  EXPECT_EQ(child.ReadLine(), "{\"action\":\"log\",\"data\":[\"Action Received\",\"orientlandscaperight\"]}");
+  child.Write("{\"action\":\"hidedebug\",\"data\":{}}\n");
+  child.CloseStdin();
+  EXPECT_EQ(child.ReadLine(), "{\"action\":\"log\",\"data\":[\"Action Received\",\"hidedebug\"]}");
+  EXPECT_EQ(child.ReadLine(), std::nullopt);
+  EXPECT_EQ(child.Wait(), 0);
+}
+
+TEST_F(GlowtideBinary, ShippedDemoSessionRuns) {
+  app_test::ChildProcess child({GLOWTIDE_BINARY, "--script", std::string(GLOWTIDE_SOURCE_DIR) + "/examples/demo.session",
+                                "--data-dir", (dir / "d").string()});
+  ASSERT_TRUE(child.started());
+  child.CloseStdin();
+  int lines = 0;
+  while (auto line = child.ReadLine()) {
+    EXPECT_EQ(line->rfind("{\"action\":", 0), 0u) << *line;
+    ++lines;
+  }
+  EXPECT_GT(lines, 0);
+  EXPECT_EQ(child.Wait(), 0);
+}
