@@ -1,6 +1,8 @@
 // Per-pack sticker lists built from the configuration and the stored
 // download records.
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 #include "capture/picture_ui.hpp"
 #include "content/application_data.hpp"
@@ -56,8 +58,9 @@ bool IsStale(const BundleMeta& m) {
       {keys::kSoundURLSuffix, &m.soundFileDownloadURL},
   };
   for (const auto& [suffix, configured] : pairs) {
+    if (configured->empty()) continue;
     const std::string stored = Record(m.id, suffix);
-    if (!stored.empty() && !configured->empty() && stored != *configured) return true;
+    if (!stored.empty() && stored != *configured) return true;
   }
   return false;
 }
@@ -83,6 +86,33 @@ bool TakeCachedPaths(BundleMeta& m) {
   for (std::size_t i = 0; i < 4; ++i) *paths[i].second = dir + "/" + relative[i];
   return true;
 }
+
+// The first record of one list by cache id and by id, kept in step with the
+// list while a pass appends to it: the same answers as scanning the list, in
+// constant time however many stickers a pack holds.
+class ListIndex {
+ public:
+  explicit ListIndex(const BundleMetaList& list) {
+    byUniqueId_.reserve(list.size() + 64);
+    byId_.reserve(list.size() + 64);
+    for (const auto& m : list) Add(m);
+  }
+  void Add(const BundleMetaRef& m) {
+    if (!m) return;
+    byUniqueId_.try_emplace(m->uniqueId, m);
+    byId_.try_emplace(m->id, m);
+  }
+  BundleMetaRef Find(const StickerConfig& config, const std::string& uniqueId) const {
+    const auto& map = MatchesByCacheId(config) ? byUniqueId_ : byId_;
+    const auto it = map.find(MatchesByCacheId(config) ? std::string_view(uniqueId) : std::string_view(config.id));
+    return it == map.end() ? nullptr : it->second;
+  }
+
+ private:
+  // Keys view the records' own id texts, which a pass never changes.
+  std::unordered_map<std::string_view, BundleMetaRef> byUniqueId_;
+  std::unordered_map<std::string_view, BundleMetaRef> byId_;
+};
 
 void RefreshCaptureButton() {
   StateMachine* sm = StateMachine::Instance();
@@ -142,13 +172,20 @@ void ApplicationData::ConfigureStickerList(const std::shared_ptr<StickerConfigLi
   shown->clear();
   toDownload->clear();
   DataManager* dm = DataManager::Instance();
+  const ListIndex old(*PackList(oldStickersList, packid));
+  ListIndex cached(*downloaded);
+  ListIndex waiting(*toDownload);
+  auto keep = [](BundleMetaList& list, ListIndex& index, const BundleMetaRef& m) {
+    list.push_back(m);
+    index.Add(m);
+  };
 
   for (const StickerConfig& c : *lastConfig[static_cast<std::size_t>(packid)]) {
     if (c.id.empty()) continue;
     // One cache id per entry serves every lookup below and the new record.
     std::string uniqueId = c.UniqueId();
-    BundleMetaRef known = FindInPackList(c, uniqueId, oldStickersList);
-    if (!known) known = FindInPackList(c, uniqueId, downloadedStickersList);
+    BundleMetaRef known = old.Find(c, uniqueId);
+    if (!known) known = cached.Find(c, uniqueId);
     if (known) {
       known->state = c.state;
       known->dosTriggerId = c.dosTriggerId;
@@ -161,7 +198,7 @@ void ApplicationData::ConfigureStickerList(const std::shared_ptr<StickerConfigLi
       if (known->state != HIDDEN) shown->push_back(known);
       continue;
     }
-    if (FindInPackList(c, uniqueId, stickersToBeDownloaded)) continue;
+    if (waiting.Find(c, uniqueId)) continue;
     if (dm == nullptr) continue;
     BundleMetaRef m = dm->CreateSticker(c, std::move(uniqueId));
     if (m->state == HIDDEN) continue;
@@ -169,13 +206,13 @@ void ApplicationData::ConfigureStickerList(const std::shared_ptr<StickerConfigLi
     const int downloadedFlag = engine::prefs::GetInt(RecordKey(m->id), 0);
     const bool stale = downloadedFlag == 1 && IsStale(*m);
     if (downloadedFlag == 0 || stale) {
-      toDownload->push_back(m);
+      keep(*toDownload, waiting, m);
     } else if (downloadedFlag == 1) {
       if (TakeCachedPaths(*m)) {
         shown->push_back(m);
-        downloaded->push_back(m);
+        keep(*downloaded, cached, m);
       } else {
-        toDownload->push_back(m);
+        keep(*toDownload, waiting, m);
       }
     }
   }

@@ -47,42 +47,43 @@ void MedalQRCodeConfig::SplitCluePathToVector(std::string_view path) {
   bool insidePair = false;
   bool xTaken = false;
   std::size_t index = 0;
-  auto malformed = [&](const char* why) {
-    engine::log::Error("=>MedalQRCodeConfig::SplitCluePathToVector, id[" + id + "] path[" + std::string(path) +
-                       "] " + why + "; the hotspot has no points");
-    hotspotPoly.clear();
+  bool ok = true;
+  // Stores the buffer's value as coordinate `axis` of the current point.
+  auto take = [&](int axis) {
+    int value = 0;
+    const char* why = index >= hotspotPoly.size()       ? "holds more pairs than its commas allow"
+                      : !DigitsToInt(buffer, value) ? "has a coordinate beyond the int range"
+                                                    : nullptr;
+    if (why != nullptr) {
+      engine::log::Error("=>MedalQRCodeConfig::SplitCluePathToVector, id[" + id + "] path[" + std::string(path) +
+                         "] " + why + "; the hotspot has no points");
+      ok = false;
+      return;
+    }
+    hotspotPoly[index][axis] = static_cast<float>(value);
+    buffer.clear();
   };
 
-  for (char c : path) {
+  for (std::size_t i = 0; i < path.size() && ok; ++i) {
+    const char c = path[i];
     if (c == '[') {
       insidePair = true;
     } else if (c == ']') {
       if (xTaken) {
-        int y = 0;
-        if (index >= hotspotPoly.size()) return malformed("holds more pairs than its commas allow");
-        if (!DigitsToInt(buffer, y)) return malformed("has a coordinate beyond the int range");
-        hotspotPoly[index].y = static_cast<float>(y);
-        buffer.clear();
+        take(1);
         ++index;
       }
       xTaken = false;
       insidePair = false;
     } else if (c == ',') {
-      if (insidePair) {
-        int x = 0;
-        if (index >= hotspotPoly.size()) return malformed("holds more pairs than its commas allow");
-        if (!DigitsToInt(buffer, x)) return malformed("has a coordinate beyond the int range");
-        hotspotPoly[index].x = static_cast<float>(x);
-        buffer.clear();
-        xTaken = true;
-      } else {
-        xTaken = true;
-        insidePair = false;
-      }
+      // Inside a pair the comma ends x; between pairs it only marks x as taken.
+      if (insidePair) take(0);
+      xTaken = true;
     } else if (c >= '0' && c <= '9') {
       buffer.push_back(c);
     }
   }
+  if (!ok) hotspotPoly.clear();
 }
 
 int MedalQRCodeConfig::IntParseFast(std::string_view value) {

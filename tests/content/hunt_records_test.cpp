@@ -33,6 +33,7 @@ TEST_F(HuntRecordsTest, HotspotPathParser) {
       {"", {}},
       {"[]", {}},
       {"[1,]", {{1, 0}}},
+      {"[1,2,3]", {{2, 3}}},  // a second comma inside a pair takes x again
       {"[[2147483647,0]]", {{2147483647.0f, 0}}},
       // Malformed: more pairs than the commas allow, or coordinates beyond an int.
       {"[1,2][3,4]", {}},
