@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/image.hpp"
 #include "engine/json.hpp"
 #include "engine/math.hpp"
 
@@ -26,7 +27,7 @@ class MedalQRCodeConfig {
   std::string hotspotCluePath;
   bool screenRatio16_9 = false;
   // The loaded clue picture; the configuration leaves it empty.
-  std::shared_ptr<void> clueScreengrabImage;
+  std::shared_ptr<engine::image::Texture> clueScreengrabImage;
   std::vector<engine::Vec2> hotspotPoly;
 
   // Reads pairs like "[[12,40],[300,40]]" character by character. A path whose
