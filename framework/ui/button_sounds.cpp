@@ -1,0 +1,34 @@
+#include "framework/ui/button_sounds.hpp"
+
+#include <exception>
+
+#include "engine/log.hpp"
+
+namespace com::kelvane::animation {
+namespace {
+ButtonSoundPlayer& Player() {
+  static ButtonSoundPlayer player;
+  return player;
+}
+}  // namespace
+
+ButtonSoundPlayer SetButtonSoundPlayer(ButtonSoundPlayer player) {
+  auto previous = std::move(Player());
+  Player() = std::move(player);
+  return previous;
+}
+
+void PlayButtonSound(const std::string& soundID) {
+  // Copy: the player may replace itself.
+  ButtonSoundPlayer player = Player();
+  if (!player) return;
+  try {
+    player(soundID);
+  } catch (const std::exception& e) {
+    engine::log::Warning("Button sound " + soundID + " not played: " + e.what());
+  } catch (...) {
+    engine::log::Warning("Button sound " + soundID + " not played");
+  }
+}
+
+}  // namespace com::kelvane::animation
