@@ -32,22 +32,26 @@ AnimatorBase* AnimatorUtils::GetLongest(const std::vector<AnimatorBase*>& animat
   return picked;
 }
 
-void AnimatorUtils::ShowAnimatons(const std::vector<AnimatorBase*>& animators, Callback callback) {
-  AnimatorBase* picked = GetLongest(animators, true);
+namespace {
+// The picked animator gets the callback (an empty one clears its earlier callback); all play.
+void PlayAll(const std::vector<AnimatorBase*>& animators, AnimatorBase* picked, const AnimatorUtils::Callback& callback,
+             void (AnimatorBase::*attach)(AnimatorBase::Callback), void (AnimatorBase::*play)()) {
   for (auto& a : Hold(animators)) {
     if (!a) continue;
-    if (a.get() == picked) a->SetOnShowComplete(callback);
-    a->ShowDelayed();
+    if (a.get() == picked) (a.get()->*attach)(callback);
+    (a.get()->*play)();
   }
+}
+}  // namespace
+
+void AnimatorUtils::ShowAnimatons(const std::vector<AnimatorBase*>& animators, Callback callback) {
+  PlayAll(animators, GetLongest(animators, true), callback, &AnimatorBase::SetOnShowComplete,
+          &AnimatorBase::ShowDelayed);
 }
 
 void AnimatorUtils::HideAnimations(const std::vector<AnimatorBase*>& animators, Callback callback) {
-  AnimatorBase* picked = GetLongest(animators, false);
-  for (auto& a : Hold(animators)) {
-    if (!a) continue;
-    if (a.get() == picked) a->SetOnHideComplete(callback);
-    a->HideDelayed();
-  }
+  PlayAll(animators, GetLongest(animators, false), callback, &AnimatorBase::SetOnHideComplete,
+          &AnimatorBase::HideDelayed);
 }
 
 void AnimatorUtils::ShowAnimatonsInObject(engine::GameObject* go, Callback callback) {

@@ -62,6 +62,19 @@ class Ui : public ::testing::Test {
     return c;
   }
 
+  // A 400-unit view in the screen's centre over content three times as wide, its left edges aligned.
+  ScrollRect* HorizontalScroll() {
+    auto* view = Box<Image>("View", Vec2(540, 960), Vec2(400, 400));
+    auto* scroll = view->gameObject().AddComponent<ScrollRect>();
+    auto* content = World::Create("Content", &view->gameObject())->AddComponent<RectTransform>();
+    content->sizeDelta = Vec2(1200, 400);
+    content->pivot = Vec2(0, 0.5f);
+    content->anchorMin = content->anchorMax = Vec2(0, 0.5f);
+    scroll->content = content;
+    scroll->vertical = false;
+    return scroll;
+  }
+
   static GameObject* TopHit(Vec2 p) {
     auto hits = RaycastAll(p);
     return hits.empty() ? nullptr : hits.front().gameObject.get();
@@ -192,14 +205,8 @@ TEST_F(Ui, ATapClicksTheButtonUnderItsChildOnlyWhenReleasedOverIt) {
 }
 
 TEST_F(Ui, DragStartsOnlyPastTheThresholdAndThenTakesThePressFromTheButton) {
-  auto* view = Box<Image>("View", Vec2(540, 960), Vec2(400, 400));
-  auto* scroll = view->gameObject().AddComponent<ScrollRect>();
-  auto* content = World::Create("Content", &view->gameObject())->AddComponent<RectTransform>();
-  content->sizeDelta = Vec2(1200, 400);
-  content->pivot = Vec2(0, 0.5f);
-  content->anchorMin = content->anchorMax = Vec2(0, 0.5f);
-  scroll->content = content;
-  scroll->vertical = false;
+  auto* scroll = HorizontalScroll();
+  RectTransform* content = scroll->content.get();
   auto* item = Box<Button>("Item", Vec2(200, 200), Vec2(100, 100), &content->gameObject());
   item->gameObject().AddComponent<Image>();
   auto* rec = item->gameObject().AddComponent<PressRecorder>();
@@ -267,15 +274,9 @@ TEST_F(Ui, EventsCanBeExecutedOnAnotherObjectAndUpItsHierarchy) {
 }
 
 TEST_F(Ui, ScrollViewPositionsInertiaAndValueEvents) {
-  auto* view = Box<Image>("View", Vec2(540, 960), Vec2(400, 400));
-  auto* scroll = view->gameObject().AddComponent<ScrollRect>();
-  auto* content = World::Create("Content", &view->gameObject())->AddComponent<RectTransform>();
-  content->sizeDelta = Vec2(1200, 400);
-  content->pivot = Vec2(0, 0.5f);
-  content->anchorMin = content->anchorMax = Vec2(0, 0.5f);
+  auto* scroll = HorizontalScroll();
+  RectTransform* content = scroll->content.get();
   content->SetAnchoredPosition(Vec2(-200, 0));
-  scroll->content = content;
-  scroll->vertical = false;
   std::vector<Vec2> changes;
   auto c = scroll->onValueChanged.Connect([&](Vec2 p) { changes.push_back(p); });
   Runtime::Step();
