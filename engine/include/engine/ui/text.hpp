@@ -1,0 +1,30 @@
+#pragma once
+// The three text kinds scenes use: the UI toolkit's text, the rich text renderer's UI text and its
+// 3D text (a plain component in the world, not a UI element).
+#include <string>
+
+#include "engine/math.hpp"
+#include "engine/ui/graphic.hpp"
+
+namespace engine::ui {
+
+class Text : public Graphic {
+ public:
+  std::string text;
+  int fontSize = 14;
+};
+
+class TextPro : public Graphic {
+ public:
+  std::string text;
+  float fontSize = 36.0f;
+};
+
+class TextMesh : public Component {
+ public:
+  std::string text;
+  Color color;
+  float characterSize = 1.0f;
+};
+
+}  // namespace engine::ui

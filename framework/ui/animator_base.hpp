@@ -1,0 +1,55 @@
+#pragma once
+// Base of the show/hide animators that screens come in and go out with. Each is shown or hidden;
+// asking for the state it is in does nothing. A hidden animator ends with its object deactivated.
+#include <functional>
+
+#include "engine/ease.hpp"
+#include "engine/object.hpp"
+#include "engine/tween.hpp"
+
+namespace com::kelvane::animation {
+
+class AnimatorBase : public engine::Component {
+ public:
+  using Callback = std::function<void()>;
+
+  bool resetOnInit = false;
+  bool isHidden = false;  // a fresh animator counts as shown
+  float speedShow = 0.5f;
+  float speedHide = 0.2f;
+  float delayShow = 0.0f;
+  float delayHide = 0.0f;
+  engine::Ease easeShow = engine::Ease::OutBack;
+  engine::Ease easeHide = engine::Ease::InSine;
+  Callback OnHideComplete;
+  Callback OnShowComplete;
+  bool hasInit = false;
+
+  // Runs before the animator's first frame: resets the animators on the object and below it when
+  // asked to and not yet initialised. Callable on other animators.
+  virtual void FirstFrameReset();
+  virtual void ShowDelayed();
+  virtual void Show();
+  virtual void ShowWithDelay(float delay);
+  virtual void OnShow();
+  virtual void SetOnShowComplete(Callback callback);
+  // Hidden at once: tweens of the object cancelled, object deactivated.
+  virtual void ResetState();
+  virtual void HideDelayed();
+  virtual void Hide();
+  virtual void HideWithDelay(float delay);
+  virtual void OnHide();
+  virtual void SetOnHideComplete(Callback callback);
+
+ protected:
+  void Start() override { FirstFrameReset(); }
+  // Cancels every running tween of the object, without completing them.
+  void CancelTweens();
+  // Completions for tweens; they do nothing once this animator is gone.
+  Callback ShowDone();
+  Callback HideDone();
+  // Stands in for a tween whose animated part is missing, so the show or hide still ends on time.
+  engine::tween::Handle Wait(float delay, float duration, Callback done);
+};
+
+}  // namespace com::kelvane::animation

@@ -1,0 +1,33 @@
+#include "framework/ui/button_animator.hpp"
+
+#include "framework/ui/button_sounds.hpp"
+
+namespace com::kelvane::animation {
+
+void ButtonAnimator::OnPointerDown(engine::ui::PointerEventData&) {
+  if (!isOK) return;
+  engine::tween::Kill(gameObject());  // a pending click included
+  engine::tween::LocalScale(transform(), scaleDown, speedDown).SetEase(downEase);
+  PlayButtonSound(kButtonPressSound);
+}
+
+void ButtonAnimator::OnPointerUp(engine::ui::PointerEventData&) {
+  if (!isOK) return;
+  engine::tween::Kill(gameObject());
+  engine::tween::LocalScale(transform(), 1.0f, speedUp).SetEase(upEase);
+  click_ = engine::tween::Timer(speedClick).SetTarget(gameObject()).OnComplete(
+      [self = engine::Weak<ButtonAnimator>(this)] {
+        if (self) self->DispatchOnClickFinished();
+      });
+  PlayButtonSound(kButtonReleaseSound);
+}
+
+void ButtonAnimator::DispatchOnClickFinished() {
+  if (OnClickFinished.HasListeners()) OnClickFinished.Raise();
+}
+
+void ButtonAnimator::OnPointerUpFinished(engine::ui::PointerEventData&) { DispatchOnClickFinished(); }
+
+void ButtonAnimator::OnDisable() { click_.Kill(); }
+
+}  // namespace com::kelvane::animation

@@ -1,0 +1,44 @@
+#pragma once
+// A button's press feel: it shrinks while pressed and springs back when released, each with a sound,
+// and the release becomes the app's click, `OnClickFinished`, `speedClick` seconds later. A new press
+// or release meanwhile cancels the pending click, so a quick double tap gives one click; deactivating
+// or destroying the button loses it.
+#include <functional>
+
+#include "engine/ease.hpp"
+#include "engine/event.hpp"
+#include "engine/object.hpp"
+#include "engine/tween.hpp"
+#include "engine/ui/pointer_events.hpp"
+
+namespace com::kelvane::animation {
+
+class ButtonAnimator : public engine::Component,
+                       public engine::ui::PointerDownHandler,
+                       public engine::ui::PointerUpHandler {
+ public:
+  using ClickFinished = std::function<void()>;
+
+  float speedDown = 0.2f;
+  float speedUp = 0.4f;
+  float speedClick = 0.3f;
+  float scaleDown = 0.95f;
+  engine::Ease downEase = engine::Ease::OutBounce;
+  engine::Ease upEase = engine::Ease::OutBounce;
+  engine::Event<> OnClickFinished;
+  // When false, presses and releases are ignored entirely.
+  bool isOK = true;
+
+  void OnPointerDown(engine::ui::PointerEventData& data) override;
+  void OnPointerUp(engine::ui::PointerEventData& data) override;
+  void DispatchOnClickFinished();
+  void OnPointerUpFinished(engine::ui::PointerEventData& data);
+
+ protected:
+  void OnDisable() override;
+
+ private:
+  engine::tween::Handle click_;
+};
+
+}  // namespace com::kelvane::animation

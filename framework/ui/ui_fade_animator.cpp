@@ -1,0 +1,42 @@
+#include "framework/ui/ui_fade_animator.hpp"
+
+#include "engine/log.hpp"
+
+namespace com::kelvane::animation {
+
+engine::ui::CanvasGroup* UIFadeAnimator::FindGroup() {
+  canvasGroup = gameObject().GetComponent<engine::ui::CanvasGroup>();
+  if (!canvasGroup) engine::log::Error("UIFadeAnimator on '" + name() + "' has no canvas group to fade");
+  return canvasGroup.get();
+}
+
+void UIFadeAnimator::Run(float alpha, float scale, float delay, float duration, engine::Ease ease, Callback done) {
+  if (engine::ui::CanvasGroup* group = FindGroup())
+    engine::tween::Fade(*group, alpha, duration).SetEase(ease).SetDelay(delay).OnComplete(std::move(done));
+  else
+    Wait(delay, duration, std::move(done));
+  if (useScale) engine::tween::LocalScale(transform(), scale, duration).SetEase(ease).SetDelay(delay);
+}
+
+void UIFadeAnimator::ShowWithDelay(float delay) {
+  if (!isHidden) return;
+  isHidden = false;
+  gameObject().SetActive(true);
+  CancelTweens();
+  Run(1.0f, 1.0f, delay, speedShow, easeShow, ShowDone());
+}
+
+void UIFadeAnimator::HideWithDelay(float delay) {
+  if (isHidden) return;
+  isHidden = true;
+  CancelTweens();
+  Run(0.0f, scaleDown, delay, speedHide, easeHide, HideDone());
+}
+
+void UIFadeAnimator::ResetState() {
+  AnimatorBase::ResetState();
+  if (engine::ui::CanvasGroup* group = FindGroup()) group->alpha = 0.0f;
+  if (useScale) transform().localScale = engine::Vec3(scaleDown);
+}
+
+}  // namespace com::kelvane::animation
