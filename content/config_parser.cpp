@@ -98,8 +98,10 @@ void ApplyMedalsMenuHeader(com::huntthehint::MainMenu* menu, bool showHeader) {
   if (showHeader && (menu->resMode == 0 || menu->resMode == 1))
     if (engine::GameObject* go = menu->scoreBarPanelGO[static_cast<std::size_t>(menu->resMode)].get())
       go->SetActive(true);
-  menu->scollableParent.offsetMin.y = 0.0f;
-  menu->scollableParent.offsetMax.y = showHeader ? -300.0f : -185.0f;
+  if (engine::ui::RectTransform* list = menu->scollableParent.get()) {
+    list->SetOffsetMin({list->offsetMin().x, 0.0f});
+    list->SetOffsetMax({list->offsetMax().x, showHeader ? -300.0f : -185.0f});
+  }
 }
 
 void ApplyClueHunt(const Node& hth, DataManager& dm, ConfigBridgeFields& bridge) {

@@ -133,6 +133,12 @@ TEST_F(ConfigParserTest, ClueHuntSettings) {
   auto* landscape = engine::World::Create("Landscape");
   menu->scoreBarPanelGO = {portrait, landscape};
   menu->resMode = 1;
+  auto& list = engine::ui::RectTransform::Ensure(*engine::World::Create("MedalList"));
+  list.anchorMin = {0.0f, 0.0f};
+  list.anchorMax = {1.0f, 1.0f};
+  list.SetOffsetMin({12.0f, 40.0f});
+  list.SetOffsetMax({-12.0f, -10.0f});
+  menu->scollableParent = &list;
   const std::string data = R"({"hth":{"is_live":true,"default_tile_image":"//t/d.png","live_tile_image":"//t/l.png",
       "locked_medal_background_colour":"#112233","results_header_points_visibility":"SHOW",
       "play_button_shortcut_copy":"Play","scanning_instruction_copy":"Scan","scanning_success_copy":"Yes",
@@ -156,7 +162,10 @@ TEST_F(ConfigParserTest, ClueHuntSettings) {
   EXPECT_TRUE(dm->showResultsPointsHeader);
   EXPECT_FALSE(portrait->activeSelf());
   EXPECT_TRUE(landscape->activeSelf());
-  EXPECT_FLOAT_EQ(menu->scollableParent.offsetMax.y, -300.0f);
+  EXPECT_FLOAT_EQ(list.offsetMax().y, -300.0f);
+  EXPECT_FLOAT_EQ(list.offsetMin().y, 0.0f);
+  EXPECT_FLOAT_EQ(list.offsetMin().x, 12.0f);  // horizontal offsets stay
+  EXPECT_FLOAT_EQ(list.offsetMax().x, -12.0f);
   EXPECT_EQ(dm->hthCopy, (std::array<std::string, 5>{"Play", "Scan", "Yes", "Again", "Great"}));
   EXPECT_EQ(dm->configUserLevels[0].name, "a");
   ASSERT_EQ(dm->configMedalCollections.size(), 2u);
@@ -176,8 +185,7 @@ TEST_F(ConfigParserTest, ClueHuntSettings) {
   EXPECT_EQ(dm->lockedMedalBgColour, "");
   EXPECT_EQ(dm->hthCopy[0], "");
   EXPECT_FALSE(landscape->activeSelf());
-  EXPECT_FLOAT_EQ(menu->scollableParent.offsetMax.y, -185.0f);
-  EXPECT_FLOAT_EQ(menu->scollableParent.offsetMin.y, 0.0f);
+  EXPECT_FLOAT_EQ(list.offsetMax().y, -185.0f);
   EXPECT_TRUE(dm->configMedalCollections.empty());
 }
 
