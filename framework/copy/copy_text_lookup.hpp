@@ -1,7 +1,6 @@
 #pragma once
-// The text a copy-text component shows for its key. The component itself
-// (finding the text component beside it and writing this into it when created)
-// sits on top of this.
+// The text a copy-text component (application_copy_text.hpp) shows for its key;
+// also for code that looks a key up the same way.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -1,11 +1,18 @@
 #include "framework/wickerfield/debug_text.hpp"
 
+#include "engine/log.hpp"
+#include "engine/time.hpp"
+#include "engine/ui/text.hpp"
 
 namespace Wickerfield {
 
-DebugText::DebugText() { instance_ = this; }
+void DebugText::Awake() {
+  instance_ = this;
+  textObj = gameObject().GetComponent<engine::ui::Text>();
+  if (!textObj) engine::log::Warning("DebugText: no UI text on " + gameObject().name + "; messages are kept but not shown");
+}
 
-DebugText::~DebugText() {
+void DebugText::OnDestroy() {
   if (instance_ == this) instance_ = nullptr;
 }
 
@@ -18,12 +25,13 @@ void DebugText::Log(std::string_view message, Color32 colour, float seconds) {
 
 void DebugText::LogError(std::string_view message, float seconds) { Log(message, Color32{255, 0, 0, 255}, seconds); }
 
-void DebugText::Update(float deltaTime) {
+void DebugText::Update() {
   // Marked indices are ascending; erase from the back so the rest stay valid.
   for (auto it = removeMessages_.rbegin(); it != removeMessages_.rend(); ++it)
     messages_.erase(messages_.begin() + static_cast<std::ptrdiff_t>(*it));
   removeMessages_.clear();
 
+  const auto deltaTime = static_cast<float>(engine::time::DeltaTime());
   for (std::size_t i = 0; i < messages_.size(); ++i) {
     messages_[i].displayTimer -= deltaTime;
     if (messages_[i].displayTimer < 0.0f) removeMessages_.push_back(i);
@@ -32,6 +40,7 @@ void DebugText::Update(float deltaTime) {
   _textBuffer.clear();
   for (auto it = messages_.rbegin(); it != messages_.rend(); ++it)
     _textBuffer += "<color=#" + Extensions::ToHex(it->textColor) + ">" + it->text + "</color>\n";
+  if (auto* text = textObj.get()) text->text = _textBuffer;
 }
 
 }  // namespace Wickerfield

@@ -1,16 +1,20 @@
 #pragma once
-// On-screen log: timed, coloured messages, newest first, as rich text.
-// The component part (finding the UI text and writing text() into it every
-// frame) sits on top of this.
+// On-screen log: timed, coloured messages, newest first, as rich text in the UI text on the same
+// object, rebuilt every frame.
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/object.hpp"
 #include "framework/wickerfield/extensions.hpp"
+
+namespace engine::ui {
+class Text;
+}
 
 namespace Wickerfield {
 
-class DebugText {
+class DebugText : public engine::Component {
  public:
   struct Message {
     std::string text;
@@ -18,12 +22,7 @@ class DebugText {
     Color32 textColor;
   };
 
-  // The newest one created is the instance; destroying it leaves none.
-  DebugText();
-  ~DebugText();
-  DebugText(const DebugText&) = delete;
-  DebugText& operator=(const DebugText&) = delete;
-
+  // The newest one created; none once it has been destroyed.
   static DebugText* instance() { return instance_; }
 
   // Add a message to the instance; nothing happens without one.
@@ -31,14 +30,19 @@ class DebugText {
   static void Log(std::string_view message, Color32 colour, float seconds);
   static void LogError(std::string_view message, float seconds);
 
-  // Once per frame: drops what expired last frame, counts down, rebuilds the text.
-  void Update(float deltaTime);
-
   const std::string& text() const { return _textBuffer; }
   const std::vector<Message>& messages() const { return messages_; }
 
+ protected:
+  // Becomes the instance and takes the UI text on its object.
+  void Awake() override;
+  // Drops what expired last frame, counts down by the frame time, rebuilds and shows the text.
+  void Update() override;
+  void OnDestroy() override;
+
  private:
   static inline DebugText* instance_ = nullptr;
+  engine::Weak<engine::ui::Text> textObj;
   std::vector<Message> messages_;
   std::vector<std::size_t> removeMessages_;  // indices marked last frame
   std::string _textBuffer;

@@ -1,7 +1,7 @@
 #pragma once
 // General helpers of the studio set. The ones that touch scene objects
-// (DestroyChildren, Reset, Find, SetParent, SetAlpha) live with the engine
-// wrapper; Search's scoring is here as BestMatch.
+// (DestroyChildren, Reset, Find, Search, SetParent, SetAlpha) are in
+// scene_extensions.hpp; Search scores its candidates with BestMatch.
 #include <any>
 #include <cstddef>
 #include <cstdint>

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/time.hpp"
+
 namespace Wickerfield {
 
 void FSM::GotoState(std::shared_ptr<FSM_IState> state) {
@@ -20,6 +22,24 @@ void FSM::GotoNextState() {
 }
 
 void FSM::ClearStateQueue() { stateQueue.clear(); }
+
+void FSM::FixedUpdate() {
+  if (fixedUpdating) Step();
+}
+
+void FSM::Update() {
+  if (!fixedUpdating) {
+    Step();
+    return;
+  }
+  const double step = engine::time::FixedStep();
+  physicsTime_ += engine::time::DeltaTime();
+  // A hair of slack so sums of equal frame steps do not lose a step to rounding.
+  while (physicsTime_ >= step - 1e-9) {
+    physicsTime_ -= step;
+    FixedUpdate();
+  }
+}
 
 void FSM::Step() {
   for (;;) {

@@ -1,8 +1,14 @@
 #pragma once
 // Queued state runner. Each state runs Enter, then Update, then Exit, each
 // repeated every step until it reports that it has finished.
+//
+// As a scene component it steps once per frame, or, with fixedUpdating, once per physics step. The
+// engine has no physics clock yet: a physics step is one frame step of scaled time, so the runner
+// stands still while the time scale is 0.
 #include <deque>
 #include <memory>
+
+#include "engine/object.hpp"
 
 namespace Wickerfield {
 
@@ -15,7 +21,7 @@ class FSM_IState {
   virtual bool Exit() = 0;
 };
 
-class FSM {
+class FSM : public engine::Component {
  public:
   enum class FSM_StateLoop { None = 0, Enter = 1, Update = 2, Exit = 3 };
 
@@ -31,13 +37,18 @@ class FSM {
 
   // One step of the runner; after a finished Exit the next queued state enters in the same step.
   void Step();
-  // Frame and physics-step hooks: the runner steps on one of them, as fixedUpdating picks.
-  void Update() { if (!fixedUpdating) Step(); }
-  void FixedUpdate() { if (fixedUpdating) Step(); }
+  // Physics-step hook: one step when fixedUpdating.
+  void FixedUpdate();
 
   bool fixedUpdating = false;
 
+ protected:
+  // Frame hook: one step, or the physics steps that fall in this frame when fixedUpdating.
+  void Update() override;
+
  private:
+  double physicsTime_ = 0.0;  // scaled time not yet covered by a physics step
+
   std::shared_ptr<FSM_IState> _currState;
   std::deque<std::shared_ptr<FSM_IState>> stateQueue;
   FSM_StateLoop update = FSM_StateLoop::None;

@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/runtime.hpp"
+#include "engine/time.hpp"
+#include "engine/world.hpp"
 #include "framework/wickerfield/fsm.hpp"
 
 namespace {
@@ -65,15 +68,26 @@ TEST(FSM, NoneInTheQueueDoesNotStallIt) {
   EXPECT_EQ(log, (std::vector<std::string>{"B.Enter"}));
 }
 
-TEST(FSM, StepsOnFramesOrPhysicsStepsAsChosen) {
+// The scene component steps on frames, or on physics steps (none while time stands still).
+TEST(FSM, ComponentStepsOnFramesOrPhysicsSteps) {
+  engine::Runtime::Reset();
   std::vector<std::string> log;
-  FSM fsm;
-  fsm.QueueState(std::make_shared<Recorder>("A", log));
-  fsm.fixedUpdating = true;
-  fsm.Update();
-  EXPECT_TRUE(log.empty());
-  fsm.FixedUpdate();
-  EXPECT_EQ(log, (std::vector<std::string>{"A.Enter"}));
+  auto* onFrames = engine::World::Create("Frames")->AddComponent<FSM>();
+  auto* onPhysics = engine::World::Create("Physics")->AddComponent<FSM>();
+  onPhysics->fixedUpdating = true;
+  onFrames->QueueState(std::make_shared<Recorder>("F", log, 2));
+  onPhysics->QueueState(std::make_shared<Recorder>("P", log, 2));
+
+  engine::time::SetTimeScale(0.0f);
+  engine::Runtime::Steps(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"F.Enter", "F.Update"}));
+
+  engine::time::SetTimeScale(1.0f);
+  log.clear();
+  engine::Runtime::Steps(3);
+  EXPECT_EQ(log, (std::vector<std::string>{"F.Update", "P.Enter", "F.Exit", "P.Update", "P.Update"}));
+  EXPECT_EQ(onFrames->currState(), nullptr);
+  engine::Runtime::Reset();
 }
 
 }  // namespace

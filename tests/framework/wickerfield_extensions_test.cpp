@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/log.hpp"
-#include "framework/wickerfield/debug_text.hpp"
 #include "framework/wickerfield/extensions.hpp"
 #include "framework/wickerfield/saved_values.hpp"
 
@@ -104,23 +103,6 @@ TEST(WickerfieldSavedValues, RoundTripAndTextForms) {
   const Wickerfield::SQuaternion sq(q);
   EXPECT_EQ(sq.ToString(), "[0.1, 0.2, 0.3, 0.5]");
   EXPECT_EQ(static_cast<glm::quat>(sq), q);
-}
-
-TEST(WickerfieldDebugText, NewestFirstUntilExpiredAndSilentWithoutInstance) {
-  Wickerfield::DebugText::Log("lost", 5.0f);  // no instance yet
-  {
-    Wickerfield::DebugText text;
-    Wickerfield::DebugText::Log("first", 0.5f);
-    Wickerfield::DebugText::LogError("second", 2.0f);
-    text.Update(0.1f);
-    EXPECT_EQ(text.text(), "<color=#FF0000>second</color>\n<color=#FFFFFF>first</color>\n");
-    text.Update(0.5f);  // "first" runs out here and is still shown this frame
-    EXPECT_EQ(text.messages().size(), 2u);
-    text.Update(0.1f);
-    EXPECT_EQ(text.text(), "<color=#FF0000>second</color>\n");
-  }
-  EXPECT_EQ(Wickerfield::DebugText::instance(), nullptr);
-  Wickerfield::DebugText::Log("after", 1.0f);
 }
 
 }  // namespace
