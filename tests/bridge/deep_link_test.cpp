@@ -185,6 +185,22 @@ TEST_F(DeepLinkTest, KnownStickersCarryTheirRecordAndUnknownOnesWaitForTheDownlo
   EXPECT_TRUE(sink->Contains("=>Need to Download the Sticker first"));
   EXPECT_EQ(linker->contentMeta, nullptr);
   EXPECT_FALSE(linker->HasDeepLinkedContent());
+
+  // Looking a pack id up makes its first usable sticker pending, and nothing more.
+  machine->ChangeState(State::Stickers);
+  engine::Runtime::Step();
+  for (const auto& [id, pending] : std::vector<std::pair<std::string, std::string>>{
+           {"a-sticker", "earlier"}, {"nope", "earlier"}, {"pack-a", "a-sticker"}}) {
+    SCOPED_TRACE(id);
+    linker->SetContentId("earlier");
+    const int pack = model->currentPackId;
+    bridge->OnNativeMessage(R"({"action":"ontilepublish","data":{"id":")" + id + R"("}})");
+    engine::Runtime::Step();
+    EXPECT_EQ(linker->contentId, pending);
+    EXPECT_EQ(linker->contentMeta, nullptr);
+    EXPECT_EQ(model->currentPackId, pack);
+    EXPECT_EQ(machine->currentState(), State::Stickers);
+  }
 }
 
 TEST_F(DeepLinkTest, WithoutConfiguredPacksStickerRoutesEndInTheLobby) {
