@@ -5,8 +5,11 @@
 namespace com::kelvane::glowtide {
 
 void NotificationQrSender::SendNotifcation(const std::string& message) {
-  engine::log::Error("NotificationQrUI is NULL and not defined");
   engine::log::Info("=>NotificationQrSender::SendNotifcation, message[" + message + "]");
+  if (NotificationQrUI* popup = notificationUI.get())
+    popup->ShowNotification(message);
+  else
+    engine::log::Error("NotificationQrUI is NULL and not defined");
 }
 
 }  // namespace com::kelvane::glowtide

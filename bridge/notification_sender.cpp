@@ -5,8 +5,13 @@
 namespace com::kelvane::glowtide {
 
 void NotificationSender::SendNotifcation(const std::string& description, const std::string& contentId) {
-  engine::log::Error("notificationUI is NULL and not defined");
-  engine::log::Info("=>NotificationSender::SendNotifcation, message[" + description + "] contentId[" + contentId + "]");
+  NotificationUI* popup = notificationUI.get();
+  if (popup == nullptr) {
+    engine::log::Error("notificationUI is NULL and not defined");
+    return;
+  }
+  engine::log::Error("NotificationUI=>::SendNotifcation, message[" + description + "] deeplink[" + contentId + "]");
+  popup->ShowNotificationWithDeepLink(description, contentId);
 }
 
 }  // namespace com::kelvane::glowtide

@@ -1,0 +1,97 @@
+#include "scenes/notification_popups.hpp"
+
+#include <string>
+
+#include "bridge/notification_hth_qr_sender.hpp"
+#include "bridge/notification_qr_sender.hpp"
+#include "bridge/notification_sender.hpp"
+#include "engine/log.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/world.hpp"
+#include "framework/ui/button_animator.hpp"
+#include "framework/ui/scale_animator.hpp"
+
+namespace com::kelvane::glowtide {
+
+namespace {
+namespace names = notification_popup_names;
+using com::kelvane::animation::ButtonAnimator;
+using engine::GameObject;
+using engine::Vec2;
+using engine::World;
+using engine::ui::RectTransform;
+
+struct PopupNames {
+  std::string_view layer, popup, message, cancel, ok;
+};
+
+constexpr Vec2 kPanelSize{900.0f, 600.0f};
+constexpr Vec2 kButtonSize{360.0f, 140.0f};
+constexpr float kButtonOffsetX = 220.0f;
+constexpr float kButtonOffsetY = -180.0f;
+
+GameObject* Filling(std::string_view name, GameObject* parent) {
+  GameObject* go = World::Create(std::string(name), parent);
+  RectTransform::Ensure(*go).Stretch();
+  return go;
+}
+
+ButtonAnimator* MakeButton(std::string_view name, GameObject* panel, float x) {
+  GameObject* go = World::Create(std::string(name), panel);
+  auto* image = go->AddComponent<engine::ui::Image>();
+  image->rectTransform().sizeDelta = kButtonSize;
+  image->rectTransform().SetAnchoredPosition(Vec2(x, kButtonOffsetY));
+  go->AddComponent<engine::ui::Button>();
+  return go->AddComponent<ButtonAnimator>();
+}
+
+// Layer > popup > animated panel with the message and the two buttons.
+template <typename Popup>
+Popup* BuildPopup(GameObject* canvas, const PopupNames& n) {
+  GameObject* popupObject = Filling(n.popup, Filling(n.layer, canvas));
+  auto* popup = popupObject->AddComponent<Popup>();
+
+  GameObject* panel = World::Create(std::string(n.popup) + "Panel", popupObject);
+  panel->AddComponent<engine::ui::Image>()->rectTransform().sizeDelta = kPanelSize;
+  auto* animator = panel->AddComponent<com::kelvane::animation::ScaleAnimator>();
+  animator->resetOnInit = true;
+  // A show with a delay hands the popup its show completion.
+  animator->delayShow = 0.1f;
+
+  GameObject* message = World::Create(std::string(n.message), panel);
+  popup->messageText = message->AddComponent<engine::ui::Text>();
+  popup->closeButton = MakeButton(n.cancel, panel, -kButtonOffsetX);
+  popup->continueButton = MakeButton(n.ok, panel, kButtonOffsetX);
+  return popup;
+}
+
+template <typename Sender, typename Popup>
+void SetOnSender(Popup* popup) {
+  if (Sender* sender = Sender::Instance())
+    sender->notificationUI = popup;
+  else
+    engine::log::Error("BuildNotificationPopups: a notice sender is gone, its popup is not set");
+}
+}  // namespace
+
+NotificationPopups BuildNotificationPopups(GameObject* canvas) {
+  NotificationPopups popups;
+  popups.notification = BuildPopup<NotificationUI>(
+      canvas, {names::kNotificationLayer, names::kNotificationUI, names::kNotificationMessage,
+               names::kNotificationCancelButton, names::kNotificationContinueButton});
+  popups.qr = BuildPopup<NotificationQrUI>(
+      canvas, {names::kNotificationQrLayer, names::kNotificationQrUI, names::kNotificationQrMessage,
+               names::kNotificationQrCancelButton, names::kNotificationQrContinueButton});
+  popups.hthQr = BuildPopup<NotificationHthQrUI>(
+      canvas, {names::kNotificationHthQrLayer, names::kNotificationHthQrUI, names::kNotificationHthQrMessage,
+               names::kNotificationHthQrCancelButton, names::kNotificationHthQrContinueButton});
+  SetOnSender<NotificationSender>(popups.notification);
+  SetOnSender<NotificationQrSender>(popups.qr);
+  SetOnSender<NotificationHthQrSender>(popups.hthQr);
+  return popups;
+}
+
+}  // namespace com::kelvane::glowtide
