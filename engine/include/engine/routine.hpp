@@ -3,6 +3,12 @@
 //   Routine Blink() { co_await WaitForSeconds(0.5); ... co_await Other(); }
 // Starting one runs it at once up to its first wait; destroying or deactivating
 // the owner ends it.
+//
+// g++ 12 destroys twice a temporary lambda whose captures own resources when it is
+// built inside a co_await expression. Name such awaiters first:
+//   engine::WaitUntil done([request] { return request->IsDone(); });
+//   co_await done;
+// Lambdas capturing by reference or `this` are safe as temporaries.
 #include <coroutine>
 #include <functional>
 #include <memory>
