@@ -35,8 +35,15 @@ bool IsSafeRelativePath(std::string_view path) {
   return true;
 }
 
+// "downloaded_" + id + suffix, built in one buffer reused for every key.
+std::string_view RecordKey(const std::string& id, std::string_view suffix = {}) {
+  thread_local std::string key;
+  key.assign(keys::kDownloadedPrefix).append(id).append(suffix);
+  return key;
+}
+
 std::string Record(const std::string& id, std::string_view suffix) {
-  return engine::prefs::GetString(keys::Join(keys::kDownloadedPrefix, id, suffix));
+  return engine::prefs::GetString(RecordKey(id, suffix));
 }
 
 // A cached copy is stale when an address it was downloaded from differs from
@@ -138,8 +145,8 @@ void ApplicationData::ConfigureStickerList(const std::shared_ptr<StickerConfigLi
 
   for (const StickerConfig& c : *lastConfig[static_cast<std::size_t>(packid)]) {
     if (c.id.empty()) continue;
-    // One cache id per entry serves every lookup below.
-    const std::string uniqueId = MatchesByCacheId(c) ? c.UniqueId() : std::string();
+    // One cache id per entry serves every lookup below and the new record.
+    std::string uniqueId = c.UniqueId();
     BundleMetaRef known = FindInPackList(c, uniqueId, oldStickersList);
     if (!known) known = FindInPackList(c, uniqueId, downloadedStickersList);
     if (known) {
@@ -156,10 +163,10 @@ void ApplicationData::ConfigureStickerList(const std::shared_ptr<StickerConfigLi
     }
     if (FindInPackList(c, uniqueId, stickersToBeDownloaded)) continue;
     if (dm == nullptr) continue;
-    BundleMetaRef m = dm->CreateSticker(c);
+    BundleMetaRef m = dm->CreateSticker(c, std::move(uniqueId));
     if (m->state == HIDDEN) continue;
 
-    const int downloadedFlag = engine::prefs::GetInt(keys::Join(keys::kDownloadedPrefix, m->id), 0);
+    const int downloadedFlag = engine::prefs::GetInt(RecordKey(m->id), 0);
     const bool stale = downloadedFlag == 1 && IsStale(*m);
     if (downloadedFlag == 0 || stale) {
       toDownload->push_back(m);

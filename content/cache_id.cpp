@@ -1,5 +1,7 @@
 #include "content/cache_id.hpp"
 
+#include <algorithm>
+
 #include "engine/md5.hpp"
 
 namespace com::kelvane::glowtide::cache_id {
@@ -7,18 +9,22 @@ namespace {
 bool IsAssetIdChar(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
 }
-}  // namespace
 
-std::string CloudfrontIdForURL(std::string_view url) {
+std::string_view AssetIdIn(std::string_view url) {
   std::size_t run = 0;
   for (std::size_t i = 0; i < url.size(); ++i) {
     run = IsAssetIdChar(url[i]) ? run + 1 : 0;
-    if (run == kAssetIdLength) return std::string(url.substr(i + 1 - kAssetIdLength, kAssetIdLength));
+    if (run == kAssetIdLength) return url.substr(i + 1 - kAssetIdLength, kAssetIdLength);
   }
   return {};
 }
+}  // namespace
+
+std::string CloudfrontIdForURL(std::string_view url) { return std::string(AssetIdIn(url)); }
 
 std::string CalculateMD5Hash(std::string_view input) {
+  const bool plain = std::all_of(input.begin(), input.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (plain) return engine::md5::HexUpper(input);
   // ASCII encoding: every character outside 7-bit ASCII becomes one '?'
   // (a character beyond the basic plane counts as two, as UTF-16 has it).
   std::string ascii;
@@ -34,7 +40,17 @@ std::string CalculateMD5Hash(std::string_view input) {
   return engine::md5::HexUpper(ascii);
 }
 
-std::string ForURL(std::string_view url) { return CalculateMD5Hash(CloudfrontIdForURL(url)); }
+std::string ForURL(std::string_view url) { return engine::md5::HexUpper(AssetIdIn(url)); }
+
+std::string ForJoinedURLs(std::string_view first, std::string_view second) {
+  // Asset ids are plain ASCII: joined on the stack, digested as they stand.
+  char joined[2 * kAssetIdLength];
+  const std::string_view a = AssetIdIn(first);
+  const std::string_view b = AssetIdIn(second);
+  std::copy(a.begin(), a.end(), joined);
+  std::copy(b.begin(), b.end(), joined + a.size());
+  return engine::md5::HexUpper(std::string_view(joined, a.size() + b.size()));
+}
 
 bool IsCacheId(std::string_view id) {
   if (id.empty()) return false;

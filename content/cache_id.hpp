@@ -16,6 +16,8 @@ std::string CloudfrontIdForURL(std::string_view url);
 std::string CalculateMD5Hash(std::string_view input);
 // CalculateMD5Hash(CloudfrontIdForURL(url)).
 std::string ForURL(std::string_view url);
+// CalculateMD5Hash(CloudfrontIdForURL(first) + CloudfrontIdForURL(second)).
+std::string ForJoinedURLs(std::string_view first, std::string_view second);
 // True for a text of upper-case hex digits only (what ForURL gives).
 bool IsCacheId(std::string_view id);
 

@@ -1,5 +1,7 @@
 #include "content/collectable_config.hpp"
 
+#include <limits>
+
 #include "engine/log.hpp"
 #include "engine/prefs.hpp"
 
@@ -12,9 +14,15 @@ CollectableConfig::CollectableConfig(const std::string& identifier, const std::s
     engine::log::Warning("=>CollectableConfig::CollectableConfig, a sticker without an id is not collectable");
     return;
   }
-  const int stored = engine::prefs::GetInt(identifier, 0);
-  if (stored == 0) {
+  // One read tells an absent flag from a stored 0; a stored 0 is already what
+  // InitCollected would write.
+  constexpr int kAbsent = std::numeric_limits<int>::min();
+  const int stored = engine::prefs::GetInt(identifier, kAbsent);
+  if (stored == kAbsent) {
     InitCollected(identifier);
+  } else if (stored == 0) {
+    status = 1;
+    isCollected = false;
   } else {
     status = stored;
     isCollected = stored == 1;

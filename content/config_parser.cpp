@@ -173,7 +173,10 @@ void ParseConfig(const Node& data, bool hasCameraPermission, ConfigBridgeFields 
 
   ApplyVideoLimitsAndThreshold(data, model, *dm);
   ApplyGames(data, bridge);
-  ApplyPacks(data, model, *dm);
+  {
+    DataManager::SaveBatch batch(*dm);
+    ApplyPacks(data, model, *dm);
+  }
 
   bridge.mandatoryDownloadCheck = CheckForMandatoryDownload("main_menu");
   if (bridge.mandatoryDownloadCheck) {

@@ -32,7 +32,9 @@ void DataManager::SetNumberOfPacks(int packAmount) {
   if (applicationData != nullptr) applicationData->InitStickerLists(packAmount);
 }
 
-BundleMetaRef DataManager::CreateSticker(const StickerConfig& config) {
+BundleMetaRef DataManager::CreateSticker(const StickerConfig& config) { return CreateSticker(config, config.UniqueId()); }
+
+BundleMetaRef DataManager::CreateSticker(const StickerConfig& config, std::string uniqueId) {
   if (applicationData != nullptr && IsValidPack(applicationData->currentPackId, CreatedNewStickers.size())) {
     CreatedNewStickers[static_cast<std::size_t>(applicationData->currentPackId)] = true;
   }
@@ -68,7 +70,7 @@ BundleMetaRef DataManager::CreateSticker(const StickerConfig& config) {
   m->sponsor_title = config.sponsor_title;
   m->sponsor_image_url = config.sponsor_image_url;
   m->sponsor_clickthrough_url = config.sponsor_clickthrough_url;
-  m->uniqueId = config.UniqueId();
+  m->uniqueId = std::move(uniqueId);
   m->thumbLocked = "locked_thumb.png";
   m->thumbCollectable = "silhouette_thumb.png";
   return m;
@@ -113,7 +115,19 @@ void DataManager::UnlockContentIdSilently(const std::string& contentId) { Unlock
 
 void DataManager::SaveApplicationData() { SaveApplicationData(nullptr); }
 
-void DataManager::SaveApplicationData(std::function<void()> onComplete) { StartRoutine(SaveData(std::move(onComplete))); }
+void DataManager::SaveApplicationData(std::function<void()> onComplete) {
+  if (saveBatchDepth_ > 0 && !onComplete && applicationData != nullptr) {
+    pendingSave_ = applicationData->GetJSON();
+    return;
+  }
+  StartRoutine(SaveData(std::move(onComplete)));
+}
+
+DataManager::SaveBatch::~SaveBatch() {
+  if (--dm_.saveBatchDepth_ > 0 || !dm_.pendingSave_) return;
+  app_data_file::Write(engine::paths::PersistentDataPath(), *dm_.pendingSave_);
+  dm_.pendingSave_.reset();
+}
 
 std::filesystem::path DataManager::GetDataPath() const {
   return app_data_file::GetDataPath(engine::paths::PersistentDataPath());

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +67,8 @@ class DataManager : public KelvaneKit::Singleton<DataManager> {
   // Configuration support.
   void SetNumberOfPacks(int packAmount);
   BundleMetaRef CreateSticker(const StickerConfig& config);
+  // The same, with the configuration's cache id already taken.
+  BundleMetaRef CreateSticker(const StickerConfig& config, std::string uniqueId);
   void ProcessData();
   void DownloadCheckForPackImages();
   void DownloadCheckForHTHButtonImages();
@@ -83,8 +86,25 @@ class DataManager : public KelvaneKit::Singleton<DataManager> {
   // The pack record of configured pack `p`; null when there is none.
   PackConfig* ConfiguredPack(int p) const;
 
+  // While a batch is open, a save without a completion takes the model's JSON
+  // at once and the file is written when the batch closes, holding exactly
+  // what the last of those saves took: a configuration of many packs writes
+  // the file once instead of once per pack.
+  class SaveBatch {
+   public:
+    explicit SaveBatch(DataManager& dm) : dm_(dm) { ++dm_.saveBatchDepth_; }
+    ~SaveBatch();
+    SaveBatch(const SaveBatch&) = delete;
+    SaveBatch& operator=(const SaveBatch&) = delete;
+
+   private:
+    DataManager& dm_;
+  };
+
  private:
   engine::Routine SaveData(std::function<void()> onComplete);
+  int saveBatchDepth_ = 0;
+  std::optional<std::string> pendingSave_;
 };
 
 }  // namespace com::kelvane::glowtide

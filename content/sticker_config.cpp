@@ -56,7 +56,7 @@ StickerConfig::StickerConfig(const engine::json::Node& json) {
 }
 
 std::string StickerConfig::UniqueId() const {
-  return CalculateMD5Hash(CloudfrontIdForURL(asset_thumbnail) + CloudfrontIdForURL(asset_thumbnail_bg));
+  return cache_id::ForJoinedURLs(asset_thumbnail, asset_thumbnail_bg);
 }
 
 bool StickerConfig::AssetsHasChanged(const std::string& idToCompare) const {

@@ -142,5 +142,13 @@ TEST_F(AppDataFileTest, AConfigurationSavesOnlyForPacksWithStickersToDownload) {
   EXPECT_TRUE(std::filesystem::exists(AppDataFile()));
 }
 
+TEST_F(AppDataFileTest, TheFileHoldsTheModelAsTheLastPackWithDownloadsLeftIt) {
+  engine::prefs::SetInt("downloaded_cached", 1);
+  Configure(R"({"packs":[{"id":"p0","state":"active","stickers":[{"id":"new","state":"unlocked","type":"3d"}]},
+      {"id":"p1","state":"active","stickers":[{"id":"cached","state":"unlocked","type":"3d"}]}]})");
+  EXPECT_EQ(model->currentPackId, 1);
+  EXPECT_NE(ReadAppDataFile().find(R"("currentPackId":0)"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace content_test

@@ -1,8 +1,11 @@
 // A configuration message from the host, as text, through to the content
 // model, the stored settings on disk and the app data file.
 #include <string>
+#include <vector>
 
+#include "bridge/native_bridge.hpp"
 #include "content_fixture.hpp"
+#include "engine/android.hpp"
 
 namespace content_test {
 namespace {
@@ -23,7 +26,25 @@ const char* const kMessage = R"({"action":"config","data":{
   "hth":{"is_live":true,"default_tile_image":"//t/d.png","live_tile_image":"//t/l.png",
          "medal_tile_image":"//t/m.png","user_levels":[{"name":"Rookie","required_xp":0}]}}})";
 
-using ConfigEndToEndTest = ContentTest;
+// The host's side of the channel: keeps every message the system sends.
+struct HostChannel : engine::host::Channel {
+  std::vector<std::string> texts;
+  void CallStatic(const std::string&, const std::string&, const std::string& text) override { texts.push_back(text); }
+};
+
+class ConfigEndToEndTest : public ContentTest {
+ protected:
+  void SetUp() override {
+    ContentTest::SetUp();
+    engine::host::SetChannel(host);
+    engine::android::SetAnswerPolicy(engine::android::kPermissionCamera, engine::android::AnswerPolicy::Granted);
+  }
+  void TearDown() override {
+    engine::host::SetChannel(nullptr);
+    ContentTest::TearDown();
+  }
+  std::shared_ptr<HostChannel> host = std::make_shared<HostChannel>();
+};
 
 TEST_F(ConfigEndToEndTest, AHostConfigurationMessageBuildsTheModelSettingsAndFile) {
   const std::string store = (dataDir / "settings.db").string();
@@ -32,19 +53,18 @@ TEST_F(ConfigEndToEndTest, AHostConfigurationMessageBuildsTheModelSettingsAndFil
   engine::prefs::SetString("downloaded_cached_thumb", "C/thumb_foreground.png");
   engine::prefs::Save();
 
-  // One parse of the message text, as the bridge does for every host message.
-  auto message = engine::json::Document::Parse(kMessage);
-  ASSERT_TRUE(message.has_value());
-  ASSERT_EQ(message->Root()["action"].AsText(), "config");
-  ParseConfig(message->Root()["data"], true, {gameConfigList, isHTHLive, mandatoryDownloadCheck});
+  NativeBridge* bridge = engine::World::Create("NativeBridge")->AddComponent<NativeBridge>();
+  bridge->OnNativeMessage(kMessage);
   engine::Runtime::Step();
+  ASSERT_FALSE(host->texts.empty());
+  EXPECT_EQ(host->texts.back(), R"({"action":"log","data":["Action Received","config"]})");
 
   // The model.
   EXPECT_EQ(model->videoCaptureQuality, 800);
   EXPECT_EQ(model->maxVideoDuration, 12);
   EXPECT_EQ(model->videoCaptureFPS, 25);
   EXPECT_EQ(dm->AllowedDownloadSizeInKB, 3000);
-  EXPECT_EQ(gameConfigList, std::vector<std::string>{"evergreen_whackamole"});
+  EXPECT_EQ(bridge->gameConfigList, std::vector<std::string>{"evergreen_whackamole"});
   ASSERT_EQ(dm->numPacks, 2);
   EXPECT_EQ(dm->configsPacks[1]->id, "pack-b");
   ASSERT_EQ(model->stickersList[0]->size(), 1u);
@@ -53,7 +73,8 @@ TEST_F(ConfigEndToEndTest, AHostConfigurationMessageBuildsTheModelSettingsAndFil
   ASSERT_EQ(model->stickersToBeDownloaded[1]->size(), 1u);
   EXPECT_TRUE(dm->configsPacks[1]->mandatoryDownloadRequired);
   EXPECT_EQ(com::kelvane::utils::StateMachine::Instance()->currentState(), State::MandatoryDownload);
-  EXPECT_TRUE(isHTHLive);
+  EXPECT_TRUE(bridge->isHTHLive);
+  EXPECT_FALSE(bridge->mandatoryDownloadCheck);
   EXPECT_EQ(dm->configUserLevels[0].name, "Rookie");
 
   // The stored settings, read back from the file.

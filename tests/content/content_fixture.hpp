@@ -20,6 +20,7 @@
 #include "engine/runtime.hpp"
 #include "engine/world.hpp"
 #include "framework/state/state_machine.hpp"
+#include "tests/support/scratch_dir.hpp"
 
 namespace content_test {
 
@@ -33,11 +34,8 @@ class ContentTest : public ::testing::Test {
     engine::prefs::DeleteAll();
     sink = std::make_shared<engine::CaptureSink>();
     engine::log::SetSink(sink);
-    dataDir = std::filesystem::temp_directory_path() /
-              ("glowtide-content-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dataDir);
-    std::filesystem::create_directories(dataDir);
+    scratch = std::make_unique<glowtide::testing::ScratchDir>();
+    dataDir = scratch->path();
     engine::paths::SetPersistentDataPath(dataDir.string());
     engine::host::SetIsEditor(false);
     dm = engine::World::Create("DataManager")->AddComponent<DataManager>();
@@ -47,7 +45,7 @@ class ContentTest : public ::testing::Test {
     engine::Runtime::Reset();
     engine::prefs::DeleteAll();
     engine::log::SetSink(nullptr);
-    std::filesystem::remove_all(dataDir);
+    scratch.reset();
   }
 
   static engine::json::Document Parse(std::string_view text) {
@@ -71,6 +69,7 @@ class ContentTest : public ::testing::Test {
   }
 
   std::shared_ptr<engine::CaptureSink> sink;
+  std::unique_ptr<glowtide::testing::ScratchDir> scratch;
   std::filesystem::path dataDir;
   DataManager* dm = nullptr;
   ApplicationData* model = nullptr;

@@ -1,0 +1,174 @@
+// A generated configuration message (packs x stickers) from its text through
+// to the built model, the sticker lists, the stored settings saved and the
+// app data file written, against simdjson parsing the same text alone.
+//
+// Sizes: 10 x 100 (1,000 stickers) and 100 x 100 (10,000 stickers, about 6 MB).
+// "Steady" runs on a store that already holds every key (each configuration
+// after the first); "Cached" also has every sticker recorded as downloaded,
+// so each one is matched against its pack's downloaded list.
+#include <benchmark/benchmark.h>
+#include <simdjson.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/config_parser.hpp"
+#include "content/data_manager.hpp"
+#include "engine/host.hpp"
+#include "engine/json.hpp"
+#include "engine/log.hpp"
+#include "engine/paths.hpp"
+#include "engine/prefs.hpp"
+#include "engine/runtime.hpp"
+#include "engine/world.hpp"
+#include "tests/support/scratch_dir.hpp"
+
+namespace {
+
+using namespace com::kelvane::glowtide;
+
+class DiscardSink : public engine::LogSink {
+ public:
+  void Write(engine::LogLevel, std::string_view) override {}
+};
+
+std::string Hex36(unsigned n) {
+  char buf[40];
+  std::snprintf(buf, sizeof(buf), "%08x-%04x-%04x-%04x-%012x", n, n & 0xFFFF, (n >> 4) & 0xFFFF, (n >> 8) & 0xFFFF, n);
+  return buf;
+}
+
+std::string StickerId(int pack, int i) { return "sticker_p" + std::to_string(pack) + "_" + std::to_string(i); }
+
+std::string Message(int packs, int perPack) {
+  std::string s = R"({"action":"config","data":{"video_capturing_quality":640,"video_capturing_duration":12,)"
+                  R"("video_capturing_fps":24,"stickers_download_threshold":20000,"games":[)";
+  for (const char* g : {"evergreen_baseball", "evergreen_football", "evergreen_whackamole", "evergreen_basketball"})
+    s += std::string(R"({"id":")") + g + R"(","is_sponsored":true,"sponsor_title":"Acme","sponsor_image":"//i/a.png"},)";
+  s.back() = ']';
+  s += R"(,"packs":[)";
+  for (int p = 0; p < packs; ++p) {
+    if (p) s += ',';
+    s += R"({"id":"pack_)" + std::to_string(p) + R"(","title":"Pack )" + std::to_string(p) +
+         R"(","state":"active","size":"single","background":"//cdn.example.net/)" + Hex36(900000u + p) +
+         R"(/background.png","sponsor_image_url":"//cdn.example.net/)" + Hex36(800000u + p) +
+         R"(/sponsor.png","sponsor_clickthrough_url":"https://sponsor.example.com/","sponsor_title":"Sponsor",)"
+         R"("stickers":[)";
+    for (int i = 0; i < perPack; ++i) {
+      const unsigned n = static_cast<unsigned>(p * perPack + i);
+      if (i) s += ',';
+      s += R"({"id":")" + StickerId(p, i) + R"(","state":")" + (i % 10 == 0 ? "collectable" : "unlocked") +
+           R"(","title":"Sticker number )" + std::to_string(i) + R"(","type":"2d","dos_trigger_id":"QR-)" +
+           std::to_string(n) + R"(","dos_bonus_content_id":"",)"
+           R"("asset_thumbnail":"//d1abcdefghijkl.cloudfront.net/)" + Hex36(2 * n) + R"(/thumb_foreground.png",)"
+           R"("asset_thumbnail_bg":"//d1abcdefghijkl.cloudfront.net/)" + Hex36(2 * n + 1) + R"(/thumb_background.png",)"
+           R"("asset_sprite_sheet":"//d1abcdefghijkl.cloudfront.net/)" + Hex36(3 * n) + R"(/sprite_sheet.png",)"
+           R"("asset_sound":"//d1abcdefghijkl.cloudfront.net/)" + Hex36(5 * n) + R"(/sound.wav",)"
+           R"("asset_size":412.5,"is_locked":false,"frames_count":48,"frame_size_x":256,"frame_size_y":256,)"
+           R"("frame_rate":24,"scale_default":1.0,"scale_max":1.5,"scale_min":0.75,"drop_shadow":true,)"
+           R"("sponsor_title":"Sticker sponsor","sponsor_image_url":"//cdn.example.net/sponsor_logo.png",)"
+           R"("sponsor_clickthrough_url":"https://sponsor.example.com/sticker"})";
+    }
+    s += "]}";
+  }
+  s += R"(],"hth":{"is_live":true,"default_tile_image":"//t/)" + Hex36(1) + R"(.png","live_tile_image":"//t/)" +
+       Hex36(2) + R"(.png","medal_tile_image":"//t/)" + Hex36(3) +
+       R"(.png","user_levels":[{"name":"Rookie","required_xp":0},{"name":"Pro","required_xp":500}],)"
+       R"("medal_collections":[{"hth_collection_medal_name":"Set","medals":[{"id":"m","is_available":true,)"
+       R"("default_medal_image":"//m/a.png","active_medal_image":"//m/b.png","qr_codes":[{"id":"q",)"
+       R"("hotspot_clue_path":"[[12,40],[300,40],[300,200],[12,200]]"}]}]}]}}})";
+  return s;
+}
+
+struct World {
+  glowtide::testing::ScratchDir dir;
+  DataManager* dm = nullptr;
+  std::vector<std::string> games;
+  bool live = false;
+  bool mandatory = false;
+
+  World(int packs, int perPack, bool cached) {
+    engine::log::SetSink(std::make_shared<DiscardSink>());
+    engine::Runtime::Reset();
+    engine::paths::SetPersistentDataPath(dir.path().string());
+    engine::host::SetIsEditor(false);
+    engine::prefs::Open((dir.path() / "settings.db").string());
+    dm = engine::World::Create("DataManager")->AddComponent<DataManager>();
+    if (cached) {
+      for (int p = 0; p < packs; ++p) {
+        for (int i = 0; i < perPack; ++i) {
+          const std::string key = "downloaded_" + StickerId(p, i);
+          engine::prefs::SetInt(key, 1);
+          engine::prefs::SetString(key + "_thumb", "CACHE/thumb_foreground.png");
+          engine::prefs::SetString(key + "_imageUrl", "CACHE/sprite_sheet.png");
+        }
+      }
+      engine::prefs::Save();
+    }
+  }
+  ~World() {
+    engine::Runtime::Reset();
+    engine::prefs::Close();
+    engine::log::SetSink(nullptr);
+  }
+
+  void Apply(const std::string& text) {
+    auto doc = engine::json::Document::Parse(text);
+    ParseConfig(doc->Root()["data"], true, {games, live, mandatory});
+    engine::prefs::Save();
+    engine::Runtime::Step();  // the frame that applies the requested states and save completions
+  }
+};
+
+void BM_SimdjsonParseOnly(benchmark::State& state) {
+  const std::string text = Message(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  for (auto _ : state) {
+    simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    auto error = parser.parse(text).get(root);
+    benchmark::DoNotOptimize(error);
+    benchmark::DoNotOptimize(root);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
+}
+
+void RunConfig(benchmark::State& state, bool cached) {
+  const int packs = static_cast<int>(state.range(0));
+  const int perPack = static_cast<int>(state.range(1));
+  const std::string text = Message(packs, perPack);
+  World world(packs, perPack, cached);
+  world.Apply(text);  // the first configuration creates every stored key
+  for (auto _ : state) world.Apply(text);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.SetItemsProcessed(state.iterations() * packs * perPack);
+}
+
+void BM_ConfigSteady(benchmark::State& state) { RunConfig(state, false); }
+void BM_ConfigCached(benchmark::State& state) { RunConfig(state, true); }
+
+void BM_ConfigFirstRun(benchmark::State& state) {
+  const int packs = static_cast<int>(state.range(0));
+  const int perPack = static_cast<int>(state.range(1));
+  const std::string text = Message(packs, perPack);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto world = std::make_unique<World>(packs, perPack, false);
+    state.ResumeTiming();
+    world->Apply(text);
+    state.PauseTiming();
+    world.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * packs * perPack);
+}
+
+BENCHMARK(BM_SimdjsonParseOnly)->Args({10, 100})->Args({100, 100})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConfigSteady)->Args({10, 100})->Args({100, 100})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConfigCached)->Args({10, 100})->Args({100, 100})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConfigFirstRun)->Args({10, 100})->Args({100, 100})->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();
