@@ -1,0 +1,87 @@
+#pragma once
+// The streaming handler of one download: writes each received chunk into a
+// file and announces every chunk through one process-wide event.
+//
+// The bytes go to a temporary file beside SavePath, renamed over it only when
+// the request finished with a 2xx status. An error page, a dropped or stalled
+// connection, a body over the size cap or a failed open or write never becomes
+// the cache file; a file that cannot be opened or written fails the request.
+// One handler per request; never reused.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/event.hpp"
+#include "engine/http.hpp"
+
+namespace com::quenbury::glowtide {
+
+class AssetDownloadHandler : public engine::http::StreamHandler,
+                             public std::enable_shared_from_this<AssetDownloadHandler> {
+ public:
+  using BytesReceived = engine::Event<int, const std::string&>;
+
+  // Applied by AttachTo to every file request, so a stalled server or an
+  // endless body cannot hold a download queue for good.
+  struct Limits {
+    double idleTimeoutSeconds = 30;               // nothing received for this long fails the request
+    std::uint64_t maxFileBytes = 256ull << 20;    // far above any sticker or image
+  };
+  static Limits& FileLimits();
+
+  // (numOfBytes, assetId): once per non-empty chunk, before it is written.
+  static inline BytesReceived OnBytesReceived;
+
+  AssetDownloadHandler() = default;
+  ~AssetDownloadHandler() override;
+  AssetDownloadHandler(const AssetDownloadHandler&) = delete;
+  AssetDownloadHandler& operator=(const AssetDownloadHandler&) = delete;
+
+  // The cache id of what is downloaded; only passed on with the event.
+  std::string AssetID;
+  // Full path of the file to write.
+  std::string SavePath;
+
+  // Makes this the request's download handler, with the file limits. Call
+  // before the request is sent; the handler must be owned by a shared_ptr.
+  void AttachTo(engine::http::Request& request);
+
+  // True once the complete body is in place at SavePath.
+  bool Stored() const { return stored_; }
+  // Why the file was not stored; empty while running or when stored.
+  const std::string& Failure() const { return failure_; }
+
+  // Nothing is kept in memory: always empty.
+  std::vector<std::uint8_t> GetData() const { return {}; }
+  // One chunk; false stops the download.
+  bool ReceiveData(const std::uint8_t* data, int dataLength);
+  // The announced length is not used.
+  void ReceiveContentLength(int contentLength) { (void)contentLength; }
+  // Closes the file if one is open and forgets it.
+  void CompleteContent();
+
+  // The HTTP layer's calls.
+  bool OnData(const std::uint8_t* data, std::size_t size) override;
+  void OnContentLength(std::uint64_t length) override;
+  void OnComplete(engine::http::Result result) override;
+
+ private:
+  bool Open();
+  bool Fail(std::string why);
+  void Commit();
+  void Discard();
+  bool FinishedWith2xx() const;
+
+  std::FILE* fileStream = nullptr;
+  std::string tempPath_;
+  std::weak_ptr<engine::http::Request> request_;
+  std::uint64_t written_ = 0;
+  bool failed_ = false;
+  bool stored_ = false;
+  std::string failure_;
+};
+
+}  // namespace com::quenbury::glowtide

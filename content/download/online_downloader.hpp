@@ -1,0 +1,160 @@
+#pragma once
+// The content downloader: fetches the media files of the configured stickers
+// into the cache, one file at a time per routine, in two phases (thumbnails,
+// then sprite sheets and sounds), for one pack or for every pack that needs a
+// mandatory download. It reports only through the process-wide events below;
+// the data manager chains the phases and moves the stickers afterwards.
+//
+// A phase fixes its pack, its list and the configuration when it starts: a
+// phase whose pack or configuration changed meanwhile ends without its
+// completion event, so it never completes, or chains into, another pack's
+// download. A file that fails resets its download record, so the next run
+// fetches it again.
+#include <array>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "content/bundle_meta.hpp"
+#include "content/download/asset_download_handler.hpp"
+#include "content/pack_config.hpp"
+#include "engine/event.hpp"
+#include "engine/http.hpp"
+#include "engine/routine.hpp"
+#include "framework/kit/singleton.hpp"
+#include "hunt/button_ui_config.hpp"
+
+namespace com::quenbury::glowtide {
+
+using com::kelvane::glowtide::BundleMeta;
+using com::kelvane::glowtide::BundleMetaList;
+using com::kelvane::glowtide::BundleMetaListRef;
+using com::kelvane::glowtide::BundleMetaRef;
+using com::kelvane::glowtide::PackConfig;
+using com::kelvane::glowtide::PackConfigRef;
+
+class OnlineDownloader : public KelvaneKit::Singleton<OnlineDownloader> {
+ public:
+  // The asset types, each also the stem of the cached file's name.
+  static constexpr std::string_view THUMB_FOREGROUND = "thumb_foreground";
+  static constexpr std::string_view THUMB_BACKGROUND = "thumb_background";
+  static constexpr std::string_view SPRITE_SHEET = "sprite_sheet";
+  static constexpr std::string_view SOUND = "sound";
+
+  using AssetDownloadStarted = engine::Event<BundleMetaRef>;
+  using AssetDownloadProgress = engine::Event<BundleMetaRef, int>;
+  using AssetPacksDownloadProgress = engine::Event<BundleMetaRef, int>;
+  using AssetPackImagesDownloadStarted = engine::Event<PackConfigRef>;
+  using AssetButtonImagesDownloadStarted = engine::Event<ButtonUIConfig&>;
+  using AssetSponsorImagesDownloadStarted = engine::Event<PackConfigRef>;
+  using AssetPackImagesDownloadProgress = engine::Event<PackConfigRef, int>;
+  using AssetButtonImagesDownloadProgress = engine::Event<ButtonUIConfig&, int>;
+  using ButtonImageDownloadCompleted = engine::Event<ButtonUIConfig&>;
+  using PackImageDownloadCompleted = engine::Event<PackConfigRef>;
+  using SponsorImageDownloadCompleted = engine::Event<PackConfigRef>;
+  using AssetDownloadCompleted = engine::Event<BundleMetaRef>;
+  using ThumbnailDownloadCompleted = engine::Event<BundleMetaRef>;
+  using AssetsDownloadStarted = engine::Event<>;
+  using AssetsDownloadCompleted = engine::Event<>;
+  using ThumbnailsDownloadCompleted = engine::Event<>;
+
+  // Packs whose background and sponsor images the image routines handle.
+  std::vector<PackConfigRef> PackImagesToBeDownloaded;
+  // Entry p: the to-download list of pack p (the content model's list itself); null once its asset phase ended.
+  std::vector<BundleMetaListRef> DataToBeDownloaded;
+  // The combined list of a pack download.
+  BundleMetaList TotalPackDataToBeDownloaded;
+  // The handler of the latest request of any routine; nothing reads it back.
+  std::shared_ptr<AssetDownloadHandler> downloadHandler;
+  std::array<std::string, 2> ThumbnailIdentifiers{std::string(THUMB_FOREGROUND), std::string(THUMB_BACKGROUND)};
+  std::array<std::string, 2> AssetIdentifiers{std::string(SPRITE_SHEET), std::string(SOUND)};
+  bool IsDownloadingThumbnails = false;
+  bool IsDownloadingAssets = false;
+  bool IsDownloadingHTHButtonBgImages = false;
+  bool IsDownloadingPackBgImages = false;
+  bool IsDownloadingSponsorImages = false;
+
+  // Process-wide events; each is raised only when it has listeners.
+  static inline AssetDownloadStarted OnAssetDownloadStarted;
+  static inline AssetDownloadProgress OnAssetDownloadProgress;  // KB of one chunk, truncated
+  static inline AssetPacksDownloadProgress OnPacksAssetDownloadProgress;
+  static inline AssetPackImagesDownloadStarted OnPackImagesDownloadStarted;
+  static inline AssetButtonImagesDownloadStarted OnButtonImagesDownloadStarted;
+  static inline AssetSponsorImagesDownloadStarted OnSponsorImagesDownloadStarted;
+  static inline AssetPackImagesDownloadProgress OnPackImasgesDownloadProgress;
+  static inline AssetButtonImagesDownloadProgress OnButtonImasgesDownloadProgress;
+  static inline ButtonImageDownloadCompleted OnButtonImageDownloadCompleted;
+  static inline PackImageDownloadCompleted OnPackImageDownloadCompleted;
+  static inline SponsorImageDownloadCompleted OnSponsorImageDownloadCompleted;
+  static inline AssetDownloadCompleted OnAssetDownloadCompleted;
+  static inline ThumbnailDownloadCompleted OnThumbnailDownloadCompleted;
+  static inline AssetsDownloadStarted OnAssetsDownloadStarted;
+  static inline AssetsDownloadStarted OnButtonBgImageDownloadStarted;
+  static inline AssetsDownloadStarted OnPackBgImageDownloadStarted;
+  static inline AssetsDownloadStarted OnSponsorImageDownloadStarted;
+  static inline AssetsDownloadCompleted OnAssetsDownloadCompleted;
+  static inline AssetsDownloadCompleted OnPacksAssetsDownloadCompleted;
+  static inline ThumbnailsDownloadCompleted OnThumbnailsDownloadCompleted;
+  static inline ThumbnailsDownloadCompleted OnPacksThumbnailsDownloadCompleted;
+
+  // Sticker downloads of the current pack (ApplicationData.currentPackId); nothing when its entry is null or empty.
+  void DownloadThumbnails();
+  void DownloadAssets();
+  // The pack download over every pack whose mandatory download is required.
+  void DownloadPacksThumbnails();
+  void DownloadPacksAssets();
+
+  // Sizes in KB.
+  float GetDownloadSize() const;
+  float CalculateTotalPacksDownloadSize() const;
+  float GetTotalPacksDownloadSize() const;
+
+  // Listener of AssetDownloadHandler::OnBytesReceived while a sticker phase runs.
+  void OnBytesReceived(int numOfBytes, const std::string& assetId);
+  // Attached nowhere.
+  void OnPacksBytesReceived(int numOfBytes, const std::string& assetId);
+  BundleMetaRef FindMetaForAssetWithId(const std::string& assetId) const;
+
+  // One file's GET request (unsent, no handler) and its save path; both write
+  // the stored download records. None / "" for an unknown type or a record
+  // without a usable cache id.
+  engine::http::RequestPtr WebRequestForAssetMeta(BundleMeta& meta, std::string_view assetType);
+  std::string SavePathForAssetMeta(BundleMeta& meta, std::string_view assetType);
+  std::string SavePathForPackImageMeta(PackConfig& meta);
+  std::string SavePathForButtonImageMeta(ButtonUIConfig& meta);
+  std::string SavePathForSponsorImageMeta(PackConfig& meta);
+
+  // Pack, sponsor and clue-hunt tile images (defined with the image downloads).
+  void DownloadPackBackgrounds();
+  void DownloadHTHButtonBackgrounds();
+
+  // One file into the cache: attaches a new handler for savePath and assetId
+  // to the unsent request, sends it and waits until it is over. `stored` is
+  // true only when the complete file is in place. On any failure, also when
+  // the routine ends before the request, the int record `flagKey` (when
+  // given) is set to 0 and saved, so the file does not count as cached.
+  engine::Routine FetchFile(engine::http::RequestPtr request, std::string savePath, std::string assetId,
+                            std::string flagKey, bool& stored);
+
+ private:
+  struct Phase;
+  struct ProgressGuard;
+  engine::Routine DownloadData(std::array<std::string, 2> dataType);
+  engine::Routine DownloadPacksData(std::array<std::string, 2> dataType);
+  engine::Routine RunPhase(bool packs, std::array<std::string, 2> dataType);
+  void EndPhase(const Phase& phase, bool assets);
+  bool IsCurrent(const Phase& phase) const;
+  BundleMetaList CollectPacksData() const;
+  const BundleMetaList* CurrentEntry() const;
+  void AttachProgress();
+  void DetachProgress();
+
+  int progressAttachments_ = 0;
+  engine::Connection progressConnection_;
+  // Stickers with a failed file in their running download: their record stays 0.
+  std::set<std::string> failedStickers_;
+};
+
+}  // namespace com::quenbury::glowtide

@@ -1,0 +1,120 @@
+// The request builder and the save-path operations: they define the cache
+// layout and write the stored download records when a request is made.
+#include "bridge/zizedarurer.hpp"
+#include "content/content_keys.hpp"
+#include "content/download/cache_paths.hpp"
+#include "content/download/download_records.hpp"
+#include "content/download/online_downloader.hpp"
+#include "engine/log.hpp"
+#include "engine/prefs.hpp"
+
+namespace com::quenbury::glowtide {
+
+namespace prefs = engine::prefs;
+namespace keys = com::kelvane::glowtide::keys;
+using com::kelvane::glowtide::Zizedarurer;
+
+namespace {
+
+const std::string* SourceAddress(const BundleMeta& meta, std::string_view assetType, std::string_view& suffix) {
+  if (assetType == OnlineDownloader::THUMB_FOREGROUND) {
+    suffix = keys::kThumbForegroundURLSuffix;
+    return &meta.thumbForegroundDownloadURL;
+  }
+  if (assetType == OnlineDownloader::THUMB_BACKGROUND) {
+    suffix = keys::kThumbBackgroundURLSuffix;
+    return &meta.thumbBackgroundDownloadURL;
+  }
+  if (assetType == OnlineDownloader::SPRITE_SHEET) {
+    suffix = keys::kSpriteSheetURLSuffix;
+    return &meta.spriteSheetDownloadURL;
+  }
+  if (assetType == OnlineDownloader::SOUND) {
+    suffix = keys::kSoundURLSuffix;
+    return &meta.soundFileDownloadURL;
+  }
+  return nullptr;
+}
+
+bool UsableCacheId(const std::string& uniqueId, const char* origin, const std::string& id) {
+  if (cache_paths::IsCacheId(uniqueId)) return true;
+  engine::log::Error(std::string("=>OnlineDownloader::") + origin + ", id[" + id + "] has no usable cache id[" +
+                     uniqueId + "]");
+  return false;
+}
+
+// Rows flag, cache id and source, then the address and the path: one image family's records.
+void WriteImageRecords(const records::ImageFamily& family, const std::string& id, const std::string& uniqueId,
+                       const std::string& source, const std::string& path) {
+  const records::ImageKeys k = records::KeysFor(family, id);
+  prefs::SetInt(k.flag, 1);
+  prefs::SetString(k.uniqueId, uniqueId);
+  prefs::SetString(k.source, source);
+  prefs::Save();
+  if (!source.empty()) prefs::SetString(k.address, source);
+  prefs::SetString(k.path, path);
+  prefs::Save();
+}
+
+}  // namespace
+
+engine::http::RequestPtr OnlineDownloader::WebRequestForAssetMeta(BundleMeta& meta, std::string_view assetType) {
+  std::string_view suffix;
+  const std::string* address = SourceAddress(meta, assetType, suffix);
+  if (address == nullptr) return nullptr;
+  prefs::SetString(records::Downloaded(meta.id, suffix), *address);
+  prefs::Save();
+  return engine::http::Request::MakeGet(*address);
+}
+
+std::string OnlineDownloader::SavePathForAssetMeta(BundleMeta& meta, std::string_view assetType) {
+  std::string_view suffix;
+  if (SourceAddress(meta, assetType, suffix) == nullptr) {
+    engine::log::Error("=>OnlineDownloader::SavePathForAssetMeta, unknown asset type[" + std::string(assetType) + "]");
+    return {};
+  }
+  const std::string& u = meta.uniqueId;
+  if (!UsableCacheId(u, "SavePathForAssetMeta", meta.id)) return {};
+  if (assetType == SOUND) {
+    if (auto* tracker = Zizedarurer::Instance())
+      tracker->Track(Zizedarurer::AR_STICKER_DOWNLOADED, {{"contentName", Zizedarurer::STICKER + meta.id}});
+    prefs::SetString(records::Downloaded(meta.id, keys::kSoundUrlPathSuffix), cache_paths::StickerRelativePath(u, SOUND));
+  }
+  // A sticker with a failed file stays uncached until a download of it succeeds.
+  prefs::SetInt(records::Downloaded(meta.id), failedStickers_.contains(meta.id) ? 0 : 1);
+  prefs::SetString(records::UniqueId(meta.id), u);
+  prefs::SetString(records::Downloaded(meta.id, keys::kThumbPathSuffix), cache_paths::StickerRelativePath(u, THUMB_FOREGROUND));
+  prefs::SetString(records::Downloaded(meta.id, keys::kBackgroundPathSuffix),
+                   cache_paths::StickerRelativePath(u, THUMB_BACKGROUND));
+  prefs::Save();
+  // The sprite-sheet path is recorded with its own request, so every cached
+  // sticker that has a sprite sheet has it, with or without a sound.
+  if (assetType == SPRITE_SHEET) {
+    prefs::SetString(records::Downloaded(meta.id, keys::kImageUrlPathSuffix), cache_paths::StickerRelativePath(u, SPRITE_SHEET));
+    prefs::Save();
+  }
+  return cache_paths::StickerFilePath(u, assetType);
+}
+
+std::string OnlineDownloader::SavePathForPackImageMeta(PackConfig& meta) {
+  if (!UsableCacheId(meta.uniqueId, "SavePathForPackImageMeta", meta.id)) return {};
+  WriteImageRecords(records::kPackImage, meta.id, meta.uniqueId, meta.packImage_bg,
+                    cache_paths::ImageRelativePath(meta.uniqueId));
+  return cache_paths::ImageFilePath(meta.uniqueId);
+}
+
+std::string OnlineDownloader::SavePathForButtonImageMeta(ButtonUIConfig& meta) {
+  if (!UsableCacheId(meta.uniqueId, "SavePathForButtonImageMeta", meta.id)) return {};
+  WriteImageRecords(records::kButtonImage, meta.id, meta.uniqueId, meta.buttonImage_bg,
+                    cache_paths::ImageRelativePath(meta.uniqueId));
+  return cache_paths::ImageFilePath(meta.uniqueId);
+}
+
+std::string OnlineDownloader::SavePathForSponsorImageMeta(PackConfig& meta) {
+  if (!UsableCacheId(meta.sponsorUniqueId, "SavePathForSponsorImageMeta", meta.id)) return {};
+  const std::string path = cache_paths::SponsorImageFilePath(meta.sponsorUniqueId);
+  WriteImageRecords(records::kSponsorImage, meta.id, meta.sponsorUniqueId, meta.sponsorImage_bg, path);
+  return path;
+}
+
+}  // namespace com::quenbury::glowtide
