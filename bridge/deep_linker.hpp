@@ -23,6 +23,7 @@ class DeepLinker : public KelvaneKit::Singleton<DeepLinker> {
   void StartDeepLinkToGames();
   void StartDeepLinkToStickers();
   void StartDeepLinkToLobby();
+  void StartDeepLinkToDOS();
   void StartDeepLinkedContentWithId(const std::string& content);
   // None for an empty id or one that names no content.
   BundleMetaRef GetDeepLinkedBundleMetaWithId(const std::string& content);

@@ -12,6 +12,8 @@ void DeepLinker::StartDeepLinkToStickers() { engine::log::Info("=>DeepLinker::St
 
 void DeepLinker::StartDeepLinkToLobby() { engine::log::Info("=>DeepLinker::StartDeepLinkToLobby"); }
 
+void DeepLinker::StartDeepLinkToDOS() { engine::log::Info("=>DeepLinker::StartDeepLinkToDOS"); }
+
 void DeepLinker::StartDeepLinkedContentWithId(const std::string& content) {
   engine::log::Info("=>DeepLinker::StartDeepLinkedContentWithId, content[" + content + "]");
 }
