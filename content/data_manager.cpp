@@ -45,8 +45,18 @@ constexpr std::string_view kSelfServicedDummyFile = "NeedThisDummyFileName.png";
 
 void DataManager::SetNumberOfPacks(int packAmount) {
   packAmount = std::max(packAmount, 0);
-  // A new configuration: a download still running belongs to the old one.
+  // A new configuration: a download still running belongs to the old one and
+  // completes nothing; its progress goes.
   ++configuration_;
+  if (running_) {
+    engine::log::Warning("=>DataManager::SetNumberOfPacks, a new configuration ends the running download's prompt");
+    if (running_->packs) {
+      if (auto* prompt = downloadPacksUI.get()) prompt->HideDownloadProgress();
+    } else if (auto* prompt = downloadStickersUI.get()) {
+      prompt->HideDownloadProgress();
+    }
+    running_.reset();
+  }
   numPacks = packAmount;
   NewStickersAvailable.assign(static_cast<std::size_t>(packAmount), false);
   CreatedNewStickers.assign(static_cast<std::size_t>(packAmount), false);
