@@ -118,8 +118,9 @@ engine::Routine ProbeAttempt(std::string address, std::string attempt, bool& con
   engine::http::Options options;
   options.timeout_seconds = DataManager::kProbeTimeoutSeconds;
   const engine::http::RequestPtr request = engine::http::Get(std::move(address), options);
-  const engine::WaitUntil finished([request] { return request->IsDone(); });
-  co_await finished;
+  // A named predicate: g++ 12 destroys a capturing lambda temporary in a co_await operand twice.
+  const auto finished = [request] { return request->IsDone(); };
+  co_await engine::WaitUntil(finished);
   engine::log::Info(attempt + ". ==========>CheckInternetConnection: isDone[" + TrueFalse(request->IsDone()) +
                     "] bytesDownloaded[" + std::to_string(request->DownloadedBytes()) + "]");
   connected = request->IsDone() && request->DownloadedBytes() > 0;
@@ -129,10 +130,16 @@ engine::Routine ProbeAttempt(std::string address, std::string attempt, bool& con
 engine::Routine DataManager::ProbeConnection(std::function<void(bool)> action) {
   engine::log::Info("=>CheckInternetConnection()");
   const ConnectivitySettings settings = CurrentConnectivitySettings();
+  const std::string first = "1st Attempt";
+  const std::string second = "2nd Attempt";
   bool connected = false;
-  co_await ProbeAttempt(settings.probePrimary, "1st Attempt", connected);
-  engine::log::Info(std::string("1st Attempt. ==========>CheckInternetConnection: ") + (connected ? "TRUE" : "FALSE"));
-  if (!connected) co_await ProbeAttempt(settings.probeFallback, "2nd Attempt", connected);
+  engine::Routine primary = ProbeAttempt(settings.probePrimary, first, connected);
+  co_await primary;
+  engine::log::Info(first + ". ==========>CheckInternetConnection: " + (connected ? "TRUE" : "FALSE"));
+  if (!connected) {
+    engine::Routine fallback = ProbeAttempt(settings.probeFallback, second, connected);
+    co_await fallback;
+  }
   if (action) action(connected);
 }
 

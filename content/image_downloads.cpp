@@ -99,37 +99,110 @@ ButtonUIConfig* SameTileAt(std::size_t position, const ButtonUIConfig& fetched) 
   return now.id == fetched.id && now.buttonImage_bg == fetched.buttonImage_bg ? &now : nullptr;
 }
 
+// One file through the downloader's fetch.
+engine::Routine Fetch(OnlineDownloader& downloader, const std::string& url, const std::string& savePath,
+                      const std::string& assetId, const std::string& flagKey, bool& stored) {
+  return downloader.FetchFile(engine::http::Request::MakeGet(url), savePath, assetId, flagKey, stored);
+}
+
+bool HasTileAt(std::size_t position) {
+  DataManager* dm = downloader_model::Manager();
+  return dm != nullptr && position < dm->configHTHButtons.size();
+}
+
+// Each routine walks its list with one step routine per record: a loop body
+// holding no locals across its wait keeps the coroutine frames simple.
+
+// One pack's background: shown from the cache, or fetched and then shown.
+engine::Routine PackImageStep(OnlineDownloader& downloader, PackConfigRef pack, std::size_t index, int& fetched) {
+  if (!pack) co_return;
+  records::ImageKeys keys = records::KeysFor(records::kPackImage, pack->id);
+  ForgetIfAddressChanged(keys, pack->packImage_bg);
+  CheckRecordedFile(keys, "DownloadPackImages");
+  if (prefs::GetInt(keys.flag) == 1) {
+    ShowOnPackButton(index, pack);
+    co_return;
+  }
+  if (pack->packImage_bg.empty()) co_return;
+  OnlineDownloader::OnPackImagesDownloadStarted.Raise(pack);
+  ++fetched;
+  std::string savePath = downloader.SavePathForPackImageMeta(*pack);
+  bool stored = false;
+  co_await Fetch(downloader, pack->packImage_bg, savePath, pack->uniqueId, keys.flag, stored);
+  if (!stored) co_return;
+  pack->packImage_bgPath = savePath;
+  pack->packImageDownloaded = true;
+  SetFlag(keys.flag, 1);
+  ShowOnPackButton(index, pack);
+  OnlineDownloader::OnPackImageDownloadCompleted.Raise(pack);
+}
+
+// One pack's sponsor logo, fetched unless cached (no file check: a cached logo
+// counts until its address changes).
+engine::Routine SponsorImageStep(OnlineDownloader& downloader, PackConfigRef pack) {
+  if (!pack || !pack->containsSponsorImage) co_return;
+  records::ImageKeys keys = records::KeysFor(records::kSponsorImage, pack->id);
+  ForgetIfAddressChanged(keys, pack->sponsorImage_bg);
+  if (prefs::GetInt(keys.flag) == 1 || pack->sponsorImage_bg.empty()) co_return;
+  OnlineDownloader::OnSponsorImagesDownloadStarted.Raise(pack);
+  std::string savePath = downloader.SavePathForSponsorImageMeta(*pack);
+  bool stored = false;
+  co_await Fetch(downloader, pack->sponsorImage_bg, savePath, pack->sponsorUniqueId, keys.flag, stored);
+  if (!stored) co_return;
+  pack->sponsorImage_bgPath = savePath;
+  pack->sponsorImageDownloaded = true;
+  SetFlag(keys.flag, 1);
+  OnlineDownloader::OnSponsorImageDownloadCompleted.Raise(pack);
+}
+
+// The clue-hunt tile record at `position`: shown from the cache, or fetched.
+// The record is copied, since a configuration may replace the records while
+// it downloads; the result goes to the live record only when it is the same.
+engine::Routine TileImageStep(OnlineDownloader& downloader, std::size_t position, int& fetched) {
+  if (!HasTileAt(position)) co_return;
+  ButtonUIConfig tile = downloader_model::Manager()->configHTHButtons[position];
+  records::ImageKeys keys = records::KeysFor(records::kButtonImage, tile.id);
+  engine::log::Info("=>buttonImageName[" + prefs::GetString(keys.source) + "]");
+  engine::log::Info("=>meta.buttonImage_bg[" + tile.buttonImage_bg + "]");
+  ForgetIfAddressChanged(keys, tile.buttonImage_bg);
+  CheckRecordedFile(keys, "DownloadHTHButtonImages");
+  engine::log::Info("=>" + keys.flag + "[" + std::to_string(prefs::GetInt(keys.flag)) + "]");
+  if (prefs::GetInt(keys.flag) == 1) {
+    engine::log::Info("=>ALREADY DOWNLOADED buttonBgURL[" + prefs::GetString(keys.path) + "]");
+    ShowOnTile(position, tile);
+    co_return;
+  }
+  if (tile.buttonImage_bg.empty()) co_return;
+  OnlineDownloader::OnButtonImagesDownloadStarted.Raise(tile);
+  ++fetched;
+  std::string savePath = downloader.SavePathForButtonImageMeta(tile);
+  bool stored = false;
+  co_await Fetch(downloader, tile.buttonImage_bg, savePath, tile.uniqueId, keys.flag, stored);
+  if (!stored) co_return;
+  engine::log::Info("=>OnlineDownloader::DownloadHTHButtonImages, HAS DOWNLOADED: downloaded_ButtonImage_" + tile.id);
+  SetFlag(keys.flag, 1);
+  ButtonUIConfig* record = SameTileAt(position, tile);
+  if (record == nullptr) {
+    engine::log::Warning("=>OnlineDownloader::DownloadHTHButtonImages, tile[" + tile.id +
+                         "] was reconfigured during its download; the new record is not touched");
+    co_return;
+  }
+  record->buttonImage_bgPath = savePath;
+  record->buttonImageDownloaded = true;
+  const std::size_t tiles = downloader_model::Manager()->buttonBtnList.size();
+  engine::log::Info("=>index[" + std::to_string(position) + "] buttonBtnLis.Length[" + std::to_string(tiles) + "]");
+  ShowOnTile(position, *record);
+  OnlineDownloader::OnButtonImageDownloadCompleted.Raise(*record);
+}
+
 }  // namespace
 
 engine::Routine DownloadPackImages(OnlineDownloader& downloader, std::vector<PackConfigRef> packs) {
   downloader.IsDownloadingPackBgImages = true;
   OnlineDownloader::OnPackBgImageDownloadStarted.Raise();
   int fetched = 0;
-  for (std::size_t index = 0; index < packs.size(); ++index) {
-    const PackConfigRef pack = packs[index];
-    if (!pack) continue;
-    const records::ImageKeys keys = records::KeysFor(records::kPackImage, pack->id);
-    ForgetIfAddressChanged(keys, pack->packImage_bg);
-    CheckRecordedFile(keys, "DownloadPackImages");
-    if (prefs::GetInt(keys.flag) == 1) {
-      ShowOnPackButton(index, pack);
-    } else if (!pack->packImage_bg.empty()) {
-      OnlineDownloader::OnPackImagesDownloadStarted.Raise(pack);
-      ++fetched;
-      const std::string savePath = downloader.SavePathForPackImageMeta(*pack);
-      bool stored = false;
-      engine::Routine fetch = downloader.FetchFile(engine::http::Request::MakeGet(pack->packImage_bg), savePath,
-                                                   pack->uniqueId, keys.flag, stored);
-      co_await fetch;
-      if (stored) {
-        pack->packImage_bgPath = savePath;
-        pack->packImageDownloaded = true;
-        SetFlag(keys.flag, 1);
-        ShowOnPackButton(index, pack);
-        OnlineDownloader::OnPackImageDownloadCompleted.Raise(pack);
-      }
-    }
-  }
+  for (std::size_t index = 0; index < packs.size(); ++index)
+    co_await PackImageStep(downloader, packs[index], index, fetched);
   downloader.IsDownloadingPackBgImages = false;
   if (fetched == 0) ActivatePackButtons();
 }
@@ -137,25 +210,7 @@ engine::Routine DownloadPackImages(OnlineDownloader& downloader, std::vector<Pac
 engine::Routine DownloadSponsorImages(OnlineDownloader& downloader, std::vector<PackConfigRef> packs) {
   downloader.IsDownloadingSponsorImages = true;
   OnlineDownloader::OnSponsorImageDownloadStarted.Raise();
-  for (const PackConfigRef& pack : packs) {
-    if (!pack || !pack->containsSponsorImage) continue;
-    const records::ImageKeys keys = records::KeysFor(records::kSponsorImage, pack->id);
-    ForgetIfAddressChanged(keys, pack->sponsorImage_bg);
-    // No file check: a cached logo counts until its address changes.
-    if (prefs::GetInt(keys.flag) == 1 || pack->sponsorImage_bg.empty()) continue;
-    OnlineDownloader::OnSponsorImagesDownloadStarted.Raise(pack);
-    const std::string savePath = downloader.SavePathForSponsorImageMeta(*pack);
-    bool stored = false;
-    engine::Routine fetch = downloader.FetchFile(engine::http::Request::MakeGet(pack->sponsorImage_bg), savePath,
-                                                 pack->sponsorUniqueId, keys.flag, stored);
-    co_await fetch;
-    if (stored) {
-      pack->sponsorImage_bgPath = savePath;
-      pack->sponsorImageDownloaded = true;
-      SetFlag(keys.flag, 1);
-      OnlineDownloader::OnSponsorImageDownloadCompleted.Raise(pack);
-    }
-  }
+  for (std::size_t index = 0; index < packs.size(); ++index) co_await SponsorImageStep(downloader, packs[index]);
   downloader.IsDownloadingSponsorImages = false;
 }
 
@@ -164,47 +219,9 @@ engine::Routine DownloadHTHButtonImages(OnlineDownloader& downloader) {
   downloader.IsDownloadingHTHButtonBgImages = true;
   OnlineDownloader::OnButtonBgImageDownloadStarted.Raise();
   int fetched = 0;
-  // The records are counted anew at each turn: a configuration may replace them meanwhile.
-  for (std::size_t position = 0;; ++position) {
-    DataManager* dm = downloader_model::Manager();
-    if (dm == nullptr || position >= dm->configHTHButtons.size()) break;
-    const ButtonUIConfig tile = dm->configHTHButtons[position];
-    const records::ImageKeys keys = records::KeysFor(records::kButtonImage, tile.id);
-    engine::log::Info("=>buttonImageName[" + prefs::GetString(keys.source) + "]");
-    engine::log::Info("=>meta.buttonImage_bg[" + tile.buttonImage_bg + "]");
-    ForgetIfAddressChanged(keys, tile.buttonImage_bg);
-    CheckRecordedFile(keys, "DownloadHTHButtonImages");
-    engine::log::Info("=>" + keys.flag + "[" + std::to_string(prefs::GetInt(keys.flag)) + "]");
-    if (prefs::GetInt(keys.flag) == 1) {
-      engine::log::Info("=>ALREADY DOWNLOADED buttonBgURL[" + prefs::GetString(keys.path) + "]");
-      ShowOnTile(position, tile);
-      continue;
-    }
-    if (tile.buttonImage_bg.empty()) continue;
-    ButtonUIConfig request = tile;
-    OnlineDownloader::OnButtonImagesDownloadStarted.Raise(request);
-    ++fetched;
-    const std::string savePath = downloader.SavePathForButtonImageMeta(request);
-    bool stored = false;
-    engine::Routine fetch = downloader.FetchFile(engine::http::Request::MakeGet(tile.buttonImage_bg), savePath,
-                                                 tile.uniqueId, keys.flag, stored);
-    co_await fetch;
-    if (!stored) continue;
-    engine::log::Info("=>OnlineDownloader::DownloadHTHButtonImages, HAS DOWNLOADED: downloaded_ButtonImage_" + tile.id);
-    SetFlag(keys.flag, 1);
-    ButtonUIConfig* record = SameTileAt(position, tile);
-    if (record == nullptr) {
-      engine::log::Warning("=>OnlineDownloader::DownloadHTHButtonImages, tile[" + tile.id +
-                           "] was reconfigured during its download; the new record is not touched");
-      continue;
-    }
-    record->buttonImage_bgPath = savePath;
-    record->buttonImageDownloaded = true;
-    const std::size_t tiles = downloader_model::Manager()->buttonBtnList.size();
-    engine::log::Info("=>index[" + std::to_string(position) + "] buttonBtnLis.Length[" + std::to_string(tiles) + "]");
-    ShowOnTile(position, *record);
-    OnlineDownloader::OnButtonImageDownloadCompleted.Raise(*record);
-  }
+  // The records are counted anew at each turn.
+  for (std::size_t position = 0; HasTileAt(position); ++position)
+    co_await TileImageStep(downloader, position, fetched);
   downloader.IsDownloadingHTHButtonBgImages = false;
   if (fetched == 0) ActivatePackButtons();
 }
