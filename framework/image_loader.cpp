@@ -78,9 +78,7 @@ engine::Routine ImageLoader::RoutineLoadSpriteURL(std::string url, OnComplete on
     options.max_body_bytes = kMaxPictureBytes;
     CancelOnExit pending{engine::http::GetTexture(url, options)};
     const engine::http::RequestPtr request = pending.request;
-    // A named predicate: g++ 12 destroys a capturing lambda temporary in a co_await operand twice.
-    const auto finished = [request] { return request->IsDone(); };
-    co_await engine::WaitUntil(finished);
+    co_await engine::WaitUntil([request] { return request->IsDone(); });
     if (request->Succeeded() && request->Texture() != nullptr)
       sprite = MakeSprite(url, *request->Texture());
     else

@@ -83,9 +83,7 @@ engine::Routine OnlineDownloader::FetchFile(engine::http::RequestPtr request, st
   downloadHandler = handler;
   handler->AttachTo(*request);
   request->Send();
-  // A named predicate: g++ 12 destroys a capturing lambda temporary in a co_await operand twice.
-  const auto finished = [request] { return request->IsDone(); };
-  co_await engine::WaitUntil(finished);
+  co_await engine::WaitUntil([request] { return request->IsDone(); });
   stored = request->Succeeded() && handler->Stored();
   if (!stored) {
     const std::string& why = request->Succeeded() ? handler->Failure() : request->Error();
