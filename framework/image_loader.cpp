@@ -78,7 +78,9 @@ engine::Routine ImageLoader::RoutineLoadSpriteURL(std::string url, OnComplete on
     options.max_body_bytes = kMaxPictureBytes;
     CancelOnExit pending{engine::http::GetTexture(url, options)};
     const engine::http::RequestPtr request = pending.request;
-    co_await engine::WaitUntil([request] { return request->IsDone(); });
+    // A named awaiter: g++ 12 destroys a temporary awaiter's captures twice.
+    engine::WaitUntil finished([request] { return request->IsDone(); });
+    co_await finished;
     if (request->Succeeded() && request->Texture() != nullptr)
       sprite = MakeSprite(url, *request->Texture());
     else

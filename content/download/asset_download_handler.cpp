@@ -17,6 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr std::size_t kWriteBufferBytes = 64 * 1024;
+
 std::string ErrnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
 
 // Unique per handler, so two downloads aimed at one path never share a file.
@@ -90,6 +92,8 @@ bool AssetDownloadHandler::Open() {
     tempPath_.clear();
     return Fail("File at path: '" + SavePath + "' cannot be opened. Exception: " + why);
   }
+  // Chunks are small; a larger buffer writes a typical file in one or two calls.
+  std::setvbuf(fileStream, nullptr, _IOFBF, kWriteBufferBytes);
   return true;
 }
 

@@ -96,6 +96,11 @@ void OnlineDownloader::AttachProgress() {
         [this](int numOfBytes, const std::string& assetId) { OnBytesReceived(numOfBytes, assetId); });
 }
 
+void OnlineDownloader::OnDestroy() {
+  progressConnection_.Reset();
+  progressAttachments_ = 0;
+}
+
 void OnlineDownloader::DetachProgress() {
   if (progressAttachments_ > 0 && --progressAttachments_ == 0) progressConnection_.Reset();
 }

@@ -138,6 +138,10 @@ class OnlineDownloader : public KelvaneKit::Singleton<OnlineDownloader> {
   engine::Routine FetchFile(engine::http::RequestPtr request, std::string savePath, std::string assetId,
                             std::string flagKey, bool& stored);
 
+ protected:
+  // Stops listening at once, not when the destroyed component is finally freed.
+  void OnDestroy() override;
+
  private:
   struct Phase;
   struct ProgressGuard;

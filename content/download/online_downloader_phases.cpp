@@ -83,7 +83,9 @@ engine::Routine OnlineDownloader::FetchFile(engine::http::RequestPtr request, st
   downloadHandler = handler;
   handler->AttachTo(*request);
   request->Send();
-  co_await engine::WaitUntil([request] { return request->IsDone(); });
+  // A named awaiter: g++ 12 destroys a temporary awaiter's captures twice.
+  engine::WaitUntil finished([request] { return request->IsDone(); });
+  co_await finished;
   stored = request->Succeeded() && handler->Stored();
   if (!stored) {
     const std::string& why = request->Succeeded() ? handler->Failure() : request->Error();
