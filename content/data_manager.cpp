@@ -177,14 +177,20 @@ void DataManager::UnlockContentId(const std::string& contentId) { UnlockContentI
 
 void DataManager::UnlockContentIdSilently(const std::string& contentId) { UnlockContentId(contentId, nullptr, true); }
 
-void DataManager::GoToStickerPackWithStickerId(int packId, const std::string& stickerId) {
-  if (applicationData == nullptr) return;
-  const BundleMetaList* toDownload = ApplicationData::PackList(applicationData->stickersToBeDownloaded, packId);
+const BundleMetaList* DataManager::OpenPack(int packId, const char* origin) {
+  const BundleMetaList* toDownload =
+      applicationData != nullptr ? ApplicationData::PackList(applicationData->stickersToBeDownloaded, packId) : nullptr;
   if (toDownload == nullptr) {
-    engine::log::Error("=>DataManager::GoToStickerPackWithStickerId, no pack[" + std::to_string(packId) + "]");
-    return;
+    engine::log::Error(std::string("=>DataManager::") + origin + ", no pack[" + std::to_string(packId) + "]");
+    return nullptr;
   }
   applicationData->currentPackId = packId;
+  return toDownload;
+}
+
+void DataManager::GoToStickerPackWithStickerId(int packId, const std::string& stickerId) {
+  const BundleMetaList* toDownload = OpenPack(packId, "GoToStickerPackWithStickerId");
+  if (toDownload == nullptr) return;
   collectableStickerId = stickerId;
   if (toDownload->empty())
     HideThenRun(popup3DStickerAwarded.get(), &DataManager::GoToStickerWithId);
@@ -201,13 +207,8 @@ void DataManager::GoToStickers() { RequestState(State::StickersInstructions); }
 void DataManager::GoToDownload() { RequestState(State::DownloadStickerPackCheck); }
 
 void DataManager::GoToStickerPack(int packId) {
-  if (applicationData == nullptr) return;
-  const BundleMetaList* toDownload = ApplicationData::PackList(applicationData->stickersToBeDownloaded, packId);
-  if (toDownload == nullptr) {
-    engine::log::Error("=>DataManager::GoToStickerPack, no pack[" + std::to_string(packId) + "]");
-    return;
-  }
-  applicationData->currentPackId = packId;
+  const BundleMetaList* toDownload = OpenPack(packId, "GoToStickerPack");
+  if (toDownload == nullptr) return;
   if (!toDownload->empty()) {
     HideThenRun(&gameObject(), &DataManager::GoToDownload);
     return;

@@ -204,6 +204,8 @@ class DataManager : public KelvaneKit::Singleton<DataManager> {
   void ReportNewStickersPopUp() const;
   int DownloaderEntryCount(int p) const;
   void HideThenRun(engine::GameObject* go, void (DataManager::*next)());
+  // Makes `packId` the current pack; its to-download list, or null (logged) for no such pack.
+  const BundleMetaList* OpenPack(int packId, const char* origin);
 
   int saveBatchDepth_ = 0;
   std::optional<std::string> pendingSave_;

@@ -68,6 +68,22 @@ void ResetPendingDeepLink() {
 
 const char* TrueFalse(bool b) { return b ? "True" : "False"; }
 
+// A prompt's answer to a probe that found no connection: its warning.
+template <typename Prompt>
+bool WarnedOffline(Prompt* prompt, bool connected) {
+  if (connected) return false;
+  if (prompt != nullptr) prompt->ShowInternetWarningPrompt();
+  return true;
+}
+
+// A download strictly above the threshold asks for Wi-Fi first.
+template <typename Prompt>
+bool WarnedLarge(Prompt* prompt, float sizeKB, int thresholdKB) {
+  if (sizeKB <= static_cast<float>(thresholdKB)) return false;
+  if (prompt != nullptr) prompt->ShowBigDownloadInfoWithSize(sizeKB);
+  return true;
+}
+
 }  // namespace
 
 void DataManager::Start() {
@@ -154,17 +170,10 @@ void DataManager::DownloadButtonClicked() {
   CumulativeAssetsDownloadedSize = 0;
   CheckInternetConnection([this](bool connected) {
     DownloadStickersUI* prompt = downloadStickersUI.get();
-    if (!connected) {
-      if (prompt != nullptr) prompt->ShowInternetWarningPrompt();
-      return;
-    }
+    if (WarnedOffline(prompt, connected)) return;
     if (StickersUI* screen = stickersUI.get()) screen->HideStickers();
-    OnlineDownloader* downloader = OnlineDownloader::Instance();
-    const float size = downloader != nullptr ? downloader->GetDownloadSize() : 0.0f;
-    if (size > static_cast<float>(AllowedDownloadSizeInKB)) {
-      if (prompt != nullptr) prompt->ShowBigDownloadInfoWithSize(size);
-      return;
-    }
+    const OnlineDownloader* downloader = OnlineDownloader::Instance();
+    if (WarnedLarge(prompt, downloader != nullptr ? downloader->GetDownloadSize() : 0.0f, AllowedDownloadSizeInKB)) return;
     StartStickerDownload();
   });
 }
@@ -278,16 +287,10 @@ void DataManager::DownloadPacksButtonClicked() {
   CumulativeAssetsDownloadedSize = 0;
   CheckInternetConnection([this](bool connected) {
     DownloadPacksUI* prompt = downloadPacksUI.get();
-    if (!connected) {
-      if (prompt != nullptr) prompt->ShowInternetWarningPrompt();
-      return;
-    }
-    OnlineDownloader* downloader = OnlineDownloader::Instance();
+    if (WarnedOffline(prompt, connected)) return;
+    const OnlineDownloader* downloader = OnlineDownloader::Instance();
     const float size = downloader != nullptr ? downloader->CalculateTotalPacksDownloadSize() : 0.0f;
-    if (size > static_cast<float>(AllowedDownloadSizeInKB)) {
-      if (prompt != nullptr) prompt->ShowBigDownloadInfoWithSize(size);
-      return;
-    }
+    if (WarnedLarge(prompt, size, AllowedDownloadSizeInKB)) return;
     StartPacksDownload();
   });
 }

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "download_fixture.hpp"
+#include "engine/ui/canvas_group.hpp"
+#include "framework/ui/ui_fade_animator.hpp"
 
 namespace content_test {
 namespace {
@@ -165,6 +167,32 @@ TEST_F(DataManagerDownloadTest, NewConfigurationDuringADownloadMarksNothingDownl
   ASSERT_EQ(model->stickersToBeDownloaded[0]->size(), 1u);
   EXPECT_EQ((*model->stickersToBeDownloaded[0])[0]->id, "s9");
   EXPECT_TRUE(dm->NewStickersAvailable[0]);
+}
+
+TEST_F(DataManagerDownloadTest, AfterAnAwardPopupToThePacksDownloadOrItsSticker) {
+  Configure(Packs({Pack("p0", "active", {Sticker("s1", 1)}), Pack("p1", "active", {})}));
+  engine::Runtime::Step();
+  // The data manager's object has no animator: it goes on at once.
+  dm->GoToStickerPackWithStickerId(0, "s1");
+  engine::Runtime::Step();
+  EXPECT_EQ(Current(), State::DownloadStickerPackCheck);
+  EXPECT_EQ(model->currentPackId, 0);
+
+  // Nothing to download: once the award popup has hidden, the sticker opens.
+  auto* popup = engine::World::Create("Popup3DStickerAwarded");
+  popup->AddComponent<engine::ui::CanvasGroup>();
+  popup->AddComponent<com::kelvane::animation::UIFadeAnimator>()->speedHide = 0.3f;
+  dm->popup3DStickerAwarded = popup;
+  engine::Runtime::Step();
+  dm->GoToStickerPackWithStickerId(1, "bonus_sticker");
+  engine::Runtime::Step();
+  EXPECT_FALSE(sink->Contains("content[bonus_sticker]"));
+  engine::Runtime::RunSeconds(0.5);
+  EXPECT_TRUE(sink->Contains("=>DeepLinker::StartDeepLinkedContentWithId, content[bonus_sticker]"));
+
+  dm->GoToStickerPackWithStickerId(7, "x");
+  EXPECT_TRUE(sink->Contains(engine::LogLevel::Error, "=>DataManager::GoToStickerPackWithStickerId, no pack[7]"));
+  EXPECT_EQ(model->currentPackId, 1);
 }
 
 TEST_F(DataManagerDownloadTest, SponsorFolderDeletionTakesOnlyACacheId) {
