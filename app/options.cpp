@@ -6,10 +6,14 @@ namespace com::kelvane::glowtide::app {
 
 const char* Usage() {
   return "usage: glowtide [--script FILE] [--data-dir DIR] [--readonly-dir DIR]\n"
+         "                [--probe-primary URL] [--probe-fallback URL] [--url-scheme http|https]\n"
          "  --script FILE        read the session from FILE instead of stdin\n"
          "  --data-dir DIR       writable data directory (default: a fresh one under $XDG_STATE_HOME\n"
          "                       or ~/.local/state)\n"
-         "  --readonly-dir DIR   read-only data folder (default: the shipped data/)\n";
+         "  --readonly-dir DIR   read-only data folder (default: the shipped data/)\n"
+         "  --probe-primary URL  address the connectivity probe asks first (default: none, so no connection)\n"
+         "  --probe-fallback URL address it asks when the first yields no data\n"
+         "  --url-scheme SCHEME  http or https (default), for addresses that start with \"//\"\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -33,6 +37,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       target = &options.dataDir;
     else if (name == "--readonly-dir")
       target = &options.readonlyDir;
+    else if (name == "--probe-primary")
+      target = &options.probePrimary;
+    else if (name == "--probe-fallback")
+      target = &options.probeFallback;
+    else if (name == "--url-scheme")
+      target = &options.urlScheme;
     if (target == nullptr) {
       error = "unknown option " + std::string(arg);
       return std::nullopt;
@@ -49,6 +59,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       error = "option " + std::string(name) + " needs a non-empty value";
       return std::nullopt;
     }
+  }
+  if (options.urlScheme && *options.urlScheme != "http" && *options.urlScheme != "https") {
+    error = "option --url-scheme takes http or https, not " + *options.urlScheme;
+    return std::nullopt;
   }
   return options;
 }

@@ -10,6 +10,9 @@ struct Options {
   std::optional<std::string> script;       // session file; stdin when absent
   std::optional<std::string> dataDir;      // writable data directory
   std::optional<std::string> readonlyDir;  // read-only data folder
+  std::optional<std::string> probePrimary;   // connectivity probe's first address
+  std::optional<std::string> probeFallback;  // its fallback address
+  std::optional<std::string> urlScheme;      // "http" or "https": completes "//host/path" addresses
   bool help = false;
 };
 

@@ -9,6 +9,7 @@
 #include "app/device.hpp"
 #include "app/options.hpp"
 #include "app/stream_host.hpp"
+#include "content/data_manager_settings.hpp"
 #include "engine/host.hpp"
 #include "engine/log.hpp"
 #include "engine/paths.hpp"
@@ -115,6 +116,8 @@ int RunProgram(const std::vector<std::string>& args, std::istream& in, std::ostr
   }
 
   Session session(out, err, *dataDir, readonlyDir);
+  ApplyConnectivitySettings({options->probePrimary.value_or(""), options->probeFallback.value_or(""),
+                             options->urlScheme.value_or("https")});
   RegisterScenes();
   engine::Scenes::Load(std::string(scene_names::kBootScene));
 

@@ -1,10 +1,20 @@
 #include "content/data_manager.hpp"
 
 #include <algorithm>
+#include <system_error>
 
+#include "bridge/deep_linker.hpp"
 #include "content/app_data_file.hpp"
+#include "content/download/cache_paths.hpp"
+#include "content/download/download_prompts.hpp"
+#include "content/download/online_downloader.hpp"
 #include "engine/log.hpp"
 #include "engine/paths.hpp"
+#include "framework/state/state_machine.hpp"
+#include "framework/ui/animator_utils.hpp"
+#include "screens/pack_button_scrollable_list.hpp"
+#include "screens/stickers_carousel.hpp"
+#include "screens/stickers_ui.hpp"
 
 namespace com::kelvane::glowtide {
 
@@ -21,15 +31,42 @@ constexpr BuiltInSticker kBuiltInStickers[] = {
     {"sticker_pellam3d_dancing", &DataManager::pellamStickerTemplate},
 };
 
+using com::quenbury::glowtide::OnlineDownloader;
+using State = ApplicationStates::State;
+
 bool IsValidPack(int p, std::size_t count) { return p >= 0 && static_cast<std::size_t>(p) < count; }
+
+void RequestState(State state) {
+  if (auto* sm = com::kelvane::utils::StateMachine::Instance()) sm->ChangeState(state);
+}
+
+constexpr std::string_view kSelfServicedDummyFile = "NeedThisDummyFileName.png";
 }  // namespace
 
 void DataManager::SetNumberOfPacks(int packAmount) {
   packAmount = std::max(packAmount, 0);
+  // A new configuration: a download still running belongs to the old one and
+  // completes nothing; its progress goes.
+  ++configuration_;
+  if (running_) {
+    engine::log::Warning("=>DataManager::SetNumberOfPacks, a new configuration ends the running download's prompt");
+    if (running_->packs) {
+      if (auto* prompt = downloadPacksUI.get()) prompt->HideDownloadProgress();
+    } else if (auto* prompt = downloadStickersUI.get()) {
+      prompt->HideDownloadProgress();
+    }
+    running_.reset();
+  }
   numPacks = packAmount;
   NewStickersAvailable.assign(static_cast<std::size_t>(packAmount), false);
   CreatedNewStickers.assign(static_cast<std::size_t>(packAmount), false);
   if (applicationData != nullptr) applicationData->InitStickerLists(packAmount);
+  if (OnlineDownloader* downloader = OnlineDownloader::Instance()) {
+    downloader->DataToBeDownloaded.clear();
+    for (int i = 0; i < packAmount; ++i) downloader->DataToBeDownloaded.push_back(std::make_shared<BundleMetaList>());
+    downloader->PackImagesToBeDownloaded = {};
+  }
+  if (PackButtonScrollableList* list = packBtnList.get()) list->CreatePackButtons(numPacks);
 }
 
 BundleMetaRef DataManager::CreateSticker(const StickerConfig& config) { return CreateSticker(config, config.UniqueId()); }
@@ -79,26 +116,53 @@ BundleMetaRef DataManager::CreateSticker(const StickerConfig& config, std::strin
 void DataManager::ProcessData() {
   if (applicationData == nullptr) return;
   const int p = applicationData->currentPackId;
-  const BundleMetaList* toDownload = ApplicationData::PackList(applicationData->stickersToBeDownloaded, p);
-  if (!IsValidPack(p, NewStickersAvailable.size()) || toDownload == nullptr) {
+  const BundleMetaListRef toDownload =
+      IsValidPack(p, applicationData->stickersToBeDownloaded.size())
+          ? applicationData->stickersToBeDownloaded[static_cast<std::size_t>(p)]
+          : nullptr;
+  if (!toDownload || !IsValidPack(p, NewStickersAvailable.size()) || !IsValidPack(p, CreatedNewStickers.size())) {
     engine::log::Error("=>DataManager::ProcessData, no pack[" + std::to_string(p) + "]");
     return;
   }
+  const auto index = static_cast<std::size_t>(p);
+  PackButtonScrollableList* buttons = packBtnList.get();
   if (toDownload->empty()) {
-    NewStickersAvailable[static_cast<std::size_t>(p)] = false;
+    NewStickersAvailable[index] = false;
+    if (buttons != nullptr) buttons->HideDownloadStickerForPack(p);
     return;
   }
   const PackConfig* pack = ConfiguredPack(p);
-  const bool comingSoonOrHidden =
-      pack != nullptr && (pack->state == ApplicationData::COMING_SOON || pack->state == ApplicationData::HIDDEN);
-  NewStickersAvailable[static_cast<std::size_t>(p)] = !comingSoonOrHidden;
+  const bool comingSoon = pack != nullptr && pack->state == ApplicationData::COMING_SOON;
+  NewStickersAvailable[index] = !comingSoon && !(pack != nullptr && pack->state == ApplicationData::HIDDEN);
+  if (buttons != nullptr) buttons->ShowNewStickerForPack(p);
+  if (OnlineDownloader* downloader = OnlineDownloader::Instance()) {
+    if (downloader->DataToBeDownloaded.size() <= index) downloader->DataToBeDownloaded.resize(index + 1);
+    downloader->DataToBeDownloaded[index] = toDownload;
+  }
+  const int n = static_cast<int>(toDownload->size());
+  if (auto* prompt = downloadStickersUI.get()) {
+    if (CreatedNewStickers[index])
+      prompt->ShowNewStickersDialog();
+    else
+      prompt->ShowRemainingDownloadButtonWithCount(n);
+  }
+  if (buttons != nullptr && !comingSoon) buttons->ShowDownloadStickerForPack(p, n);
+  if (buttons != nullptr && comingSoon) buttons->HideNewStickerForPack(p);
   SaveApplicationData();
 }
 
-void DataManager::DownloadCheckForPackImages() { engine::log::Info("=>DataManager::DownloadCheckForPackImages()"); }
+void DataManager::DownloadCheckForPackImages() {
+  CheckInternetConnection([](bool connected) {
+    if (!connected) return;
+    if (OnlineDownloader* downloader = OnlineDownloader::Instance()) downloader->DownloadPackBackgrounds();
+  });
+}
 
 void DataManager::DownloadCheckForHTHButtonImages() {
-  engine::log::Info("=>DataManager::DownloadCheckForHTHButtonImages()");
+  CheckInternetConnection([](bool connected) {
+    if (!connected) return;
+    if (OnlineDownloader* downloader = OnlineDownloader::Instance()) downloader->DownloadHTHButtonBackgrounds();
+  });
 }
 
 void DataManager::UnlockContentId(const std::string& contentId, std::function<void()> onComplete, bool silent) {
@@ -112,6 +176,66 @@ void DataManager::UnlockContentId(const std::string& contentId, std::function<vo
 void DataManager::UnlockContentId(const std::string& contentId) { UnlockContentId(contentId, nullptr, false); }
 
 void DataManager::UnlockContentIdSilently(const std::string& contentId) { UnlockContentId(contentId, nullptr, true); }
+
+const BundleMetaList* DataManager::OpenPack(int packId, const char* origin) {
+  const BundleMetaList* toDownload =
+      applicationData != nullptr ? ApplicationData::PackList(applicationData->stickersToBeDownloaded, packId) : nullptr;
+  if (toDownload == nullptr) {
+    engine::log::Error(std::string("=>DataManager::") + origin + ", no pack[" + std::to_string(packId) + "]");
+    return nullptr;
+  }
+  applicationData->currentPackId = packId;
+  return toDownload;
+}
+
+void DataManager::GoToStickerPackWithStickerId(int packId, const std::string& stickerId) {
+  const BundleMetaList* toDownload = OpenPack(packId, "GoToStickerPackWithStickerId");
+  if (toDownload == nullptr) return;
+  collectableStickerId = stickerId;
+  if (toDownload->empty())
+    HideThenRun(popup3DStickerAwarded.get(), &DataManager::GoToStickerWithId);
+  else
+    HideThenRun(&gameObject(), &DataManager::GoToDownload);
+}
+
+void DataManager::GoToStickerWithId() {
+  if (DeepLinker* linker = DeepLinker::Instance()) linker->StartDeepLinkedContentWithId(collectableStickerId);
+}
+
+void DataManager::GoToStickers() { RequestState(State::StickersInstructions); }
+
+void DataManager::GoToDownload() { RequestState(State::DownloadStickerPackCheck); }
+
+void DataManager::GoToStickerPack(int packId) {
+  const BundleMetaList* toDownload = OpenPack(packId, "GoToStickerPack");
+  if (toDownload == nullptr) return;
+  if (!toDownload->empty()) {
+    HideThenRun(&gameObject(), &DataManager::GoToDownload);
+    return;
+  }
+  StickersUI* screen = stickersUI.get();
+  engine::GameObject* rail = screen != nullptr ? screen->stickersCarousel.get() : nullptr;
+  const StickersCarousel* carousel = rail != nullptr ? rail->GetComponent<StickersCarousel>() : nullptr;
+  if (carousel != nullptr && !carousel->items.empty()) HideThenRun(popup3DStickerAwarded.get(), &DataManager::GoToStickers);
+}
+
+// Hides the animators under `go` and continues once the one carrying the
+// completion has hidden; with no such animator (none, none with a duration,
+// or it is hidden already) it continues at once rather than never.
+void DataManager::HideThenRun(engine::GameObject* go, void (DataManager::*next)()) {
+  using com::kelvane::animation::AnimatorUtils;
+  auto then = [self = engine::Weak<DataManager>(this), next] {
+    if (DataManager* dm = self.get()) (dm->*next)();
+  };
+  const auto animators = AnimatorUtils::GetAnimators(go);
+  const auto* carrier = AnimatorUtils::GetLongest(animators, false);
+  if (carrier == nullptr || carrier->isHidden) {
+    AnimatorUtils::HideAnimations(animators, nullptr);
+    then();
+    return;
+  }
+  AnimatorUtils::HideAnimations(animators, then);
+}
 
 void DataManager::SaveApplicationData() { SaveApplicationData(nullptr); }
 
@@ -132,6 +256,27 @@ DataManager::SaveBatch::~SaveBatch() {
 std::filesystem::path DataManager::GetDataPath() const {
   return app_data_file::GetDataPath(engine::paths::PersistentDataPath());
 }
+
+bool DataManager::RemoveSelfServicedAssetFromStorage(const std::string& id) {
+  namespace cache_paths = com::quenbury::glowtide::cache_paths;
+  if (!cache_paths::IsCacheId(id)) {
+    engine::log::Error("=>DataManager::RemoveSelfServicedAssetFromStorage, refused id[" + id + "]: not a cache id");
+    return false;
+  }
+  const std::filesystem::path path = std::filesystem::path(engine::paths::PersistentDataPath()) /
+                                     cache_paths::kSelfServicedFolder / id / kSelfServicedDummyFile;
+  const std::filesystem::path folder = path.parent_path();
+  std::error_code ec;
+  if (!std::filesystem::is_directory(std::filesystem::symlink_status(folder, ec))) return false;
+  std::filesystem::remove_all(folder, ec);
+  if (ec) {
+    engine::log::Error("Directory at path: '" + path.string() + "' cannot be deleted. Exception: " + ec.message());
+    return false;
+  }
+  return true;
+}
+
+void DataManager::LoadApplicationData() { engine::log::Error("=>DataManager::LoadApplicationData, not implemented"); }
 
 PackConfig* DataManager::ConfiguredPack(int p) const {
   if (!IsValidPack(p, configsPacks.size())) return nullptr;

@@ -1,9 +1,14 @@
 #pragma once
-// Owner of the configured content: the pack records, the clue-hunt lists,
-// per-pack flags, sticker record creation and the saving of the app data file.
+// Owner of the configured content and driver of the sticker downloads: the
+// pack records and clue-hunt lists the configuration fills, per-pack flags
+// for the pack menu's badges, sticker record creation, the two download flows
+// behind the download prompts (one pack's stickers, and the mandatory
+// download of every pack that needs it) with the connectivity probe and the
+// size threshold, unlocking and the saving of the app data file.
 //
-// Only the parts the configuration and the content model use are here; the
-// download flows, prompts and pack-menu badges join with their screens.
+// A download fixes its pack and the configuration when it starts; a
+// completion that finds either changed does not mark another pack's stickers
+// as downloaded.
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -14,15 +19,27 @@
 #include <vector>
 
 #include "content/application_data.hpp"
+#include "content/data_manager_settings.hpp"
 #include "content/medal_collection_config.hpp"
 #include "content/pack_config.hpp"
 #include "content/user_level_config.hpp"
+#include "engine/event.hpp"
 #include "framework/kit/singleton.hpp"
+#include "framework/state/application_states.hpp"
 #include "hunt/button_ui_config.hpp"
+
+class HTHButtonSetup;
+
+namespace com::quenbury::glowtide {
+class DownloadPacksUI;
+class DownloadStickersUI;
+}  // namespace com::quenbury::glowtide
 
 namespace com::kelvane::glowtide {
 
 class MedalCollectionScrollableList;
+class PackButtonScrollableList;
+class StickersUI;
 
 class DataManager : public KelvaneKit::Singleton<DataManager> {
  public:
@@ -33,10 +50,14 @@ class DataManager : public KelvaneKit::Singleton<DataManager> {
   static constexpr int HTH_COPY_SCANNING_POPUP_POSITIVE = 4;
   static constexpr std::string_view DOS_LIVE = "dos_live";
 
+  // Probe requests give up after this long.
+  static constexpr double kProbeTimeoutSeconds = 10.0;
+
   // Scene references (templates by registered name).
   ApplicationData* applicationData = &ApplicationData::Shared();
   std::string blankStickerTemplate;
   bool hasBeenClickedOn = false;
+  engine::Weak<engine::GameObject> stickerButton;
   std::string ballStickerTemplate;
   std::string slimeStickerTemplate;
   std::string blimpStickerTemplate;
@@ -44,14 +65,20 @@ class DataManager : public KelvaneKit::Singleton<DataManager> {
   std::string pellamStickerTemplate;
   std::int32_t AllowedDownloadSizeInKB = 0;
   std::vector<bool> NewStickersAvailable;
+  engine::Weak<com::quenbury::glowtide::DownloadStickersUI> downloadStickersUI;
+  engine::Weak<StickersUI> stickersUI;
   std::vector<bool> CreatedNewStickers;
   std::int32_t CumulativeAssetsDownloadedSize = 0;
+  engine::Weak<com::quenbury::glowtide::DownloadPacksUI> downloadPacksUI;
   bool packsDownload = false;
+  engine::Weak<engine::GameObject> popup3DStickerAwarded;
   std::int32_t numPacks = 0;
   std::int32_t collectablePackIndex = 0;
   std::string collectableStickerId;
+  engine::Weak<PackButtonScrollableList> packBtnList;
   engine::Weak<MedalCollectionScrollableList> medalCollectionScrollableList;
   std::vector<PackConfigRef> configsPacks;
+  std::vector<engine::Weak<HTHButtonSetup>> buttonBtnList;
   std::vector<ButtonUIConfig> configHTHButtons;
   std::vector<UserLevelConfig> configUserLevels;
   std::vector<MedalCollectionConfig> configMedalCollections;
@@ -78,10 +105,56 @@ class DataManager : public KelvaneKit::Singleton<DataManager> {
   void UnlockContentId(const std::string& contentId);
   void UnlockContentIdSilently(const std::string& contentId);
 
+  // Navigation after the award popups, and the state requests they end in.
+  void GoToStickerPackWithStickerId(int packId, const std::string& stickerId);
+  void GoToStickerWithId();
+  void GoToStickers();
+  void GoToDownload();
+  void GoToStickerPack(int packId);
+
   // Storage: the file is written at once, onComplete runs at the end of the frame.
   void SaveApplicationData();
   void SaveApplicationData(std::function<void()> onComplete);
   std::filesystem::path GetDataPath() const;
+  // Deletes the cached folder of a sponsor image. Only a cache id (32
+  // upper-case hex digits) is accepted, so nothing outside
+  // "Data/SelfServiced" is ever deleted. False when refused, missing or not
+  // deletable (logged).
+  bool RemoveSelfServicedAssetFromStorage(const std::string& id);
+  // Not implemented: logs an error and reads nothing.
+  void LoadApplicationData();
+
+  // The connectivity probe: a GET to the primary address, then to the
+  // fallback, each with a 10 s time-out; connected as soon as one of them
+  // received at least one byte (an error page counts). `action` is called
+  // once with the answer, from a routine resumed by the frame loop.
+  void CheckInternetConnection(std::function<void(bool)> action);
+  // On the device, opens the system's Wi-Fi settings; elsewhere nothing.
+  void ShowOsWiFiSettings();
+
+  // Answers to the sticker download prompt.
+  void DownloadButtonClicked();
+  void NotNowButtonClicked();
+  void WiFiProceedButtonClicked();
+  void WiFiCancelButtonClicked();
+  void InternetWarningSettingsButtonClicked();
+  void InternetWarningOKButtonClicked();
+  void RemainingButtonClicked();
+  // Answers to the mandatory pack download prompt.
+  void DownloadPacksButtonClicked();
+  void NotNowPacksButtonClicked();
+  void WiFiProceedPacksButtonClicked();
+  void WiFiCancelPacksButtonClicked();
+  void InternetWarningSettingsPacksButtonClicked();
+  void InternetWarningOKPacksButtonClicked();
+  void RemainingPacksButtonClicked();
+  // The downloader's events.
+  void OnThumbnailsDownloaded();
+  void OnAssetsDownloaded();
+  void OnAssetDownloadProgress(const BundleMetaRef& asset, int kbytesDownloaded);
+  void OnPacksThumbnailsDownloaded();
+  void OnPacksAssetsDownloaded();
+  void OnStateChange(ApplicationStates::State currentState);
 
   // The pack record of configured pack `p`; null when there is none.
   PackConfig* ConfiguredPack(int p) const;
@@ -101,10 +174,44 @@ class DataManager : public KelvaneKit::Singleton<DataManager> {
     DataManager& dm_;
   };
 
+ protected:
+  void Start() override;
+  void OnDestroy() override;
+  // Its own destruction steps replace the singleton base's.
+  bool UsesSingletonDestroyRule() const override { return false; }
+
  private:
+  // The download in progress: what it started on.
+  struct RunningDownload {
+    bool packs = false;
+    int pack = -1;
+    std::uint64_t configuration = 0;
+  };
+
   engine::Routine SaveData(std::function<void()> onComplete);
+  engine::Routine ProbeConnection(std::function<void(bool)> action);
+  void StartStickerDownload();
+  void StartPacksDownload();
+  // The running download's pack when it is still the current pack of the
+  // configuration it started in; none (logged) otherwise.
+  std::optional<int> CompletedPack(const char* origin);
+  bool SameConfiguration(const char* origin) const;
+  void CompletePacks();
+  void SortPackStickers(int pack);
+  void ShowStickerPromptFor(int p, bool inDownloadCheck);
+  // `p` indexes both per-pack flag arrays.
+  bool IsValidPackIndex(int p) const;
+  void ReportNewStickersPopUp() const;
+  int DownloaderEntryCount(int p) const;
+  void HideThenRun(engine::GameObject* go, void (DataManager::*next)());
+  // Makes `packId` the current pack; its to-download list, or null (logged) for no such pack.
+  const BundleMetaList* OpenPack(int packId, const char* origin);
+
   int saveBatchDepth_ = 0;
   std::optional<std::string> pendingSave_;
+  std::uint64_t configuration_ = 0;
+  std::optional<RunningDownload> running_;
+  std::vector<engine::Connection> connections_;
 };
 
 }  // namespace com::kelvane::glowtide

@@ -104,6 +104,9 @@ class DownloadFixture : public ::testing::Test {
     engine::prefs::Close();
     engine::prefs::Open((scratch.path() / "settings.db").string());
     dm = engine::World::Create("DataManager")->AddComponent<DataManager>();
+    // These tests chain the phases themselves: the data manager's own answers
+    // to the downloader's events (subscribed when it starts) stay off.
+    dm->SetEnabled(false);
     model = dm->applicationData;
     downloader = OnlineDownloader::Instance();
   }

@@ -1,0 +1,453 @@
+// The data manager's download flows: the prompts' answers, the connectivity
+// probe, the size threshold, the downloader's completions and the sticker
+// prompt's state handling.
+#include <algorithm>
+
+#include "bridge/deep_linker.hpp"
+#include "bridge/native_bridge.hpp"
+#include "bridge/zizedarurer.hpp"
+#include "content/data_manager.hpp"
+#include "content/download/download_prompt_names.hpp"
+#include "content/download/download_prompts.hpp"
+#include "content/download/online_downloader.hpp"
+#include "engine/android.hpp"
+#include "engine/host.hpp"
+#include "engine/http.hpp"
+#include "engine/log.hpp"
+#include "engine/world.hpp"
+#include "framework/state/state_machine.hpp"
+#include "screens/pack_button_scrollable_list.hpp"
+#include "screens/stickers_carousel.hpp"
+#include "screens/stickers_ui.hpp"
+
+namespace com::kelvane::glowtide {
+
+namespace {
+
+using com::kelvane::utils::StateMachine;
+using com::quenbury::glowtide::DownloadPacksUI;
+using com::quenbury::glowtide::DownloadStickersUI;
+using com::quenbury::glowtide::OnlineDownloader;
+namespace names = com::quenbury::glowtide::prompt_names;
+using State = ApplicationStates::State;
+
+void RequestState(State state) {
+  if (StateMachine* sm = StateMachine::Instance()) sm->ChangeState(state);
+}
+
+bool InState(State state) {
+  const StateMachine* sm = StateMachine::Instance();
+  return sm != nullptr && sm->IsCurrentState(state);
+}
+
+template <typename T>
+T* FindComponent(std::string_view objectName) {
+  engine::GameObject* go = engine::World::Find(objectName);
+  T* found = go != nullptr ? go->GetComponent<T>() : nullptr;
+  if (found == nullptr)
+    engine::log::Warning("=>DataManager::Start, no " + engine::FullTypeName<T>() + " on [" + std::string(objectName) +
+                         "]");
+  return found;
+}
+
+StickersCarousel* FindRail() {
+  engine::GameObject* go = engine::World::Find(names::kStickersCarousel);
+  return go != nullptr ? go->GetComponent<StickersCarousel>() : nullptr;
+}
+
+// Received over total; a total of 0 reads as done once anything arrived.
+float Fraction(float received, float total) {
+  if (total > 0.0f) return received / total;
+  return received > 0.0f ? 1.0f : 0.0f;
+}
+
+// The pending deep link is dropped before a return to the lobby.
+void ResetPendingDeepLink() {
+  if (DeepLinker* linker = DeepLinker::Instance()) linker->ResetDeepLink();
+}
+
+const char* TrueFalse(bool b) { return b ? "True" : "False"; }
+
+// A prompt's answer to a probe that found no connection: its warning.
+template <typename Prompt>
+bool WarnedOffline(Prompt* prompt, bool connected) {
+  if (connected) return false;
+  if (prompt != nullptr) prompt->ShowInternetWarningPrompt();
+  return true;
+}
+
+// A download strictly above the threshold asks for Wi-Fi first.
+template <typename Prompt>
+bool WarnedLarge(Prompt* prompt, float sizeKB, int thresholdKB) {
+  if (sizeKB <= static_cast<float>(thresholdKB)) return false;
+  if (prompt != nullptr) prompt->ShowBigDownloadInfoWithSize(sizeKB);
+  return true;
+}
+
+}  // namespace
+
+void DataManager::Start() {
+  using Packs = DownloadPacksUI;
+  using Stickers = DownloadStickersUI;
+  auto on = [this](engine::Event<>& event, void (DataManager::*handler)()) {
+    connections_.push_back(event.Connect([this, handler] { (this->*handler)(); }));
+  };
+  on(Packs::OnDownloadButtonClicked, &DataManager::DownloadPacksButtonClicked);
+  on(Packs::OnNotNowButtonClicked, &DataManager::NotNowPacksButtonClicked);
+  on(Packs::OnWiFiProceedButtonClicked, &DataManager::WiFiProceedPacksButtonClicked);
+  on(Packs::OnWiFiCancelButtonClicked, &DataManager::WiFiCancelPacksButtonClicked);
+  on(Packs::OnInternetWarningSettingsButtonClicked, &DataManager::InternetWarningSettingsPacksButtonClicked);
+  on(Packs::OnInternetWarningOKButtonClicked, &DataManager::InternetWarningOKPacksButtonClicked);
+  on(Packs::OnRemainingButtonClicked, &DataManager::RemainingPacksButtonClicked);
+  on(Stickers::OnDownloadButtonClicked, &DataManager::DownloadButtonClicked);
+  on(Stickers::OnNotNowButtonClicked, &DataManager::NotNowButtonClicked);
+  on(Stickers::OnWiFiProceedButtonClicked, &DataManager::WiFiProceedButtonClicked);
+  on(Stickers::OnWiFiCancelButtonClicked, &DataManager::WiFiCancelButtonClicked);
+  on(Stickers::OnInternetWarningSettingsButtonClicked, &DataManager::InternetWarningSettingsButtonClicked);
+  on(Stickers::OnInternetWarningOKButtonClicked, &DataManager::InternetWarningOKButtonClicked);
+  on(Stickers::OnRemainingButtonClicked, &DataManager::RemainingButtonClicked);
+  on(OnlineDownloader::OnThumbnailsDownloadCompleted, &DataManager::OnThumbnailsDownloaded);
+  on(OnlineDownloader::OnAssetsDownloadCompleted, &DataManager::OnAssetsDownloaded);
+  on(OnlineDownloader::OnPacksThumbnailsDownloadCompleted, &DataManager::OnPacksThumbnailsDownloaded);
+  on(OnlineDownloader::OnPacksAssetsDownloadCompleted, &DataManager::OnPacksAssetsDownloaded);
+  connections_.push_back(OnlineDownloader::OnAssetDownloadProgress.Connect(
+      [this](BundleMetaRef asset, int kb) { OnAssetDownloadProgress(asset, kb); }));
+  connections_.push_back(StateMachine::OnStateChange.Connect([this](State s) { OnStateChange(s); }));
+
+  downloadStickersUI = FindComponent<DownloadStickersUI>(names::kDownloadStickers);
+  downloadPacksUI = FindComponent<DownloadPacksUI>(names::kDownloadPacks);
+  stickersUI = FindComponent<StickersUI>(names::kStickers);
+}
+
+void DataManager::OnDestroy() { connections_.clear(); }
+
+// ---- connectivity ----
+
+void DataManager::CheckInternetConnection(std::function<void(bool)> action) {
+  StartRoutine(ProbeConnection(std::move(action)), "CheckInternetConnection");
+}
+
+namespace {
+// One probe request; `connected` when it received at least one byte.
+engine::Routine ProbeAttempt(std::string address, std::string attempt, bool& connected) {
+  if (address.empty()) engine::log::Warning("=>CheckInternetConnection, no probe address is set");
+  engine::http::Options options;
+  options.timeout_seconds = DataManager::kProbeTimeoutSeconds;
+  const engine::http::RequestPtr request = engine::http::Get(std::move(address), options);
+  // A named predicate: g++ 12 destroys a capturing lambda temporary in a co_await operand twice.
+  const auto finished = [request] { return request->IsDone(); };
+  co_await engine::WaitUntil(finished);
+  engine::log::Info(attempt + ". ==========>CheckInternetConnection: isDone[" + TrueFalse(request->IsDone()) +
+                    "] bytesDownloaded[" + std::to_string(request->DownloadedBytes()) + "]");
+  connected = request->IsDone() && request->DownloadedBytes() > 0;
+}
+}  // namespace
+
+engine::Routine DataManager::ProbeConnection(std::function<void(bool)> action) {
+  engine::log::Info("=>CheckInternetConnection()");
+  const ConnectivitySettings settings = CurrentConnectivitySettings();
+  const std::string first = "1st Attempt";
+  const std::string second = "2nd Attempt";
+  bool connected = false;
+  engine::Routine primary = ProbeAttempt(settings.probePrimary, first, connected);
+  co_await primary;
+  engine::log::Info(first + ". ==========>CheckInternetConnection: " + (connected ? "TRUE" : "FALSE"));
+  if (!connected) {
+    engine::Routine fallback = ProbeAttempt(settings.probeFallback, second, connected);
+    co_await fallback;
+  }
+  if (action) action(connected);
+}
+
+void DataManager::ShowOsWiFiSettings() {
+  if (engine::host::IsEditor()) return;
+  engine::android::StartActivity({std::string(engine::android::kActionWifiSettings), ""});
+}
+
+// ---- one pack's stickers ----
+
+void DataManager::DownloadButtonClicked() {
+  CumulativeAssetsDownloadedSize = 0;
+  CheckInternetConnection([this](bool connected) {
+    DownloadStickersUI* prompt = downloadStickersUI.get();
+    if (WarnedOffline(prompt, connected)) return;
+    if (StickersUI* screen = stickersUI.get()) screen->HideStickers();
+    const OnlineDownloader* downloader = OnlineDownloader::Instance();
+    if (WarnedLarge(prompt, downloader != nullptr ? downloader->GetDownloadSize() : 0.0f, AllowedDownloadSizeInKB)) return;
+    StartStickerDownload();
+  });
+}
+
+void DataManager::WiFiProceedButtonClicked() { StartStickerDownload(); }
+
+void DataManager::StartStickerDownload() {
+  packsDownload = false;
+  if (DownloadStickersUI* prompt = downloadStickersUI.get()) prompt->ShowDownloadProgress();
+  const int pack = applicationData != nullptr ? applicationData->currentPackId : -1;
+  running_ = RunningDownload{false, pack, configuration_};
+  if (OnlineDownloader* downloader = OnlineDownloader::Instance()) downloader->DownloadThumbnails();
+}
+
+void DataManager::WiFiCancelButtonClicked() {
+  if (DownloadStickersUI* prompt = downloadStickersUI.get())
+    prompt->ShowRemainingDownloadButtonWithCount(DownloaderEntryCount(applicationData ? applicationData->currentPackId : -1));
+}
+
+void DataManager::OnThumbnailsDownloaded() {
+  if (OnlineDownloader* downloader = OnlineDownloader::Instance()) downloader->DownloadAssets();
+}
+
+void DataManager::OnAssetDownloadProgress(const BundleMetaRef& /*asset*/, int kbytesDownloaded) {
+  CumulativeAssetsDownloadedSize += kbytesDownloaded;
+  OnlineDownloader* downloader = OnlineDownloader::Instance();
+  if (downloader == nullptr) return;
+  const auto received = static_cast<float>(CumulativeAssetsDownloadedSize);
+  if (packsDownload) {
+    if (DownloadPacksUI* prompt = downloadPacksUI.get())
+      prompt->UpdateDownloadProgressWithPercentage(Fraction(received, downloader->GetTotalPacksDownloadSize()));
+  } else if (DownloadStickersUI* prompt = downloadStickersUI.get()) {
+    prompt->UpdateDownloadProgressWithPercentage(Fraction(received, downloader->GetDownloadSize()));
+  }
+}
+
+bool DataManager::SameConfiguration(const char* origin) const {
+  if (!running_ || running_->configuration == configuration_) return true;
+  engine::log::Warning(std::string("=>DataManager::") + origin +
+                       ", a new configuration arrived during the download; no pack is marked downloaded");
+  return false;
+}
+
+std::optional<int> DataManager::CompletedPack(const char* origin) {
+  if (applicationData == nullptr || !SameConfiguration(origin)) return std::nullopt;
+  const int p = applicationData->currentPackId;
+  if (running_ && running_->pack != p) {
+    engine::log::Warning(std::string("=>DataManager::") + origin + ", the download was for pack[" +
+                         std::to_string(running_->pack) + "] but the current pack is [" + std::to_string(p) +
+                         "]; no pack is marked downloaded");
+    return std::nullopt;
+  }
+  if (!IsValidPackIndex(p)) {
+    engine::log::Error(std::string("=>DataManager::") + origin + ", no pack[" + std::to_string(p) + "]");
+    return std::nullopt;
+  }
+  return p;
+}
+
+void DataManager::OnAssetsDownloaded() {
+  const std::optional<int> completed = CompletedPack("OnAssetsDownloaded");
+  running_.reset();
+  if (DownloadStickersUI* prompt = downloadStickersUI.get()) prompt->HideDownloadProgress();
+  if (!completed) return;
+  const auto p = static_cast<std::size_t>(*completed);
+  NewStickersAvailable[p] = false;
+  CreatedNewStickers[p] = false;
+  applicationData->ProcessDownloadedStickers();
+  applicationData->OrderStickers();
+  SaveApplicationData();
+  if (PackConfig* pack = ConfiguredPack(*completed)) pack->mandatoryDownloadRequired = false;
+  if (auto* bridge = engine::World::FindFirst<NativeBridge>()) bridge->mandatoryDownloadCheck = false;
+
+  StickersCarousel* rail = FindRail();
+  if (rail == nullptr) return;
+  rail->Refresh();
+  rail->ShowFirstItemSelected();
+  if (!rail->items.empty()) RequestState(State::StickersInstructions);
+}
+
+void DataManager::NotNowButtonClicked() {
+  if (applicationData == nullptr) return;
+  const int p = applicationData->currentPackId;
+  const BundleMetaList* shown = ApplicationData::PackList(applicationData->stickersList, p);
+  const bool downloadCheck = InState(State::DownloadStickerPackCheck);
+  if (applicationData->GetAvailableStickers() != 0 && shown != nullptr && !shown->empty()) {
+    if (IsValidPackIndex(p)) CreatedNewStickers[static_cast<std::size_t>(p)] = false;
+    if (downloadCheck) {
+      RequestState(State::StickersInstructions);
+    } else if (DownloadStickersUI* prompt = downloadStickersUI.get()) {
+      prompt->ShowRemainingDownloadButtonWithCount(DownloaderEntryCount(p));
+    }
+  } else if (downloadCheck) {
+    RequestState(State::Packs);
+  }
+}
+
+void DataManager::RemainingButtonClicked() {
+  ReportNewStickersPopUp();
+  if (DownloadStickersUI* prompt = downloadStickersUI.get()) prompt->ShowNewStickersDialog();
+}
+
+void DataManager::InternetWarningSettingsButtonClicked() { ShowOsWiFiSettings(); }
+
+void DataManager::InternetWarningOKButtonClicked() {}
+
+// ---- the mandatory download of every pack ----
+
+void DataManager::DownloadPacksButtonClicked() {
+  if (applicationData != nullptr) applicationData->currentPackId = 0;
+  CumulativeAssetsDownloadedSize = 0;
+  CheckInternetConnection([this](bool connected) {
+    DownloadPacksUI* prompt = downloadPacksUI.get();
+    if (WarnedOffline(prompt, connected)) return;
+    const OnlineDownloader* downloader = OnlineDownloader::Instance();
+    const float size = downloader != nullptr ? downloader->CalculateTotalPacksDownloadSize() : 0.0f;
+    if (WarnedLarge(prompt, size, AllowedDownloadSizeInKB)) return;
+    StartPacksDownload();
+  });
+}
+
+void DataManager::WiFiProceedPacksButtonClicked() { StartPacksDownload(); }
+
+void DataManager::StartPacksDownload() {
+  packsDownload = true;
+  if (DownloadPacksUI* prompt = downloadPacksUI.get()) prompt->ShowDownloadProgress();
+  running_ = RunningDownload{true, -1, configuration_};
+  if (OnlineDownloader* downloader = OnlineDownloader::Instance()) downloader->DownloadPacksThumbnails();
+}
+
+void DataManager::WiFiCancelPacksButtonClicked() {
+  if (DownloadPacksUI* prompt = downloadPacksUI.get())
+    prompt->ShowRemainingDownloadButtonWithCount(DownloaderEntryCount(applicationData ? applicationData->currentPackId : -1));
+}
+
+void DataManager::OnPacksThumbnailsDownloaded() {
+  if (OnlineDownloader* downloader = OnlineDownloader::Instance()) downloader->DownloadPacksAssets();
+}
+
+void DataManager::OnPacksAssetsDownloaded() {
+  const bool sameConfiguration = SameConfiguration("OnPacksAssetsDownloaded");
+  running_.reset();
+  if (DownloadPacksUI* prompt = downloadPacksUI.get()) prompt->HideDownloadProgress();
+  SaveApplicationData();
+  if (sameConfiguration && applicationData != nullptr) CompletePacks();
+  if (OnlineDownloader* downloader = OnlineDownloader::Instance()) downloader->TotalPackDataToBeDownloaded = {};
+  if (applicationData != nullptr) {
+    for (std::size_t i = 0; i < configsPacks.size(); ++i) {
+      applicationData->currentPackId = static_cast<int>(i);
+      ProcessData();
+    }
+  }
+  if (nextState == DOS_LIVE) {
+    if (DeepLinker* linker = DeepLinker::Instance()) linker->StartDeepLinkToDOS();
+    return;
+  }
+  ResetPendingDeepLink();
+  RequestState(State::EverGreen);
+}
+
+// Every pack that needed the download now has its stickers in its lists.
+void DataManager::CompletePacks() {
+  OnlineDownloader* downloader = OnlineDownloader::Instance();
+  for (std::size_t i = 0; i < configsPacks.size(); ++i) {
+    PackConfig* pack = configsPacks[i].get();
+    if (pack == nullptr || !pack->mandatoryDownloadRequired) continue;
+    pack->mandatoryDownloadRequired = false;
+    const int p = static_cast<int>(i);
+    if (IsValidPackIndex(p)) {
+      NewStickersAvailable[i] = false;
+      CreatedNewStickers[i] = false;
+    }
+    BundleMetaList* toDownload = ApplicationData::PackList(applicationData->stickersToBeDownloaded, p);
+    BundleMetaList* downloaded = ApplicationData::PackList(applicationData->downloadedStickersList, p);
+    BundleMetaList* shown = ApplicationData::PackList(applicationData->stickersList, p);
+    if (toDownload != nullptr && downloaded != nullptr && shown != nullptr) {
+      downloaded->insert(downloaded->end(), toDownload->begin(), toDownload->end());
+      shown->insert(shown->end(), toDownload->begin(), toDownload->end());
+      toDownload->clear();
+      SortPackStickers(p);
+    }
+    if (downloader != nullptr && i < downloader->DataToBeDownloaded.size())
+      downloader->DataToBeDownloaded[i] = std::make_shared<BundleMetaList>();
+  }
+}
+
+// Orders pack `pack`'s shown stickers as its last configuration lists them;
+// a list that does not match the configuration keeps its order.
+void DataManager::SortPackStickers(int pack) {
+  BundleMetaList* shown = ApplicationData::PackList(applicationData->stickersList, pack);
+  const auto& configs = applicationData->lastConfig;
+  if (shown == nullptr || pack >= static_cast<int>(configs.size()) || !configs[static_cast<std::size_t>(pack)]) return;
+  const StickerConfigList& config = *configs[static_cast<std::size_t>(pack)];
+  if (config.size() != shown->size()) {
+    engine::log::Error(
+        "ORVEX-STICKERS - Can't sort! Number of stickers in last config received is different from number of stickers "
+        "in the app data");
+    return;
+  }
+  BundleMetaList ordered;
+  for (const StickerConfig& entry : config) {
+    BundleMetaRef m = applicationData->FindStickerWithConfigInList(entry, *shown);
+    if (!m) {
+      engine::log::Error("ORVEX-STICKERS - Can't sort! Meta from config not found in stickers list in the app data");
+      return;
+    }
+    ordered.push_back(std::move(m));
+  }
+  *shown = std::move(ordered);
+}
+
+void DataManager::NotNowPacksButtonClicked() {
+  ResetPendingDeepLink();
+  RequestState(State::EverGreen);
+}
+
+void DataManager::InternetWarningSettingsPacksButtonClicked() { ShowOsWiFiSettings(); }
+
+void DataManager::InternetWarningOKPacksButtonClicked() {}
+
+void DataManager::RemainingPacksButtonClicked() {}
+
+// ---- the sticker prompt follows the sticker states ----
+
+void DataManager::OnStateChange(State currentState) {
+  const int p = applicationData != nullptr ? applicationData->currentPackId : -1;
+  switch (currentState) {
+    case State::Stickers:
+    case State::Sticker:
+      ShowStickerPromptFor(p, false);
+      break;
+    case State::DownloadStickerPackCheck:
+      ShowStickerPromptFor(p, true);
+      break;
+    default:
+      if (DownloadStickersUI* prompt = downloadStickersUI.get()) prompt->HideUI();
+      break;
+  }
+}
+
+// New stickers of pack `p`: the question when the last configuration created
+// them, else the remaining-downloads button (with the sticker screen itself
+// in the download check).
+void DataManager::ShowStickerPromptFor(int p, bool inDownloadCheck) {
+  if (!IsValidPackIndex(p) || !NewStickersAvailable[static_cast<std::size_t>(p)]) return;
+  DownloadStickersUI* prompt = downloadStickersUI.get();
+  if (CreatedNewStickers[static_cast<std::size_t>(p)]) {
+    ReportNewStickersPopUp();
+    if (prompt != nullptr) prompt->ShowNewStickersDialog();
+    return;
+  }
+  if (prompt != nullptr) prompt->ShowRemainingDownloadButtonWithCount(DownloaderEntryCount(p));
+  if (!inDownloadCheck) return;
+  if (StickersUI* screen = stickersUI.get()) screen->ShowStickers();
+  if (StickersCarousel* rail = FindRail()) rail->Refresh();
+}
+
+void DataManager::ReportNewStickersPopUp() const {
+  if (Zizedarurer* tracker = Zizedarurer::Instance())
+    tracker->Track(Zizedarurer::NEW_STICKERS_POPUP,
+                   {{"contentName", Zizedarurer::STICKER_MENU_SCREEN}, {"sourceName", Zizedarurer::STICKER_MENU_SCREEN}});
+}
+
+int DataManager::DownloaderEntryCount(int p) const {
+  const OnlineDownloader* downloader = OnlineDownloader::Instance();
+  if (downloader == nullptr || p < 0 || static_cast<std::size_t>(p) >= downloader->DataToBeDownloaded.size())
+    return 0;
+  const BundleMetaListRef& entry = downloader->DataToBeDownloaded[static_cast<std::size_t>(p)];
+  return entry ? static_cast<int>(entry->size()) : 0;
+}
+
+bool DataManager::IsValidPackIndex(int p) const {
+  return p >= 0 && static_cast<std::size_t>(p) < NewStickersAvailable.size() &&
+         static_cast<std::size_t>(p) < CreatedNewStickers.size();
+}
+
+}  // namespace com::kelvane::glowtide

@@ -1,0 +1,20 @@
+#include "hunt/hth_button_setup.hpp"
+
+#include "content/image_downloads.hpp"
+#include "framework/image_loader.hpp"
+
+void HTHButtonSetup::Show() {
+  if (isLoaded || !meta || meta->buttonImage_bg.empty()) return;
+  const std::string path = com::quenbury::glowtide::image_downloads::TileBackgroundPath(*meta);
+  auto* loader = com::kelvane::utils::ImageLoader::Instance();
+  if (path.empty() || loader == nullptr) return;
+  loader->LoadSpriteFromPath(path, true, [self = engine::Weak<HTHButtonSetup>(this)](com::kelvane::utils::SpriteRef s) {
+    if (!self) return;
+    self->isLoaded = true;
+    engine::ui::Image* image = self->image.get();
+    if (!s || image == nullptr) return;
+    image->sprite =
+        std::make_shared<engine::ui::Sprite>(engine::ui::Sprite{s->name, s->width, s->height, s->pivot, s->texture});
+    image->SetEnabled(true);
+  });
+}

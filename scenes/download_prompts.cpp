@@ -1,0 +1,135 @@
+#include "scenes/download_prompts.hpp"
+
+#include <string>
+#include <string_view>
+
+#include "content/download/download_prompt_names.hpp"
+#include "content/download/download_prompts.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/world.hpp"
+#include "framework/copy/application_copy.hpp"
+#include "framework/copy/copy_keys.hpp"
+#include "framework/ui/button_animator.hpp"
+
+namespace com::kelvane::glowtide {
+
+namespace {
+
+namespace names = com::quenbury::glowtide::prompt_names;
+using engine::GameObject;
+using engine::Vec2;
+using engine::World;
+
+std::string Named(std::string_view prefix, std::string_view part) { return std::string(prefix) + std::string(part); }
+
+std::string Copy(std::string_view key) {
+  const std::string* text = ApplicationCopy::Copy().Find(key);
+  return text != nullptr ? *text : std::string();
+}
+
+GameObject* Box(std::string name, GameObject* parent, Vec2 position, Vec2 size) {
+  GameObject* go = World::Create(std::move(name), parent);
+  auto& rect = engine::ui::RectTransform::Ensure(*go);
+  rect.sizeDelta = size;
+  rect.SetAnchoredPosition(position);
+  return go;
+}
+
+GameObject* FullScreen(std::string name, GameObject* parent) {
+  GameObject* go = World::Create(std::move(name), parent);
+  engine::ui::RectTransform::Ensure(*go).Stretch();
+  return go;
+}
+
+// A panel with a background that takes the touches meant for what lies behind it.
+GameObject* Panel(std::string name, GameObject* parent) {
+  GameObject* go = FullScreen(std::move(name), parent);
+  go->AddComponent<engine::ui::Image>()->color = engine::Color{0.0f, 0.0f, 0.0f, 0.6f};
+  return go;
+}
+
+engine::ui::Text* Label(std::string name, GameObject* parent, Vec2 position, std::string text) {
+  auto* label = Box(std::move(name), parent, position, Vec2(800, 200))->AddComponent<engine::ui::Text>();
+  label->text = std::move(text);
+  label->raycastTarget = false;
+  return label;
+}
+
+// A pressable button whose click (after its press feedback) runs `action` on the prompt.
+template <typename Prompt, typename Action>
+GameObject* ActionButton(std::string name, GameObject* parent, Vec2 position, std::string caption, Prompt* prompt,
+                         Action action) {
+  GameObject* go = Box(std::move(name), parent, position, Vec2(400, 140));
+  go->AddComponent<engine::ui::Image>();
+  go->AddComponent<engine::ui::Button>();
+  auto* feedback = go->AddComponent<com::kelvane::animation::ButtonAnimator>();
+  feedback->OnClickFinished.Subscribe([target = engine::Weak<Prompt>(prompt), action] {
+    if (Prompt* p = target.get()) (p->*action)();
+  });
+  Label(go->name + "Label", go, Vec2(0, 0), std::move(caption))->rectTransform().sizeDelta = Vec2(380, 120);
+  return go;
+}
+
+template <typename Prompt>
+Prompt* BuildPrompt(GameObject* canvas, std::string_view groupName, std::string_view promptName,
+                    std::string_view prefix, std::string question) {
+  GameObject* group = FullScreen(std::string(groupName), canvas);
+  GameObject* root = FullScreen(std::string(promptName), group);
+  auto* prompt = root->AddComponent<Prompt>();
+
+  GameObject* ask = Panel(Named(prefix, names::kQuestionPanel), root);
+  Label(Named(prefix, "QuestionText"), ask, Vec2(0, 300), std::move(question));
+  ActionButton(Named(prefix, names::kDownloadButton), ask, Vec2(0, 0), "Download", prompt, &Prompt::DownloadButtonClicked);
+  ActionButton(Named(prefix, names::kNotNowButton), ask, Vec2(0, -200), "Not now", prompt, &Prompt::NotNowButtonClicked);
+  prompt->downloadPrompt = ask;
+
+  // The remaining-downloads button sits in a corner, over the screen behind it.
+  GameObject* remaining = ActionButton(Named(prefix, names::kRemainingPanel), root, Vec2(380, 800), "", prompt,
+                                       &Prompt::RemainingDownloadClicked);
+  remaining->transform().Find(remaining->name + "Label")->gameObject().name = Named(prefix, names::kRemainingLabel);
+  prompt->remainingDownloadButton = remaining;
+
+  GameObject* large = Panel(Named(prefix, names::kLargeDownloadPanel), root);
+  prompt->largeDownloadDescription = Label(Named(prefix, names::kLargeDownloadDescription), large, Vec2(0, 300), "");
+  ActionButton(Named(prefix, names::kWiFiProceedButton), large, Vec2(0, 0), Copy(copy_keys::CONTINUE_BUTTON), prompt,
+               &Prompt::WiFiProceedButtonClicked);
+  ActionButton(Named(prefix, names::kWiFiCancelButton), large, Vec2(0, -200), Copy(copy_keys::CANCEL_BUTTON), prompt,
+               &Prompt::WiFiCancelButtonClicked);
+  prompt->largeDownloadPrompt = large;
+
+  GameObject* offline = Panel(Named(prefix, names::kInternetWarningPanel), root);
+  Label(Named(prefix, "NoInternetText"), offline, Vec2(0, 300),
+        "No internet connection. Please connect to the internet to download the stickers.");
+  ActionButton(Named(prefix, names::kInternetSettingsButton), offline, Vec2(0, 0), Copy(copy_keys::SETTINGS_BUTTON), prompt,
+               &Prompt::InternetWarningSettingsButtonClicked);
+  ActionButton(Named(prefix, names::kInternetOKButton), offline, Vec2(0, -200), Copy(copy_keys::OK_BUTTON), prompt,
+               &Prompt::InternetWarningOKButtonClicked);
+  prompt->internetWarningPrompt = offline;
+
+  GameObject* progress = Panel(Named(prefix, names::kProgressPanel), root);
+  auto* bar = Box(Named(prefix, names::kProgressBar), progress, Vec2(0, 0), Vec2(800, 40))->AddComponent<engine::ui::Image>();
+  bar->type = engine::ui::Image::Type::Filled;
+  bar->SetFillAmount(0.0f);
+  prompt->downloadProgressBar = bar;
+  prompt->downloadProgress = progress;
+
+  for (GameObject* panel : {ask, remaining, large, offline, progress}) panel->SetActive(false);
+  return prompt;
+}
+
+}  // namespace
+
+DownloadPromptObjects BuildDownloadPrompts(GameObject* canvas) {
+  using com::quenbury::glowtide::DownloadPacksUI;
+  using com::quenbury::glowtide::DownloadStickersUI;
+  DownloadPromptObjects built;
+  built.packs = BuildPrompt<DownloadPacksUI>(canvas, names::kDownloadPacksGroup, names::kDownloadPacks,
+                                             names::kPacksPrefix, "New sticker packs are ready to download!");
+  built.stickers = BuildPrompt<DownloadStickersUI>(canvas, names::kDownloadStickersGroup, names::kDownloadStickers,
+                                                   names::kStickersPrefix, "New stickers are ready to download!");
+  return built;
+}
+
+}  // namespace com::kelvane::glowtide

@@ -1,0 +1,227 @@
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "download_fixture.hpp"
+#include "engine/ui/canvas_group.hpp"
+#include "framework/ui/ui_fade_animator.hpp"
+
+namespace content_test {
+namespace {
+
+using DataManagerDownloadTest = DownloadTest;
+
+TEST_F(DataManagerDownloadTest, ProbeFallsBackAndCountsAnyBodyAsConnected) {
+  server.SetRoute("/error.html", {.status = 404});
+  struct Case {
+    const char* name;
+    std::string primary, fallback;
+    bool connected;
+  };
+  const std::vector<Case> cases = {
+      {"primary up", Url("/probe.txt"), DeadUrl(), true},
+      {"primary down, fallback up", DeadUrl(), Url("/probe.txt"), true},
+      {"both down", DeadUrl(), DeadUrl(), false},
+      {"an error page with a body", Url("/error.html"), DeadUrl(), true},
+      {"no address set", "", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(ApplyConnectivitySettings({c.primary, c.fallback, "http"}));
+    std::vector<bool> answers;
+    dm->CheckInternetConnection([&](bool connected) { answers.push_back(connected); });
+    ASSERT_TRUE(RunUntil([&] { return !answers.empty(); }));
+    engine::Runtime::Steps(3);
+    EXPECT_EQ(answers, std::vector<bool>{c.connected});
+  }
+}
+
+TEST_F(DataManagerDownloadTest, PackDownloadThroughThePromptToTheStickerInstructions) {
+  // Primary probe address down, the fallback up: the download still starts.
+  ASSERT_TRUE(ApplyConnectivitySettings({DeadUrl(), Url("/probe.txt"), "http"}));
+  Configure(Packs({Pack("p0", "active", {Sticker("s1", 1, "collectable"), Sticker("s2", 2)})}));
+  PackConfig* pack = dm->ConfiguredPack(0);
+  ASSERT_NE(pack, nullptr);
+  EXPECT_TRUE(pack->mandatoryDownloadRequired);
+  OpenStickerPrompt();
+  EXPECT_TRUE(Active("StickersQuestion"));
+  EXPECT_EQ(Tracked("New Stickers Pop Up").size(), 1u);
+  const std::string uniqueId = (*model->stickersToBeDownloaded[0])[0]->uniqueId;
+  std::filesystem::remove(AppDataFile());
+
+  Press("StickersDownloadButton");
+  EXPECT_FALSE(Active("StickersQuestion"));
+  ASSERT_TRUE(RunUntil([&] { return Current() == State::StickersInstructions; }));
+
+  EXPECT_FALSE(Active("StickersNoInternetWarning"));
+  EXPECT_FALSE(Active("StickersProgress"));
+  EXPECT_FALSE(pack->mandatoryDownloadRequired);
+  EXPECT_FALSE(CheckForMandatoryDownload("main_menu"));
+  EXPECT_TRUE(model->stickersToBeDownloaded[0]->empty());
+  EXPECT_EQ(model->stickersList[0]->size(), 2u);
+  EXPECT_FALSE(dm->NewStickersAvailable[0]);
+  EXPECT_EQ(ReadFile(Cached(uniqueId, "thumb_foreground.png")), "fg-s1");
+  EXPECT_EQ(ReadFile(Cached(uniqueId, "sprite_sheet.png")), "sheet-s1");
+  EXPECT_EQ(ReadFile(Cached(uniqueId, "sound.wav")), "sound-s1");
+  EXPECT_TRUE(std::filesystem::exists(AppDataFile()));
+}
+
+TEST_F(DataManagerDownloadTest, SizeAboveTheThresholdWarnsStrictly) {
+  struct Case {
+    float sizeKB;
+    std::optional<std::string> warning;
+  };
+  const std::vector<Case> cases = {
+      {20000.0f, std::nullopt},
+      {20001.0f, "The Stickers are over 19.5MB (19.5MB) please use a wi-fi connection!"},
+      {25600.0f, "The Stickers are over 19.5MB (25.0MB) please use a wi-fi connection!"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sizeKB);
+    Configure(Packs({Pack("p0", "active", {Sticker("big" + std::to_string(n), 10 + n, "unlocked", c.sizeKB)})}));
+    ++n;
+    OpenStickerPrompt();
+    EXPECT_EQ(dm->AllowedDownloadSizeInKB, 20000);
+    Press("StickersDownloadButton");
+    ASSERT_TRUE(RunUntil([&] { return Active("StickersLargeSizeWarning") || Active("StickersProgress"); }));
+    EXPECT_EQ(Active("StickersLargeSizeWarning"), c.warning.has_value());
+    EXPECT_EQ(Active("StickersProgress"), !c.warning.has_value());
+    if (c.warning) {
+      EXPECT_EQ(prompts.stickers->largeDownloadDescription->text, *c.warning);
+      // Proceeding on the warning starts the download after all.
+      Press("StickersWiFiProceedButton");
+    }
+    ASSERT_TRUE(RunUntil([&] { return Current() == State::StickersInstructions; }));
+    EXPECT_TRUE(model->stickersToBeDownloaded[0]->empty());
+  }
+  EXPECT_EQ(BigDownloadText(20000, 20480.0f), "The Stickers are over 19.5MB (20.0MB) please use a wi-fi connection!");
+}
+
+TEST_F(DataManagerDownloadTest, NoConnectionShowsTheWarningAndStartsNothing) {
+  ASSERT_TRUE(ApplyConnectivitySettings({DeadUrl(), DeadUrl(), "http"}));
+  Configure(Packs({Pack("p0", "active", {Sticker("s1", 1)})}));
+  OpenStickerPrompt();
+  Press("StickersDownloadButton");
+  ASSERT_TRUE(RunUntil([&] { return Active("StickersNoInternetWarning"); }));
+  engine::Runtime::Steps(30);
+  EXPECT_FALSE(Active("StickersProgress"));
+  EXPECT_EQ(model->stickersToBeDownloaded[0]->size(), 1u);
+
+  Press("StickersInternetSettingsButton");
+  ASSERT_FALSE(engine::android::StartedActivities().empty());
+  EXPECT_EQ(engine::android::StartedActivities().back().action, engine::android::kActionWifiSettings);
+}
+
+TEST_F(DataManagerDownloadTest, MandatoryDownloadOfEveryPackThatNeedsIt) {
+  Configure(Packs({Pack("p0", "active", {Sticker("a1", 1, "collectable"), Sticker("a2", 2)}),
+                   Pack("p1", "active", {Sticker("b1", 3)}),
+                   Pack("p2", "collectable", {Sticker("c1", 4, "collectable")})}));
+  ASSERT_TRUE(RunUntil([&] { return Current() == State::MandatoryDownload; }));
+  prompts.packs->ShowPacksDialog();
+  EXPECT_EQ(Tracked("New Stickers Pop Up").size(), 1u);
+  DeepLinker::Instance()->SetContentId("pending");
+
+  Press("PacksDownloadButton");
+  EXPECT_EQ(engine::prefs::GetInt("notnowmandatorydownload", -1), 0);
+  ASSERT_TRUE(RunUntil([&] { return Current() == State::EverGreen; }));
+
+  for (int p : {0, 2}) {
+    SCOPED_TRACE(p);
+    EXPECT_FALSE(dm->configsPacks[static_cast<std::size_t>(p)]->mandatoryDownloadRequired);
+    EXPECT_TRUE(model->stickersToBeDownloaded[static_cast<std::size_t>(p)]->empty());
+    EXPECT_FALSE(dm->NewStickersAvailable[static_cast<std::size_t>(p)]);
+  }
+  std::vector<std::string> order;
+  for (const auto& m : *model->stickersList[0]) order.push_back(m->id);
+  EXPECT_EQ(order, (std::vector<std::string>{"a1", "a2"}));
+  // The pack that needed no mandatory download still waits for its own prompt.
+  EXPECT_EQ(model->stickersToBeDownloaded[1]->size(), 1u);
+  EXPECT_TRUE(dm->NewStickersAvailable[1]);
+  EXPECT_EQ(ReadFile(Cached((*model->stickersList[2])[0]->uniqueId, "sound.wav")), "sound-c1");
+  EXPECT_FALSE(Active("PacksProgress"));
+  EXPECT_TRUE(DeepLinker::Instance()->contentId.empty());
+  EXPECT_TRUE(OnlineDownloader::Instance()->TotalPackDataToBeDownloaded.empty());
+
+  // The same completion left for the day-of-show route goes there instead.
+  engine::android::ApplyPermissionCommand("camera", "granted");
+  dm->nextState = std::string(DataManager::DOS_LIVE);
+  dm->OnPacksAssetsDownloaded();
+  engine::Runtime::Step();
+  EXPECT_TRUE(sink->Contains("=>DeepLinker::StartDeepLinkToDOS"));
+  EXPECT_EQ(Current(), State::EverGreen);
+}
+
+TEST_F(DataManagerDownloadTest, NewConfigurationDuringADownloadMarksNothingDownloaded) {
+  server.SetRoute("/s1/sound.wav", {.delay_seconds = 0.5});
+  Configure(Packs({Pack("p0", "active", {Sticker("s1", 1)})}));
+  OpenStickerPrompt();
+  Press("StickersDownloadButton");
+  ASSERT_TRUE(RunUntil([&] { return server.InFlight() > 0 && server.RequestLog().back() == "/s1/sound.wav"; }));
+
+  Configure(Packs({Pack("p0", "active", {Sticker("s9", 9)})}));
+  EXPECT_FALSE(Active("StickersProgress"));
+  ASSERT_TRUE(RunUntil([&] { return server.InFlight() == 0; }));
+  engine::Runtime::Steps(10);
+  EXPECT_NE(Current(), State::StickersInstructions);
+  ASSERT_EQ(model->stickersToBeDownloaded[0]->size(), 1u);
+  EXPECT_EQ((*model->stickersToBeDownloaded[0])[0]->id, "s9");
+  EXPECT_TRUE(dm->NewStickersAvailable[0]);
+}
+
+TEST_F(DataManagerDownloadTest, AfterAnAwardPopupToThePacksDownloadOrItsSticker) {
+  Configure(Packs({Pack("p0", "active", {Sticker("s1", 1)}), Pack("p1", "active", {})}));
+  engine::Runtime::Step();
+  // The data manager's object has no animator: it goes on at once.
+  dm->GoToStickerPackWithStickerId(0, "s1");
+  engine::Runtime::Step();
+  EXPECT_EQ(Current(), State::DownloadStickerPackCheck);
+  EXPECT_EQ(model->currentPackId, 0);
+
+  // Nothing to download: once the award popup has hidden, the sticker opens.
+  auto* popup = engine::World::Create("Popup3DStickerAwarded");
+  popup->AddComponent<engine::ui::CanvasGroup>();
+  popup->AddComponent<com::kelvane::animation::UIFadeAnimator>()->speedHide = 0.3f;
+  dm->popup3DStickerAwarded = popup;
+  engine::Runtime::Step();
+  dm->GoToStickerPackWithStickerId(1, "bonus_sticker");
+  engine::Runtime::Step();
+  EXPECT_FALSE(sink->Contains("content[bonus_sticker]"));
+  engine::Runtime::RunSeconds(0.5);
+  EXPECT_TRUE(sink->Contains("=>DeepLinker::StartDeepLinkedContentWithId, content[bonus_sticker]"));
+
+  dm->GoToStickerPackWithStickerId(7, "x");
+  EXPECT_TRUE(sink->Contains(engine::LogLevel::Error, "=>DataManager::GoToStickerPackWithStickerId, no pack[7]"));
+  EXPECT_EQ(model->currentPackId, 1);
+}
+
+TEST_F(DataManagerDownloadTest, SponsorFolderDeletionTakesOnlyACacheId) {
+  const std::string id = "0123456789ABCDEF0123456789ABCDEF";
+  const std::filesystem::path selfServiced = dataDir / "Data" / "SelfServiced";
+  scratch->Write("Data/SelfServiced/" + id + "/SponsorImage.png", "logo");
+  scratch->Write("Data/SelfServiced/keep.txt", "keep");
+  scratch->Write("Data/glowTideData.json", "{}");
+  glowtide::testing::ScratchDir outside;
+  outside.Write("precious.txt", "precious");
+  const std::string linked = "FEDCBA9876543210FEDCBA9876543210";
+  std::filesystem::create_directory_symlink(outside.path(), selfServiced / linked);
+
+  for (const std::string& refused :
+       {std::string(".."), std::string("../.."), std::string(""), std::string("0123456789abcdef0123456789abcdef"),
+        std::string("0123456789ABCDEF0123456789ABCDE"), id + "/..", std::string("/tmp"), id + "0"}) {
+    SCOPED_TRACE(refused);
+    EXPECT_FALSE(dm->RemoveSelfServicedAssetFromStorage(refused));
+  }
+  EXPECT_FALSE(dm->RemoveSelfServicedAssetFromStorage("00000000000000000000000000000000"));  // no such folder
+  EXPECT_FALSE(dm->RemoveSelfServicedAssetFromStorage(linked));
+  EXPECT_TRUE(std::filesystem::exists(outside.path() / "precious.txt"));
+
+  EXPECT_TRUE(dm->RemoveSelfServicedAssetFromStorage(id));
+  EXPECT_FALSE(std::filesystem::exists(selfServiced / id));
+  EXPECT_TRUE(std::filesystem::exists(selfServiced / "keep.txt"));
+  EXPECT_TRUE(std::filesystem::exists(dataDir / "Data" / "glowTideData.json"));
+}
+
+}  // namespace
+}  // namespace content_test

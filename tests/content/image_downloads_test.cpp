@@ -1,0 +1,163 @@
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "download_fixture.hpp"
+#include "hunt/hth_button_setup.hpp"
+#include "screens/pack_button_scrollable_list.hpp"
+#include "screens/pack_button_setup.hpp"
+
+namespace content_test {
+namespace {
+
+class ImageDownloadsTest : public DownloadTest {
+ protected:
+  void SetUp() override {
+    DownloadTest::SetUp();
+    list = engine::World::Create("PackButtons")->AddComponent<PackButtonScrollableList>();
+    dm->packBtnList = list;
+    for (int i = 0; i < 3; ++i) {
+      auto* tile = engine::World::Create("Tile" + std::to_string(i))->AddComponent<HTHButtonSetup>();
+      tile->image = tile->gameObject().AddComponent<engine::ui::Image>();
+      tiles.push_back(tile);
+      dm->buttonBtnList.push_back(tile);
+    }
+    for (int i = 0; i < 2; ++i) {
+      packImages.push_back("/img/" + AssetId(100 + i) + "/pack.png");
+      web.Write(packImages.back().substr(1), Png(6, 4));
+    }
+    web.Write("img/" + AssetId(200) + "/sponsor.png", Png(3, 3));
+    for (int i = 0; i < 3; ++i) web.Write("img/" + AssetId(300 + i) + "/tile.png", Png(5, 5));
+    completed = OnlineDownloader::OnPackImageDownloadCompleted.Connect([this](PackConfigRef p) {
+      completions.push_back(p->id);
+    });
+  }
+
+  // Buttons as the pack menu makes them for every configuration: inactive, no picture yet.
+  void MakePackButtons() {
+    for (auto& b : list->buttonList)
+      if (b) engine::World::DestroyImmediate(b.get());
+    list->buttonList.clear();
+    buttons.clear();
+    for (int i = 0; i < 2; ++i) {
+      auto* go = engine::World::Create("PackButton" + std::to_string(i));
+      auto* button = go->AddComponent<PackButtonSetup>();
+      button->thumb = go->AddComponent<engine::ui::Image>();
+      go->SetActive(false);
+      buttons.push_back(button);
+      list->buttonList.push_back(go);
+    }
+  }
+
+  std::string Tile(int i) const { return Url("/img/" + AssetId(300 + i) + "/tile.png"); }
+  std::string Config() const {
+    return Packs({Pack("p0", "active", {}, R"(,"background":")" + Url(packImages[0]) + R"(","sponsor_image_url":")" +
+                                              Url("/img/" + AssetId(200) + "/sponsor.png") + "\""),
+                  Pack("p1", "active", {}, R"(,"background":")" + Url(packImages[1]) + "\"")},
+                 R"(,"hth":{"default_tile_image":")" + Tile(0) + R"(","live_tile_image":")" + Tile(1) +
+                     R"(","medal_tile_image":")" + Tile(2) + "\"}");
+  }
+  // One configuration, run until every routine has ended and the pictures have loaded.
+  void ConfigureAndSettle() {
+    server.ResetStats();
+    completions.clear();
+    Configure(Config());
+    OnlineDownloader* d = OnlineDownloader::Instance();
+    engine::Runtime::Steps(2);
+    ASSERT_TRUE(RunUntil([&] {
+      return server.InFlight() == 0 && !d->IsDownloadingPackBgImages && !d->IsDownloadingSponsorImages &&
+             !d->IsDownloadingHTHButtonBgImages && server.RequestLog().size() >= 2;
+    }));
+    engine::Runtime::Steps(5);
+  }
+  std::vector<std::string> ImageRequests() const {
+    std::vector<std::string> out;
+    for (const auto& path : server.RequestLog())
+      if (path != "/probe.txt") out.push_back(path);
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  int PictureHeight(int i) const {
+    const auto& sprite = buttons[static_cast<std::size_t>(i)]->thumb->sprite;
+    return sprite ? sprite->height : 0;
+  }
+  std::string PackRecord(const std::string& id, const std::string& suffix = "") const {
+    return "downloaded_PackImage_" + id + suffix;
+  }
+
+  PackButtonScrollableList* list = nullptr;
+  std::vector<PackButtonSetup*> buttons;
+  std::vector<HTHButtonSetup*> tiles;
+  std::vector<std::string> packImages;
+  std::vector<std::string> completions;
+  engine::Connection completed;
+};
+
+TEST_F(ImageDownloadsTest, FetchedOnceThenShownFromTheCache) {
+  MakePackButtons();
+  ConfigureAndSettle();
+  EXPECT_EQ(ImageRequests().size(), 6u);
+  EXPECT_EQ(completions, (std::vector<std::string>{"p0", "p1"}));
+  const PackConfig& p0 = *dm->configsPacks[0];
+  EXPECT_EQ(ReadFile(dataDir / (p0.uniqueId + ".png")), ReadFile(web.path() / packImages[0].substr(1)));
+  EXPECT_EQ(engine::prefs::GetString("downloaded_p0_packImageBgURL"), p0.uniqueId + ".png");
+  const std::filesystem::path sponsor = dataDir / "Data/SelfServiced" / p0.sponsorUniqueId / "SponsorImage.png";
+  EXPECT_TRUE(std::filesystem::exists(sponsor));
+  EXPECT_EQ(engine::prefs::GetString("downloaded_p0_sponsorImageBgURL"), sponsor.string());
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(PictureHeight(i), 4) << i;
+  for (auto* tile : tiles) ASSERT_TRUE(tile->image->sprite) << tile->name();
+  EXPECT_EQ(tiles[1]->meta->id, "live");
+
+  // The next configuration finds everything cached: no request, every button
+  // handed its pack and shown. A sponsor logo whose file went stays as it is.
+  std::filesystem::remove(sponsor);
+  MakePackButtons();
+  ConfigureAndSettle();
+  EXPECT_TRUE(ImageRequests().empty());
+  EXPECT_TRUE(completions.empty());
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(buttons[static_cast<std::size_t>(i)]->meta, dm->configsPacks[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(PictureHeight(i), 4) << i;
+    EXPECT_TRUE(buttons[static_cast<std::size_t>(i)]->gameObject().activeSelf());
+  }
+}
+
+TEST_F(ImageDownloadsTest, BrokenMissingFailedOrRefusedCachedPicturesAreFetchedAgain) {
+  MakePackButtons();
+  ConfigureAndSettle();
+  const std::string u0 = dm->configsPacks[0]->uniqueId;
+  const std::string u1 = dm->configsPacks[1]->uniqueId;
+
+  // p0's cached picture no longer decodes; p1's is gone; the default tile's fails on the server.
+  scratch->Write(u0 + ".png", "not a picture");
+  std::filesystem::remove(dataDir / (u1 + ".png"));
+  std::filesystem::remove(dataDir / (dm->configHTHButtons[0].uniqueId + ".png"));
+  server.SetRoute("/img/" + AssetId(300) + "/tile.png", {.status = 404});
+  MakePackButtons();
+  ConfigureAndSettle();
+  EXPECT_EQ(PictureHeight(0), 0);
+  EXPECT_EQ(engine::prefs::GetInt(PackRecord("p0")), 0);
+  EXPECT_TRUE(sink->Contains("=>PackButtonSetup::SetThumb, CORRUPTED FILE -> DOWNLOAD AGAIN"));
+  EXPECT_TRUE(sink->Contains("] File DOES NOT EXIST"));
+  EXPECT_EQ(ImageRequests(), (std::vector<std::string>{packImages[1], "/img/" + AssetId(300) + "/tile.png"}));
+  EXPECT_EQ(PictureHeight(1), 4);
+  EXPECT_EQ(engine::prefs::GetInt("downloaded_ButtonImage_default"), 0);
+  EXPECT_FALSE(std::filesystem::exists(dataDir / (dm->configHTHButtons[0].uniqueId + ".png")));
+
+  // A stored path that would leave the data directory counts as no file.
+  server.ClearRoutes();
+  engine::prefs::SetString("downloaded_p1_packImageBgURL", "../" + u1 + ".png");
+  MakePackButtons();
+  ConfigureAndSettle();
+  EXPECT_EQ(ImageRequests(),
+            (std::vector<std::string>{packImages[0], packImages[1], "/img/" + AssetId(300) + "/tile.png"}));
+  EXPECT_TRUE(sink->Contains(engine::LogLevel::Error, "refused stored path[../" + u1 + ".png]"));
+  EXPECT_EQ(PictureHeight(0), 4);
+  EXPECT_EQ(engine::prefs::GetInt(PackRecord("p0")), 1);
+  EXPECT_EQ(engine::prefs::GetString("downloaded_p1_packImageBgURL"), u1 + ".png");
+  EXPECT_EQ(engine::prefs::GetInt("downloaded_ButtonImage_default"), 1);
+}
+
+}  // namespace
+}  // namespace content_test
