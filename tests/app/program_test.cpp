@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -172,11 +173,15 @@ TEST_F(GlowtideBinary, ShippedDemoSessionRuns) {
                                 "--data-dir", (dir / "d").string()});
   ASSERT_TRUE(child.started());
   child.CloseStdin();
-  int lines = 0;
+  std::vector<std::string> lines;
   while (auto line = child.ReadLine()) {
     EXPECT_EQ(line->rfind("{\"action\":", 0), 0u) << *line;
-    ++lines;
+    lines.push_back(*line);
   }
-  EXPECT_GT(lines, 0);
+  // The boot with the camera permission: "sleep" and "ready", in either order, before the host speaks.
+  ASSERT_GE(lines.size(), 2u);
+  std::vector<std::string> boot(lines.begin(), lines.begin() + 2);
+  std::sort(boot.begin(), boot.end());
+  EXPECT_EQ(boot, (std::vector<std::string>{R"({"action":"ready","data":[]})", R"({"action":"sleep","data":[]})"}));
   EXPECT_EQ(child.Wait(), 0);
 }
