@@ -191,3 +191,25 @@ TEST_F(BootTest, TouchCommandsPutFingersOnTheScreen) {
   EXPECT_EQ(probe->seen.back().phase, Phase::Ended);
   EXPECT_EQ(probe->seen.back().position, engine::Vec2(400, 100));
 }
+
+TEST_F(BootTest, AConfigurationShowsTheRequestScreenOnlyWhileTheAppHasNeverAsked) {
+  const std::string config = R"({"action":"config","data":{"games":[],"packs":[]}})";
+  Lines({"@permission camera granted", "@seconds 1", "@watch", config, "@frames 4"});
+  EXPECT_EQ(Answers(), "@changed JustCameraCheck\n@changed AllowCameraAsk\n");
+  EXPECT_EQ(HostActions(), (Actions{"sleep", "ready", "log", "track"}));
+
+  // Continue: the OS has granted already and answers at once; the app starts again.
+  Lines({"@press Continue", "@seconds 2"});
+  EXPECT_EQ(Current(), State::Iddle);
+  EXPECT_EQ(engine::prefs::GetInt("HasAskedCameraPermission"), 1);
+  Lines({config, "@frames 4"});
+  EXPECT_EQ(Current(), State::JustCameraCheck);  // asked before: the screen stays hidden
+
+  // Shown again later, the request screen is reported once per screen only.
+  engine::prefs::SetInt("HasAskedCameraPermission", 0);
+  Lines({config, "@frames 4", "@buttons"});
+  EXPECT_EQ(Current(), State::AllowCameraAsk);
+  EXPECT_NE(Answers().find("@button Continue\n"), std::string::npos);
+  const Actions actions = HostActions();
+  EXPECT_EQ(std::count(actions.begin(), actions.end(), "track"), 1);
+}
