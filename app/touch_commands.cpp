@@ -61,18 +61,20 @@ void RegisterTouchCommands(CommandRegistry& registry) {
 
   // The finger moves in a straight line, once per frame, over S seconds of unscaled time.
   registry.Add("drag", "@drag X1 Y1 X2 Y2 S", [](Device& device, const Args& args) {
-    const auto from = args.size() == 5 ? ParsePoint(args[0], args[1]) : std::nullopt;
-    const auto to = args.size() == 5 ? ParsePoint(args[2], args[3]) : std::nullopt;
-    const auto seconds = args.size() == 5 ? ParseSeconds(args[4]) : std::nullopt;
-    if (!from || !to || !seconds) return false;
+    if (args.size() != 5) return false;
+    const auto from = ParsePoint(args[0], args[1]);
+    const auto to = ParsePoint(args[2], args[3]);
+    const auto parsed = ParseSeconds(args[4]);
+    if (!from || !to || !parsed) return false;
+    const double seconds = *parsed;
     const int finger = NextFinger();
     engine::input::FingerDown(finger, *from);
     device.RunFrames(1);
     const double start = engine::time::UnscaledTime();
     double share = 0.0;
     while (share < 1.0) {
-      share = *seconds > 0.0 ? std::min(1.0, (engine::time::UnscaledTime() - start + engine::time::FixedStep()) / *seconds)
-                             : 1.0;
+      const double next = engine::time::UnscaledTime() - start + engine::time::FixedStep();
+      share = seconds > 0.0 ? std::min(1.0, next / seconds) : 1.0;
       engine::input::FingerMove(finger, *from + (*to - *from) * static_cast<float>(share));
       device.RunFrames(1);
     }
