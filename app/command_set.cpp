@@ -2,6 +2,10 @@
 
 namespace com::kelvane::glowtide::app {
 
-void RegisterAllCommands(CommandRegistry& registry) { RegisterDeviceCommands(registry); }
+void RegisterAllCommands(CommandRegistry& registry) {
+  RegisterDeviceCommands(registry);
+  RegisterPermissionCommands(registry);
+  RegisterTouchCommands(registry);
+}
 
 }  // namespace com::kelvane::glowtide::app

@@ -33,6 +33,10 @@ class CommandRegistry {
 void RegisterAllCommands(CommandRegistry& registry);
 // @frames, @seconds, @focus, @touches, @state, @watch, @quit.
 void RegisterDeviceCommands(CommandRegistry& registry);
+// @permission.
+void RegisterPermissionCommands(CommandRegistry& registry);
+// @tap, @hold, @drag, @press, @buttons.
+void RegisterTouchCommands(CommandRegistry& registry);
 
 // Argument readers shared by the command files; none when malformed.
 std::optional<long> ParseCount(std::string_view text);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bridge/native_bridge.hpp"
+#include "engine/android.hpp"
 #include "engine/input.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
@@ -35,6 +36,13 @@ std::vector<std::string> Split(std::string_view s) {
   return words;
 }
 
+// Permission answers come from worker threads: each frame waits for the ones already asked for, so a
+// session gives the same frames every run.
+void StepFrame() {
+  engine::android::WaitForAnswers();
+  engine::Runtime::Step();
+}
+
 // Longest stretch of frames a timed command waits for game time that stands still.
 constexpr double kMaxStalledSeconds = 600.0;
 constexpr double kTimeEpsilon = 1e-9;
@@ -53,7 +61,7 @@ void Device::HandleLine(const std::string& line) {
 }
 
 void Device::Finish() {
-  if (*queued_ > 0) engine::Runtime::Step();
+  if (*queued_ > 0) StepFrame();
 }
 
 void Device::Answer(std::string_view line) { answers_ << line << '\n' << std::flush; }
@@ -91,7 +99,7 @@ void Device::DeliverHostMessage(const std::string& text) {
 }
 
 void Device::RunFrames(long frames) {
-  for (long i = 0; i < frames; ++i) engine::Runtime::Step();
+  for (long i = 0; i < frames; ++i) StepFrame();
 }
 
 bool Device::RunGameSeconds(double seconds) {
@@ -99,7 +107,7 @@ bool Device::RunGameSeconds(double seconds) {
   const double unscaledStart = engine::time::UnscaledTime();
   while (engine::time::Time() - start < seconds - kTimeEpsilon) {
     if (engine::time::UnscaledTime() - unscaledStart > seconds + kMaxStalledSeconds) return false;
-    engine::Runtime::Step();
+    StepFrame();
   }
   return true;
 }
@@ -109,11 +117,11 @@ bool Device::HoldTouches(int fingers, double seconds) {
   constexpr int kFirstHoldFinger = 100;
   for (int i = 0; i < fingers; ++i)
     engine::input::FingerDown(kFirstHoldFinger + i, {100.0f + 80.0f * static_cast<float>(i), 800.0f});
-  engine::Runtime::Step();  // the frame that reports the fingers
+  StepFrame();  // the frame that reports the fingers
   const bool held = RunGameSeconds(seconds);
   for (int i = 0; i < fingers; ++i) engine::input::FingerUp(kFirstHoldFinger + i);
   // One frame reports the lift, the next no longer has those touches.
-  engine::Runtime::Steps(2);
+  RunFrames(2);
   return held;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/log.hpp"
 #include "engine/paths.hpp"
 #include "engine/prefs.hpp"
+#include "engine/runtime.hpp"
 #include "engine/world.hpp"
 #include "scenes/scene_names.hpp"
 #include "scenes/scenes.hpp"
@@ -126,6 +127,8 @@ int RunProgram(const std::vector<std::string>& args, std::istream& in, std::ostr
   std::string line;
   while (!device.stopped() && std::getline(input, line)) device.HandleLine(line);
   device.Finish();
+  // Ends what is still running (state changes, waits, scenes) while the session's host and settings are in place.
+  engine::Runtime::Reset();
   return 0;
 }
 

@@ -5,6 +5,7 @@
 #include "bridge/native_bridge.hpp"
 #include "content/data_manager.hpp"
 #include "engine/prefs.hpp"
+#include "games/basketball/basketball_keys.hpp"
 
 namespace com::kelvane::glowtide {
 
@@ -146,7 +147,7 @@ void Zizedarurer::BasketballRoundStarted(int roundNumber) {
 }
 
 void Zizedarurer::BasketballRoundCompleted(int roundNumber) {
-  const int score = engine::prefs::GetInt("basketballGameScore");
+  const int score = engine::prefs::GetInt(basketball_keys::kBasketballGameScore);
   Track(AR_BEAT_ROUND_COMPLETED, {{"contentName", AR_BEAT_EVERGREEN_BASKETBALL_ROUND + std::to_string(roundNumber)},
                                   {"score", std::to_string(score)}});
   engine::log::Info("F_Analytics: GameRoundCompleted " + std::to_string(roundNumber) + " " + std::to_string(score));

@@ -2,6 +2,10 @@
 
 namespace com::kelvane::glowtide {
 
-void RegisterScenes() { RegisterBootScene(); }
+void RegisterScenes() {
+  RegisterContentTemplates();
+  RegisterBootScene();
+  RegisterAppScenes();
+}
 
 }  // namespace com::kelvane::glowtide

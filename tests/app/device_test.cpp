@@ -85,7 +85,8 @@ TEST_F(DeviceTest, CommandsRunFramesAndBadOnesAreReported) {
   Lines({"@seconds 0.5"});
   EXPECT_NEAR(engine::time::Time(), 3.0 / 60.0 + 0.5, 1e-9);
   Lines({"@state"});
-  EXPECT_EQ(answers.str(), "@state Init Init\n");
+  // The start-up has reached the camera request screen (no permission on a fresh install).
+  EXPECT_EQ(answers.str(), "@state AllowCameraAsk AllowCameraCheck\n");
 
   const std::vector<std::pair<std::string, std::string>> bad = {
       {"@nope", "@error unknown command: @nope"},
@@ -123,7 +124,7 @@ TEST_F(DeviceTest, FocusTouchesWatchAndQuit) {
   Lines({"@watch", "@watch"});
   NativeBridge::Instance()->CloseCameraApp();
   Lines({"@frames 1", "@state"});
-  EXPECT_EQ(answers.str(), "@changed Iddle\n@state Iddle Init\n");
+  EXPECT_EQ(answers.str(), "@changed Iddle\n@state Iddle AllowCameraAsk\n");
 
   Lines({"@quit"});
   EXPECT_TRUE(device->stopped());

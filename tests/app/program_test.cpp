@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -144,6 +145,9 @@ TEST_F(GlowtideBinary, SessionFileGivesExactlyTheHostMessagesOnStdout) {
   child.CloseStdin();
   EXPECT_EQ(child.ReadAll(),
             "{\"action\":\"log\",\"data\":[\"Action Received\",\"state\"]}\n"
+            // Without the camera permission the start-up says "ready" and shows the request screen.
+            "{\"action\":\"ready\",\"data\":[]}\n"
+            "{\"action\":\"track\",\"data\":[\"Camera Enable Screen\",\"{\\\"contentName\\\":\\\"Camera Enable Screen\\\"}\"]}\n"
             "{\"action\":\"log\",\"data\":[\"Action Received\",\"ontilepublish\"]}\n"
             "{\"action\":\"log\",\"data\":[\"Action Received\",\"unlock\"]}\n");
   EXPECT_EQ(child.Wait(), 0);
@@ -169,11 +173,15 @@ TEST_F(GlowtideBinary, ShippedDemoSessionRuns) {
                                 "--data-dir", (dir / "d").string()});
   ASSERT_TRUE(child.started());
   child.CloseStdin();
-  int lines = 0;
+  std::vector<std::string> lines;
   while (auto line = child.ReadLine()) {
     EXPECT_EQ(line->rfind("{\"action\":", 0), 0u) << *line;
-    ++lines;
+    lines.push_back(*line);
   }
-  EXPECT_GT(lines, 0);
+  // The boot with the camera permission: "sleep" and "ready", in either order, before the host speaks.
+  ASSERT_GE(lines.size(), 2u);
+  std::vector<std::string> boot(lines.begin(), lines.begin() + 2);
+  std::sort(boot.begin(), boot.end());
+  EXPECT_EQ(boot, (std::vector<std::string>{R"({"action":"ready","data":[]})", R"({"action":"sleep","data":[]})"}));
   EXPECT_EQ(child.Wait(), 0);
 }

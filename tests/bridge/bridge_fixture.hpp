@@ -20,6 +20,7 @@
 #include "engine/screen.hpp"
 #include "engine/time.hpp"
 #include "engine/world.hpp"
+#include "framework/state/state_machine.hpp"
 #include "scenes/scene_names.hpp"
 #include "scenes/scenes.hpp"
 
@@ -76,7 +77,8 @@ class BridgeFixture : public ::testing::Test {
     std::filesystem::remove_all(dir);
   }
 
-  // Loads the first scene and runs its first frame, as at start-up.
+  // Loads the first scene and runs the start-up up to its camera check's answer: on a device (a fresh
+  // install without the camera permission) the request screen, after the host has had "ready".
   void Boot() {
     com::kelvane::glowtide::RegisterScenes();
     ASSERT_TRUE(engine::Scenes::Load(std::string(names::kBootScene)));
@@ -84,7 +86,14 @@ class BridgeFixture : public ::testing::Test {
     ASSERT_NE(go, nullptr);
     bridge = go->GetComponent<NativeBridge>();
     ASSERT_NE(bridge, nullptr);
-    engine::Runtime::Step();
+    using com::kelvane::utils::State;
+    auto* machine = com::kelvane::utils::StateMachine::Instance();
+    constexpr int kMaxStartUpFrames = 20;
+    for (int i = 0; i < kMaxStartUpFrames && (machine->IsCurrentState(State::Init) ||
+                                               machine->IsCurrentState(State::AllowCameraCheck));
+         ++i)
+      engine::Runtime::Step();
+    ASSERT_TRUE(machine->IsCurrentState(engine::host::IsEditor() ? State::Iddle : State::AllowCameraAsk));
     channel->calls.clear();
     sink->Clear();
   }

@@ -96,7 +96,7 @@ TEST_F(NativeBridgeTest, CloseCameraAppClearsTheDeepLinkAndRequestsIddleAtTheEnd
   bridge->CloseCameraApp();
   EXPECT_TRUE(linker->contentId.empty());
   StateMachine* machine = StateMachine::Instance();
-  EXPECT_TRUE(machine->IsCurrentState(State::Init));
+  EXPECT_TRUE(machine->IsCurrentState(State::AllowCameraAsk));
   engine::Runtime::Step();
   EXPECT_TRUE(machine->IsCurrentState(State::Iddle));
 }

@@ -1,0 +1,99 @@
+// Touches on the screen and presses of named UI objects: @tap, @hold, @drag, @press, @buttons.
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "app/commands.hpp"
+#include "app/device.hpp"
+#include "engine/input.hpp"
+#include "engine/time.hpp"
+#include "engine/ui/event_system.hpp"
+
+namespace com::kelvane::glowtide::app {
+
+namespace {
+using Args = std::vector<std::string>;
+
+// Ids of their own, apart from the fingers of @touches and of the event system's presses.
+int NextFinger() {
+  static int next = 300;
+  return next++;
+}
+
+// Screen pixels, origin bottom-left; like a duration, a coordinate is a finite number of at least 0.
+std::optional<engine::Vec2> ParsePoint(const std::string& x, const std::string& y) {
+  const auto px = ParseSeconds(x);
+  const auto py = ParseSeconds(y);
+  if (!px || !py) return std::nullopt;
+  return engine::Vec2(static_cast<float>(*px), static_cast<float>(*py));
+}
+
+// One frame reports the lift, the next no longer has the touch.
+void Lift(Device& device, int finger) {
+  engine::input::FingerUp(finger);
+  device.RunFrames(2);
+}
+}  // namespace
+
+void RegisterTouchCommands(CommandRegistry& registry) {
+  // Down and up before the next frame: the press and the release arrive over the next two frames.
+  registry.Add("tap", "@tap X Y", [](Device&, const Args& args) {
+    const auto at = args.size() == 2 ? ParsePoint(args[0], args[1]) : std::nullopt;
+    if (!at) return false;
+    const int finger = NextFinger();
+    engine::input::FingerDown(finger, *at);
+    engine::input::FingerUp(finger);
+    return true;
+  });
+
+  registry.Add("hold", "@hold X Y S", [](Device& device, const Args& args) {
+    const auto at = args.size() == 3 ? ParsePoint(args[0], args[1]) : std::nullopt;
+    const auto seconds = args.size() == 3 ? ParseSeconds(args[2]) : std::nullopt;
+    if (!at || !seconds) return false;
+    const int finger = NextFinger();
+    engine::input::FingerDown(finger, *at);
+    device.RunFrames(1);
+    const bool held = device.RunGameSeconds(*seconds);
+    Lift(device, finger);
+    if (!held) device.Answer("@error @hold: game time stands still");
+    return true;
+  });
+
+  // The finger moves in a straight line, once per frame, over S seconds of unscaled time.
+  registry.Add("drag", "@drag X1 Y1 X2 Y2 S", [](Device& device, const Args& args) {
+    if (args.size() != 5) return false;
+    const auto from = ParsePoint(args[0], args[1]);
+    const auto to = ParsePoint(args[2], args[3]);
+    const auto parsed = ParseSeconds(args[4]);
+    if (!from || !to || !parsed) return false;
+    const double seconds = *parsed;
+    const int finger = NextFinger();
+    engine::input::FingerDown(finger, *from);
+    device.RunFrames(1);
+    const double start = engine::time::UnscaledTime();
+    double share = 0.0;
+    while (share < 1.0) {
+      const double next = engine::time::UnscaledTime() - start + engine::time::FixedStep();
+      share = seconds > 0.0 ? std::min(1.0, next / seconds) : 1.0;
+      engine::input::FingerMove(finger, *from + (*to - *from) * static_cast<float>(share));
+      device.RunFrames(1);
+    }
+    Lift(device, finger);
+    return true;
+  });
+
+  registry.Add("press", "@press NAME", [](Device& device, const Args& args) {
+    if (args.size() != 1) return false;
+    if (!engine::ui::EventSystem::PressAndRelease(args[0]))
+      device.Answer("@error @press: no active UI object named " + args[0]);
+    return true;
+  });
+
+  registry.Add("buttons", "@buttons", [](Device& device, const Args& args) {
+    if (!args.empty()) return false;
+    for (const std::string& name : engine::ui::EventSystem::PressableButtons()) device.Answer("@button " + name);
+    return true;
+  });
+}
+
+}  // namespace com::kelvane::glowtide::app

@@ -1,0 +1,134 @@
+// Reading the model back from a text in the form of the app data file.
+#include <variant>
+
+#include "content/data_loader.hpp"
+#include "engine/json.hpp"
+#include "engine/log.hpp"
+
+namespace com::kelvane::glowtide {
+
+namespace {
+using engine::json::Node;
+
+template <typename Owner>
+using Field = std::variant<std::string Owner::*, std::int32_t Owner::*, float Owner::*, bool Owner::*,
+                           std::vector<std::string> Owner::*, BundleMetaList Owner::*>;
+template <typename Owner>
+struct Binding {
+  const char* key;
+  Field<Owner> field;
+};
+
+// The record's keys, as the app data file writes them.
+const Binding<BundleMeta> kMetaFields[] = {
+    {"id", &BundleMeta::id},
+    {"assetBundle", &BundleMeta::assetBundle},
+    {"title", &BundleMeta::title},
+    {"contentType", &BundleMeta::contentType},
+    {"type", &BundleMeta::type},
+    {"thumb", &BundleMeta::thumb},
+    {"background", &BundleMeta::background},
+    {"imageUrl", &BundleMeta::imageUrl},
+    {"soundUrl", &BundleMeta::soundUrl},
+    {"hero", &BundleMeta::hero},
+    {"locked", &BundleMeta::locked},
+    {"lockedVisible", &BundleMeta::lockedVisible},
+    {"thumbCollectable", &BundleMeta::thumbCollectable},
+    {"thumbLocked", &BundleMeta::thumbLocked},
+    {"heroLocked", &BundleMeta::heroLocked},
+    {"markerIdList", &BundleMeta::markerIdList},
+    {"scaleInit", &BundleMeta::scaleInit},
+    {"scaleMin", &BundleMeta::scaleMin},
+    {"scaleMax", &BundleMeta::scaleMax},
+    {"duration", &BundleMeta::duration},
+    {"instructions", &BundleMeta::instructions},
+    {"objectTemplate", &BundleMeta::objectTemplate},
+    {"uniqueId", &BundleMeta::uniqueId},
+    {"state", &BundleMeta::state},
+    {"dosTriggerId", &BundleMeta::dosTriggerId},
+    {"dosBonusContentId", &BundleMeta::dosBonusContentId},
+    {"thumbForegroundDownloadURL", &BundleMeta::thumbForegroundDownloadURL},
+    {"thumbBackgroundDownloadURL", &BundleMeta::thumbBackgroundDownloadURL},
+    {"spriteSheetDownloadURL", &BundleMeta::spriteSheetDownloadURL},
+    {"sponsor_title", &BundleMeta::sponsor_title},
+    {"sponsor_image_url", &BundleMeta::sponsor_image_url},
+    {"sponsor_clickthrough_url", &BundleMeta::sponsor_clickthrough_url},
+    {"soundFileDownloadURL", &BundleMeta::soundFileDownloadURL},
+    {"thumbsDownloaded", &BundleMeta::thumbsDownloaded},
+    {"assetsDownloaded", &BundleMeta::assetsDownloaded},
+    {"thumbSize", &BundleMeta::thumbSize},
+    {"size", &BundleMeta::size},
+    {"framerate", &BundleMeta::framerate},
+    {"numFrames", &BundleMeta::numFrames},
+    {"frameWidth", &BundleMeta::frameWidth},
+    {"frameHeight", &BundleMeta::frameHeight},
+    {"hasDropShadow", &BundleMeta::hasDropShadow},
+};
+
+// The model's plain fields and flat lists, as the app data file writes them.
+const Binding<ApplicationData> kModelFields[] = {
+    {"forceReset", &ApplicationData::forceReset},
+    {"videoCaptureQuality", &ApplicationData::videoCaptureQuality},
+    {"maxVideoDuration", &ApplicationData::maxVideoDuration},
+    {"videoCaptureFPS", &ApplicationData::videoCaptureFPS},
+    {"content", &ApplicationData::content},
+    {"thumbsPath", &ApplicationData::thumbsPath},
+    {"herosPath", &ApplicationData::herosPath},
+    {"deepLinkId", &ApplicationData::deepLinkId},
+    {"gamesList", &ApplicationData::gamesList},
+    {"currentPackId", &ApplicationData::currentPackId},
+    {"dayOfShowList", &ApplicationData::dayOfShowList},
+    {"captureOptions", &ApplicationData::captureOptions},
+};
+
+template <typename Owner>
+void Overwrite(Owner& owner, const Node& object, const Binding<Owner>* begin, const Binding<Owner>* end);
+
+BundleMetaRef MetaFrom(const Node& object) {
+  auto meta = std::make_shared<BundleMeta>();
+  Overwrite(*meta, object, std::begin(kMetaFields), std::end(kMetaFields));
+  return meta;
+}
+
+template <typename Owner>
+void Overwrite(Owner& owner, const Node& object, const Binding<Owner>* begin, const Binding<Owner>* end) {
+  for (const Binding<Owner>* b = begin; b != end; ++b) {
+    const Node value = object[b->key];
+    if (!value) continue;
+    std::visit(
+        [&](auto member) {
+          using T = std::remove_reference_t<decltype(owner.*member)>;
+          T& target = owner.*member;
+          if constexpr (std::is_same_v<T, std::string>) {
+            target = value.AsText();
+          } else if constexpr (std::is_same_v<T, std::int32_t>) {
+            target = value.AsInt();
+          } else if constexpr (std::is_same_v<T, float>) {
+            target = value.AsFloat();
+          } else if constexpr (std::is_same_v<T, bool>) {
+            target = value.AsBool();
+          } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
+            target.clear();
+            for (const Node& e : value.Elements()) target.push_back(e.AsText());
+          } else {
+            target.clear();
+            for (const Node& e : value.Elements())
+              if (e.IsObject()) target.push_back(MetaFrom(e));
+          }
+        },
+        b->field);
+  }
+}
+}  // namespace
+
+bool OverwriteApplicationData(ApplicationData& model, std::string_view text) {
+  const auto document = engine::json::Document::Parse(text);
+  if (!document || !document->Root().IsObject()) {
+    engine::log::Error("=>DataLoader::OverwriteApplicationData, the text is not a JSON object; the model is unchanged");
+    return false;
+  }
+  Overwrite(model, document->Root(), std::begin(kModelFields), std::end(kModelFields));
+  return true;
+}
+
+}  // namespace com::kelvane::glowtide

@@ -1,0 +1,102 @@
+#include "framework/permissions/allow_save_ui.hpp"
+
+#include <string>
+
+#include "engine/log.hpp"
+#include "engine/runtime.hpp"
+#include "framework/permissions/allow_storage_plugin.hpp"
+#include "framework/permissions/open_settings_plugin.hpp"
+#include "framework/settings/settings.hpp"
+
+namespace com::kelvane::glowtide {
+
+using com::kelvane::nativepermissions::AllowStoragePlugin;
+using com::kelvane::nativepermissions::OpenSettingsPlugin;
+using com::kelvane::utils::Settings;
+using com::kelvane::utils::StateMachine;
+
+void AllowSaveUI::Awake() {
+  stateChange_ = StateMachine::OnStateChange.Connect([this](State s) { OnStateChange(s); });
+  ConnectButtons([this] { AskStoragePermission(); }, [this] { State_GoBackToStickers(); },
+                 [] { OpenSettingsPlugin::OpenSettings(); });
+}
+
+void AllowSaveUI::OnDestroy() {
+  stateChange_.Reset();
+  DisconnectButtons();
+  permissionAnswer_.Reset();
+}
+
+void AllowSaveUI::OnStateChange(State state) {
+  switch (state) {
+    case State::AllowSaveCheck:
+    case State::AllowSaveCheckForVideo:
+      isAskingForVideoSave = state == State::AllowSaveCheckForVideo;
+      StartRoutine(CheckStoragePermission(), "CheckStoragePermission");
+      break;
+    case State::AllowSaveAsk:
+      ShowAllow();
+      break;
+    case State::AllowSaveError:
+      ShowError();
+      break;
+    default:
+      Hide();
+      break;
+  }
+}
+
+engine::Routine AllowSaveUI::CheckStoragePermission() {
+  Hide();
+  co_await engine::EndOfFrame{};
+  AllowStoragePlugin* plugin = AllowStoragePlugin::Instance();
+  const bool allowed = plugin != nullptr && plugin->HasStoragePermissions();
+  engine::log::Info(std::string("===>AllowSaveUI::CheckStoragePermission allowed[") + TrueFalse(allowed) + "]");
+  Settings* settings = Settings::Instance();
+  if (allowed)
+    State_SaveIsAllowed();
+  else if (settings != nullptr && settings->HasAskedSavePermission())
+    State_AllowSaveError();
+  else
+    State_AskForPermissions();
+}
+
+void AllowSaveUI::AskStoragePermission() {
+  engine::log::Info("===>AllowSaveUI::AskStoragePermission()");
+  if (!BeginRequest("AllowSaveUI::AskStoragePermission")) return;
+  permissionAnswer_ = AllowStoragePlugin::OnStoragePermissionFinished.Connect(
+      [this](bool allowed) { OnStoragePermissionFinished(allowed); });
+  if (AllowStoragePlugin* plugin = AllowStoragePlugin::Instance()) plugin->AskStoragePermissions();
+}
+
+void AllowSaveUI::OnStoragePermissionFinished(bool allowed) {
+  permissionAnswer_.Reset();
+  engine::MainThread::Post([] {
+    if (Settings* settings = Settings::Instance()) settings->SetHasAskedSavePermission(true);
+  });
+  engine::MainThread::Post([self = engine::Weak<AllowSaveUI>(this), allowed] {
+    if (self) self->StartRoutine(self->HandleOnStoragePermissionFinished(allowed), "HandleOnStoragePermissionFinished");
+  });
+}
+
+engine::Routine AllowSaveUI::HandleOnStoragePermissionFinished(bool allowed) {
+  co_await engine::EndOfFrame{};
+  if (!allowed) {
+    State_GoBackToStickers();
+    co_return;
+  }
+  co_await engine::WaitForSeconds(kGrantSettleSeconds);
+  State_SaveIsAllowed();
+}
+
+void AllowSaveUI::State_SaveIsAllowed() {
+  RequestState(isAskingForVideoSave ? State::VideoConfirmSave : State::PictureStart);
+}
+
+void AllowSaveUI::State_AskForPermissions() { RequestState(State::PicturePreCache); }
+
+void AllowSaveUI::State_AllowSaveError() { RequestState(State::AllowSaveError); }
+
+void AllowSaveUI::State_GoBackToStickers() { RequestState(State::Sticker); }
+
+}  // namespace com::kelvane::glowtide

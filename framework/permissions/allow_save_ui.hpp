@@ -1,0 +1,45 @@
+#pragma once
+// The save-permission screens, between the shutter and the save: the flow goes on at once with the
+// permission, shows the error screen after an earlier refusal, or lets the capture screen grab the photo
+// first and then shows the request screen. A refusal or a cancel returns to the sticker screen.
+#include "engine/event.hpp"
+#include "engine/routine.hpp"
+#include "framework/permissions/permission_screen.hpp"
+#include "framework/state/state_machine.hpp"
+
+namespace com::kelvane::glowtide {
+
+class AllowSaveUI : public PermissionScreen {
+ public:
+  using State = com::kelvane::utils::State;
+
+  static constexpr double kGrantSettleSeconds = 0.1;
+
+  // Set by the two check states and kept until the next check.
+  bool isAskingForVideoSave = false;
+
+  explicit AllowSaveUI(const Fields& fields = {}) : PermissionScreen(fields) {}
+
+  void OnStateChange(State state);
+  engine::Routine CheckStoragePermission();
+  void AskStoragePermission();
+  // May come on another thread: only unsubscribes there, the rest is posted to the main thread.
+  void OnStoragePermissionFinished(bool allowed);
+  engine::Routine HandleOnStoragePermissionFinished(bool allowed);
+
+  void State_SaveIsAllowed();
+  void State_AskForPermissions();
+  void State_AllowSaveError();
+  void State_GoBackToStickers();
+
+ protected:
+  void Awake() override;
+  void Start() override { HideContent(); }
+  void OnDestroy() override;
+
+ private:
+  engine::Connection stateChange_;
+  engine::Connection permissionAnswer_;
+};
+
+}  // namespace com::kelvane::glowtide

@@ -1,0 +1,30 @@
+// Placeholder templates of the authored content: each root carries the record component the asset-bundle
+// loader fills in. The games' own parts join with the games.
+#include <string>
+
+#include "content/asset_loader.hpp"
+#include "content/bundle_data.hpp"
+#include "engine/world.hpp"
+#include "scenes/scene_names.hpp"
+#include "scenes/scenes.hpp"
+
+namespace com::kelvane::glowtide {
+
+namespace {
+template <typename Data>
+void RegisterWithRecord(std::string_view name) {
+  engine::Templates::Register(std::string(name), [template_name = std::string(name)](engine::GameObject& root) {
+    root.AddComponent<Data>()->SetMeta(AssetLoader::TemplateMeta(template_name));
+  });
+}
+}  // namespace
+
+void RegisterContentTemplates() {
+  for (std::string_view game : {scene_names::kWhackAMoleTemplate, scene_names::kBaseballTemplate,
+                                scene_names::kFootballTemplate, scene_names::kBasketballTemplate,
+                                scene_names::kBasketballDosTemplate})
+    RegisterWithRecord<GameData>(game);
+  RegisterWithRecord<StickerData>(scene_names::kAuthoredStickerTemplate);
+}
+
+}  // namespace com::kelvane::glowtide

@@ -1,0 +1,113 @@
+// The camera and save permission screens: a modal panel with the request or error message and the
+// buttons, faded in and out by the panel's animator. The screens' own objects stay active.
+#include <string>
+
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/canvas_group.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/world.hpp"
+#include "framework/boot/global_element.hpp"
+#include "framework/copy/copy_keys.hpp"
+#include "framework/copy/copy_text_lookup.hpp"
+#include "framework/permissions/allow_camera_ui.hpp"
+#include "framework/permissions/allow_save_ui.hpp"
+#include "framework/ui/button_animator.hpp"
+#include "framework/ui/ui_fade_animator.hpp"
+#include "scenes/scene_names.hpp"
+#include "scenes/scene_parts.hpp"
+
+namespace com::kelvane::glowtide {
+
+namespace {
+using engine::GameObject;
+using engine::Vec2;
+using engine::World;
+namespace ui = engine::ui;
+namespace names = scene_names;
+
+constexpr int kPermissionSortingOrder = 100;
+const Vec2 kReferenceResolution(1080.0f, 1920.0f);
+const Vec2 kButtonSize(600.0f, 160.0f);
+
+GameObject* Stretched(std::string_view name, GameObject* parent) {
+  GameObject* go = World::Create(std::string(name), parent);
+  ui::RectTransform::Ensure(*go).Stretch();
+  return go;
+}
+
+void AddText(std::string_view name, std::string_view copyKey, GameObject* parent, float y) {
+  GameObject* go = World::Create(std::string(name), parent);
+  auto* text = go->AddComponent<ui::Text>();
+  text->raycastTarget = false;
+  text->text = com::kelvane::utils::CopyTextFor(copyKey, false).value_or("");
+  text->rectTransform().sizeDelta = Vec2(900.0f, 200.0f);
+  text->rectTransform().SetAnchoredPosition(Vec2(0.0f, y));
+}
+
+engine::Weak<GameObject> AddMessage(std::string_view name, std::string_view titleKey, std::string_view descriptionKey,
+                                    GameObject* panel) {
+  GameObject* message = Stretched(name, panel);
+  AddText("Title", titleKey, message, 300.0f);
+  AddText("Description", descriptionKey, message, 0.0f);
+  return message;
+}
+
+engine::Weak<com::kelvane::animation::ButtonAnimator> AddButton(std::string_view name, GameObject* panel, float y) {
+  GameObject* go = World::Create(std::string(name), panel);
+  auto* image = go->AddComponent<ui::Image>();
+  image->rectTransform().sizeDelta = kButtonSize;
+  image->rectTransform().SetAnchoredPosition(Vec2(0.0f, y));
+  go->AddComponent<ui::Button>();
+  return go->AddComponent<com::kelvane::animation::ButtonAnimator>();
+}
+
+struct MessageKeys {
+  std::string_view allowTitle, allowDescription, errorTitle, errorDescription;
+};
+
+// The screen's object, with its panel built before the screen component so the component finds its parts
+// when it is created.
+template <typename Screen>
+void AddScreen(std::string_view name, const MessageKeys& keys, GameObject* canvas) {
+  GameObject* screen = Stretched(name, canvas);
+  GameObject* panel = Stretched(names::kPermissionPanel, screen);
+  panel->AddComponent<ui::CanvasGroup>();
+  panel->AddComponent<com::kelvane::animation::UIFadeAnimator>()->resetOnInit = true;
+  // Blocks what lies below while the panel is up.
+  Stretched("Background", panel)->AddComponent<ui::Image>();
+  PermissionScreen::Fields fields;
+  fields.allowMsg = AddMessage(names::kAllowMessage, keys.allowTitle, keys.allowDescription, panel);
+  fields.errorMsg = AddMessage(names::kErrorMessage, keys.errorTitle, keys.errorDescription, panel);
+  fields.continueButton = AddButton(names::kContinueButton, panel, -500.0f);
+  fields.settingsButton = AddButton(names::kSettingsButton, panel, -500.0f);
+  fields.cancelButton = AddButton(names::kCancelButton, panel, -700.0f);
+  screen->AddComponent<Screen>(fields);
+}
+}  // namespace
+
+namespace scene_parts {
+void AddPermissionScreens() {
+  GameObject* canvasObject = World::Create(std::string(names::kPermissionCanvas));
+  canvasObject->AddComponent<com::kelvane::utils::GlobalElement>();
+  auto* scaler = canvasObject->AddComponent<ui::CanvasScaler>();
+  scaler->uiScaleMode = ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  scaler->referenceResolution = kReferenceResolution;
+  scaler->matchWidthOrHeight = 0.5f;
+  canvasObject->AddComponent<ui::Canvas>()->sortingOrder = kPermissionSortingOrder;
+
+  namespace copy = copy_keys;
+  AddScreen<AllowCameraUI>(names::kAllowCameraObject,
+                           {copy::ALLOW_CAMERA_MSG_TITLE, copy::ALLOW_CAMERA_MSG_DESCRIPTION,
+                            copy::ALLOW_CAMERA_ERROR_TITLE, copy::ALLOW_CAMERA_ERROR_DESCRIPTION},
+                           canvasObject);
+  AddScreen<AllowSaveUI>(names::kAllowSaveObject,
+                         {copy::SAVE_PICTURE_MSG_TITLE, copy::SAVE_PICTURE_MSG_DESCRIPTION,
+                          copy::SAVE_PICTURE_ERROR_TITLE, copy::SAVE_PICTURE_ERROR_DESCRIPTION},
+                         canvasObject);
+}
+}  // namespace scene_parts
+
+}  // namespace com::kelvane::glowtide
