@@ -13,6 +13,7 @@
 
 #include "bridge/native_bridge.hpp"
 #include "devtools/debug_menu_ui.hpp"
+#include "engine/android.hpp"
 #include "engine/host.hpp"
 #include "engine/log.hpp"
 #include "engine/prefs.hpp"
@@ -93,7 +94,8 @@ class BridgeFixture : public ::testing::Test {
                                                machine->IsCurrentState(State::AllowCameraCheck));
          ++i)
       engine::Runtime::Step();
-    ASSERT_TRUE(machine->IsCurrentState(engine::host::IsEditor() ? State::Iddle : State::AllowCameraAsk));
+    const bool granted = engine::android::IsPermissionGranted(engine::android::kPermissionCamera);
+    ASSERT_TRUE(machine->IsCurrentState(granted ? State::Iddle : State::AllowCameraAsk));
     channel->calls.clear();
     sink->Clear();
   }

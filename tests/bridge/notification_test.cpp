@@ -36,18 +36,19 @@ class NotificationTest : public bridge_test::BridgeFixture {
   void SetUp() override {
     BridgeFixture::SetUp();
     engine::paths::SetPersistentDataPath(dir.string());
-    Boot();
     engine::android::SetAnswerPolicy(engine::android::kPermissionCamera, engine::android::AnswerPolicy::Granted);
+    Boot();
     engine::audio::ClearPlayLog();
 
-    engine::GameObject* audio = engine::World::Create("AudioManager");
-    auto* manager = audio->AddComponent<AudioManager>();
-    manager->audioSource = audio->AddComponent<engine::AudioSource>();
+    // The boot scene placed the sound player and the event system.
+    auto* manager = AudioManager::Instance();
+    ASSERT_NE(manager, nullptr);
     manager->dosNotification = std::make_shared<engine::AudioClip>("dos_notification", 1.0);
 
+    // Kept, like the app's own popups, so that entering the idle scene leaves them.
     canvas = engine::World::Create("Canvas");
+    engine::World::DontDestroyOnLoad(canvas);
     canvas->AddComponent<engine::ui::Canvas>();
-    engine::World::Create("EventSystem")->AddComponent<engine::ui::EventSystem>();
     engine::World::Create("Screens", canvas);
     popups = BuildNotificationPopups(canvas);
     engine::Runtime::Step();
