@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include <chrono>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -71,6 +75,8 @@ TEST_F(LoopbackServerTest, LogsRequestsInOrderAndCountsConcurrency) {
   for (const char* p : {"/inside.txt", "/nothing.txt", "/sub/deeper.txt"}) Fetch(server_.BaseUrl() + p);
   EXPECT_EQ(server_.RequestLog(), (std::vector<std::string>{"/inside.txt", "/nothing.txt", "/sub/deeper.txt"}));
   EXPECT_EQ(server_.MaxConcurrent(), 1);
+  // The server's thread may still be closing the last exchange after the client has its answer.
+  for (int i = 0; i < 200 && server_.InFlight() != 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   server_.ResetStats();
   EXPECT_TRUE(server_.RequestLog().empty());
   EXPECT_EQ(server_.InFlight(), 0);
