@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
-
 #include <chrono>
+#include <thread>
 
 #include <filesystem>
 #include <string>
