@@ -36,6 +36,12 @@ std::vector<std::string> Split(std::string_view s) {
   return words;
 }
 
+std::string ReplaceAll(std::string text, std::string_view what, std::string_view with) {
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+    text.replace(at, what.size(), with);
+  return text;
+}
+
 // Permission answers come from worker threads: each frame waits for the ones already asked for, so a
 // session gives the same frames every run.
 void StepFrame() {
@@ -57,7 +63,7 @@ void Device::HandleLine(const std::string& line) {
     RunCommand(text);
     return;
   }
-  QueueMessage(line);
+  QueueMessage(demoUrl_.empty() ? line : ReplaceAll(line, kDemoUrlVariable, demoUrl_));
 }
 
 void Device::Finish() {

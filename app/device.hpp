@@ -11,10 +11,16 @@
 
 namespace com::kelvane::glowtide::app {
 
+// In host message lines, this text stands for the demo content server's address.
+inline constexpr std::string_view kDemoUrlVariable = "${DEMO_URL}";
+
 class Device {
  public:
   // `answers` receives the replies to commands (and command errors).
   explicit Device(std::ostream& answers);
+
+  // From now on, kDemoUrlVariable in a host message line becomes `url`.
+  void SetDemoUrl(std::string url) { demoUrl_ = std::move(url); }
 
   // One session line: ignored, a device command, or a host message.
   void HandleLine(const std::string& line);
@@ -48,6 +54,7 @@ class Device {
   CommandRegistry commands_;
   std::shared_ptr<int> queued_ = std::make_shared<int>(0);
   engine::Connection watch_;
+  std::string demoUrl_;
   bool stopped_ = false;
 };
 

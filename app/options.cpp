@@ -7,13 +7,17 @@ namespace com::kelvane::glowtide::app {
 const char* Usage() {
   return "usage: glowtide [--script FILE] [--data-dir DIR] [--readonly-dir DIR]\n"
          "                [--probe-primary URL] [--probe-fallback URL] [--url-scheme http|https]\n"
+         "                [--demo-content DIR]\n"
          "  --script FILE        read the session from FILE instead of stdin\n"
          "  --data-dir DIR       writable data directory (default: a fresh one under $XDG_STATE_HOME\n"
          "                       or ~/.local/state)\n"
          "  --readonly-dir DIR   read-only data folder (default: the shipped data/)\n"
          "  --probe-primary URL  address the connectivity probe asks first (default: none, so no connection)\n"
          "  --probe-fallback URL address it asks when the first yields no data\n"
-         "  --url-scheme SCHEME  http or https (default), for addresses that start with \"//\"\n";
+         "  --url-scheme SCHEME  http or https (default), for addresses that start with \"//\"\n"
+         "  --demo-content DIR   serve DIR on 127.0.0.1 during the session; ${DEMO_URL} in host messages\n"
+         "                       becomes its address, the probe asks DIR's probe.txt and the scheme is\n"
+         "                       http, unless given\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -43,6 +47,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       target = &options.probeFallback;
     else if (name == "--url-scheme")
       target = &options.urlScheme;
+    else if (name == "--demo-content")
+      target = &options.demoContent;
     if (target == nullptr) {
       error = "unknown option " + std::string(arg);
       return std::nullopt;

@@ -13,6 +13,7 @@ struct Options {
   std::optional<std::string> probePrimary;   // connectivity probe's first address
   std::optional<std::string> probeFallback;  // its fallback address
   std::optional<std::string> urlScheme;      // "http" or "https": completes "//host/path" addresses
+  std::optional<std::string> demoContent;    // folder served on 127.0.0.1 for the session's ${DEMO_URL}
   bool help = false;
 };
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/device.hpp"
+#include "app/loopback_server.hpp"
 #include "app/options.hpp"
 #include "app/stream_host.hpp"
 #include "content/data_manager_settings.hpp"
@@ -25,6 +26,8 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr const char* kSettingsFile = "settings.db";
+// The demo content's probe file, asked by both probe addresses unless they are given.
+constexpr const char* kDemoProbeFile = "/probe.txt";
 
 fs::path StateHome() {
   if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg != nullptr && fs::path(xdg).is_absolute()) return xdg;
@@ -116,13 +119,31 @@ int RunProgram(const std::vector<std::string>& args, std::istream& in, std::ostr
     return 2;
   }
 
+  // Before the session, so that it outlives every request the session makes.
+  std::optional<::glowtide::app::LoopbackServer> demoServer;
+  if (options->demoContent) {
+    if (!fs::is_directory(*options->demoContent)) {
+      err << "glowtide: the demo content folder " << *options->demoContent << " is not a directory\n" << std::flush;
+      return 2;
+    }
+    demoServer.emplace(*options->demoContent);
+    if (demoServer->Start() == 0) {
+      err << "glowtide: cannot serve the demo content on 127.0.0.1\n" << std::flush;
+      return 2;
+    }
+  }
+  const std::string demoUrl = demoServer ? demoServer->BaseUrl() : std::string();
+  const std::string demoProbe = demoServer ? demoUrl + kDemoProbeFile : std::string();
+
   Session session(out, err, *dataDir, readonlyDir);
-  ApplyConnectivitySettings({options->probePrimary.value_or(""), options->probeFallback.value_or(""),
-                             options->urlScheme.value_or("https")});
+  if (demoServer) engine::log::Info("glowtide: demo content " + *options->demoContent + " served at " + demoUrl);
+  ApplyConnectivitySettings({options->probePrimary.value_or(demoProbe), options->probeFallback.value_or(demoProbe),
+                             options->urlScheme.value_or(demoServer ? "http" : "https")});
   RegisterScenes();
   engine::Scenes::Load(std::string(scene_names::kBootScene));
 
   Device device(err);
+  if (demoServer) device.SetDemoUrl(demoUrl);
   std::istream& input = options->script ? static_cast<std::istream&>(script) : in;
   std::string line;
   while (!device.stopped() && std::getline(input, line)) device.HandleLine(line);

@@ -1,7 +1,5 @@
 #pragma once
-// Data manager operations the routes need that the data manager does not offer
-// yet. Each does what the data manager's own operation of that name does; once
-// the data manager has it, this forwards to it.
+// The data manager operation the routes need, reached through one place.
 namespace com::kelvane::glowtide::deep_link_data_manager {
 
 // DataManager.GoToDownload: the sticker pack download check.

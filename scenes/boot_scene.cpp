@@ -5,6 +5,7 @@
 #include "bridge/native_bridge.hpp"
 #include "content/application_data.hpp"
 #include "content/asset_loader.hpp"
+#include "content/data_manager.hpp"
 #include "content/data_loader.hpp"
 #include "devtools/debug_menu_ui.hpp"
 #include "engine/audio.hpp"
@@ -60,8 +61,19 @@ void AddBridge() {
   bridge->debugMenuUI = menuObject->AddComponent<DebugMenuUI>();
 }
 
+DataManager* AddDataManager(engine::GameObject* managers) {
+  auto* dm = World::Create(std::string(names::kDataManagerObject), managers)->AddComponent<DataManager>();
+  dm->blankStickerTemplate = names::kBlankStickerTemplate;
+  dm->ballStickerTemplate = names::kBallStickerTemplate;
+  dm->slimeStickerTemplate = names::kSlimeStickerTemplate;
+  dm->blimpStickerTemplate = names::kBlimpStickerTemplate;
+  dm->wendricStickerTemplate = names::kWendricStickerTemplate;
+  dm->pellamStickerTemplate = names::kPellamStickerTemplate;
+  return dm;
+}
+
 // The managers later scenes use, made once here and kept across loads.
-void AddManagers() {
+DataManager* AddManagers() {
   auto* managers = World::Create(std::string(names::kManagersObject));
   managers->AddComponent<com::kelvane::utils::GlobalElement>();
   managers->AddComponent<com::kelvane::utils::StateMachine>();
@@ -69,12 +81,14 @@ void AddManagers() {
   managers->AddComponent<com::kelvane::utils::ApplicationController>();
   managers->AddComponent<AssetLoader>(&ApplicationData::Shared());
   managers->AddComponent<engine::ui::EventSystem>();
+  DataManager* dataManager = AddDataManager(managers);
 
   auto* soundObject = World::Create(std::string(names::kSoundPlayerObject), managers);
   auto* sound = soundObject->AddComponent<AudioManager>();
   sound->audioSource = soundObject->AddComponent<engine::AudioSource>();
   for (std::string_view id : kSoundIds)
     if (AudioManager::Clip* clip = sound->ClipFor(id)) *clip = std::make_shared<engine::AudioClip>(std::string(id), kClipSeconds);
+  return dataManager;
 }
 
 void BuildBootScene() {
@@ -84,8 +98,9 @@ void BuildBootScene() {
   model.OnEnable();
 
   AddBridge();
-  AddManagers();
+  DataManager* dataManager = AddManagers();
   scene_parts::AddPermissionScreens();
+  scene_parts::AddKeptScreens(*dataManager);
 
   // The start-up chain; not needed once the first state is requested.
   auto* startUp = World::Create(std::string(names::kStartUpObject));

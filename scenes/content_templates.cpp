@@ -1,5 +1,6 @@
 // Placeholder templates of the authored content: each root carries the record component the asset-bundle
-// loader fills in. The games' own parts join with the games.
+// loader fills in. The games' own parts join with the games. The built-in sticker templates are empty roots
+// until the AR object family joins them.
 #include <string>
 
 #include "content/asset_loader.hpp"
@@ -25,6 +26,10 @@ void RegisterContentTemplates() {
                                 scene_names::kBasketballDosTemplate})
     RegisterWithRecord<GameData>(game);
   RegisterWithRecord<StickerData>(scene_names::kAuthoredStickerTemplate);
+  for (std::string_view sticker : {scene_names::kBlankStickerTemplate, scene_names::kBallStickerTemplate,
+                                   scene_names::kSlimeStickerTemplate, scene_names::kBlimpStickerTemplate,
+                                   scene_names::kWendricStickerTemplate, scene_names::kPellamStickerTemplate})
+    engine::Templates::Register(std::string(sticker), [](engine::GameObject&) {});
 }
 
 }  // namespace com::kelvane::glowtide

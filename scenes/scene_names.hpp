@@ -37,6 +37,24 @@ inline constexpr std::string_view kContinueButton = "Continue";
 inline constexpr std::string_view kCancelButton = "Cancel";
 inline constexpr std::string_view kSettingsButton = "Settings";
 
+// The screens kept across loads: the sticker screen and its rail, the download prompts, the notices and
+// the objects the data manager holds (it sits under the managers).
+inline constexpr std::string_view kScreensCanvas = "ScreensCanvas";
+inline constexpr std::string_view kDataManagerObject = "DataManager";
+inline constexpr std::string_view kPackButtonList = "PackButtonList";
+inline constexpr std::string_view kStickerButton = "StickerButton";
+inline constexpr std::string_view kHthTiles = "HTHTiles";
+inline constexpr std::string_view kPopup3DStickerAwarded = "Popup3DStickerAwarded";
+
+// The lobby's objects.
+inline constexpr std::string_view kPacksPromptSwitchObject = "PacksPromptSwitch";
+
+// Day-of-show overlays the on-site notice touches, when the day-of-show scene has them.
+inline constexpr std::string_view kDosInstructionsUI = "DOSInstructionsUI";
+inline constexpr std::string_view kDosInstructionsPanel = "Instructions";
+inline constexpr std::string_view kDosMainUI = "DOSMainUI";
+inline constexpr std::string_view kDosCloseButton = "CloseButton";
+
 // Object templates of the authored content, named by the asset bundles' template assets.
 inline constexpr std::string_view kWhackAMoleTemplate = "WhackAMoleGame";
 inline constexpr std::string_view kBaseballTemplate = "BaseballGame";
@@ -44,5 +62,12 @@ inline constexpr std::string_view kFootballTemplate = "FootballGame";
 inline constexpr std::string_view kBasketballTemplate = "BasketballGame";
 inline constexpr std::string_view kBasketballDosTemplate = "BasketballDosGame";
 inline constexpr std::string_view kAuthoredStickerTemplate = "AuthoredSticker";
+// The sticker templates built into the app: the blank one plays a downloaded sprite sheet.
+inline constexpr std::string_view kBlankStickerTemplate = "BlankSticker";
+inline constexpr std::string_view kBallStickerTemplate = "BallSticker";
+inline constexpr std::string_view kSlimeStickerTemplate = "SlimeSticker";
+inline constexpr std::string_view kBlimpStickerTemplate = "BlimpSticker";
+inline constexpr std::string_view kWendricStickerTemplate = "WendricSticker";
+inline constexpr std::string_view kPellamStickerTemplate = "PellamSticker";
 
 }  // namespace com::kelvane::glowtide::scene_names

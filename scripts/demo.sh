@@ -6,4 +6,4 @@ bash scripts/setup.sh
 build=${BUILD_DIR:-build}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >&2
 cmake --build "$build" --parallel --target glowtide >&2
-exec "$build/glowtide" --script examples/demo.session "$@"
+exec "$build/glowtide" --script examples/demo.session --demo-content data/demo "$@"

@@ -1,6 +1,6 @@
 #pragma once
-// Runs a program with pipes on its stdin and stdout (stderr discarded), for
-// driving the glowtide binary the way a host does.
+// Runs a program with pipes on its stdin and stdout (stderr discarded, or
+// written to a file), for driving the glowtide binary the way a host does.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -15,7 +15,7 @@ namespace app_test {
 
 class ChildProcess {
  public:
-  explicit ChildProcess(const std::vector<std::string>& argv) {
+  explicit ChildProcess(const std::vector<std::string>& argv, const std::string& stderrFile = "/dev/null") {
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -25,8 +25,8 @@ class ChildProcess {
     if (pid_ == 0) {
       ::dup2(in[0], 0);
       ::dup2(out[1], 1);
-      int null = ::open("/dev/null", O_WRONLY);
-      ::dup2(null, 2);
+      int err = ::open(stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      ::dup2(err, 2);
       ::close(in[1]);
       ::close(out[0]);
       ::execv(args[0], args.data());

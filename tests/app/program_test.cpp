@@ -97,6 +97,7 @@ TEST_F(ProgramTest, UnusableOptionsExitWithTwo) {
       {"--script"},
       {"--script", (dir / "missing.session").string()},
       {"--readonly-dir", (dir / "missing").string()},
+      {"--demo-content", (dir / "missing").string()},
       {"--data-dir", file + "/sub"},
       {"--data-dir="},
   };
@@ -170,7 +171,8 @@ TEST_F(GlowtideBinary, HostDrivesItThroughPipesOneExchangeAtATime) {
 
 TEST_F(GlowtideBinary, ShippedDemoSessionRuns) {
   app_test::ChildProcess child({GLOWTIDE_BINARY, "--script", std::string(GLOWTIDE_SOURCE_DIR) + "/examples/demo.session",
-                                "--data-dir", (dir / "d").string()});
+                                "--demo-content", std::string(GLOWTIDE_SOURCE_DIR) + "/data/demo", "--data-dir",
+                                (dir / "d").string()});
   ASSERT_TRUE(child.started());
   child.CloseStdin();
   std::vector<std::string> lines;

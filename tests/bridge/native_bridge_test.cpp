@@ -195,7 +195,11 @@ TEST_F(NativeBridgeTest, TilePublishForUnknownContentShowsNoNotice) {
     bridge->OnNativeMessage(R"({"action":"ontilepublish","data":{"mode":"dos","id":")" + id + R"("}})");
     EXPECT_TRUE(sink->Contains("Pop Notification will not be displayed because 'Content meta' is null"));
   }
-  EXPECT_EQ(engine::World::FindFirst<NotificationSender>(), nullptr);
+  // The boot scene's notice stays down.
+  const NotificationSender* sender = engine::World::FindFirst<NotificationSender>();
+  ASSERT_NE(sender, nullptr);
+  ASSERT_NE(sender->notificationUI.get(), nullptr);
+  EXPECT_FALSE(sender->notificationUI->transform().GetChild(0)->gameObject().activeInHierarchy());
   EXPECT_EQ(DosModes::Instance()->modeCurrent, Mode::Live);
   EXPECT_EQ(Sent().back(), Reply("ontilepublish"));
 }

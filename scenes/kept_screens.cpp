@@ -1,0 +1,110 @@
+// The screens kept across loads, on a canvas of their own: the sticker screen with its rail, the pack
+// button list, the clue-hunt tiles, the 3D-sticker award popup, both download prompts and the notices.
+// A sticker route downloads from whatever scene is loaded, so everything the data manager holds is here.
+#include <array>
+#include <string>
+
+#include "content/data_manager.hpp"
+#include "content/download/download_prompt_names.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/world.hpp"
+#include "framework/boot/global_element.hpp"
+#include "framework/ui/scale_animator.hpp"
+#include "hunt/hth_button_setup.hpp"
+#include "scenes/download_prompts.hpp"
+#include "scenes/notification_popups.hpp"
+#include "scenes/scene_names.hpp"
+#include "scenes/scene_parts.hpp"
+#include "screens/pack_button_scrollable_list.hpp"
+#include "screens/stickers_carousel.hpp"
+#include "screens/stickers_ui.hpp"
+
+namespace com::kelvane::glowtide {
+
+namespace {
+using engine::GameObject;
+using engine::Vec2;
+using engine::World;
+namespace names = scene_names;
+namespace prompt_names = com::quenbury::glowtide::prompt_names;
+
+const Vec2 kReferenceResolution(1080.0f, 1920.0f);
+const Vec2 kStickerButtonSize(240.0f, 240.0f);
+const Vec2 kTileSize(320.0f, 320.0f);
+// One tile per clue-hunt tile record, in the records' order: default, live, medal.
+constexpr std::array<std::string_view, 3> kHthTileNames = {"HTHButtonDefault", "HTHButtonLive", "HTHButtonMedal"};
+
+GameObject* Stretched(std::string_view name, GameObject* parent) {
+  GameObject* go = World::Create(std::string(name), parent);
+  engine::ui::RectTransform::Ensure(*go).Stretch();
+  return go;
+}
+
+GameObject* Sized(std::string_view name, GameObject* parent, Vec2 size) {
+  GameObject* go = World::Create(std::string(name), parent);
+  engine::ui::RectTransform::Ensure(*go).sizeDelta = size;
+  return go;
+}
+
+GameObject* AddCanvas() {
+  GameObject* canvasObject = World::Create(std::string(names::kScreensCanvas));
+  canvasObject->AddComponent<com::kelvane::utils::GlobalElement>();
+  auto* scaler = canvasObject->AddComponent<engine::ui::CanvasScaler>();
+  scaler->uiScaleMode = engine::ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  scaler->referenceResolution = kReferenceResolution;
+  scaler->matchWidthOrHeight = 0.5f;
+  canvasObject->AddComponent<engine::ui::Canvas>();
+  return canvasObject;
+}
+
+void AddStickerScreen(GameObject* canvas) {
+  GameObject* screen = Stretched(prompt_names::kStickers, canvas);
+  auto* stickers = screen->AddComponent<StickersUI>();
+  GameObject* rail = Stretched(prompt_names::kStickersCarousel, screen);
+  rail->AddComponent<StickersCarousel>();
+  stickers->stickersCarousel = rail;
+}
+
+void AddPackButtons(GameObject* canvas, DataManager& dm) {
+  GameObject* list = Stretched(names::kPackButtonList, canvas);
+  dm.packBtnList = list->AddComponent<PackButtonScrollableList>();
+  dm.stickerButton = Sized(names::kStickerButton, list, kStickerButtonSize);
+}
+
+void AddHthTiles(GameObject* canvas, DataManager& dm) {
+  GameObject* tiles = Stretched(names::kHthTiles, canvas);
+  dm.buttonBtnList.clear();
+  for (std::string_view name : kHthTileNames) {
+    GameObject* tile = Sized(name, tiles, kTileSize);
+    auto* image = tile->AddComponent<engine::ui::Image>();
+    // Shown once its picture has loaded; a picture never takes touches.
+    image->raycastTarget = false;
+    image->SetEnabled(false);
+    auto* setup = tile->AddComponent<HTHButtonSetup>();
+    setup->image = image;
+    dm.buttonBtnList.emplace_back(setup);
+  }
+}
+
+void AddAwardPopup(GameObject* canvas, DataManager& dm) {
+  GameObject* popup = Stretched(names::kPopup3DStickerAwarded, canvas);
+  popup->AddComponent<com::kelvane::animation::ScaleAnimator>()->resetOnInit = true;
+  dm.popup3DStickerAwarded = popup;
+}
+}  // namespace
+
+namespace scene_parts {
+void AddKeptScreens(DataManager& dataManager) {
+  GameObject* canvas = AddCanvas();
+  AddStickerScreen(canvas);
+  AddPackButtons(canvas, dataManager);
+  AddHthTiles(canvas, dataManager);
+  AddAwardPopup(canvas, dataManager);
+  BuildDownloadPrompts(canvas);
+  BuildNotificationPopups(canvas);
+}
+}  // namespace scene_parts
+
+}  // namespace com::kelvane::glowtide

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Rebuilds the demo content in data/demo/ with tools/make_demo_content.cpp, against the engine library
+# of a build directory (default build/, made first if needed).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${BUILD_DIR:-build}
+if [ ! -f "$build/libgt_engine.a" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug >&2
+  cmake --build "$build" --target gt_engine >&2
+fi
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+g++ -std=c++20 -Wall -Wextra -Werror -Iengine/include tools/make_demo_content.cpp "$build/libgt_engine.a" \
+  $(pkg-config --libs libpng libturbojpeg sndfile) -o "$out/make_demo_content"
+rm -rf data/demo
+"$out/make_demo_content" data/demo
