@@ -1,6 +1,9 @@
 // Per-pack sticker lists built from the configuration and the stored
 // download records.
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <memory_resource>
 #include <string_view>
 #include <unordered_map>
 
@@ -44,8 +47,9 @@ std::string_view RecordKey(const std::string& id, std::string_view suffix = {}) 
   return key;
 }
 
-std::string Record(const std::string& id, std::string_view suffix) {
-  return engine::prefs::GetString(RecordKey(id, suffix));
+// Valid until the stored settings next change.
+std::string_view Record(const std::string& id, std::string_view suffix) {
+  return engine::prefs::GetStringView(RecordKey(id, suffix));
 }
 
 // A cached copy is stale when an address it was downloaded from differs from
@@ -59,7 +63,7 @@ bool IsStale(const BundleMeta& m) {
   };
   for (const auto& [suffix, configured] : pairs) {
     if (configured->empty()) continue;
-    const std::string stored = Record(m.id, suffix);
+    const std::string_view stored = Record(m.id, suffix);
     if (!stored.empty() && stored != *configured) return true;
   }
   return false;
@@ -73,28 +77,33 @@ bool TakeCachedPaths(BundleMeta& m) {
       {keys::kImageUrlPathSuffix, &m.imageUrl},
       {keys::kSoundUrlPathSuffix, &m.soundUrl},
   };
-  std::string relative[4];
+  std::string_view relative[4];
   for (std::size_t i = 0; i < 4; ++i) {
     relative[i] = Record(m.id, paths[i].first);
     if (!IsSafeRelativePath(relative[i])) {
-      engine::log::Error("=>ApplicationData::ConfigureStickerList, id[" + m.id + "] cached path[" + relative[i] +
-                         "] leaves the data directory; the sticker is downloaded again");
+      engine::log::Error("=>ApplicationData::ConfigureStickerList, id[" + m.id + "] cached path[" +
+                         std::string(relative[i]) + "] leaves the data directory; the sticker is downloaded again");
       return false;
     }
   }
   const std::string& dir = engine::paths::PersistentDataPath();
-  for (std::size_t i = 0; i < 4; ++i) *paths[i].second = dir + "/" + relative[i];
+  for (std::size_t i = 0; i < 4; ++i) {
+    std::string& path = *paths[i].second;
+    path.reserve(dir.size() + 1 + relative[i].size());
+    path.assign(dir).append(1, '/').append(relative[i]);
+  }
   return true;
 }
 
 // The first record of one list by cache id and by id, kept in step with the
 // list while a pass appends to it: the same answers as scanning the list, in
-// constant time however many stickers a pack holds.
+// constant time however many stickers a pack holds. The maps live in an arena
+// released with the pass, not node by node.
 class ListIndex {
  public:
-  explicit ListIndex(const BundleMetaList& list) {
-    byUniqueId_.reserve(list.size() + 64);
-    byId_.reserve(list.size() + 64);
+  explicit ListIndex(const BundleMetaList& list, std::size_t adding) {
+    byUniqueId_.reserve(list.size() + adding);
+    byId_.reserve(list.size() + adding);
     for (const auto& m : list) Add(m);
   }
   void Add(const BundleMetaRef& m) {
@@ -109,9 +118,12 @@ class ListIndex {
   }
 
  private:
+  // Room on the stack for the maps of a pack of a few hundred stickers.
+  std::array<std::byte, 24 * 1024> buffer_;
+  std::pmr::monotonic_buffer_resource arena_{buffer_.data(), buffer_.size()};
   // Keys view the records' own id texts, which a pass never changes.
-  std::unordered_map<std::string_view, BundleMetaRef> byUniqueId_;
-  std::unordered_map<std::string_view, BundleMetaRef> byId_;
+  std::pmr::unordered_map<std::string_view, BundleMetaRef> byUniqueId_{&arena_};
+  std::pmr::unordered_map<std::string_view, BundleMetaRef> byId_{&arena_};
 };
 
 void RefreshCaptureButton() {
@@ -172,9 +184,16 @@ void ApplicationData::ConfigureStickerList(const std::shared_ptr<StickerConfigLi
   shown->clear();
   toDownload->clear();
   DataManager* dm = DataManager::Instance();
-  const ListIndex old(*PackList(oldStickersList, packid));
-  ListIndex cached(*downloaded);
-  ListIndex waiting(*toDownload);
+  // Everything this pass allocates in bulk is taken before the pack's old
+  // records are freed (see ReleaseReplacedStickerLists).
+  const std::size_t adding = lastConfig[static_cast<std::size_t>(packid)]->size();
+  shown->reserve(adding);
+  toDownload->reserve(adding);
+  downloaded->reserve(downloaded->size() + adding);
+  const ListIndex old(*PackList(oldStickersList, packid), 0);
+  ListIndex cached(*downloaded, adding);
+  ListIndex waiting(*toDownload, adding);
+  ReleaseReplacedStickerLists(packid);
   auto keep = [](BundleMetaList& list, ListIndex& index, const BundleMetaRef& m) {
     list.push_back(m);
     index.Add(m);

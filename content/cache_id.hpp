@@ -18,6 +18,16 @@ std::string CalculateMD5Hash(std::string_view input);
 std::string ForURL(std::string_view url);
 // CalculateMD5Hash(CloudfrontIdForURL(first) + CloudfrontIdForURL(second)).
 std::string ForJoinedURLs(std::string_view first, std::string_view second);
+
+// One holder's last ForJoinedURLs answer. A configuration asks again for the
+// cache id of every sticker, nearly always of the same asset ids, and the
+// digest is most of the cost of the answer.
+struct JoinedURLsMemo {
+  std::string assetIds;
+  std::string cacheId;
+};
+// ForJoinedURLs(first, second), taken from `memo` when its asset ids are the same.
+std::string ForJoinedURLs(std::string_view first, std::string_view second, JoinedURLsMemo& memo);
 // True for a text of upper-case hex digits only (what ForURL gives).
 bool IsCacheId(std::string_view id);
 

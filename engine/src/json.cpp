@@ -17,6 +17,8 @@ namespace dom = simdjson::dom;
 static_assert(std::is_trivially_copyable_v<dom::element> && std::is_trivially_destructible_v<dom::element>);
 static_assert(std::is_trivially_copyable_v<dom::array::iterator> &&
               std::is_trivially_destructible_v<dom::array::iterator>);
+static_assert(std::is_trivially_copyable_v<dom::object::iterator> &&
+              std::is_trivially_destructible_v<dom::object::iterator>);
 
 template <typename T, std::size_t N>
 T Load(const unsigned char (&storage)[N]) {
@@ -203,6 +205,16 @@ Node::ArrayRange Node::Elements() const {
   return range;
 }
 
+Node::MemberRange Node::Members() const {
+  MemberRange range;
+  if (!present_) return range;
+  dom::object obj;
+  if (NodeAccess::Element(*this).get_object().get(obj) != simdjson::SUCCESS) return range;
+  Store(range.begin_.tape_, obj.begin());
+  Store(range.end_.tape_, obj.end());
+  return range;
+}
+
 std::size_t Node::Size() const {
   if (!present_) return 0;
   const dom::element e = NodeAccess::Element(*this);
@@ -234,6 +246,26 @@ Node::Iterator& Node::Iterator::operator++() {
 }
 
 bool Node::Iterator::operator==(const Iterator& other) const {
+  return std::memcmp(tape_, other.tape_, sizeof(tape_)) == 0;
+}
+
+Node::Member Node::MemberIterator::operator*() const {
+  const auto it = Load<dom::object::iterator>(tape_);
+  Member m;
+  m.key = it.key();
+  Store(m.value.element_, it.value());
+  m.value.present_ = true;
+  return m;
+}
+
+Node::MemberIterator& Node::MemberIterator::operator++() {
+  auto it = Load<dom::object::iterator>(tape_);
+  ++it;
+  Store(tape_, it);
+  return *this;
+}
+
+bool Node::MemberIterator::operator==(const MemberIterator& other) const {
   return std::memcmp(tape_, other.tape_, sizeof(tape_)) == 0;
 }
 

@@ -36,6 +36,9 @@ class Node {
  public:
   class Iterator;
   class ArrayRange;
+  struct Member;
+  class MemberIterator;
+  class MemberRange;
 
   // An absent node.
   Node() = default;
@@ -72,6 +75,10 @@ class Node {
 
   // The elements of an array in order; empty for anything else.
   ArrayRange Elements() const;
+  // The members of an object in order, repeated keys included; empty for
+  // anything else. One pass over them reads many keys for the price of one
+  // lookup.
+  MemberRange Members() const;
   // Number of elements of an array or members of an object; 0 otherwise.
   std::size_t Size() const;
 
@@ -82,6 +89,7 @@ class Node {
  private:
   friend class Document;
   friend class Iterator;
+  friend class MemberIterator;
   friend struct NodeAccess;
   // Holds a simdjson DOM element without exposing its header.
   alignas(void*) unsigned char element_[2 * sizeof(void*)] = {};
@@ -110,6 +118,35 @@ class Node::ArrayRange {
   friend class Node;
   Iterator begin_;
   Iterator end_;
+};
+
+struct Node::Member {
+  std::string_view key;  // valid while the document lives
+  Node value;
+};
+
+class Node::MemberIterator {
+ public:
+  Member operator*() const;
+  MemberIterator& operator++();
+  bool operator==(const MemberIterator& other) const;
+  bool operator!=(const MemberIterator& other) const { return !(*this == other); }
+
+ private:
+  friend class Node;
+  alignas(void*) unsigned char tape_[2 * sizeof(void*)] = {};
+};
+
+class Node::MemberRange {
+ public:
+  MemberIterator begin() const { return begin_; }
+  MemberIterator end() const { return end_; }
+  bool empty() const { return begin_ == end_; }
+
+ private:
+  friend class Node;
+  MemberIterator begin_;
+  MemberIterator end_;
 };
 
 }  // namespace engine::json

@@ -31,6 +31,9 @@ bool IsOpen();
 int GetInt(std::string_view key, int fallback = 0);
 float GetFloat(std::string_view key, float fallback = 0.0f);
 std::string GetString(std::string_view key, std::string_view fallback = "");
+// GetString without the copy: the stored text itself, valid until the next
+// call that sets or deletes a key, opens or closes the store.
+std::string_view GetStringView(std::string_view key, std::string_view fallback = "");
 void SetInt(std::string_view key, int value);
 void SetFloat(std::string_view key, float value);
 void SetString(std::string_view key, std::string_view value);
