@@ -79,11 +79,16 @@ std::string ForJoinedURLs(std::string_view first, std::string_view second) {
 
 std::string ForJoinedURLs(std::string_view first, std::string_view second, JoinedURLsMemo& memo) {
   const JoinedIds joined = Join(first, second);
-  if (memo.cacheId.empty() || memo.assetIds != joined.View()) {
-    memo.cacheId = engine::md5::HexUpper(joined.View());
-    memo.assetIds.assign(joined.View());
+  const std::string_view remembered(memo.assetIds.data(), memo.assetIdsLength);
+  if (memo.filled && remembered == joined.View()) return std::string(memo.cacheId.data(), memo.cacheId.size());
+  std::string cacheId = engine::md5::HexUpper(joined.View());
+  memo.filled = cacheId.size() == memo.cacheId.size();
+  if (memo.filled) {
+    std::copy(cacheId.begin(), cacheId.end(), memo.cacheId.begin());
+    std::copy(joined.text, joined.text + joined.size, memo.assetIds.begin());
+    memo.assetIdsLength = static_cast<std::uint8_t>(joined.size);
   }
-  return memo.cacheId;
+  return cacheId;
 }
 
 bool IsCacheId(std::string_view id) {

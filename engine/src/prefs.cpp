@@ -36,6 +36,23 @@ class ValueTable {
  public:
   Value* Find(std::string_view key) { return Find(key, Hash(key)); }
 
+  void Prefetch(std::string_view key) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[Home(Hash(key))]);
+  }
+
+  // Find for each key. Every key's slot is requested before any is read, so
+  // the reads wait for memory once rather than once per key.
+  template <std::size_t N>
+  void FindAll(std::span<const std::string_view> keys, Value* (&out)[N]) {
+    std::uint64_t hashes[N];
+    const std::size_t n = std::min(N, keys.size());
+    for (std::size_t i = 0; i < n; ++i) {
+      hashes[i] = Hash(keys[i]);
+      if (!slots_.empty()) __builtin_prefetch(&slots_[Home(hashes[i])]);
+    }
+    for (std::size_t i = 0; i < n; ++i) out[i] = Find(keys[i], hashes[i]);
+  }
+
   // The value under `key`, created empty (as the int 0) when missing; the
   // flag says whether it was created.
   std::pair<Value*, bool> FindOrAdd(std::string_view key) {
@@ -148,7 +165,12 @@ constexpr const char* kQuerySql[kQueryCount] = {
     "DELETE FROM prefs",
 };
 
+// Small pages for a new store (an existing one keeps its own): every save
+// appends each page it touched to the log, and a settings save touches one or
+// two, so a quarter of the default size is a quarter of the bytes written and
+// checksummed per save.
 constexpr const char* kSchemaSql =
+    "PRAGMA page_size = 1024;"
     "PRAGMA journal_mode = WAL;"
     "PRAGMA synchronous = NORMAL;"
     "CREATE TABLE IF NOT EXISTS prefs ("
@@ -374,6 +396,21 @@ std::string_view GetStringView(std::string_view key, std::string_view fallback) 
   const std::string* v = Find<std::string>(key);
   return v ? std::string_view(*v) : fallback;
 }
+
+void GetStringViews(std::span<const std::string_view> keys, std::span<std::string_view> values) {
+  constexpr std::size_t kBatch = 8;
+  for (std::size_t start = 0; start < keys.size() && start < values.size(); start += kBatch) {
+    const std::size_t n = std::min({kBatch, keys.size() - start, values.size() - start});
+    Value* found[kBatch];
+    TheStore().values.FindAll(keys.subspan(start, n), found);
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::string* text = found[i] ? std::get_if<std::string>(found[i]) : nullptr;
+      values[start + i] = text ? std::string_view(*text) : std::string_view();
+    }
+  }
+}
+
+void Prefetch(std::string_view key) { TheStore().values.Prefetch(key); }
 
 void SetInt(std::string_view key, int value) { Put(key, value); }
 void SetFloat(std::string_view key, float value) { Put(key, value); }
