@@ -1,5 +1,7 @@
 #include "content/sticker_config.hpp"
 
+#include <array>
+#include <string_view>
 #include <type_traits>
 
 #include "content/cache_id.hpp"
@@ -37,7 +39,7 @@ enum Key : std::size_t {
   kKeyCount
 };
 
-constexpr MemberTable<kKeyCount> kKeys({
+constexpr engine::json::KeySet kKeys(std::array<std::string_view, kKeyCount>{
     "id",
     "state",
     "title",
@@ -73,7 +75,8 @@ void StickerConfig::Assign(const engine::json::Node& json) {
   cache_id::JoinedURLsMemo memo = std::move(uniqueIdMemo_);
   *this = StickerConfig();
   uniqueIdMemo_ = std::move(memo);
-  const auto n = kKeys.Read(json);
+  std::array<engine::json::Node, kKeyCount> n;
+  json.Read(kKeys, n);
   id.assign(n[kId].TextView());
   state.assign(n[kState].TextView());
   title.assign(n[kTitle].TextView());
