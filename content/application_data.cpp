@@ -77,6 +77,7 @@ void ApplicationData::OnEnable() {
 }
 
 void ApplicationData::Reset() {
+  ReleaseReplacedStickerLists();
   oldStickersList = NewPerPackLists(kResetPackCount);
   downloadedStickersList = NewPerPackLists(kResetPackCount);
   stickersToBeDownloaded = NewPerPackLists(kResetPackCount);
@@ -89,11 +90,23 @@ void ApplicationData::Reset() {
 
 void ApplicationData::InitStickerLists(int packNum) {
   packNum = std::max(packNum, 0);
+  ReleaseReplacedStickerLists();
+  for (PerPackLists* lists : {&oldStickersList, &downloadedStickersList, &stickersToBeDownloaded, &stickersList}) {
+    if (replacedLists_.size() < lists->size()) replacedLists_.resize(lists->size());
+    for (std::size_t p = 0; p < lists->size(); ++p) replacedLists_[p].push_back(std::move((*lists)[p]));
+  }
   oldStickersList = NewPerPackLists(packNum);
   downloadedStickersList = NewPerPackLists(packNum);
   stickersToBeDownloaded = NewPerPackLists(packNum);
   stickersList = NewPerPackLists(packNum);
   lastConfig = NewConfigLists(packNum);
+}
+
+void ApplicationData::ReleaseReplacedStickerLists() { replacedLists_.clear(); }
+
+void ApplicationData::ReleaseReplacedStickerLists(int packid) {
+  if (packid >= 0 && static_cast<std::size_t>(packid) < replacedLists_.size())
+    replacedLists_[static_cast<std::size_t>(packid)].clear();
 }
 
 void ApplicationData::CloneApplicationData(const ApplicationData& other) {

@@ -63,6 +63,11 @@ class ApplicationData {
   void OnEnable();
   void Reset();
   void InitStickerLists(int packNum);
+  // The lists InitStickerLists replaces are kept until ConfigureStickerList
+  // fills that pack again: a pack's old records are then freed just before
+  // its new ones are made, and the allocator hands the same blocks straight
+  // back instead of merging and splitting them. This frees whatever is left.
+  void ReleaseReplacedStickerLists();
   void CloneApplicationData(const ApplicationData& other);
   void Process();
   void AddBundleMetaToListEnd(const BundleMetaRef& meta);
@@ -116,6 +121,10 @@ class ApplicationData {
   BundleMetaList FindDownloadedStickersNotPresentInTheConfig(const StickerConfigList& configList) const;
 
  private:
+  // Per pack, the lists InitStickerLists replaced (see ReleaseReplacedStickerLists).
+  std::vector<std::vector<BundleMetaListRef>> replacedLists_;
+  void ReleaseReplacedStickerLists(int packid);
+
   BundleMetaRef FindInPackList(const StickerConfig& config, const std::string& uniqueId, const PerPackLists& lists) const;
   BundleMetaRef FindInList(const StickerConfig& config, const std::string& uniqueId, const BundleMetaList& list) const;
 };

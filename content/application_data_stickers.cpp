@@ -1,6 +1,9 @@
 // Per-pack sticker lists built from the configuration and the stored
 // download records.
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <memory_resource>
 #include <string_view>
 #include <unordered_map>
 
@@ -37,64 +40,87 @@ bool IsSafeRelativePath(std::string_view path) {
   return true;
 }
 
-// "downloaded_" + id + suffix, built in one buffer reused for every key.
-std::string_view RecordKey(const std::string& id, std::string_view suffix = {}) {
+// "downloaded_" + id, built in one buffer reused for every key.
+std::string_view RecordKey(const std::string& id) {
   thread_local std::string key;
-  key.assign(keys::kDownloadedPrefix).append(id).append(suffix);
+  key.assign(keys::kDownloadedPrefix).append(id);
   return key;
 }
 
-std::string Record(const std::string& id, std::string_view suffix) {
-  return engine::prefs::GetString(RecordKey(id, suffix));
+// The stored records of a downloaded sticker, read together (the store
+// looks up a batch in about the time of one key). Views into the store, valid
+// until it next changes.
+struct DownloadRecords {
+  // Addresses the files were downloaded from: thumbnail, its background, sprite sheet, sound.
+  std::string_view url[4];
+  // Where they are cached, relative to the data directory: thumb, background, imageUrl, soundUrl.
+  std::string_view path[4];
+};
+
+DownloadRecords ReadDownloadRecords(const std::string& id) {
+  static constexpr std::string_view kSuffixes[8] = {
+      keys::kThumbForegroundURLSuffix, keys::kThumbBackgroundURLSuffix, keys::kSpriteSheetURLSuffix,
+      keys::kSoundURLSuffix,           keys::kThumbPathSuffix,          keys::kBackgroundPathSuffix,
+      keys::kImageUrlPathSuffix,       keys::kSoundUrlPathSuffix,
+  };
+  thread_local std::string buffer;
+  buffer.clear();
+  std::size_t ends[8];
+  for (std::size_t i = 0; i < 8; ++i) {
+    buffer.append(keys::kDownloadedPrefix).append(id).append(kSuffixes[i]);
+    ends[i] = buffer.size();
+  }
+  std::string_view keyViews[8];
+  for (std::size_t i = 0, start = 0; i < 8; start = ends[i++])
+    keyViews[i] = std::string_view(buffer).substr(start, ends[i] - start);
+  std::string_view values[8];
+  engine::prefs::GetStringViews(keyViews, values);
+  DownloadRecords r;
+  std::copy(values, values + 4, r.url);
+  std::copy(values + 4, values + 8, r.path);
+  return r;
 }
 
 // A cached copy is stale when an address it was downloaded from differs from
 // the configured one; an empty address on either side is no change.
-bool IsStale(const BundleMeta& m) {
-  const std::pair<std::string_view, const std::string*> pairs[] = {
-      {keys::kThumbForegroundURLSuffix, &m.thumbForegroundDownloadURL},
-      {keys::kThumbBackgroundURLSuffix, &m.thumbBackgroundDownloadURL},
-      {keys::kSpriteSheetURLSuffix, &m.spriteSheetDownloadURL},
-      {keys::kSoundURLSuffix, &m.soundFileDownloadURL},
-  };
-  for (const auto& [suffix, configured] : pairs) {
-    if (configured->empty()) continue;
-    const std::string stored = Record(m.id, suffix);
-    if (!stored.empty() && stored != *configured) return true;
+bool IsStale(const BundleMeta& m, const DownloadRecords& stored) {
+  const std::string* configured[4] = {&m.thumbForegroundDownloadURL, &m.thumbBackgroundDownloadURL,
+                                      &m.spriteSheetDownloadURL, &m.soundFileDownloadURL};
+  for (std::size_t i = 0; i < 4; ++i) {
+    if (configured[i]->empty()) continue;
+    if (!stored.url[i].empty() && stored.url[i] != *configured[i]) return true;
   }
   return false;
 }
 
 // Fills the record's cache paths; false when a stored path is unusable.
-bool TakeCachedPaths(BundleMeta& m) {
-  const std::pair<std::string_view, std::string*> paths[] = {
-      {keys::kThumbPathSuffix, &m.thumb},
-      {keys::kBackgroundPathSuffix, &m.background},
-      {keys::kImageUrlPathSuffix, &m.imageUrl},
-      {keys::kSoundUrlPathSuffix, &m.soundUrl},
-  };
-  std::string relative[4];
-  for (std::size_t i = 0; i < 4; ++i) {
-    relative[i] = Record(m.id, paths[i].first);
-    if (!IsSafeRelativePath(relative[i])) {
-      engine::log::Error("=>ApplicationData::ConfigureStickerList, id[" + m.id + "] cached path[" + relative[i] +
-                         "] leaves the data directory; the sticker is downloaded again");
+bool TakeCachedPaths(BundleMeta& m, const DownloadRecords& stored) {
+  std::string* paths[4] = {&m.thumb, &m.background, &m.imageUrl, &m.soundUrl};
+  for (std::string_view relative : stored.path) {
+    if (!IsSafeRelativePath(relative)) {
+      engine::log::Error("=>ApplicationData::ConfigureStickerList, id[" + m.id + "] cached path[" +
+                         std::string(relative) + "] leaves the data directory; the sticker is downloaded again");
       return false;
     }
   }
   const std::string& dir = engine::paths::PersistentDataPath();
-  for (std::size_t i = 0; i < 4; ++i) *paths[i].second = dir + "/" + relative[i];
+  for (std::size_t i = 0; i < 4; ++i) {
+    std::string& path = *paths[i];
+    path.reserve(dir.size() + 1 + stored.path[i].size());
+    path.assign(dir).append(1, '/').append(stored.path[i]);
+  }
   return true;
 }
 
 // The first record of one list by cache id and by id, kept in step with the
 // list while a pass appends to it: the same answers as scanning the list, in
-// constant time however many stickers a pack holds.
+// constant time however many stickers a pack holds. The maps live in an arena
+// released with the pass, not node by node.
 class ListIndex {
  public:
-  explicit ListIndex(const BundleMetaList& list) {
-    byUniqueId_.reserve(list.size() + 64);
-    byId_.reserve(list.size() + 64);
+  explicit ListIndex(const BundleMetaList& list, std::size_t adding) {
+    byUniqueId_.reserve(list.size() + adding);
+    byId_.reserve(list.size() + adding);
     for (const auto& m : list) Add(m);
   }
   void Add(const BundleMetaRef& m) {
@@ -109,9 +135,12 @@ class ListIndex {
   }
 
  private:
+  // Room on the stack for the maps of a pack of a few hundred stickers.
+  std::array<std::byte, 24 * 1024> buffer_;
+  std::pmr::monotonic_buffer_resource arena_{buffer_.data(), buffer_.size()};
   // Keys view the records' own id texts, which a pass never changes.
-  std::unordered_map<std::string_view, BundleMetaRef> byUniqueId_;
-  std::unordered_map<std::string_view, BundleMetaRef> byId_;
+  std::pmr::unordered_map<std::string_view, BundleMetaRef> byUniqueId_{&arena_};
+  std::pmr::unordered_map<std::string_view, BundleMetaRef> byId_{&arena_};
 };
 
 void RefreshCaptureButton() {
@@ -172,16 +201,27 @@ void ApplicationData::ConfigureStickerList(const std::shared_ptr<StickerConfigLi
   shown->clear();
   toDownload->clear();
   DataManager* dm = DataManager::Instance();
-  const ListIndex old(*PackList(oldStickersList, packid));
-  ListIndex cached(*downloaded);
-  ListIndex waiting(*toDownload);
+  // Everything this pass allocates in bulk is taken before the pack's old
+  // records are freed (see ReleaseReplacedStickerLists).
+  const std::size_t adding = lastConfig[static_cast<std::size_t>(packid)]->size();
+  shown->reserve(adding);
+  toDownload->reserve(adding);
+  downloaded->reserve(downloaded->size() + adding);
+  const ListIndex old(*PackList(oldStickersList, packid), 0);
+  ListIndex cached(*downloaded, adding);
+  ListIndex waiting(*toDownload, adding);
+  ReleaseReplacedStickerLists(packid);
   auto keep = [](BundleMetaList& list, ListIndex& index, const BundleMetaRef& m) {
     list.push_back(m);
     index.Add(m);
   };
 
-  for (const StickerConfig& c : *lastConfig[static_cast<std::size_t>(packid)]) {
+  const StickerConfigList& entries = *lastConfig[static_cast<std::size_t>(packid)];
+  for (std::size_t e = 0; e < entries.size(); ++e) {
+    const StickerConfig& c = entries[e];
     if (c.id.empty()) continue;
+    // The next entry's download flag is on its way while this one is handled.
+    if (e + 1 < entries.size()) engine::prefs::Prefetch(RecordKey(entries[e + 1].id));
     // One cache id per entry serves every lookup below and the new record.
     std::string uniqueId = c.UniqueId();
     BundleMetaRef known = old.Find(c, uniqueId);
@@ -204,11 +244,12 @@ void ApplicationData::ConfigureStickerList(const std::shared_ptr<StickerConfigLi
     if (m->state == HIDDEN) continue;
 
     const int downloadedFlag = engine::prefs::GetInt(RecordKey(m->id), 0);
-    const bool stale = downloadedFlag == 1 && IsStale(*m);
+    const DownloadRecords stored = downloadedFlag == 1 ? ReadDownloadRecords(m->id) : DownloadRecords{};
+    const bool stale = downloadedFlag == 1 && IsStale(*m, stored);
     if (downloadedFlag == 0 || stale) {
       keep(*toDownload, waiting, m);
     } else if (downloadedFlag == 1) {
-      if (TakeCachedPaths(*m)) {
+      if (TakeCachedPaths(*m, stored)) {
         shown->push_back(m);
         keep(*downloaded, cached, m);
       } else {

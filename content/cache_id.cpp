@@ -1,20 +1,32 @@
 #include "content/cache_id.hpp"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/md5.hpp"
 
 namespace com::kelvane::glowtide::cache_id {
 namespace {
-bool IsAssetIdChar(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
-}
+constexpr std::array<bool, 256> kAssetIdChars = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 256; ++c)
+    table[static_cast<std::size_t>(c)] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+  return table;
+}();
 
+bool IsAssetIdChar(char c) { return kAssetIdChars[static_cast<unsigned char>(c)]; }
+
+// The earliest start whose next 36 characters all qualify. Each candidate is
+// checked from its far end back, and the last character that does not
+// qualify rules out every start up to it at once, so most of an address is
+// never looked at.
 std::string_view AssetIdIn(std::string_view url) {
-  std::size_t run = 0;
-  for (std::size_t i = 0; i < url.size(); ++i) {
-    run = IsAssetIdChar(url[i]) ? run + 1 : 0;
-    if (run == kAssetIdLength) return url.substr(i + 1 - kAssetIdLength, kAssetIdLength);
+  std::size_t start = 0;
+  while (url.size() - start >= kAssetIdLength) {
+    std::size_t i = start + kAssetIdLength;
+    while (i > start && IsAssetIdChar(url[i - 1])) --i;
+    if (i == start) return url.substr(start, kAssetIdLength);
+    start = i;
   }
   return {};
 }
@@ -42,14 +54,41 @@ std::string CalculateMD5Hash(std::string_view input) {
 
 std::string ForURL(std::string_view url) { return engine::md5::HexUpper(AssetIdIn(url)); }
 
-std::string ForJoinedURLs(std::string_view first, std::string_view second) {
-  // Asset ids are plain ASCII: joined on the stack, digested as they stand.
-  char joined[2 * kAssetIdLength];
+namespace {
+// The two asset ids side by side (plain ASCII: digested as they stand).
+struct JoinedIds {
+  char text[2 * kAssetIdLength];
+  std::size_t size;
+  std::string_view View() const { return {text, size}; }
+};
+
+JoinedIds Join(std::string_view first, std::string_view second) {
+  JoinedIds joined{};
   const std::string_view a = AssetIdIn(first);
   const std::string_view b = AssetIdIn(second);
-  std::copy(a.begin(), a.end(), joined);
-  std::copy(b.begin(), b.end(), joined + a.size());
-  return engine::md5::HexUpper(std::string_view(joined, a.size() + b.size()));
+  std::copy(a.begin(), a.end(), joined.text);
+  std::copy(b.begin(), b.end(), joined.text + a.size());
+  joined.size = a.size() + b.size();
+  return joined;
+}
+}  // namespace
+
+std::string ForJoinedURLs(std::string_view first, std::string_view second) {
+  return engine::md5::HexUpper(Join(first, second).View());
+}
+
+std::string ForJoinedURLs(std::string_view first, std::string_view second, JoinedURLsMemo& memo) {
+  const JoinedIds joined = Join(first, second);
+  const std::string_view remembered(memo.assetIds.data(), memo.assetIdsLength);
+  if (memo.filled && remembered == joined.View()) return std::string(memo.cacheId.data(), memo.cacheId.size());
+  std::string cacheId = engine::md5::HexUpper(joined.View());
+  memo.filled = cacheId.size() == memo.cacheId.size();
+  if (memo.filled) {
+    std::copy(cacheId.begin(), cacheId.end(), memo.cacheId.begin());
+    std::copy(joined.text, joined.text + joined.size, memo.assetIds.begin());
+    memo.assetIdsLength = static_cast<std::uint8_t>(joined.size);
+  }
+  return cacheId;
 }
 
 bool IsCacheId(std::string_view id) {

@@ -1,6 +1,9 @@
 #pragma once
 // Cache ids: the name under which a downloaded image is cached and its
 // download recorded. Only upper-case hex ever reaches a file path.
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,6 +21,20 @@ std::string CalculateMD5Hash(std::string_view input);
 std::string ForURL(std::string_view url);
 // CalculateMD5Hash(CloudfrontIdForURL(first) + CloudfrontIdForURL(second)).
 std::string ForJoinedURLs(std::string_view first, std::string_view second);
+
+// One holder's last ForJoinedURLs answer. A configuration asks again for the
+// cache id of every sticker, nearly always of the same asset ids, and the
+// digest is most of the cost of the answer.
+struct JoinedURLsMemo {
+  static constexpr std::size_t kCacheIdLength = 32;
+  std::array<char, 2 * kAssetIdLength> assetIds{};
+  std::uint8_t assetIdsLength = 0;
+  bool filled = false;
+  std::array<char, kCacheIdLength> cacheId{};
+};
+// ForJoinedURLs(first, second), taken from `memo` when its asset ids are the same.
+std::string ForJoinedURLs(std::string_view first, std::string_view second, JoinedURLsMemo& memo);
+
 // True for a text of upper-case hex digits only (what ForURL gives).
 bool IsCacheId(std::string_view id);
 

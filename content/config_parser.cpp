@@ -68,15 +68,29 @@ void ApplyGames(const Node& data, ConfigBridgeFields& bridge) {
   carousel->OrganizeListOfGames(bridge.gameConfigList);
 }
 
+// The last configuration's sticker lists that nothing but the content model
+// holds any more (it drops them when the new lists are set up): the new packs
+// read their stickers over these records instead of freeing every text only
+// to allocate it again.
+std::vector<std::shared_ptr<StickerConfigList>> TakeUnsharedStickerLists(ApplicationData& model) {
+  std::vector<std::shared_ptr<StickerConfigList>> spare;
+  for (auto& list : model.lastConfig)
+    if (list && list.use_count() == 1) spare.push_back(std::move(list));
+  return spare;
+}
+
 void ApplyPacks(const Node& data, ApplicationData& model, DataManager& dm) {
   dm.configsPacks = {};
+  std::vector<std::shared_ptr<StickerConfigList>> spare = TakeUnsharedStickerLists(model);
+  std::size_t nextSpare = 0;
   for (const Node& element : data["packs"].Elements()) {
-    auto pack = std::make_shared<PackConfig>(element);
+    auto pack = std::make_shared<PackConfig>(element, nextSpare < spare.size() ? std::move(spare[nextSpare++]) : nullptr);
     if (pack->state != ApplicationData::HIDDEN) dm.configsPacks.push_back(std::move(pack));
   }
   dm.SetNumberOfPacks(static_cast<int>(dm.configsPacks.size()));
   for (std::size_t i = 0; i < dm.configsPacks.size(); ++i)
     model.ConfigureStickerList(dm.configsPacks[i]->stickers, static_cast<int>(i));
+  model.ReleaseReplacedStickerLists();
 }
 
 std::string TileImageUrl(const Node& hth, const char* key) {

@@ -7,7 +7,10 @@
 
 namespace com::kelvane::glowtide {
 
-PackConfig::PackConfig(const engine::json::Node& json) {
+PackConfig::PackConfig(const engine::json::Node& json) : PackConfig(json, nullptr) {}
+
+PackConfig::PackConfig(const engine::json::Node& json, std::shared_ptr<StickerConfigList> spare)
+    : stickers(spare ? std::move(spare) : std::make_shared<StickerConfigList>()) {
   title = json["title"].AsText();
   id = json["id"].AsText();
   state = json["state"].AsText();
@@ -36,12 +39,17 @@ PackConfig::PackConfig(const engine::json::Node& json) {
   sponsorTitle = IsGiven(json["sponsor_title"]) ? json["sponsor_title"].AsText() : "sponsor title";
 
   const auto list = json["stickers"];
-  stickers->reserve(list.Size());
+  StickerConfigList& out = *stickers;
+  out.reserve(list.Size());
   collectableData.reserve(list.Size());
+  std::size_t count = 0;
   for (const auto& element : list.Elements()) {
-    const StickerConfig& sticker = stickers->emplace_back(element);
+    StickerConfig& sticker = count < out.size() ? out[count] : out.emplace_back();
+    sticker.Assign(element);
+    ++count;
     collectableData.emplace_back(sticker.id, sticker.state);
   }
+  out.erase(out.begin() + static_cast<std::ptrdiff_t>(count), out.end());
 }
 
 void PackConfig::SetPackCollected(const std::string& collectedId) {

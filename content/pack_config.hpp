@@ -13,6 +13,9 @@ namespace com::kelvane::glowtide {
 class PackConfig {
  public:
   explicit PackConfig(const engine::json::Node& json);
+  // The same, with the stickers read over the records of `spare`, a list that
+  // nothing else holds (a new one when null).
+  PackConfig(const engine::json::Node& json, std::shared_ptr<StickerConfigList> spare);
 
   std::string title;
   std::string state;

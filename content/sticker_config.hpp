@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/cache_id.hpp"
 #include "engine/json.hpp"
 
 namespace com::kelvane::glowtide {
@@ -11,6 +12,9 @@ class StickerConfig {
  public:
   StickerConfig() = default;
   explicit StickerConfig(const engine::json::Node& json);
+
+  // Becomes what StickerConfig(json) would be, keeping this record's storage.
+  void Assign(const engine::json::Node& json);
 
   std::string id;
   std::string title;
@@ -43,6 +47,11 @@ class StickerConfig {
 
   static std::string CloudfrontIdForURL(std::string_view url);
   static std::string CalculateMD5Hash(std::string_view input);
+
+ private:
+  // Kept by Assign: read over with the same thumbnails, the record answers
+  // UniqueId without a new digest.
+  mutable cache_id::JoinedURLsMemo uniqueIdMemo_;
 };
 
 // A pack's stickers: one list object, shared by the pack record and the

@@ -2,6 +2,7 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -17,6 +18,7 @@ namespace dom = simdjson::dom;
 static_assert(std::is_trivially_copyable_v<dom::element> && std::is_trivially_destructible_v<dom::element>);
 static_assert(std::is_trivially_copyable_v<dom::array::iterator> &&
               std::is_trivially_destructible_v<dom::array::iterator>);
+
 
 template <typename T, std::size_t N>
 T Load(const unsigned char (&storage)[N]) {
@@ -201,6 +203,26 @@ Node::ArrayRange Node::Elements() const {
   Store(range.begin_.tape_, arr.begin());
   Store(range.end_.tape_, arr.end());
   return range;
+}
+
+void Node::Read(const KeySet& keys, std::span<Node> out) const {
+  for (Node& n : out) n = Node();
+  if (!present_) return;
+  dom::object obj;
+  if (NodeAccess::Element(*this).get_object().get(obj) != simdjson::SUCCESS) return;
+  std::size_t left = std::min(keys.count_, out.size());
+  if (left == 0) return;
+  for (const dom::key_value_pair member : obj) {
+    for (std::uint8_t i = keys.head_[KeySet::Bucket(member.key)]; i != KeySet::kNone; i = keys.next_[i]) {
+      if (keys.keys_[i] != member.key) continue;
+      if (i < out.size() && !out[i].present_) {
+        Store(out[i].element_, member.value);
+        out[i].present_ = true;
+        if (--left == 0) return;
+      }
+      break;
+    }
+  }
 }
 
 std::size_t Node::Size() const {

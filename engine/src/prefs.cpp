@@ -2,15 +2,16 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <limits>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "engine/log.hpp"
 
@@ -23,8 +24,132 @@ struct KeyHash {
   using is_transparent = void;
   std::size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
 };
-using ValueMap = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
 using KeySet = std::unordered_set<std::string, KeyHash, std::equal_to<>>;
+
+// The in-memory store: open addressing over a dense array of entries. A slot
+// holds part of its key's hash and the entry's position, so a lookup touches
+// one slot and, when the hash matches, one entry; a key that is not there
+// usually costs its slot alone. (A node-based map walks several scattered
+// nodes per lookup, and the stores here hold tens of thousands of keys that
+// are read on every configuration.)
+class ValueTable {
+ public:
+  Value* Find(std::string_view key) { return Find(key, Hash(key)); }
+
+  void Prefetch(std::string_view key) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[Home(Hash(key))]);
+  }
+
+  // Find for each key. Every key's slot is requested before any is read, so
+  // the reads wait for memory once rather than once per key.
+  template <std::size_t N>
+  void FindAll(std::span<const std::string_view> keys, Value* (&out)[N]) {
+    std::uint64_t hashes[N];
+    const std::size_t n = std::min(N, keys.size());
+    for (std::size_t i = 0; i < n; ++i) {
+      hashes[i] = Hash(keys[i]);
+      if (!slots_.empty()) __builtin_prefetch(&slots_[Home(hashes[i])]);
+    }
+    for (std::size_t i = 0; i < n; ++i) out[i] = Find(keys[i], hashes[i]);
+  }
+
+  // The value under `key`, created empty (as the int 0) when missing; the
+  // flag says whether it was created.
+  std::pair<Value*, bool> FindOrAdd(std::string_view key) {
+    const std::uint64_t hash = Hash(key);
+    if (Value* v = Find(key, hash)) return {v, false};
+    if ((entries_.size() + 1) * 2 > slots_.size()) Grow();
+    entries_.push_back(Entry{std::string(key), hash, Value{}});
+    Place(hash, static_cast<std::uint32_t>(entries_.size() - 1));
+    return {&entries_.back().value, true};
+  }
+
+  bool Erase(std::string_view key) {
+    if (slots_.empty()) return false;
+    const std::uint64_t hash = Hash(key);
+    std::size_t i = Home(hash);
+    for (;; i = Next(i)) {
+      if (slots_[i].entry == kEmpty) return false;
+      if (slots_[i].tag == Tag(hash) && entries_[slots_[i].entry].key == key) break;
+    }
+    const std::uint32_t gone = slots_[i].entry;
+    RemoveSlot(i);
+    // The last entry fills the hole, and its slot follows it.
+    const std::uint32_t last = static_cast<std::uint32_t>(entries_.size() - 1);
+    if (gone != last) {
+      SlotOf(last).entry = gone;
+      entries_[gone] = std::move(entries_[last]);
+    }
+    entries_.pop_back();
+    return true;
+  }
+
+  void Clear() {
+    entries_.clear();
+    slots_.clear();
+  }
+
+ private:
+  struct Entry {
+    std::string key;
+    std::uint64_t hash;
+    Value value;
+  };
+  struct Slot {
+    std::uint32_t tag;
+    std::uint32_t entry;
+  };
+  static constexpr std::uint32_t kEmpty = std::numeric_limits<std::uint32_t>::max();
+
+  static std::uint64_t Hash(std::string_view key) { return std::hash<std::string_view>{}(key); }
+  static std::uint32_t Tag(std::uint64_t hash) { return static_cast<std::uint32_t>(hash >> 32); }
+  std::size_t Home(std::uint64_t hash) const { return static_cast<std::size_t>(hash) & (slots_.size() - 1); }
+  std::size_t Next(std::size_t i) const { return (i + 1) & (slots_.size() - 1); }
+
+  Value* Find(std::string_view key, std::uint64_t hash) {
+    if (slots_.empty()) return nullptr;
+    for (std::size_t i = Home(hash);; i = Next(i)) {
+      const Slot slot = slots_[i];
+      if (slot.entry == kEmpty) return nullptr;
+      if (slot.tag == Tag(hash)) {
+        Entry& e = entries_[slot.entry];
+        if (e.key == key) return &e.value;
+      }
+    }
+  }
+
+  Slot& SlotOf(std::uint32_t entry) {
+    for (std::size_t i = Home(entries_[entry].hash);; i = Next(i))
+      if (slots_[i].entry == entry) return slots_[i];
+  }
+
+  void Place(std::uint64_t hash, std::uint32_t entry) {
+    std::size_t i = Home(hash);
+    while (slots_[i].entry != kEmpty) i = Next(i);
+    slots_[i] = Slot{Tag(hash), entry};
+  }
+
+  // Linear probing without markers for removed slots: the slots after the
+  // hole move back when the hole lies between them and their home.
+  void RemoveSlot(std::size_t hole) {
+    for (std::size_t j = Next(hole); slots_[j].entry != kEmpty; j = Next(j)) {
+      const std::size_t home = Home(entries_[slots_[j].entry].hash);
+      const bool homeAfterHole = hole <= j ? (home > hole && home <= j) : (home > hole || home <= j);
+      if (homeAfterHole) continue;
+      slots_[hole] = slots_[j];
+      hole = j;
+    }
+    slots_[hole] = Slot{0, kEmpty};
+  }
+
+  void Grow() {
+    slots_.assign(std::max<std::size_t>(16, slots_.size() * 2), Slot{0, kEmpty});
+    for (std::uint32_t e = 0; e < entries_.size(); ++e) Place(entries_[e].hash, e);
+  }
+
+  std::vector<Entry> entries_;
+  std::vector<Slot> slots_;  // a power of two in size, at most half full
+};
 
 // The type column keeps a value's type exact whatever SQLite's own storage
 // class does with it (a NaN float, for one, is stored as NULL).
@@ -40,7 +165,12 @@ constexpr const char* kQuerySql[kQueryCount] = {
     "DELETE FROM prefs",
 };
 
+// Small pages for a new store (an existing one keeps its own): every save
+// appends each page it touched to the log, and a settings save touches one or
+// two, so a quarter of the default size is a quarter of the bytes written and
+// checksummed per save.
 constexpr const char* kSchemaSql =
+    "PRAGMA page_size = 1024;"
     "PRAGMA journal_mode = WAL;"
     "PRAGMA synchronous = NORMAL;"
     "CREATE TABLE IF NOT EXISTS prefs ("
@@ -59,7 +189,7 @@ class Database {
 
   // Opens the file, checks it and loads every row. Leaves the database closed
   // on failure, with OpenError() saying why.
-  bool Open(const std::string& path, ValueMap& out) {
+  bool Open(const std::string& path, ValueTable& out) {
     Close();
     if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK &&
         sqlite3_exec(db_, kSchemaSql, nullptr, nullptr, nullptr) == SQLITE_OK && QuickCheck() && Prepare() &&
@@ -114,23 +244,23 @@ class Database {
     return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(s, column))) : std::string();
   }
 
-  bool Load(ValueMap& out) {
+  bool Load(ValueTable& out) {
     sqlite3_stmt* s = nullptr;
     if (sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &s, nullptr) != SQLITE_OK) return false;
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-      std::string key = Text(s, 0);
+      const std::string key = Text(s, 0);
       switch (sqlite3_column_int(s, 1)) {
         case kInt:
-          out.insert_or_assign(std::move(key), sqlite3_column_int(s, 2));
+          *out.FindOrAdd(key).first = sqlite3_column_int(s, 2);
           break;
         case kFloat:
-          out.insert_or_assign(std::move(key), sqlite3_column_type(s, 2) == SQLITE_NULL
-                                                   ? std::numeric_limits<float>::quiet_NaN()
-                                                   : static_cast<float>(sqlite3_column_double(s, 2)));
+          *out.FindOrAdd(key).first = sqlite3_column_type(s, 2) == SQLITE_NULL
+                                          ? std::numeric_limits<float>::quiet_NaN()
+                                          : static_cast<float>(sqlite3_column_double(s, 2));
           break;
         case kString:
-          out.insert_or_assign(std::move(key), Text(s, 2));
+          *out.FindOrAdd(key).first = Text(s, 2);
           break;
         default:
           log::Warning("prefs: skipped stored key \"" + key + "\" of unknown type");
@@ -146,7 +276,7 @@ class Database {
 };
 
 struct Store {
-  ValueMap values;
+  ValueTable values;
   KeySet changed;      // keys set or deleted since the last save; tracked only while open
   bool cleared = false;  // DeleteAll() since the last save
   Database db;
@@ -171,22 +301,16 @@ void MarkChanged(Store& s, std::string_view key) {
 
 void Put(std::string_view key, Value value) {
   Store& s = TheStore();
-  auto it = s.values.find(key);
-  if (it == s.values.end()) {
-    s.values.emplace(std::string(key), std::move(value));
-  } else if (SameValue(it->second, value)) {
-    return;  // nothing to save
-  } else {
-    it->second = std::move(value);
-  }
+  auto [stored, added] = s.values.FindOrAdd(key);
+  if (!added && SameValue(*stored, value)) return;  // nothing to save
+  *stored = std::move(value);
   MarkChanged(s, key);
 }
 
 template <class T>
 const T* Find(std::string_view key) {
-  const ValueMap& values = TheStore().values;
-  auto it = values.find(key);
-  return it == values.end() ? nullptr : std::get_if<T>(&it->second);
+  const Value* v = TheStore().values.Find(key);
+  return v ? std::get_if<T>(v) : nullptr;
 }
 
 void Bind(sqlite3_stmt* s, const std::string& key, const Value& value) {
@@ -209,12 +333,12 @@ bool WriteChanges(Store& s) {
   if (!db.Run(db.Statement(kBegin))) return false;
   if (s.cleared && !db.Run(db.Statement(kEraseAll))) return false;
   for (const std::string& key : s.changed) {
-    auto it = s.values.find(key);
-    sqlite3_stmt* stmt = db.Statement(it == s.values.end() ? kErase : kUpsert);
-    if (it == s.values.end()) {
-      sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    const Value* value = s.values.Find(key);
+    sqlite3_stmt* stmt = db.Statement(value ? kUpsert : kErase);
+    if (value) {
+      Bind(stmt, key, *value);
     } else {
-      Bind(stmt, key, it->second);
+      sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     }
     if (!db.Run(stmt)) return false;
   }
@@ -227,7 +351,7 @@ void Open(const std::string& file_path) {
   Close();
   Store& s = TheStore();
   if (s.db.Open(file_path, s.values)) return;
-  s.values.clear();
+  s.values.Clear();
   std::error_code ec;
   if (std::filesystem::is_regular_file(file_path, ec)) {
     const std::string aside = file_path + ".corrupt";
@@ -239,7 +363,7 @@ void Open(const std::string& file_path) {
       std::filesystem::rename(file_path + "-wal", aside + "-wal", ec);
       std::filesystem::remove(file_path + "-shm", ec);
       if (s.db.Open(file_path, s.values)) return;
-      s.values.clear();
+      s.values.Clear();
     }
   }
   log::Error("prefs: cannot open store \"" + file_path + "\" (" + s.db.OpenError() +
@@ -249,7 +373,7 @@ void Open(const std::string& file_path) {
 void Close() {
   Store& s = TheStore();
   s.db.Close();
-  s.values.clear();
+  s.values.Clear();
   s.changed.clear();
   s.cleared = false;
 }
@@ -266,28 +390,42 @@ float GetFloat(std::string_view key, float fallback) {
   return v ? *v : fallback;
 }
 
-std::string GetString(std::string_view key, std::string_view fallback) {
+std::string GetString(std::string_view key, std::string_view fallback) { return std::string(GetStringView(key, fallback)); }
+
+std::string_view GetStringView(std::string_view key, std::string_view fallback) {
   const std::string* v = Find<std::string>(key);
-  return v ? *v : std::string(fallback);
+  return v ? std::string_view(*v) : fallback;
 }
+
+void GetStringViews(std::span<const std::string_view> keys, std::span<std::string_view> values) {
+  constexpr std::size_t kBatch = 8;
+  for (std::size_t start = 0; start < keys.size() && start < values.size(); start += kBatch) {
+    const std::size_t n = std::min({kBatch, keys.size() - start, values.size() - start});
+    Value* found[kBatch];
+    TheStore().values.FindAll(keys.subspan(start, n), found);
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::string* text = found[i] ? std::get_if<std::string>(found[i]) : nullptr;
+      values[start + i] = text ? std::string_view(*text) : std::string_view();
+    }
+  }
+}
+
+void Prefetch(std::string_view key) { TheStore().values.Prefetch(key); }
 
 void SetInt(std::string_view key, int value) { Put(key, value); }
 void SetFloat(std::string_view key, float value) { Put(key, value); }
 void SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }
 
-bool HasKey(std::string_view key) { return TheStore().values.find(key) != TheStore().values.end(); }
+bool HasKey(std::string_view key) { return TheStore().values.Find(key) != nullptr; }
 
 void DeleteKey(std::string_view key) {
   Store& s = TheStore();
-  auto it = s.values.find(key);
-  if (it == s.values.end()) return;
-  s.values.erase(it);
-  MarkChanged(s, key);
+  if (s.values.Erase(key)) MarkChanged(s, key);
 }
 
 void DeleteAll() {
   Store& s = TheStore();
-  s.values.clear();
+  s.values.Clear();
   s.changed.clear();
   s.cleared = s.db.IsOpen();
 }

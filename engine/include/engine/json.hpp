@@ -5,15 +5,58 @@
 // outlive it. Reading never fails: keys are compared exactly, and a missing or
 // mistyped value reads as the default (no text, "", 0, false, an empty array).
 // Integers and floats may also be given as texts that hold a number.
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace engine::json {
 
 class Node;
+
+// A fixed set of keys that Node::Read looks up together. Built once (at
+// compile time where it can be) and used for every object of one kind.
+class KeySet {
+ public:
+  static constexpr std::size_t kMaxKeys = 64;
+
+  template <std::size_t N>
+  explicit constexpr KeySet(const std::array<std::string_view, N>& keys) {
+    static_assert(N <= kMaxKeys);
+    head_.fill(kNone);
+    next_.fill(kNone);
+    // Keys are chained by length and outer characters, so a member is
+    // compared with hardly any key but its own.
+    for (std::size_t i = N; i-- > 0;) {
+      keys_[i] = keys[i];
+      next_[i] = head_[Bucket(keys[i])];
+      head_[Bucket(keys[i])] = static_cast<std::uint8_t>(i);
+    }
+    count_ = N;
+  }
+
+  std::size_t size() const { return count_; }
+
+ private:
+  friend class Node;
+  static constexpr std::uint8_t kNone = 0xFF;
+  static constexpr std::size_t kBuckets = 64;
+  static constexpr std::size_t Bucket(std::string_view key) {
+    if (key.empty()) return 0;
+    const auto first = static_cast<unsigned char>(key.front());
+    const auto last = static_cast<unsigned char>(key.back());
+    return (key.size() * 7 + first * 3 + last) % kBuckets;
+  }
+
+  std::array<std::string_view, kMaxKeys> keys_{};
+  std::array<std::uint8_t, kBuckets> head_{};
+  std::array<std::uint8_t, kMaxKeys> next_{};
+  std::size_t count_ = 0;
+};
 
 class Document {
  public:
@@ -72,6 +115,10 @@ class Node {
 
   // The elements of an array in order; empty for anything else.
   ArrayRange Elements() const;
+  // out[i] = (*this)[keys' key i] for every key of the set (absent beyond
+  // the set), all found in one pass over the members instead of one scan of
+  // them per key.
+  void Read(const KeySet& keys, std::span<Node> out) const;
   // Number of elements of an array or members of an object; 0 otherwise.
   std::size_t Size() const;
 

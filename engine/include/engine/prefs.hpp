@@ -12,6 +12,7 @@
 //
 // Before Open() and after Close() the store lives purely in memory and
 // Save() does nothing. Main thread only.
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,17 @@ bool IsOpen();
 int GetInt(std::string_view key, int fallback = 0);
 float GetFloat(std::string_view key, float fallback = 0.0f);
 std::string GetString(std::string_view key, std::string_view fallback = "");
+// GetString without the copy: the stored text itself, valid until the next
+// call that sets or deletes a key, opens or closes the store.
+std::string_view GetStringView(std::string_view key, std::string_view fallback = "");
+// GetStringView for several keys at once (a missing or mistyped one reads
+// ""). The reads overlap their memory accesses, so a batch of related keys
+// costs little more than one read.
+void GetStringViews(std::span<const std::string_view> keys, std::span<std::string_view> values);
+// Hints that `key` is about to be read, so that its lookup starts fetching
+// memory now (the store of a large configuration does not stay in cache);
+// reads and changes nothing.
+void Prefetch(std::string_view key);
 void SetInt(std::string_view key, int value);
 void SetFloat(std::string_view key, float value);
 void SetString(std::string_view key, std::string_view value);

@@ -1,0 +1,176 @@
+// A configuration after the first reuses the storage of the previous one's
+// records that nothing else holds. What the host, the screens and the
+// stored settings see must be exactly what a first configuration gives.
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "content/app_data_file.hpp"
+#include "content/pack_config.hpp"
+#include "content/sticker_config.hpp"
+#include "content_fixture.hpp"
+
+namespace content_test {
+namespace {
+
+using ReconfigurationTest = ContentTest;
+
+// Every field of a sticker record, in one text.
+std::string Fields(const StickerConfig& s) {
+  std::ostringstream o;
+  o << s.id << '|' << s.title << '|' << s.dosTriggerId << '|' << s.dosBonusContentId << '|' << s.state << '|' << s.type
+    << '|' << s.asset_thumbnail << '|' << s.asset_thumbnail_bg << '|' << s.asset_sprite_sheet << '|' << s.asset_sound
+    << '|' << s.asset_size << '|' << s.is_locked << '|' << s.frames_count << '|' << s.frame_size_x << '|'
+    << s.frame_size_y << '|' << s.frame_rate << '|' << s.scale_default << '|' << s.scale_max << '|' << s.scale_min
+    << '|' << s.drop_shadow << '|' << s.sponsor_title << '|' << s.sponsor_image_url << '|'
+    << s.sponsor_clickthrough_url << '|' << s.UniqueId();
+  return o.str();
+}
+
+const std::string kEverything = R"({"id":"full","state":"collectable","title":"A long title, longer than a short text",
+  "type":"3d","dos_trigger_id":"QR-1","dos_bonus_content_id":"bonus","frame_size_x":256,"frame_size_y":128,
+  "frames_count":48,"asset_size":412.5,"is_locked":true,"frame_rate":12,"scale_default":2,"scale_max":3,
+  "scale_min":0.5,"drop_shadow":false,"sponsor_title":"A sponsor with a long name",
+  "sponsor_image_url":"//cdn/sponsor/logo-with-a-long-address.png","sponsor_clickthrough_url":"https://sponsor/x",
+  "asset_thumbnail":"//cdn/0a1b2c3d-4e5f-6a7b-8c9d-0e1f2a3b4c5d/fg.png",
+  "asset_thumbnail_bg":"//cdn/ffffffff-eeee-dddd-cccc-bbbbbbbbbbbb/bg.png",
+  "asset_sprite_sheet":"//cdn/sheet.png","asset_sound":"//cdn/sound.wav"})";
+
+TEST_F(ReconfigurationTest, AStickerReadOverAnOldRecordEqualsAFreshOne) {
+  const std::vector<std::string> texts = {
+      kEverything,
+      R"({"id":"bare"})",
+      R"({"id":"first","id":"second","title":null,"type":null,"scale_max":"2.5"})",
+      R"({"asset_thumbnail":"//cdn/99999999-8888-7777-6666-555555555555/x.png"})",
+      R"(["not", "an", "object"])",
+      R"("text")",
+  };
+  for (const std::string& before : texts) {
+    for (const std::string& after : texts) {
+      StickerConfig reused(Parse(before).Root());
+      reused.UniqueId();  // leaves the remembered cache id of `before`
+      reused.Assign(Parse(after).Root());
+      EXPECT_EQ(Fields(reused), Fields(StickerConfig(Parse(after).Root()))) << before << " then " << after;
+    }
+  }
+  EXPECT_EQ(StickerConfig(Parse(R"({"id":"first","id":"second"})").Root()).id, "first");
+}
+
+TEST_F(ReconfigurationTest, ACacheIdFollowsItsThumbnailsWhenTheyChange) {
+  StickerConfig s(Parse(kEverything).Root());
+  const std::string original = s.UniqueId();
+  s.asset_thumbnail = "//cdn/11111111-2222-3333-4444-555555555555/fg.png";
+  const std::string changed = s.UniqueId();
+  EXPECT_NE(changed, original);
+  EXPECT_EQ(changed, cache_id::ForJoinedURLs(s.asset_thumbnail, s.asset_thumbnail_bg));
+  s.asset_thumbnail_bg.clear();
+  EXPECT_EQ(s.UniqueId(), cache_id::ForJoinedURLs(s.asset_thumbnail, ""));
+  s.asset_thumbnail = StickerConfig(Parse(kEverything).Root()).asset_thumbnail;
+  s.asset_thumbnail_bg = StickerConfig(Parse(kEverything).Root()).asset_thumbnail_bg;
+  EXPECT_EQ(s.UniqueId(), original);
+}
+
+TEST_F(ReconfigurationTest, APackReadOverASpareListKeepsThatListAndEqualsAFreshPack) {
+  const std::string three = R"({"id":"p","state":"active","stickers":[)" + kEverything +
+                            R"(,{"id":"b"},{"id":"c","state":"unlocked"}]})";
+  const std::string one = R"({"id":"p","state":"active","stickers":[{"id":"only","type":"2D"}]})";
+  const std::string notAList = R"({"id":"p","state":"active","stickers":{"id":"x","state":"y"}})";
+  for (const std::string* before : {&three, &one, &notAList}) {
+    for (const std::string* after : {&three, &one, &notAList}) {
+      auto spare = PackConfig(Parse(*before).Root()).stickers;
+      const StickerConfigList* storage = spare.get();
+      const PackConfig reused(Parse(*after).Root(), std::move(spare));
+      const PackConfig fresh(Parse(*after).Root());
+      EXPECT_EQ(reused.stickers.get(), storage);
+      ASSERT_EQ(reused.stickers->size(), fresh.stickers->size()) << *before << " then " << *after;
+      ASSERT_EQ(reused.collectableData.size(), fresh.collectableData.size());
+      for (std::size_t i = 0; i < fresh.stickers->size(); ++i) {
+        EXPECT_EQ(Fields((*reused.stickers)[i]), Fields((*fresh.stickers)[i]));
+        EXPECT_EQ(reused.collectableData[i].id, fresh.collectableData[i].id);
+        EXPECT_EQ(reused.collectableData[i].state, fresh.collectableData[i].state);
+      }
+    }
+  }
+}
+
+std::string Sticker(const std::string& id, const std::string& extra = "") {
+  return R"({"id":")" + id + R"(","state":"unlocked","title":"Title of )" + id +
+         R"(","asset_thumbnail":"//cdn/)" + id + id + id + id +
+         R"(-4e5f-6a7b-8c9d-0e1f2a3b4c5d/fg.png","asset_thumbnail_bg":"//cdn/ffffffff-eeee-dddd-cccc-bbbbbbbbbbbb/bg.png",)"
+         R"("asset_sprite_sheet":"//cdn/)" + id + R"(/sheet.png")" + extra + "}";
+}
+
+std::string Packs(const std::vector<std::vector<std::string>>& packs) {
+  std::string s = R"({"packs":[)";
+  for (std::size_t p = 0; p < packs.size(); ++p) {
+    s += (p ? "," : "") + std::string(R"({"id":"pack)") + std::to_string(p) + R"(","state":"active","stickers":[)";
+    for (std::size_t i = 0; i < packs[p].size(); ++i) s += (i ? "," : "") + packs[p][i];
+    s += "]}";
+  }
+  return s + "]}";
+}
+
+// Everything the configuration leaves in the model, as text.
+std::string Model(const DataManager& dm, const ApplicationData& model) {
+  std::ostringstream o;
+  for (const auto& pack : dm.configsPacks) {
+    o << "pack " << pack->id << ' ' << pack->mandatoryDownloadRequired << '\n';
+    for (const StickerConfig& s : *pack->stickers) o << ' ' << Fields(s) << '\n';
+    for (const CollectableConfig& c : pack->collectableData) o << ' ' << c.id << c.status << c.isCollected << '\n';
+  }
+  for (const auto* lists : {&model.oldStickersList, &model.downloadedStickersList, &model.stickersToBeDownloaded,
+                            &model.stickersList}) {
+    o << "lists\n";
+    for (const auto& list : *lists)
+      for (const auto& m : *list) o << ' ' << app_data_file::BundleMetaJson(*m) << '\n';
+  }
+  for (std::size_t p = 0; p < dm.NewStickersAvailable.size(); ++p) o << dm.NewStickersAvailable[p];
+  return o.str();
+}
+
+TEST_F(ReconfigurationTest, AReconfigurationGivesWhatAFirstConfigurationGives) {
+  engine::prefs::SetInt("downloaded_a2", 1);
+  engine::prefs::SetString("downloaded_a2_thumb", "CACHE/a2.png");
+  engine::prefs::SetInt("downloaded_b1", 1);
+  engine::prefs::SetString("downloaded_b1_spriteSheetURL", "//cdn/elsewhere/sheet.png");  // stale
+  // a1 twice: the second entry shares the first one's record.
+  const std::string wanted = Packs({{Sticker("a1"), Sticker("a2"), Sticker("a1"), Sticker("a3", R"(,"type":"3d")")},
+                                    {Sticker("b1"), Sticker("b2", R"(,"is_locked":true)")}});
+  Configure(wanted);
+  const std::string first = Model(*dm, *model);
+  const std::string file = ReadAppDataFile();
+
+  const std::vector<std::string> before = {
+      Packs({{Sticker("x1"), Sticker("x2"), Sticker("x3"), Sticker("x4")}}),
+      Packs({{Sticker("a1")}, {Sticker("b1"), Sticker("b2"), Sticker("b3")}, {Sticker("c1")}}),
+      wanted,
+      Packs({}),
+  };
+  for (const std::string& other : before) {
+    Configure(other);
+    Configure(wanted);
+    EXPECT_EQ(Model(*dm, *model), first) << other;
+    EXPECT_EQ(ReadAppDataFile(), file) << other;
+  }
+}
+
+TEST_F(ReconfigurationTest, RecordsSomeoneStillHoldsAreLeftAsTheyWere) {
+  Configure(Packs({{Sticker("a1"), Sticker("a2")}}));
+  const PackConfigRef heldPack = dm->configsPacks[0];
+  const BundleMetaRef heldRecord = (*model->stickersToBeDownloaded[0])[0];
+  const BundleMetaListRef heldList = model->stickersToBeDownloaded[0];
+  const std::string packBefore = Fields((*heldPack->stickers)[0]);
+  const std::string recordBefore = app_data_file::BundleMetaJson(*heldRecord);
+
+  Configure(Packs({{Sticker("z9", R"(,"type":"3d","is_locked":true)")}}));
+  EXPECT_NE(dm->configsPacks[0], heldPack);
+  EXPECT_NE(dm->configsPacks[0]->stickers, heldPack->stickers);
+  EXPECT_EQ(heldPack->stickers->size(), 2u);
+  EXPECT_EQ(Fields((*heldPack->stickers)[0]), packBefore);
+  EXPECT_EQ(app_data_file::BundleMetaJson(*heldRecord), recordBefore);
+  EXPECT_EQ(heldList->size(), 2u);
+  EXPECT_EQ((*model->stickersToBeDownloaded[0])[0]->id, "z9");
+}
+
+}  // namespace
+}  // namespace content_test
