@@ -9,6 +9,7 @@
 
 #include "capture/picture_ui.hpp"
 #include "content/application_data.hpp"
+#include "content/download/cache_paths.hpp"
 #include "content/content_keys.hpp"
 #include "content/data_manager.hpp"
 #include "engine/log.hpp"
@@ -26,19 +27,6 @@ using State = ApplicationStates::State;
 
 bool MatchesByCacheId(const StickerConfig& config) { return config.type == "2d"; }
 
-// A cache path recorded by the downloader, relative to the data directory.
-// Anything that could leave that directory is refused.
-bool IsSafeRelativePath(std::string_view path) {
-  if (!path.empty() && (path.front() == '/' || path.front() == '\\')) return false;
-  if (path.find('\0') != std::string_view::npos || path.find('\\') != std::string_view::npos) return false;
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    const std::size_t end = std::min(path.find('/', start), path.size());
-    if (path.substr(start, end - start) == "..") return false;
-    start = end + 1;
-  }
-  return true;
-}
 
 // "downloaded_" + id, built in one buffer reused for every key.
 std::string_view RecordKey(const std::string& id) {
@@ -97,7 +85,8 @@ bool IsStale(const BundleMeta& m, const DownloadRecords& stored) {
 bool TakeCachedPaths(BundleMeta& m, const DownloadRecords& stored) {
   std::string* paths[4] = {&m.thumb, &m.background, &m.imageUrl, &m.soundUrl};
   for (std::string_view relative : stored.path) {
-    if (!IsSafeRelativePath(relative)) {
+    // Anything that could leave the data directory is refused.
+    if (!relative.empty() && !com::quenbury::glowtide::cache_paths::IsRelativeInside(relative)) {
       engine::log::Error("=>ApplicationData::ConfigureStickerList, id[" + m.id + "] cached path[" +
                          std::string(relative) + "] leaves the data directory; the sticker is downloaded again");
       return false;

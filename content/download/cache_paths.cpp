@@ -20,18 +20,6 @@ std::string Under(std::string_view relative) {
   return full;
 }
 
-// No absolute path, no backslash or NUL, no ".." segment.
-bool IsPlainRelative(std::string_view path) {
-  if (path.empty() || path.front() == '/') return false;
-  if (path.find('\0') != std::string_view::npos || path.find('\\') != std::string_view::npos) return false;
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    const std::size_t end = std::min(path.find('/', start), path.size());
-    if (path.substr(start, end - start) == "..") return false;
-    start = end + 1;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -78,7 +66,7 @@ std::string SponsorImageFilePath(std::string_view sponsorUniqueId) {
 }
 
 std::optional<std::string> ResolveStoredPath(std::string_view relative) {
-  if (!IsPlainRelative(relative)) {
+  if (!IsRelativeInside(relative)) {
     engine::log::Error("=>cache_paths::ResolveStoredPath, refused stored path[" + std::string(relative) + "]");
     return std::nullopt;
   }
@@ -88,9 +76,21 @@ std::optional<std::string> ResolveStoredPath(std::string_view relative) {
 std::optional<std::string> ResolveStoredSponsorPath(std::string_view full) {
   std::string root = Under(kSelfServicedFolder);
   root.push_back('/');
-  if (full.starts_with(root) && IsPlainRelative(full.substr(root.size()))) return std::string(full);
+  if (full.starts_with(root) && IsRelativeInside(full.substr(root.size()))) return std::string(full);
   engine::log::Error("=>cache_paths::ResolveStoredSponsorPath, refused stored path[" + std::string(full) + "]");
   return std::nullopt;
+}
+
+bool IsRelativeInside(std::string_view path) {
+  if (path.empty() || path.front() == '/') return false;
+  if (path.find('\0') != std::string_view::npos || path.find('\\') != std::string_view::npos) return false;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const std::size_t end = std::min(path.find('/', start), path.size());
+    if (path.substr(start, end - start) == "..") return false;
+    start = end + 1;
+  }
+  return true;
 }
 
 }  // namespace com::quenbury::glowtide::cache_paths

@@ -16,6 +16,8 @@ inline constexpr std::string_view kImageExtension = "png";
 inline constexpr std::string_view kSoundExtension = "wav";
 
 bool IsCacheId(std::string_view id);
+// A non-empty relative path with no backslash, NUL or ".." segment: it cannot leave its folder.
+bool IsRelativeInside(std::string_view path);
 
 // "<asset type>.<ext>": "wav" for "sound", "png" for every other type.
 std::string FileNameForAssetType(std::string_view assetType);
