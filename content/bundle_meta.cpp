@@ -2,6 +2,27 @@
 
 namespace com::kelvane::glowtide {
 
+void BundleMeta::Reset() {
+  for (std::string* text :
+       {&id, &assetBundle, &title, &thumb, &background, &imageUrl, &soundUrl, &hero, &thumbCollectable, &thumbLocked,
+        &heroLocked, &instructions, &objectTemplate, &uniqueId, &state, &dosTriggerId, &dosBonusContentId,
+        &thumbForegroundDownloadURL, &thumbBackgroundDownloadURL, &spriteSheetDownloadURL, &sponsor_title,
+        &sponsor_image_url, &sponsor_clickthrough_url, &soundFileDownloadURL})
+    text->clear();
+  markerIdList.clear();
+  contentType = 0;
+  type = 0;
+  locked = false;
+  lockedVisible = false;
+  scaleInit = scaleMin = scaleMax = duration = 0.0f;
+  thumbsDownloaded = false;
+  assetsDownloaded = false;
+  thumbSize = 0;
+  size = 0.0f;
+  framerate = numFrames = frameWidth = frameHeight = 0;
+  hasDropShadow = false;
+}
+
 bool Content::HasPreloader(const BundleMeta& meta) {
   const auto t = static_cast<ContentTypes>(meta.contentType);
   return t == ContentTypes::Sticker || t == ContentTypes::Interactive || t == ContentTypes::Packs;

@@ -11,6 +11,10 @@ namespace com::kelvane::glowtide {
 
 class BundleMeta {
  public:
+  // Back to a new record's values, keeping the texts' storage for a record
+  // that is filled again. Every field added below must be reset here.
+  void Reset();
+
   std::string id;
   std::string assetBundle;
   std::string title;

@@ -71,11 +71,45 @@ void DataManager::SetNumberOfPacks(int packAmount) {
 
 BundleMetaRef DataManager::CreateSticker(const StickerConfig& config) { return CreateSticker(config, config.UniqueId()); }
 
+BundleMetaRef DataManager::SpareStickerRecord() {
+  const int p = applicationData != nullptr ? applicationData->currentPackId : -1;
+  if (p < 0) return std::make_shared<BundleMeta>();
+  const auto index = static_cast<std::size_t>(p);
+  if (stickerPools_.size() <= index) stickerPools_.resize(index + 1);
+  StickerPool& pool = stickerPools_[index];
+  if (pool.configuration != configuration_) {
+    pool.configuration = configuration_;
+    pool.previous = std::move(pool.current);
+    pool.current.clear();
+    pool.current.reserve(pool.previous.size());
+    pool.next = 0;
+  }
+  BundleMetaRef m;
+  // Only a record the pool alone still holds may be filled again: lists,
+  // carousels and the content loader share records and must see them unchanged.
+  while (!m && pool.next < pool.previous.size()) {
+    BundleMetaRef& candidate = pool.previous[pool.next++];
+    if (candidate.use_count() == 1) {
+      m = std::move(candidate);
+      m->Reset();
+    } else {
+      candidate.reset();
+    }
+  }
+  if (pool.next == pool.previous.size()) {
+    pool.previous.clear();
+    pool.next = 0;
+  }
+  if (!m) m = std::make_shared<BundleMeta>();
+  pool.current.push_back(m);
+  return m;
+}
+
 BundleMetaRef DataManager::CreateSticker(const StickerConfig& config, std::string uniqueId) {
   if (applicationData != nullptr && IsValidPack(applicationData->currentPackId, CreatedNewStickers.size())) {
     CreatedNewStickers[static_cast<std::size_t>(applicationData->currentPackId)] = true;
   }
-  auto m = std::make_shared<BundleMeta>();
+  BundleMetaRef m = SpareStickerRecord();
   m->contentType = static_cast<std::int32_t>(Content::ContentTypes::Sticker);
   m->id = config.id;
   m->objectTemplate = blankStickerTemplate;

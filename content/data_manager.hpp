@@ -206,12 +206,25 @@ class DataManager : public KelvaneKit::Singleton<DataManager> {
   void HideThenRun(engine::GameObject* go, void (DataManager::*next)());
   // Makes `packId` the current pack; its to-download list, or null (logged) for no such pack.
   const BundleMetaList* OpenPack(int packId, const char* origin);
+  // A sticker record to fill: the previous configuration's record for the
+  // current pack when nothing but the pool holds it any more, else a new one.
+  BundleMetaRef SpareStickerRecord();
+
+  // Per pack, the sticker records made in the latest configuration, and the
+  // previous configuration's, handed out again in order once released.
+  struct StickerPool {
+    std::uint64_t configuration = 0;
+    BundleMetaList previous;
+    std::size_t next = 0;
+    BundleMetaList current;
+  };
 
   int saveBatchDepth_ = 0;
   std::optional<std::string> pendingSave_;
   std::uint64_t configuration_ = 0;
   std::optional<RunningDownload> running_;
   std::vector<engine::Connection> connections_;
+  std::vector<StickerPool> stickerPools_;
 };
 
 }  // namespace com::kelvane::glowtide
