@@ -7,6 +7,7 @@
 
 #include "bridge/bridge_keys.hpp"
 #include "bridge/deep_linker.hpp"
+#include "bridge/deep_linker_keys.hpp"
 #include "bridge/instance_or_log.hpp"
 #include "engine/host.hpp"
 #include "engine/log.hpp"
@@ -77,14 +78,15 @@ void NativeBridge::Dispatch(const std::string& action, const engine::json::Node&
 }
 
 void NativeBridge::RouteStateId(const engine::json::Node& idNode) {
+  namespace ids = com::kelvane::glowtide::deep_link_ids;
   const std::string id = idNode.AsText();
-  if (id == "hth") {
+  if (id == ids::kHth) {
     DeepLinkToHTHMenu();
-  } else if (id == "games") {
+  } else if (id == ids::kGames) {
     DeepLinkToGames();
-  } else if (id == "stickers") {
+  } else if (id == ids::kStickers) {
     DeepLinkToStickers();
-  } else if (id == "menu") {
+  } else if (id == ids::kMenu) {
     if (DeepLinker* linker = InstanceOrLog<DeepLinker>("the lobby route")) linker->StartDeepLinkToLobby();
   } else {
     DeepLinkTo(id);

@@ -8,24 +8,14 @@
 #include "engine/host.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
+#include "tests/support/device_fixture.hpp"
 
 using namespace engine;
 namespace android = engine::android;
 
 namespace {
-class AndroidTest : public ::testing::Test {
+class AndroidTest : public test_support::DeviceTest {
  protected:
-  void SetUp() override {
-    Runtime::Reset();
-    host::SetIsEditor(false);
-    sink = std::make_shared<CaptureSink>();
-    log::SetSink(sink);
-  }
-  void TearDown() override {
-    Runtime::Reset();
-    host::SetIsEditor(false);
-    log::SetSink(nullptr);
-  }
   // Requests the camera and lets the simulated user answer; the answer is only seen after a frame.
   std::optional<bool> AskCamera() {
     std::optional<bool> answer;
@@ -38,7 +28,6 @@ class AndroidTest : public ::testing::Test {
     Runtime::Step();
     return answer;
   }
-  std::shared_ptr<CaptureSink> sink;
   bool answered_on_main = false;
 };
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/host.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
+#include "tests/support/device_fixture.hpp"
 #include "engine/world.hpp"
 #include "framework/permissions/allow_camera_plugin.hpp"
 #include "framework/permissions/allow_storage_plugin.hpp"
@@ -67,21 +68,7 @@ const Plugin kPlugins[] = {
      "AskStoragePermissions"},
 };
 
-class PermissionPluginsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Runtime::Reset();
-    host::SetIsEditor(false);
-    sink = std::make_shared<CaptureSink>();
-    log::SetSink(sink);
-  }
-  void TearDown() override {
-    Runtime::Reset();
-    host::SetIsEditor(false);
-    log::SetSink(nullptr);
-  }
-  std::shared_ptr<CaptureSink> sink;
-};
+class PermissionPluginsTest : public test_support::DeviceTest {};
 }  // namespace
 
 TEST_F(PermissionPluginsTest, InstanceIsOneObjectThatSurvivesSceneLoads) {
