@@ -6,6 +6,8 @@ packages=(
   libsimdjson-dev nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev
   libpng-dev libturbojpeg0-dev libglm-dev libcpp-httplib-dev libsndfile1-dev
   libgtest-dev libgmock-dev libbenchmark-dev curl
+  libbullet-dev libpixman-1-dev libavcodec-dev libavformat-dev libavutil-dev libswscale-dev
+  libzxing-dev libqrencode-dev
 )
 missing=()
 for p in "${packages[@]}"; do
