@@ -6,6 +6,7 @@ void RegisterAllCommands(CommandRegistry& registry) {
   RegisterDeviceCommands(registry);
   RegisterPermissionCommands(registry);
   RegisterTouchCommands(registry);
+  RegisterRenderCommands(registry);
 }
 
 }  // namespace com::kelvane::glowtide::app

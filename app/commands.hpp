@@ -37,6 +37,8 @@ void RegisterDeviceCommands(CommandRegistry& registry);
 void RegisterPermissionCommands(CommandRegistry& registry);
 // @tap, @hold, @drag, @press, @buttons.
 void RegisterTouchCommands(CommandRegistry& registry);
+// @camera-feed and the frame commands.
+void RegisterRenderCommands(CommandRegistry& registry);
 
 // Argument readers shared by the command files; none when malformed.
 std::optional<long> ParseCount(std::string_view text);

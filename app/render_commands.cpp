@@ -1,0 +1,21 @@
+#include <string>
+
+#include "app/commands.hpp"
+#include "app/device.hpp"
+#include "engine/render/camera_feed.hpp"
+
+namespace com::kelvane::glowtide::app {
+
+void RegisterRenderCommands(CommandRegistry& registry) {
+  registry.Add("camera-feed", "@camera-feed FILE|none", [](Device& device, const std::vector<std::string>& args) {
+    if (args.size() != 1) return false;
+    if (args[0] == "none") {
+      engine::render::ClearCameraFeed();
+      return true;
+    }
+    if (!engine::render::LoadCameraFeed(args[0])) device.Answer("@error @camera-feed: cannot read " + args[0]);
+    return true;
+  });
+}
+
+}  // namespace com::kelvane::glowtide::app
