@@ -13,7 +13,7 @@ namespace {
 
 // Fixed encoder options: a fixed thread count and no wall-clock input keep the output the same on every run.
 constexpr int kEncoderThreads = 4;
-constexpr const char* kPreset = "veryfast";
+constexpr const char* kPreset = "superfast";
 
 }  // namespace
 

@@ -53,6 +53,7 @@ struct PlayerCore {
 namespace detail {
 
 struct PlayerAccess {
+  static bool Uses(const VideoPlayer& p, const PlayerCore& c) { return p.core_.get() == &c; }
   static void Opened(VideoPlayer& p, const std::string& error, image::Texture first) {
     p.Opened(error, std::move(first));
   }
@@ -67,7 +68,7 @@ namespace {
 
 using detail::PlayerCore;
 
-// Runs `fn` on the main thread while the player still uses this core, in the same run.
+// Runs `fn` on the main thread if the player still uses this core then, in the same run.
 template <typename F>
 void PostToPlayer(const std::shared_ptr<PlayerCore>& core, F fn) {
   std::weak_ptr<PlayerCore> weak = core;
@@ -80,7 +81,8 @@ void PostToPlayer(const std::shared_ptr<PlayerCore>& core, F fn) {
   }
   MainThread::Post([weak, player, epoch, fn = std::move(fn)]() mutable {
     auto live = weak.lock();
-    if (!live || epoch != CurrentEpoch() || !player) return;
+    // A result of a source the player has closed since (stopped, or prepared another) is dropped.
+    if (!live || epoch != CurrentEpoch() || !player || !detail::PlayerAccess::Uses(*player, *live)) return;
     fn(*player, *live);
   });
 }

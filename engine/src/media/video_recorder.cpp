@@ -297,6 +297,13 @@ void VideoRecorder::CommitFrame(image::Texture frame, double timestamp) {
 
 image::Texture VideoRecorder::TakeFrameBuffer() { return TakeSpare(*core_); }
 
+std::size_t VideoRecorder::FramesWaiting() const {
+  std::lock_guard lock(core_->mutex);
+  return core_->queue.size();
+}
+
+long VideoRecorder::FramesDropped() const { return core_->dropped; }
+
 void VideoRecorder::FinishWriting(std::function<void(std::string path)> done) {
   auto& c = *core_;
   if (c.closed) {

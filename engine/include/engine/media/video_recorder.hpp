@@ -4,6 +4,7 @@
 // completes later, on the main thread, with the path of the file, which the recorder chooses in the writable
 // data directory. The file carries a temporary name until it is complete, so a recording cut short by a kill
 // never lies under a finished file's name.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -60,6 +61,9 @@ class VideoRecorder {
   // A texture to draw the next frame into: one the encoder has finished with when there is one, so that a
   // recording does not allocate a frame's pixels every frame.
   image::Texture TakeFrameBuffer();
+  // Frames handed over and not yet encoded, and frames dropped because the queue was full.
+  std::size_t FramesWaiting() const;
+  long FramesDropped() const;
 
   // Ends the recording. `done` runs later on the main thread, at the start of a frame, with the full path of
   // the finished MP4 file, or with an empty path (and a logged error) when nothing could be written. A second
