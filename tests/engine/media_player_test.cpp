@@ -20,7 +20,6 @@ using engine::Runtime;
 using engine::World;
 using engine::media::VideoPlayer;
 using engine::media::VideoRecorder;
-using engine::media::VideoSource;
 using engine::media::WaitForVideoDecoders;
 using media_test::Pixel;
 using media_test::RedOfFrame;
@@ -32,7 +31,6 @@ class PlayerTest : public media_test::MediaTest {
   void SetUp() override {
     MediaTest::SetUp();
     player = World::Create("Main Camera")->AddComponent<VideoPlayer>();
-    player->source = VideoSource::Url;
     prepared = player->prepareCompleted.Connect([this](VideoPlayer&) { ++counts.prepared; });
     started = player->started.Connect([this](VideoPlayer&) { ++counts.started; });
     looped = player->loopPointReached.Connect([this](VideoPlayer&) { ++counts.looped; });
@@ -131,8 +129,10 @@ TEST_F(PlayerTest, ALoopingVideoStartsAgainAtEachLoopPoint) {
   EXPECT_EQ(counts.started, 1);
 }
 
-TEST_F(PlayerTest, StopRewindsAndClosesAndPlayPreparesAgain) {
-  player->url = RecordTwoSeconds();
+TEST_F(PlayerTest, AClipStopsRewoundAndClosedAndPlaysAgainPreparedAgain) {
+  player->clip =
+      std::make_shared<engine::media::VideoClip>(engine::media::VideoClip{"slime", RecordTwoSeconds()});
+  player->url = "file:///not/played.mp4";  // the clip comes first
   player->Play();
   Frames(40);
   player->Stop();

@@ -22,11 +22,10 @@ std::mutex g_pending_mutex;
 std::condition_variable g_pending_cv;
 int g_pending = 0;
 
+// Notified under the lock: once a waiter sees no work left, the worker no longer touches the globals.
 void AddPending(int n) {
-  {
-    std::lock_guard lock(g_pending_mutex);
-    g_pending += n;
-  }
+  std::lock_guard lock(g_pending_mutex);
+  g_pending += n;
   if (n < 0) g_pending_cv.notify_all();
 }
 
@@ -144,7 +143,7 @@ void RunDecoder(std::shared_ptr<PlayerCore> core) {
 }  // namespace
 
 std::string VideoPlayer::Location() const {
-  std::string where = source == VideoSource::Url ? url : (clip ? clip->originalPath : std::string());
+  std::string where = clip ? clip->originalPath : url;
   if (where.starts_with(kFileScheme)) where.erase(0, kFileScheme.size());
   return where;
 }
@@ -154,8 +153,7 @@ void VideoPlayer::Prepare() {
   if (core_ && where == opened_location_) return;  // prepared or preparing already
   Close();
   if (where.empty()) {
-    Fail("no video to play: the player has no " +
-         std::string(source == VideoSource::Url ? "address" : "clip"));
+    Fail("no video to play: the player has no clip and no address");
     return;
   }
   if (where.find("://") != std::string::npos) {

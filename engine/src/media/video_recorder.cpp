@@ -173,10 +173,9 @@ void RunWorker(std::shared_ptr<RecorderCore> core) {
     final_path.clear();
   }
   if (!abandoned) Post(core, final_path, error);
-  {
-    std::lock_guard lock(g_closing_mutex);
-    --g_closing;
-  }
+  // Notified under the lock: once a waiter sees the count drop, this thread no longer touches the globals.
+  std::lock_guard lock(g_closing_mutex);
+  --g_closing;
   g_closing_cv.notify_all();
 }
 

@@ -26,14 +26,12 @@ struct VideoClip {
   std::string originalPath;
 };
 
-enum class VideoSource { VideoClip, Url };
 enum class VideoRenderMode { CameraNearPlane, MaterialOverride };
 
 class VideoPlayer : public Component {
  public:
-  VideoSource source = VideoSource::VideoClip;
+  // What plays: the clip when there is one, else the address (a file path or a "file://" address).
   std::shared_ptr<VideoClip> clip;
-  // A file path or a "file://" address.
   std::string url;
   bool isLooping = false;
 

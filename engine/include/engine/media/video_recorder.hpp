@@ -101,6 +101,13 @@ class CameraInput {
   long committed_ = 0;
 };
 
+// Audio is never recorded, so an audio input cannot be made: the type lets a recording declare its
+// audio-input slot, which stays empty.
+class AudioInput {
+ public:
+  AudioInput() = delete;
+};
+
 // Blocks until every recording that has been finished or abandoned so far has closed its file and posted its
 // result (a frame still has to deliver it). For tests and for a clean exit; the frame loop never calls it.
 void WaitForRecorders();
