@@ -39,6 +39,8 @@ void RegisterPermissionCommands(CommandRegistry& registry);
 void RegisterTouchCommands(CommandRegistry& registry);
 // @camera-feed and the frame commands.
 void RegisterRenderCommands(CommandRegistry& registry);
+// @gallery.
+void RegisterMediaCommands(CommandRegistry& registry);
 
 // Argument readers shared by the command files; none when malformed.
 std::optional<long> ParseCount(std::string_view text);
