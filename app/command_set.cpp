@@ -7,6 +7,8 @@ void RegisterAllCommands(CommandRegistry& registry) {
   RegisterPermissionCommands(registry);
   RegisterTouchCommands(registry);
   RegisterRenderCommands(registry);
+  RegisterScanCommands(registry);
+  RegisterInputCommands(registry);
 }
 
 }  // namespace com::kelvane::glowtide::app

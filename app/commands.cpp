@@ -1,5 +1,6 @@
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "app/commands.hpp"
 
@@ -32,6 +33,21 @@ std::optional<bool> ParseFlag(std::string_view text) {
   if (text == "true") return true;
   if (text == "false") return false;
   return std::nullopt;
+}
+
+std::optional<std::uint32_t> ParseSeed(std::string_view text) {
+  const auto value = ParseCount(text);
+  if (!value || *value > static_cast<long>(std::numeric_limits<std::uint32_t>::max())) return std::nullopt;
+  return static_cast<std::uint32_t>(*value);
+}
+
+std::string JoinArgs(const std::vector<std::string>& args) {
+  std::string text;
+  for (const auto& a : args) {
+    if (!text.empty()) text += ' ';
+    text += a;
+  }
+  return text;
 }
 
 }  // namespace com::kelvane::glowtide::app
