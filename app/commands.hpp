@@ -40,6 +40,8 @@ void RegisterPermissionCommands(CommandRegistry& registry);
 void RegisterTouchCommands(CommandRegistry& registry);
 // @camera-feed and the frame commands.
 void RegisterRenderCommands(CommandRegistry& registry);
+// @ar (the AR tracker's device side) and @anchor.
+void RegisterArCommands(CommandRegistry& registry);
 // @cameras, @qr, @qr-error, @seed.
 void RegisterScanCommands(CommandRegistry& registry);
 // @key, @vibrations, @screen, @pause, @locate, @sounds.
@@ -48,6 +50,8 @@ void RegisterInputCommands(CommandRegistry& registry);
 // Argument readers shared by the command files; none when malformed.
 std::optional<long> ParseCount(std::string_view text);
 std::optional<double> ParseSeconds(std::string_view text);
+// Any finite number.
+std::optional<double> ParseNumber(std::string_view text);
 std::optional<bool> ParseFlag(std::string_view text);
 // A seed of the random numbers: 0 to 4294967295.
 std::optional<std::uint32_t> ParseSeed(std::string_view text);
