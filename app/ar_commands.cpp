@@ -1,4 +1,4 @@
-// The AR tracker's device side: @ar floor|pause|resume|anchors|camera, and @anchor.
+// The AR tracker's device side: @ar floor|pause|resume|anchors|camera|fov, and @anchor.
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -58,16 +58,25 @@ bool Camera(const Args& args) {
   device::SetPose(pose);
   return true;
 }
+// Strictly between 0 and 180 degrees.
+bool FieldOfView(const Args& args) {
+  const auto degrees = args.size() == 2 ? ParseFloat(args[1]) : std::nullopt;
+  if (!degrees || *degrees <= 0.0f || *degrees >= 180.0f) return false;
+  device::SetFieldOfView(*degrees);
+  return true;
+}
 }  // namespace
 
 void RegisterArCommands(CommandRegistry& registry) {
   registry.Add("ar",
-               "@ar floor found [HEIGHT] | floor lost | pause | resume | anchors accept|refuse | camera X Y Z PITCH YAW",
+               "@ar floor found [HEIGHT] | floor lost | pause | resume | anchors accept|refuse | camera X Y Z PITCH YAW"
+               " | fov DEG",
                [](Device&, const Args& args) {
                  if (args.empty()) return false;
                  const std::string& what = args[0];
                  if (what == "floor") return Floor(args);
                  if (what == "camera") return Camera(args);
+                 if (what == "fov") return FieldOfView(args);
                  if (args.size() == 1 && (what == "pause" || what == "resume")) {
                    device::SetPaused(what == "pause");
                    return true;

@@ -1,12 +1,15 @@
 // Keys, the vibration motor, the screen, the application's pause, where objects are and which sounds
 // played: @key, @vibrations, @screen, @pause, @locate, @sounds.
 #include <charconv>
+#include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/commands.hpp"
 #include "app/device.hpp"
 #include "engine/audio.hpp"
+#include "engine/camera.hpp"
 #include "engine/input.hpp"
 #include "engine/runtime.hpp"
 #include "engine/screen.hpp"
@@ -33,28 +36,41 @@ const char* OrientationName(engine::screen::Orientation o) {
   return "?";
 }
 
-// The shortest text that reads back as the same number.
+// Pixels to a tenth, without trailing zeros.
 std::string Number(float v) {
   char buffer[32];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+  const double tenth = std::round(static_cast<double>(v) * 10.0) / 10.0;
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, tenth == 0.0 ? 0.0 : tenth);
   return ec == std::errc() ? std::string(buffer, end) : std::string("0");
 }
 
-// One line per active object of that name with a place on the screen.
+// Where the object shows on the screen: a UI rectangle's centre, else its position through the main
+// camera; none when it is off the screen, behind the camera or there is no main camera.
+std::optional<engine::Vec2> ScreenPlace(engine::GameObject& go) {
+  if (const auto* rect = engine::ui::RectTransform::Of(go)) {
+    const engine::Vec2 c = rect->ScreenRect().center();
+    const bool inside = c.x >= 0 && c.y >= 0 && c.x <= static_cast<float>(engine::screen::Width()) &&
+                        c.y <= static_cast<float>(engine::screen::Height());
+    return inside ? std::optional(c) : std::nullopt;
+  }
+  const engine::Camera* camera = engine::Camera::main();
+  if (camera == nullptr) return std::nullopt;
+  const engine::Vec3 p = camera->WorldToScreenPoint(go.transform().position());
+  const bool inside = p.z > 0 && p.x >= 0 && p.y >= 0 && p.x <= static_cast<float>(camera->pixelWidth()) &&
+                      p.y <= static_cast<float>(camera->pixelHeight());
+  return inside ? std::optional(engine::Vec2(p.x, p.y)) : std::nullopt;
+}
+
+// One line per active object of that name.
 void Locate(Device& device, const std::string& name) {
-  const float width = static_cast<float>(engine::screen::Width());
-  const float height = static_cast<float>(engine::screen::Height());
   bool any = false;
   for (engine::GameObject* go : engine::World::Objects()) {
     if (go->IsDestroyed() || !go->activeInHierarchy() || go->name != name) continue;
-    const auto* rect = engine::ui::RectTransform::Of(*go);
-    if (rect == nullptr) continue;
     any = true;
-    const engine::Vec2 c = rect->ScreenRect().center();
-    if (c.x < 0 || c.y < 0 || c.x > width || c.y > height)
-      device.Answer("@locate " + name + " offscreen");
+    if (const auto at = ScreenPlace(*go))
+      device.Answer("@locate " + name + " " + Number(at->x) + " " + Number(at->y));
     else
-      device.Answer("@locate " + name + " " + Number(c.x) + " " + Number(c.y));
+      device.Answer("@locate " + name + " offscreen");
   }
   if (!any) device.Answer("@locate " + name + " none");
 }

@@ -14,18 +14,15 @@ struct Source {
   std::mt19937 engine{kDefaultSeed};
 };
 
-Source& G() {
-  static Source g;
-  // A reset is a fresh process: the default seed again.
-  static const bool reset_registered = [] {
-    Runtime::AddResetHandler([] { InitState(kDefaultSeed); });
-    return true;
-  }();
-  (void)reset_registered;
-  return g;
-}
+// At namespace scope: draws are hot, and a function-local static would test its guard on every one.
+Source g_source;
+// A reset is a fresh process: the default seed again.
+[[maybe_unused]] const bool kResetRegistered = (Runtime::AddResetHandler([] { InitState(kDefaultSeed); }), true);
+
+Source& G() { return g_source; }
 
 constexpr double kWordMax = 4294967295.0;
+constexpr float kUnitPerWord = static_cast<float>(1.0 / kWordMax);
 }  // namespace
 
 void InitState(std::uint32_t seed) {
@@ -45,10 +42,11 @@ int IntFromBits(std::uint32_t bits, int min, int max) {
 }
 
 float FloatFromBits(std::uint32_t bits, float min, float max) {
-  const double unit = bits / kWordMax;
-  const double v = min + (static_cast<double>(max) - min) * unit;
-  // Rounding to float must not step past either end.
-  return std::clamp(static_cast<float>(v), std::min(min, max), std::max(min, max));
+  const float v = min + (max - min) * (static_cast<float>(bits) * kUnitPerWord);
+  // Rounding must not step past either end; the ends themselves come out exactly.
+  if (bits == 0) return min;
+  if (bits == 0xffffffffu) return max;
+  return std::clamp(v, std::min(min, max), std::max(min, max));
 }
 
 int Range(int min, int max) { return max <= min ? min : IntFromBits(G().engine(), min, max); }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -68,8 +69,23 @@ Operations* OperationsOf(const Component& owner) {
   return &it->second;
 }
 
-bool Matches(const Call& c, const Component& owner, std::string_view name) {
-  return !c.cancelled && c.owner == &owner && !c.life.expired() && (name.empty() || c.name == name);
+// A pending call of `owner`, of `name` or of any name when none is given.
+bool Matches(const Call& c, const Component& owner, std::optional<std::string_view> name) {
+  return !c.cancelled && c.owner == &owner && !c.life.expired() && (!name || c.name == *name);
+}
+
+void Cancel(Component& owner, std::optional<std::string_view> name) {
+  auto& q = Q();
+  std::erase_if(q.pending, [&](const Call& c) { return Matches(c, owner, name); });
+  for (auto& c : q.running)
+    if (Matches(c, owner, name)) c.cancelled = true;
+}
+
+bool Pending(const Component& owner, std::optional<std::string_view> name) {
+  const auto& q = Q();
+  auto match = [&](const Call& c) { return Matches(c, owner, name); };
+  return std::any_of(q.pending.begin(), q.pending.end(), match) ||
+         std::any_of(q.running.begin(), q.running.end(), match);
 }
 
 void Schedule(Component& owner, std::string_view name, double delay, double interval) {
@@ -145,22 +161,12 @@ void InvokeRepeating(Component& owner, std::string_view name, double delay, doub
   Schedule(owner, name, delay, interval);
 }
 
-void CancelInvoke(Component& owner, std::string_view name) {
-  auto& q = Q();
-  std::erase_if(q.pending, [&](const Call& c) { return Matches(c, owner, name); });
-  for (auto& c : q.running)
-    if (Matches(c, owner, name)) c.cancelled = true;
-}
+void CancelInvoke(Component& owner, std::string_view name) { Cancel(owner, name); }
 
-void CancelInvoke(Component& owner) { CancelInvoke(owner, std::string_view()); }
+void CancelInvoke(Component& owner) { Cancel(owner, std::nullopt); }
 
-bool IsInvoking(const Component& owner, std::string_view name) {
-  const auto& q = Q();
-  auto match = [&](const Call& c) { return Matches(c, owner, name); };
-  return std::any_of(q.pending.begin(), q.pending.end(), match) ||
-         std::any_of(q.running.begin(), q.running.end(), match);
-}
+bool IsInvoking(const Component& owner, std::string_view name) { return Pending(owner, name); }
 
-bool IsInvoking(const Component& owner) { return IsInvoking(owner, std::string_view()); }
+bool IsInvoking(const Component& owner) { return Pending(owner, std::nullopt); }
 
 }  // namespace engine

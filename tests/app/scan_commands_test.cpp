@@ -7,7 +7,9 @@
 
 #include "app/device.hpp"
 #include "app/options.hpp"
+#include "engine/ar/tracking.hpp"
 #include "engine/audio.hpp"
+#include "engine/camera.hpp"
 #include "engine/input.hpp"
 #include "engine/qr/scanner.hpp"
 #include "engine/qr/webcam.hpp"
@@ -130,10 +132,35 @@ TEST_F(ScanCommands, LocateGivesTheCentresOfUiRectangles) {
   place("Play Button", Vec2(540, 300.5f));
   place("Play Button", Vec2(5000, 300));
   place("Hidden", Vec2(10, 10))->SetActive(false);
-  World::Create("Plain");
   EXPECT_EQ(Run({"@locate Play Button"}), "@locate Play Button 540 300.5\n@locate Play Button offscreen\n");
   EXPECT_EQ(Run({"@locate Hidden"}), "@locate Hidden none\n");
   EXPECT_EQ(Run({"@locate Missing"}), "@locate Missing none\n");
+}
+
+TEST_F(ScanCommands, LocateGivesWorldObjectsThroughTheMainCamera) {
+  auto* ball = World::Create("Ball");
+  ball->transform().localPosition = Vec3(0, 0, 2);
+  EXPECT_EQ(Run({"@locate Ball"}), "@locate Ball offscreen\n");  // no main camera
+  auto* eye = World::Create("Main Camera");
+  eye->tag = std::string(kMainCameraTag);
+  eye->AddComponent<Camera>();
+  World::Create("Behind")->transform().localPosition = Vec3(0, 0, -2);
+  World::Create("Aside")->transform().localPosition = Vec3(50, 0, 2);
+  EXPECT_EQ(Run({"@locate Ball"}), "@locate Ball 540 960\n");
+  EXPECT_EQ(Run({"@locate Behind", "@locate Aside"}), "@locate Behind offscreen\n@locate Aside offscreen\n");
+}
+
+TEST_F(ScanCommands, FieldOfViewOfTheArCamera) {
+  auto* eye = World::Create("AR Camera");
+  auto* camera = eye->AddComponent<Camera>();
+  eye->AddComponent<ar::CameraBehaviour>();
+  ar::TrackingEngine::Initialize();
+  Run({"@ar fov 47.5", "@frames 1"});
+  EXPECT_EQ(ar::device::FieldOfView(), 47.5f);
+  EXPECT_EQ(camera->fieldOfView, 47.5f);
+  for (const char* bad : {"@ar fov", "@ar fov 0", "@ar fov 180", "@ar fov wide", "@ar fov 30 40"})
+    EXPECT_NE(Run({bad}).find("@error malformed command"), std::string::npos) << bad;
+  EXPECT_EQ(ar::device::FieldOfView(), 47.5f);
 }
 
 TEST_F(ScanCommands, SeedAndCameras) {

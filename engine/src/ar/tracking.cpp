@@ -21,6 +21,7 @@ struct TrackingState {
   bool anchors_accepted = true;
   std::optional<float> floor;
   device::Pose pose;
+  float field_of_view = device::kCameraFieldOfView;
   std::function<bool()> legacy_condition;
   std::function<GameObject*()> anchor_source;
   Weak<GameObject> newest_anchor;
@@ -99,7 +100,7 @@ struct TrackingDriver {
     const device::Pose& pose = S().pose;
     behaviour.transform().SetPosition(pose.position);
     behaviour.transform().SetRotation(pose.rotation());
-    for (Camera* camera : behaviour.gameObject().GetComponents<Camera>()) camera->fieldOfView = device::kCameraFieldOfView;
+    for (Camera* camera : behaviour.gameObject().GetComponents<Camera>()) camera->fieldOfView = S().field_of_view;
   }
 };
 
@@ -210,6 +211,12 @@ void SetPose(const Pose& pose) {
   S().pose = pose;
 }
 const Pose& GetPose() { return S().pose; }
+
+void SetFieldOfView(float degrees) {
+  TrackingDriver::Install();
+  S().field_of_view = degrees;
+}
+float FieldOfView() { return S().field_of_view; }
 
 void FindFloor(float height) {
   TrackingDriver::Install();

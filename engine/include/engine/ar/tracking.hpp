@@ -143,6 +143,9 @@ struct Pose {
 };
 void SetPose(const Pose& pose);
 const Pose& GetPose();
+// The vertical field of view the device camera gives the AR camera, degrees (kCameraFieldOfView unless set).
+void SetFieldOfView(float degrees);
+float FieldOfView();
 // A horizontal floor at that height is detected from now on.
 void FindFloor(float height);
 void LoseFloor();
