@@ -8,6 +8,9 @@ void RegisterAllCommands(CommandRegistry& registry) {
   RegisterTouchCommands(registry);
   RegisterRenderCommands(registry);
   RegisterMediaCommands(registry);
+  RegisterArCommands(registry);
+  RegisterScanCommands(registry);
+  RegisterInputCommands(registry);
 }
 
 }  // namespace com::kelvane::glowtide::app

@@ -1,5 +1,6 @@
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "app/commands.hpp"
 
@@ -21,10 +22,16 @@ std::optional<long> ParseCount(std::string_view text) {
   return value;
 }
 
-std::optional<double> ParseSeconds(std::string_view text) {
+std::optional<double> ParseNumber(std::string_view text) {
   double value = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < 0) return std::nullopt;
+  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+std::optional<double> ParseSeconds(std::string_view text) {
+  auto value = ParseNumber(text);
+  if (!value || *value < 0) return std::nullopt;
   return value;
 }
 
@@ -32,6 +39,21 @@ std::optional<bool> ParseFlag(std::string_view text) {
   if (text == "true") return true;
   if (text == "false") return false;
   return std::nullopt;
+}
+
+std::optional<std::uint32_t> ParseSeed(std::string_view text) {
+  const auto value = ParseCount(text);
+  if (!value || *value > static_cast<long>(std::numeric_limits<std::uint32_t>::max())) return std::nullopt;
+  return static_cast<std::uint32_t>(*value);
+}
+
+std::string JoinArgs(const std::vector<std::string>& args) {
+  std::string text;
+  for (const auto& a : args) {
+    if (!text.empty()) text += ' ';
+    text += a;
+  }
+  return text;
 }
 
 }  // namespace com::kelvane::glowtide::app

@@ -2,6 +2,7 @@
 // Device commands of a session ("@name args..."), registered by name. Each
 // area adds its own in its own file through a Register...Commands function
 // listed in RegisterAllCommands (app/command_set.cpp).
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -41,10 +42,22 @@ void RegisterTouchCommands(CommandRegistry& registry);
 void RegisterRenderCommands(CommandRegistry& registry);
 // @gallery.
 void RegisterMediaCommands(CommandRegistry& registry);
+// @ar (the AR tracker's device side) and @anchor.
+void RegisterArCommands(CommandRegistry& registry);
+// @cameras, @qr, @qr-error, @seed.
+void RegisterScanCommands(CommandRegistry& registry);
+// @key, @vibrations, @screen, @pause, @locate, @sounds.
+void RegisterInputCommands(CommandRegistry& registry);
 
 // Argument readers shared by the command files; none when malformed.
 std::optional<long> ParseCount(std::string_view text);
 std::optional<double> ParseSeconds(std::string_view text);
+// Any finite number.
+std::optional<double> ParseNumber(std::string_view text);
 std::optional<bool> ParseFlag(std::string_view text);
+// A seed of the random numbers: 0 to 4294967295.
+std::optional<std::uint32_t> ParseSeed(std::string_view text);
+// The arguments as one text, single spaces between them.
+std::string JoinArgs(const std::vector<std::string>& args);
 
 }  // namespace com::kelvane::glowtide::app

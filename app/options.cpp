@@ -2,12 +2,14 @@
 
 #include <string_view>
 
+#include "app/commands.hpp"
+
 namespace com::kelvane::glowtide::app {
 
 const char* Usage() {
   return "usage: glowtide [--script FILE] [--data-dir DIR] [--readonly-dir DIR]\n"
          "                [--probe-primary URL] [--probe-fallback URL] [--url-scheme http|https]\n"
-         "                [--demo-content DIR]\n"
+         "                [--demo-content DIR] [--seed N]\n"
          "  --script FILE        read the session from FILE instead of stdin\n"
          "  --data-dir DIR       writable data directory (default: a fresh one under $XDG_STATE_HOME\n"
          "                       or ~/.local/state)\n"
@@ -17,7 +19,8 @@ const char* Usage() {
          "  --url-scheme SCHEME  http or https (default), for addresses that start with \"//\"\n"
          "  --demo-content DIR   serve DIR on 127.0.0.1 during the session; ${DEMO_URL} in host messages\n"
          "                       becomes its address, the probe asks DIR's probe.txt and the scheme is\n"
-         "                       http, unless given\n";
+         "                       http, unless given\n"
+         "  --seed N             seed of the random numbers, 0 to 4294967295 (default: a fixed one)\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -28,6 +31,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       options.help = true;
       continue;
     }
+    std::optional<std::string> seedText;
     std::optional<std::string>* target = nullptr;
     std::string_view name = arg;
     std::optional<std::string> inlineValue;
@@ -49,6 +53,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       target = &options.urlScheme;
     else if (name == "--demo-content")
       target = &options.demoContent;
+    else if (name == "--seed")
+      target = &seedText;
     if (target == nullptr) {
       error = "unknown option " + std::string(arg);
       return std::nullopt;
@@ -64,6 +70,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     if ((*target)->empty()) {
       error = "option " + std::string(name) + " needs a non-empty value";
       return std::nullopt;
+    }
+    if (seedText) {
+      options.seed = ParseSeed(*seedText);
+      if (!options.seed) {
+        error = "option --seed takes a number from 0 to 4294967295, not " + *seedText;
+        return std::nullopt;
+      }
     }
   }
   if (options.urlScheme && *options.urlScheme != "http" && *options.urlScheme != "https") {

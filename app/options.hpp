@@ -1,5 +1,6 @@
 #pragma once
 // Command-line options of the glowtide program.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@ struct Options {
   std::optional<std::string> probeFallback;  // its fallback address
   std::optional<std::string> urlScheme;      // "http" or "https": completes "//host/path" addresses
   std::optional<std::string> demoContent;    // folder served on 127.0.0.1 for the session's ${DEMO_URL}
+  std::optional<std::uint32_t> seed;         // of the random numbers
   bool help = false;
 };
 

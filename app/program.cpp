@@ -12,9 +12,11 @@
 #include "app/stream_host.hpp"
 #include "content/data_manager_settings.hpp"
 #include "engine/host.hpp"
+#include "engine/http.hpp"
 #include "engine/log.hpp"
 #include "engine/paths.hpp"
 #include "engine/prefs.hpp"
+#include "engine/random.hpp"
 #include "engine/runtime.hpp"
 #include "engine/world.hpp"
 #include "scenes/scene_names.hpp"
@@ -136,9 +138,14 @@ int RunProgram(const std::vector<std::string>& args, std::istream& in, std::ostr
   const std::string demoProbe = demoServer ? demoUrl + kDemoProbeFile : std::string();
 
   Session session(out, err, *dataDir, readonlyDir);
-  if (demoServer) engine::log::Info("glowtide: demo content " + *options->demoContent + " served at " + demoUrl);
+  if (demoServer) {
+    engine::log::Info("glowtide: demo content " + *options->demoContent + " served at " + demoUrl);
+    // The content puts "https:" before stored addresses; the demo server speaks plain http.
+    engine::http::SetPlainHttpOrigin("127.0.0.1:" + std::to_string(demoServer->Port()));
+  }
   ApplyConnectivitySettings({options->probePrimary.value_or(demoProbe), options->probeFallback.value_or(demoProbe),
                              options->urlScheme.value_or(demoServer ? "http" : "https")});
+  if (options->seed) engine::random::InitState(*options->seed);
   RegisterScenes();
   engine::Scenes::Load(std::string(scene_names::kBootScene));
 

@@ -16,6 +16,25 @@ std::string& SchemeSlot() {
   return scheme;
 }
 
+// Host and port whose https addresses are fetched over http; empty for none.
+std::string& PlainOriginSlot() {
+  static std::string origin;
+  return origin;
+}
+
+// "https://<origin>" followed by the end, a path, a query or a fragment becomes "http://<origin>...".
+void DowngradePlainOrigin(std::string& url) {
+  const std::string& origin = PlainOriginSlot();
+  constexpr std::string_view kHttps = "https://";
+  if (origin.empty() || url.size() < kHttps.size() + origin.size()) return;
+  for (std::size_t i = 0; i < kHttps.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(url[i])) != kHttps[i]) return;
+  if (url.compare(kHttps.size(), origin.size(), origin) != 0) return;
+  const std::size_t end = kHttps.size() + origin.size();
+  if (end < url.size() && url[end] != '/' && url[end] != '?' && url[end] != '#') return;
+  url.replace(0, kHttps.size(), "http://");
+}
+
 std::string Lower(std::string_view s) {
   std::string out(s);
   std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -26,6 +45,7 @@ std::string Lower(std::string_view s) {
 // fetched (empty when it may).
 std::string Resolve(std::string& url) {
   if (url.starts_with("//")) url = SchemeSlot() + ":" + url;
+  DowngradePlainOrigin(url);
   const auto colon = url.find(':');
   const bool has_scheme = colon != std::string::npos && colon > 0 && std::isalpha(static_cast<unsigned char>(url[0])) &&
                           std::all_of(url.begin(), url.begin() + static_cast<std::ptrdiff_t>(colon), [](unsigned char c) {
@@ -63,8 +83,13 @@ bool SetDefaultScheme(std::string_view scheme) {
 
 const std::string& DefaultScheme() { return SchemeSlot(); }
 
+void SetPlainHttpOrigin(std::string origin) { PlainOriginSlot() = std::move(origin); }
+
 namespace detail {
-void ResetDefaultScheme() { SchemeSlot() = std::string(kStartScheme); }
+void ResetDefaultScheme() {
+  SchemeSlot() = std::string(kStartScheme);
+  PlainOriginSlot().clear();
+}
 }  // namespace detail
 
 Request::Request(Token, std::string url, Kind kind) : url_(std::move(url)), kind_(kind) { refused_ = Resolve(url_); }

@@ -1,11 +1,11 @@
 #include "framework/audio/audio_manager.hpp"
 
 #include <array>
-#include <random>
 #include <string>
 #include <utility>
 
 #include "engine/log.hpp"
+#include "engine/random.hpp"
 #include "framework/audio/sound_ids.hpp"
 
 namespace com::kelvane::glowtide {
@@ -67,10 +67,8 @@ void AudioManager::ScreenTransition() { PlayOneShot(ids::kScreenTransition); }
 void AudioManager::StickerUnlock() { PlayOneShot(ids::kStickerUnlocked); }
 
 void AudioManager::RandomSplat() {
-  // Fixed seed: runs repeat exactly.
-  static std::minstd_rand random;
-  std::uniform_int_distribution<std::size_t> pick(0, kSplats.size() - 1);
-  PlayOneShot(kSplats[pick(random)]);
+  // The engine's seeded generator: runs repeat exactly.
+  PlayOneShot(kSplats[static_cast<std::size_t>(engine::random::Range(0, static_cast<int>(kSplats.size())))]);
 }
 
 }  // namespace com::kelvane::glowtide

@@ -9,10 +9,7 @@
 
 namespace Wickerfield::Extensions {
 
-std::mt19937& rng() {
-  static std::mt19937 generator{std::random_device{}()};
-  return generator;
-}
+std::mt19937& rng() { return engine::random::Generator(); }
 
 std::string ToHex(Color32 color) {
   static constexpr char kDigits[] = "0123456789ABCDEF";

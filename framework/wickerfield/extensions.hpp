@@ -14,6 +14,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/random.hpp"
+
 namespace Wickerfield {
 
 struct Color32 {
@@ -33,7 +35,7 @@ struct HSV {
 
 namespace Extensions {
 
-// The one generator every shuffle shares.
+// The one generator every shuffle shares: the engine's seeded one.
 std::mt19937& rng();
 
 // "RRGGBB", upper-case, alpha ignored.
@@ -61,8 +63,8 @@ int IndexOf(const std::vector<T>& array, const T& value) {
 template <typename T>
 void Shuffle(std::vector<T>& list) {
   for (std::size_t n = list.size(); n > 1; --n) {
-    std::uniform_int_distribution<std::size_t> pick(0, n - 1);
-    std::swap(list[pick(rng())], list[n - 1]);
+    const auto pick = static_cast<std::size_t>(engine::random::IntFromBits(rng()(), 0, static_cast<int>(n)));
+    std::swap(list[pick], list[n - 1]);
   }
 }
 

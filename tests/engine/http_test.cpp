@@ -262,6 +262,26 @@ TEST_F(HttpTest, ProtocolRelativeAddressTakesTheDefaultScheme) {
   EXPECT_EQ(plain->Body(), data);
 }
 
+TEST_F(HttpTest, ThePlainHttpOriginIsReachedThroughHttpsAddresses) {
+  const auto data = Bytes(100);
+  dir_.Write("logo.png", data);
+  const std::string origin = "127.0.0.1:" + std::to_string(server_.Port());
+  http::SetPlainHttpOrigin(origin);
+  // "https:" put before a stored address of that origin.
+  auto own = http::Get("https:" + std::string("//") + origin + "/logo.png");
+  EXPECT_EQ(own->Url(), "http://" + origin + "/logo.png");
+  Wait(own);
+  EXPECT_EQ(own->GetResult(), http::Result::Success);
+  EXPECT_EQ(own->Body(), data);
+  // Only that origin: another port, a longer host or a mere prefix keep https.
+  for (const std::string& other : std::vector<std::string>{"https://127.0.0.1:1/logo.png", "https://" + origin + "0/logo.png",
+                                  "https://127.0.0.10/" + origin, "http://" + origin + "/x"})
+    EXPECT_EQ(http::Get(other)->Url(), other);
+  EXPECT_EQ(http::Get("HTTPS://" + origin + "?q")->Url(), "http://" + origin + "?q");
+  http::Shutdown();
+  EXPECT_EQ(http::Get("https://" + origin + "/logo.png")->Url(), "https://" + origin + "/logo.png");
+}
+
 TEST_F(HttpTest, OnlyHttpAndHttpsAreFetched) {
   dir_.Write("a.bin", Bytes(10));
   const std::string host = "127.0.0.1:" + std::to_string(server_.Port());

@@ -260,6 +260,32 @@ TEST_F(Ui, SliderFollowsTheFingerFromTheFirstMovement) {
   EXPECT_EQ(values.size(), 3u);
 }
 
+TEST_F(Ui, SliderDirectionsPutTheMinimumAtTheirStart) {
+  struct Case {
+    Slider::Direction direction;
+    Vec2 press;  // in a 200 x 400 slider centred at (540, 960)
+    float value;
+  };
+  const std::vector<Case> cases = {
+      {Slider::Direction::LeftToRight, Vec2(490, 960), 0.25f},
+      {Slider::Direction::RightToLeft, Vec2(490, 960), 0.75f},
+      {Slider::Direction::BottomToTop, Vec2(540, 860), 0.25f},
+      {Slider::Direction::TopToBottom, Vec2(540, 860), 0.75f},
+  };
+  int finger = 1;
+  for (const auto& c : cases) {
+    auto* slider = Box<Slider>("Slider", Vec2(540, 960), Vec2(200, 400));
+    slider->gameObject().AddComponent<Image>();
+    slider->direction = c.direction;
+    input::FingerDown(finger, c.press);
+    Runtime::Step();
+    EXPECT_FLOAT_EQ(slider->value(), c.value) << static_cast<int>(c.direction);
+    input::FingerUp(finger++);
+    Runtime::Steps(2);
+    World::DestroyImmediate(&slider->gameObject());
+  }
+}
+
 TEST_F(Ui, EventsCanBeExecutedOnAnotherObjectAndUpItsHierarchy) {
   auto* parent = World::Create("Parent", &canvas_->gameObject());
   auto* rec = parent->AddComponent<Recorder>();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/log.hpp"
+#include "engine/random.hpp"
 #include "framework/wickerfield/extensions.hpp"
 #include "framework/wickerfield/saved_values.hpp"
 
@@ -90,6 +91,14 @@ TEST(WickerfieldExtensions, ListsAndTexts) {
   EXPECT_EQ(sorted, expected);
   std::vector<int> empty;
   X::Shuffle(empty);
+  // The shuffle draws from the engine's seeded generator: a seed repeats its order.
+  std::vector<int> first = expected, second = expected;
+  engine::random::InitState(5);
+  X::Shuffle(first);
+  engine::random::InitState(5);
+  X::Shuffle(second);
+  EXPECT_EQ(first, second);
+  EXPECT_NE(first, expected);
 
   EXPECT_EQ(X::ToUpperFirstLetters("hello big  world"), "Hello Big  World");
   EXPECT_EQ(X::ToUpperFirstLetters(""), "");

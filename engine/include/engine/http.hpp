@@ -162,8 +162,14 @@ std::size_t InFlightCount();
 bool SetDefaultScheme(std::string_view scheme);
 const std::string& DefaultScheme();
 
+// A host and port ("127.0.0.1:8080") that serves plain http only: addresses "https://" + that origin are
+// fetched (and reported by Url) as "http://" + origin; every other address is unchanged. For the
+// program's own loopback server, which the content reaches through "https:" + a stored address.
+// Empty: none (the start value).
+void SetPlainHttpOrigin(std::string origin);
+
 // Ends every request as Aborted without calling anything back, releases the
-// connections and restores the default scheme. For tests and program exit.
+// connections and restores the default scheme and the plain http origin. For tests and program exit.
 void Shutdown();
 
 }  // namespace engine::http

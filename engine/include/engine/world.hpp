@@ -48,6 +48,9 @@ class World {
   // Deferred to the end of the frame.
   static void Destroy(GameObject* go);
   static void Destroy(Component* c);
+  // After `delay` seconds of scaled time, then deferred like Destroy; nothing when the target has gone.
+  static void Destroy(GameObject* go, double delay);
+  static void Destroy(Component* c, double delay);
   static void DestroyImmediate(GameObject* go);
   static void DestroyImmediate(Component* c);
   // Moves the object's root to the scene that survives loads.

@@ -45,9 +45,13 @@ void Slider::FollowPointer(const PointerEventData& data) {
   if (!IsActiveAndEnabled() || !IsInteractable()) return;
   RectTransform& rt = rectTransform();
   Rect r = rt.rect();
-  if (r.width <= 0) return;
+  const bool vertical = direction == Direction::BottomToTop || direction == Direction::TopToBottom;
+  const float length = vertical ? r.height : r.width;
+  if (length <= 0) return;
   Vec2 local = rt.ScreenPointToLocal(data.position);
-  SetNormalizedValue((local.x - r.x) / r.width);
+  float t = vertical ? (local.y - r.y) / length : (local.x - r.x) / length;
+  if (direction == Direction::RightToLeft || direction == Direction::TopToBottom) t = 1.0f - t;
+  SetNormalizedValue(t);
 }
 
 void Slider::OnPointerDown(PointerEventData& data) {

@@ -1,5 +1,5 @@
 #pragma once
-// A horizontal slider: the value follows the pointer across its rectangle, left is the minimum.
+// A slider: the value follows the pointer along its rectangle, from the minimum's end (the left by default).
 #include "engine/event.hpp"
 #include "engine/ui/button.hpp"
 
@@ -7,7 +7,9 @@ namespace engine::ui {
 
 class Slider : public Selectable, public DragHandler, public InitializePotentialDragHandler {
  public:
+  enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
   Event<float> onValueChanged;
+  Direction direction = Direction::LeftToRight;
 
   float minValue() const { return min_; }
   float maxValue() const { return max_; }
