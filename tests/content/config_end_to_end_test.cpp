@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bridge/native_bridge.hpp"
+#include "content/app_data_file.hpp"
 #include "content_fixture.hpp"
 #include "engine/android.hpp"
 #include "engine/screen.hpp"
@@ -105,6 +106,22 @@ TEST_F(ConfigEndToEndTest, AHostConfigurationMessageBuildsTheModelSettingsAndFil
   EXPECT_EQ(root["deepLinkId"].AsOptionalText(), std::optional<std::string>(""));
   EXPECT_TRUE(root["content"].IsArray());
   EXPECT_FALSE(root["stickersList"].IsPresent());
+}
+
+// The file is built once, when the configuration's packs are done, and holds
+// what the save of the last pack with stickers to fetch took: that pack as
+// the current one, even when later packs have nothing to fetch.
+TEST_F(ConfigEndToEndTest, TheAppDataFileNamesTheLastPackThatAskedForItsSave) {
+  NativeBridge* bridge = engine::World::Create("NativeBridge")->AddComponent<NativeBridge>();
+  bridge->OnNativeMessage(R"({"action":"config","data":{"packs":[)"
+                          R"({"id":"a","state":"active","stickers":[{"id":"new","state":"unlocked","type":"3d"}]},)"
+                          R"({"id":"b","state":"active","stickers":[{"id":"fresh","state":"unlocked","type":"3d"}]},)"
+                          R"({"id":"c","state":"active","stickers":[]}]}})");
+  EXPECT_EQ(model->currentPackId, 2);
+  auto file = engine::json::Document::Parse(ReadAppDataFile());
+  ASSERT_TRUE(file.has_value());
+  EXPECT_EQ(file->Root()["currentPackId"].AsInt(), 1);
+  EXPECT_EQ(ReadAppDataFile(), app_data_file::ApplicationDataJson(*model, 1));
 }
 
 // A host may send a number beyond any range, or cut a text in the middle of
