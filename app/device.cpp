@@ -56,14 +56,15 @@ constexpr double kTimeEpsilon = 1e-9;
 
 Device::Device(std::ostream& answers) : answers_(answers) { RegisterAllCommands(commands_); }
 
-void Device::HandleLine(const std::string& line) {
+void Device::HandleLine(std::string line) {
   const std::string_view text = Trim(line);
   if (text.empty() || text.front() == '#') return;
   if (text.front() == '@') {
     RunCommand(text);
     return;
   }
-  QueueMessage(demoUrl_.empty() ? line : ReplaceAll(line, kDemoUrlVariable, demoUrl_));
+  // Moved, not copied, all the way to the bridge: a configuration can run to megabytes.
+  QueueMessage(demoUrl_.empty() ? std::move(line) : ReplaceAll(std::move(line), kDemoUrlVariable, demoUrl_));
 }
 
 void Device::Finish() {
@@ -84,10 +85,10 @@ void Device::RunCommand(std::string_view line) {
   if (!command->run(*this, words)) Answer("@error malformed command: " + std::string(line) + " (usage: " + command->usage + ")");
 }
 
-void Device::QueueMessage(const std::string& text) {
+void Device::QueueMessage(std::string text) {
   ++*queued_;
   // Host messages reach the main thread as engine messages at the start of a frame.
-  engine::MainThread::Post([queued = queued_, text] {
+  engine::MainThread::Post([queued = queued_, text = std::move(text)] {
     --*queued;
     DeliverHostMessage(text);
   });

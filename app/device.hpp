@@ -23,7 +23,7 @@ class Device {
   void SetDemoUrl(std::string url) { demoUrl_ = std::move(url); }
 
   // One session line: ignored, a device command, or a host message.
-  void HandleLine(const std::string& line);
+  void HandleLine(std::string line);
   // End of input: one more frame when messages are still queued.
   void Finish();
   bool stopped() const { return stopped_; }
@@ -48,7 +48,7 @@ class Device {
 
  private:
   void RunCommand(std::string_view line);
-  void QueueMessage(const std::string& text);
+  void QueueMessage(std::string text);
 
   std::ostream& answers_;
   CommandRegistry commands_;

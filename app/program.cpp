@@ -153,7 +153,7 @@ int RunProgram(const std::vector<std::string>& args, std::istream& in, std::ostr
   if (demoServer) device.SetDemoUrl(demoUrl);
   std::istream& input = options->script ? static_cast<std::istream&>(script) : in;
   std::string line;
-  while (!device.stopped() && std::getline(input, line)) device.HandleLine(line);
+  while (!device.stopped() && std::getline(input, line)) device.HandleLine(std::move(line));
   device.Finish();
   // Ends what is still running (state changes, waits, scenes) while the session's host and settings are in place.
   engine::Runtime::Reset();

@@ -2,15 +2,19 @@
 // to the built model, the sticker lists, the stored settings saved and the
 // app data file written, against simdjson parsing the same text alone.
 //
-// Sizes: 10 x 100 (1,000 stickers) and 100 x 100 (10,000 stickers, about 6 MB).
+// Sizes: 10 x 100 (1,000 stickers), and 10,000 stickers (about 9 MB) packed
+// as 100 x 100, 1 x 10,000 and 1,000 x 10.
 // "Steady" runs on a store that already holds every key (each configuration
 // after the first); "Cached" also has every sticker recorded as downloaded,
 // so each one is matched against its pack's downloaded list.
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/config_parser.hpp"
@@ -114,18 +118,23 @@ struct World {
   }
 
   void Apply(const std::string& text) {
-    auto doc = engine::json::Document::Parse(text);
+    auto doc = reader.Parse(text);
     ParseConfig(doc->Root()["data"], true, {games, live, mandatory});
     engine::prefs::Save();
     engine::Runtime::Step();  // the frame that applies the requested states and save completions
   }
+
+  engine::json::Reader reader;  // kept, as the host bridge keeps its own
 };
 
+// The baseline: simdjson's DOM parse of the same text with one parser kept
+// for every parse, as a real reader keeps it.
 void BM_SimdjsonParseOnly(benchmark::State& state) {
   const std::string text = Message(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  simdjson::dom::parser parser;
+  simdjson::dom::element root;
+  if (parser.parse(text).get(root) != simdjson::SUCCESS) state.SkipWithError("the message does not parse");
   for (auto _ : state) {
-    simdjson::dom::parser parser;
-    simdjson::dom::element root;
     auto error = parser.parse(text).get(root);
     benchmark::DoNotOptimize(error);
     benchmark::DoNotOptimize(root);
@@ -164,11 +173,33 @@ void BM_ConfigFirstRun(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * packs * perPack);
 }
 
-BENCHMARK(BM_SimdjsonParseOnly)->Args({10, 100})->Args({100, 100})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ConfigSteady)->Args({10, 100})->Args({100, 100})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ConfigCached)->Args({10, 100})->Args({100, 100})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ConfigFirstRun)->Args({10, 100})->Args({100, 100})->Unit(benchmark::kMillisecond)->Iterations(5);
+// 10 x 100 and 100 x 100, then the same 10,000 stickers as 1 x 10,000 and
+// 1,000 x 10: a configuration's cost follows its stickers, not their packing.
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->Args({10, 100})->Args({100, 100})->Args({1, 10000})->Args({1000, 10})->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_SimdjsonParseOnly)->Apply(Sizes);
+BENCHMARK(BM_ConfigSteady)->Apply(Sizes);
+BENCHMARK(BM_ConfigCached)->Apply(Sizes);
+BENCHMARK(BM_ConfigFirstRun)->Apply(Sizes)->Iterations(5);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// `bench_config --write-session=FILE [packs per_pack]` writes a device session
+// that hands the app that configuration (for measuring a whole run's memory)
+// instead of running the benchmarks.
+int main(int argc, char** argv) {
+  const std::string flag = "--write-session=";
+  if (argc >= 2 && std::string_view(argv[1]).starts_with(flag)) {
+    const int packs = argc >= 4 ? std::atoi(argv[2]) : 100;
+    const int perPack = argc >= 4 ? std::atoi(argv[3]) : 100;
+    std::ofstream out(std::string(argv[1]).substr(flag.size()), std::ios::binary);
+    out << "@permission camera granted\n@seconds 1\n" << Message(packs, perPack) << "\n@frames 10\n@state\n@quit\n";
+    return out ? 0 : 1;
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,5 +1,7 @@
 // Frame-loop cost per component hook, one state change announced to many
-// listeners, and host messages handled per second.
+// listeners, host messages handled per second, and the engine's costs that
+// must stay linear in the work: destroying objects, timed calls falling due
+// and state requests in one frame.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -114,11 +116,98 @@ void BM_HostMessagesHandled(benchmark::State& state) {
       R"({"action":"unlock","data":{"id":"sticker_1"}})",
   };
   std::size_t i = 0;
-  for (auto _ : state) bridge->OnNativeMessage(messages[i++ % messages.size()]);
+  // One message and the frame that follows it, as the host's messages arrive:
+  // what a message starts (state changes, routines) runs and ends with it.
+  for (auto _ : state) {
+    bridge->OnNativeMessage(messages[i++ % messages.size()]);
+    engine::Runtime::Step();
+  }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
-  if (system.channel->calls != static_cast<std::size_t>(state.iterations())) state.SkipWithError("a message went unanswered");
+  if (system.channel->calls < static_cast<std::size_t>(state.iterations())) state.SkipWithError("a message went unanswered");
 }
 BENCHMARK(BM_HostMessagesHandled);
+
+// Costs that must grow with the work, not its square: the same figure per
+// item at 10k and 40k.
+
+struct Plain : engine::Component {};
+
+void CountPerItem(benchmark::State& state) {
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.counters["per_item"] = benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
+                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// N objects with a component each, destroyed in one frame.
+void BM_DestroyObjects(benchmark::State& state) {
+  QuietSystem system;
+  const auto n = static_cast<int>(state.range(0));
+  std::vector<engine::GameObject*> objects;
+  for (auto _ : state) {
+    state.PauseTiming();
+    objects.clear();
+    for (int i = 0; i < n; ++i) {
+      objects.push_back(engine::World::Create("object"));
+      objects.back()->AddComponent<Plain>();
+    }
+    engine::Runtime::Step();
+    state.ResumeTiming();
+    for (engine::GameObject* go : objects) engine::World::Destroy(go);
+    engine::Runtime::Step();
+  }
+  CountPerItem(state);
+}
+BENCHMARK(BM_DestroyObjects)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One parent with N children, destroyed with them.
+void BM_DestroyParentWithChildren(benchmark::State& state) {
+  QuietSystem system;
+  const auto n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine::GameObject* parent = engine::World::Create("parent");
+    for (int i = 0; i < n; ++i) engine::World::Create("child", parent)->AddComponent<Plain>();
+    engine::Runtime::Step();
+    state.ResumeTiming();
+    engine::World::Destroy(parent);
+    engine::Runtime::Step();
+  }
+  CountPerItem(state);
+}
+BENCHMARK(BM_DestroyParentWithChildren)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// N timed calls that fall due in the same frame.
+void BM_TimedCallsDueInOneFrame(benchmark::State& state) {
+  QuietSystem system;
+  const auto n = static_cast<int>(state.range(0));
+  long calls = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int i = 0; i < n; ++i) engine::Invoke(0.01, [&calls] { ++calls; });
+    state.ResumeTiming();
+    engine::Runtime::Step();
+  }
+  if (calls != state.iterations() * n) state.SkipWithError("a timed call did not run");
+  CountPerItem(state);
+}
+BENCHMARK(BM_TimedCallsDueInOneFrame)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// N state changes requested in one frame, applied and announced at its end.
+void BM_StateRequestsInOneFrame(benchmark::State& state) {
+  QuietSystem system;
+  StateMachine* machine = StateMachine::Instance();
+  long heard = 0;
+  engine::Connection listener = StateMachine::OnStateChange.Connect([&heard](State) { ++heard; });
+  engine::Runtime::Step();
+  const auto n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    for (int i = 0; i < n; ++i) machine->ChangeState(i % 2 == 0 ? State::Games : State::Packs);
+    engine::Runtime::Step();
+  }
+  if (heard != state.iterations() * n) state.SkipWithError("a change was not announced");
+  CountPerItem(state);
+}
+BENCHMARK(BM_StateRequestsInOneFrame)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

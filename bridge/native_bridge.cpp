@@ -33,7 +33,7 @@ void NativeBridge::Start() {
 void NativeBridge::Update() { UpdateDebugGesture(); }
 
 void NativeBridge::OnNativeMessage(const std::string& jsonString) {
-  auto document = engine::json::Document::Parse(jsonString);
+  auto document = reader_.Parse(jsonString);
   if (!document) {
     engine::log::Error("ORVEX-STICKERS Error while parsing the json file! - file dump: /n" + jsonString);
     return;

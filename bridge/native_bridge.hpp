@@ -118,4 +118,8 @@ class NativeBridge : public KelvaneKit::Singleton<NativeBridge> {
   void Dispatch(const std::string& action, const engine::json::Node& data);
   void RouteStateId(const engine::json::Node& id);
   void UpdateDebugGesture();
+
+  // One parser for every host message, so a large configuration does not
+  // allocate its buffers anew each time.
+  engine::json::Reader reader_;
 };

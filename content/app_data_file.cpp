@@ -80,7 +80,9 @@ std::string Dump(const Json& j) { return j.dump(-1, ' ', false, Json::error_hand
 
 std::string BundleMetaJson(const BundleMeta& meta) { return Dump(MetaObject(meta)); }
 
-std::string ApplicationDataJson(const ApplicationData& model) {
+std::string ApplicationDataJson(const ApplicationData& model) { return ApplicationDataJson(model, model.currentPackId); }
+
+std::string ApplicationDataJson(const ApplicationData& model, std::int32_t currentPackId) {
   Json j = Json::object();
   j["forceReset"] = model.forceReset;
   j["videoCaptureQuality"] = model.videoCaptureQuality;
@@ -91,7 +93,7 @@ std::string ApplicationDataJson(const ApplicationData& model) {
   j["herosPath"] = model.herosPath;
   j["deepLinkId"] = model.deepLinkId;
   j["gamesList"] = MetaArray(model.gamesList);
-  j["currentPackId"] = model.currentPackId;
+  j["currentPackId"] = currentPackId;
   j["dayOfShowList"] = MetaArray(model.dayOfShowList);
   j["captureOptions"] = MetaArray(model.captureOptions);
   return Dump(j);

@@ -1,6 +1,7 @@
 #pragma once
 // The app data file: the JSON image of the content model, rewritten after
 // configurations, unlocks and downloads and never read back by the app.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -19,6 +20,8 @@ inline constexpr const char* APPLICATION_DATA_FILE = "glowTideData.json";
 std::string BundleMetaJson(const BundleMeta& meta);
 // The model's plain fields and flat lists (not the per-pack lists), compact.
 std::string ApplicationDataJson(const ApplicationData& model);
+// The same with `currentPackId` written in place of the model's.
+std::string ApplicationDataJson(const ApplicationData& model, std::int32_t currentPackId);
 
 // <dataDir>/Data/glowTideData.json; creates the folder when missing. Empty
 // when it cannot be created (logged).

@@ -158,6 +158,34 @@ void ApplyClueHunt(const Node& hth, DataManager& dm, ConfigBridgeFields& bridge)
   dm.DownloadCheckForHTHButtonImages();
 }
 
+
+// Steps up to the mandatory-download decision: every setting they save is
+// committed together when they end, before any download is asked for.
+void ApplySettingsAndContent(const Node& data, ApplicationData& model, DataManager& dm, ConfigBridgeFields& bridge) {
+  engine::prefs::SaveBatch settings;
+  StoreFlag(keys::kAlreadyCollected, 0);
+  StoreFlag(keys::kBeenAskedMandatoryDownload, 0);
+  if (!data.IsObject()) {
+    engine::log::Error("ORVEX-STICKERS Error while parsing config object. Possibly no \"data\" json object?");
+  }
+  if (!engine::host::IsEditor()) RequestState(State::JustCameraCheck);
+  StoreFlag(keys::kHasShownEvergreenIntro, 0);
+
+  ApplyVideoLimitsAndThreshold(data, model, dm);
+  ApplyGames(data, bridge);
+  {
+    DataManager::SaveBatch batch(dm);
+    ApplyPacks(data, model, dm);
+  }
+
+  bridge.mandatoryDownloadCheck = CheckForMandatoryDownload("main_menu");
+  if (bridge.mandatoryDownloadCheck) {
+    RequestState(State::MandatoryDownload);
+    StoreFlag(keys::kBeenAskedMandatoryDownload, 1);
+    bridge.mandatoryDownloadCheck = false;
+  }
+}
+
 }  // namespace
 
 bool CheckForMandatoryDownload(const std::string& nState) {
@@ -179,27 +207,7 @@ void ParseConfig(const Node& data, bool hasCameraPermission, ConfigBridgeFields 
   }
   ApplicationData& model = *dm->applicationData;
 
-  StoreFlag(keys::kAlreadyCollected, 0);
-  StoreFlag(keys::kBeenAskedMandatoryDownload, 0);
-  if (!data.IsObject()) {
-    engine::log::Error("ORVEX-STICKERS Error while parsing config object. Possibly no \"data\" json object?");
-  }
-  if (!engine::host::IsEditor()) RequestState(State::JustCameraCheck);
-  StoreFlag(keys::kHasShownEvergreenIntro, 0);
-
-  ApplyVideoLimitsAndThreshold(data, model, *dm);
-  ApplyGames(data, bridge);
-  {
-    DataManager::SaveBatch batch(*dm);
-    ApplyPacks(data, model, *dm);
-  }
-
-  bridge.mandatoryDownloadCheck = CheckForMandatoryDownload("main_menu");
-  if (bridge.mandatoryDownloadCheck) {
-    RequestState(State::MandatoryDownload);
-    StoreFlag(keys::kBeenAskedMandatoryDownload, 1);
-    bridge.mandatoryDownloadCheck = false;
-  }
+  ApplySettingsAndContent(data, model, *dm, bridge);
   dm->DownloadCheckForPackImages();
 
   ApplyClueHunt(data["hth"], *dm, bridge);

@@ -275,16 +275,21 @@ void DataManager::SaveApplicationData() { SaveApplicationData(nullptr); }
 
 void DataManager::SaveApplicationData(std::function<void()> onComplete) {
   if (saveBatchDepth_ > 0 && !onComplete && applicationData != nullptr) {
-    pendingSave_ = applicationData->GetJSON();
+    // Only the pack changes within a batch; the deep link goes as taking the JSON clears it.
+    applicationData->deepLinkId.clear();
+    pendingSavePack_ = applicationData->currentPackId;
     return;
   }
   StartRoutine(SaveData(std::move(onComplete)));
 }
 
 DataManager::SaveBatch::~SaveBatch() {
-  if (--dm_.saveBatchDepth_ > 0 || !dm_.pendingSave_) return;
-  app_data_file::Write(engine::paths::PersistentDataPath(), *dm_.pendingSave_);
-  dm_.pendingSave_.reset();
+  if (--dm_.saveBatchDepth_ > 0 || !dm_.pendingSavePack_) return;
+  const std::int32_t pack = *dm_.pendingSavePack_;
+  dm_.pendingSavePack_.reset();
+  if (dm_.applicationData == nullptr) return;
+  app_data_file::Write(engine::paths::PersistentDataPath(),
+                       app_data_file::ApplicationDataJson(*dm_.applicationData, pack));
 }
 
 std::filesystem::path DataManager::GetDataPath() const {

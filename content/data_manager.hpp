@@ -159,10 +159,10 @@ class DataManager : public KelvaneKit::Singleton<DataManager> {
   // The pack record of configured pack `p`; null when there is none.
   PackConfig* ConfiguredPack(int p) const;
 
-  // While a batch is open, a save without a completion takes the model's JSON
-  // at once and the file is written when the batch closes, holding exactly
-  // what the last of those saves took: a configuration of many packs writes
-  // the file once instead of once per pack.
+  // While a batch is open, a save without a completion only notes the pack
+  // it was made for; when the batch closes the model's JSON is built once and
+  // written, the bytes the last of those saves would have written: a
+  // configuration of many packs builds and writes the file once, not per pack.
   class SaveBatch {
    public:
     explicit SaveBatch(DataManager& dm) : dm_(dm) { ++dm_.saveBatchDepth_; }
@@ -220,7 +220,7 @@ class DataManager : public KelvaneKit::Singleton<DataManager> {
   };
 
   int saveBatchDepth_ = 0;
-  std::optional<std::string> pendingSave_;
+  std::optional<std::int32_t> pendingSavePack_;  // the current pack of the batch's last save
   std::uint64_t configuration_ = 0;
   std::optional<RunningDownload> running_;
   std::vector<engine::Connection> connections_;

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <type_traits>
@@ -78,10 +79,150 @@ double DoubleFromText(std::string_view text) {
 
 }  // namespace
 
-struct Document::Impl {
-  dom::parser parser;
-  dom::element root;
+// Where a reader keeps its parser between documents.
+struct ParserSlot {
+  std::unique_ptr<dom::parser> spare;
 };
+
+struct Document::Impl {
+  std::unique_ptr<dom::parser> parser;
+  std::shared_ptr<ParserSlot> home;  // the reader the parser goes back to, if any
+  dom::element root;
+  ~Impl() {
+    if (home && !home->spare) home->spare = std::move(parser);
+  }
+};
+
+namespace {
+
+// Errors of a text that is sound JSON apart from numbers beyond the double
+// range or escapes of half a surrogate pair; Repaired() mends those.
+bool MayBeRepaired(simdjson::error_code error) {
+  return error == simdjson::NUMBER_ERROR || error == simdjson::STRING_ERROR;
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The code unit of a "\uXXXX" escape starting at text[i]; -1 when there is none.
+int EscapedUnit(std::string_view text, std::size_t i) {
+  if (i + 6 > text.size() || text[i] != '\\' || text[i + 1] != 'u') return -1;
+  int unit = 0;
+  for (std::size_t k = i + 2; k < i + 6; ++k) {
+    const int h = HexValue(text[k]);
+    if (h < 0) return -1;
+    unit = unit * 16 + h;
+  }
+  return unit;
+}
+
+bool IsHighSurrogate(int unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(int unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// A number token the parser refuses only for its size, written so that it
+// reads as the same side of the range: an integer beyond 64 bits as the
+// double nearest to it, a value beyond the double range as the largest double.
+// The token as it stands otherwise (a malformed one stays refused).
+std::string_view InRangeNumber(std::string_view token, std::string& scratch) {
+  const bool integer = token.find_first_of(".eE") == std::string_view::npos;
+  const bool negative = !token.empty() && token.front() == '-';
+  if (integer) {
+    std::string_view digits = negative ? token.substr(1) : token;
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return token;
+    if (negative) {
+      long long v = 0;
+      if (std::from_chars(token.data(), token.data() + token.size(), v).ec != std::errc::result_out_of_range)
+        return token;
+    } else {
+      unsigned long long v = 0;
+      if (std::from_chars(digits.data(), digits.data() + digits.size(), v).ec != std::errc::result_out_of_range)
+        return token;
+    }
+  }
+  const std::string text(token);
+  char* end = nullptr;
+  errno = 0;
+  double value = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size()) return token;
+  if (std::isinf(value)) value = negative ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
+  else if (!integer) return token;  // within range (an underflow reads as 0 already)
+  char buf[32];
+  const auto [last, ec] = std::to_chars(buf, buf + sizeof(buf), value);
+  if (ec != std::errc()) return token;
+  scratch.assign(buf, last);
+  // Written with an exponent or a point so it stays a double, never an integer.
+  if (scratch.find_first_of(".e") == std::string::npos) scratch += ".0";
+  return scratch;
+}
+
+// The text with every out-of-range number and every escape of an unpaired
+// surrogate replaced (the escape by one of U+FFFD); everything else as it was.
+std::string Repaired(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + simdjson::SIMDJSON_PADDING);
+  std::string scratch;
+  bool inString = false;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '"') {
+        inString = false;
+      } else if (c == '\\') {
+        const int unit = EscapedUnit(text, i);
+        if (IsHighSurrogate(unit) && IsLowSurrogate(EscapedUnit(text, i + 6))) {
+          out.append(text.substr(i, 12));
+          i += 12;
+          continue;
+        }
+        if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
+          out += "\\uFFFD";
+          i += 6;
+          continue;
+        }
+        out += c;
+        if (i + 1 < text.size()) out += text[++i];
+        ++i;
+        continue;
+      }
+      out += c;
+      ++i;
+      continue;
+    }
+    if (c == '"') {
+      inString = true;
+    } else if (c == '-' || (c >= '0' && c <= '9')) {
+      std::size_t end = i + 1;
+      while (end < text.size() && std::strchr("0123456789+-.eE", text[end]) != nullptr && text[end] != '\0') ++end;
+      out.append(InRangeNumber(text.substr(i, end - i), scratch));
+      i = end;
+      continue;
+    }
+    out += c;
+    ++i;
+  }
+  return out;
+}
+
+// Parses into `parser`; text that fails only for out-of-range numbers or
+// unpaired surrogates is mended and parsed again. `padded` says the bytes
+// after the text may be read (the parser's padding), so it is read in place.
+bool ParseInto(dom::parser& parser, std::string_view text, bool padded, dom::element& root) {
+  // simdjson rejects nesting beyond the parser's depth limit instead of
+  // recursing, so hostile input cannot exhaust the stack.
+  const simdjson::error_code error = parser.parse(text.data(), text.size(), !padded).get(root);
+  if (error == simdjson::SUCCESS) return true;
+  if (!MayBeRepaired(error)) return false;
+  const std::string mended = Repaired(text);
+  return parser.parse(mended.data(), mended.size(), mended.capacity() - mended.size() < simdjson::SIMDJSON_PADDING)
+             .get(root) == simdjson::SUCCESS;
+}
+
+}  // namespace
 
 Document::Document(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Document::Document(Document&&) noexcept = default;
@@ -90,11 +231,22 @@ Document::~Document() = default;
 
 std::optional<Document> Document::Parse(std::string_view text) {
   auto impl = std::make_unique<Impl>();
-  // simdjson rejects nesting beyond the parser's depth limit instead of
-  // recursing, so hostile input cannot exhaust the stack.
-  dom::element root;
-  if (impl->parser.parse(text.data(), text.size(), true).get(root) != simdjson::SUCCESS) return std::nullopt;
-  impl->root = root;
+  impl->parser = std::make_unique<dom::parser>();
+  if (!ParseInto(*impl->parser, text, false, impl->root)) return std::nullopt;
+  return Document(std::move(impl));
+}
+
+Reader::Reader() : slot_(std::make_shared<ParserSlot>()) {}
+Reader::Reader(Reader&&) noexcept = default;
+Reader& Reader::operator=(Reader&&) noexcept = default;
+Reader::~Reader() = default;
+
+std::optional<Document> Reader::Parse(const std::string& text) {
+  auto impl = std::make_unique<Document::Impl>();
+  impl->parser = slot_->spare ? std::move(slot_->spare) : std::make_unique<dom::parser>();
+  impl->home = slot_;
+  const bool padded = text.capacity() - text.size() >= simdjson::SIMDJSON_PADDING;
+  if (!ParseInto(*impl->parser, text, padded, impl->root)) return std::nullopt;
   return Document(std::move(impl));
 }
 

@@ -279,6 +279,8 @@ struct Store {
   ValueTable values;
   KeySet changed;      // keys set or deleted since the last save; tracked only while open
   bool cleared = false;  // DeleteAll() since the last save
+  int batchDepth = 0;      // open SaveBatch scopes
+  bool saveAsked = false;  // Save() called inside them
   Database db;
 };
 
@@ -432,6 +434,10 @@ void DeleteAll() {
 
 void Save() {
   Store& s = TheStore();
+  if (s.batchDepth > 0) {
+    s.saveAsked = true;
+    return;
+  }
   if (!s.db.IsOpen() || (s.changed.empty() && !s.cleared)) return;
   if (WriteChanges(s)) {
     // A fresh set, not clear(): clear() walks every bucket a large batch left behind.
@@ -441,6 +447,15 @@ void Save() {
   }
   log::Error("prefs: save failed (" + s.db.Error() + "); changes kept for the next save");
   if (s.db.InTransaction()) s.db.Run(s.db.Statement(kRollback));
+}
+
+SaveBatch::SaveBatch() { ++TheStore().batchDepth; }
+
+SaveBatch::~SaveBatch() {
+  Store& s = TheStore();
+  if (--s.batchDepth > 0 || !s.saveAsked) return;
+  s.saveAsked = false;
+  Save();
 }
 
 }  // namespace engine::prefs

@@ -59,13 +59,8 @@ void detail::WaitBase::Park(Routine::Handle h, WaitKind kind) const {
   t->leaf = h;
   t->kind = kind;
   t->queued_frame = s.frame;
-  if (kind == WaitKind::EndOfFrame) {
-    for (auto& sp : s.tasks)
-      if (sp.get() == t) {
-        s.end_of_frame.push_back(sp);
-        break;
-      }
-  }
+  if (kind == WaitKind::EndOfFrame)
+    if (auto self = t->weak_from_this().lock()) s.end_of_frame.push_back(std::move(self));
 }
 
 void WaitForSeconds::await_suspend(Routine::Handle h) const {
@@ -120,6 +115,7 @@ RoutineHandle Component::StartRoutine(Routine routine, std::string name) {
   task->leaf = h;
   task->name = std::move(name);
   h.promise().task = task.get();
+  ++WorldAccess::RoutineCount(this);
   State().tasks.push_back(task);
   ResumeTask(task);
   return RoutineHandle(task);
@@ -133,6 +129,8 @@ void Component::StopRoutine(const RoutineHandle& handle) {
 void Component::StopAllRoutines() { StopRoutinesOf(this); }
 
 void StopRoutinesOf(Component* owner) {
+  // Most components never start a routine: theirs is no walk over every task.
+  if (WorldAccess::RoutineCount(owner) == 0) return;
   for (auto& t : State().tasks)
     if (t->owner == owner) t->cancelled = true;
 }
@@ -145,6 +143,7 @@ void CompactTasks() {
   dead.assign(std::make_move_iterator(it), std::make_move_iterator(s.tasks.end()));
   s.tasks.erase(it, s.tasks.end());
   for (auto& t : dead) {
+    if (!t->owner_life.expired()) --WorldAccess::RoutineCount(t->owner);
     if (t->root) t->root.destroy();
     t->root = {};
     t->leaf = {};

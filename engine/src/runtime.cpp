@@ -81,17 +81,22 @@ void ForEachBehaviour(F&& f) {
 
 void RunTimers() {
   auto& s = State();
+  if (s.timers.empty()) return;
   // Due timers run in due order; ones added meanwhile wait for the next frame.
+  // One pass takes the due ones out and closes the gaps, however many are due.
   std::vector<Timer> due;
-  for (auto it = s.timers.begin(); it != s.timers.end();) {
-    double now = it->unscaled ? s.unscaled : s.time;
-    if (now >= it->due - 1e-7) {
-      due.push_back(std::move(*it));
-      it = s.timers.erase(it);
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < s.timers.size(); ++i) {
+    Timer& t = s.timers[i];
+    const double now = t.unscaled ? s.unscaled : s.time;
+    if (now >= t.due - 1e-7) {
+      due.push_back(std::move(t));
     } else {
-      ++it;
+      if (kept != i) s.timers[kept] = std::move(t);
+      ++kept;
     }
   }
+  s.timers.erase(s.timers.begin() + static_cast<std::ptrdiff_t>(kept), s.timers.end());
   std::stable_sort(due.begin(), due.end(), [](const Timer& a, const Timer& b) { return a.due < b.due; });
   for (auto& t : due) t.fn();
 }
@@ -100,15 +105,13 @@ void RunDeferredDestroys() {
   auto& s = State();
   auto comps = std::move(s.deferred_components);
   s.deferred_components.clear();
-  for (Component* c : comps)
-    if (!c->IsDestroyed()) WorldAccess::DestroyComponentNow(c);
+  for (const Weak<Component>& c : comps)
+    if (Component* live = c.get(); live && !live->IsDestroyed()) WorldAccess::DestroyComponentNow(live);
   auto objs = std::move(s.deferred_objects);
   s.deferred_objects.clear();
-  // Pointers may already be gone if a parent was destroyed first: check against live objects.
-  for (GameObject* go : objs) {
-    bool live = std::find(s.objects.begin(), s.objects.end(), go) != s.objects.end();
-    if (live && !go->IsDestroyed()) WorldAccess::DestroyObjectNow(go);
-  }
+  // One destroyed earlier (with its parent, say) reads as gone.
+  for (const Weak<GameObject>& go : objs)
+    if (GameObject* live = go.get(); live && !live->IsDestroyed()) WorldAccess::DestroyObjectNow(live);
 }
 }  // namespace
 

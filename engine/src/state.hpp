@@ -16,7 +16,8 @@
 namespace engine {
 
 namespace detail {
-struct RoutineTask {
+// Shared so that a wait can queue its own task without searching for it.
+struct RoutineTask : std::enable_shared_from_this<RoutineTask> {
   Component* owner = nullptr;
   std::weak_ptr<char> owner_life;
   Routine::Handle root{};
@@ -49,8 +50,9 @@ struct EngineState {
   std::vector<std::unique_ptr<Component>> graveyard_components;
   std::vector<Component*> behaviours;
   std::vector<Component*> pending_start;
-  std::vector<GameObject*> deferred_objects;
-  std::vector<Component*> deferred_components;
+  // Weak: a deferred target may be destroyed and freed before its turn.
+  std::vector<Weak<GameObject>> deferred_objects;
+  std::vector<Weak<Component>> deferred_components;
 
   std::vector<std::shared_ptr<detail::RoutineTask>> tasks;
   std::vector<std::shared_ptr<detail::RoutineTask>> end_of_frame;
@@ -100,6 +102,8 @@ struct WorldAccess {
   static void CallPause(Component* c, bool p) { c->OnApplicationPause(p); }
   static void CallDestroyHooks(Component* c) { c->OnBeforeDestroy(); c->OnDestroy(); }
   static void SetScene(GameObject* go, int id) { go->scene_id_ = id; }
+  // Routines started by the component and not yet swept (0 means none to stop).
+  static std::uint32_t& RoutineCount(Component* c) { return c->routines_; }
   static int Scene(const GameObject* go) { return go->scene_id_; }
 };
 

@@ -213,6 +213,7 @@ GameObject* WorldAccess::NewObject(std::string name) {
   auto go = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
   GameObject* raw = go.get();
   raw->scene_id_ = s.active_scene;
+  raw->owned_index_ = s.owned.size();
   s.owned.push_back(std::move(go));
   s.objects.push_back(raw);
   return raw;
@@ -301,6 +302,8 @@ void WorldAccess::DestroyObjectNow(GameObject* go) {
   // Children first go with their parent; each component gets its disable and destruction hooks.
   auto children = go->transform_.children_;
   for (Transform* child : children) DestroyObjectNow(child->owner_);
+  // They have gone: the list is cleared once rather than by each child.
+  std::erase_if(go->transform_.children_, [](const Transform* t) { return t->owner_->destroyed_; });
   std::vector<Component*> comps;
   for (auto& c : go->components_) comps.push_back(c.get());
   for (Component* c : comps) {
@@ -312,19 +315,24 @@ void WorldAccess::DestroyObjectNow(GameObject* go) {
     c->life_.reset();
   }
   go->active_in_hierarchy_ = false;
-  if (go->transform_.parent_) {
-    auto& sib = go->transform_.parent_->children_;
-    sib.erase(std::remove(sib.begin(), sib.end(), &go->transform_), sib.end());
+  if (Transform* parent = go->transform_.parent_) {
+    // A parent being destroyed drops its children itself, after the last.
+    if (!parent->owner_->destroyed_) {
+      auto& sib = parent->children_;
+      if (auto it = std::find(sib.begin(), sib.end(), &go->transform_); it != sib.end()) sib.erase(it);
+    }
     go->transform_.parent_ = nullptr;
   }
   go->life_.reset();
+  // Ownership goes to the graveyard; the last owned object fills the hole.
   auto& s = State();
-  for (auto it = s.owned.begin(); it != s.owned.end(); ++it)
-    if (it->get() == go) {
-      s.graveyard_objects.push_back(std::move(*it));
-      s.owned.erase(it);
-      break;
-    }
+  const std::size_t at = go->owned_index_;
+  s.graveyard_objects.push_back(std::move(s.owned[at]));
+  if (at + 1 != s.owned.size()) {
+    s.owned[at] = std::move(s.owned.back());
+    s.owned[at]->owned_index_ = at;
+  }
+  s.owned.pop_back();
   s.sweep_needed = true;
 }
 

@@ -1,11 +1,15 @@
 // A configuration message from the host, as text, through to the content
 // model, the stored settings on disk and the app data file.
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bridge/native_bridge.hpp"
+#include "content/app_data_file.hpp"
 #include "content_fixture.hpp"
 #include "engine/android.hpp"
+#include "engine/screen.hpp"
 
 namespace content_test {
 namespace {
@@ -102,6 +106,81 @@ TEST_F(ConfigEndToEndTest, AHostConfigurationMessageBuildsTheModelSettingsAndFil
   EXPECT_EQ(root["deepLinkId"].AsOptionalText(), std::optional<std::string>(""));
   EXPECT_TRUE(root["content"].IsArray());
   EXPECT_FALSE(root["stickersList"].IsPresent());
+}
+
+// The file is built once, when the configuration's packs are done, and holds
+// what the save of the last pack with stickers to fetch took: that pack as
+// the current one, even when later packs have nothing to fetch.
+TEST_F(ConfigEndToEndTest, TheAppDataFileNamesTheLastPackThatAskedForItsSave) {
+  NativeBridge* bridge = engine::World::Create("NativeBridge")->AddComponent<NativeBridge>();
+  bridge->OnNativeMessage(R"({"action":"config","data":{"packs":[)"
+                          R"({"id":"a","state":"active","stickers":[{"id":"new","state":"unlocked","type":"3d"}]},)"
+                          R"({"id":"b","state":"active","stickers":[{"id":"fresh","state":"unlocked","type":"3d"}]},)"
+                          R"({"id":"c","state":"active","stickers":[]}]}})");
+  EXPECT_EQ(model->currentPackId, 2);
+  auto file = engine::json::Document::Parse(ReadAppDataFile());
+  ASSERT_TRUE(file.has_value());
+  EXPECT_EQ(file->Root()["currentPackId"].AsInt(), 1);
+  EXPECT_EQ(ReadAppDataFile(), app_data_file::ApplicationDataJson(*model, 1));
+}
+
+// A host may send a number beyond any range, or cut a text in the middle of
+// an emoji: the message is still handled, the field's own rule deciding what
+// such a number means.
+TEST_F(ConfigEndToEndTest, OutOfRangeNumbersAndHalfSurrogatesLeaveTheRestOfTheMessageApplied) {
+  struct Case {
+    std::string fields;  // the data object's first members
+    int quality;
+    int duration;
+    int threshold;
+  };
+  const std::string kReplacement = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
+  const std::vector<Case> cases = {
+      {R"("video_capturing_quality":1e400,"video_capturing_duration":12,"stickers_download_threshold":-1e400)", 320,
+       12, std::numeric_limits<int>::min()},
+      {R"("video_capturing_quality":18446744073709551616,"stickers_download_threshold":99999999999999999999999)",
+       320, 10, std::numeric_limits<int>::max()},
+      {R"("video_capturing_quality":640,"video_capturing_duration":-9223372036854775809)", 640, 10, 20000},
+      {R"("video_capturing_quality":2e-400,"video_capturing_duration":4)", 320, 4, 20000},
+      {R"("title_note":"\udc00","video_capturing_quality":500)", 500, 10, 20000},
+  };
+  const std::vector<std::pair<std::string, std::string>> titles = {
+      {R"(broken \ud83d)", "broken " + kReplacement},
+      {R"(\ud83d\ud83d!)", kReplacement + kReplacement + "!"},
+      {R"(\ude00 and \ud83d\ude00)", kReplacement + " and \xF0\x9F\x98\x80"},
+      {R"(\\ud83d)", "\\ud83d"},  // an escaped backslash, not an escape
+  };
+  auto message = [](const std::string& fields, const std::string& title) {
+    return R"({"action":"config","data":{)" + fields + R"(,"packs":[{"id":"p","state":"active","stickers":[)"
+           R"({"id":"s","state":"unlocked","type":"3d","title":")" + title + R"("}]}]}})";
+  };
+  NativeBridge* bridge = engine::World::Create("NativeBridge")->AddComponent<NativeBridge>();
+  for (const Case& c : cases) {
+    for (const auto& [titleText, titleRead] : titles) {
+      SCOPED_TRACE(c.fields + " / " + titleText);
+      model->videoCaptureQuality = 320;
+      model->maxVideoDuration = 10;
+      host->texts.clear();
+      bridge->OnNativeMessage(message(c.fields, titleText));
+      engine::Runtime::Step();
+      ASSERT_FALSE(host->texts.empty());
+      EXPECT_EQ(host->texts.back(), R"({"action":"log","data":["Action Received","config"]})");
+      EXPECT_EQ(model->videoCaptureQuality, c.quality);
+      EXPECT_EQ(model->maxVideoDuration, c.duration);
+      EXPECT_EQ(dm->AllowedDownloadSizeInKB, c.threshold);
+      ASSERT_EQ(model->stickersToBeDownloaded.size(), 1u);
+      ASSERT_EQ(model->stickersToBeDownloaded[0]->size(), 1u);
+      EXPECT_EQ((*model->stickersToBeDownloaded[0])[0]->title, titleRead);
+    }
+  }
+}
+
+TEST_F(ConfigEndToEndTest, OtherMessagesWithAHalfSurrogateAreRoutedAndAnswered) {
+  NativeBridge* bridge = engine::World::Create("NativeBridge")->AddComponent<NativeBridge>();
+  bridge->OnNativeMessage(R"({"action":"orientlandscapeleft","data":{"note":"cut \ud83d","n":1e999}})");
+  ASSERT_FALSE(host->texts.empty());
+  EXPECT_EQ(host->texts.back(), R"({"action":"log","data":["Action Received","orientlandscapeleft"]})");
+  EXPECT_EQ(engine::screen::GetOrientation(), engine::screen::Orientation::LandscapeLeft);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,12 +82,58 @@ TEST(Json, NumbersReadLenientlyFromNumbersAndTexts) {
       {"\"99999999999\"", 2147483647, 99999999999.0f},
       {"18446744073709551615", 2147483647, 18446744073709551615.0f},
       {"1e300", 2147483647, 3.4028234663852886e38f},
+      // Beyond what the parser takes as it stands: read as out of range, on the same side.
+      {"1e400", 2147483647, 3.4028234663852886e38f},
+      {"-1E+400", -2147483647 - 1, -3.4028234663852886e38f},
+      {"18446744073709551616", 2147483647, 18446744073709551616.0f},
+      {"-9223372036854775809", -2147483647 - 1, -9223372036854775808.0f},
+      {"1e-400", 0, 0.0f},
   };
   for (const Case& c : cases) {
     Document doc = MustParse(std::string("{\"v\":") + c.value + "}");
     EXPECT_EQ(doc.Root()["v"].AsInt(), c.as_int) << c.value;
     EXPECT_FLOAT_EQ(doc.Root()["v"].AsFloat(), c.as_float) << c.value;
   }
+}
+
+TEST(Json, OutOfRangeNumbersAndHalfSurrogatesLeaveTheRestOfTheTextAsItWas) {
+  Document doc = MustParse(R"({"big":1e400,"n":[1,2.5,-3],"t":"cut \ud83d","pair":"\ud83d\ude00",)"
+                           R"("low":"\udc00\ud83d","q":"say \"1e400\"","huge":123456789012345678901234567890})");
+  const Node root = doc.Root();
+  EXPECT_EQ(root["big"].AsDouble(), std::numeric_limits<double>::max());
+  EXPECT_EQ(root["n"].ToJsonText(), "[1,2.5,-3]");
+  EXPECT_EQ(root["t"].AsText(), "cut \xEF\xBF\xBD");
+  EXPECT_EQ(root["pair"].AsText(), "\xF0\x9F\x98\x80");
+  EXPECT_EQ(root["low"].AsText(), "\xEF\xBF\xBD\xEF\xBF\xBD");
+  EXPECT_EQ(root["q"].AsText(), "say \"1e400\"");
+  EXPECT_DOUBLE_EQ(root["huge"].AsDouble(), 1.2345678901234568e29);
+  EXPECT_TRUE(root["huge"].IsNumber());
+}
+
+TEST(Json, TextsBrokenOtherwiseAreStillRefused) {
+  for (std::string_view bad : {R"({"a":1e400)", R"({"a":01})", R"({"a":1e})", R"({"t":"\ud83d)", R"({"t":"\uZZZZ"})",
+                               R"({"a":1e400,})"}) {
+    EXPECT_FALSE(Document::Parse(bad).has_value()) << bad;
+  }
+}
+
+TEST(Json, AReaderKeepsOneParserAndLendsAnotherWhileADocumentIsHeld) {
+  engine::json::Reader reader;
+  std::optional<Document> first = reader.Parse(R"({"k":"first"})");
+  ASSERT_TRUE(first);
+  std::optional<Document> second = reader.Parse(R"({"k":"second","big":1e999})");
+  ASSERT_TRUE(second);
+  EXPECT_EQ(first->Root()["k"].AsText(), "first");
+  EXPECT_EQ(second->Root()["k"].AsText(), "second");
+  first.reset();
+  second.reset();
+  std::string padded = R"({"k":"in place"})";
+  padded.reserve(padded.size() + 128);
+  std::optional<Document> third = reader.Parse(padded);
+  ASSERT_TRUE(third);
+  EXPECT_EQ(third->Root()["k"].AsText(), "in place");
+  EXPECT_FALSE(reader.Parse("{").has_value());
+  EXPECT_EQ(reader.Parse(R"([7])")->Root().ToJsonText(), "[7]");
 }
 
 TEST(Json, FlagsAreOnlyJsonBooleans) {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -271,6 +272,52 @@ TEST_F(PrefsTest, SaveWritesOnlyTheKeysChangedSinceTheLastSave) {
   EXPECT_EQ(prefs::GetInt("key42"), -42);
   EXPECT_EQ(prefs::GetInt("key9999"), -9999);
   EXPECT_EQ(prefs::GetInt("key5000"), 5000);
+}
+
+// A stored row read through a second connection; none when absent.
+std::optional<int> ReadRowDirectly(const std::string& path, const std::string& key) {
+  sqlite3* db = nullptr;
+  std::optional<int> value;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &s, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(s) == SQLITE_ROW) value = sqlite3_column_int(s, 0);
+    }
+    sqlite3_finalize(s);
+  }
+  sqlite3_close(db);
+  return value;
+}
+
+TEST_F(PrefsTest, SavesInsideABatchAreCommittedTogetherWhenTheOutermostBatchCloses) {
+  prefs::Open(path_);
+  {
+    prefs::SaveBatch outer;
+    prefs::SetInt("a", 1);
+    prefs::Save();
+    {
+      prefs::SaveBatch inner;
+      prefs::SetInt("b", 2);
+      prefs::Save();
+      prefs::SetInt("a", 3);
+      prefs::Save();
+    }
+    EXPECT_EQ(ReadRowDirectly(path_, "a"), std::nullopt);
+    EXPECT_EQ(ReadRowDirectly(path_, "b"), std::nullopt);
+    EXPECT_EQ(prefs::GetInt("a"), 3);
+  }
+  EXPECT_EQ(ReadRowDirectly(path_, "a"), 3);
+  EXPECT_EQ(ReadRowDirectly(path_, "b"), 2);
+
+  // A batch in which nothing asked for a save commits nothing.
+  {
+    prefs::SaveBatch quiet;
+    prefs::SetInt("c", 4);
+  }
+  EXPECT_EQ(ReadRowDirectly(path_, "c"), std::nullopt);
+  prefs::Save();
+  EXPECT_EQ(ReadRowDirectly(path_, "c"), 4);
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 // outlive it. Reading never fails: keys are compared exactly, and a missing or
 // mistyped value reads as the default (no text, "", 0, false, an empty array).
 // Integers and floats may also be given as texts that hold a number.
+// A number beyond the range of a double reads as the largest double of its
+// sign, an integer beyond 64 bits as the double nearest to it, and an escape
+// of half a surrogate pair as U+FFFD; the rest of the text reads as usual.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +20,7 @@
 namespace engine::json {
 
 class Node;
+struct ParserSlot;
 
 // A fixed set of keys that Node::Read looks up together. Built once (at
 // compile time where it can be) and used for every object of one kind.
@@ -70,9 +74,29 @@ class Document {
   Node Root() const;
 
  private:
+  friend class Reader;
   struct Impl;
   explicit Document(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
+};
+
+// Parses texts one after another with one parser kept between them, so a
+// stream of messages reuses the parser's buffers instead of allocating them
+// for every text. A document holds the parser while it lives; a text parsed
+// meanwhile gets a parser of its own.
+class Reader {
+ public:
+  Reader();
+  Reader(Reader&&) noexcept;
+  Reader& operator=(Reader&&) noexcept;
+  ~Reader();
+
+  // As Document::Parse. A string with room for the parser's padding after
+  // its text (its capacity) is read in place, without a copy.
+  std::optional<Document> Parse(const std::string& text);
+
+ private:
+  std::shared_ptr<ParserSlot> slot_;
 };
 
 class Node {

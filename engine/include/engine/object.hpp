@@ -1,5 +1,7 @@
 #pragma once
 // Scene objects, their transforms and the components attached to them.
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -81,6 +83,7 @@ class Component {
   friend struct WorldAccess;
   GameObject* owner_ = nullptr;
   LifeToken life_ = std::make_shared<char>(0);
+  std::uint32_t routines_ = 0;
   bool enabled_ = true;
   bool enable_delivered_ = false;  // OnEnable sent and OnDisable not yet
   bool started_ = false;
@@ -221,6 +224,7 @@ class GameObject {
   Transform transform_{this};
   std::vector<std::unique_ptr<Component>> components_;
   LifeToken life_ = std::make_shared<char>(0);
+  std::size_t owned_index_ = 0;  // where the world keeps its ownership
   int scene_id_ = 0;
   bool active_self_ = true;
   bool active_in_hierarchy_ = true;

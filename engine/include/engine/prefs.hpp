@@ -53,4 +53,17 @@ void DeleteAll();
 // keeps those changes pending, so the next Save() tries them again.
 void Save();
 
+// While one is open, Save() commits nothing and only notes that it was
+// called; when the outermost closes, everything changed is committed in one
+// transaction if a save was asked for. A piece of work that saves after
+// every setter (a configuration's records) then costs one commit, not one per
+// record, and the rows stored are the same.
+class SaveBatch {
+ public:
+  SaveBatch();
+  ~SaveBatch();
+  SaveBatch(const SaveBatch&) = delete;
+  SaveBatch& operator=(const SaveBatch&) = delete;
+};
+
 }  // namespace engine::prefs
