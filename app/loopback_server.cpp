@@ -55,6 +55,13 @@ void SleepUnlessStopping(const std::atomic<bool>& stopping, Clock::duration how_
   while (!stopping.load() && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
+// A held request waits for its route's release, never longer than a stall.
+template <typename Held>
+void WaitForRelease(const std::atomic<bool>& stopping, Held held) {
+  const auto end = Clock::now() + kStallLimit;
+  while (!stopping.load() && Clock::now() < end && held()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
 bool Inside(const fs::path& root, const fs::path& p) {
   return std::mismatch(root.begin(), root.end(), p.begin(), p.end()).first == root.end();
 }
@@ -162,6 +169,12 @@ int LoopbackServer::Start() {
       shared->log.push_back(req.path);
       if (auto it = shared->routes.find(req.path); it != shared->routes.end()) route = it->second;
     }
+    if (route.hold)
+      WaitForRelease(shared->stopping, [&] {
+        std::lock_guard lock(shared->mutex);
+        const auto it = shared->routes.find(req.path);
+        return it != shared->routes.end() && it->second.hold;
+      });
     if (route.delay_seconds > 0)
       SleepUnlessStopping(shared->stopping, std::chrono::duration_cast<Clock::duration>(
                                                 std::chrono::duration<double>(route.delay_seconds)));
@@ -218,6 +231,11 @@ void LoopbackServer::SetRoute(const std::string& path, const LoopbackRoute& rout
 void LoopbackServer::ClearRoutes() {
   std::lock_guard lock(shared_->mutex);
   shared_->routes.clear();
+}
+
+void LoopbackServer::Release(const std::string& path) {
+  std::lock_guard lock(shared_->mutex);
+  if (auto it = shared_->routes.find(path); it != shared_->routes.end()) it->second.hold = false;
 }
 
 std::vector<std::string> LoopbackServer::RequestLog() const {

@@ -24,6 +24,7 @@ struct LoopbackRoute {
   std::size_t chunk_size = 0;   // > 0: chunked transfer encoding, the body in pieces of this size
   std::optional<std::size_t> drop_after_bytes;  // close the connection after this many body bytes
   bool stall = false;           // send the headers, then nothing until the client leaves or the server stops
+  bool hold = false;            // answer only once Release(path) is called (or the server stops)
 };
 
 class LoopbackServer {
@@ -47,6 +48,8 @@ class LoopbackServer {
   // Keyed by the decoded request path, e.g. "/packs/a.png".
   void SetRoute(const std::string& path, const LoopbackRoute& route);
   void ClearRoutes();
+  // Lets the held requests of `path` (and later ones) be answered.
+  void Release(const std::string& path);
 
   // Request paths in arrival order.
   std::vector<std::string> RequestLog() const;

@@ -5,7 +5,6 @@
 #include <array>
 #include <utility>
 
-#include "content/data_manager.hpp"
 #include "engine/log.hpp"
 #include "framework/permissions/allow_camera_plugin.hpp"
 #include "framework/settings/settings.hpp"
@@ -107,21 +106,17 @@ void DeepLinker::ChangeToPacks() {
   if (CheckCameraPermissions()) RequestState(State::Packs);
 }
 
-int DeepLinker::ConfiguredPackOfSticker(const std::string& id) const {
+int DeepLinker::PackWithListsOfSticker(const std::string& id) const {
   if (applicationData == nullptr) return -1;
   const int pack = applicationData->GetPackNumFromStickerId(id);
-  const DataManager* dm = DataManager::Instance();
-  if (dm == nullptr || dm->ConfiguredPack(pack) == nullptr ||
-      ApplicationData::PackList(applicationData->stickersToBeDownloaded, pack) == nullptr ||
-      ApplicationData::PackList(applicationData->stickersList, pack) == nullptr)
-    return -1;
+  if (ApplicationData::PackList(applicationData->stickersToBeDownloaded, pack) == nullptr) return -1;
   return pack;
 }
 
 void DeepLinker::FallBackToLobby(const std::string& why) {
-  engine::log::Error("=>DeepLinker, " + why + ", going to the lobby");
+  engine::log::Error("=>DeepLinker, " + why + ", taking the lobby route");
   SetContentId("");
-  ChangeToEverGreen();
+  StartDeepLinkToLobby();
 }
 
 void DeepLinker::StartDeepLinkedContent() {
@@ -134,9 +129,9 @@ void DeepLinker::StartDeepLinkedContent() {
   contentMeta = meta;
   switch (static_cast<Type>(meta->contentType)) {
     case Type::Sticker: {
-      const int pack = ConfiguredPackOfSticker(contentId);
+      const int pack = PackWithListsOfSticker(contentId);
       if (pack < 0) {
-        FallBackToLobby("no configured pack holds sticker[" + contentId + "]");
+        FallBackToLobby("no sticker lists for the pack of [" + contentId + "]");
         return;
       }
       applicationData->currentPackId = pack;

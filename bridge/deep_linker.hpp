@@ -71,12 +71,13 @@ class DeepLinker : public KelvaneKit::Singleton<DeepLinker> {
   // the download screen, past the camera gate. `nextState` is where the data
   // manager goes once the download is done.
   bool MandatoryDownloadDetour(const std::string& nextState);
-  // For ids that cannot be routed: nothing pending, the lobby requested.
+  // For ids that cannot be routed: nothing pending, and the lobby route, with
+  // its mandatory-download detour.
   void FallBackToLobby(const std::string& why);
-  // The pack that holds sticker `id` (pack 0 for an unknown id), when that
-  // pack is configured; -1 when it is not, so there is nothing to show or
-  // download for it.
-  int ConfiguredPackOfSticker(const std::string& id) const;
+  // The pack that holds sticker `id` (pack 0 for an unknown id), when the
+  // model has that pack's lists; -1 when it has not, since the route would
+  // read past them.
+  int PackWithListsOfSticker(const std::string& id) const;
 };
 
 }  // namespace com::kelvane::glowtide

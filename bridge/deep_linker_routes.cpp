@@ -109,6 +109,7 @@ void DeepLinker::StartDeepLinkToHTH() {
 void DeepLinker::StartDeepLinkedContentWithId(const std::string& content) {
   engine::log::Info("=>DeepLinker::StartDeepLinkedContentWithId, content[" + content + "]");
   if (!CheckCameraPermissions()) return;
+  // No place named (an empty, absent or non-text id): the lobby's way, as "menu".
   if (content.empty()) {
     FallBackToLobby("no content id");
     return;
@@ -159,9 +160,9 @@ void DeepLinker::StartDeepLinkedContentWithId(const std::string& content) {
 
   // Anything else is taken as a sticker whose files must be fetched first.
   engine::log::Info("=>Need to Download the Sticker first");
-  const int pack = ConfiguredPackOfSticker(id);
+  const int pack = PackWithListsOfSticker(id);
   if (pack < 0) {
-    FallBackToLobby("no configured pack to download [" + id + "] from");
+    FallBackToLobby("no sticker lists for the pack of [" + id + "]");
     return;
   }
   SetContentId(id);

@@ -7,7 +7,7 @@ namespace com::kelvane::glowtide {
 
 void NotificationHthQrUI::Awake() {
   using com::kelvane::utils::StateMachine;
-  stateConnection_ = StateMachine::OnStateChange.Connect([this](ApplicationStates::State state) {
+  stateConnection_ = StateMachine::OnStateChange.Connect(Life(), [this](ApplicationStates::State state) {
     if (state == ApplicationStates::State::HuntTheHint || state == ApplicationStates::State::HTHMainMenu) Hide();
   });
 }

@@ -7,6 +7,7 @@
 
 #include "content/application_data.hpp"
 #include "engine/log.hpp"
+#include "framework/settings/settings.hpp"
 
 namespace com::kelvane::glowtide::app_data_file {
 
@@ -100,14 +101,15 @@ std::string ApplicationDataJson(const ApplicationData& model, std::int32_t curre
 }
 
 std::filesystem::path GetDataPath(const std::filesystem::path& dataDir) {
-  const std::filesystem::path folder = dataDir / JSON_URL_LOCAL;
+  using com::kelvane::utils::Settings;
+  const std::filesystem::path folder = dataDir / Settings::JSON_URL_LOCAL;
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec) {
     engine::log::Error("=>DataManager::GetDataPath, cannot create [" + folder.string() + "]: " + ec.message());
     return {};
   }
-  return folder / APPLICATION_DATA_FILE;
+  return folder / Settings::APPLICATION_DATA_FILE;
 }
 
 bool Write(const std::filesystem::path& dataDir, const std::string& json) {

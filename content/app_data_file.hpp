@@ -13,9 +13,6 @@ class ApplicationData;
 
 namespace app_data_file {
 
-inline constexpr const char* JSON_URL_LOCAL = "Data";
-inline constexpr const char* APPLICATION_DATA_FILE = "glowTideData.json";
-
 // The record's 42 fields under their names, in declaration order, compact.
 std::string BundleMetaJson(const BundleMeta& meta);
 // The model's plain fields and flat lists (not the per-pack lists), compact.
@@ -23,7 +20,7 @@ std::string ApplicationDataJson(const ApplicationData& model);
 // The same with `currentPackId` written in place of the model's.
 std::string ApplicationDataJson(const ApplicationData& model, std::int32_t currentPackId);
 
-// <dataDir>/Data/glowTideData.json; creates the folder when missing. Empty
+// <dataDir>/<Settings::JSON_URL_LOCAL>/<Settings::APPLICATION_DATA_FILE>; creates the folder when missing. Empty
 // when it cannot be created (logged).
 std::filesystem::path GetDataPath(const std::filesystem::path& dataDir);
 // Replaces the whole file with `json` (UTF-8, no byte-order mark). False,

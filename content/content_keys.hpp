@@ -13,7 +13,8 @@ inline constexpr std::string_view kHasShownEvergreenIntro = "hasShownEvergreenIn
 // "collected" + pack id: 1 once the badge pack has been collected.
 inline constexpr std::string_view kPackCollectedPrefix = "collected";
 
-// Game id from character kGameIdPrefixLength on, followed by one of these.
+// Game id from character kGameIdPrefixLength on (UTF-16 code units, as the host counts), followed by one
+// of these.
 inline constexpr std::size_t kGameIdPrefixLength = 10;
 inline constexpr std::string_view kSponsorTitleSuffix = "SponsorTitle";
 inline constexpr std::string_view kSponsorImageSuffix = "SponsorImage";

@@ -112,7 +112,7 @@ void DataManager::Start() {
   on(OnlineDownloader::OnPacksAssetsDownloadCompleted, &DataManager::OnPacksAssetsDownloaded);
   connections_.push_back(OnlineDownloader::OnAssetDownloadProgress.Connect(
       [this](BundleMetaRef asset, int kb) { OnAssetDownloadProgress(asset, kb); }));
-  connections_.push_back(StateMachine::OnStateChange.Connect([this](State s) { OnStateChange(s); }));
+  connections_.push_back(StateMachine::OnStateChange.Connect(Life(), [this](State s) { OnStateChange(s); }));
 
   downloadStickersUI = FindComponent<DownloadStickersUI>(names::kDownloadStickers);
   downloadPacksUI = FindComponent<DownloadPacksUI>(names::kDownloadPacks);

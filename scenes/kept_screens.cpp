@@ -1,5 +1,6 @@
 // The screens kept across loads, on a canvas of their own: the sticker screen with its rail, the pack
-// button list, the clue-hunt tiles, the 3D-sticker award popup, both download prompts and the notices.
+// button list, the clue-hunt tiles, the 3D-sticker award popup and both download prompts; the notices on
+// a kept canvas above every other.
 // A sticker route downloads from whatever scene is loaded, so everything the data manager holds is here.
 #include <array>
 #include <string>
@@ -30,7 +31,6 @@ using engine::World;
 namespace names = scene_names;
 namespace prompt_names = com::quenbury::glowtide::prompt_names;
 
-const Vec2 kReferenceResolution(1080.0f, 1920.0f);
 const Vec2 kStickerButtonSize(240.0f, 240.0f);
 const Vec2 kTileSize(320.0f, 320.0f);
 // One tile per clue-hunt tile record, in the records' order: default, live, medal.
@@ -46,17 +46,6 @@ GameObject* Sized(std::string_view name, GameObject* parent, Vec2 size) {
   GameObject* go = World::Create(std::string(name), parent);
   engine::ui::RectTransform::Ensure(*go).sizeDelta = size;
   return go;
-}
-
-GameObject* AddCanvas() {
-  GameObject* canvasObject = World::Create(std::string(names::kScreensCanvas));
-  canvasObject->AddComponent<com::kelvane::utils::GlobalElement>();
-  auto* scaler = canvasObject->AddComponent<engine::ui::CanvasScaler>();
-  scaler->uiScaleMode = engine::ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-  scaler->referenceResolution = kReferenceResolution;
-  scaler->matchWidthOrHeight = 0.5f;
-  canvasObject->AddComponent<engine::ui::Canvas>();
-  return canvasObject;
 }
 
 void AddStickerScreen(GameObject* canvas) {
@@ -96,14 +85,26 @@ void AddAwardPopup(GameObject* canvas, DataManager& dm) {
 }  // namespace
 
 namespace scene_parts {
+GameObject* AddKeptCanvas(std::string_view name, int sortingOrder) {
+  static const Vec2 kReferenceResolution(1080.0f, 1920.0f);
+  GameObject* canvasObject = World::Create(std::string(name));
+  canvasObject->AddComponent<com::kelvane::utils::GlobalElement>();
+  auto* scaler = canvasObject->AddComponent<engine::ui::CanvasScaler>();
+  scaler->uiScaleMode = engine::ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  scaler->referenceResolution = kReferenceResolution;
+  scaler->matchWidthOrHeight = 0.5f;
+  canvasObject->AddComponent<engine::ui::Canvas>()->sortingOrder = sortingOrder;
+  return canvasObject;
+}
+
 void AddKeptScreens(DataManager& dataManager) {
-  GameObject* canvas = AddCanvas();
+  GameObject* canvas = AddKeptCanvas(names::kScreensCanvas, kScreensSortingOrder);
   AddStickerScreen(canvas);
   AddPackButtons(canvas, dataManager);
   AddHthTiles(canvas, dataManager);
   AddAwardPopup(canvas, dataManager);
   BuildDownloadPrompts(canvas);
-  BuildNotificationPopups(canvas);
+  BuildNotificationPopups(AddKeptCanvas(names::kNoticesCanvas, kNoticesSortingOrder));
 }
 }  // namespace scene_parts
 

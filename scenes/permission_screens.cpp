@@ -28,8 +28,6 @@ using engine::World;
 namespace ui = engine::ui;
 namespace names = scene_names;
 
-constexpr int kPermissionSortingOrder = 100;
-const Vec2 kReferenceResolution(1080.0f, 1920.0f);
 const Vec2 kButtonSize(600.0f, 160.0f);
 
 GameObject* Stretched(std::string_view name, GameObject* parent) {
@@ -90,13 +88,7 @@ void AddScreen(std::string_view name, const MessageKeys& keys, GameObject* canva
 
 namespace scene_parts {
 void AddPermissionScreens() {
-  GameObject* canvasObject = World::Create(std::string(names::kPermissionCanvas));
-  canvasObject->AddComponent<com::kelvane::utils::GlobalElement>();
-  auto* scaler = canvasObject->AddComponent<ui::CanvasScaler>();
-  scaler->uiScaleMode = ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-  scaler->referenceResolution = kReferenceResolution;
-  scaler->matchWidthOrHeight = 0.5f;
-  canvasObject->AddComponent<ui::Canvas>()->sortingOrder = kPermissionSortingOrder;
+  GameObject* canvasObject = AddKeptCanvas(names::kPermissionCanvas, kPermissionSortingOrder);
 
   namespace copy = copy_keys;
   AddScreen<AllowCameraUI>(names::kAllowCameraObject,

@@ -1,5 +1,7 @@
 #pragma once
 // Pieces several scene builders share.
+#include <string_view>
+
 #include "engine/object.hpp"
 
 namespace com::kelvane::glowtide {
@@ -10,6 +12,12 @@ namespace com::kelvane::glowtide::scene_parts {
 
 // "Main Camera", tagged main, with its camera.
 engine::GameObject* AddMainCamera();
+// Drawing order of the kept canvases: the screens, then the permission screens, then the notices on top.
+inline constexpr int kScreensSortingOrder = 0;
+inline constexpr int kPermissionSortingOrder = 100;
+inline constexpr int kNoticesSortingOrder = 200;
+// A root canvas kept across loads, scaled from the app's reference resolution, drawn in `sortingOrder`.
+engine::GameObject* AddKeptCanvas(std::string_view name, int sortingOrder);
 // The permission screens on a canvas of their own, kept across loads.
 void AddPermissionScreens();
 // The screens kept across loads on a canvas of their own, with the objects `dataManager` holds set on it.

@@ -11,7 +11,9 @@ namespace com::kelvane::glowtide {
 class GamesCarousel : public engine::Component {
  public:
   void SetContent() { engine::log::Info("=>GamesCarousel::SetContent()"); }
-  void OrganizeListOfGames(const std::vector<std::string>& configuredGamesList) { (void)configuredGamesList; }
+  // The configured order of the games, which the rail's cells take.
+  std::vector<std::string> gamesOrder;
+  void OrganizeListOfGames(const std::vector<std::string>& configuredGamesList) { gamesOrder = configuredGamesList; }
 };
 
 }  // namespace com::kelvane::glowtide

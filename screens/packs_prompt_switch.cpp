@@ -14,7 +14,8 @@ using com::quenbury::glowtide::DownloadPacksUI;
 using State = ApplicationStates::State;
 
 void PacksPromptSwitch::Awake() {
-  stateChange_ = com::kelvane::utils::StateMachine::OnStateChange.Connect([this](State s) { OnStateChange(s); });
+  stateChange_ =
+      com::kelvane::utils::StateMachine::OnStateChange.Connect(Life(), [this](State s) { OnStateChange(s); });
 }
 
 void PacksPromptSwitch::Start() {

@@ -7,7 +7,8 @@ namespace com::kelvane::glowtide {
 
 void SceneNavigation::Awake() {
   if (!sceneList) engine::log::Warning("sceneList not set");
-  stateChange_ = com::kelvane::utils::StateMachine::OnStateChange.Connect([this](State s) { OnStateChange(s); });
+  stateChange_ =
+      com::kelvane::utils::StateMachine::OnStateChange.Connect(Life(), [this](State s) { OnStateChange(s); });
 }
 
 void SceneNavigation::OnDestroy() { stateChange_.Reset(); }

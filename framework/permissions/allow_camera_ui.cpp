@@ -32,7 +32,7 @@ bool HasAskedBefore() {
 }  // namespace
 
 void AllowCameraUI::Awake() {
-  stateChange_ = StateMachine::OnStateChange.Connect([this](State s) { OnStateChange(s); });
+  stateChange_ = StateMachine::OnStateChange.Connect(Life(), [this](State s) { OnStateChange(s); });
   ConnectButtons([this] { AskCameraPermission(); }, [this] { OnCancel(); }, [this] { OnSettings(); });
   engine::prefs::SetInt(permission_ui_keys::kShowPopup, 0);
   engine::prefs::Save();

@@ -16,7 +16,7 @@ using com::kelvane::utils::Settings;
 using com::kelvane::utils::StateMachine;
 
 void AllowSaveUI::Awake() {
-  stateChange_ = StateMachine::OnStateChange.Connect([this](State s) { OnStateChange(s); });
+  stateChange_ = StateMachine::OnStateChange.Connect(Life(), [this](State s) { OnStateChange(s); });
   ConnectButtons([this] { AskStoragePermission(); }, [this] { State_GoBackToStickers(); },
                  [] { OpenSettingsPlugin::OpenSettings(); });
 }

@@ -15,7 +15,6 @@ class Settings : public KelvaneKit::Singleton<Settings> {
   static constexpr std::string_view APPLICATION_DATA_FILE = "glowTideData.json";
   // Folder of the remote content endpoint; the file name is joined to it.
   static constexpr std::string_view JSON_URL_REMOTE = "https://content.quenbury.co/crowdnest/glowtide";
-  static constexpr std::int32_t STICKER_DOWNLOAD_THRESHOLD_IN_KB = 20000;
 
   void SetHasAskedCameraPermission(bool enabled);
   // The stored value itself, not a truth value.

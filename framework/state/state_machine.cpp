@@ -2,7 +2,9 @@
 
 namespace com::kelvane::utils {
 
-StateMachine::StateChange StateMachine::OnStateChange;
+// The listeners of a change are those subscribed when its announcement begins: one removed meanwhile still
+// hears it, unless its component has been destroyed.
+StateMachine::StateChange StateMachine::OnStateChange{engine::RemovedDuringRaise::StillCalled};
 
 void StateMachine::ChangeState(State newState) { StartRoutine(ChangeStateDelayed(newState), "ChangeStateDelayed"); }
 

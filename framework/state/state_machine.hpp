@@ -1,6 +1,7 @@
 #pragma once
 // The one application state. Requested changes are applied at the end of the frame, in request order,
-// each announced through OnStateChange.
+// each announced through OnStateChange. Components subscribe for themselves (Connect(Life(), ...)), so a
+// handler removed during an announcement still hears it while one whose component is destroyed does not.
 #include "engine/event.hpp"
 #include "framework/kit/singleton.hpp"
 #include "framework/state/application_states.hpp"

@@ -28,6 +28,10 @@ void ButtonAnimator::DispatchOnClickFinished() {
 
 void ButtonAnimator::OnPointerUpFinished(engine::ui::PointerEventData&) { DispatchOnClickFinished(); }
 
-void ButtonAnimator::OnDisable() { click_.Kill(); }
+// Deactivating the button's object loses the click; disabling only this component does not. Destroying
+// it loses the click too: the timer's callback no longer finds the button.
+void ButtonAnimator::OnDisable() {
+  if (!gameObject().activeInHierarchy()) click_.Kill();
+}
 
 }  // namespace com::kelvane::animation

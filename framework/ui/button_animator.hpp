@@ -2,7 +2,7 @@
 // A button's press feel: it shrinks while pressed and springs back when released, each with a sound,
 // and the release becomes the app's click, `OnClickFinished`, `speedClick` seconds later. A new press
 // or release meanwhile cancels the pending click, so a quick double tap gives one click; deactivating
-// or destroying the button loses it.
+// or destroying the button's object loses it, disabling only this component does not.
 #include <functional>
 
 #include "engine/ease.hpp"

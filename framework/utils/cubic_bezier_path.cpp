@@ -89,7 +89,9 @@ void CubicBezierPath::InterpolatePoints(std::span<const glm::vec3> knots, Type t
 glm::vec3 CubicBezierPath::GetPoint(float t) const {
   if (numCurveSegments_ < 1) return controlVerts_.empty() ? glm::vec3(0.0f) : controlVerts_.front();
   const float segments = static_cast<float>(numCurveSegments_);
-  if (!std::isfinite(t)) t = 0.0f;
+  // NaN has no place on the path: the first knot. An open path clamps the infinities to its ends; a closed
+  // one would never finish its laps, so it starts from the first knot too.
+  if (std::isnan(t) || (type_ == Type::Closed && std::isinf(t))) t = 0.0f;
 
   if (type_ == Type::Closed) {
     // Wraps as repeated adding or subtracting of whole laps would, without a loop per lap.

@@ -1,7 +1,13 @@
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "content/application_data.hpp"
 #include "engine/input.hpp"
+#include "engine/paths.hpp"
 #include "engine/ui/canvas_group.hpp"
 #include "tests/bridge/bridge_fixture.hpp"
 
@@ -121,4 +127,101 @@ TEST_F(BridgeStartupTest, CreationSwitchesEngineAnalyticsOffAndTheBridgeSurvives
   ASSERT_TRUE(bridge->debugMenuUI);
   bridge->OnNativeMessage(R"({"action":"showdebug","data":{}})");
   EXPECT_TRUE(MenuObject().activeInHierarchy());
+}
+
+namespace {
+
+using com::kelvane::glowtide::ApplicationData;
+using com::kelvane::glowtide::BundleMeta;
+using com::kelvane::glowtide::BundleMetaRef;
+
+// The developer operations on the content: the data directory is the test's own.
+class DeveloperOperationsTest : public bridge_test::BridgeFixture {
+ protected:
+  void SetUp() override {
+    BridgeFixture::SetUp();
+    engine::paths::SetPersistentDataPath(dir.string());
+    Boot();
+    model = &ApplicationData::Shared();
+  }
+  std::filesystem::path AppDataFile() const { return dir / "Data" / "glowTideData.json"; }
+  static BundleMetaRef Sticker(const std::string& id, const std::string& uniqueId = "") {
+    auto m = std::make_shared<BundleMeta>();
+    m->id = id;
+    m->uniqueId = uniqueId;
+    return m;
+  }
+  void Touch(const std::filesystem::path& relative) {
+    std::filesystem::create_directories((dir / relative).parent_path());
+    std::ofstream(dir / relative) << "x";
+  }
+  static std::vector<std::string> Ids(const ApplicationData::PerPackLists& lists, int pack) {
+    std::vector<std::string> out;
+    for (const BundleMetaRef& m : *lists.at(static_cast<std::size_t>(pack))) out.push_back(m->id);
+    return out;
+  }
+
+  ApplicationData* model = nullptr;
+};
+
+}  // namespace
+
+TEST_F(DeveloperOperationsTest, UnlockContentByIdUnlocksSilentlyAndSavesTheAppData) {
+  BundleMetaRef locked = Sticker("locked-one");
+  locked->locked = true;
+  model->content.push_back(locked);
+  int silent = 0, loud = 0;
+  auto quiet = model->OnContentUnlockedSilently.Connect([&](BundleMetaRef) { ++silent; });
+  auto told = model->OnContentUnlocked.Connect([&](BundleMetaRef) { ++loud; });
+
+  bridge->UnlockContentById("nothing-of-that-name");
+  EXPECT_FALSE(std::filesystem::exists(AppDataFile()));
+
+  bridge->UnlockContentById("locked-one");
+  EXPECT_FALSE(locked->locked);
+  EXPECT_EQ(silent, 1);
+  EXPECT_EQ(loud, 0);
+  ASSERT_TRUE(std::filesystem::exists(AppDataFile()));
+  std::ifstream in(AppDataFile());
+  const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(saved.find(R"("id":"locked-one")"), std::string::npos);
+  EXPECT_NE(saved.find(R"("locked":false)"), std::string::npos);
+}
+
+TEST_F(DeveloperOperationsTest, DeleteDownloadedStickersRemovesSponsorFoldersAndEmptiesTheFirstTwoPacks) {
+  const std::string a = "0123456789ABCDEF0123456789ABCDEF";
+  const std::string b = "FEDCBA9876543210FEDCBA9876543210";
+  model->InitStickerLists(3);
+  model->currentPackId = 1;
+  *model->downloadedStickersList[0] = {Sticker("p0-got")};
+  *model->stickersToBeDownloaded[0] = {Sticker("p0-wait")};
+  *model->downloadedStickersList[1] = {Sticker("p1-a", a), Sticker("p1-b", b)};
+  *model->stickersToBeDownloaded[1] = {Sticker("p1-wait")};
+  *model->stickersList[1] = {(*model->downloadedStickersList[1])[0]};
+  *model->downloadedStickersList[2] = {Sticker("p2-got")};
+  *model->stickersToBeDownloaded[2] = {Sticker("p2-wait")};
+  Touch("Data/SelfServiced/" + a + "/SponsorImage.png");
+  Touch(a + "/thumb_foreground.png");
+
+  bridge->DeleteDownloadedStickers();
+  EXPECT_FALSE(std::filesystem::exists(dir / "Data" / "SelfServiced" / a));
+  EXPECT_TRUE(std::filesystem::exists(dir / a / "thumb_foreground.png"));  // the sticker's own cache stays
+  for (int pack : {0, 1}) {
+    SCOPED_TRACE(pack);
+    EXPECT_TRUE(Ids(model->downloadedStickersList, pack).empty());
+    EXPECT_TRUE(Ids(model->stickersToBeDownloaded, pack).empty());
+  }
+  EXPECT_EQ(Ids(model->stickersList, 1), std::vector<std::string>{"p1-a"});
+  EXPECT_EQ(Ids(model->downloadedStickersList, 2), std::vector<std::string>{"p2-got"});
+  EXPECT_EQ(Ids(model->stickersToBeDownloaded, 2), std::vector<std::string>{"p2-wait"});
+  EXPECT_TRUE(std::filesystem::exists(AppDataFile()));
+
+  // With a single pack there is no second one to empty.
+  std::filesystem::remove(AppDataFile());
+  model->InitStickerLists(1);
+  model->currentPackId = 0;
+  *model->downloadedStickersList[0] = {Sticker("only")};
+  bridge->DeleteDownloadedStickers();
+  EXPECT_TRUE(Ids(model->downloadedStickersList, 0).empty());
+  EXPECT_TRUE(std::filesystem::exists(AppDataFile()));
 }

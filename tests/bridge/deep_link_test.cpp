@@ -173,7 +173,7 @@ TEST_F(DeepLinkTest, HostIdsReachTheirStateAndPendingIdBehindTheCameraGate) {
       }
     }
   }
-  EXPECT_TRUE(sink->Contains(engine::LogLevel::Error, "=>DeepLinker, no content id, going to the lobby"));
+  EXPECT_TRUE(sink->Contains(engine::LogLevel::Error, "=>DeepLinker, no content id, taking the lobby route"));
 }
 
 TEST_F(DeepLinkTest, KnownStickersCarryTheirRecordAndUnknownOnesWaitForTheDownload) {
@@ -203,19 +203,31 @@ TEST_F(DeepLinkTest, KnownStickersCarryTheirRecordAndUnknownOnesWaitForTheDownlo
   }
 }
 
-TEST_F(DeepLinkTest, WithoutConfiguredPacksStickerRoutesEndInTheLobby) {
+TEST_F(DeepLinkTest, BeforeAnyConfigurationStickerRoutesUseTheListsTheModelStartsWith) {
   model->content.push_back(Record("authored-sticker", static_cast<int>(Content::ContentTypes::Sticker)));
+  struct Case {
+    std::string id;
+    State state;
+  };
+  for (const Case& c : std::vector<Case>{{"authored-sticker", State::StickersInstructions},
+                                         {"nope", State::DownloadStickerPackCheck}}) {
+    SCOPED_TRACE(c.id);
+    sink->Clear();
+    model->currentPackId = 1;
+    EXPECT_EQ(Route(c.id), c.state);
+    EXPECT_EQ(linker->contentId, c.id);
+    EXPECT_EQ(model->currentPackId, 0);
+    EXPECT_EQ(sink->Count("taking the lobby route"), 0);
+  }
+  // A configuration without packs leaves no per-pack lists at all: nothing to read, the lobby instead.
+  Configure("[]");
   for (const std::string id : {"nope", "authored-sticker"}) {
     SCOPED_TRACE(id);
     sink->Clear();
     EXPECT_EQ(Route(id), State::EverGreen);
     EXPECT_EQ(linker->contentId, "");
-    EXPECT_EQ(sink->Count("going to the lobby"), 1);
+    EXPECT_EQ(sink->Count("taking the lobby route"), 1);
   }
-  // A configuration without packs leaves no per-pack lists at all.
-  Configure("[]");
-  EXPECT_EQ(Route("nope"), State::EverGreen);
-  EXPECT_EQ(linker->contentId, "");
 }
 
 TEST_F(DeepLinkTest, MandatoryDownloadDetoursSkipTheGateAndLeaveThePendingId) {
@@ -233,6 +245,23 @@ TEST_F(DeepLinkTest, MandatoryDownloadDetoursSkipTheGateAndLeaveThePendingId) {
 
   // The host's other lobby id passes the gate first.
   EXPECT_EQ(Route("screen_menu"), State::AllowCameraError);
+
+  // An id that names no place takes the lobby's way, detour included, once past the gate.
+  SetPermission(Permission::Granted);
+  for (const std::string& fields : {std::string(R"("mode":"pre")"), std::string(R"("id":"","mode":"pre")"),
+                                    std::string(R"("id":42,"mode":"pre")")}) {
+    SCOPED_TRACE(fields);
+    engine::prefs::SetInt("beenAskedMandatoryDownload", 0);
+    engine::prefs::Save();
+    machine->ChangeState(State::Stickers);
+    engine::Runtime::Step();
+    bridge->OnNativeMessage(R"({"action":"state","data":{)" + fields + "}}");
+    engine::Runtime::Step();
+    EXPECT_EQ(machine->currentState(), State::MandatoryDownload);
+    EXPECT_EQ(SavedInt("beenAskedMandatoryDownload"), 1);
+    EXPECT_EQ(dm->nextState, "main_menu");
+  }
+  SetPermission(Permission::Refused);
 
   SetPermission(Permission::Granted);
   engine::prefs::SetInt("beenAskedMandatoryDownload", 0);

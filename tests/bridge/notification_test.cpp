@@ -31,6 +31,14 @@ namespace {
 const std::string kArPrompt = R"({"action":"track","data":["AR Prompt","{\"contentName\":\"ARPrompt_\"}"]})";
 const std::string kDosText = "Another awesome GLIMMERDASH moment is about to happen on your TV!";
 
+// A day-of-show content item, "dos-tile", in the content model.
+void AddDayOfShowTile() {
+  auto dos = std::make_shared<BundleMeta>();
+  dos->id = "dos-tile";
+  dos->contentType = static_cast<int>(Content::ContentTypes::DayOfShow);
+  ApplicationData::Shared().content.push_back(dos);
+}
+
 class NotificationTest : public bridge_test::BridgeFixture {
  protected:
   void SetUp() override {
@@ -53,10 +61,7 @@ class NotificationTest : public bridge_test::BridgeFixture {
     popups = BuildNotificationPopups(canvas);
     engine::Runtime::Step();
 
-    auto dos = std::make_shared<BundleMeta>();
-    dos->id = "dos-tile";
-    dos->contentType = static_cast<int>(Content::ContentTypes::DayOfShow);
-    ApplicationData::Shared().content.push_back(dos);
+    AddDayOfShowTile();
     machine = StateMachine::Instance();
     linker = DeepLinker::Instance();
   }
@@ -240,4 +245,37 @@ TEST_F(NotificationTest, NoticesWithoutAPopupAreLoggedAndLost) {
   EXPECT_TRUE(sink->Contains(engine::LogLevel::Error, "NotificationQrUI is NULL and not defined"));
   EXPECT_TRUE(sink->Contains(engine::LogLevel::Error, "NotificationHthQrUI is NULL and not defined"));
   EXPECT_EQ(Count(kArPrompt), 0);
+}
+
+namespace {
+
+// The app's own kept screens, booted as on a fresh install: the camera request screen is up.
+class NoticeOverPermissionTest : public bridge_test::BridgeFixture {
+ protected:
+  void SetUp() override {
+    BridgeFixture::SetUp();
+    engine::paths::SetPersistentDataPath(dir.string());
+    engine::android::SetAnswerPolicy(engine::android::kPermissionCamera, engine::android::AnswerPolicy::GrantOnAsk);
+    Boot();
+    AddDayOfShowTile();
+  }
+  static bool NoticeUp() {
+    const engine::GameObject* popup = engine::World::Find(popup_names::kNotificationUI);
+    return popup != nullptr && popup->transform().GetChild(0)->gameObject().activeInHierarchy();
+  }
+};
+
+}  // namespace
+
+TEST_F(NoticeOverPermissionTest, ANoticeShownOverThePermissionScreenCanBePressed) {
+  ASSERT_EQ(StateMachine::Instance()->currentState(), State::AllowCameraAsk);
+  bridge->OnNativeMessage(R"({"action":"ontilepublish","data":{"mode":"dos","id":"dos-tile"}})");
+  engine::Runtime::RunSeconds(1.0);
+  ASSERT_TRUE(NoticeUp());
+  EXPECT_TRUE(engine::World::Find("AllowMsg")->activeInHierarchy());  // the request screen is still up below
+
+  ASSERT_TRUE(engine::ui::EventSystem::PressAndRelease(popup_names::kNotificationCancelButton));
+  engine::Runtime::RunSeconds(1.0);
+  EXPECT_FALSE(NoticeUp());
+  EXPECT_EQ(StateMachine::Instance()->currentState(), State::AllowCameraAsk);
 }

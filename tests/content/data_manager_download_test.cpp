@@ -153,16 +153,58 @@ TEST_F(DataManagerDownloadTest, MandatoryDownloadOfEveryPackThatNeedsIt) {
   EXPECT_EQ(Current(), State::EverGreen);
 }
 
+// The downloader's progress events as the data manager turns them into the running prompt's bar: the
+// kilobytes received so far over the download's total.
+TEST_F(DataManagerDownloadTest, ProgressFillsTheBarOfTheRunningDownloadsPrompt) {
+  Configure(Packs({Pack("p0", "active", {Sticker("s1", 1, "unlocked", 10.0f), Sticker("s2", 2, "unlocked", 30.0f)})}));
+  OnlineDownloader* downloader = OnlineDownloader::Instance();
+  const BundleMetaRef s1 = (*model->stickersToBeDownloaded[0])[0];
+  auto stickersBar = [&] { return prompts.stickers->downloadProgressBar->fillAmount(); };
+  auto packsBar = [&] { return prompts.packs->downloadProgressBar->fillAmount(); };
+  struct Step {
+    int kb;
+    float fill;
+  };
+
+  // One pack's download: 40 KB in all.
+  dm->packsDownload = false;
+  dm->CumulativeAssetsDownloadedSize = 0;
+  for (const Step& step : {Step{0, 0.0f}, Step{10, 0.25f}, Step{20, 0.75f}, Step{30, 1.0f}}) {
+    SCOPED_TRACE(step.kb);
+    OnlineDownloader::OnAssetDownloadProgress.Raise(s1, step.kb);
+    EXPECT_FLOAT_EQ(stickersBar(), step.fill);
+    EXPECT_FLOAT_EQ(packsBar(), 0.0f);
+  }
+
+  // The pack download: the total of the stickers it collected, here 10 KB; the other prompt is left alone.
+  downloader->TotalPackDataToBeDownloaded = {s1};
+  dm->packsDownload = true;
+  dm->CumulativeAssetsDownloadedSize = 0;
+  OnlineDownloader::OnAssetDownloadProgress.Raise(s1, 5);
+  EXPECT_FLOAT_EQ(packsBar(), 0.5f);
+  EXPECT_FLOAT_EQ(stickersBar(), 1.0f);
+
+  // Nothing announced: empty until anything arrives, then full.
+  downloader->TotalPackDataToBeDownloaded.clear();
+  dm->CumulativeAssetsDownloadedSize = 0;
+  OnlineDownloader::OnAssetDownloadProgress.Raise(s1, 0);
+  EXPECT_FLOAT_EQ(packsBar(), 0.0f);
+  OnlineDownloader::OnAssetDownloadProgress.Raise(s1, 3);
+  EXPECT_FLOAT_EQ(packsBar(), 1.0f);
+}
+
 TEST_F(DataManagerDownloadTest, NewConfigurationDuringADownloadMarksNothingDownloaded) {
-  server.SetRoute("/s1/sound.wav", {.delay_seconds = 0.5});
+  // The last file is held by the server until the new configuration has arrived.
+  server.SetRoute("/s1/sound.wav", {.hold = true});
   Configure(Packs({Pack("p0", "active", {Sticker("s1", 1)})}));
   OpenStickerPrompt();
   Press("StickersDownloadButton");
-  ASSERT_TRUE(RunUntil([&] { return server.InFlight() > 0 && server.RequestLog().back() == "/s1/sound.wav"; }));
+  ASSERT_TRUE(RunUntil([&] { return !server.RequestLog().empty() && server.RequestLog().back() == "/s1/sound.wav"; }));
 
   Configure(Packs({Pack("p0", "active", {Sticker("s9", 9)})}));
   EXPECT_FALSE(Active("StickersProgress"));
-  ASSERT_TRUE(RunUntil([&] { return server.InFlight() == 0; }));
+  server.Release("/s1/sound.wav");
+  ASSERT_TRUE(RunUntil([&] { return engine::http::InFlightCount() == 0; }));
   engine::Runtime::Steps(10);
   EXPECT_NE(Current(), State::StickersInstructions);
   ASSERT_EQ(model->stickersToBeDownloaded[0]->size(), 1u);

@@ -24,6 +24,7 @@
 #include "screens/stickers_carousel.hpp"
 #include "screens/stickers_ui.hpp"
 #include "tests/bridge/bridge_fixture.hpp"
+#include "tests/support/refusing_port.hpp"
 
 namespace content_test {
 
@@ -57,6 +58,7 @@ class DownloadTest : public ContentTest {
     ContentTest::SetUp();
     engine::host::SetChannel(channel);
     ASSERT_GT(server.Start(), 0);
+    ASSERT_GT(dead.Port(), 0);
     web.Write("probe.txt", "ok");
     ASSERT_TRUE(ApplyConnectivitySettings({Url("/probe.txt"), "", "http"}));
 
@@ -79,13 +81,8 @@ class DownloadTest : public ContentTest {
   }
 
   std::string Url(const std::string& path) const { return server.BaseUrl() + path; }
-  // An address on which nothing answers.
-  static std::string DeadUrl() {
-    glowtide::app::LoopbackServer gone(std::filesystem::temp_directory_path());
-    const int port = gone.Start();
-    gone.Stop();
-    return "http://127.0.0.1:" + std::to_string(port) + "/probe";
-  }
+  // An address on which nothing answers, whatever else runs beside the test.
+  std::string DeadUrl() const { return dead.Url(); }
 
   // A sticker record of the configuration, its four files served below /<id>/.
   std::string Sticker(const std::string& id, int n, const std::string& stickerState = "unlocked",
@@ -142,6 +139,7 @@ class DownloadTest : public ContentTest {
 
   glowtide::testing::ScratchDir web;
   glowtide::app::LoopbackServer server{web.path()};
+  glowtide::testing::RefusingPort dead;
   std::shared_ptr<bridge_test::CaptureChannel> channel = std::make_shared<bridge_test::CaptureChannel>();
   com::kelvane::glowtide::DownloadPromptObjects prompts;
   com::kelvane::utils::StateMachine* state = nullptr;

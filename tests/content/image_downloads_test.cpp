@@ -58,18 +58,24 @@ class ImageDownloadsTest : public DownloadTest {
                  R"(,"hth":{"default_tile_image":")" + Tile(0) + R"(","live_tile_image":")" + Tile(1) +
                      R"(","medal_tile_image":")" + Tile(2) + "\"}");
   }
-  // One configuration, run until every routine has ended and the pictures have loaded.
+  // One configuration, run until both probes have been answered, the image routines they start have
+  // ended, and the pictures have loaded (a cached picture loads in the frame after it is asked for).
   void ConfigureAndSettle() {
     server.ResetStats();
     completions.clear();
+    int packRoutines = 0;
+    int tileRoutines = 0;
+    engine::Connection packsStarted =
+        OnlineDownloader::OnPackBgImageDownloadStarted.Connect([&] { ++packRoutines; });
+    engine::Connection tilesStarted =
+        OnlineDownloader::OnButtonBgImageDownloadStarted.Connect([&] { ++tileRoutines; });
     Configure(Config());
     OnlineDownloader* d = OnlineDownloader::Instance();
-    engine::Runtime::Steps(2);
     ASSERT_TRUE(RunUntil([&] {
-      return server.InFlight() == 0 && !d->IsDownloadingPackBgImages && !d->IsDownloadingSponsorImages &&
-             !d->IsDownloadingHTHButtonBgImages && server.RequestLog().size() >= 2;
+      return packRoutines == 1 && tileRoutines == 1 && !d->IsDownloadingPackBgImages &&
+             !d->IsDownloadingSponsorImages && !d->IsDownloadingHTHButtonBgImages;
     }));
-    engine::Runtime::Steps(5);
+    engine::Runtime::Steps(2);
   }
   std::vector<std::string> ImageRequests() const {
     std::vector<std::string> out;

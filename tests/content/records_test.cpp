@@ -124,6 +124,28 @@ TEST_F(RecordsTest, GameSponsorSettings) {
   EXPECT_EQ(engine::prefs::GetString("footballSponsorUrl", "x"), "");
 }
 
+TEST_F(RecordsTest, AGameIdIsCroppedByCharactersAsTheHostCountsThem) {
+  struct Case {
+    const char* id;
+    const char* crop;  // none: too short to crop
+  };
+  const std::vector<Case> cases = {
+      {"évergreen_football", "football"},       // two-byte character
+      {"日本語のゲームです_かくれんぼ", "かくれんぼ"},  // three-byte characters
+      {"\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600mole", "mole"},  // two units each
+      {"abcdefghi\U0001F600rest", "\uFFFDrest"},  // the cut splits a pair: its second half is left
+      {"ünïcödé", nullptr},                         // seven characters, though eleven bytes
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    const GameConfig game(Parse(std::string(R"({"id":")") + c.id + R"("})").Root());
+    EXPECT_EQ(game.HasUsableId(), c.crop != nullptr);
+    if (c.crop == nullptr) continue;
+    EXPECT_EQ(game.idCrop, c.crop);
+    EXPECT_TRUE(engine::prefs::HasKey(std::string(c.crop) + "SponsorUrl"));
+  }
+}
+
 TEST_F(RecordsTest, AGameIdTooShortToCropIsRefusedAndStoresNothing) {
   for (const char* json : {R"({"id":"short"})", R"({})", R"({"id":42})"}) {
     const GameConfig game(Parse(json).Root());

@@ -120,9 +120,11 @@ TEST_F(Animators, TheCallbackGoesToTheLastAnimatorWithPositiveDelays) {
       EXPECT_NEAR(at, c.called_at, 1e-6) << c.what;
     }
     // Already shown: nothing runs again, no callback.
-    AnimatorUtils::ShowAnimatonsInObject(screen, [&] { ++calls; });
+    int againCalls = 0;
+    AnimatorUtils::ShowAnimatonsInObject(screen, [&] { ++againCalls; });
     Run(1.0);
-    EXPECT_LE(calls, 1) << c.what;
+    EXPECT_EQ(againCalls, 0) << c.what;
+    EXPECT_EQ(calls, c.called_at < 0 ? 0 : 1) << c.what;
     for (AnimatorBase* a : AnimatorUtils::GetAnimators(screen)) EXPECT_EQ(a->transform().localScale, Vec3(1.0f));
   }
 }

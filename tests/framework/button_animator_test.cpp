@@ -146,6 +146,25 @@ TEST_F(Buttons, TheClickWaitsWhileTimeIsStoppedAndIsLostWhenDeactivated) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(Buttons, DisablingOnlyTheAnimatorKeepsAPendingClickDestroyingTheObjectLosesIt) {
+  Down();
+  Up();
+  const long released = time::FrameCount();
+  Runtime::Steps(5);
+  button->SetEnabled(false);
+  Runtime::Steps(40);
+  ASSERT_EQ(clicks, 1);
+  EXPECT_EQ(click_frames.back() - released, 18);
+
+  button->SetEnabled(true);
+  Down();
+  Up();
+  Runtime::Steps(5);
+  World::DestroyImmediate(&button->gameObject());
+  Runtime::Steps(40);
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(Buttons, AMissingOrFailingSoundPlayerOnlySilencesTheFeedback) {
   SetButtonSoundPlayer(nullptr);
   Down();

@@ -92,13 +92,15 @@ TEST(CubicBezierPath, TooShortInputsGiveDefinedPoints) {
   ExpectNear(singleClosed.GetPoint(0.3f), one[0]);
 }
 
-TEST(CubicBezierPath, NonFiniteParameterSamplesTheStart) {
+TEST(CubicBezierPath, InfinitiesClampOnAnOpenPathAndOtherNonFiniteParametersSampleTheStart) {
   const CubicBezierPath closed(kSquare, Type::Closed);
   const CubicBezierPath open(kSquare, Type::Open);
-  for (float t : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
-    ExpectNear(closed.GetPoint(t), kSquare[0]);
-    ExpectNear(open.GetPoint(t), kSquare[0]);
-  }
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  ExpectNear(open.GetPoint(kInf), kSquare.back());
+  ExpectNear(open.GetPoint(-kInf), kSquare[0]);
+  ExpectNear(open.GetPointNorm(kInf), kSquare.back());
+  for (float t : {std::numeric_limits<float>::quiet_NaN(), kInf, -kInf}) ExpectNear(closed.GetPoint(t), kSquare[0]);
+  ExpectNear(open.GetPoint(std::numeric_limits<float>::quiet_NaN()), kSquare[0]);
 }
 
 }  // namespace

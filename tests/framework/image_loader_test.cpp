@@ -110,11 +110,15 @@ TEST_F(ImageLoaderTest, EveryCallIsItsOwnRequest) {
 }
 
 TEST_F(ImageLoaderTest, ACallbackWhoseRequesterIsGoneIsDropped) {
-  server.SetRoute("/pic.png", {.delay_seconds = 0.2});
+  // The answer is held until the requester has gone at the end of a frame.
+  server.SetRoute("/pic.png", {.hold = true});
   auto* requester = engine::World::Create("cell")->AddComponent<engine::Component>();
   int calls = 0;
   loader->LoadSpriteFromURL(Url("/pic.png"), [&](SpriteRef) { ++calls; }, requester);
   engine::World::Destroy(&requester->gameObject());
+  engine::Runtime::Step();
+  ASSERT_EQ(engine::World::Find("cell"), nullptr);
+  server.Release("/pic.png");
   RunIdle();
   EXPECT_EQ(server.RequestLog().size(), 1u);
   EXPECT_EQ(calls, 0);

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
+#include "engine/world.hpp"
 #include "framework/kit/singleton.hpp"
 #include "framework/kit/singleton_sqs.hpp"
 #include "framework/state/state_machine.hpp"
@@ -93,6 +96,44 @@ TEST_F(StateMachineTest, FailingListenerDoesNotUndoTheChange) {
   EXPECT_TRUE(sm->IsCurrentState(State::Games));
   EXPECT_EQ(after.size(), 1u);
   EXPECT_TRUE(sink->Contains(LogLevel::Error, "boom"));
+}
+
+namespace {
+// A screen that listens to the state for itself, as the app's screens do; what it heard outlives it.
+struct Listener : engine::Component {
+  std::shared_ptr<std::vector<State>> heard = std::make_shared<std::vector<State>>();
+  Connection subscription;
+  std::function<void(State)> onChange;
+  void Awake() override {
+    subscription = StateMachine::OnStateChange.Connect(Life(), [this](State s) {
+      heard->push_back(s);
+      if (onChange) onChange(s);
+    });
+  }
+};
+}  // namespace
+
+TEST_F(StateMachineTest, AListenerRemovedDuringAnAnnouncementStillHearsItButADestroyedOneDoesNot) {
+  auto* first = World::Create("First")->AddComponent<Listener>();
+  auto* removed = World::Create("Removed")->AddComponent<Listener>();
+  auto* destroyed = World::Create("Destroyed")->AddComponent<Listener>();
+  const auto destroyedHeard = destroyed->heard;
+  first->onChange = [&](State s) {
+    if (s != State::Games) return;
+    removed->subscription.Reset();
+    // Its subscription stands until the component itself goes at the end of the frame.
+    World::DestroyImmediate(&destroyed->gameObject());
+  };
+  sm->ChangeState(State::Games);
+  Runtime::Step();
+  EXPECT_EQ(*removed->heard, (std::vector<State>{State::Games}));
+  EXPECT_TRUE(destroyedHeard->empty());
+
+  sm->ChangeState(State::Packs);
+  Runtime::Step();
+  EXPECT_EQ(*first->heard, (std::vector<State>{State::Games, State::Packs}));
+  EXPECT_EQ(*removed->heard, (std::vector<State>{State::Games}));  // removed from the next change on
+  EXPECT_TRUE(destroyedHeard->empty());
 }
 
 namespace fixtures {

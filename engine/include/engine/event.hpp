@@ -1,7 +1,9 @@
 #pragma once
 // Multicast events. A raise calls the handlers in subscription order over a
 // snapshot taken when it begins: a handler added during a raise is not called
-// by it, one removed before it is reached is not called.
+// by it, one removed before it is reached is not called (unless the event is
+// made with RemovedDuringRaise::StillCalled). A handler subscribed for an
+// owner (its life token) is never called once that owner has been destroyed.
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -14,10 +16,21 @@
 
 namespace engine {
 
+// What a raise does with a handler removed while it runs.
+enum class RemovedDuringRaise {
+  // Not called once removed, if not reached yet.
+  NotCalled,
+  // Still called by that raise: removal takes effect from the next one. Only a handler subscribed for an
+  // owner that is still alive can be known to be safe to call, so one without an owner is not called.
+  StillCalled,
+};
+
 namespace detail {
 struct SlotBase {
   std::uint64_t id = 0;
   bool connected = true;
+  bool tied = false;
+  std::weak_ptr<const void> owner;
 };
 struct EventCore {
   virtual ~EventCore() = default;
@@ -62,7 +75,8 @@ class Event {
  public:
   using Handler = std::function<void(Args...)>;
 
-  Event() : core_(std::make_shared<Core>()) {}
+  Event() : Event(RemovedDuringRaise::NotCalled) {}
+  explicit Event(RemovedDuringRaise removed) : core_(std::make_shared<Core>()), removed_(removed) {}
   Event(const Event&) = delete;
   Event& operator=(const Event&) = delete;
 
@@ -70,6 +84,14 @@ class Event {
   std::uint64_t Subscribe(Handler h) { return core_->Add(std::move(h)); }
   // Returns an RAII connection.
   [[nodiscard]] Connection Connect(Handler h) { return Connection(core_, core_->Add(std::move(h))); }
+  // The same for an owner, given by its life token: once the owner is destroyed the handler is not
+  // called again, even before the connection goes.
+  [[nodiscard]] Connection Connect(std::weak_ptr<const void> owner, Handler h) {
+    const std::uint64_t id = core_->Add(std::move(h));
+    core_->slots.back()->tied = true;
+    core_->slots.back()->owner = std::move(owner);
+    return Connection(core_, id);
+  }
   void Unsubscribe(std::uint64_t token) { core_->Disconnect(token); }
 
   bool HasListeners() const { return !core_->slots.empty(); }
@@ -86,7 +108,8 @@ class Event {
     auto snapshot = core->slots;
     // A failing handler is logged; the others still run.
     for (auto& slot : snapshot) {
-      if (!slot->connected) continue;
+      if (slot->tied && slot->owner.expired()) continue;
+      if (!slot->connected && (removed_ == RemovedDuringRaise::NotCalled || !slot->tied)) continue;
       try {
         slot->handler(args...);
       } catch (const std::exception& e) {
@@ -122,6 +145,7 @@ class Event {
     }
   };
   std::shared_ptr<Core> core_;
+  RemovedDuringRaise removed_;
 };
 
 }  // namespace engine

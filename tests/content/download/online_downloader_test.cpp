@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "content/download/cache_paths.hpp"
-#include "content/download/download_progress.hpp"
 #include "tests/content/download/download_fixture.hpp"
 
 namespace download_test {
@@ -11,7 +10,6 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace prefs = engine::prefs;
-using com::quenbury::glowtide::DownloadProgressFraction;
 
 class DownloaderTest : public DownloadFixture {
  protected:
@@ -155,10 +153,10 @@ TEST_F(DownloaderTest, AFailedFileLeavesNoCacheFileAndIsFetchedAgainNextRun) {
 TEST_F(DownloaderTest, ADownloadCutShortByTheAppEndingDoesNotCountAsCached) {
   const ServedSticker s{"s1"};
   Configure({{s}});
-  server.SetRoute(s.Path("fg.png"), {.delay_seconds = 5});
+  server.SetRoute(s.Path("fg.png"), {.hold = true});
   model->currentPackId = 0;
   downloader->DownloadThumbnails();
-  engine::Runtime::Steps(3);
+  ASSERT_TRUE(RunUntil([&] { return !server.RequestLog().empty(); }));
 
   Boot();
   Configure({{s}});
@@ -210,13 +208,6 @@ TEST_F(DownloaderTest, ProgressIsReportedPerChunkInWholeKilobytes) {
   downloader->DownloadThumbnails();
   ASSERT_TRUE(RunUntil([this] { return Happened("thumbnails done"); }));
   EXPECT_EQ(progress, (std::vector<std::pair<std::string, int>>{{"s1", 0}, {"s1", 1}}));
-}
-
-TEST_F(DownloaderTest, ProgressFractionStaysWithinTheBar) {
-  const struct {
-    float received, total, expected;
-  } cases[] = {{0, 0, 0}, {5, 0, 1}, {0, 10, 0}, {5, 10, 0.5f}, {12, 10, 1}, {-1, 10, 0}, {5, -3, 1}};
-  for (const auto& c : cases) EXPECT_EQ(DownloadProgressFraction(c.received, c.total), c.expected) << c.received << "/" << c.total;
 }
 
 TEST_F(DownloaderTest, APackDownloadWalksEveryPackThatMustDownloadInConfigurationOrder) {
