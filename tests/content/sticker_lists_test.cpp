@@ -1,3 +1,5 @@
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -36,6 +38,11 @@ void RecordCached(const std::string& id, const std::string& sheet = kSheet, cons
   engine::prefs::SetString("downloaded_" + id + "_background", "CACHE/thumb_background.png");
   engine::prefs::SetString("downloaded_" + id + "_imageUrl", "CACHE/sprite_sheet.png");
   engine::prefs::SetString("downloaded_" + id + "_soundUrl", "CACHE/sound.wav");
+  // And the files they name.
+  const std::filesystem::path cache = std::filesystem::path(engine::paths::PersistentDataPath()) / "CACHE";
+  std::filesystem::create_directories(cache);
+  for (const char* file : {"thumb_foreground.png", "thumb_background.png", "sprite_sheet.png", "sound.wav"})
+    std::ofstream(cache / file) << "x";
 }
 
 std::vector<std::string> Ids(const BundleMetaList* list) {
@@ -123,7 +130,8 @@ TEST_F(StickerListsTest, OrderStickersFollowsTheLastConfiguration) {
   const std::string a = R"({"id":"a","state":"unlocked")" + thumbs("a") + "}";
   const std::string b = R"({"id":"b","state":"unlocked")" + thumbs("b") + "}";
   const std::string c = R"({"id":"c","state":"unlocked","type":"3d"})";
-  engine::prefs::SetInt("downloaded_b", 1);
+  RecordCached("b");
+  engine::prefs::SetString("downloaded_b_thumbForegroundURL", "");  // no address recorded: not stale
   Configure(PackWith({a, b, c}));
   EXPECT_EQ(Ids(model->stickersList[0].get()), (std::vector<std::string>{"b"}));
   model->ProcessDownloadedStickers();
