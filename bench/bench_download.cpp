@@ -210,11 +210,74 @@ void BM_CurlEasyIntoMemory(benchmark::State& state) { CurlSequential(state, Into
 void BM_CurlEasyIntoFiles(benchmark::State& state) { CurlSequential(state, Into::Files); }
 void BM_CurlEasyIntoNewFiles(benchmark::State& state) { CurlSequential(state, Into::NewFiles); }
 
+// One pack of N stickers in the data manager's model, without files.
+struct ModelPack {
+  DataManager* dm = nullptr;
+  ApplicationData* model = nullptr;
+  explicit ModelPack(int stickers) {
+    engine::log::SetSink(std::make_shared<Quiet>());
+    engine::Runtime::Reset();
+    dm = engine::World::Create("DataManager")->AddComponent<DataManager>();
+    dm->SetNumberOfPacks(1);
+    model = dm->applicationData;
+    model->currentPackId = 0;
+    auto configs = std::make_shared<StickerConfigList>();
+    for (int s = 0; s < stickers; ++s) {
+      auto m = std::make_shared<BundleMeta>();
+      m->id = "sticker" + std::to_string(s);
+      m->uniqueId = cache_id::CalculateMD5Hash(m->id);
+      model->stickersToBeDownloaded[0]->push_back(m);
+      StickerConfig c;
+      c.id = m->id;
+      c.type = "3d";  // matched by id
+      configs->push_back(c);
+    }
+    model->lastConfig[0] = configs;
+  }
+  ~ModelPack() {
+    engine::Runtime::Reset();
+    engine::log::SetSink(nullptr);
+  }
+};
+
+// The progress of one chunk: its sticker looked up by cache id in the running
+// download's list. Constant per chunk however many stickers the pack holds.
+void BM_ProgressLookupPerChunk(benchmark::State& state) {
+  ModelPack pack(static_cast<int>(state.range(0)));
+  OnlineDownloader* downloader = OnlineDownloader::Instance();
+  downloader->DataToBeDownloaded = {pack.model->stickersToBeDownloaded[0]};
+  const BundleMetaList& list = *pack.model->stickersToBeDownloaded[0];
+  std::size_t i = 0;
+  for (auto _ : state) {
+    // The chunks of one file after another, across the whole pack.
+    benchmark::DoNotOptimize(downloader->FindMetaForAssetWithId(list[(i++ / 16) % list.size()]->uniqueId));
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+// Ordering a pack's shown stickers by its configuration: linear in the stickers.
+void BM_OrderStickers(benchmark::State& state) {
+  ModelPack pack(static_cast<int>(state.range(0)));
+  ApplicationData& model = *pack.model;
+  BundleMetaList& shown = *model.stickersList[0];
+  const BundleMetaList& all = *model.stickersToBeDownloaded[0];
+  for (auto _ : state) {
+    state.PauseTiming();
+    shown.assign(all.rbegin(), all.rend());
+    state.ResumeTiming();
+    model.OrderStickers();
+  }
+  if (shown.front() != all.front()) state.SkipWithError("not ordered");
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 BENCHMARK(BM_Downloader)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CurlEasyIntoFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DownloaderFirstRun)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CurlEasyIntoNewFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CurlEasyIntoMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ProgressLookupPerChunk)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_OrderStickers)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -156,6 +156,8 @@ class ValueTable {
 // class does with it (a NaN float, for one, is stored as NULL).
 enum ValueType : int { kInt = 0, kFloat = 1, kString = 2 };
 
+constexpr std::chrono::milliseconds kSaveBusyTimeout{20};
+
 enum Query { kBegin, kCommit, kRollback, kUpsert, kErase, kEraseAll, kQueryCount };
 constexpr const char* kQuerySql[kQueryCount] = {
     "BEGIN IMMEDIATE",
@@ -198,6 +200,9 @@ class Database {
     if (opened == SQLITE_OK) sqlite3_busy_timeout(db_, static_cast<int>(busyTimeout.count()));
     if (opened == SQLITE_OK && sqlite3_exec(db_, kSchemaSql, nullptr, nullptr, nullptr) == SQLITE_OK && QuickCheck() &&
         Prepare() && Load(out)) {
+      // Saves run inside a frame: they wait only briefly, and a save that
+      // finds the store still locked keeps its changes for the next one.
+      sqlite3_busy_timeout(db_, static_cast<int>(std::min(busyTimeout, kSaveBusyTimeout).count()));
       return true;
     }
     error_ = Error();

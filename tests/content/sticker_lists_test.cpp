@@ -1,10 +1,9 @@
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "content_fixture.hpp"
+#include "tests/support/cached_sticker.hpp"
 
 namespace content_test {
 namespace {
@@ -34,15 +33,7 @@ void RecordCached(const std::string& id, const std::string& sheet = kSheet, cons
   engine::prefs::SetString("downloaded_" + id + "_thumbBackgroundURL", kBg);
   engine::prefs::SetString("downloaded_" + id + "_spriteSheetURL", sheet);
   engine::prefs::SetString("downloaded_" + id + "_soundURL", sound);
-  engine::prefs::SetString("downloaded_" + id + "_thumb", "CACHE/thumb_foreground.png");
-  engine::prefs::SetString("downloaded_" + id + "_background", "CACHE/thumb_background.png");
-  engine::prefs::SetString("downloaded_" + id + "_imageUrl", "CACHE/sprite_sheet.png");
-  engine::prefs::SetString("downloaded_" + id + "_soundUrl", "CACHE/sound.wav");
-  // And the files they name.
-  const std::filesystem::path cache = std::filesystem::path(engine::paths::PersistentDataPath()) / "CACHE";
-  std::filesystem::create_directories(cache);
-  for (const char* file : {"thumb_foreground.png", "thumb_background.png", "sprite_sheet.png", "sound.wav"})
-    std::ofstream(cache / file) << "x";
+  glowtide::testing::StoreCachedSticker(id, "CACHE");
 }
 
 std::vector<std::string> Ids(const BundleMetaList* list) {

@@ -55,8 +55,10 @@ void SetString(std::string_view key, std::string_view value);
 bool HasKey(std::string_view key);
 void DeleteKey(std::string_view key);
 void DeleteAll();
-// Commits the changes made since the last save. A failed save is logged and
-// keeps those changes pending, so the next Save() tries them again.
+// Commits the changes made since the last save. A failed save (one that
+// finds the store locked by another connection for more than a moment, for
+// one) is logged and keeps those changes pending, so the next Save() tries
+// them again.
 void Save();
 
 }  // namespace engine::prefs
