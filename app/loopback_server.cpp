@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -21,6 +22,7 @@ struct LoopbackServer::Shared {
   std::mutex mutex;
   std::map<std::string, LoopbackRoute> routes;
   std::vector<std::string> log;
+  std::condition_variable logged;  // a request was added to the log
   std::atomic<bool> stopping{false};
   std::atomic<int> in_flight{0};
   std::atomic<int> max_concurrent{0};
@@ -118,7 +120,10 @@ void Respond(httplib::Response& res, int status, std::shared_ptr<const std::stri
   const std::size_t limit = route.drop_after_bytes ? std::min(*route.drop_after_bytes, size) : size;
   const bool drop = route.drop_after_bytes.has_value();
   if (route.stall) {
-    res.set_content_provider(size, type, [mark, &stopping](std::size_t, std::size_t, httplib::DataSink& sink) {
+    const std::size_t before = std::min(route.stall_after_bytes, size);
+    res.set_content_provider(size, type, [mark, body, before, &stopping](std::size_t offset, std::size_t length,
+                                                                         httplib::DataSink& sink) {
+      if (offset < before) return sink.write(body->data() + offset, std::min(length, before - offset));
       const auto end = Clock::now() + kStallLimit;
       while (!stopping.load() && Clock::now() < end && sink.is_writable())
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -169,6 +174,7 @@ int LoopbackServer::Start() {
       shared->log.push_back(req.path);
       if (auto it = shared->routes.find(req.path); it != shared->routes.end()) route = it->second;
     }
+    shared->logged.notify_all();
     if (route.hold)
       WaitForRelease(shared->stopping, [&] {
         std::lock_guard lock(shared->mutex);
@@ -241,6 +247,13 @@ void LoopbackServer::Release(const std::string& path) {
 std::vector<std::string> LoopbackServer::RequestLog() const {
   std::lock_guard lock(shared_->mutex);
   return shared_->log;
+}
+
+bool LoopbackServer::WaitForRequest(const std::string& path, double guardSeconds) const {
+  std::unique_lock lock(shared_->mutex);
+  return shared_->logged.wait_for(lock, std::chrono::duration<double>(guardSeconds), [&] {
+    return std::find(shared_->log.begin(), shared_->log.end(), path) != shared_->log.end();
+  });
 }
 
 int LoopbackServer::InFlight() const { return shared_->in_flight.load(); }

@@ -25,6 +25,7 @@ struct LoopbackRoute {
   std::optional<std::size_t> drop_after_bytes;  // close the connection after this many body bytes
   bool stall = false;           // send the headers, then nothing until the client leaves or the server stops
   bool hold = false;            // answer only once Release(path) is called (or the server stops)
+  std::size_t stall_after_bytes = 0;  // with stall: send this many body bytes before stalling
 };
 
 class LoopbackServer {
@@ -53,6 +54,9 @@ class LoopbackServer {
 
   // Request paths in arrival order.
   std::vector<std::string> RequestLog() const;
+  // Blocks until a request for `path` has arrived (at once when one has);
+  // false when none came within the guard, which only bounds a hung test.
+  bool WaitForRequest(const std::string& path, double guardSeconds = 60) const;
   // Requests being answered now, and the most there ever were at once.
   int InFlight() const;
   int MaxConcurrent() const;

@@ -1,5 +1,7 @@
 #include "app/program.hpp"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -50,11 +52,25 @@ std::optional<fs::path> FreshDataDir(std::string& error) {
   return fs::path(pattern);
 }
 
+// A file can be created in `dir` (and is removed again).
+bool IsWritableDir(const fs::path& dir) {
+  std::string probe = (dir / ".glowtide-write-XXXXXX").string();
+  const int fd = ::mkstemp(probe.data());
+  if (fd < 0) return false;
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return true;
+}
+
 std::optional<fs::path> GivenDataDir(const std::string& dir, std::string& error) {
   std::error_code ec;
   fs::create_directories(dir, ec);
   if (ec || !fs::is_directory(dir)) {
     error = "cannot use the data directory " + dir;
+    return std::nullopt;
+  }
+  if (!IsWritableDir(dir)) {
+    error = "the data directory " + dir + " is not writable";
     return std::nullopt;
   }
   return fs::path(dir);
@@ -101,8 +117,10 @@ int RunProgram(const std::vector<std::string>& args, std::istream& in, std::ostr
 
   std::ifstream script;
   if (options->script) {
-    script.open(*options->script);
-    if (!script) {
+    std::error_code ec;
+    // A directory opens as a stream on Linux but reads as nothing.
+    if (!fs::is_directory(*options->script, ec)) script.open(*options->script);
+    if (!script.is_open() || !script) {
       err << "glowtide: cannot read the script " << *options->script << '\n' << std::flush;
       return 2;
     }
@@ -138,6 +156,10 @@ int RunProgram(const std::vector<std::string>& args, std::istream& in, std::ostr
   const std::string demoProbe = demoServer ? demoUrl + kDemoProbeFile : std::string();
 
   Session session(out, err, *dataDir, readonlyDir);
+  if (!engine::prefs::IsOpen()) {
+    err << "glowtide: cannot open the settings store in " << dataDir->string() << '\n' << std::flush;
+    return 2;
+  }
   if (demoServer) {
     engine::log::Info("glowtide: demo content " + *options->demoContent + " served at " + demoUrl);
     // The content puts "https:" before stored addresses; the demo server speaks plain http.

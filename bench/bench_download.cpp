@@ -1,7 +1,9 @@
 // 500 files of 64 KB from the loopback server: through the content downloader
-// (125 stickers of four files, both phases, frames stepped as the app steps
-// them, files and download records written), against a reused libcurl easy
-// handle fetching the same files one after another, in memory and into files.
+// and the data manager's chain (125 stickers of four files, both phases,
+// frames stepped as the app steps them, files and download records written),
+// against a reused libcurl easy handle fetching the same files one after
+// another into files (over existing ones, and into an empty folder as a first
+// download does) and into memory.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
@@ -72,18 +74,9 @@ void Report(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * kFiles * static_cast<std::int64_t>(kFileSize));
 }
 
-void BM_Downloader(benchmark::State& state) {
-  auto& files = Files();
-  engine::log::SetSink(std::make_shared<Quiet>());
-  engine::host::SetChannel(std::make_shared<NoHost>());
-  engine::Runtime::Reset();
-  engine::paths::SetPersistentDataPath((files.work.path() / "data").string());
-  engine::prefs::Open((files.work.path() / "settings.db").string());
-  auto* dm = engine::World::Create("DataManager")->AddComponent<DataManager>();
-  dm->SetNumberOfPacks(1);
-  ApplicationData& model = *dm->applicationData;
-  model.currentPackId = 0;
-  BundleMetaListRef list = model.stickersToBeDownloaded[0];
+// The stickers of the benchmark's one pack, fresh records as a configuration makes them.
+void FillPack(BundleMetaList& list, const Corpus& files) {
+  list.clear();
   for (int s = 0; s < kStickers; ++s) {
     auto m = std::make_shared<BundleMeta>();
     m->id = "sticker" + std::to_string(s);
@@ -94,31 +87,66 @@ void BM_Downloader(benchmark::State& state) {
     m->thumbBackgroundDownloadURL = files.urls[at + 1];
     m->spriteSheetDownloadURL = files.urls[at + 2];
     m->soundFileDownloadURL = files.urls[at + 3];
-    list->push_back(m);
+    list.push_back(std::move(m));
   }
+}
+
+// The app's own chain: the data manager answers the downloader's events
+// (thumbnails, then sprite sheets and sounds, then the completion that moves
+// the stickers and saves the app data file), with its progress per chunk.
+// firstRun: every pass starts with no records and no cached files (cleared
+// with the clock stopped); otherwise every pass fetches over the last one's.
+void DownloaderPasses(benchmark::State& state, bool firstRun) {
+  auto& files = Files();
+  engine::log::SetSink(std::make_shared<Quiet>());
+  engine::host::SetChannel(std::make_shared<NoHost>());
+  engine::Runtime::Reset();
+  const auto data = files.work.path() / "data";
+  std::filesystem::remove_all(data);
+  engine::paths::SetPersistentDataPath(data.string());
+  std::filesystem::remove(files.work.path() / "settings.db");
+  engine::prefs::Open((files.work.path() / "settings.db").string());
+  auto* dm = engine::World::Create("DataManager")->AddComponent<DataManager>();
+  engine::Runtime::Step();  // the data manager starts and subscribes
+  dm->SetNumberOfPacks(1);
+  ApplicationData& model = *dm->applicationData;
   OnlineDownloader* downloader = OnlineDownloader::Instance();
   bool done = false;
-  auto chain = OnlineDownloader::OnThumbnailsDownloadCompleted.Connect([&] { downloader->DownloadAssets(); });
   auto finish = OnlineDownloader::OnAssetsDownloadCompleted.Connect([&] { done = true; });
 
   std::int64_t frames = 0;
   for (auto _ : state) {
+    state.PauseTiming();
+    if (firstRun) {
+      engine::prefs::DeleteAll();
+      engine::prefs::Save();
+      std::filesystem::remove_all(data);
+      std::filesystem::create_directories(data / "Data");
+    }
+    model.currentPackId = 0;
+    FillPack(*model.stickersToBeDownloaded[0], files);
+    downloader->DataToBeDownloaded = {model.stickersToBeDownloaded[0]};
     done = false;
-    downloader->DataToBeDownloaded = {list};
-    downloader->DownloadThumbnails();
+    state.ResumeTiming();
+    dm->WiFiProceedButtonClicked();  // the prompt's answer: straight to the download
     for (; !done; ++frames) engine::Runtime::Step();
-    if (engine::prefs::GetInt("downloaded_sticker0") != 1) {
+    if (engine::prefs::GetInt("downloaded_sticker" + std::to_string(kStickers - 1)) != 1 ||
+        model.downloadedStickersList[0]->size() % kStickers != 0) {
       state.SkipWithError("a file failed");
       break;
     }
   }
   Report(state);
   state.counters["frames_per_file"] = static_cast<double>(frames) / static_cast<double>(state.iterations() * kFiles);
+  finish.Reset();
   engine::Runtime::Reset();
   engine::prefs::Close();
   engine::host::SetChannel(nullptr);
   engine::log::SetSink(nullptr);
 }
+
+void BM_Downloader(benchmark::State& state) { DownloaderPasses(state, false); }
+void BM_DownloaderFirstRun(benchmark::State& state) { DownloaderPasses(state, true); }
 
 std::size_t Append(char* data, std::size_t size, std::size_t count, void* user) {
   auto& body = *static_cast<std::vector<std::uint8_t>*>(user);
@@ -130,19 +158,31 @@ std::size_t WriteFile(char* data, std::size_t size, std::size_t count, void* use
   return std::fwrite(data, size, count, static_cast<std::FILE*>(user)) * size;
 }
 
-// intoFiles: each body is written to its own file, as the downloader does.
-void CurlSequential(benchmark::State& state, bool intoFiles) {
+enum class Into { Memory, Files, NewFiles };
+
+// One reused easy handle, file after file. Files: into the cache layout the
+// downloader writes (a folder per sticker), over the last pass's files;
+// NewFiles: into an empty folder each pass (cleared with the clock stopped),
+// each sticker's folder made as its first file comes.
+void CurlSequential(benchmark::State& state, Into into) {
   auto& files = Files();
   const auto out = files.work.path() / "curl";
-  std::filesystem::create_directories(out);
+  std::filesystem::remove_all(out);
   CURL* easy = curl_easy_init();
   std::vector<std::uint8_t> body;
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   for (auto _ : state) {
+    if (into == Into::NewFiles) {
+      state.PauseTiming();
+      std::filesystem::remove_all(out);
+      state.ResumeTiming();
+    }
     for (std::size_t i = 0; i < files.urls.size(); ++i) {
       std::FILE* file = nullptr;
-      if (intoFiles) {
-        file = std::fopen((out / std::to_string(i)).c_str(), "wb");
+      if (into != Into::Memory) {
+        const auto folder = out / std::to_string(i / 4);
+        if (i % 4 == 0) std::filesystem::create_directories(folder);
+        file = std::fopen((folder / kNames[i % 4]).c_str(), "wb");
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteFile);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, file);
       } else {
@@ -166,12 +206,78 @@ void CurlSequential(benchmark::State& state, bool intoFiles) {
   Report(state);
 }
 
-void BM_CurlEasyIntoMemory(benchmark::State& state) { CurlSequential(state, false); }
-void BM_CurlEasyIntoFiles(benchmark::State& state) { CurlSequential(state, true); }
+void BM_CurlEasyIntoMemory(benchmark::State& state) { CurlSequential(state, Into::Memory); }
+void BM_CurlEasyIntoFiles(benchmark::State& state) { CurlSequential(state, Into::Files); }
+void BM_CurlEasyIntoNewFiles(benchmark::State& state) { CurlSequential(state, Into::NewFiles); }
+
+// One pack of N stickers in the data manager's model, without files.
+struct ModelPack {
+  DataManager* dm = nullptr;
+  ApplicationData* model = nullptr;
+  explicit ModelPack(int stickers) {
+    engine::log::SetSink(std::make_shared<Quiet>());
+    engine::Runtime::Reset();
+    dm = engine::World::Create("DataManager")->AddComponent<DataManager>();
+    dm->SetNumberOfPacks(1);
+    model = dm->applicationData;
+    model->currentPackId = 0;
+    auto configs = std::make_shared<StickerConfigList>();
+    for (int s = 0; s < stickers; ++s) {
+      auto m = std::make_shared<BundleMeta>();
+      m->id = "sticker" + std::to_string(s);
+      m->uniqueId = cache_id::CalculateMD5Hash(m->id);
+      model->stickersToBeDownloaded[0]->push_back(m);
+      StickerConfig c;
+      c.id = m->id;
+      c.type = "3d";  // matched by id
+      configs->push_back(c);
+    }
+    model->lastConfig[0] = configs;
+  }
+  ~ModelPack() {
+    engine::Runtime::Reset();
+    engine::log::SetSink(nullptr);
+  }
+};
+
+// The progress of one chunk: its sticker looked up by cache id in the running
+// download's list. Constant per chunk however many stickers the pack holds.
+void BM_ProgressLookupPerChunk(benchmark::State& state) {
+  ModelPack pack(static_cast<int>(state.range(0)));
+  OnlineDownloader* downloader = OnlineDownloader::Instance();
+  downloader->DataToBeDownloaded = {pack.model->stickersToBeDownloaded[0]};
+  const BundleMetaList& list = *pack.model->stickersToBeDownloaded[0];
+  std::size_t i = 0;
+  for (auto _ : state) {
+    // The chunks of one file after another, across the whole pack.
+    benchmark::DoNotOptimize(downloader->FindMetaForAssetWithId(list[(i++ / 16) % list.size()]->uniqueId));
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+// Ordering a pack's shown stickers by its configuration: linear in the stickers.
+void BM_OrderStickers(benchmark::State& state) {
+  ModelPack pack(static_cast<int>(state.range(0)));
+  ApplicationData& model = *pack.model;
+  BundleMetaList& shown = *model.stickersList[0];
+  const BundleMetaList& all = *model.stickersToBeDownloaded[0];
+  for (auto _ : state) {
+    state.PauseTiming();
+    shown.assign(all.rbegin(), all.rend());
+    state.ResumeTiming();
+    model.OrderStickers();
+  }
+  if (shown.front() != all.front()) state.SkipWithError("not ordered");
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
 
 BENCHMARK(BM_Downloader)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CurlEasyIntoMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CurlEasyIntoFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DownloaderFirstRun)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CurlEasyIntoNewFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CurlEasyIntoMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ProgressLookupPerChunk)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_OrderStickers)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,7 +1,11 @@
 #include "content/app_data_file.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
-#include <fstream>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
@@ -100,6 +104,24 @@ std::string ApplicationDataJson(const ApplicationData& model, std::int32_t curre
   return Dump(j);
 }
 
+namespace {
+// The whole text into a new file, on the disk before the call returns.
+bool WriteSynced(const std::filesystem::path& file, const std::string& text) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  bool ok = done == text.size() && ::fsync(fd) == 0;
+  if (::close(fd) != 0) ok = false;
+  return ok;
+}
+}  // namespace
+
 std::filesystem::path GetDataPath(const std::filesystem::path& dataDir) {
   using com::kelvane::utils::Settings;
   const std::filesystem::path folder = dataDir / Settings::JSON_URL_LOCAL;
@@ -115,19 +137,15 @@ std::filesystem::path GetDataPath(const std::filesystem::path& dataDir) {
 bool Write(const std::filesystem::path& dataDir, const std::string& json) {
   const std::filesystem::path path = GetDataPath(dataDir);
   if (path.empty()) return false;
-  // Written beside and renamed over, so a failed write never leaves half a file.
+  // Written beside, synced and renamed over, so neither a failed write nor a
+  // power cut leaves half a file, or an empty one, where the previous one was.
   std::filesystem::path temp = path;
   temp += ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(json.data(), static_cast<std::streamsize>(json.size()));
-    out.close();
-    if (!out) {
-      engine::log::Error("=>DataManager::SaveData, cannot write [" + temp.string() + "]");
-      std::error_code ignored;
-      std::filesystem::remove(temp, ignored);
-      return false;
-    }
+  if (!WriteSynced(temp, json)) {
+    engine::log::Error("=>DataManager::SaveData, cannot write [" + temp.string() + "]: " + std::strerror(errno));
+    std::error_code ignored;
+    std::filesystem::remove(temp, ignored);
+    return false;
   }
   std::error_code ec;
   std::filesystem::rename(temp, path, ec);
@@ -135,6 +153,11 @@ bool Write(const std::filesystem::path& dataDir, const std::string& json) {
     engine::log::Error("=>DataManager::SaveData, cannot replace [" + path.string() + "]: " + ec.message());
     std::filesystem::remove(temp, ec);
     return false;
+  }
+  // The rename itself is made durable with the folder.
+  if (const int dir = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
   }
   return true;
 }

@@ -118,6 +118,11 @@ class ApplicationData {
   BundleMetaRef FindStickerToBeDownloadedWithConfig(const StickerConfig& config) const;
   void ProcessDownloadedStickers();
   void OrderStickers();
+  // Orders pack `pack`'s shown stickers as its last configuration lists them,
+  // in time linear in the pack's stickers; a list that does not match the
+  // configuration keeps its order, and the answer says why.
+  enum class StickerOrder { Ordered, CountDiffers, NotFound, NoList };
+  StickerOrder OrderPackStickers(int pack);
   BundleMetaList FindDownloadedStickersNotPresentInTheConfig(const StickerConfigList& configList) const;
 
  private:

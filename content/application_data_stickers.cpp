@@ -1,5 +1,7 @@
 // Per-pack sticker lists built from the configuration and the stored
 // download records.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -99,6 +101,23 @@ bool TakeCachedPaths(BundleMeta& m, const DownloadRecords& stored) {
     path.assign(dir).append(1, '/').append(stored.path[i]);
   }
   return true;
+}
+
+bool IsFile(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// A sticker counts as cached only with every file it needs in the cache: both
+// thumbnails, and the sprite sheet and the sound when it has their addresses.
+bool HasEveryCacheFile(const BundleMeta& m) {
+  const bool complete = IsFile(m.thumb) && IsFile(m.background) &&
+                        (m.spriteSheetDownloadURL.empty() || IsFile(m.imageUrl)) &&
+                        (m.soundFileDownloadURL.empty() || IsFile(m.soundUrl));
+  if (!complete)
+    engine::log::Warning("=>ApplicationData::ConfigureStickerList, id[" + m.id +
+                         "] is recorded as downloaded but a cache file is missing; it is downloaded again");
+  return complete;
 }
 
 // The first record of one list by cache id and by id, kept in step with the
@@ -238,7 +257,7 @@ void ApplicationData::ConfigureStickerList(const std::shared_ptr<StickerConfigLi
     if (downloadedFlag == 0 || stale) {
       keep(*toDownload, waiting, m);
     } else if (downloadedFlag == 1) {
-      if (TakeCachedPaths(*m, stored)) {
+      if (TakeCachedPaths(*m, stored) && HasEveryCacheFile(*m)) {
         shown->push_back(m);
         keep(*downloaded, cached, m);
       } else {
@@ -266,19 +285,24 @@ void ApplicationData::ProcessDownloadedStickers() {
   toDownload->clear();
 }
 
-void ApplicationData::OrderStickers() {
-  BundleMetaList* shown = PackList(stickersList, currentPackId);
-  if (shown == nullptr || currentPackId >= static_cast<int>(lastConfig.size())) return;
-  const auto& configs = lastConfig[static_cast<std::size_t>(currentPackId)];
-  if (!configs || configs->size() != shown->size()) return;
+void ApplicationData::OrderStickers() { OrderPackStickers(currentPackId); }
+
+ApplicationData::StickerOrder ApplicationData::OrderPackStickers(int pack) {
+  BundleMetaList* shown = PackList(stickersList, pack);
+  if (shown == nullptr || pack >= static_cast<int>(lastConfig.size()) || !lastConfig[static_cast<std::size_t>(pack)])
+    return StickerOrder::NoList;
+  const StickerConfigList& configs = *lastConfig[static_cast<std::size_t>(pack)];
+  if (configs.size() != shown->size()) return StickerOrder::CountDiffers;
+  const ListIndex index(*shown, 0);
   BundleMetaList ordered;
   ordered.reserve(shown->size());
-  for (const StickerConfig& entry : *configs) {
-    BundleMetaRef m = FindStickerWithConfigInList(entry, *shown);
-    if (!m) return;
+  for (const StickerConfig& entry : configs) {
+    BundleMetaRef m = index.Find(entry, MatchesByCacheId(entry) ? entry.UniqueId() : std::string());
+    if (!m) return StickerOrder::NotFound;
     ordered.push_back(std::move(m));
   }
   *shown = std::move(ordered);
+  return StickerOrder::Ordered;
 }
 
 BundleMetaList ApplicationData::FindDownloadedStickersNotPresentInTheConfig(const StickerConfigList& configList) const {

@@ -186,6 +186,7 @@ class DataManager : public KelvaneKit::Singleton<DataManager> {
     bool packs = false;
     int pack = -1;
     std::uint64_t configuration = 0;
+    float totalKB = 0.0f;  // the download's size when it started, for the progress of every chunk
   };
 
   engine::Routine SaveData(std::function<void()> onComplete);
@@ -196,6 +197,7 @@ class DataManager : public KelvaneKit::Singleton<DataManager> {
   // configuration it started in; none (logged) otherwise.
   std::optional<int> CompletedPack(const char* origin);
   bool SameConfiguration(const char* origin) const;
+  bool FetchedNothing(const char* origin) const;
   void CompletePacks();
   void SortPackStickers(int pack);
   void ShowStickerPromptFor(int p, bool inDownloadCheck);

@@ -184,8 +184,9 @@ void DataManager::StartStickerDownload() {
   packsDownload = false;
   if (DownloadStickersUI* prompt = downloadStickersUI.get()) prompt->ShowDownloadProgress();
   const int pack = applicationData != nullptr ? applicationData->currentPackId : -1;
-  running_ = RunningDownload{false, pack, configuration_};
-  if (OnlineDownloader* downloader = OnlineDownloader::Instance()) downloader->DownloadThumbnails();
+  OnlineDownloader* downloader = OnlineDownloader::Instance();
+  running_ = RunningDownload{false, pack, configuration_, downloader != nullptr ? downloader->GetDownloadSize() : 0.0f};
+  if (downloader != nullptr) downloader->DownloadThumbnails();
 }
 
 void DataManager::WiFiCancelButtonClicked() {
@@ -202,11 +203,15 @@ void DataManager::OnAssetDownloadProgress(const BundleMetaRef& /*asset*/, int kb
   OnlineDownloader* downloader = OnlineDownloader::Instance();
   if (downloader == nullptr) return;
   const auto received = static_cast<float>(CumulativeAssetsDownloadedSize);
+  // The size of the running download is taken once, when it starts, not summed again per chunk.
+  const bool known = running_ && running_->packs == packsDownload;
   if (packsDownload) {
     if (DownloadPacksUI* prompt = downloadPacksUI.get())
-      prompt->UpdateDownloadProgressWithPercentage(Fraction(received, downloader->GetTotalPacksDownloadSize()));
+      prompt->UpdateDownloadProgressWithPercentage(
+          Fraction(received, known ? running_->totalKB : downloader->GetTotalPacksDownloadSize()));
   } else if (DownloadStickersUI* prompt = downloadStickersUI.get()) {
-    prompt->UpdateDownloadProgressWithPercentage(Fraction(received, downloader->GetDownloadSize()));
+    prompt->UpdateDownloadProgressWithPercentage(
+        Fraction(received, known ? running_->totalKB : downloader->GetDownloadSize()));
   }
 }
 
@@ -233,11 +238,25 @@ std::optional<int> DataManager::CompletedPack(const char* origin) {
   return p;
 }
 
+// A download in which every file failed is not a completion: the prompt says
+// so and the user stays where the download can be tried again.
+bool DataManager::FetchedNothing(const char* origin) const {
+  const OnlineDownloader* downloader = OnlineDownloader::Instance();
+  if (downloader == nullptr || !downloader->LastDownloadFetchedNothing()) return false;
+  engine::log::Error(std::string("=>DataManager::") + origin + ", none of the download's files was fetched");
+  return true;
+}
+
 void DataManager::OnAssetsDownloaded() {
   const std::optional<int> completed = CompletedPack("OnAssetsDownloaded");
   running_.reset();
-  if (DownloadStickersUI* prompt = downloadStickersUI.get()) prompt->HideDownloadProgress();
+  DownloadStickersUI* prompt = downloadStickersUI.get();
+  if (prompt != nullptr) prompt->HideDownloadProgress();
   if (!completed) return;
+  if (FetchedNothing("OnAssetsDownloaded")) {
+    if (prompt != nullptr) prompt->ShowInternetWarningPrompt();
+    return;
+  }
   const auto p = static_cast<std::size_t>(*completed);
   NewStickersAvailable[p] = false;
   CreatedNewStickers[p] = false;
@@ -301,7 +320,10 @@ void DataManager::StartPacksDownload() {
   packsDownload = true;
   if (DownloadPacksUI* prompt = downloadPacksUI.get()) prompt->ShowDownloadProgress();
   running_ = RunningDownload{true, -1, configuration_};
-  if (OnlineDownloader* downloader = OnlineDownloader::Instance()) downloader->DownloadPacksThumbnails();
+  if (OnlineDownloader* downloader = OnlineDownloader::Instance()) {
+    downloader->DownloadPacksThumbnails();
+    running_->totalKB = downloader->GetTotalPacksDownloadSize();
+  }
 }
 
 void DataManager::WiFiCancelPacksButtonClicked() {
@@ -316,7 +338,12 @@ void DataManager::OnPacksThumbnailsDownloaded() {
 void DataManager::OnPacksAssetsDownloaded() {
   const bool sameConfiguration = SameConfiguration("OnPacksAssetsDownloaded");
   running_.reset();
-  if (DownloadPacksUI* prompt = downloadPacksUI.get()) prompt->HideDownloadProgress();
+  DownloadPacksUI* prompt = downloadPacksUI.get();
+  if (prompt != nullptr) prompt->HideDownloadProgress();
+  if (sameConfiguration && FetchedNothing("OnPacksAssetsDownloaded")) {
+    if (prompt != nullptr) prompt->ShowInternetWarningPrompt();
+    return;
+  }
   SaveApplicationData();
   if (sameConfiguration && applicationData != nullptr) CompletePacks();
   if (OnlineDownloader* downloader = OnlineDownloader::Instance()) downloader->TotalPackDataToBeDownloaded = {};
@@ -361,28 +388,21 @@ void DataManager::CompletePacks() {
 }
 
 // Orders pack `pack`'s shown stickers as its last configuration lists them;
-// a list that does not match the configuration keeps its order.
+// a list that does not match the configuration keeps its order (logged).
 void DataManager::SortPackStickers(int pack) {
-  BundleMetaList* shown = ApplicationData::PackList(applicationData->stickersList, pack);
-  const auto& configs = applicationData->lastConfig;
-  if (shown == nullptr || pack >= static_cast<int>(configs.size()) || !configs[static_cast<std::size_t>(pack)]) return;
-  const StickerConfigList& config = *configs[static_cast<std::size_t>(pack)];
-  if (config.size() != shown->size()) {
-    engine::log::Error(
-        "ORVEX-STICKERS - Can't sort! Number of stickers in last config received is different from number of stickers "
-        "in the app data");
-    return;
-  }
-  BundleMetaList ordered;
-  for (const StickerConfig& entry : config) {
-    BundleMetaRef m = applicationData->FindStickerWithConfigInList(entry, *shown);
-    if (!m) {
+  switch (applicationData->OrderPackStickers(pack)) {
+    case ApplicationData::StickerOrder::CountDiffers:
+      engine::log::Error(
+          "ORVEX-STICKERS - Can't sort! Number of stickers in last config received is different from number of "
+          "stickers in the app data");
+      break;
+    case ApplicationData::StickerOrder::NotFound:
       engine::log::Error("ORVEX-STICKERS - Can't sort! Meta from config not found in stickers list in the app data");
-      return;
-    }
-    ordered.push_back(std::move(m));
+      break;
+    case ApplicationData::StickerOrder::Ordered:
+    case ApplicationData::StickerOrder::NoList:
+      break;
   }
-  *shown = std::move(ordered);
 }
 
 void DataManager::NotNowPacksButtonClicked() {
@@ -400,6 +420,15 @@ void DataManager::RemainingPacksButtonClicked() {}
 
 void DataManager::OnStateChange(State currentState) {
   const int p = applicationData != nullptr ? applicationData->currentPackId : -1;
+  // Another pack was opened during a pack's download: that download has ended
+  // (the downloader stops it before its next file and reports no completion),
+  // so its progress goes and the new pack's prompt can be answered.
+  if (running_ && !running_->packs && running_->pack != p) {
+    engine::log::Warning("=>DataManager::OnStateChange, pack[" + std::to_string(p) + "] opened during the download of pack[" +
+                         std::to_string(running_->pack) + "]; that download ends");
+    running_.reset();
+    if (DownloadStickersUI* prompt = downloadStickersUI.get()) prompt->HideDownloadProgress();
+  }
   switch (currentState) {
     case State::Stickers:
     case State::Sticker:

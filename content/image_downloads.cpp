@@ -137,12 +137,19 @@ engine::Routine PackImageStep(OnlineDownloader& downloader, PackConfigRef pack, 
   OnlineDownloader::OnPackImageDownloadCompleted.Raise(pack);
 }
 
-// One pack's sponsor logo, fetched unless cached (no file check: a cached logo
-// counts until its address changes).
+// One pack's sponsor logo, fetched unless cached: a logo counts as cached
+// while its address is unchanged and its file is there.
 engine::Routine SponsorImageStep(OnlineDownloader& downloader, PackConfigRef pack) {
   if (!pack || !pack->containsSponsorImage) co_return;
   records::ImageKeys keys = records::KeysFor(records::kSponsorImage, pack->id);
   ForgetIfAddressChanged(keys, pack->sponsorImage_bg);
+  if (prefs::GetInt(keys.flag) == 1) {
+    const std::string recorded = prefs::GetString(keys.path);
+    if (!FileExists(recorded.empty() ? std::nullopt : cache_paths::ResolveStoredSponsorPath(recorded))) {
+      engine::log::Info("===>OnlineDownloader::DownloadSponsorImages(), path[" + recorded + "] File DOES NOT EXIST");
+      SetFlag(keys.flag, 0);
+    }
+  }
   if (prefs::GetInt(keys.flag) == 1 || pack->sponsorImage_bg.empty()) co_return;
   OnlineDownloader::OnSponsorImagesDownloadStarted.Raise(pack);
   std::string savePath = downloader.SavePathForSponsorImageMeta(*pack);

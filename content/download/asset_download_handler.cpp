@@ -1,5 +1,6 @@
 #include "content/download/asset_download_handler.hpp"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -7,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <string_view>
 #include <system_error>
 
 #include "engine/log.hpp"
@@ -21,17 +23,54 @@ constexpr std::size_t kWriteBufferBytes = 64 * 1024;
 
 std::string ErrnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
 
-// Unique per handler, so two downloads aimed at one path never share a file.
+constexpr std::string_view kTempExtension = ".part";
+
+// Unique per handler, so two downloads aimed at one path never share a file:
+// "<save path>.<pid>-<n>.part".
 std::string TempPathFor(const std::string& savePath) {
   static std::atomic<unsigned long> counter{0};
-  return savePath + "." + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".part";
+  return savePath + "." + std::to_string(::getpid()) + "-" + std::to_string(++counter) + std::string(kTempExtension);
 }
+
+// The process that writes a temporary file, from its name; 0 when it is not one.
+pid_t WriterOf(const std::string& name) {
+  if (!name.ends_with(kTempExtension)) return 0;
+  const std::string stem = name.substr(0, name.size() - kTempExtension.size());
+  const std::size_t dash = stem.rfind('-');
+  const std::size_t dot = stem.rfind('.', dash);
+  if (dash == std::string::npos || dot == std::string::npos || dot + 1 >= dash) return 0;
+  pid_t pid = 0;
+  for (std::size_t i = dot + 1; i < dash; ++i) {
+    if (stem[i] < '0' || stem[i] > '9' || pid > 100'000'000) return 0;
+    pid = pid * 10 + (stem[i] - '0');
+  }
+  return pid;
+}
+
+bool IsRunning(pid_t pid) { return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM; }
 
 }  // namespace
 
 AssetDownloadHandler::Limits& AssetDownloadHandler::FileLimits() {
   static Limits limits;
   return limits;
+}
+
+void AssetDownloadHandler::RemoveLeftovers(const std::string& root) {
+  std::error_code ec;
+  if (root.empty() || !fs::is_directory(root, ec)) return;
+  int removed = 0;
+  for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const pid_t writer = WriterOf(name);
+    if (writer <= 0 || IsRunning(writer) || !it->is_regular_file(ec)) continue;
+    std::error_code removeError;
+    if (fs::remove(it->path(), removeError)) ++removed;
+  }
+  if (removed > 0)
+    engine::log::Info("=>AssetDownloadHandler::RemoveLeftovers, removed " + std::to_string(removed) +
+                      " unfinished download file(s) under [" + root + "]");
 }
 
 AssetDownloadHandler::~AssetDownloadHandler() {
@@ -81,12 +120,19 @@ bool AssetDownloadHandler::ReceiveData(const std::uint8_t* data, int dataLength)
 }
 
 bool AssetDownloadHandler::Open() {
-  std::error_code ec;
-  const fs::path folder = fs::path(SavePath).parent_path();
-  if (!folder.empty()) fs::create_directories(folder, ec);
   tempPath_ = TempPathFor(SavePath);
   errno = 0;
   fileStream = SavePath.empty() ? nullptr : std::fopen(tempPath_.c_str(), "wb");
+  // The folder is made only when it is missing: a sticker's later files find it.
+  if (fileStream == nullptr && errno == ENOENT) {
+    std::error_code ec;
+    const fs::path folder = fs::path(SavePath).parent_path();
+    if (!folder.empty() && fs::create_directories(folder, ec)) {
+      errno = 0;
+      fileStream = std::fopen(tempPath_.c_str(), "wb");
+    }
+    if (ec) errno = ec.value();
+  }
   if (fileStream == nullptr) {
     const std::string why = SavePath.empty() ? "no path" : ErrnoText(errno);
     tempPath_.clear();
@@ -133,8 +179,12 @@ bool AssetDownloadHandler::FinishedWith2xx() const {
 }
 
 void AssetDownloadHandler::Commit() {
-  // An empty body is still this download's content: the file becomes empty.
-  if (fileStream == nullptr && !Open()) return;
+  // The file is opened at the first chunk: no chunk, no file, and the download
+  // has not stored anything a later run could trust.
+  if (fileStream == nullptr) {
+    Fail("File at path: '" + SavePath + "' got an empty body; nothing is stored");
+    return;
+  }
   CompleteContent();
   if (failed_) return;
   std::error_code ec;

@@ -3,7 +3,7 @@
 // file and announces every chunk through one process-wide event.
 //
 // The bytes go to a temporary file beside SavePath, renamed over it only when
-// the request finished with a 2xx status. An error page, a dropped or stalled
+// the request finished with a 2xx status and a body of at least one byte. An error page, a dropped or stalled
 // connection, a body over the size cap or a failed open or write never becomes
 // the cache file; a file that cannot be opened or written fails the request.
 // One handler per request; never reused.
@@ -31,6 +31,10 @@ class AssetDownloadHandler : public engine::http::StreamHandler,
     std::uint64_t maxFileBytes = 256ull << 20;    // far above any sticker or image
   };
   static Limits& FileLimits();
+
+  // Deletes the temporary files under `root` that downloads of processes no
+  // longer running left behind (a killed run's half-written files).
+  static void RemoveLeftovers(const std::string& root);
 
   // (numOfBytes, assetId): once per non-empty chunk, before it is written.
   static inline BytesReceived OnBytesReceived;

@@ -3,6 +3,7 @@
 
 #include "content/data_manager.hpp"
 #include "content/download/downloader_model.hpp"
+#include "engine/paths.hpp"
 
 namespace com::quenbury::glowtide {
 
@@ -13,12 +14,6 @@ float SumOfSizes(const BundleMetaList& list) {
   for (const auto& m : list)
     if (m) total += m->size;
   return total;
-}
-
-BundleMetaRef FindByUniqueId(const BundleMetaList& list, const std::string& uniqueId) {
-  for (const auto& m : list)
-    if (m && m->uniqueId == uniqueId) return m;
-  return nullptr;
 }
 
 }  // namespace
@@ -85,9 +80,29 @@ void OnlineDownloader::OnPacksBytesReceived(int numOfBytes, const std::string& a
 
 BundleMetaRef OnlineDownloader::FindMetaForAssetWithId(const std::string& assetId) const {
   const auto* dm = downloader_model::Manager();
-  if (dm != nullptr && dm->packsDownload) return FindByUniqueId(TotalPackDataToBeDownloaded, assetId);
-  const BundleMetaList* entry = CurrentEntry();
-  return entry == nullptr ? nullptr : FindByUniqueId(*entry, assetId);
+  const BundleMetaList* list = dm != nullptr && dm->packsDownload ? &TotalPackDataToBeDownloaded : CurrentEntry();
+  if (list == nullptr || list->empty()) return nullptr;
+  ProgressIndex& index = progressIndex_;
+  const BundleMeta* front = list->front().get();
+  const BundleMeta* back = list->back().get();
+  if (index.list != list || index.data != list->data() || index.size != list->size() || index.front != front ||
+      index.back != back) {
+    index.first.clear();
+    index.first.reserve(list->size());
+    for (const auto& m : *list)
+      if (m) index.first.try_emplace(m->uniqueId, m);
+    index.list = list;
+    index.data = list->data();
+    index.size = list->size();
+    index.front = front;
+    index.back = back;
+  }
+  const auto it = index.first.find(assetId);
+  // A record whose cache id changed since is looked for again.
+  if (it != index.first.end() && it->second->uniqueId == assetId) return it->second;
+  if (it == index.first.end()) return nullptr;
+  index.list = nullptr;
+  return FindMetaForAssetWithId(assetId);
 }
 
 void OnlineDownloader::AttachProgress() {
@@ -95,6 +110,8 @@ void OnlineDownloader::AttachProgress() {
     progressConnection_ = AssetDownloadHandler::OnBytesReceived.Connect(
         [this](int numOfBytes, const std::string& assetId) { OnBytesReceived(numOfBytes, assetId); });
 }
+
+void OnlineDownloader::Awake() { AssetDownloadHandler::RemoveLeftovers(engine::paths::PersistentDataPath()); }
 
 void OnlineDownloader::OnDestroy() {
   progressConnection_.Reset();

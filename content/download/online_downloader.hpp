@@ -8,13 +8,16 @@
 // A phase fixes its pack, its list and the configuration when it starts: a
 // phase whose pack or configuration changed meanwhile ends without its
 // completion event, so it never completes, or chains into, another pack's
-// download. A file that fails resets its download record, so the next run
-// fetches it again.
+// download; it stops before its next file. A sticker's download record says
+// cached only once every one of its files is stored, so a failed file, a
+// phase ended early or a run that ends mid-download leaves it to be fetched
+// again. Each file's records are committed in one save before its request.
 #include <array>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "content/bundle_meta.hpp"
@@ -115,7 +118,14 @@ class OnlineDownloader : public KelvaneKit::Singleton<OnlineDownloader> {
   void OnBytesReceived(int numOfBytes, const std::string& assetId);
   // Attached nowhere.
   void OnPacksBytesReceived(int numOfBytes, const std::string& assetId);
+  // In constant time per chunk: the list searched is indexed by cache id
+  // (the first sticker of each), and indexed again only when it changes.
   BundleMetaRef FindMetaForAssetWithId(const std::string& assetId) const;
+
+  // True when the latest sticker phase to end stored none of its stickers'
+  // files in their download (thumbnails included): the data manager then
+  // reports the download as failed rather than complete.
+  bool LastDownloadFetchedNothing() const { return fetchedNothing_; }
 
   // One file's GET request (unsent, no handler) and its save path; both write
   // the stored download records. None / "" for an unknown type or a record
@@ -139,6 +149,8 @@ class OnlineDownloader : public KelvaneKit::Singleton<OnlineDownloader> {
                             std::string flagKey, bool& stored);
 
  protected:
+  // Removes the temporary files that downloads of earlier runs left behind.
+  void Awake() override;
   // Stops listening at once, not when the destroyed component is finally freed.
   void OnDestroy() override;
 
@@ -159,6 +171,21 @@ class OnlineDownloader : public KelvaneKit::Singleton<OnlineDownloader> {
   engine::Connection progressConnection_;
   // Stickers with a failed file in their running download: their record stays 0.
   std::set<std::string> failedStickers_;
+  // Stickers with at least one file stored in their running download.
+  std::set<std::string> fetchedStickers_;
+  bool fetchedNothing_ = false;
+
+  // The searched list's first sticker per cache id, and what the list looked
+  // like when it was indexed.
+  struct ProgressIndex {
+    const BundleMetaList* list = nullptr;
+    const BundleMetaRef* data = nullptr;
+    std::size_t size = 0;
+    const BundleMeta* front = nullptr;
+    const BundleMeta* back = nullptr;
+    std::unordered_map<std::string, BundleMetaRef> first;
+  };
+  mutable ProgressIndex progressIndex_;
 };
 
 }  // namespace com::quenbury::glowtide

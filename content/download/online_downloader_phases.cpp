@@ -1,4 +1,6 @@
 // The sticker phases and the one-file fetch they and the image routines share.
+#include <algorithm>
+
 #include "content/download/download_records.hpp"
 #include "content/download/downloader_model.hpp"
 #include "content/download/online_downloader.hpp"
@@ -82,6 +84,8 @@ engine::Routine OnlineDownloader::FetchFile(engine::http::RequestPtr request, st
   handler->AssetID = std::move(assetId);
   downloadHandler = handler;
   handler->AttachTo(*request);
+  // The records describing this file are stored, in one commit, before it is asked for.
+  engine::prefs::Save();
   request->Send();
   // A named awaiter: g++ 12 destroys a temporary awaiter's captures twice.
   engine::WaitUntil finished([request] { return request->IsDone(); });
@@ -126,13 +130,23 @@ engine::Routine OnlineDownloader::RunPhase(bool packs, std::array<std::string, 2
   }
 
   for (const BundleMetaRef& meta : phase.stickers) {
+    // A phase whose pack or configuration changed meanwhile ends at once.
+    if (!IsCurrent(phase)) break;
     if (!meta) continue;
     if (assets && (packs || !meta->imageUrl.empty())) OnAssetDownloadStarted.Raise(meta);
-    // A sticker's download begins with its thumbnails: earlier failures no longer hold.
-    if (!assets) failedStickers_.erase(meta->id);
+    // A sticker's download begins with its thumbnails: earlier results no longer hold.
+    if (!assets) {
+      failedStickers_.erase(meta->id);
+      fetchedStickers_.erase(meta->id);
+    }
+    bool ended = false;
     for (std::size_t i = 0; i < dataType.size(); ++i) {
       const std::string& type = dataType[i];
       if (!ShouldFetch(*meta, type)) continue;
+      if (!IsCurrent(phase)) {
+        ended = true;
+        break;
+      }
       engine::http::RequestPtr request = WebRequestForAssetMeta(*meta, type);
       const std::string savePath = SavePathForAssetMeta(*meta, type);
       bool stored = false;
@@ -141,6 +155,7 @@ engine::Routine OnlineDownloader::RunPhase(bool packs, std::array<std::string, 2
         failedStickers_.insert(meta->id);
         continue;
       }
+      fetchedStickers_.insert(meta->id);
       if (!assets && i == 0) {
         meta->thumb = savePath;
       } else if (!assets) {
@@ -155,7 +170,14 @@ engine::Routine OnlineDownloader::RunPhase(bool packs, std::array<std::string, 2
         OnAssetDownloadCompleted.Raise(meta);
       }
     }
+    // Every file of the sticker is in the cache: from now on it counts as
+    // cached (committed with the next file's records or the phase's end).
+    if (assets && !ended && fetchedStickers_.contains(meta->id) && !failedStickers_.contains(meta->id))
+      engine::prefs::SetInt(records::Downloaded(meta->id), 1);
   }
+  engine::prefs::Save();
+  fetchedNothing_ = std::none_of(phase.stickers.begin(), phase.stickers.end(),
+                                 [this](const BundleMetaRef& m) { return m && fetchedStickers_.contains(m->id); });
   EndPhase(phase, assets);
 }
 
@@ -191,6 +213,8 @@ void OnlineDownloader::EndPhase(const Phase& phase, bool assets) {
     return;
   }
   OnAssetsDownloadCompleted.Raise();
+  // A download that fetched nothing keeps the pack's list for another try.
+  if (fetchedNothing_) return;
   const auto p = static_cast<std::size_t>(phase.pack);
   if (p < DataToBeDownloaded.size() && DataToBeDownloaded[p] == phase.entry) DataToBeDownloaded[p] = nullptr;
 }

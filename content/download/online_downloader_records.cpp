@@ -1,5 +1,7 @@
 // The request builder and the save-path operations: they define the cache
-// layout and write the stored download records when a request is made.
+// layout and write the stored download records when a request is made. They
+// do not save: the fetch commits a file's records in one save just before its
+// request goes out.
 #include "bridge/zizedarurer.hpp"
 #include "content/content_keys.hpp"
 #include "content/download/cache_paths.hpp"
@@ -50,10 +52,8 @@ void WriteImageRecords(const records::ImageFamily& family, const std::string& id
   prefs::SetInt(k.flag, 1);
   prefs::SetString(k.uniqueId, uniqueId);
   prefs::SetString(k.source, source);
-  prefs::Save();
   if (!source.empty()) prefs::SetString(k.address, source);
   prefs::SetString(k.path, path);
-  prefs::Save();
 }
 
 }  // namespace
@@ -63,7 +63,6 @@ engine::http::RequestPtr OnlineDownloader::WebRequestForAssetMeta(BundleMeta& me
   const std::string* address = SourceAddress(meta, assetType, suffix);
   if (address == nullptr) return nullptr;
   prefs::SetString(records::Downloaded(meta.id, suffix), *address);
-  prefs::Save();
   return engine::http::Request::MakeGet(*address);
 }
 
@@ -80,18 +79,18 @@ std::string OnlineDownloader::SavePathForAssetMeta(BundleMeta& meta, std::string
       tracker->Track(Zizedarurer::AR_STICKER_DOWNLOADED, {{"contentName", Zizedarurer::STICKER + meta.id}});
     prefs::SetString(records::Downloaded(meta.id, keys::kSoundUrlPathSuffix), cache_paths::StickerRelativePath(u, SOUND));
   }
-  // A sticker with a failed file stays uncached until a download of it succeeds.
-  prefs::SetInt(records::Downloaded(meta.id), failedStickers_.contains(meta.id) ? 0 : 1);
+  // Not cached while any of its files is on its way: the phase sets the flag
+  // once the sticker's last file is stored, so a run that ends or is killed
+  // meanwhile leaves the sticker to be fetched again.
+  prefs::SetInt(records::Downloaded(meta.id), 0);
   prefs::SetString(records::UniqueId(meta.id), u);
   prefs::SetString(records::Downloaded(meta.id, keys::kThumbPathSuffix), cache_paths::StickerRelativePath(u, THUMB_FOREGROUND));
   prefs::SetString(records::Downloaded(meta.id, keys::kBackgroundPathSuffix),
                    cache_paths::StickerRelativePath(u, THUMB_BACKGROUND));
-  prefs::Save();
   // The sprite-sheet path is recorded with its own request, so every cached
   // sticker that has a sprite sheet has it, with or without a sound.
   if (assetType == SPRITE_SHEET) {
     prefs::SetString(records::Downloaded(meta.id, keys::kImageUrlPathSuffix), cache_paths::StickerRelativePath(u, SPRITE_SHEET));
-    prefs::Save();
   }
   return cache_paths::StickerFilePath(u, assetType);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -155,6 +156,8 @@ class ValueTable {
 // class does with it (a NaN float, for one, is stored as NULL).
 enum ValueType : int { kInt = 0, kFloat = 1, kString = 2 };
 
+constexpr std::chrono::milliseconds kSaveBusyTimeout{20};
+
 enum Query { kBegin, kCommit, kRollback, kUpsert, kErase, kEraseAll, kQueryCount };
 constexpr const char* kQuerySql[kQueryCount] = {
     "BEGIN IMMEDIATE",
@@ -189,18 +192,28 @@ class Database {
 
   // Opens the file, checks it and loads every row. Leaves the database closed
   // on failure, with OpenError() saying why.
-  bool Open(const std::string& path, ValueTable& out) {
+  bool Open(const std::string& path, ValueTable& out, std::chrono::milliseconds busyTimeout) {
     Close();
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK &&
-        sqlite3_exec(db_, kSchemaSql, nullptr, nullptr, nullptr) == SQLITE_OK && QuickCheck() && Prepare() &&
-        Load(out)) {
+    corrupt_ = false;
+    const int opened = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // Another connection's lock is waited for, not taken for a broken file.
+    if (opened == SQLITE_OK) sqlite3_busy_timeout(db_, static_cast<int>(busyTimeout.count()));
+    if (opened == SQLITE_OK && sqlite3_exec(db_, kSchemaSql, nullptr, nullptr, nullptr) == SQLITE_OK && QuickCheck() &&
+        Prepare() && Load(out)) {
+      // Saves run inside a frame: they wait only briefly, and a save that
+      // finds the store still locked keeps its changes for the next one.
+      sqlite3_busy_timeout(db_, static_cast<int>(std::min(busyTimeout, kSaveBusyTimeout).count()));
       return true;
     }
     error_ = Error();
+    if (db_ != nullptr) corrupt_ = corrupt_ || IsCorruption(sqlite3_errcode(db_));
     Close();
     return false;
   }
   const std::string& OpenError() const { return error_; }
+  // The failed Open found the file damaged or not a store at all, rather than
+  // busy, locked, unreadable or out of space.
+  bool FoundCorrupt() const { return corrupt_; }
 
   void Close() {
     for (sqlite3_stmt*& s : statements_) {
@@ -221,10 +234,20 @@ class Database {
   bool InTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
 
  private:
+  static bool IsCorruption(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+  }
+
   bool QuickCheck() {
     sqlite3_stmt* s = nullptr;
     bool ok = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &s, nullptr) == SQLITE_OK &&
-              sqlite3_step(s) == SQLITE_ROW && Text(s, 0) == "ok";
+              sqlite3_step(s) == SQLITE_ROW;
+    // A check that ran and found faults is corruption whatever the error code says.
+    if (ok && Text(s, 0) != "ok") {
+      ok = false;
+      corrupt_ = true;
+    }
     sqlite3_finalize(s);
     return ok;
   }
@@ -273,6 +296,7 @@ class Database {
   sqlite3* db_ = nullptr;
   sqlite3_stmt* statements_[kQueryCount] = {};
   std::string error_;
+  bool corrupt_ = false;
 };
 
 struct Store {
@@ -349,14 +373,31 @@ bool WriteChanges(Store& s) {
 
 }  // namespace
 
-void Open(const std::string& file_path) {
+namespace {
+// "<file>.corrupt", or the first "<file>.corrupt.<n>" not taken: an earlier
+// copy moved aside is never overwritten.
+std::string AsideName(const std::string& file_path) {
+  const std::string base = file_path + ".corrupt";
+  std::error_code ec;
+  std::string name = base;
+  for (int n = 1; std::filesystem::exists(name, ec) || std::filesystem::exists(name + "-wal", ec); ++n)
+    name = base + "." + std::to_string(n);
+  return name;
+}
+}  // namespace
+
+void Open(const std::string& file_path) { Open(file_path, kDefaultBusyTimeout); }
+
+void Open(const std::string& file_path, std::chrono::milliseconds busyTimeout) {
   Close();
   Store& s = TheStore();
-  if (s.db.Open(file_path, s.values)) return;
+  if (s.db.Open(file_path, s.values, busyTimeout)) return;
   s.values.Clear();
   std::error_code ec;
-  if (std::filesystem::is_regular_file(file_path, ec)) {
-    const std::string aside = file_path + ".corrupt";
+  // Only a store SQLite finds damaged is moved aside; a busy or unreadable one
+  // is left as it is for a later run.
+  if (s.db.FoundCorrupt() && std::filesystem::is_regular_file(file_path, ec)) {
+    const std::string aside = AsideName(file_path);
     std::filesystem::rename(file_path, aside, ec);
     if (!ec) {
       log::Error("prefs: store \"" + file_path + "\" is unreadable (" + s.db.OpenError() + "); moved to \"" +
@@ -364,7 +405,7 @@ void Open(const std::string& file_path) {
       // A leftover log of the bad file must not be replayed into the new one.
       std::filesystem::rename(file_path + "-wal", aside + "-wal", ec);
       std::filesystem::remove(file_path + "-shm", ec);
-      if (s.db.Open(file_path, s.values)) return;
+      if (s.db.Open(file_path, s.values, busyTimeout)) return;
       s.values.Clear();
     }
   }

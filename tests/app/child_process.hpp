@@ -50,6 +50,10 @@ class ChildProcess {
   ChildProcess& operator=(const ChildProcess&) = delete;
 
   bool started() const { return pid_ > 0; }
+  // Sends `signal` to the child (SIGKILL: it ends at once, mid-work).
+  void Signal(int signal) {
+    if (pid_ > 0) ::kill(pid_, signal);
+  }
 
   void Write(const std::string& text) {
     std::size_t done = 0;

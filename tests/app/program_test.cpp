@@ -100,6 +100,9 @@ TEST_F(ProgramTest, UnusableOptionsExitWithTwo) {
       {"--demo-content", (dir / "missing").string()},
       {"--data-dir", file + "/sub"},
       {"--data-dir="},
+      {"--script", dir.string()},
+      // A directory that exists but where no file can be created (even by root).
+      {"--data-dir", "/proc"},
   };
   for (const auto& args : cases) {
     SCOPED_TRACE(args.front());

@@ -11,6 +11,7 @@
 #include "engine/paths.hpp"
 #include "framework/state/state_machine.hpp"
 #include "tests/bridge/bridge_fixture.hpp"
+#include "tests/support/cached_sticker.hpp"
 
 using com::kelvane::glowtide::ApplicationData;
 using com::kelvane::glowtide::BundleMeta;
@@ -28,7 +29,7 @@ const std::string kTileClick =
 
 // A 3D sticker; `cached` leaves the download record that lists it at once.
 std::string Sticker(const std::string& id, const std::string& state, bool cached = true) {
-  if (cached) engine::prefs::SetInt("downloaded_" + id, 1);
+  if (cached) glowtide::testing::StoreCachedSticker(id);
   return R"({"id":")" + id + R"(","state":")" + state + R"(","type":"3d"})";
 }
 

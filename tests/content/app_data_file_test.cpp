@@ -2,6 +2,7 @@
 
 #include "content/app_data_file.hpp"
 #include "content_fixture.hpp"
+#include "tests/support/cached_sticker.hpp"
 
 namespace content_test {
 namespace {
@@ -135,7 +136,7 @@ TEST_F(AppDataFileTest, AFailedWriteIsLoggedAndSkipsTheCompletion) {
 }
 
 TEST_F(AppDataFileTest, AConfigurationSavesOnlyForPacksWithStickersToDownload) {
-  engine::prefs::SetInt("downloaded_cached", 1);
+  glowtide::testing::StoreCachedSticker("cached");
   Configure(R"({"packs":[{"id":"p","state":"active","stickers":[{"id":"cached","state":"unlocked","type":"3d"}]}]})");
   EXPECT_FALSE(std::filesystem::exists(AppDataFile()));
   Configure(R"({"packs":[{"id":"p","state":"active","stickers":[{"id":"new","state":"unlocked","type":"3d"}]}]})");
@@ -143,7 +144,7 @@ TEST_F(AppDataFileTest, AConfigurationSavesOnlyForPacksWithStickersToDownload) {
 }
 
 TEST_F(AppDataFileTest, TheFileHoldsTheModelAsTheLastPackWithDownloadsLeftIt) {
-  engine::prefs::SetInt("downloaded_cached", 1);
+  glowtide::testing::StoreCachedSticker("cached");
   Configure(R"({"packs":[{"id":"p0","state":"active","stickers":[{"id":"new","state":"unlocked","type":"3d"}]},
       {"id":"p1","state":"active","stickers":[{"id":"cached","state":"unlocked","type":"3d"}]}]})");
   EXPECT_EQ(model->currentPackId, 1);

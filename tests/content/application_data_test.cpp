@@ -3,13 +3,14 @@
 
 #include "bridge/deep_linker.hpp"
 #include "content_fixture.hpp"
+#include "tests/support/cached_sticker.hpp"
 
 namespace content_test {
 namespace {
 
 // 3D stickers are matched by id; a stored download flag of 1 lists them at once.
 std::string Badge(const std::string& id, const std::string& state, const std::string& trigger = "") {
-  engine::prefs::SetInt("downloaded_" + id, 1);
+  glowtide::testing::StoreCachedSticker(id);
   return R"({"id":")" + id + R"(","state":")" + state + R"(","type":"3d","title":"T-)" + id +
          R"(","dos_trigger_id":")" + trigger + R"(","dos_bonus_content_id":"bonus-)" + id +
          R"(","sponsor_image_url":"//s/)" + id + R"(.png"})";

@@ -10,6 +10,7 @@
 #include "content_fixture.hpp"
 #include "engine/android.hpp"
 #include "engine/screen.hpp"
+#include "tests/support/cached_sticker.hpp"
 
 namespace content_test {
 namespace {
@@ -53,8 +54,7 @@ class ConfigEndToEndTest : public ContentTest {
 TEST_F(ConfigEndToEndTest, AHostConfigurationMessageBuildsTheModelSettingsAndFile) {
   const std::string store = (dataDir / "settings.db").string();
   engine::prefs::Open(store);
-  engine::prefs::SetInt("downloaded_cached", 1);
-  engine::prefs::SetString("downloaded_cached_thumb", "C/thumb_foreground.png");
+  glowtide::testing::StoreCachedSticker("cached");
   engine::prefs::Save();
 
   NativeBridge* bridge = engine::World::Create("NativeBridge")->AddComponent<NativeBridge>();

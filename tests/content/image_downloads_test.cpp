@@ -116,8 +116,7 @@ TEST_F(ImageDownloadsTest, FetchedOnceThenShownFromTheCache) {
   EXPECT_EQ(tiles[1]->meta->id, "live");
 
   // The next configuration finds everything cached: no request, every button
-  // handed its pack and shown. A sponsor logo whose file went stays as it is.
-  std::filesystem::remove(sponsor);
+  // handed its pack and shown.
   MakePackButtons();
   ConfigureAndSettle();
   EXPECT_TRUE(ImageRequests().empty());
@@ -127,6 +126,23 @@ TEST_F(ImageDownloadsTest, FetchedOnceThenShownFromTheCache) {
     EXPECT_EQ(PictureHeight(i), 4) << i;
     EXPECT_TRUE(buttons[static_cast<std::size_t>(i)]->gameObject().activeSelf());
   }
+}
+
+// A sponsor logo recorded as downloaded whose file is gone (a run that ended
+// before it arrived, or a deleted file) is fetched again.
+TEST_F(ImageDownloadsTest, ASponsorLogoWhoseFileIsMissingIsFetchedAgain) {
+  MakePackButtons();
+  ConfigureAndSettle();
+  const std::filesystem::path sponsor =
+      dataDir / "Data/SelfServiced" / dm->configsPacks[0]->sponsorUniqueId / "SponsorImage.png";
+  ASSERT_TRUE(std::filesystem::exists(sponsor));
+  std::filesystem::remove(sponsor);
+
+  MakePackButtons();
+  ConfigureAndSettle();
+  EXPECT_EQ(ImageRequests(), std::vector<std::string>{"/img/" + AssetId(200) + "/sponsor.png"});
+  EXPECT_EQ(ReadFile(sponsor), ReadFile(web.path() / ("img/" + AssetId(200) + "/sponsor.png")));
+  EXPECT_EQ(engine::prefs::GetInt("downloaded_SponsorImage_p0"), 1);
 }
 
 TEST_F(ImageDownloadsTest, BrokenMissingFailedOrRefusedCachedPicturesAreFetchedAgain) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "content_fixture.hpp"
+#include "tests/support/cached_sticker.hpp"
 
 namespace content_test {
 namespace {
@@ -32,10 +33,7 @@ void RecordCached(const std::string& id, const std::string& sheet = kSheet, cons
   engine::prefs::SetString("downloaded_" + id + "_thumbBackgroundURL", kBg);
   engine::prefs::SetString("downloaded_" + id + "_spriteSheetURL", sheet);
   engine::prefs::SetString("downloaded_" + id + "_soundURL", sound);
-  engine::prefs::SetString("downloaded_" + id + "_thumb", "CACHE/thumb_foreground.png");
-  engine::prefs::SetString("downloaded_" + id + "_background", "CACHE/thumb_background.png");
-  engine::prefs::SetString("downloaded_" + id + "_imageUrl", "CACHE/sprite_sheet.png");
-  engine::prefs::SetString("downloaded_" + id + "_soundUrl", "CACHE/sound.wav");
+  glowtide::testing::StoreCachedSticker(id, "CACHE");
 }
 
 std::vector<std::string> Ids(const BundleMetaList* list) {
@@ -123,7 +121,8 @@ TEST_F(StickerListsTest, OrderStickersFollowsTheLastConfiguration) {
   const std::string a = R"({"id":"a","state":"unlocked")" + thumbs("a") + "}";
   const std::string b = R"({"id":"b","state":"unlocked")" + thumbs("b") + "}";
   const std::string c = R"({"id":"c","state":"unlocked","type":"3d"})";
-  engine::prefs::SetInt("downloaded_b", 1);
+  RecordCached("b");
+  engine::prefs::SetString("downloaded_b_thumbForegroundURL", "");  // no address recorded: not stale
   Configure(PackWith({a, b, c}));
   EXPECT_EQ(Ids(model->stickersList[0].get()), (std::vector<std::string>{"b"}));
   model->ProcessDownloadedStickers();

@@ -12,6 +12,7 @@
 //
 // Before Open() and after Close() the store lives purely in memory and
 // Save() does nothing. Main thread only.
+#include <chrono>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,11 +20,16 @@
 namespace engine::prefs {
 
 // Opens (or creates) the store file and loads it into memory, replacing the
-// in-memory contents. A store that cannot be read is logged as an error and
-// moved aside as "<file>.corrupt"; an empty store takes its place. If no store
-// can be created there, the error is logged and the store stays in memory.
+// in-memory contents. A lock held by another connection is waited for up to
+// the busy timeout. A store that SQLite reports corrupt or not a database is
+// logged as an error and moved aside as "<file>.corrupt" (".corrupt.1" and so
+// on when an earlier copy is there); an empty store takes its place. A store
+// that stays locked, cannot be read or cannot be created there is logged and
+// left as it is, and the settings stay in memory (IsOpen() is false).
 // Opening while another file is open closes that one first (see Close()).
+inline constexpr std::chrono::milliseconds kDefaultBusyTimeout{5000};
 void Open(const std::string& file_path);
+void Open(const std::string& file_path, std::chrono::milliseconds busyTimeout);
 // Closes the file without saving: unsaved changes are dropped and the store
 // is left empty, in memory.
 void Close();
@@ -49,8 +55,10 @@ void SetString(std::string_view key, std::string_view value);
 bool HasKey(std::string_view key);
 void DeleteKey(std::string_view key);
 void DeleteAll();
-// Commits the changes made since the last save. A failed save is logged and
-// keeps those changes pending, so the next Save() tries them again.
+// Commits the changes made since the last save. A failed save (one that
+// finds the store locked by another connection for more than a moment, for
+// one) is logged and keeps those changes pending, so the next Save() tries
+// them again.
 void Save();
 
 // While one is open, Save() commits nothing and only notes that it was

@@ -29,7 +29,9 @@ TEST_F(CacheRecordsTest, ImageRecordsHoldTheirPathsAndAddresses) {
   ButtonUIConfig tile(kBackground, "live");
   EXPECT_EQ(downloader->SavePathForButtonImageMeta(tile), d + "/" + tile.uniqueId + ".png");
 
-  Boot();  // the records are saved, not only in memory
+  // The fetch that follows commits them in one save before its request goes out.
+  prefs::Save();
+  Boot();
   EXPECT_EQ(prefs::GetInt("downloaded_PackImage_p1"), 1);
   EXPECT_EQ(prefs::GetInt("downloaded_SponsorImage_p1"), 1);
   EXPECT_EQ(prefs::GetInt("downloaded_ButtonImage_live"), 1);

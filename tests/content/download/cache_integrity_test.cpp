@@ -1,0 +1,153 @@
+// What the cache can be trusted with across runs: a sticker counts as cached
+// only with every file it needs, an empty answer stores nothing, a file's
+// records are stored before it is asked for, and what a killed run was
+// writing is cleared away at the next start.
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "content/download/cache_paths.hpp"
+#include "tests/content/download/download_fixture.hpp"
+
+namespace download_test {
+namespace {
+
+namespace fs = std::filesystem;
+namespace prefs = engine::prefs;
+
+class CacheIntegrityTest : public DownloadFixture {
+ protected:
+  void DownloadPack() {
+    ChainPhases();
+    model->currentPackId = 0;
+    downloader->DownloadThumbnails();
+    ASSERT_TRUE(RunUntil([this] { return Happened("assets done"); }));
+    connections.clear();
+    events.clear();
+  }
+  fs::path CacheFile(const BundleMetaRef& m, std::string_view type) const {
+    return com::quenbury::glowtide::cache_paths::StickerFilePath(m->uniqueId, type);
+  }
+  // The text stored under `key` in the settings file itself, as another run would read it.
+  std::string StoredOnDisk(const std::string& key) const {
+    sqlite3* db = nullptr;
+    std::string value;
+    const std::string file = (scratch.path() / "settings.db").string();
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+      sqlite3_stmt* s = nullptr;
+      if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &s, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(s) == SQLITE_ROW) value = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+      }
+      sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return value;
+  }
+};
+
+TEST_F(CacheIntegrityTest, AStickerCountsAsCachedOnlyWithEveryOneOfItsFiles) {
+  const ServedSticker s{"s1"};
+  const std::pair<std::string_view, std::string> files[] = {{"thumb_foreground", "fg.png"},
+                                                             {"thumb_background", "bg.png"},
+                                                             {"sprite_sheet", "sheet.png"},
+                                                             {"sound", "sound.wav"}};
+  Configure({{s}});
+  const BundleMetaRef m = ToDownload().at(0);
+  DownloadPack();
+  ASSERT_EQ(prefs::GetInt("downloaded_s1"), 1);
+
+  for (const auto& [type, served] : files) {
+    SCOPED_TRACE(std::string(type));
+    fs::remove(CacheFile(m, type));
+    Boot();
+    server.ResetStats();
+    Configure({{s}});
+    ASSERT_EQ(ToDownload().size(), 1u);
+    EXPECT_TRUE(model->stickersList[0]->empty());
+    DownloadPack();
+    EXPECT_EQ(ReadFile(CacheFile(m, type)), ServedBytes(s, served));
+    EXPECT_EQ(prefs::GetInt("downloaded_s1"), 1);
+  }
+  // All there: cached, nothing asked.
+  Boot();
+  server.ResetStats();
+  Configure({{s}});
+  EXPECT_TRUE(ToDownload().empty());
+  EXPECT_TRUE(server.RequestLog().empty());
+}
+
+TEST_F(CacheIntegrityTest, AnEmptyAnswerStoresNoFileAndNoRecord) {
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string_view type;
+    int status;  // 0: the file is served, empty
+  };
+  const std::vector<Case> cases = {{"200 with an empty body", "fg.png", "thumb_foreground", 0},
+                                   {"204", "sheet.png", "sprite_sheet", 204}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ServedSticker s{"e" + std::to_string(n++)};
+    Configure({{s}});
+    if (c.status == 0)
+      served.Write(s.Path(c.file).substr(1), std::string_view());
+    else
+      server.SetRoute(s.Path(c.file), {.status = c.status});
+    const BundleMetaRef m = ToDownload().at(0);
+    DownloadPack();
+    EXPECT_FALSE(fs::exists(CacheFile(m, c.type)));
+    EXPECT_EQ(prefs::GetInt("downloaded_" + s.id), 0);
+    EXPECT_TRUE(PartFiles().empty());
+
+    Boot();
+    server.ClearRoutes();
+    Configure({{s}});
+    EXPECT_EQ(ToDownload().size(), 1u);
+  }
+}
+
+TEST_F(CacheIntegrityTest, AFilesRecordsAreStoredBeforeItIsAskedFor) {
+  const ServedSticker s{"s1"};
+  Configure({{s}});
+  server.SetRoute(s.Path("sheet.png"), {.delay_seconds = 0.5});
+  ChainPhases();
+  model->currentPackId = 0;
+  downloader->DownloadThumbnails();
+  ASSERT_TRUE(RunUntil([&] { return server.InFlight() > 0 && server.RequestLog().back() == s.Path("sheet.png"); }));
+
+  const std::string u = ToDownload().at(0)->uniqueId;
+  EXPECT_EQ(StoredOnDisk("downloaded_s1_spriteSheetURL"), server.BaseUrl() + s.Path("sheet.png"));
+  EXPECT_EQ(StoredOnDisk("downloaded_s1_imageUrl"), u + "/sprite_sheet.png");
+  EXPECT_EQ(StoredOnDisk("uniqueid_s1"), u);
+  // Not cached while its files are on their way.
+  EXPECT_EQ(StoredOnDisk("downloaded_s1"), "0");
+  ASSERT_TRUE(RunUntil([this] { return Happened("assets done"); }));
+  EXPECT_EQ(StoredOnDisk("downloaded_s1"), "1");
+}
+
+TEST_F(CacheIntegrityTest, TemporaryFilesOfRunsThatEndedAreRemovedAtStartUp) {
+  // A process that has ended: its pid names no running process.
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ASSERT_GT(ended, 0);
+  ::waitpid(ended, nullptr, 0);
+  const std::string stale = "ABC/sprite_sheet.png." + std::to_string(ended) + "-4.part";
+  const std::string staleImage = "DEF.png." + std::to_string(ended) + "-9.part";
+  const std::string live = "ABC/sound.wav." + std::to_string(::getpid()) + "-1.part";
+  const std::string other = "ABC/notes.part";
+  for (const std::string& f : {stale, staleImage, live, other}) scratch.Write("data/" + f, std::string_view("x"));
+
+  Boot();
+  EXPECT_FALSE(fs::exists(DataDir() / stale));
+  EXPECT_FALSE(fs::exists(DataDir() / staleImage));
+  EXPECT_TRUE(fs::exists(DataDir() / live));
+  EXPECT_TRUE(fs::exists(DataDir() / other));
+}
+
+}  // namespace
+}  // namespace download_test

@@ -1,0 +1,124 @@
+// How a sticker download that does not simply succeed ends for the user: every
+// file failed, or another pack was opened while it ran.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "download_fixture.hpp"
+
+namespace content_test {
+namespace {
+
+using DownloadOutcomesTest = DownloadTest;
+
+TEST_F(DownloadOutcomesTest, ADownloadInWhichEveryFileFailedWarnsAndStaysInTheDownloadCheck) {
+  Configure(Packs({Pack("p0", "active", {Sticker("s1", 1), Sticker("s2", 2)})}));
+  // Each sticker's files fail in a different way.
+  const std::string s1Fg = "/" + AssetId(2) + "/fg.png", s1Bg = "/" + AssetId(3) + "/bg.png";
+  const std::string s2Fg = "/" + AssetId(4) + "/fg.png", s2Bg = "/" + AssetId(5) + "/bg.png";
+  server.SetRoute(s1Fg, {.status = 404});
+  server.SetRoute(s1Bg, {.status = 500});
+  server.SetRoute("/s1/sheet.png", {.drop_after_bytes = 2});
+  server.SetRoute("/s1/sound.wav", {.status = 404});
+  for (const std::string& path : {s2Fg, s2Bg, std::string("/s2/sheet.png"), std::string("/s2/sound.wav")})
+    server.SetRoute(path, {.status = 503});
+  OpenStickerPrompt();
+  Press("StickersDownloadButton");
+  ASSERT_TRUE(RunUntil([&] { return Active("StickersNoInternetWarning"); }));
+  engine::Runtime::Steps(30);
+
+  EXPECT_EQ(Current(), State::DownloadStickerPackCheck);
+  EXPECT_FALSE(Active("StickersProgress"));
+  EXPECT_EQ(model->stickersToBeDownloaded[0]->size(), 2u);
+  EXPECT_TRUE(model->stickersList[0]->empty());
+  EXPECT_TRUE(dm->NewStickersAvailable[0]);
+  EXPECT_EQ(engine::prefs::GetInt("downloaded_s1"), 0);
+  EXPECT_TRUE(sink->Contains(engine::LogLevel::Error, "none of the download's files was fetched"));
+
+  // Once the files are there, the same pack's prompt downloads them.
+  server.ClearRoutes();
+  Press("StickersInternetOKButton");
+  OpenStickerPrompt();
+  ASSERT_TRUE(Active("StickersQuestion"));
+  Press("StickersDownloadButton");
+  ASSERT_TRUE(RunUntil([&] { return Current() == State::StickersInstructions; }));
+  EXPECT_EQ(model->stickersList[0]->size(), 2u);
+  EXPECT_EQ(engine::prefs::GetInt("downloaded_s1"), 1);
+}
+
+TEST_F(DownloadOutcomesTest, AMandatoryDownloadInWhichEveryFileFailedWarnsAndStaysInThePrompt) {
+  Configure(Packs({Pack("p0", "active", {Sticker("a1", 1, "collectable")})}));
+  ASSERT_TRUE(RunUntil([&] { return Current() == State::MandatoryDownload; }));
+  for (const std::string& path : {"/" + AssetId(2) + "/fg.png", "/" + AssetId(3) + "/bg.png",
+                                  std::string("/a1/sheet.png"), std::string("/a1/sound.wav")})
+    server.SetRoute(path, {.status = 404});
+  prompts.packs->ShowPacksDialog();
+  Press("PacksDownloadButton");
+  ASSERT_TRUE(RunUntil([&] { return Active("PacksNoInternetWarning"); }));
+  engine::Runtime::Steps(30);
+
+  EXPECT_EQ(Current(), State::MandatoryDownload);
+  EXPECT_FALSE(Active("PacksProgress"));
+  EXPECT_TRUE(dm->configsPacks[0]->mandatoryDownloadRequired);
+  EXPECT_EQ(model->stickersToBeDownloaded[0]->size(), 1u);
+
+  server.ClearRoutes();
+  Press("PacksInternetOKButton");
+  prompts.packs->ShowPacksDialog();
+  Press("PacksDownloadButton");
+  ASSERT_TRUE(RunUntil([&] { return Current() == State::EverGreen; }));
+  EXPECT_FALSE(dm->configsPacks[0]->mandatoryDownloadRequired);
+  EXPECT_EQ(engine::prefs::GetInt("downloaded_a1"), 1);
+}
+
+// A download where only some files failed goes on as a completion; the
+// stickers with a failed file are not recorded as cached.
+TEST_F(DownloadOutcomesTest, ADownloadWithSomeFilesFailedCompletesAndLeavesThoseStickersUncached) {
+  Configure(Packs({Pack("p0", "active", {Sticker("s1", 1), Sticker("s2", 2)})}));
+  server.SetRoute("/s2/sound.wav", {.status = 404});
+  OpenStickerPrompt();
+  Press("StickersDownloadButton");
+  ASSERT_TRUE(RunUntil([&] { return Current() == State::StickersInstructions; }));
+  EXPECT_FALSE(Active("StickersNoInternetWarning"));
+  EXPECT_EQ(engine::prefs::GetInt("downloaded_s1"), 1);
+  EXPECT_EQ(engine::prefs::GetInt("downloaded_s2"), 0);
+}
+
+TEST_F(DownloadOutcomesTest, AnotherPackOpenedDuringAPacksDownloadEndsItAndItsQuestionCanBeAnswered) {
+  engine::android::ApplyPermissionCommand("camera", "granted");
+  Configure(Packs({Pack("p0", "active", {Sticker("s1", 1), Sticker("s2", 2)}), Pack("p1", "active", {Sticker("t1", 3)})}));
+  // s1's background thumbnail takes a while: the host asks for t1 meanwhile.
+  const std::string s1Bg = "/" + AssetId(3) + "/bg.png";
+  server.SetRoute(s1Bg, {.delay_seconds = 0.3});
+  model->currentPackId = 0;
+  OpenStickerPrompt();
+  Press("StickersDownloadButton");
+  ASSERT_TRUE(RunUntil([&] { return server.InFlight() > 0 && server.RequestLog().back() == s1Bg; }));
+  ASSERT_TRUE(Active("StickersProgress"));
+
+  DeepLinker::Instance()->StartDeepLinkedContentWithId("t1");  // the host's "state" message for t1
+  ASSERT_TRUE(RunUntil([&] { return Current() == State::DownloadStickerPackCheck && model->currentPackId == 1; }));
+  engine::Runtime::Step();
+  EXPECT_FALSE(Active("StickersProgress"));
+  EXPECT_TRUE(Active("StickersQuestion"));
+
+  // The old download stops after the file in flight and completes nothing.
+  ASSERT_TRUE(RunUntil([&] { return server.InFlight() == 0; }));
+  engine::Runtime::Steps(10);
+  const std::vector<std::string> asked = server.RequestLog();
+  EXPECT_EQ(asked.back(), s1Bg);
+  for (const char* id : {"s1", "s2"}) EXPECT_EQ(engine::prefs::GetInt(std::string("downloaded_") + id), 0) << id;
+  EXPECT_EQ(model->stickersToBeDownloaded[0]->size(), 2u);
+  EXPECT_EQ(Current(), State::DownloadStickerPackCheck);
+
+  // The new pack's question is answered: its sticker downloads and opens.
+  Press("StickersDownloadButton");
+  ASSERT_TRUE(RunUntil([&] { return Current() == State::StickersInstructions; }));
+  EXPECT_EQ(model->currentPackId, 1);
+  EXPECT_TRUE(model->stickersToBeDownloaded[1]->empty());
+  EXPECT_EQ(engine::prefs::GetInt("downloaded_t1"), 1);
+  EXPECT_EQ(model->stickersToBeDownloaded[0]->size(), 2u);
+}
+
+}  // namespace
+}  // namespace content_test

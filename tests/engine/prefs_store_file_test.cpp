@@ -1,0 +1,87 @@
+// What opening the settings store does with a file it cannot use at once: a
+// store locked by another connection is a healthy store, a damaged one is
+// moved aside without losing an earlier copy.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "engine/log.hpp"
+#include "engine/prefs.hpp"
+#include "tests/support/scratch_dir.hpp"
+
+namespace {
+
+namespace prefs = engine::prefs;
+namespace fs = std::filesystem;
+
+class PrefsStoreFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = engine::log::SetSink(sink_);
+    prefs::Close();
+  }
+  void TearDown() override {
+    prefs::Close();
+    engine::log::SetSink(previous_);
+  }
+  static std::string Contents(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  glowtide::testing::ScratchDir dir_;
+  std::string path_ = (dir_.path() / "settings.db").string();
+  std::shared_ptr<engine::CaptureSink> sink_ = std::make_shared<engine::CaptureSink>();
+  std::shared_ptr<engine::LogSink> previous_;
+};
+
+TEST_F(PrefsStoreFileTest, AStoreLockedByAnotherConnectionIsLeftInPlaceAndReadOnceFree) {
+  prefs::Open(path_);
+  prefs::SetString("kept", "yes");
+  prefs::Save();
+  prefs::Close();
+
+  // Another connection holds the store exclusively (as another process would).
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+  sink_->Clear();
+  prefs::Open(path_, std::chrono::milliseconds(1));
+  EXPECT_FALSE(prefs::IsOpen());
+  EXPECT_TRUE(sink_->Contains(engine::LogLevel::Error, "cannot open store"));
+  EXPECT_TRUE(sink_->Contains("locked"));
+  EXPECT_FALSE(sink_->Contains("is unreadable"));
+  EXPECT_FALSE(fs::exists(path_ + ".corrupt"));
+  EXPECT_TRUE(fs::exists(path_));
+  ASSERT_EQ(sqlite3_exec(other, "COMMIT;", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+
+  prefs::Open(path_);
+  ASSERT_TRUE(prefs::IsOpen());
+  EXPECT_EQ(prefs::GetString("kept"), "yes");
+}
+
+TEST_F(PrefsStoreFileTest, AnEarlierCopyMovedAsideIsNeverOverwritten) {
+  const std::string first = "the first file that is not a settings store";
+  const std::string second = "a second one, some runs later";
+  std::ofstream(path_, std::ios::binary) << first;
+  prefs::Open(path_);
+  ASSERT_TRUE(prefs::IsOpen());
+  prefs::Close();
+  fs::remove(path_);
+  std::ofstream(path_, std::ios::binary) << second;
+  prefs::Open(path_);
+  ASSERT_TRUE(prefs::IsOpen());
+
+  EXPECT_EQ(Contents(path_ + ".corrupt"), first);
+  EXPECT_EQ(Contents(path_ + ".corrupt.1"), second);
+  EXPECT_TRUE(sink_->Contains(engine::LogLevel::Error, "moved to \"" + path_ + ".corrupt.1\""));
+}
+
+}  // namespace
