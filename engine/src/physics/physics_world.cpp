@@ -101,7 +101,8 @@ struct BodyEntry {
   Vec3 velocity_before{0.0f};
 };
 
-enum ObjectKind { kOwnCollider = 1, kBody = 2 };
+// Marks of this world's objects (Bullet's default user index is -1).
+enum ObjectKind { kOwnCollider = 0x67740001, kBody = 0x67740002 };
 
 struct ContactKey {
   std::uint64_t a, b;  // collider orders, a < b
@@ -202,13 +203,18 @@ btScalar Combine(float a, float b, PhysicMaterialCombine ma, PhysicMaterialCombi
   return (a + b) * 0.5f;
 }
 
+// Bullet's combine callbacks are process-wide: objects of another world keep Bullet's own rule.
+bool Ours(const btCollisionObject* o) { return o->getUserIndex() == kOwnCollider || o->getUserIndex() == kBody; }
+
 btScalar CombinedFriction(const btCollisionObject* o0, const btCollisionObject* o1) {
+  if (!Ours(o0) || !Ours(o1)) return btClamped(o0->getFriction() * o1->getFriction(), btScalar(-10), btScalar(10));
   const PhysicMaterial& a = MaterialOf(o0);
   const PhysicMaterial& b = MaterialOf(o1);
   return Combine(a.dynamicFriction, b.dynamicFriction, a.frictionCombine, b.frictionCombine);
 }
 
 btScalar CombinedRestitution(const btCollisionObject* o0, const btCollisionObject* o1) {
+  if (!Ours(o0) || !Ours(o1)) return o0->getRestitution() * o1->getRestitution();
   const PhysicMaterial& a = MaterialOf(o0);
   const PhysicMaterial& b = MaterialOf(o1);
   return Combine(a.bounciness, b.bounciness, a.bounceCombine, b.bounceCombine);
@@ -829,6 +835,104 @@ struct RayFilter : btCollisionWorld::RayResultCallback {
   }
 };
 
+// Closed-form ray tests in the shape's space, as fractions of the segment from -> to; a segment that starts
+// inside the shape does not hit it.
+bool RayBox(const btTransform& pose, const btVector3& half, const btVector3& from, const btVector3& to,
+            btScalar& fraction, btVector3& normal) {
+  const btTransform inv = pose.inverse();
+  const btVector3 o = inv(from);
+  const btVector3 d = inv(to) - o;
+  btScalar t_in = -BT_LARGE_FLOAT, t_out = BT_LARGE_FLOAT;
+  int axis_in = -1;
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(d[i]) < 1e-12f) {
+      if (o[i] < -half[i] || o[i] > half[i]) return false;
+      continue;
+    }
+    btScalar t1 = (-half[i] - o[i]) / d[i], t2 = (half[i] - o[i]) / d[i];
+    if (t1 > t2) std::swap(t1, t2);
+    if (t1 > t_in) {
+      t_in = t1;
+      axis_in = i;
+    }
+    t_out = std::min(t_out, t2);
+    if (t_in > t_out) return false;
+  }
+  if (axis_in < 0 || t_in < 0 || t_in > 1) return false;
+  btVector3 n(0, 0, 0);
+  n[axis_in] = d[axis_in] > 0 ? -1 : 1;
+  fraction = t_in;
+  normal = pose.getBasis() * n;
+  return true;
+}
+
+bool RaySphere(const btVector3& centre, btScalar radius, const btVector3& from, const btVector3& to,
+               btScalar& fraction, btVector3& normal) {
+  const btVector3 d = to - from, oc = from - centre;
+  const btScalar a = d.dot(d), b = 2 * d.dot(oc), c = oc.dot(oc) - radius * radius;
+  const btScalar disc = b * b - 4 * a * c;
+  if (a <= 0 || c < 0 || disc < 0) return false;
+  const btScalar t = (-b - std::sqrt(disc)) / (2 * a);
+  if (t < 0 || t > 1) return false;
+  fraction = t;
+  normal = (oc + d * t) / radius;
+  return true;
+}
+
+// The broadphase walk of Bullet's own ray test, with boxes and spheres tested in closed form (Bullet's
+// general convex cast costs several times more for them).
+struct RayWalker : btBroadphaseRayCallback {
+  RayFilter& filter;
+  btTransform from_pose, to_pose;
+
+  explicit RayWalker(RayFilter& f) : filter(f) {
+    from_pose.setIdentity();
+    from_pose.setOrigin(f.from);
+    to_pose.setIdentity();
+    to_pose.setOrigin(f.to);
+    const btVector3 dir = (f.to - f.from).normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1 / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0;
+    }
+    m_lambda_max = dir.dot(f.to - f.from);
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (filter.m_closestHitFraction == 0) return false;
+    auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!filter.needsCollision(const_cast<btCollisionObject*>(obj)->getBroadphaseHandle())) return true;
+    const btCollisionShape* shape = obj->getCollisionShape();
+    btScalar fraction = 1;
+    btVector3 normal;
+    bool hit = false;
+    switch (shape->getShapeType()) {
+      case BOX_SHAPE_PROXYTYPE:
+        hit = RayBox(obj->getWorldTransform(), static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(),
+                     filter.from, filter.to, fraction, normal);
+        break;
+      case SPHERE_SHAPE_PROXYTYPE:
+        hit = RaySphere(obj->getWorldTransform().getOrigin(), static_cast<const btSphereShape*>(shape)->getRadius(),
+                        filter.from, filter.to, fraction, normal);
+        break;
+      default:
+        btCollisionWorld::rayTestSingle(from_pose, to_pose, const_cast<btCollisionObject*>(obj), shape,
+                                        obj->getWorldTransform(), filter);
+        return true;
+    }
+    if (hit && fraction < filter.m_closestHitFraction) {
+      btCollisionWorld::LocalRayResult r(obj, nullptr, normal, fraction);
+      filter.addSingleResult(r, true);
+    }
+    return true;
+  }
+};
+
+void Trace(RayFilter& filter) {
+  RayWalker walker(filter);
+  S().world->broadphase.rayTest(filter.from, filter.to, walker);
+}
+
 std::vector<RaycastHit> Cast(const Ray& ray, float max_distance, std::uint32_t mask, bool all) {
   auto& s = S();
   if (s.structure_changed) Sync();
@@ -839,20 +943,33 @@ std::vector<RaycastHit> Cast(const Ray& ray, float max_distance, std::uint32_t m
   constexpr float kFar = 1e5f;
   const float distance = std::min(max_distance, kFar);
   const Vec3 dir = ray.direction / len;
-  RayFilter filter(Bt(ray.origin), Bt(ray.origin + dir * distance), mask, all);
-  s.world->world.rayTest(filter.from, filter.to, filter);
-  if (all) {
-    std::vector<std::size_t> idx(filter.hits.size());
-    for (std::size_t i = 0; i < idx.size(); ++i) idx[i] = i;
-    std::stable_sort(idx.begin(), idx.end(), [&](std::size_t a, std::size_t b) {
-      if (filter.fractions[a] != filter.fractions[b]) return filter.fractions[a] < filter.fractions[b];
-      return filter.hits[a].collider->order() < filter.hits[b].collider->order();
-    });
-    std::vector<RaycastHit> out;
-    for (std::size_t i : idx) out.push_back(filter.hits[i]);
-    return out;
+  if (!all) {
+    // Bullet tests every collider whose bounds the segment crosses, hit or not; growing segments stop at
+    // the first that hits, and a hit in an earlier one is always the nearer.
+    constexpr float kFirstSegment = 2.0f;
+    float start = 0;
+    for (float end = std::min(kFirstSegment, distance);; end = std::min(end * 4.0f, distance)) {
+      RayFilter filter(Bt(ray.origin + dir * start), Bt(ray.origin + dir * end), mask, false);
+      Trace(filter);
+      if (!filter.hits.empty()) {
+        filter.hits[0].distance += start;
+        return std::move(filter.hits);
+      }
+      if (end >= distance) return {};
+      start = end;
+    }
   }
-  return std::move(filter.hits);
+  RayFilter filter(Bt(ray.origin), Bt(ray.origin + dir * distance), mask, true);
+  Trace(filter);
+  std::vector<std::size_t> idx(filter.hits.size());
+  for (std::size_t i = 0; i < idx.size(); ++i) idx[i] = i;
+  std::stable_sort(idx.begin(), idx.end(), [&](std::size_t a, std::size_t b) {
+    if (filter.fractions[a] != filter.fractions[b]) return filter.fractions[a] < filter.fractions[b];
+    return filter.hits[a].collider->order() < filter.hits[b].collider->order();
+  });
+  std::vector<RaycastHit> out;
+  for (std::size_t i : idx) out.push_back(filter.hits[i]);
+  return out;
 }
 
 }  // namespace

@@ -126,6 +126,27 @@ TEST_F(PhysicsTest, RayFromTheCameraHitsTheNearerOfTwoBoxes) {
   EXPECT_FALSE(Physics::Raycast(Ray{{0, 0, 0}, {0, 0, -1}}, &hit));
 }
 
+TEST_F(PhysicsTest, RaysMissWhatTheyStartInAndMeetTurnedShapesOnTheirSurface) {
+  BoxCollider* turned = Box("turned", {0, 0, 5});
+  turned->transform().SetEulerAngles({0, 45, 0});
+  GameObject* ball = World::Create("ball");
+  ball->transform().localPosition = {3, 0, 0};
+  ball->transform().localScale = Vec3(2.0f);
+  ball->AddComponent<SphereCollider>();  // radius 0.5, scaled to 1
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Ray{{0, 0, 0}, {0, 0, 1}}, &hit));
+  EXPECT_EQ(hit.collider, turned);
+  EXPECT_NEAR(hit.distance, 5 - std::sqrt(0.5f), 1e-3f);  // the box's edge points at the ray
+  ASSERT_TRUE(Physics::Raycast(Ray{{0, 0, 0}, {1, 0, 0}}, &hit));
+  EXPECT_NEAR(hit.distance, 2.0f, 1e-4f);
+  EXPECT_NEAR(hit.normal.x, -1.0f, 1e-4f);
+  // From inside, each shape is not hit; what lies beyond still is.
+  EXPECT_FALSE(Physics::Raycast(Ray{{3, 0, 0}, {1, 0, 0}}, &hit));
+  EXPECT_FALSE(Physics::Raycast(Ray{{0, 0, 5}, {-1, 0, 0}}, &hit));
+  ASSERT_TRUE(Physics::Raycast(Ray{{0, 0, 5}, glm::normalize(Vec3(3, 0, -5))}, &hit));
+  EXPECT_EQ(hit.collider->gameObject().name, "ball");
+}
+
 TEST_F(PhysicsTest, RaysSeeTriggersUnlessToldNotToAndFollowMovesAtTheStep) {
   BoxCollider* trigger = Box("trigger", {0, 0, 3});
   trigger->isTrigger = true;
