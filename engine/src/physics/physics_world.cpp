@@ -945,8 +945,10 @@ std::vector<RaycastHit> Cast(const Ray& ray, float max_distance, std::uint32_t m
   const Vec3 dir = ray.direction / len;
   if (!all) {
     // Bullet tests every collider whose bounds the segment crosses, hit or not; growing segments stop at
-    // the first that hits, and a hit in an earlier one is always the nearer.
+    // the first that hits, and a hit in an earlier one is always the nearer. Each segment starts a little
+    // before the previous one ended, so that a surface right at the joint is not missed by both.
     constexpr float kFirstSegment = 2.0f;
+    constexpr float kOverlap = 0.01f;
     float start = 0;
     for (float end = std::min(kFirstSegment, distance);; end = std::min(end * 4.0f, distance)) {
       RayFilter filter(Bt(ray.origin + dir * start), Bt(ray.origin + dir * end), mask, false);
@@ -956,7 +958,7 @@ std::vector<RaycastHit> Cast(const Ray& ray, float max_distance, std::uint32_t m
         return std::move(filter.hits);
       }
       if (end >= distance) return {};
-      start = end;
+      start = end - kOverlap;
     }
   }
   RayFilter filter(Bt(ray.origin), Bt(ray.origin + dir * distance), mask, true);

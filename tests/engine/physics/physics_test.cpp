@@ -145,6 +145,36 @@ TEST_F(PhysicsTest, RaysMissWhatTheyStartInAndMeetTurnedShapesOnTheirSurface) {
   EXPECT_FALSE(Physics::Raycast(Ray{{0, 0, 5}, {-1, 0, 0}}, &hit));
   ASSERT_TRUE(Physics::Raycast(Ray{{0, 0, 5}, glm::normalize(Vec3(3, 0, -5))}, &hit));
   EXPECT_EQ(hit.collider->gameObject().name, "ball");
+  // Long rays are cast in growing pieces (2 m first); a face right at a joint is still met.
+  Box("at joint", {0, 10, 2.5f});
+  ASSERT_TRUE(Physics::Raycast(Ray{{0, 10, 0}, {0, 0, 1}}, &hit));
+  EXPECT_NEAR(hit.distance, 2.0f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, CapsulesLieAlongTheirDirectionAndScaleWithTheirObject) {
+  GameObject* go = World::Create("capsule");
+  auto* capsule = go->AddComponent<CapsuleCollider>();
+  capsule->direction = 2;
+  capsule->height = 3;
+  struct Case {
+    Ray ray;
+    float distance;
+  };
+  const Case cases[] = {
+      {{{0, 0, -5}, {0, 0, 1}}, 3.5f},                                   // end cap
+      {{{0, 5, 0}, {0, -1, 0}}, 4.5f},                                   // side
+      {{{0, 5, 1.2f}, {0, -1, 0}}, 5 - std::sqrt(0.25f - 0.04f)},        // over the cap's sphere
+  };
+  RaycastHit hit;
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Physics::Raycast(c.ray, &hit));
+    EXPECT_NEAR(hit.distance, c.distance, 5e-3f);  // Bullet's general ray test is good to a few mm
+  }
+  go->transform().localScale = {1, 1, 2};
+  Physics::SyncTransforms();
+  ASSERT_TRUE(Physics::Raycast(cases[0].ray, &hit));
+  EXPECT_NEAR(hit.distance, 2.0f, 5e-3f);
+  EXPECT_FALSE(Physics::Raycast(Ray{{0, 5, 3.6f}, {0, -1, 0}}, &hit));
 }
 
 TEST_F(PhysicsTest, RaysSeeTriggersUnlessToldNotToAndFollowMovesAtTheStep) {
