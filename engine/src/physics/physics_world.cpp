@@ -379,7 +379,7 @@ void PlaceOwn(ColliderEntry& e, const ObjectInfo& info) {
 BodyEntry* BodyOf(const Collider& c) {
   auto& s = S();
   for (const Transform* t = &c.transform(); t; t = t->parent())
-    for (Rigidbody* rb : t->gameObject().GetComponents<Rigidbody>()) {
+    if (Rigidbody* rb = t->gameObject().GetComponent<Rigidbody>()) {
       auto it = s.bodies.find(RA::Order(*rb));
       if (it != s.bodies.end()) return it->second.get();
     }
