@@ -7,6 +7,7 @@ void RegisterAllCommands(CommandRegistry& registry) {
   RegisterPermissionCommands(registry);
   RegisterTouchCommands(registry);
   RegisterRenderCommands(registry);
+  RegisterArCommands(registry);
 }
 
 }  // namespace com::kelvane::glowtide::app
