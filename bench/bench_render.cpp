@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/ar/tracking.hpp"
 #include "engine/camera.hpp"
 #include "engine/render/camera_feed.hpp"
 #include "engine/render/compositor.hpp"
@@ -58,7 +59,7 @@ void BM_ComposeScreen(benchmark::State& state) {
   auto* cameraObject = World::Create("Main Camera");
   cameraObject->tag = std::string(kMainCameraTag);
   cameraObject->AddComponent<Camera>();
-  cameraObject->AddComponent<render::VideoBackground>();
+  cameraObject->AddComponent<ar::VideoBackground>();
   for (int i = 0; i < 10; ++i) {
     auto* r = World::Create("Sprite")->AddComponent<render::SpriteRenderer>();
     r->sprite = render::Sprite::Create(Blob(256, {1, 0.3f + 0.07f * i, 0.2f, 1}), {0, 0, 256, 256});

@@ -1,6 +1,7 @@
 #pragma once
 // How the compositor sees a camera: the cameras that draw, and world points projected to frame pixels.
 // Everything the compositor needs of a camera goes through here.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -9,7 +10,7 @@
 
 namespace engine::render::detail {
 
-// Active and enabled cameras in drawing order.
+// Active and enabled cameras in drawing order (depth, then creation).
 std::vector<Camera*> DrawingCameras();
 
 class CameraView {
@@ -26,11 +27,12 @@ class CameraView {
   std::uint32_t cullingMask() const { return cullingMask_; }
 
  private:
-  int width_;
-  int height_;
+  const Camera& camera_;
+  float scaleX_;
+  float scaleY_;
+  float height_;
   float near_;
   Vec3 position_;
-  Quat toCamera_;
   Vec3 forward_;
   Vec3 up_;
   Color background_;

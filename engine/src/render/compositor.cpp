@@ -6,6 +6,7 @@
 #include <string>
 
 #include "camera_view.hpp"
+#include "engine/ar/tracking.hpp"
 #include "engine/log.hpp"
 #include "engine/render/camera_feed.hpp"
 #include "engine/render/particle_system.hpp"
@@ -161,7 +162,7 @@ const image::Texture& FeedCovering(int width, int height) {
 
 void FillBackground(const std::vector<Camera*>& cameras, image::Texture& out) {
   const bool feed = std::any_of(cameras.begin(), cameras.end(), [](Camera* c) {
-    for (VideoBackground* v : c->gameObject().GetComponents<VideoBackground>())
+    for (ar::VideoBackground* v : c->gameObject().GetComponents<ar::VideoBackground>())
       if (v->enabled()) return true;
     return false;
   });

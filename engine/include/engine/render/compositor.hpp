@@ -1,10 +1,10 @@
 #pragma once
 // The frame compositor: draws a frame on the CPU only when something asks for one. A frame is the camera
-// feed (behind cameras whose object carries an enabled VideoBackground) or the first camera's background
-// colour, then what each camera sees in order: sprites and their textures under perspective, meshes in
-// their material's colour and particles as small squares, sorted by sorting layer, order in layer and
-// distance (farthest first). The screen adds the canvases on top: images with their sprites, colours and
-// group alpha (texts are not drawn). Frames are opaque.
+// feed (behind cameras whose object carries an enabled ar::VideoBackground, scaled to cover the frame and
+// centred) or the first camera's background colour, then what each camera sees in order: sprites and their
+// textures under perspective, meshes in their material's colour and particles as small squares, sorted by
+// sorting layer, order in layer and distance (farthest first). The screen adds the canvases on top: images
+// with their sprites, colours and group alpha (texts are not drawn). Frames are opaque.
 #include <vector>
 
 #include "engine/camera.hpp"
@@ -12,9 +12,6 @@
 #include "engine/object.hpp"
 
 namespace engine::render {
-
-// The device camera's picture behind a camera's content, covering the frame (scaled, centred, cropped).
-class VideoBackground : public Component {};
 
 // A camera's post-render step. When its camera renders and WantsImage is true, it gets the frame that the
 // cameras up to and including its own drew, and a destination of the same size that the rest of the
