@@ -1,6 +1,7 @@
 // The frame compositor at a phone's screen size, and the capture's JPEG encode against TurboJPEG itself.
-//   BM_ComposeScreen: 1080 x 1920, camera feed, ten sprites (256 x 256, with alpha) at depths and angles,
-//   five UI images (three with pictures, two plain colours). Target: under 8 ms.
+//   BM_ComposeScreen/10/5/1: 1080 x 1920, camera feed, ten sprites (256 x 256 pictures with alpha, 200 to 430
+//   pixels wide on the screen) turned at angles under perspective, five UI images (three with pictures, two
+//   plain colours). Target: under 8 ms. The other arguments take parts away (sprites, images, angles).
 //   BM_EncodeCaptureJpeg vs BM_TurboJpegDirect: a 1080 x 1920 capture at quality 75. Target: at most 1.1x.
 #include <benchmark/benchmark.h>
 #include <turbojpeg.h>
@@ -60,17 +61,18 @@ void BM_ComposeScreen(benchmark::State& state) {
   cameraObject->tag = std::string(kMainCameraTag);
   cameraObject->AddComponent<Camera>();
   cameraObject->AddComponent<ar::VideoBackground>();
-  for (int i = 0; i < 10; ++i) {
+  for (int i = 0; i < state.range(0); ++i) {
     auto* r = World::Create("Sprite")->AddComponent<render::SpriteRenderer>();
     r->sprite = render::Sprite::Create(Blob(256, {1, 0.3f + 0.07f * i, 0.2f, 1}), {0, 0, 256, 256});
     r->transform().localPosition = {-1.5f + 0.35f * i, -1.0f + 0.2f * i, 4.0f + 0.5f * i};
-    r->transform().SetLocalEulerAngles({0, 20.0f * i, 5.0f * i});
-    r->transform().localScale = Vec3(2.0f);
+    // About a metre across: 200 to 430 pixels wide on the screen, like stickers and effects in the AR view.
+    r->transform().localScale = Vec3(0.4f);
+    if (state.range(2)) r->transform().SetLocalEulerAngles({0, 20.0f * i, 5.0f * i});
     r->sortingOrder = i % 3;
   }
   auto* canvas = World::Create("Canvas")->AddComponent<ui::Canvas>();
   canvas->Layout();
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < state.range(1); ++i) {
     auto* go = World::Create("Image", &canvas->gameObject());
     auto& rt = ui::RectTransform::Ensure(*go);
     rt.sizeDelta = {200.0f + 40 * i, 120.0f + 30 * i};
@@ -89,7 +91,8 @@ void BM_ComposeScreen(benchmark::State& state) {
   }
   Runtime::Reset();
 }
-BENCHMARK(BM_ComposeScreen)->Unit(benchmark::kMillisecond);
+// Arguments: sprites, images, whether the sprites are turned (under perspective) or face the camera.
+BENCHMARK(BM_ComposeScreen)->Args({10, 5, 1})->Args({0, 0, 1})->Args({10, 0, 1})->Args({10, 0, 0})->Args({0, 5, 1})->Unit(benchmark::kMillisecond);
 
 void BM_EncodeCaptureJpeg(benchmark::State& state) {
   const image::Texture capture = Capture();

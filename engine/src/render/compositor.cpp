@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "camera_view.hpp"
 #include "engine/ar/tracking.hpp"
@@ -41,26 +42,39 @@ struct Drawable {
   const ParticleSystem* particles = nullptr;
 };
 
-void DrawSprite(pixman_image_t* frame, const CameraView& view, const SpriteRenderer& r) {
+// What a camera pass draws, worked out on the main thread and then drawn band by band.
+struct Command {
+  detail::Source source;  // a quad when set
+  Rect from;
+  std::array<Vec2, 4> quad{};
+  float opacity = 1;
+  Color color;
+  std::vector<detail::Triangle> triangles;
+  std::vector<Rect> rects;
+};
+using DrawList = std::vector<Command>;
+
+void AddSprite(DrawList& list, const CameraView& view, const SpriteRenderer& r) {
   const Sprite& s = *r.sprite;
   if (!s.texture || s.texture->Empty() || r.color.a <= 0.0f) return;
   const auto local = r.LocalCorners();
   const Transform& t = r.transform();
-  std::array<Vec2, 4> quad;
+  Command c;
   // The sprite's top-left, top-right, bottom-right and bottom-left corners.
   const int order[4] = {1, 2, 3, 0};
   for (int i = 0; i < 4; ++i) {
     const Vec3 p = view.ToFrame(t.TransformPoint(local[order[i]]));
     if (!view.InFront(p)) return;
-    quad[i] = Vec2(p.x, p.y);
+    c.quad[i] = Vec2(p.x, p.y);
   }
-  const detail::Source source = detail::SourceOf(*s.texture, Vec3(r.color.r, r.color.g, r.color.b));
+  c.source = detail::SourceOf(*s.texture, Vec3(r.color.r, r.color.g, r.color.b));
   // Sprite rectangles count rows from the bottom; pixman from the top.
-  const Rect from{s.rect.x, static_cast<float>(s.texture->height) - s.rect.yMax(), s.rect.width, s.rect.height};
-  detail::DrawQuad(frame, source, from, quad, r.color.a);
+  c.from = {s.rect.x, static_cast<float>(s.texture->height) - s.rect.yMax(), s.rect.width, s.rect.height};
+  c.opacity = r.color.a;
+  list.push_back(std::move(c));
 }
 
-void DrawMesh(pixman_image_t* frame, const CameraView& view, const MeshRenderer& r) {
+void AddMesh(DrawList& list, const CameraView& view, const MeshRenderer& r) {
   const MeshFilter* filter = r.gameObject().GetComponent<MeshFilter>();
   if (!filter || !filter->mesh) return;
   const Mesh& mesh = *filter->mesh;
@@ -82,26 +96,64 @@ void DrawMesh(pixman_image_t* frame, const CameraView& view, const MeshRenderer&
     faces.push_back({a.z + b.z + c.z, {Vec2(a), Vec2(b), Vec2(c)}});
   }
   std::stable_sort(faces.begin(), faces.end(), [](const Face& x, const Face& y) { return x.depth > y.depth; });
-  std::vector<detail::Triangle> triangles;
-  triangles.reserve(faces.size());
-  for (const Face& f : faces) triangles.push_back(f.triangle);
-  const Color color = r.sharedMaterial() ? r.sharedMaterial()->color : Color{};
-  detail::FillTriangles(frame, color, triangles);
+  Command c;
+  c.triangles.reserve(faces.size());
+  for (const Face& f : faces) c.triangles.push_back(f.triangle);
+  c.color = r.sharedMaterial() ? r.sharedMaterial()->color : Color{};
+  list.push_back(std::move(c));
 }
 
-void DrawParticles(pixman_image_t* frame, const CameraView& view, const ParticleSystem& system) {
+void AddParticles(DrawList& list, const CameraView& view, const ParticleSystem& system) {
   std::vector<const Particle*> order;
   for (const Particle& p : system.particles()) order.push_back(&p);
   auto depth = [&](const Particle* p) { return view.Depth(system.WorldPosition(*p)); };
   std::stable_sort(order.begin(), order.end(), [&](const Particle* a, const Particle* b) { return depth(a) > depth(b); });
+  Command* run = nullptr;
   for (const Particle* p : order) {
     const Vec3 world = system.WorldPosition(*p);
     const Vec3 centre = view.ToFrame(world);
     if (!view.InFront(centre) || p->startSize <= 0.0f) continue;
     const float side = std::max(1.0f, std::abs(view.ToFrame(world + view.up() * p->startSize).y - centre.y));
-    const Rect square{centre.x - side * 0.5f, centre.y - side * 0.5f, side, side};
-    detail::FillRects(frame, p->startColor, std::span<const Rect>(&square, 1));
+    // Neighbours in the drawing order with one colour share a command.
+    if (!run || !(run->color == p->startColor)) {
+      list.emplace_back();
+      run = &list.back();
+      run->color = p->startColor;
+    }
+    run->rects.push_back({centre.x - side * 0.5f, centre.y - side * 0.5f, side, side});
   }
+}
+
+void Run(pixman_image_t* frame, const DrawList& list) {
+  for (const Command& c : list) {
+    if (c.source.image)
+      detail::DrawQuad(frame, c.source, c.from, c.quad, c.opacity);
+    else if (!c.triangles.empty())
+      detail::FillTriangles(frame, c.color, c.triangles);
+    else
+      detail::FillRects(frame, c.color, c.rects);
+  }
+}
+
+// Large frames are drawn in horizontal bands on a few threads; each band sees the whole list, clipped.
+void RunInBands(image::Texture& out, const DrawList& list) {
+  constexpr int kMaxBands = 4;
+  constexpr long kPixelsPerBand = 256L * 1024;
+  const int bands = static_cast<int>(std::clamp<long>(long(out.width) * out.height / kPixelsPerBand, 1, kMaxBands));
+  auto band = [&out, &list, bands](int i) {
+    detail::PixImage frame = detail::Wrap(out, detail::kSourceFormat);
+    const int y0 = out.height * i / bands, y1 = out.height * (i + 1) / bands;
+    pixman_region32_t clip;
+    pixman_region32_init_rect(&clip, 0, y0, static_cast<unsigned>(out.width), static_cast<unsigned>(y1 - y0));
+    pixman_image_set_clip_region32(frame.get(), &clip);
+    Run(frame.get(), list);
+    pixman_region32_fini(&clip);
+  };
+  if (list.empty()) return;
+  std::vector<std::thread> helpers;
+  for (int i = 1; i < bands; ++i) helpers.emplace_back(band, i);
+  band(0);
+  for (std::thread& t : helpers) t.join();
 }
 
 std::vector<Drawable> Collect(const CameraView& view) {
@@ -149,7 +201,7 @@ const image::Texture& FeedCovering(int width, int height) {
   cache.picture.width = width;
   cache.picture.height = height;
   cache.picture.pixels.assign(static_cast<std::size_t>(width) * height * 4, 0);
-  detail::PixImage target = detail::Wrap(cache.picture);
+  detail::PixImage target = detail::Wrap(cache.picture, detail::kSourceFormat);
   const float scale = std::max(float(width) / feed.width, float(height) / feed.height);
   const float w = feed.width * scale, h = feed.height * scale;
   const float x = (width - w) * 0.5f, y = (height - h) * 0.5f;
@@ -173,7 +225,7 @@ void FillBackground(const std::vector<Camera*>& cameras, image::Texture& out) {
   }
   Color c = cameras.empty() ? Color{0, 0, 0, 1} : CameraView(*cameras.front(), out.width, out.height).background();
   c.a = 1.0f;
-  detail::PixImage target = detail::Wrap(out);
+  detail::PixImage target = detail::Wrap(out, detail::kSourceFormat);
   const Rect all{0, 0, float(out.width), float(out.height)};
   detail::FillRects(target.get(), c, std::span<const Rect>(&all, 1));
 }
@@ -229,7 +281,7 @@ void DrawCanvases(image::Texture& out) {
     return a->sortingOrder < b->sortingOrder;
   });
   if (roots.empty()) return;
-  detail::PixImage frame = detail::Wrap(out);
+  detail::PixImage frame = detail::Wrap(out, detail::kSourceFormat);
   const float sx = float(out.width) / float(std::max(1, screen::Width()));
   const float sy = float(out.height) / float(std::max(1, screen::Height()));
   for (ui::Canvas* c : roots) DrawCanvas(frame.get(), c->gameObject(), sx, sy, float(out.height));
@@ -265,7 +317,9 @@ void ImageEffect::Awake() {
   (void)installed;
 }
 
-bool ComposeCameras(const std::vector<Camera*>& cameras, int width, int height, image::Texture& out) {
+namespace {
+// The cameras' part of a frame, its bytes left in the drawing order (see detail::Wrap).
+bool DrawCameras(const std::vector<Camera*>& cameras, int width, int height, image::Texture& out) {
   if (width < 1 || height < 1) {
     log::Error("Compositor: cannot draw a frame of " + std::to_string(width) + "x" + std::to_string(height));
     return false;
@@ -274,26 +328,35 @@ bool ComposeCameras(const std::vector<Camera*>& cameras, int width, int height, 
   out.height = height;
   out.pixels.resize(static_cast<std::size_t>(width) * height * 4);
   FillBackground(cameras, out);
-  detail::PixImage frame = detail::Wrap(out);
+  DrawList list;
   for (Camera* camera : cameras) {
     if (!camera || !camera->IsActiveAndEnabled()) continue;
     const CameraView view(*camera, width, height);
     for (const Drawable& d : Collect(view)) {
       if (d.sprite)
-        DrawSprite(frame.get(), view, *d.sprite);
+        AddSprite(list, view, *d.sprite);
       else if (d.mesh)
-        DrawMesh(frame.get(), view, *d.mesh);
+        AddMesh(list, view, *d.mesh);
       else
-        DrawParticles(frame.get(), view, *d.particles);
+        AddParticles(list, view, *d.particles);
     }
   }
+  RunInBands(out, list);
   detail::TrimSources();
+  return true;
+}
+}  // namespace
+
+bool ComposeCameras(const std::vector<Camera*>& cameras, int width, int height, image::Texture& out) {
+  if (!DrawCameras(cameras, width, height, out)) return false;
+  detail::SwapRedBlue(out);
   return true;
 }
 
 bool ComposeScreen(image::Texture& out) {
-  if (!ComposeCameras(detail::DrawingCameras(), screen::Width(), screen::Height(), out)) return false;
+  if (!DrawCameras(detail::DrawingCameras(), screen::Width(), screen::Height(), out)) return false;
   DrawCanvases(out);
+  detail::SwapRedBlue(out);
   return true;
 }
 

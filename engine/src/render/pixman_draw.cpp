@@ -19,7 +19,7 @@ struct Entry {
   std::size_t size = 0;
   std::uint64_t sample = 0;
   std::uint64_t lastUsed = 0;
-  std::vector<std::uint32_t> premultiplied;  // empty when the texture is wrapped as it is
+  std::vector<std::uint32_t> premultiplied;
   PixImage image;
   Source source;
 };
@@ -60,31 +60,63 @@ void Build(Entry& e, const image::Texture& t, std::uint32_t tint) {
   bool opaque = true;
   for (std::size_t i = 0; i < n && opaque; ++i) opaque = t.pixels[i * 4 + 3] == 255;
   const std::uint32_t tr = tint & 0xff, tg = (tint >> 8) & 0xff, tb = (tint >> 16) & 0xff;
-  std::uint32_t* bits;
-  if (opaque && tint == 0xffffff) {
-    // Straight and premultiplied are the same picture: no copy.
-    bits = reinterpret_cast<std::uint32_t*>(const_cast<std::uint8_t*>(t.pixels.data()));
-  } else {
-    e.premultiplied.resize(n);
-    const std::uint8_t* p = t.pixels.data();
-    for (std::size_t i = 0; i < n; ++i, p += 4) {
-      const std::uint32_t a = p[3];
-      const std::uint32_t r = (p[0] * a * tr + 32512) / 65025;
-      const std::uint32_t g = (p[1] * a * tg + 32512) / 65025;
-      const std::uint32_t b = (p[2] * a * tb + 32512) / 65025;
-      e.premultiplied[i] = r | g << 8 | b << 16 | a << 24;
-    }
-    bits = e.premultiplied.data();
+  e.premultiplied.resize(n);
+  const std::uint8_t* p = t.pixels.data();
+  for (std::size_t i = 0; i < n; ++i, p += 4) {
+    const std::uint32_t a = p[3];
+    const std::uint32_t r = (p[0] * a * tr + 32512) / 65025;
+    const std::uint32_t g = (p[1] * a * tg + 32512) / 65025;
+    const std::uint32_t b = (p[2] * a * tb + 32512) / 65025;
+    e.premultiplied[i] = b | g << 8 | r << 16 | a << 24;
   }
-  e.image.reset(pixman_image_create_bits(kTextureFormat, t.width, t.height, bits, t.width * 4));
+  e.image.reset(pixman_image_create_bits(kSourceFormat, t.width, t.height, e.premultiplied.data(), t.width * 4));
   e.source = {e.image.get(), t.width, t.height, opaque};
 }
 
 struct FixedTransform {
   pixman_transform_t value;
+  pixman_f_transform_t exact;
   bool ok = false;
   bool projective = false;
 };
+
+// Tiles of a quad under perspective are drawn with the affine transform that matches the projective one at
+// the tile's centre: the affine paths are many times faster, and over this size the two differ by well under
+// a pixel for the perspectives of objects in front of a camera.
+constexpr int kTile = 32;
+
+// False when the tile lies wholly outside one edge of the convex quad.
+bool TouchesQuad(const std::array<Vec2, 4>& q, float x0, float y0, float x1, float y1) {
+  double area = 0;
+  for (int i = 0; i < 4; ++i) area += double(q[i].x) * q[(i + 1) % 4].y - double(q[(i + 1) % 4].x) * q[i].y;
+  const Vec2 corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+  for (int i = 0; i < 4; ++i) {
+    const Vec2 a = q[i], b = q[(i + 1) % 4];
+    bool allOutside = true;
+    for (const Vec2& c : corners) {
+      const double side = double(b.x - a.x) * (c.y - a.y) - double(b.y - a.y) * (c.x - a.x);
+      if (side * area >= 0) allOutside = false;
+    }
+    if (allOutside) return false;
+  }
+  return true;
+}
+
+double W(const pixman_f_transform_t& m, double x, double y) { return m.m[2][0] * x + m.m[2][1] * y + m.m[2][2]; }
+
+// The affine transform for tile-relative target pixels equal to `m` (relative to the quad's box) at (cx, cy).
+bool TileTransform(const pixman_f_transform_t& m, double ox, double oy, double cx, double cy, pixman_transform_t& out) {
+  const double w = W(m, cx, cy);
+  const double u = (m.m[0][0] * cx + m.m[0][1] * cy + m.m[0][2]) / w;
+  const double v = (m.m[1][0] * cx + m.m[1][1] * cy + m.m[1][2]) / w;
+  pixman_f_transform_t a;
+  a.m[0][0] = (m.m[0][0] - u * m.m[2][0]) / w, a.m[0][1] = (m.m[0][1] - u * m.m[2][1]) / w;
+  a.m[1][0] = (m.m[1][0] - v * m.m[2][0]) / w, a.m[1][1] = (m.m[1][1] - v * m.m[2][1]) / w;
+  a.m[0][2] = u + a.m[0][0] * (ox - cx) + a.m[0][1] * (oy - cy);
+  a.m[1][2] = v + a.m[1][0] * (ox - cx) + a.m[1][1] * (oy - cy);
+  a.m[2][0] = 0, a.m[2][1] = 0, a.m[2][2] = 1;
+  return pixman_transform_from_pixman_f_transform(&out, &a);
+}
 
 // Maps target pixels (relative to `origin`) to source pixels of a `w` x `h` picture placed on `corners`.
 FixedTransform QuadTransform(const std::array<Vec2, 4>& c, Vec2 origin, double w, double h) {
@@ -118,9 +150,39 @@ FixedTransform QuadTransform(const std::array<Vec2, 4>& c, Vec2 origin, double w
       for (double& v : row) v *= k;
   }
   FixedTransform out;
+  out.exact = m;
   out.ok = pixman_transform_from_pixman_f_transform(&out.value, &m);
   out.projective = std::abs(m.m[2][0]) > 1e-12 || std::abs(m.m[2][1]) > 1e-12;
   return out;
+}
+
+// False, with nothing drawn, when some tile reaches the quad's horizon: the caller then draws it exactly.
+bool DrawTiles(pixman_image_t* target, pixman_image_t* part, pixman_image_t* mask, const pixman_f_transform_t& m,
+               const std::array<Vec2, 4>& corners, int x0, int y0, int x1, int y1) {
+  struct Tile {
+    int x, y, w, h;
+    pixman_transform_t transform;
+  };
+  std::vector<Tile> tiles;
+  for (int ty = y0; ty < y1; ty += kTile) {
+    for (int tx = x0; tx < x1; tx += kTile) {
+      const int tw = std::min(kTile, x1 - tx), th = std::min(kTile, y1 - ty);
+      if (!TouchesQuad(corners, float(tx), float(ty), float(tx + tw), float(ty + th))) continue;
+      // Relative to the quad's box, as the exact transform is.
+      const double lx = tx - x0, ly = ty - y0;
+      for (double cx : {lx, lx + tw})
+        for (double cy : {ly, ly + th})
+          if (W(m, cx, cy) <= 1e-6) return false;
+      Tile tile{tx, ty, tw, th, {}};
+      if (!TileTransform(m, lx, ly, lx + tw * 0.5, ly + th * 0.5, tile.transform)) return false;
+      tiles.push_back(tile);
+    }
+  }
+  for (const Tile& t : tiles) {
+    pixman_image_set_transform(part, &t.transform);
+    pixman_image_composite32(PIXMAN_OP_OVER, part, mask, target, 0, 0, 0, 0, t.x, t.y, t.w, t.h);
+  }
+  return true;
 }
 
 }  // namespace
@@ -131,8 +193,17 @@ pixman_color_t Premultiplied(Color c) {
   return {ch(c.r), ch(c.g), ch(c.b), static_cast<std::uint16_t>(std::lround(a * 65535.0f))};
 }
 
-PixImage Wrap(image::Texture& t) {
-  return PixImage(pixman_image_create_bits(kTextureFormat, t.width, t.height,
+void SwapRedBlue(image::Texture& t) {
+  auto* px = reinterpret_cast<std::uint32_t*>(t.pixels.data());
+  const std::size_t n = t.pixels.size() / 4;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint32_t p = px[i];
+    px[i] = (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
+  }
+}
+
+PixImage Wrap(image::Texture& t, pixman_format_code_t format) {
+  return PixImage(pixman_image_create_bits(format, t.width, t.height,
                                            reinterpret_cast<std::uint32_t*>(t.pixels.data()), t.width * 4));
 }
 
@@ -181,13 +252,16 @@ void DrawQuad(pixman_image_t* target, const Source& source, const Rect& from, co
 
   std::uint32_t* bits = pixman_image_get_data(source.image);
   const int stride = pixman_image_get_stride(source.image);
-  PixImage part(pixman_image_create_bits(kTextureFormat, fw, fh,
+  PixImage part(pixman_image_create_bits(kSourceFormat, fw, fh,
                                          bits + static_cast<std::ptrdiff_t>(fy) * (stride / 4) + fx, stride));
   pixman_image_set_transform(part.get(), &transform.value);
   pixman_image_set_filter(part.get(), PIXMAN_FILTER_BILINEAR, nullptr, 0);
   pixman_image_set_repeat(part.get(), fills ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE);
   PixImage mask;
   const pixman_color_t fade = {0, 0, 0, static_cast<std::uint16_t>(std::lround(std::min(opacity, 1.0f) * 65535.0f))};
+  if (opacity < 1.0f) mask.reset(pixman_image_create_solid_fill(&fade));
+  if (transform.projective && DrawTiles(target, part.get(), mask.get(), transform.exact, corners, x0, y0, x1, y1))
+    return;
   if (transform.projective) {
     // Beyond the quad a projective transform can fold back into the picture: draw through the quad's own
     // shape (with the fade in it).
@@ -199,8 +273,6 @@ void DrawQuad(pixman_image_t* target, const Source& source, const Rect& from, co
     const pixman_triangle_t halves[2] = {{at(corners[0]), at(corners[1]), at(corners[2])},
                                          {at(corners[0]), at(corners[2]), at(corners[3])}};
     pixman_composite_triangles(PIXMAN_OP_ADD, coverage.get(), mask.get(), PIXMAN_a8, 0, 0, 0, 0, 2, halves);
-  } else if (opacity < 1.0f) {
-    mask.reset(pixman_image_create_solid_fill(&fade));
   }
   // Over, also for opaque sources: outside the quad the transformed part reads as transparent.
   pixman_image_composite32(PIXMAN_OP_OVER, part.get(), mask.get(), target, 0, 0, 0, 0, x0, y0, x1 - x0, y1 - y0);

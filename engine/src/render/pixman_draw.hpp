@@ -21,11 +21,16 @@ using PixImage = std::unique_ptr<pixman_image_t, PixmanUnref>;
 
 // Byte order R, G, B, A in memory: image::Texture's layout on a little-endian machine.
 inline constexpr pixman_format_code_t kTextureFormat = PIXMAN_a8b8g8r8;
+// The cached source pictures: pixman's fast scaling and rotating paths read this layout.
+inline constexpr pixman_format_code_t kSourceFormat = PIXMAN_a8r8g8b8;
 
-// The texture's own pixels as a pixman image; the texture must outlive it and keep its size.
-PixImage Wrap(image::Texture& texture);
+// The texture's own pixels as a pixman image; the texture must outlive it and keep its size. Frames are
+// drawn with their bytes in kSourceFormat's order (the fast paths need source and target alike) and put
+// back in the texture's order by SwapRedBlue once drawn.
+PixImage Wrap(image::Texture& texture, pixman_format_code_t format = kTextureFormat);
+void SwapRedBlue(image::Texture& texture);
 
-// A premultiplied picture of a texture, owned by the cache; valid until the next TrimSources.
+// A premultiplied picture of a texture (kSourceFormat), owned by the cache; valid until the next TrimSources.
 struct Source {
   pixman_image_t* image = nullptr;
   int width = 0;

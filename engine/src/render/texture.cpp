@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "engine/log.hpp"
@@ -119,35 +120,78 @@ void SetActive(TextureRef target) { Targets().active = std::move(target); }
 
 const TextureRef& Active() { return Targets().active; }
 
+namespace {
+bool Opaque(const image::Texture& t) {
+  for (std::size_t i = 3; i < t.pixels.size(); i += 4)
+    if (t.pixels[i] != 255) return false;
+  return true;
+}
+
+// Targets hold straight alpha; pixman blends premultiplied pixels.
+void Premultiply(image::Texture& t) {
+  for (std::size_t i = 0; i < t.pixels.size(); i += 4) {
+    const std::uint32_t a = t.pixels[i + 3];
+    if (a == 255) continue;
+    for (int k = 0; k < 3; ++k) t.pixels[i + k] = static_cast<std::uint8_t>((t.pixels[i + k] * a + 127) / 255);
+  }
+}
+
+void Unpremultiply(image::Texture& t) {
+  for (std::size_t i = 0; i < t.pixels.size(); i += 4) {
+    const std::uint32_t a = t.pixels[i + 3];
+    if (a == 0 || a == 255) continue;
+    for (int k = 0; k < 3; ++k)
+      t.pixels[i + k] = static_cast<std::uint8_t>(std::min(255u, (t.pixels[i + k] * 255u + a / 2) / a));
+  }
+}
+}  // namespace
+
 void Blit(const image::Texture& source, image::Texture& destination) {
   if (source.Empty()) return;
   if (destination.Empty()) destination = MakeTexture(source.width, source.height);
   const detail::Source src = detail::SourceOf(source);
+  std::fill(destination.pixels.begin(), destination.pixels.end(), 0);
   detail::PixImage dst = detail::Wrap(destination);
   const float w = static_cast<float>(destination.width), h = static_cast<float>(destination.height);
-  const pixman_color_t none = {0, 0, 0, 0};
-  const pixman_rectangle16_t all = {0, 0, static_cast<std::uint16_t>(destination.width),
-                                    static_cast<std::uint16_t>(destination.height)};
-  pixman_image_fill_rectangles(PIXMAN_OP_SRC, dst.get(), &none, 1, &all);
   detail::DrawQuad(dst.get(), src, Rect{0, 0, float(source.width), float(source.height)},
                    {Vec2(0, 0), Vec2(w, 0), Vec2(w, h), Vec2(0, h)}, 1.0f, true);
-  if (src.opaque) return;
-  // Back to straight alpha, the way textures hold their pixels.
-  for (std::size_t i = 0; i < destination.pixels.size(); i += 4) {
-    const std::uint32_t a = destination.pixels[i + 3];
-    if (a == 0 || a == 255) continue;
-    for (int k = 0; k < 3; ++k)
-      destination.pixels[i + k] = static_cast<std::uint8_t>(std::min(255u, (destination.pixels[i + k] * 255u + a / 2) / a));
-  }
+  if (!src.opaque) Unpremultiply(destination);
 }
 
 void DrawTexture(image::Texture& target, const Rect& rect, const image::Texture& texture) {
   if (target.Empty() || texture.Empty()) return;
-  detail::PixImage dst = detail::Wrap(target);
-  detail::DrawQuad(dst.get(), detail::SourceOf(texture), Rect{0, 0, float(texture.width), float(texture.height)},
-                   {Vec2(rect.x, rect.y), Vec2(rect.xMax(), rect.y), Vec2(rect.xMax(), rect.yMax()),
-                    Vec2(rect.x, rect.yMax())},
-                   1.0f);
+  const bool opaque = Opaque(target);
+  if (!opaque) Premultiply(target);
+  {
+    detail::PixImage dst = detail::Wrap(target);
+    detail::DrawQuad(dst.get(), detail::SourceOf(texture), Rect{0, 0, float(texture.width), float(texture.height)},
+                     {Vec2(rect.x, rect.y), Vec2(rect.xMax(), rect.y), Vec2(rect.xMax(), rect.yMax()),
+                      Vec2(rect.x, rect.yMax())},
+                     1.0f);
+  }
+  if (!opaque) Unpremultiply(target);
+  detail::ForgetSource(target);
+}
+
+void ReadPixels(image::Texture& destination, const Rect& from, int x, int y) {
+  const TextureRef& active = Active();
+  if (!active || active->Empty()) {
+    log::Error("ReadPixels: no active render target to read from");
+    return;
+  }
+  const image::Texture& src = *active;
+  const int fx = static_cast<int>(std::lround(from.x)), fy = static_cast<int>(std::lround(from.y));
+  const int fw = static_cast<int>(std::lround(from.width)), fh = static_cast<int>(std::lround(from.height));
+  for (int row = 0; row < fh; ++row) {
+    const int sy = fy + row, dy = y + row;  // rows from the bottom
+    if (sy < 0 || sy >= src.height || dy < 0 || dy >= destination.height) continue;
+    const int left = std::max({0, -fx, -x});
+    const int right = std::min({fw, src.width - fx, destination.width - x});
+    if (right <= left) continue;
+    std::memcpy(&destination.pixels[(static_cast<std::size_t>(destination.height - 1 - dy) * destination.width + x + left) * 4],
+                &src.pixels[(static_cast<std::size_t>(src.height - 1 - sy) * src.width + fx + left) * 4],
+                static_cast<std::size_t>(right - left) * 4);
+  }
 }
 
 std::vector<std::uint8_t> EncodeToJPG(const image::Texture& texture, int quality) {

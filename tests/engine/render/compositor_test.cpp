@@ -146,6 +146,10 @@ TEST_F(CompositorTest, ASpriteLandsAtThePixelWorldToScreenPointGives) {
         EXPECT_NE(At(frame, x + dx, y + dy), (Rgb{255, 255, 0}));
       }
     }
+    // At twice the screen's size (drawn in bands), the same place scaled.
+    engine::image::Texture large;
+    ASSERT_TRUE(ComposeCameras({camera}, 720, 1280, large));
+    ExpectNear(At(large, static_cast<int>(s.x * 2), 1280 - 1 - static_cast<int>(s.y * 2)), {255, 255, 0});
     engine::World::DestroyImmediate(&dot->gameObject());
   }
 }
@@ -212,4 +216,51 @@ TEST_F(CompositorTest, GroupAlphaAndImageColourBlendOverTheFrame) {
   image->SetFillAmount(0);
   image->type = engine::ui::Image::Type::Filled;
   ExpectNear(At(ComposeScreen(), 180, 320), {0, 0, 0});
+}
+
+namespace {
+// A photo capture as the AR view's capture component makes one: the frame scaled into a temporary target,
+// a watermark drawn there in screen pixels, read back into the photo texture.
+struct PhotoCapture : ImageEffect {
+  engine::image::Texture* target = nullptr;
+  const engine::image::Texture* watermark = nullptr;
+  bool WantsImage() const override { return target != nullptr; }
+  void OnRenderImage(const engine::image::Texture& source, engine::image::Texture& destination) override {
+    TextureRef temporary = GetTemporary(target->width, target->height);
+    Blit(source, *temporary);
+    const TextureRef previous = Active();
+    SetActive(temporary);
+    const float kx = float(target->width) / engine::screen::Width(), ky = float(target->height) / engine::screen::Height();
+    // 100 x 50 screen pixels, 15 from the bottom-right corner.
+    DrawTexture(*temporary, {(360 - 100 - 15) * kx, (640 - 50 - 15) * ky, 100 * kx, 50 * ky}, *watermark);
+    ReadPixels(*target, {0, 0, float(target->width), float(target->height)}, 0, 0);
+    SetActive(previous);
+    ReleaseTemporary(temporary);
+    target = nullptr;
+    Blit(source, destination);
+  }
+};
+}  // namespace
+
+TEST_F(CompositorTest, APhotoCaptureCarriesTheWatermarkAndTheScreenDoesNot) {
+  SetCameraFeed(MakeTexture(16, 16, {0, 0, 1, 1}));
+  cameraObject->AddComponent<engine::ar::VideoBackground>();
+  auto* capture = cameraObject->AddComponent<PhotoCapture>();
+  const engine::image::Texture watermark = MakeTexture(20, 10, {1, 1, 1, 1});
+  engine::image::Texture photo = MakeTexture(180, 320);
+  capture->target = &photo;
+  capture->watermark = &watermark;
+  engine::Runtime::Step();
+  ASSERT_EQ(capture->target, nullptr);
+
+  const auto decoded = engine::image::TryDecode(EncodeToJPG(photo));
+  ASSERT_TRUE(decoded);
+  ASSERT_EQ(decoded->width, 180);
+  ExpectNear(At(*decoded, 10, 10), {0, 0, 255}, 6);
+  // The watermark's middle in the half-size photo: (360 - 65, 640 - 40) / 2.
+  ExpectNear(At(*decoded, 147, 300), {255, 255, 255}, 6);
+  ExpectNear(At(ComposeScreen(), 295, 600), {0, 0, 255});
+
+  ReadPixels(photo, {0, 0, 1, 1}, 0, 0);
+  EXPECT_TRUE(sink->Contains(engine::LogLevel::Error, "no active render target"));
 }

@@ -51,6 +51,13 @@ TEST_F(TextureTest, TemporaryTexturesComeBackFromThePoolAndBlitScales) {
   EXPECT_EQ(GetPixel(frame, 16, 1), (engine::Color{0, 1, 0, 1}));
   EXPECT_EQ(GetPixel(frame, 16, 5), (engine::Color{0, 0, 0, 1}));
 
+  // A clear layer (a splat layer, say) keeps the drawn colour and its alpha.
+  engine::image::Texture layer = MakeTexture(4, 4);
+  DrawTexture(layer, {0, 0, 4, 4}, MakeTexture(4, 4, {1, 0, 0, 0.5f}));
+  const engine::Color splat = GetPixel(layer, 1, 1);
+  EXPECT_NEAR(splat.r, 1.0f, 0.01f);
+  EXPECT_NEAR(splat.a, 0.5f, 0.01f);
+
   const auto jpeg = EncodeToJPG(frame);
   const auto decoded = engine::image::TryDecode(jpeg);
   ASSERT_TRUE(decoded);

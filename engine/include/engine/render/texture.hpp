@@ -59,9 +59,13 @@ const TextureRef& Active();
 
 // `source` scaled (bilinear) to fill `destination` whole; an empty destination takes the source's size.
 void Blit(const image::Texture& source, image::Texture& destination);
-// Draws `texture` blended over `target` (taken as opaque) into `rect`, given in target pixels with y going
-// down from the top-left corner, as a pixel projection of the target does.
+// Draws `texture` blended over `target` into `rect`, given in target pixels with y going down from the
+// top-left corner, as a pixel projection of the target does.
 void DrawTexture(image::Texture& target, const Rect& rect, const image::Texture& texture);
+// Copies the part `from` (pixels, origin bottom-left) of the active render target into `destination` with
+// its bottom-left corner at (x, y); what falls outside either is skipped. Without an active target nothing
+// is read (logged): the screen is drawn only on request.
+void ReadPixels(image::Texture& destination, const Rect& from, int x, int y);
 
 // Encoded straight from the texture's pixels (empty, logged, when it cannot be encoded).
 std::vector<std::uint8_t> EncodeToJPG(const image::Texture& texture, int quality = kDefaultJpegQuality);
