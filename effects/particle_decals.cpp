@@ -1,6 +1,7 @@
 #include "effects/particle_decals.hpp"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/log.hpp"
 #include "engine/random.hpp"
@@ -14,8 +15,12 @@ using engine::Vec3;
 void ParticleDecalPool::Start() {
   const auto limit = static_cast<std::size_t>(std::max(0, particleLimit));
   particleData.assign(limit, ParticleDecalData{});
-  particles.assign(limit, engine::render::Particle{});
-  for (auto& p : particles) p.startSize = 0;
+  // Decals take the display system's colour and never age: how they look is the system's setting.
+  engine::render::Particle decal;
+  decal.startSize = 0;
+  decal.startLifetime = decal.remainingLifetime = std::numeric_limits<float>::max();
+  if (auto* system = splatterParticles.get()) decal.startColor = system->main.startColor;
+  particles.assign(limit, decal);
 }
 
 void ParticleDecalPool::ParticleHit(const engine::render::ParticleCollisionEvent& event) {
