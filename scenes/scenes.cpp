@@ -4,6 +4,7 @@ namespace com::kelvane::glowtide {
 
 void RegisterScenes() {
   RegisterContentTemplates();
+  RegisterEffectTemplates();
   RegisterBootScene();
   RegisterAppScenes();
 }

@@ -11,5 +11,7 @@ void RegisterBootScene();
 void RegisterAppScenes();
 // Placeholder roots of the games, day-of-show items and authored stickers that the asset bundles name.
 void RegisterContentTemplates();
+// The slime effects: gold shower, green badge, sprinkler and the screen splat image.
+void RegisterEffectTemplates();
 
 }  // namespace com::kelvane::glowtide

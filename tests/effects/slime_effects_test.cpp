@@ -1,0 +1,204 @@
+// The gold shower and the green badge as their templates place them: the streams' tube meshes, the end of
+// the shower after 11 s of scaled time, the blob's flight and splat, the splat layers and the lighting.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "effects/effect_names.hpp"
+#include "effects/gold_slime_shooter.hpp"
+#include "effects/green_slime_badge.hpp"
+#include "effects/slime_splats.hpp"
+#include "effects/slime_stream.hpp"
+#include "engine/audio.hpp"
+#include "engine/render/lighting.hpp"
+#include "engine/runtime.hpp"
+#include "engine/time.hpp"
+#include "tests/effects/effects_fixture.hpp"
+
+namespace gt = com::kelvane::glowtide;
+namespace names = gt::effect_names;
+using namespace engine;
+using State = com::kelvane::utils::State;
+
+namespace {
+
+class SlimeEffectsTest : public test_support::EffectsTest {};
+
+int Frames(double seconds) { return static_cast<int>(std::lround(seconds / time::FixedStep())); }
+
+bool Finite(const std::vector<Vec3>& points) {
+  for (const Vec3& p : points)
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
+  return true;
+}
+
+}  // namespace
+
+TEST_F(SlimeEffectsTest, EveryGoldStreamDrawsThirtyRingsOfSixAlongItsFallingArc) {
+  GameObject* shower = Templates::Instantiate(std::string(names::kGoldShowerTemplate));
+  Runtime::Steps(2);
+  auto* shooter = shower->GetComponent<gt::GoldSlimeShooter>();
+  ASSERT_EQ(shooter->spoutPositions.size(), 4u);
+  for (auto& weak : shooter->spoutPositions) {
+    gt::GoldSprayPath* stream = weak.get();
+    ASSERT_NE(stream, nullptr);
+    const render::Mesh& mesh = *stream->generatedMesh->mesh;
+    EXPECT_EQ(mesh.vertexCount(), 180);
+    EXPECT_EQ(mesh.triangles.size(), 1044u);
+    EXPECT_EQ(mesh.uv.size(), 180u);
+    EXPECT_TRUE(Finite(mesh.vertices));
+    // Knot i hangs 0.03 × i² below the spout and spread ÷ pointCount × i along −z.
+    EXPECT_FLOAT_EQ(stream->pathPoints[9].y, -0.03f * 81);
+    EXPECT_FLOAT_EQ(stream->pathPoints[9].z, -stream->spread / 10 * 9);
+    // The first ring's six vertices sit around the first knot, radius × the profile's start.
+    const float radius = glm::distance(mesh.vertices[0], stream->pathPoints[0]);
+    EXPECT_GT(radius, 0.0f);
+    EXPECT_LE(radius, stream->maxRadius * stream->jetProfile.Evaluate(0) + 0.02f);
+  }
+}
+
+TEST_F(SlimeEffectsTest, AGoldStreamGoesOnceItsDrawnRangeHasReachedOrPassedItsStart) {
+  struct Case {
+    float ratio, start;
+    bool gone;
+  };
+  for (const Case c : {Case{0.5f, 0.5f, true}, Case{0.4999f, 0.5f, true}, Case{0.2f, 0.7f, true},
+                       Case{0.5001f, 0.5f, false}}) {
+    SCOPED_TRACE(testing::Message() << c.ratio << " from " << c.start);
+    GameObject* go = World::Create("Stream");
+    go->AddComponent<render::MeshFilter>();
+    auto* stream = go->AddComponent<gt::GoldSprayPath>();
+    stream->pathRatio = c.ratio;
+    stream->pathStartPos = c.start;
+    const Weak<GameObject> alive(go);
+    Runtime::Step();
+    EXPECT_EQ(!alive, c.gone);
+    if (alive) World::Destroy(go);
+    Runtime::Step();
+  }
+}
+
+TEST_F(SlimeEffectsTest, TheGoldShowerEndsTheShowDaySequenceAfterElevenSecondsOfScaledTime) {
+  for (const float scale : {1.0f, 0.5f}) {
+    SCOPED_TRACE(scale);
+    states->ChangeState(State::DayOfShowStarted);
+    Runtime::Step();
+    time::SetTimeScale(scale);
+    GameObject* shower = Templates::Instantiate(std::string(names::kGoldShowerTemplate));
+    auto* shooter = shower->GetComponent<gt::GoldSlimeShooter>();
+    audio::ClearPlayLog();
+    Runtime::Steps(Frames(10.9 / scale));
+    EXPECT_FALSE(shooter->ended);
+    EXPECT_EQ(states->currentState(), State::DayOfShowStarted);
+    EXPECT_TRUE(shooter->audioSource->isPlaying());
+    EXPECT_EQ(audio::PlayCount(names::kShowerSound), 1);
+    Runtime::Steps(Frames(0.2 / scale));
+    EXPECT_TRUE(shooter->ended);
+    EXPECT_EQ(states->currentState(), State::DayOfShowEnd);
+    EXPECT_FALSE(shooter->audioSource->isPlaying());
+    for (auto& p : shooter->spoutParticles) EXPECT_FALSE(p->isEmitting());
+    // It ends once: the state stays put while the shower stays in place.
+    states->ChangeState(State::DayOfShow);
+    Runtime::Steps(30);
+    EXPECT_EQ(states->currentState(), State::DayOfShow);
+    World::Destroy(shower);
+    Runtime::Step();
+    time::SetTimeScale(1);
+  }
+}
+
+TEST_F(SlimeEffectsTest, TheShowerLightsTheSceneWhileItLivesAndPutsTheLightBack) {
+  const Vec3 before = lightObject->transform().position();
+  GameObject* shower = Templates::Instantiate(std::string(names::kGoldShowerTemplate));
+  auto* shooter = shower->GetComponent<gt::GoldSlimeShooter>();
+  Runtime::Step();
+  EXPECT_EQ(lightObject->transform().position(), Vec3(0, 3, 0));
+  EXPECT_NEAR(lightObject->transform().eulerAngles().x, EulerFromQuat(QuatFromEuler({102.37f, 0, 0})).x, 1e-3f);
+  EXPECT_EQ(render::RenderSettings::skybox, shooter->skyboxMaterial);
+  EXPECT_EQ(render::RenderSettings::sun.get(), light);
+  EXPECT_EQ(render::GetClearFlags(*Camera::main()), render::CameraClearFlags::Depth);
+  EXPECT_EQ(shooter->reflectionProbe->renderCount(), 1);
+  // Portrait: the landscape layer is off.
+  EXPECT_FALSE(shooter->landscapeSplats->activeSelf());
+  EXPECT_TRUE(shooter->normalSplats->activeSelf());
+  World::Destroy(shower);
+  Runtime::Step();
+  EXPECT_EQ(lightObject->transform().position(), before);
+  EXPECT_EQ(render::RenderSettings::skybox, nullptr);
+  EXPECT_EQ(render::RenderSettings::sun.get(), nullptr);
+  EXPECT_EQ(render::EnvironmentUpdateCount(), 2);
+}
+
+TEST_F(SlimeEffectsTest, TheGreenBlobFliesAtTheViewerAndSplatsOnTheScreen) {
+  GameObject* badgeObject = Templates::Instantiate(std::string(names::kGreenBadgeTemplate));
+  auto* badge = badgeObject->GetComponent<gt::GreenSlimeBadge>();
+  Runtime::Step();
+  EXPECT_TRUE(sink->Contains("INITIALISING SKYBOX PARTS"));
+  GameObject& blob = badge->blobAnimation->gameObject();
+  EXPECT_FALSE(blob.activeSelf());
+  Runtime::Steps(Frames(7.6));
+  EXPECT_FALSE(blob.activeSelf());
+  Runtime::Steps(Frames(0.15));
+  EXPECT_TRUE(blob.activeSelf());
+  EXPECT_TRUE(badge->movedToScreen);
+  EXPECT_FALSE(badge->startedAnim);
+  Runtime::Steps(Frames(0.3));
+  EXPECT_TRUE(badge->startedAnim);
+  EXPECT_TRUE(badge->blobAnimation->GetCurrentAnimatorStateInfo(0).IsName("SplatAnim"));
+  EXPECT_NEAR(glm::distance(blob.transform().position(), badge->blobEndPosition->transform().position()), 0.0f,
+              1e-4f);
+  // The portrait layer stamped its splats from its animation's events.
+  Runtime::Steps(Frames(1));
+  auto* layer = badge->normalSplats->GetComponentInChildren<GreenSlimeSplats>(true);
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(layer->curItem, 8);
+  EXPECT_FALSE(badge->wideSplats->activeSelf());
+  World::Destroy(badgeObject);
+  Runtime::Step();
+  EXPECT_TRUE(sink->Contains("DESTROYING LIGHT SETTINGS"));
+}
+
+TEST_F(SlimeEffectsTest, TheGreenStreamStopsItsParticlesAndRemovesOnlyItselfWhenItsRangeCloses) {
+  GameObject* badgeObject = Templates::Instantiate(std::string(names::kGreenBadgeTemplate));
+  Runtime::Step();
+  auto* stream = badgeObject->GetComponentInChildren<gt::GreenSlimePath>();
+  ASSERT_NE(stream, nullptr);
+  EXPECT_TRUE(stream->spoutParticles->isPlaying());
+  EXPECT_EQ(stream->generatedMesh->mesh->vertexCount(), 180);
+  GameObject& streamObject = stream->gameObject();
+  stream->pathRatio = 0.2f;
+  stream->pathStartPos = 0.3f;
+  Runtime::Step();
+  EXPECT_EQ(streamObject.GetComponent<gt::GreenSlimePath>(), nullptr);
+  EXPECT_FALSE(streamObject.IsDestroyed());
+  EXPECT_FALSE(streamObject.GetComponentInChildren<render::ParticleSystem>()->isEmitting());
+}
+
+// Layers stamp only what their entries and textures name; anything past them logs and leaves the layer.
+TEST_F(SlimeEffectsTest, SplatLayersIgnoreEntriesAndTexturesPastWhatWasAuthored) {
+  GameObject* badgeObject = Templates::Instantiate(std::string(names::kGreenBadgeTemplate));
+  Runtime::Step();
+  auto* green = badgeObject->GetComponentInChildren<GreenSlimeSplats>(true);
+  for (int i = 0; i < 8; ++i) green->AddNextSplat();
+  const auto stamped = green->renderTexture->pixels;
+  green->AddNextSplat();
+  EXPECT_EQ(green->curItem, 8);
+  EXPECT_TRUE(sink->Contains(LogLevel::Warning, "nothing added"));
+  green->AddSplat(100, 100, 4 + static_cast<int>(green->dropTextures.size()));
+  EXPECT_TRUE(sink->Contains(LogLevel::Error, "no splat texture for id 6"));
+  green->AddSplat(100, 100, -1);
+  EXPECT_EQ(green->renderTexture->pixels, stamped);
+
+  GameObject* shower = Templates::Instantiate(std::string(names::kGoldShowerTemplate));
+  Runtime::Step();
+  auto* gold = shower->GetComponentInChildren<gt::GoldSlimeSplats>();
+  ASSERT_NE(gold, nullptr);
+  while (gold->curItem < static_cast<int>(gold->splatPositions.size())) gold->AddNextSplat();
+  const auto full = gold->renderTexture->pixels;
+  gold->AddNextSplat();
+  EXPECT_EQ(gold->renderTexture->pixels, full);
+  // The renderer's alpha map is a copy of what the layer holds.
+  const auto map = gold->goldSlimeSplatsMesh->sharedMaterial()->GetTexture("_AlphaMap");
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->pixels, full);
+}
