@@ -1,5 +1,6 @@
 #include "engine/ar/tracking.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "../camera/projection.hpp"
@@ -26,6 +27,10 @@ struct TrackingState {
   std::function<GameObject*()> anchor_source;
   Weak<GameObject> newest_anchor;
   PositionalDeviceTracker tracker;
+  // In creation order; destroyed ones are dropped as the frame walks the lists.
+  std::vector<Weak<PlaneFinder>> finders;
+  // Enabled since they were listed; disabled ones are dropped and list themselves again when enabled.
+  std::vector<Weak<CameraBehaviour>> cameras;
   // Recreated by a reset, so that no handler of an earlier run survives.
   std::unique_ptr<Event<>> started = std::make_unique<Event<>>();
   std::unique_ptr<Event<bool>> paused_event = std::make_unique<Event<bool>>();
@@ -66,15 +71,18 @@ struct TrackingDriver {
       log::Info("AR tracking engine started");
       s.started->Raise();
     }
+    std::erase_if(s.finders, [](const Weak<PlaneFinder>& f) { return !f; });
+    std::erase_if(s.cameras, [](const Weak<CameraBehaviour>& c) { return !c || !c->IsActiveAndEnabled(); });
     if (s.init != InitState::Initialized) {
-      for (PlaneFinder* finder : World::FindAll<PlaneFinder>(true)) finder->requests_.clear();
+      for (auto& finder : s.finders) finder->requests_.clear();
       return;
     }
-    for (CameraBehaviour* behaviour : World::FindAll<CameraBehaviour>())
-      if (behaviour->IsActiveAndEnabled()) FollowDevice(*behaviour);
+    for (auto behaviour : std::vector<Weak<CameraBehaviour>>(s.cameras))
+      if (behaviour && behaviour->IsActiveAndEnabled()) FollowDevice(*behaviour);
     const long frame = time::FrameCount();
-    for (PlaneFinder* finder : World::FindAll<PlaneFinder>(true)) {
-      if (finder->IsDestroyed()) continue;
+    for (auto weak : std::vector<Weak<PlaneFinder>>(s.finders)) {
+      PlaneFinder* finder = weak.get();
+      if (!finder) continue;
       std::vector<PlaneFinder::Request> due;
       std::vector<PlaneFinder::Request> later;
       for (const auto& r : finder->requests_) (r.frame < frame ? due : later).push_back(r);
@@ -136,7 +144,10 @@ bool TrackingEngine::IsPaused() { return S().paused; }
 
 // ---- components ----
 
-void PlaneFinder::Awake() { TrackingDriver::Install(); }
+void PlaneFinder::Awake() {
+  TrackingDriver::Install();
+  S().finders.emplace_back(this);
+}
 
 bool PlaneFinder::PerformHitTest(Vec2 screen_position) {
   if (!IsActiveAndEnabled()) return false;
@@ -169,6 +180,8 @@ void AnchorInputListener::Update() {
 
 void CameraBehaviour::OnEnable() {
   TrackingDriver::Install();
+  auto& cameras = S().cameras;
+  if (std::find(cameras.begin(), cameras.end(), Weak<CameraBehaviour>(this)) == cameras.end()) cameras.emplace_back(this);
   if (TrackingEngine::IsInitialized()) TrackingDriver::FollowDevice(*this);
 }
 
