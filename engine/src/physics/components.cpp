@@ -45,6 +45,16 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
   }
 }
 
+void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
+  if (isKinematic) return;
+  switch (mode) {
+    case ForceMode::Force: torque_ += torque; break;
+    case ForceMode::Acceleration: spin_change_ += torque * static_cast<float>(Physics::kFixedDeltaTime); break;
+    case ForceMode::Impulse: torque_impulse_ += torque; break;
+    case ForceMode::VelocityChange: spin_change_ += torque; break;
+  }
+}
+
 void Rigidbody::MovePosition(const Vec3& position) {
   target_ = position;
   has_target_ = true;

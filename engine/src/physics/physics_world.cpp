@@ -20,6 +20,9 @@ struct RigidbodyAccess {
   static Vec3& Velocity(Rigidbody& rb) { return rb.velocity_; }
   static Vec3& AngularVelocity(Rigidbody& rb) { return rb.angular_velocity_; }
   static Vec3& Force(Rigidbody& rb) { return rb.force_; }
+  static Vec3& Torque(Rigidbody& rb) { return rb.torque_; }
+  static Vec3& TorqueImpulse(Rigidbody& rb) { return rb.torque_impulse_; }
+  static Vec3& SpinChange(Rigidbody& rb) { return rb.spin_change_; }
   static bool& VelocitySet(Rigidbody& rb) { return rb.velocity_set_; }
   static bool& HasTarget(Rigidbody& rb) { return rb.has_target_; }
   static Vec3& Target(Rigidbody& rb) { return rb.target_; }
@@ -428,6 +431,19 @@ void RebuildBody(BodyEntry& b) {
   b.has_written = false;
 }
 
+// Turning asked since the last step, through the body's own inertia.
+void ApplyTorques(Rigidbody& rb, btRigidBody& body) {
+  Vec3& torque = RA::Torque(rb);
+  Vec3& impulse = RA::TorqueImpulse(rb);
+  Vec3& spin = RA::SpinChange(rb);
+  if (torque == Vec3(0.0f) && impulse == Vec3(0.0f) && spin == Vec3(0.0f)) return;
+  body.applyTorque(Bt(torque));
+  body.applyTorqueImpulse(Bt(impulse));
+  body.setAngularVelocity(body.getAngularVelocity() + Bt(spin) * body.getAngularFactor());
+  body.activate(true);
+  torque = impulse = spin = Vec3(0.0f);
+}
+
 void PushBody(BodyEntry& b) {
   Rigidbody& rb = *b.rb;
   btRigidBody& body = *b.body;
@@ -451,6 +467,7 @@ void PushBody(BodyEntry& b) {
   }
   if (b.kinematic) {
     RA::Force(rb) = Vec3(0.0f);
+    RA::Torque(rb) = RA::TorqueImpulse(rb) = RA::SpinChange(rb) = Vec3(0.0f);
     RA::VelocitySet(rb) = false;
     return;
   }
@@ -472,6 +489,7 @@ void PushBody(BodyEntry& b) {
     body.setMassProps(mass, inertia);
     body.updateInertiaTensor();
   }
+  ApplyTorques(rb, body);
   body.setGravity(rb.useGravity ? Bt(S().gravity) : btVector3(0, 0, 0));
   body.setDamping(DampingFor(rb.drag), DampingFor(rb.angularDrag));
   const std::uint32_t c = rb.constraints;
@@ -726,6 +744,12 @@ void DeliverContacts() {
     ++cur;
   }
   s.previous = std::move(next);
+  // Within a step: trigger events before collision events, and in each enters, then stays, then exits;
+  // otherwise in the colliders' creation order.
+  std::stable_sort(events.begin(), events.end(), [](const ContactEvent& x, const ContactEvent& y) {
+    if (x.trigger != y.trigger) return x.trigger;
+    return static_cast<int>(x.kind) < static_cast<int>(y.kind);
+  });
   for (const ContactEvent& e : events) {
     Collider* a = e.a.get();
     Collider* b = e.b.get();

@@ -12,6 +12,7 @@
 #include "engine/render/camera_feed.hpp"
 #include "engine/render/particle_system.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/render/video_output.hpp"
 #include "engine/runtime.hpp"
 #include "engine/screen.hpp"
 #include "engine/ui/canvas.hpp"
@@ -318,6 +319,22 @@ void ImageEffect::Awake() {
 }
 
 namespace {
+// A video player's picture on its camera's near plane: over everything that camera drew, filling its view.
+void AddNearPlaneVideos(DrawList& list, const Camera& camera, int width, int height,
+                        std::vector<const image::Texture*>& videos) {
+  for (const media::VideoPlayer* p : detail::NearPlaneVideos(camera)) {
+    const image::Texture& picture = p->texture();
+    Command c;
+    c.source = detail::SourceOf(picture);
+    c.from = {0, 0, float(picture.width), float(picture.height)};
+    const float w = float(width), h = float(height);
+    c.quad = {Vec2(0, 0), Vec2(w, 0), Vec2(w, h), Vec2(0, h)};
+    c.opacity = std::min(1.0f, p->targetCameraAlpha);
+    list.push_back(std::move(c));
+    videos.push_back(&picture);
+  }
+}
+
 // The cameras' part of a frame, its bytes left in the drawing order (see detail::Wrap).
 bool DrawCameras(const std::vector<Camera*>& cameras, int width, int height, image::Texture& out) {
   if (width < 1 || height < 1) {
@@ -329,6 +346,7 @@ bool DrawCameras(const std::vector<Camera*>& cameras, int width, int height, ima
   out.pixels.resize(static_cast<std::size_t>(width) * height * 4);
   FillBackground(cameras, out);
   DrawList list;
+  std::vector<const image::Texture*> videos;
   for (Camera* camera : cameras) {
     if (!camera || !camera->IsActiveAndEnabled()) continue;
     const CameraView view(*camera, width, height);
@@ -340,8 +358,11 @@ bool DrawCameras(const std::vector<Camera*>& cameras, int width, int height, ima
       else
         AddParticles(list, view, *d.particles);
     }
+    AddNearPlaneVideos(list, *camera, width, height, videos);
   }
   RunInBands(out, list);
+  // A player's picture changes in place from frame to frame: never kept as a cached source.
+  for (const image::Texture* v : videos) detail::ForgetSource(*v);
   detail::TrimSources();
   return true;
 }

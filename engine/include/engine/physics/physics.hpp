@@ -165,6 +165,9 @@ class Rigidbody : public Component {
   // Force and Acceleration act over the next step; Impulse and VelocityChange change the velocity now.
   // Nothing for a kinematic body.
   void AddForce(const Vec3& force, ForceMode mode = ForceMode::Force);
+  // The same for turning (world axes): Force and Acceleration over the next step, Impulse and
+  // VelocityChange at the next step, before it moves. Nothing for a kinematic body.
+  void AddTorque(const Vec3& torque, ForceMode mode = ForceMode::Force);
   // A kinematic body moves there in the next step (touching what lies in between); another body is put
   // there at the next step.
   void MovePosition(const Vec3& position);
@@ -182,6 +185,9 @@ class Rigidbody : public Component {
   Vec3 velocity_{0.0f};
   Vec3 angular_velocity_{0.0f};
   Vec3 force_{0.0f};
+  Vec3 torque_{0.0f};          // over the next step
+  Vec3 torque_impulse_{0.0f};  // at the next step
+  Vec3 spin_change_{0.0f};     // angular velocity added at the next step
   bool velocity_set_ = false;
   bool has_target_ = false;
   Vec3 target_{0.0f};

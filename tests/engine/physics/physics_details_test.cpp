@@ -1,0 +1,89 @@
+// The order of notifications within one step, and turning a body.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/physics/physics.hpp"
+#include "engine/runtime.hpp"
+#include "engine/world.hpp"
+#include "tests/support/device_fixture.hpp"
+
+using namespace engine;
+using namespace engine::physics;
+
+namespace {
+
+struct Noter : Component, ContactReceiver {
+  std::vector<std::string> events;
+  void OnCollisionEnter(const Collision& c) override { events.push_back("enter:" + c.gameObject->name); }
+  void OnCollisionExit(const Collision& c) override { events.push_back("exit:" + c.gameObject->name); }
+  void OnTriggerEnter(Collider& other) override { events.push_back("trigger-enter:" + other.gameObject().name); }
+  void OnTriggerExit(Collider& other) override { events.push_back("trigger-exit:" + other.gameObject().name); }
+};
+
+using PhysicsDetails = test_support::DeviceTest;
+
+BoxCollider* Box(const std::string& name, Vec3 position, Vec3 size) {
+  GameObject* go = World::Create(name);
+  go->transform().localPosition = position;
+  auto* box = go->AddComponent<BoxCollider>();
+  box->size = size;
+  return box;
+}
+
+}  // namespace
+
+TEST_F(PhysicsDetails, ATriggerEnterIsDeliveredBeforeACollisionInTheSameStep) {
+  // The floor is older than the trigger, so creation order alone would put its collision first.
+  Box("floor", {0, -0.5f, 0}, {4, 1, 4});
+  Box("zone", {0, 0, 0}, {1, 1, 1})->isTrigger = true;
+  GameObject* ball = World::Create("ball");
+  ball->transform().localPosition = {0, 0.09f, 0};
+  ball->AddComponent<SphereCollider>()->radius = 0.1f;
+  ball->AddComponent<Rigidbody>()->useGravity = false;
+  auto* noter = ball->AddComponent<Noter>();
+  Runtime::Step();
+  EXPECT_EQ(noter->events, (std::vector<std::string>{"trigger-enter:zone", "enter:floor"}));
+}
+
+TEST_F(PhysicsDetails, TorqueModesTurnABodyThroughItsInertia) {
+  // A solid sphere of mass 2 and radius 0.1: inertia 2/5 m r^2 = 0.008 about every axis.
+  constexpr float kInertia = 0.008f;
+  const float dt = static_cast<float>(Physics::kFixedDeltaTime);
+  struct Case {
+    ForceMode mode;
+    float torque;
+    float expected;  // angular velocity about y after one step, rad/s
+  };
+  const Case cases[] = {
+      {ForceMode::Force, 0.48f, 0.48f / kInertia * dt},
+      {ForceMode::Acceleration, 60, 60 * dt},
+      {ForceMode::Impulse, 0.016f, 2},
+      {ForceMode::VelocityChange, 3, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    Runtime::Reset();
+    GameObject* go = World::Create("ball");
+    go->AddComponent<SphereCollider>()->radius = 0.1f;
+    auto* rb = go->AddComponent<Rigidbody>();
+    rb->mass = 2;
+    rb->useGravity = false;
+    rb->angularDrag = 0;
+    Runtime::Step();
+    rb->AddTorque({0, c.torque, 0}, c.mode);
+    Runtime::Step();
+    EXPECT_NEAR(rb->angularVelocity().y, c.expected, 1e-3f);
+    EXPECT_NEAR(rb->angularVelocity().x, 0, 1e-6f);
+  }
+  // A kinematic body does not turn.
+  Runtime::Reset();
+  GameObject* go = World::Create("still");
+  go->AddComponent<SphereCollider>();
+  auto* rb = go->AddComponent<Rigidbody>();
+  rb->isKinematic = true;
+  rb->AddTorque({0, 5, 0}, ForceMode::VelocityChange);
+  Runtime::Step();
+  EXPECT_EQ(rb->angularVelocity(), Vec3(0.0f));
+}
