@@ -1,5 +1,7 @@
 #include "physics_world.hpp"
 
+#include "physics_state.hpp"
+
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 
@@ -15,153 +17,14 @@
 
 namespace engine::physics {
 
-struct RigidbodyAccess {
-  static std::uint64_t& Order(Rigidbody& rb) { return rb.order_; }
-  static Vec3& Velocity(Rigidbody& rb) { return rb.velocity_; }
-  static Vec3& AngularVelocity(Rigidbody& rb) { return rb.angular_velocity_; }
-  static Vec3& Force(Rigidbody& rb) { return rb.force_; }
-  static Vec3& Torque(Rigidbody& rb) { return rb.torque_; }
-  static Vec3& TorqueImpulse(Rigidbody& rb) { return rb.torque_impulse_; }
-  static Vec3& SpinChange(Rigidbody& rb) { return rb.spin_change_; }
-  static bool& VelocitySet(Rigidbody& rb) { return rb.velocity_set_; }
-  static bool& HasTarget(Rigidbody& rb) { return rb.has_target_; }
-  static Vec3& Target(Rigidbody& rb) { return rb.target_; }
-};
-
 namespace detail {
-namespace {
-
-using RA = RigidbodyAccess;
-
-btVector3 Bt(const Vec3& v) { return {v.x, v.y, v.z}; }
-btQuaternion Bt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
-Vec3 Gl(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-Quat Gl(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
-btTransform Pose(const Vec3& p, const Quat& q) { return btTransform(Bt(q), Bt(p)); }
-
-enum class ShapeType { None, Box, Sphere, Capsule, ConvexMesh, ConcaveMesh };
-
-// What a collider's Bullet shape is built from; a new key means a new shape.
-struct ShapeKey {
-  ShapeType type = ShapeType::None;
-  Vec3 dims{0.0f};  // box: half extents; sphere: radius; capsule: radius, half cylinder length, axis
-  Vec3 scale{1.0f};
-  std::uint64_t mesh_version = 0;
-  bool operator==(const ShapeKey&) const = default;
-};
-
-struct BodyEntry;
-
-// What the filters and the contact pass need to know of one Bullet object.
-struct ObjectInfo {
-  int layer = 0;
-  bool trigger = false;
-  std::uint64_t body_order = 0;  // 0: no rigid body
-  bool dynamic = false;          // a rigid body that is not kinematic
-  bool operator==(const ObjectInfo&) const = default;
-};
-
-struct ColliderEntry {
-  Collider* collider = nullptr;
-  ShapeKey key;
-  std::unique_ptr<btCollisionShape> shape;
-  std::unique_ptr<btTriangleIndexVertexArray> mesh;
-  std::vector<btScalar> mesh_vertices;
-  std::vector<int> mesh_indices;
-  bool reported_invalid = false;
-  // Static, trigger and concave colliders are objects of their own.
-  std::unique_ptr<btCollisionObject> own;
-  ObjectInfo own_info;
-  // The rigid body this step (may be none).
-  BodyEntry* body = nullptr;
-  // The offset of the shape from the collider's object (center, scaled).
-  Vec3 center{0.0f};
-};
-
-// One child of a rigid body's compound shape.
-struct ChildKey {
-  std::uint64_t order;
-  ShapeKey key;
-  Vec3 position;
-  Quat rotation;
-  bool operator==(const ChildKey&) const = default;
-};
-
-struct BodyEntry {
-  Rigidbody* rb = nullptr;
-  std::unique_ptr<btCompoundShape> compound;
-  std::unique_ptr<btRigidBody> body;
-  std::vector<ColliderEntry*> children;  // built, in child index order
-  std::vector<ChildKey> built;
-  std::vector<ColliderEntry*> pending;  // gathered this sync
-  std::vector<ChildKey> pending_keys;
-  ObjectInfo info;
-  bool kinematic = false;
-  PhysicMaterial material;
-  bool has_written = false;
-  Vec3 written_position{0.0f};
-  Quat written_rotation = QuatIdentity();
-  Vec3 velocity_before{0.0f};
-};
-
-// Marks of this world's objects (Bullet's default user index is -1).
-enum ObjectKind { kOwnCollider = 0x67740001, kBody = 0x67740002 };
-
-struct ContactKey {
-  std::uint64_t a, b;  // collider orders, a < b
-  auto operator<=>(const ContactKey&) const = default;
-};
-
-struct Contact {
-  ColliderEntry* a = nullptr;
-  ColliderEntry* b = nullptr;
-  bool trigger = false;
-  std::vector<ContactPoint> points;  // normals toward a
-};
-
-struct Previous {
-  ContactKey key;
-  bool trigger;
-  Weak<Collider> a, b;
-};
-
-struct LayerFilter : btOverlapFilterCallback {
-  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
-};
-
-struct World {
-  btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-  LayerFilter filter;
-  World() {
-    world.getPairCache()->setOverlapFilterCallback(&filter);
-    // Static colliders update their bounds themselves when they move.
-    world.setForceUpdateAllAabbs(false);
-  }
-};
-
-struct State {
-  std::unique_ptr<World> world;
-  std::map<std::uint64_t, std::unique_ptr<ColliderEntry>> colliders;
-  std::map<std::uint64_t, std::unique_ptr<BodyEntry>> bodies;
-  std::vector<std::unique_ptr<btCollisionShape>> retired;
-  std::vector<Previous> previous;
-  std::uint64_t next_order = 1;
-  bool structure_changed = false;
-  double accumulator = 0;
-  Vec3 gravity{0.0f, -9.81f, 0.0f};
-  std::uint32_t ignored[32] = {};
-  bool hit_triggers = true;
-};
 
 State& S() {
   static State state;
   return state;
 }
 
+namespace {
 const ObjectInfo& InfoOf(const btCollisionObject* o) {
   if (o->getUserIndex() == kBody) return static_cast<const BodyEntry*>(o->getUserPointer())->info;
   return static_cast<const ColliderEntry*>(o->getUserPointer())->own_info;
@@ -172,6 +35,8 @@ bool LayersIgnored(int a, int b) {
   return (S().ignored[a] >> b) & 1u;
 }
 
+}  // namespace
+
 bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
   const ObjectInfo& a = InfoOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
   const ObjectInfo& b = InfoOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
@@ -180,6 +45,8 @@ bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphasePro
   if (a.trigger || b.trigger) return a.body_order != 0 || b.body_order != 0;
   return a.dynamic || b.dynamic;
 }
+
+namespace {
 
 const PhysicMaterial& MaterialOf(const btCollisionObject* o) {
   if (o->getUserIndex() == kBody) return static_cast<const BodyEntry*>(o->getUserPointer())->material;
@@ -509,6 +376,8 @@ void PushBody(BodyEntry& b) {
   }
 }
 
+}  // namespace
+
 void Sync() {
   auto& s = S();
   if (s.colliders.empty() && s.bodies.empty()) return;
@@ -589,6 +458,8 @@ void Sync() {
   s.structure_changed = false;
 }
 
+namespace {
+
 void WriteBack() {
   for (auto& [order, ptr] : S().bodies) {
     BodyEntry& b = *ptr;
@@ -616,154 +487,7 @@ void WriteBack() {
   }
 }
 
-// ---- contacts ----
-
-ColliderEntry* EntryOf(const btCollisionObject* o, int child) {
-  if (o->getUserIndex() == kOwnCollider) return static_cast<ColliderEntry*>(o->getUserPointer());
-  auto* b = static_cast<BodyEntry*>(o->getUserPointer());
-  if (b->children.empty()) return nullptr;
-  if (child < 0 || child >= static_cast<int>(b->children.size())) return b->children.front();
-  return b->children[child];
-}
-
-std::map<ContactKey, Contact> GatherContacts() {
-  std::map<ContactKey, Contact> now;
-  auto& dispatcher = S().world->dispatcher;
-  const int manifolds = dispatcher.getNumManifolds();
-  for (int i = 0; i < manifolds; ++i) {
-    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-    for (int j = 0; j < m->getNumContacts(); ++j) {
-      const btManifoldPoint& p = m->getContactPoint(j);
-      ColliderEntry* e0 = EntryOf(m->getBody0(), p.m_index0);
-      ColliderEntry* e1 = EntryOf(m->getBody1(), p.m_index1);
-      if (!e0 || !e1 || e0 == e1) continue;
-      const bool trigger = e0->collider->isTrigger || e1->collider->isTrigger;
-      // Resting contacts hover around zero; triggers need a real overlap.
-      if (p.getDistance() > (trigger ? 0.0f : 1e-3f)) continue;
-      const bool swap = e1->collider->order() < e0->collider->order();
-      const ContactKey key = swap ? ContactKey{e1->collider->order(), e0->collider->order()}
-                                  : ContactKey{e0->collider->order(), e1->collider->order()};
-      Contact& c = now[key];
-      c.a = swap ? e1 : e0;
-      c.b = swap ? e0 : e1;
-      c.trigger = trigger;
-      const Vec3 normal_toward_0 = Gl(p.m_normalWorldOnB);
-      ContactPoint cp;
-      cp.point = (Gl(p.getPositionWorldOnA()) + Gl(p.getPositionWorldOnB())) * 0.5f;
-      cp.normal = swap ? -normal_toward_0 : normal_toward_0;
-      cp.separation = p.getDistance();
-      c.points.push_back(cp);
-    }
-  }
-  return now;
-}
-
-enum class Kind { Enter, Stay, Exit };
-
-Vec3 VelocityOf(const ColliderEntry* e) { return e && e->body ? e->body->velocity_before : Vec3(0.0f); }
-
-Rigidbody* LiveBody(const Collider& c) {
-  Rigidbody* rb = c.attachedRigidbody();
-  return rb && !rb->IsDestroyed() ? rb : nullptr;
-}
-
-void CallReceivers(GameObject& go, Collider& self, Collider& other, Kind kind, bool trigger,
-                   const std::vector<ContactPoint>& points, bool flip, const Vec3& relative) {
-  std::vector<Weak<Component>> receivers;
-  for (const auto& c : go.components())
-    if (!c->IsDestroyed() && dynamic_cast<ContactReceiver*>(c.get())) receivers.emplace_back(c.get());
-  Weak<Collider> self_alive(&self), other_alive(&other);
-  for (auto& weak : receivers) {
-    Component* c = weak.get();
-    if (!c || !self_alive || !other_alive || !c->IsActiveAndEnabled()) continue;
-    auto* r = dynamic_cast<ContactReceiver*>(c);
-    if (trigger) {
-      if (kind == Kind::Enter) r->OnTriggerEnter(other);
-      else if (kind == Kind::Stay) r->OnTriggerStay(other);
-      else r->OnTriggerExit(other);
-      continue;
-    }
-    Collision info;
-    info.collider = &other;
-    info.rigidbody = LiveBody(other);
-    info.gameObject = &other.gameObject();
-    info.relativeVelocity = relative;
-    if (kind != Kind::Exit) {
-      info.contacts = points;
-      if (flip)
-        for (auto& p : info.contacts) p.normal = -p.normal;
-    }
-    if (kind == Kind::Enter) r->OnCollisionEnter(info);
-    else if (kind == Kind::Stay) r->OnCollisionStay(info);
-    else r->OnCollisionExit(info);
-  }
-}
-
-struct ContactEvent {
-  Kind kind;
-  bool trigger;
-  Weak<Collider> a, b;
-  std::vector<ContactPoint> points;  // toward a
-  Vec3 velocity_a, velocity_b;
-};
-
-void DeliverSide(Collider& self, Collider& other, const ContactEvent& e, bool self_is_a) {
-  const Vec3 relative = self_is_a ? e.velocity_b - e.velocity_a : e.velocity_a - e.velocity_b;
-  Weak<GameObject> body_object;
-  if (Rigidbody* rb = LiveBody(self))
-    if (&rb->gameObject() != &self.gameObject()) body_object = Weak<GameObject>(&rb->gameObject());
-  CallReceivers(self.gameObject(), self, other, e.kind, e.trigger, e.points, !self_is_a, relative);
-  if (GameObject* go = body_object.get())
-    if (Weak<Collider>(&self) && Weak<Collider>(&other))
-      CallReceivers(*go, self, other, e.kind, e.trigger, e.points, !self_is_a, relative);
-}
-
-void DeliverContacts() {
-  auto& s = S();
-  std::map<ContactKey, Contact> now = GatherContacts();
-  std::vector<ContactEvent> events;
-  std::vector<Previous> next;
-  auto prev = s.previous.begin();
-  auto cur = now.begin();
-  while (prev != s.previous.end() || cur != now.end()) {
-    const bool take_prev = cur == now.end() || (prev != s.previous.end() && prev->key < cur->first);
-    const bool both = !take_prev && prev != s.previous.end() && !(cur->first < prev->key);
-    if (take_prev) {
-      // Ended: told only while both colliders still take part.
-      if (prev->a && prev->b && prev->a->IsActiveAndEnabled() && prev->b->IsActiveAndEnabled())
-        events.push_back({Kind::Exit, prev->trigger, prev->a, prev->b, {}, Vec3(0.0f), Vec3(0.0f)});
-      ++prev;
-      continue;
-    }
-    Contact& c = cur->second;
-    ContactEvent e{both ? Kind::Stay : Kind::Enter, c.trigger, Weak<Collider>(c.a->collider), Weak<Collider>(c.b->collider),
-            std::move(c.points), VelocityOf(c.a), VelocityOf(c.b)};
-    next.push_back({cur->first, c.trigger, e.a, e.b});
-    events.push_back(std::move(e));
-    if (both) ++prev;
-    ++cur;
-  }
-  s.previous = std::move(next);
-  // Within a step: trigger events before collision events, and in each enters, then stays, then exits;
-  // otherwise in the colliders' creation order.
-  std::stable_sort(events.begin(), events.end(), [](const ContactEvent& x, const ContactEvent& y) {
-    if (x.trigger != y.trigger) return x.trigger;
-    return static_cast<int>(x.kind) < static_cast<int>(y.kind);
-  });
-  for (const ContactEvent& e : events) {
-    Collider* a = e.a.get();
-    Collider* b = e.b.get();
-    if (!a || !b) continue;
-    DeliverSide(*a, *b, e, true);
-    a = e.a.get();
-    b = e.b.get();
-    if (a && b) DeliverSide(*b, *a, e, false);
-  }
-}
-
 // ---- stepping ----
-
-void Install();
 
 void StepOnce() {
   auto& s = S();
@@ -792,6 +516,8 @@ void FramePhase() {
   }
 }
 
+}  // namespace
+
 void Install() {
   static const bool installed = [] {
     Runtime::AddHook(Phase::Physics, [] { FramePhase(); });
@@ -811,194 +537,6 @@ void Install() {
   }();
   (void)installed;
 }
-
-// ---- ray casts ----
-
-struct RayFilter : btCollisionWorld::RayResultCallback {
-  btVector3 from, to;
-  std::uint32_t mask;
-  bool all;
-  std::vector<RaycastHit> hits;  // all: every hit; else the nearest
-  std::vector<btScalar> fractions;
-
-  RayFilter(const btVector3& f, const btVector3& t, std::uint32_t m, bool a) : from(f), to(t), mask(m), all(a) {}
-
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
-    const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    ColliderEntry* e = EntryOf(r.m_collisionObject, r.m_collisionObject->getUserIndex() == kBody ? child : -1);
-    if (!e) return m_closestHitFraction;
-    Collider* c = e->collider;
-    if (!((mask >> (c->gameObject().layer & 31)) & 1u)) return m_closestHitFraction;
-    if (c->isTrigger && !S().hit_triggers) return m_closestHitFraction;
-    RaycastHit hit;
-    hit.collider = c;
-    hit.point = Gl(from.lerp(to, r.m_hitFraction));
-    const btVector3 n = normal_in_world ? r.m_hitNormalLocal
-                                        : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    hit.normal = glm::normalize(Gl(n));
-    hit.distance = (to - from).length() * r.m_hitFraction;
-    if (all) {
-      for (std::size_t i = 0; i < hits.size(); ++i)
-        if (hits[i].collider == c) {
-          if (r.m_hitFraction < fractions[i]) {
-            hits[i] = hit;
-            fractions[i] = r.m_hitFraction;
-          }
-          return m_closestHitFraction;
-        }
-      hits.push_back(hit);
-      fractions.push_back(r.m_hitFraction);
-      m_collisionObject = r.m_collisionObject;
-      return m_closestHitFraction;
-    }
-    if (hits.empty()) hits.push_back(hit);
-    else hits[0] = hit;
-    m_closestHitFraction = r.m_hitFraction;
-    m_collisionObject = r.m_collisionObject;
-    return r.m_hitFraction;
-  }
-};
-
-// Closed-form ray tests in the shape's space, as fractions of the segment from -> to; a segment that starts
-// inside the shape does not hit it.
-bool RayBox(const btTransform& pose, const btVector3& half, const btVector3& from, const btVector3& to,
-            btScalar& fraction, btVector3& normal) {
-  const btTransform inv = pose.inverse();
-  const btVector3 o = inv(from);
-  const btVector3 d = inv(to) - o;
-  btScalar t_in = -BT_LARGE_FLOAT, t_out = BT_LARGE_FLOAT;
-  int axis_in = -1;
-  for (int i = 0; i < 3; ++i) {
-    if (std::abs(d[i]) < 1e-12f) {
-      if (o[i] < -half[i] || o[i] > half[i]) return false;
-      continue;
-    }
-    btScalar t1 = (-half[i] - o[i]) / d[i], t2 = (half[i] - o[i]) / d[i];
-    if (t1 > t2) std::swap(t1, t2);
-    if (t1 > t_in) {
-      t_in = t1;
-      axis_in = i;
-    }
-    t_out = std::min(t_out, t2);
-    if (t_in > t_out) return false;
-  }
-  if (axis_in < 0 || t_in < 0 || t_in > 1) return false;
-  btVector3 n(0, 0, 0);
-  n[axis_in] = d[axis_in] > 0 ? -1 : 1;
-  fraction = t_in;
-  normal = pose.getBasis() * n;
-  return true;
-}
-
-bool RaySphere(const btVector3& centre, btScalar radius, const btVector3& from, const btVector3& to,
-               btScalar& fraction, btVector3& normal) {
-  const btVector3 d = to - from, oc = from - centre;
-  const btScalar a = d.dot(d), b = 2 * d.dot(oc), c = oc.dot(oc) - radius * radius;
-  const btScalar disc = b * b - 4 * a * c;
-  if (a <= 0 || c < 0 || disc < 0) return false;
-  const btScalar t = (-b - std::sqrt(disc)) / (2 * a);
-  if (t < 0 || t > 1) return false;
-  fraction = t;
-  normal = (oc + d * t) / radius;
-  return true;
-}
-
-// The broadphase walk of Bullet's own ray test, with boxes and spheres tested in closed form (Bullet's
-// general convex cast costs several times more for them).
-struct RayWalker : btBroadphaseRayCallback {
-  RayFilter& filter;
-  btTransform from_pose, to_pose;
-
-  explicit RayWalker(RayFilter& f) : filter(f) {
-    from_pose.setIdentity();
-    from_pose.setOrigin(f.from);
-    to_pose.setIdentity();
-    to_pose.setOrigin(f.to);
-    const btVector3 dir = (f.to - f.from).normalized();
-    for (int i = 0; i < 3; ++i) {
-      m_rayDirectionInverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1 / dir[i];
-      m_signs[i] = m_rayDirectionInverse[i] < 0;
-    }
-    m_lambda_max = dir.dot(f.to - f.from);
-  }
-
-  bool process(const btBroadphaseProxy* proxy) override {
-    if (filter.m_closestHitFraction == 0) return false;
-    auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (!filter.needsCollision(const_cast<btCollisionObject*>(obj)->getBroadphaseHandle())) return true;
-    const btCollisionShape* shape = obj->getCollisionShape();
-    btScalar fraction = 1;
-    btVector3 normal;
-    bool hit = false;
-    switch (shape->getShapeType()) {
-      case BOX_SHAPE_PROXYTYPE:
-        hit = RayBox(obj->getWorldTransform(), static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(),
-                     filter.from, filter.to, fraction, normal);
-        break;
-      case SPHERE_SHAPE_PROXYTYPE:
-        hit = RaySphere(obj->getWorldTransform().getOrigin(), static_cast<const btSphereShape*>(shape)->getRadius(),
-                        filter.from, filter.to, fraction, normal);
-        break;
-      default:
-        btCollisionWorld::rayTestSingle(from_pose, to_pose, const_cast<btCollisionObject*>(obj), shape,
-                                        obj->getWorldTransform(), filter);
-        return true;
-    }
-    if (hit && fraction < filter.m_closestHitFraction) {
-      btCollisionWorld::LocalRayResult r(obj, nullptr, normal, fraction);
-      filter.addSingleResult(r, true);
-    }
-    return true;
-  }
-};
-
-void Trace(RayFilter& filter) {
-  RayWalker walker(filter);
-  S().world->broadphase.rayTest(filter.from, filter.to, walker);
-}
-
-std::vector<RaycastHit> Cast(const Ray& ray, float max_distance, std::uint32_t mask, bool all) {
-  auto& s = S();
-  if (s.structure_changed) Sync();
-  if (!s.world) return {};
-  const float len = glm::length(ray.direction);
-  if (!(len > 1e-9f) || !(max_distance > 0)) return {};
-  // Far enough to be unbounded for a room-sized scene, near enough for Bullet's float maths.
-  constexpr float kFar = 1e5f;
-  const float distance = std::min(max_distance, kFar);
-  const Vec3 dir = ray.direction / len;
-  if (!all) {
-    // Bullet tests every collider whose bounds the segment crosses, hit or not; growing segments stop at
-    // the first that hits, and a hit in an earlier one is always the nearer. Each segment starts a little
-    // before the previous one ended, so that a surface right at the joint is not missed by both.
-    constexpr float kFirstSegment = 2.0f;
-    constexpr float kOverlap = 0.01f;
-    float start = 0;
-    for (float end = std::min(kFirstSegment, distance);; end = std::min(end * 4.0f, distance)) {
-      RayFilter filter(Bt(ray.origin + dir * start), Bt(ray.origin + dir * end), mask, false);
-      Trace(filter);
-      if (!filter.hits.empty()) {
-        filter.hits[0].distance += start;
-        return std::move(filter.hits);
-      }
-      if (end >= distance) return {};
-      start = end - kOverlap;
-    }
-  }
-  RayFilter filter(Bt(ray.origin), Bt(ray.origin + dir * distance), mask, true);
-  Trace(filter);
-  std::vector<std::size_t> idx(filter.hits.size());
-  for (std::size_t i = 0; i < idx.size(); ++i) idx[i] = i;
-  std::stable_sort(idx.begin(), idx.end(), [&](std::size_t a, std::size_t b) {
-    if (filter.fractions[a] != filter.fractions[b]) return filter.fractions[a] < filter.fractions[b];
-    return filter.hits[a].collider->order() < filter.hits[b].collider->order();
-  });
-  std::vector<RaycastHit> out;
-  for (std::size_t i : idx) out.push_back(filter.hits[i]);
-  return out;
-}
-
-}  // namespace
 
 // ---- registration ----
 
@@ -1075,22 +613,6 @@ void Physics::SetGravity(const Vec3& g) {
   if (s.world) s.world->world.setGravity(detail::Bt(g));
 }
 
-bool Physics::Raycast(const Ray& ray, RaycastHit* hit, float max_distance, std::uint32_t layer_mask) {
-  auto hits = detail::Cast(ray, max_distance, layer_mask, false);
-  if (hits.empty()) return false;
-  if (hit) *hit = hits.front();
-  return true;
-}
-
-std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float max_distance, std::uint32_t layer_mask) {
-  return detail::Cast(ray, max_distance, layer_mask, true);
-}
-
-bool Physics::queriesHitTriggers() { return detail::S().hit_triggers; }
-void Physics::SetQueriesHitTriggers(bool hit) {
-  detail::Install();
-  detail::S().hit_triggers = hit;
-}
 
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
   if (a < 0 || a > 31 || b < 0 || b > 31) {

@@ -85,6 +85,7 @@ TEST_F(PhysicsTest, BallDroppedFromOneMetreLandsAfterAboutPoint45Seconds) {
   EXPECT_EQ(hit.gameObject->name, "floor");
   EXPECT_EQ(hit.rigidbody, nullptr);
   EXPECT_NEAR(hit.relativeSpeed(), 9.81 * 0.45, 0.3);
+  EXPECT_GT(hit.relativeVelocity.y, 0);  // the floor's velocity minus the falling ball's
   ASSERT_FALSE(hit.contacts.empty());
   EXPECT_NEAR(hit.contacts[0].normal.y, 1.0f, 1e-3f);  // away from the floor, toward the ball
   // It rests on the floor, its transform following the body.
@@ -215,6 +216,30 @@ TEST_F(PhysicsTest, TriggerReportsEnterThenExitToBothSides) {
   EXPECT_EQ(ball_events.back(), "ball:trigger-exit:zone");
   // The ball fell through: triggers do not push.
   EXPECT_LT(ball->transform().position().y, 0.5f);
+}
+
+TEST_F(PhysicsTest, SolidContactsNeedAMovingBodyTriggersAnyBody) {
+  BoxCollider* wall = Box("wall", {0, 0, 2});
+  wall->gameObject().AddComponent<Recorder>();
+  BoxCollider* zone = Box("zone", {0, 0, -2});
+  zone->isTrigger = true;
+  zone->gameObject().AddComponent<Recorder>();
+  Rigidbody* mover = Ball("mover", {0, 0, 0}, 0.2f);
+  mover->isKinematic = true;
+  mover->gameObject().AddComponent<Recorder>();
+  for (float z : {1.5f, 1.5f, 0.0f, -2.0f, -2.0f, 0.0f}) {
+    mover->MovePosition({0, 0, z});
+    Runtime::Step();
+  }
+  // Kinematic against static: no collision; into the trigger and out again: told.
+  EXPECT_TRUE(EventsOf("wall:").empty());
+  EXPECT_EQ(EventsOf("zone:"), (std::vector<std::string>{"zone:trigger-enter:mover", "zone:trigger-stay:mover",
+                                                          "zone:trigger-exit:mover"}));
+  // A disabled collider is out of the world until enabled again.
+  wall->SetEnabled(false);
+  EXPECT_FALSE(Physics::Raycast(Ray{{0, 0, 0.5f}, {0, 0, 1}}));
+  wall->SetEnabled(true);
+  EXPECT_TRUE(Physics::Raycast(Ray{{0, 0, 0.5f}, {0, 0, 1}}));
 }
 
 TEST_F(PhysicsTest, NotificationsComeInColliderCreationOrder) {

@@ -1,0 +1,168 @@
+#pragma once
+// The state behind engine::physics, shared by the world, contact and ray cast sources. Main thread only.
+#include <btBulletDynamicsCommon.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/physics/physics.hpp"
+
+namespace engine::physics {
+
+struct RigidbodyAccess {
+  static std::uint64_t& Order(Rigidbody& rb) { return rb.order_; }
+  static Vec3& Velocity(Rigidbody& rb) { return rb.velocity_; }
+  static Vec3& AngularVelocity(Rigidbody& rb) { return rb.angular_velocity_; }
+  static Vec3& Force(Rigidbody& rb) { return rb.force_; }
+  static Vec3& Torque(Rigidbody& rb) { return rb.torque_; }
+  static Vec3& TorqueImpulse(Rigidbody& rb) { return rb.torque_impulse_; }
+  static Vec3& SpinChange(Rigidbody& rb) { return rb.spin_change_; }
+  static bool& VelocitySet(Rigidbody& rb) { return rb.velocity_set_; }
+  static bool& HasTarget(Rigidbody& rb) { return rb.has_target_; }
+  static Vec3& Target(Rigidbody& rb) { return rb.target_; }
+};
+
+namespace detail {
+
+
+using RA = RigidbodyAccess;
+
+inline btVector3 Bt(const Vec3& v) { return {v.x, v.y, v.z}; }
+inline btQuaternion Bt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline Vec3 Gl(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline Quat Gl(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+inline btTransform Pose(const Vec3& p, const Quat& q) { return btTransform(Bt(q), Bt(p)); }
+
+enum class ShapeType { None, Box, Sphere, Capsule, ConvexMesh, ConcaveMesh };
+
+// What a collider's Bullet shape is built from; a new key means a new shape.
+struct ShapeKey {
+  ShapeType type = ShapeType::None;
+  Vec3 dims{0.0f};  // box: half extents; sphere: radius; capsule: radius, half cylinder length, axis
+  Vec3 scale{1.0f};
+  std::uint64_t mesh_version = 0;
+  bool operator==(const ShapeKey&) const = default;
+};
+
+struct BodyEntry;
+
+// What the filters and the contact pass need to know of one Bullet object.
+struct ObjectInfo {
+  int layer = 0;
+  bool trigger = false;
+  std::uint64_t body_order = 0;  // 0: no rigid body
+  bool dynamic = false;          // a rigid body that is not kinematic
+  bool operator==(const ObjectInfo&) const = default;
+};
+
+struct ColliderEntry {
+  Collider* collider = nullptr;
+  ShapeKey key;
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btTriangleIndexVertexArray> mesh;
+  std::vector<btScalar> mesh_vertices;
+  std::vector<int> mesh_indices;
+  bool reported_invalid = false;
+  // Static, trigger and concave colliders are objects of their own.
+  std::unique_ptr<btCollisionObject> own;
+  ObjectInfo own_info;
+  // The rigid body this step (may be none).
+  BodyEntry* body = nullptr;
+  // The offset of the shape from the collider's object (center, scaled).
+  Vec3 center{0.0f};
+};
+
+// One child of a rigid body's compound shape.
+struct ChildKey {
+  std::uint64_t order;
+  ShapeKey key;
+  Vec3 position;
+  Quat rotation;
+  bool operator==(const ChildKey&) const = default;
+};
+
+struct BodyEntry {
+  Rigidbody* rb = nullptr;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btRigidBody> body;
+  std::vector<ColliderEntry*> children;  // built, in child index order
+  std::vector<ChildKey> built;
+  std::vector<ColliderEntry*> pending;  // gathered this sync
+  std::vector<ChildKey> pending_keys;
+  ObjectInfo info;
+  bool kinematic = false;
+  PhysicMaterial material;
+  bool has_written = false;
+  Vec3 written_position{0.0f};
+  Quat written_rotation = QuatIdentity();
+  Vec3 velocity_before{0.0f};
+};
+
+// Marks of this world's objects (Bullet's default user index is -1).
+enum ObjectKind { kOwnCollider = 0x67740001, kBody = 0x67740002 };
+
+struct ContactKey {
+  std::uint64_t a, b;  // collider orders, a < b
+  auto operator<=>(const ContactKey&) const = default;
+};
+
+struct Contact {
+  ColliderEntry* a = nullptr;
+  ColliderEntry* b = nullptr;
+  bool trigger = false;
+  std::vector<ContactPoint> points;  // normals toward a
+};
+
+struct Previous {
+  ContactKey key;
+  bool trigger;
+  Weak<Collider> a, b;
+};
+
+struct LayerFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+struct World {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  LayerFilter filter;
+  World() {
+    world.getPairCache()->setOverlapFilterCallback(&filter);
+    // Static colliders update their bounds themselves when they move.
+    world.setForceUpdateAllAabbs(false);
+  }
+};
+
+struct State {
+  std::unique_ptr<World> world;
+  std::map<std::uint64_t, std::unique_ptr<ColliderEntry>> colliders;
+  std::map<std::uint64_t, std::unique_ptr<BodyEntry>> bodies;
+  std::vector<std::unique_ptr<btCollisionShape>> retired;
+  std::vector<Previous> previous;
+  std::uint64_t next_order = 1;
+  bool structure_changed = false;
+  double accumulator = 0;
+  Vec3 gravity{0.0f, -9.81f, 0.0f};
+  std::uint32_t ignored[32] = {};
+  bool hit_triggers = true;
+};
+
+State& S();
+// Hooks the physics phase and the reset handler in, once.
+void Install();
+// Reads the scene into Bullet (see the order of a step in engine/physics/physics.hpp).
+void Sync();
+// The collider a Bullet object stands for; `child` picks one of a rigid body's colliders.
+ColliderEntry* EntryOf(const btCollisionObject* o, int child);
+// Compares this step's contacts with the last step's and tells the receivers.
+void DeliverContacts();
+// Ray casts: the nearest hit, or every hit nearest first.
+std::vector<RaycastHit> Cast(const Ray& ray, float max_distance, std::uint32_t mask, bool all);
+
+}  // namespace detail
+}  // namespace engine::physics
