@@ -52,6 +52,8 @@ struct Command {
   Color color;
   std::vector<detail::Triangle> triangles;
   std::vector<Rect> rects;
+  // A picture that changes in place from frame to frame (a video's): its source is not kept once drawn.
+  const image::Texture* transient = nullptr;
 };
 using DrawList = std::vector<Command>;
 
@@ -231,7 +233,7 @@ void FillBackground(const std::vector<Camera*>& cameras, image::Texture& out) {
   detail::FillRects(target.get(), c, std::span<const Rect>(&all, 1));
 }
 
-void DrawImage(pixman_image_t* frame, const ui::Image& image, float sx, float sy, float frameHeight) {
+void AddImage(DrawList& list, const ui::Image& image, float sx, float sy, float frameHeight) {
   const float alpha = image.color.a * ui::CanvasGroup::AlphaAt(image.gameObject());
   if (alpha <= 0.0f || (image.type == ui::Image::Type::Filled && image.fillAmount() <= 0.0f)) return;
   const auto rt = ui::RectTransform::Of(image.gameObject());
@@ -253,25 +255,28 @@ void DrawImage(pixman_image_t* frame, const ui::Image& image, float sx, float sy
   }
   auto at = [&](const Vec3& p) { return Vec2(p.x * sx, frameHeight - p.y * sy); };
   const std::array<Vec2, 4> quad = {at(corners[1]), at(corners[2]), at(corners[3]), at(corners[0])};
-  Color tint = image.color;
+  Command c;
   if (!texture) {
-    tint.a = alpha;
-    const detail::Triangle halves[2] = {{quad[0], quad[1], quad[2]}, {quad[0], quad[2], quad[3]}};
-    detail::FillTriangles(frame, tint, halves);
-    return;
+    c.color = image.color;
+    c.color.a = alpha;
+    c.triangles = {{quad[0], quad[1], quad[2]}, {quad[0], quad[2], quad[3]}};
+  } else {
+    c.source = detail::SourceOf(*texture, Vec3(image.color.r, image.color.g, image.color.b));
+    c.from = Rect{0, 0, float(texture->width), float(texture->height)};
+    c.quad = quad;
+    c.opacity = alpha;
   }
-  detail::DrawQuad(frame, detail::SourceOf(*texture, Vec3(tint.r, tint.g, tint.b)),
-                   Rect{0, 0, float(texture->width), float(texture->height)}, quad, alpha);
+  list.push_back(std::move(c));
 }
 
-void DrawCanvas(pixman_image_t* frame, GameObject& go, float sx, float sy, float frameHeight) {
+void AddCanvas(DrawList& list, GameObject& go, float sx, float sy, float frameHeight) {
   if (!go.activeInHierarchy()) return;
   for (ui::Image* image : go.GetComponents<ui::Image>())
-    if (image->enabled()) DrawImage(frame, *image, sx, sy, frameHeight);
-  for (Transform* child : go.transform().children()) DrawCanvas(frame, child->gameObject(), sx, sy, frameHeight);
+    if (image->enabled()) AddImage(list, *image, sx, sy, frameHeight);
+  for (Transform* child : go.transform().children()) AddCanvas(list, child->gameObject(), sx, sy, frameHeight);
 }
 
-void DrawCanvases(image::Texture& out) {
+void AddCanvases(DrawList& list, int width, int height) {
   std::vector<ui::Canvas*> roots;
   for (ui::Canvas* c : World::FindAll<ui::Canvas>())
     if (c->enabled() && c->isRootCanvas()) roots.push_back(c);
@@ -281,11 +286,9 @@ void DrawCanvases(image::Texture& out) {
     if (ca != cb) return ca;
     return a->sortingOrder < b->sortingOrder;
   });
-  if (roots.empty()) return;
-  detail::PixImage frame = detail::Wrap(out, detail::kSourceFormat);
-  const float sx = float(out.width) / float(std::max(1, screen::Width()));
-  const float sy = float(out.height) / float(std::max(1, screen::Height()));
-  for (ui::Canvas* c : roots) DrawCanvas(frame.get(), c->gameObject(), sx, sy, float(out.height));
+  const float sx = float(width) / float(std::max(1, screen::Width()));
+  const float sy = float(height) / float(std::max(1, screen::Height()));
+  for (ui::Canvas* c : roots) AddCanvas(list, c->gameObject(), sx, sy, float(height));
 }
 
 // The post-render steps of the frame, on the cameras that have one waiting for a picture.
@@ -320,8 +323,7 @@ void ImageEffect::Awake() {
 
 namespace {
 // A video player's picture on its camera's near plane: over everything that camera drew, filling its view.
-void AddNearPlaneVideos(DrawList& list, const Camera& camera, int width, int height,
-                        std::vector<const image::Texture*>& videos) {
+void AddNearPlaneVideos(DrawList& list, const Camera& camera, int width, int height) {
   for (const media::VideoPlayer* p : detail::NearPlaneVideos(camera)) {
     const image::Texture& picture = p->texture();
     Command c;
@@ -330,13 +332,13 @@ void AddNearPlaneVideos(DrawList& list, const Camera& camera, int width, int hei
     const float w = float(width), h = float(height);
     c.quad = {Vec2(0, 0), Vec2(w, 0), Vec2(w, h), Vec2(0, h)};
     c.opacity = std::min(1.0f, p->targetCameraAlpha);
+    c.transient = &picture;
     list.push_back(std::move(c));
-    videos.push_back(&picture);
   }
 }
 
-// The cameras' part of a frame, its bytes left in the drawing order (see detail::Wrap).
-bool DrawCameras(const std::vector<Camera*>& cameras, int width, int height, image::Texture& out) {
+// The background of a frame and what its cameras show, as commands yet to draw.
+bool StartFrame(const std::vector<Camera*>& cameras, int width, int height, image::Texture& out, DrawList& list) {
   if (width < 1 || height < 1) {
     log::Error("Compositor: cannot draw a frame of " + std::to_string(width) + "x" + std::to_string(height));
     return false;
@@ -345,8 +347,6 @@ bool DrawCameras(const std::vector<Camera*>& cameras, int width, int height, ima
   out.height = height;
   out.pixels.resize(static_cast<std::size_t>(width) * height * 4);
   FillBackground(cameras, out);
-  DrawList list;
-  std::vector<const image::Texture*> videos;
   for (Camera* camera : cameras) {
     if (!camera || !camera->IsActiveAndEnabled()) continue;
     const CameraView view(*camera, width, height);
@@ -358,26 +358,32 @@ bool DrawCameras(const std::vector<Camera*>& cameras, int width, int height, ima
       else
         AddParticles(list, view, *d.particles);
     }
-    AddNearPlaneVideos(list, *camera, width, height, videos);
+    AddNearPlaneVideos(list, *camera, width, height);
   }
-  RunInBands(out, list);
-  // A player's picture changes in place from frame to frame: never kept as a cached source.
-  for (const image::Texture* v : videos) detail::ForgetSource(*v);
-  detail::TrimSources();
   return true;
+}
+
+void FinishFrame(image::Texture& out, const DrawList& list) {
+  RunInBands(out, list);
+  for (const Command& c : list)
+    if (c.transient) detail::ForgetSource(*c.transient);
+  detail::TrimSources();
+  detail::SwapRedBlue(out);
 }
 }  // namespace
 
 bool ComposeCameras(const std::vector<Camera*>& cameras, int width, int height, image::Texture& out) {
-  if (!DrawCameras(cameras, width, height, out)) return false;
-  detail::SwapRedBlue(out);
+  DrawList list;
+  if (!StartFrame(cameras, width, height, out, list)) return false;
+  FinishFrame(out, list);
   return true;
 }
 
 bool ComposeScreen(image::Texture& out) {
-  if (!DrawCameras(detail::DrawingCameras(), screen::Width(), screen::Height(), out)) return false;
-  DrawCanvases(out);
-  detail::SwapRedBlue(out);
+  DrawList list;
+  if (!StartFrame(detail::DrawingCameras(), screen::Width(), screen::Height(), out, list)) return false;
+  AddCanvases(list, out.width, out.height);
+  FinishFrame(out, list);
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "animation_phase.hpp"
+#include "engine/physics/physics.hpp"
 #include "engine/time.hpp"
 
 namespace engine::render {
@@ -162,28 +163,51 @@ void ParticleSystem::Spawn(int count) {
   }
 }
 
-void ParticleSystem::Collide(Particle& p, Vec3 from) {
-  const bool local = main.simulationSpace == SimulationSpace::Local;
-  const Transform& t = transform();
-  const Vec3 a = local ? t.TransformPoint(from) : from;
-  const Vec3 b = local ? t.TransformPoint(p.position) : p.position;
+bool ParticleSystem::FirstHit(const Vec3& a, const Vec3& b, ParticleCollisionEvent& hit) const {
+  if (collision.type == CollisionType::World) {
+    const Vec3 path = b - a;
+    const float length = glm::length(path);
+    if (length <= 0.0f) return false;
+    const bool triggers = physics::Physics::queriesHitTriggers();
+    physics::Physics::SetQueriesHitTriggers(false);
+    physics::RaycastHit found;
+    const bool any = physics::Physics::Raycast(Ray{a, path / length}, &found, length, collision.collidesWith);
+    physics::Physics::SetQueriesHitTriggers(triggers);
+    if (!any || !found.collider) return false;
+    hit.intersection = found.point;
+    hit.normal = found.normal;
+    hit.collider = &found.collider->gameObject();
+    return true;
+  }
   for (const Weak<GameObject>& plane : collision.planes) {
     if (!plane || !plane->activeInHierarchy()) continue;
     const Vec3 point = plane->transform().position();
     const Vec3 normal = plane->transform().up();
     const float da = glm::dot(a - point, normal), db = glm::dot(b - point, normal);
     if (da < 0.0f || db >= 0.0f) continue;
-    const Vec3 hit = a + (b - a) * (da / (da - db));
-    const Vec3 velocity = local ? t.rotation() * p.velocity : p.velocity;
-    if (collision.sendCollisionMessages) hits_[plane.get()].push_back({hit, normal, velocity, plane.get()});
-    const Vec3 vn = normal * glm::dot(velocity, normal);
-    const Vec3 bounced = (velocity - vn) * (1.0f - collision.dampen) - vn * collision.bounce;
-    const Vec3 at = hit + normal * kSurfaceGap;
-    p.velocity = local ? glm::inverse(t.rotation()) * bounced : bounced;
-    p.position = local ? t.InverseTransformPoint(at) : at;
-    p.remainingLifetime -= p.startLifetime * collision.lifetimeLoss;
-    return;
+    hit.intersection = a + (b - a) * (da / (da - db));
+    hit.normal = normal;
+    hit.collider = plane.get();
+    return true;
   }
+  return false;
+}
+
+void ParticleSystem::Collide(Particle& p, Vec3 from) {
+  const bool local = main.simulationSpace == SimulationSpace::Local;
+  const Transform& t = transform();
+  ParticleCollisionEvent hit;
+  if (!FirstHit(local ? t.TransformPoint(from) : from, local ? t.TransformPoint(p.position) : p.position, hit))
+    return;
+  const Vec3 velocity = local ? t.rotation() * p.velocity : p.velocity;
+  hit.velocity = velocity;
+  if (collision.sendCollisionMessages) hits_[hit.collider].push_back(hit);
+  const Vec3 vn = hit.normal * glm::dot(velocity, hit.normal);
+  const Vec3 bounced = (velocity - vn) * (1.0f - collision.dampen) - vn * collision.bounce;
+  const Vec3 at = hit.intersection + hit.normal * kSurfaceGap;
+  p.velocity = local ? glm::inverse(t.rotation()) * bounced : bounced;
+  p.position = local ? t.InverseTransformPoint(at) : at;
+  p.remainingLifetime -= p.startLifetime * collision.lifetimeLoss;
 }
 
 void ParticleSystem::Simulate(double seconds) {
@@ -192,7 +216,8 @@ void ParticleSystem::Simulate(double seconds) {
   const float dt = static_cast<float>(std::max(0.0, seconds * main.simulationSpeed));
   Vec3 gravity(0.0f, -kGravity * main.gravityModifier, 0.0f);
   if (main.simulationSpace == SimulationSpace::Local) gravity = glm::inverse(transform().rotation()) * gravity;
-  const bool collide = collision.enabled && !collision.planes.empty();
+  const bool collide =
+      collision.enabled && (collision.type == CollisionType::World || !collision.planes.empty());
   for (Particle& p : particles_) {
     p.remainingLifetime -= dt;
     if (p.remainingLifetime <= 0.0f) continue;

@@ -118,6 +118,19 @@ TEST_F(AnimatorTest, TriggersWaitForATransitionAndPlayJumpsToAState) {
   EXPECT_TRUE(sink->Contains(engine::LogLevel::Warning, "parameter 'Missing' does not exist"));
 }
 
+TEST_F(AnimatorTest, ScaledTimeDrivesItAndATimeScaleOfZeroHoldsIt) {
+  animator->Play("Hit");
+  engine::time::SetTimeScale(0);
+  engine::Runtime::RunSeconds(2.0);
+  EXPECT_TRUE(receiver->hits.empty());
+  EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.0f);
+  engine::time::SetTimeScale(2);
+  animator->speed = 0.5f;  // twice the time at half the speed: one clip second per second
+  engine::Runtime::RunSeconds(0.55);
+  EXPECT_EQ(receiver->hits.size(), 1u);
+  engine::time::SetTimeScale(1);
+}
+
 TEST_F(AnimatorTest, AnEventWithoutAReceiverIsLogged) {
   auto* other = engine::World::Create("Bare")->AddComponent<Animator>();
   other->controllerName = "Machine";

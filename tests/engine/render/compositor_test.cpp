@@ -171,6 +171,13 @@ TEST_F(CompositorTest, CamerasDrawInDepthOrderAndShowOnlyTheLayersTheyCull) {
   ExpectNear(At(frame, 180, 320), {0, 255, 0});
   overlay->SetEnabled(false);
   ExpectNear(At(ComposeScreen(), 180, 320), {255, 0, 0});
+  // A later sorting layer draws over a nearer sprite of an earlier one.
+  SetSortingLayers({"Back", "Default", "Front"});
+  auto* behind = AddSprite("Behind", {1, 0, 1, 1}, {0, 0, 3});
+  behind->sortingLayerName = "Front";
+  ExpectNear(At(ComposeScreen(), 180, 320), {255, 0, 255});
+  behind->sortingLayerName = "Back";
+  ExpectNear(At(ComposeScreen(), 180, 320), {255, 0, 0});
 }
 
 namespace {

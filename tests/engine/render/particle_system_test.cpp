@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/physics/physics.hpp"
 #include "engine/render/particle_system.hpp"
 #include "engine/runtime.hpp"
 #include "engine/world.hpp"
@@ -117,4 +118,24 @@ TEST_F(ParticleSystemTest, EmissionIsSeededPerSystemAndFollowsRateBurstsAndLifet
   EXPECT_GT(b->particleCount(), 0);
   b->Stop(true, StopBehavior::StopEmittingAndClear);
   EXPECT_TRUE(b->isStopped());
+}
+
+TEST_F(ParticleSystemTest, WithTheWorldTypeParticlesHitPhysicsCollidersAndPassTriggers) {
+  ParticleSystem* system = DownwardSystem();
+  system->collision.type = CollisionType::World;
+  auto* ground = engine::World::Create("Ground");
+  ground->AddComponent<engine::physics::BoxCollider>()->size = {10, 0.2f, 10};
+  auto* gate = engine::World::Create("Gate");
+  gate->transform().localPosition = {0.5f, 1, -1};
+  gate->AddComponent<engine::physics::BoxCollider>()->isTrigger = true;
+  auto* log = system->gameObject().AddComponent<HitLog>();
+  system->Emit(1);
+  engine::Runtime::RunSeconds(1.0);
+  ASSERT_EQ(log->others.size(), 1u);
+  EXPECT_EQ(log->others[0], ground);
+  ASSERT_EQ(log->events.size(), 1u);
+  EXPECT_NEAR(log->events[0].intersection.y, 0.1f, 1e-3f);
+  EXPECT_NEAR(log->events[0].normal.y, 1.0f, 1e-3f);
+  EXPECT_EQ(log->events[0].collider, ground);
+  EXPECT_TRUE(engine::physics::Physics::queriesHitTriggers());
 }

@@ -15,7 +15,8 @@ namespace engine::render {
 
 // A camera's post-render step. When its camera renders and WantsImage is true, it gets the frame that the
 // cameras up to and including its own drew, and a destination of the same size that the rest of the
-// frame is drawn on; nothing the step puts there reaches a capture of another step.
+// frame is drawn on; nothing the step puts there reaches a capture of another step. Nothing is drawn for a
+// frame in which no step wants a picture. A subclass that overrides Awake calls ImageEffect::Awake.
 class ImageEffect : public Component {
  public:
   virtual bool WantsImage() const = 0;

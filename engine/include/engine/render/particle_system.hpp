@@ -2,7 +2,8 @@
 // Particle systems: emission by rate and bursts, lifetime, start speed, size and colour, a gravity
 // modifier, simulation in local or world space, and collisions with planes (each plane an object whose up
 // axis is its normal). Stepped in the frame loop's animation phase, in scaled time unless told otherwise.
-// Random values come from the system's own seed, so a session gives the same particles every run.
+// With the World collision type they hit the physics colliders instead. Random values come from the system's
+// own seed, so a session gives the same particles every run.
 // After a step with collisions, components of the system's object that are ParticleCollisionReceivers
 // hear OnParticleCollision(plane object), and receivers on the plane's object hear it with the system's
 // object; GetCollisionEvents then gives the hits of that step.
@@ -29,6 +30,8 @@ struct MinMax {
 enum class SimulationSpace { Local, World };
 enum class ShapeType { Point, Cone, Sphere };
 enum class StopBehavior { StopEmitting, StopEmittingAndClear };
+// Planes: the listed plane objects; World: the physics colliders (triggers left out) on collidesWith.
+enum class CollisionType { Planes, World };
 
 struct Particle {
   Vec3 position{0.0f};  // in the simulation space
@@ -93,7 +96,9 @@ class ParticleSystem : public Component {
 
   struct CollisionModule {
     bool enabled = false;
+    CollisionType type = CollisionType::Planes;
     std::vector<Weak<GameObject>> planes;
+    std::uint32_t collidesWith = 0xffffffffu;  // layers, for World
     float bounce = 1;  // share of the normal speed kept, reversed
     float dampen = 0;  // share of the tangential speed lost
     float lifetimeLoss = 0;  // share of the start lifetime lost at each hit
@@ -148,6 +153,8 @@ class ParticleSystem : public Component {
   void Seed();
   void Spawn(int count);
   void Collide(Particle& p, Vec3 from);
+  // The first surface between the two world points, if any.
+  bool FirstHit(const Vec3& a, const Vec3& b, ParticleCollisionEvent& hit) const;
   void Deliver();
 
   std::vector<Particle> particles_;
