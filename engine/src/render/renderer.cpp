@@ -1,6 +1,8 @@
 #include "engine/render/renderer.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <utility>
 
 #include "engine/runtime.hpp"
@@ -22,6 +24,25 @@ std::vector<std::string>& Layers() {
 bool Bounds::Contains(const Vec3& p) const {
   const Vec3 lo = min(), hi = max();
   return p.x >= lo.x && p.y >= lo.y && p.z >= lo.z && p.x <= hi.x && p.y <= hi.y && p.z <= hi.z;
+}
+
+bool Bounds::IntersectRay(const Ray& ray, float* distance) const {
+  const Vec3 lo = min(), hi = max();
+  float near = 0.0f, far = std::numeric_limits<float>::infinity();
+  for (int i = 0; i < 3; ++i) {
+    const float o = ray.origin[i], d = ray.direction[i];
+    if (std::abs(d) < 1e-12f) {
+      if (o < lo[i] || o > hi[i]) return false;
+      continue;
+    }
+    float t0 = (lo[i] - o) / d, t1 = (hi[i] - o) / d;
+    if (t0 > t1) std::swap(t0, t1);
+    near = std::max(near, t0);
+    far = std::min(far, t1);
+    if (near > far) return false;
+  }
+  if (distance) *distance = near;
+  return true;
 }
 
 void Bounds::Encapsulate(const Vec3& p) { *this = FromMinMax(glm::min(min(), p), glm::max(max(), p)); }

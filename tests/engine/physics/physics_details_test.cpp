@@ -1,10 +1,11 @@
-// The order of notifications within one step, and turning a body.
+// The order of notifications within one step, turning a body, and colliders' world bounds.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/physics/physics.hpp"
+#include "engine/render/renderer.hpp"
 #include "engine/runtime.hpp"
 #include "engine/world.hpp"
 #include "tests/support/device_fixture.hpp"
@@ -86,4 +87,52 @@ TEST_F(PhysicsDetails, TorqueModesTurnABodyThroughItsInertia) {
   rb->AddTorque({0, 5, 0}, ForceMode::VelocityChange);
   Runtime::Step();
   EXPECT_EQ(rb->angularVelocity(), Vec3(0.0f));
+}
+
+TEST_F(PhysicsDetails, ColliderWorldBoundsFollowTheTransformAndTakePointAndRayTests) {
+  BoxCollider* box = Box("catch", {0, 1, 0}, {2, 1, 2});
+  box->isTrigger = true;
+  box->transform().localScale = {2, 1, 1};
+  render::Bounds b = box->bounds();
+  EXPECT_EQ(b.min(), Vec3(-2, 0.5f, -1));
+  EXPECT_EQ(b.max(), Vec3(2, 1.5f, 1));
+  EXPECT_TRUE(b.Contains({1.9f, 1, 0}));
+  EXPECT_FALSE(b.Contains({2.1f, 1, 0}));
+
+  // A ray from p1 toward p2 meets the box within |p2 - p1|, or not.
+  struct RayCase {
+    Vec3 from, to;
+    bool hits;
+    float distance;
+  };
+  const RayCase rays[] = {
+      {{-5, 1, 0}, {5, 1, 0}, true, 3},
+      {{0, 1, 0}, {0, 5, 0}, true, 0},  // starts inside
+      {{-5, 1, 0}, {-4, 1, 0}, true, 3},  // the caller compares the distance with its length
+      {{-5, 3, 0}, {5, 3, 0}, false, 0},
+      {{-5, 1, 0}, {-6, 1, 0}, false, 0},  // the box lies behind
+  };
+  for (const RayCase& r : rays) {
+    float d = -1;
+    const Ray ray{r.from, glm::normalize(r.to - r.from)};
+    EXPECT_EQ(b.IntersectRay(ray, &d), r.hits) << r.from.x << "," << r.from.y;
+    if (r.hits) {
+      EXPECT_NEAR(d, r.distance, 1e-5f);
+    }
+  }
+
+  // Moved by its transform, without a step in between.
+  box->transform().localPosition = {10, 1, 0};
+  EXPECT_EQ(box->bounds().center, Vec3(10, 1, 0));
+  box->SetEnabled(false);
+  EXPECT_EQ(box->bounds().extents, Vec3(0.0f));
+
+  GameObject* ball = World::Create("ball");
+  ball->transform().localScale = {1, 3, 1};
+  ball->AddComponent<SphereCollider>()->radius = 0.5f;
+  EXPECT_EQ(ball->GetComponent<SphereCollider>()->bounds().extents, Vec3(1.5f));
+  auto* capsule = World::Create("bar")->AddComponent<CapsuleCollider>();
+  capsule->direction = 0;
+  capsule->height = 4;
+  EXPECT_EQ(capsule->bounds().extents, Vec3(2, 0.5f, 0.5f));
 }

@@ -31,6 +31,10 @@
 #include "engine/math.hpp"
 #include "engine/object.hpp"
 
+namespace engine::render {
+struct Bounds;
+}
+
 namespace engine::physics {
 
 class Collider;
@@ -86,6 +90,9 @@ class Collider : public Component {
   Rigidbody* attachedRigidbody() const;
   // Creation order; contacts are delivered in it.
   std::uint64_t order() const { return order_; }
+  // The world-space box around the shape where its transform puts it now (engine/render/renderer.hpp);
+  // empty, at the origin, while the collider is not active and enabled.
+  render::Bounds bounds() const;
 
  protected:
   void Awake() override;

@@ -24,6 +24,9 @@ struct Bounds {
   Vec3 min() const { return center - extents; }
   Vec3 max() const { return center + extents; }
   bool Contains(const Vec3& p) const;
+  // Where the ray (any direction length) first meets the box, in units of the direction's length, 0 when it
+  // starts inside; false when it misses or the box lies behind it.
+  bool IntersectRay(const Ray& ray, float* distance = nullptr) const;
   void Encapsulate(const Vec3& p);
   static Bounds FromMinMax(const Vec3& min, const Vec3& max);
 };
