@@ -67,6 +67,43 @@ void Renderer::SetSharedMaterial(MaterialRef material) {
   own_ = false;
 }
 
+std::vector<MaterialRef> Renderer::sharedMaterials() const {
+  std::vector<MaterialRef> all;
+  if (!shared_ && more_.empty()) return all;
+  all.push_back(shared_);
+  all.insert(all.end(), more_.begin(), more_.end());
+  return all;
+}
+
+void Renderer::SetSharedMaterials(std::vector<MaterialRef> materials) {
+  shared_ = materials.empty() ? nullptr : materials.front();
+  more_.assign(materials.begin() + (materials.empty() ? 0 : 1), materials.end());
+  own_ = own_more_ = false;
+}
+
+std::vector<Material*> Renderer::materials() {
+  std::vector<Material*> all;
+  if (!shared_ && more_.empty()) return all;
+  all.push_back(&material());
+  if (!own_more_) {
+    for (MaterialRef& m : more_) {
+      m = m ? std::make_shared<Material>(*m) : std::make_shared<Material>();
+      m->name += " (Instance)";
+    }
+    own_more_ = true;
+  }
+  for (const MaterialRef& m : more_) all.push_back(m.get());
+  return all;
+}
+
+void Renderer::SetMaterials(std::vector<MaterialRef> materials) {
+  for (MaterialRef& m : materials)
+    if (!m) m = std::make_shared<Material>();
+  SetSharedMaterials(std::move(materials));
+  own_ = shared_ != nullptr;
+  own_more_ = true;
+}
+
 Material& Renderer::material() {
   if (!own_) {
     shared_ = shared_ ? std::make_shared<Material>(*shared_) : std::make_shared<Material>();

@@ -49,12 +49,22 @@ class Renderer : public Component {
   Material& material();
   bool HasOwnMaterial() const { return own_; }
 
+  // Every material slot in order, the first being sharedMaterial(); none without a material.
+  std::vector<MaterialRef> sharedMaterials() const;
+  void SetSharedMaterials(std::vector<MaterialRef> materials);
+  // This renderer's own instances of every slot, made on first use as material() makes the first.
+  std::vector<Material*> materials();
+  // Gives the renderer these materials as its own: changing them changes what it shows, with no copy made.
+  void SetMaterials(std::vector<MaterialRef> materials);
+
   // World-space bounds of what the renderer draws.
   virtual Bounds bounds() const = 0;
 
  private:
   MaterialRef shared_;
   bool own_ = false;
+  std::vector<MaterialRef> more_;  // the slots after the first
+  bool own_more_ = false;
 };
 
 class SpriteRenderer : public Renderer {
