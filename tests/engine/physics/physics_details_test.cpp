@@ -136,3 +136,39 @@ TEST_F(PhysicsDetails, ColliderWorldBoundsFollowTheTransformAndTakePointAndRayTe
   capsule->height = 4;
   EXPECT_EQ(capsule->bounds().extents, Vec3(2, 0.5f, 0.5f));
 }
+
+TEST_F(PhysicsDetails, GravitySwitchedAtRunTimeActsFromTheNextStep) {
+  GameObject* go = World::Create("ball");
+  go->AddComponent<SphereCollider>()->radius = 0.1f;
+  auto* rb = go->AddComponent<Rigidbody>();
+  rb->useGravity = false;
+  Runtime::Steps(10);
+  EXPECT_EQ(rb->velocity(), Vec3(0.0f));
+  rb->useGravity = true;
+  Runtime::Step();
+  EXPECT_LT(rb->velocity().y, 0.0f);
+  const Vec3 g = Physics::gravity();
+  Physics::SetGravity(Vec3(0.0f));
+  const float falling = rb->velocity().y;
+  Runtime::Steps(5);
+  EXPECT_FLOAT_EQ(rb->velocity().y, falling);
+  Physics::SetGravity(g);
+}
+
+TEST_F(PhysicsDetails, ADeactivatedObjectLeavesTheSimulationAndHearsNothing) {
+  Box("floor", {0, -0.5f, 0}, {4, 1, 4})->gameObject().AddComponent<Noter>();
+  GameObject* ball = World::Create("ball");
+  ball->transform().localPosition = {0, 0.09f, 0};
+  ball->AddComponent<SphereCollider>()->radius = 0.1f;
+  ball->AddComponent<Rigidbody>();
+  auto* noter = ball->AddComponent<Noter>();
+  Runtime::Step();
+  ASSERT_EQ(noter->events, (std::vector<std::string>{"enter:floor"}));
+  ball->SetActive(false);
+  const Vec3 where = ball->transform().position();
+  Runtime::Steps(10);
+  EXPECT_EQ(noter->events.size(), 1u);
+  EXPECT_EQ(World::Find("floor")->GetComponent<Noter>()->events, (std::vector<std::string>{"enter:ball"}));
+  EXPECT_EQ(ball->transform().position(), where) << "it stops where it is";
+  EXPECT_FALSE(Physics::Raycast(Ray{{0, 0.09f, -5}, {0, 0, 1}}, nullptr, 4.9f));
+}
