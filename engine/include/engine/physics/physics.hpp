@@ -9,7 +9,8 @@
 //   2. Bullet advances one step;
 //   3. moving rigid bodies write their pose back to their object's transform;
 //   4. contacts are compared with the previous step's and delivered (enter, stay, exit) to the receivers:
-//      pairs in the order their colliders were created (the earlier collider of each pair first, pairs
+//      trigger events before collision events, and in each the enters, then the stays, then the exits;
+//      within those, pairs in the order their colliders were created (the earlier collider of each pair first, pairs
 //      sorted by it, then by the later one); for each pair, the earlier collider's object, then the later
 //      one's (and the object of a collider's rigid body, when it is another object, after the collider's).
 // The same scene and the same inputs give the same results, run after run.
