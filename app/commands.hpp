@@ -44,7 +44,7 @@ void RegisterRenderCommands(CommandRegistry& registry);
 void RegisterMediaCommands(CommandRegistry& registry);
 // @ar (the AR tracker's device side) and @anchor.
 void RegisterArCommands(CommandRegistry& registry);
-// @cameras, @qr, @qr-error, @seed.
+// @cameras, @qr, @qr-error, @target, @seed.
 void RegisterScanCommands(CommandRegistry& registry);
 // @key, @vibrations, @screen, @pause, @locate, @sounds.
 void RegisterInputCommands(CommandRegistry& registry);

@@ -1,9 +1,10 @@
-// The device's cameras and the QR scanner's events, and the seed of the random numbers:
-// @cameras, @qr, @qr-error, @seed.
+// The device's cameras, the QR scanner's events, the image targets in view and the seed of the random
+// numbers: @cameras, @qr, @qr-error, @target, @seed.
 #include <string>
 
 #include "app/commands.hpp"
 #include "app/device.hpp"
+#include "engine/ar/image_target.hpp"
 #include "engine/qr/scanner.hpp"
 #include "engine/qr/webcam.hpp"
 #include "engine/random.hpp"
@@ -50,6 +51,22 @@ void RegisterScanCommands(CommandRegistry& registry) {
   registry.Add("qr-error", "@qr-error TEXT", [](Device&, const Args& args) {
     if (args.empty()) return false;
     engine::qr::Scanner::RaiseError(JoinArgs(args));
+    return true;
+  });
+
+  registry.Add("target", "@target found NAME [X Y Z] | @target lost NAME", [](Device&, const Args& args) {
+    if (args.size() == 2 && args[0] == "lost") {
+      engine::ar::device::ReportTargetLost(args[1]);
+      return true;
+    }
+    if (args.size() == 2 && args[0] == "found") {
+      engine::ar::device::ReportTargetFound(args[1]);
+      return true;
+    }
+    if (args.size() != 5 || args[0] != "found") return false;
+    const auto x = ParseNumber(args[2]), y = ParseNumber(args[3]), z = ParseNumber(args[4]);
+    if (!x || !y || !z) return false;
+    engine::ar::device::ReportTargetFound(args[1], engine::Vec3(float(*x), float(*y), float(*z)));
     return true;
   });
 

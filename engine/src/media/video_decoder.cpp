@@ -19,7 +19,14 @@ void VideoDecoder::Close() {
 
 std::string VideoDecoder::Open(const std::string& path) {
   QuietLibraryLog();
-  int rc = avformat_open_input(&format_, path.c_str(), nullptr, nullptr);
+  // A source reaches only what its own kind names: a file never pulls in the network, an http(s) address
+  // never a local file (a playlist could name one), and a silent server ends the wait.
+  AVDictionary* options = nullptr;
+  const bool remote = path.starts_with("http://") || path.starts_with("https://");
+  av_dict_set(&options, "protocol_whitelist", remote ? "http,https,tcp,tls" : "file", 0);
+  if (remote) av_dict_set(&options, "rw_timeout", "10000000", 0);  // microseconds
+  int rc = avformat_open_input(&format_, path.c_str(), nullptr, &options);
+  av_dict_free(&options);
   if (rc < 0) return AvError("cannot open the file", rc);
   rc = avformat_find_stream_info(format_, nullptr);
   if (rc < 0) return AvError("cannot read the streams", rc);

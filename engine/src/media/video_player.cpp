@@ -156,8 +156,8 @@ void VideoPlayer::Prepare() {
     Fail("no video to play: the player has no clip and no address");
     return;
   }
-  if (where.find("://") != std::string::npos) {
-    Fail("only files play, not [" + where + "]");
+  if (where.find("://") != std::string::npos && !where.starts_with("http://") && !where.starts_with("https://")) {
+    Fail("only files and http(s) addresses play, not [" + where + "]");
     return;
   }
   EnsureEpochCounting();

@@ -1,4 +1,6 @@
-// Contact notifications: this step's touching pairs against the last step's, told in creation order.
+// Contact notifications: this step's touching pairs against the last step's, triggers first, enters before
+// exits, otherwise in creation order.
+#include <algorithm>
 #include <map>
 
 #include "physics_state.hpp"
@@ -135,6 +137,12 @@ void DeliverContacts() {
     ++cur;
   }
   s.previous = std::move(next);
+  // Within a step: trigger events before collision events, and in each enters, then stays, then exits;
+  // otherwise in the colliders' creation order.
+  std::stable_sort(events.begin(), events.end(), [](const ContactEvent& x, const ContactEvent& y) {
+    if (x.trigger != y.trigger) return x.trigger;
+    return static_cast<int>(x.kind) < static_cast<int>(y.kind);
+  });
   for (const ContactEvent& e : events) {
     Collider* a = e.a.get();
     Collider* b = e.b.get();

@@ -15,6 +15,9 @@ struct RigidbodyAccess {
   static Vec3& Velocity(Rigidbody& rb) { return rb.velocity_; }
   static Vec3& AngularVelocity(Rigidbody& rb) { return rb.angular_velocity_; }
   static Vec3& Force(Rigidbody& rb) { return rb.force_; }
+  static Vec3& Torque(Rigidbody& rb) { return rb.torque_; }
+  static Vec3& TorqueImpulse(Rigidbody& rb) { return rb.torque_impulse_; }
+  static Vec3& SpinChange(Rigidbody& rb) { return rb.spin_change_; }
   static bool& VelocitySet(Rigidbody& rb) { return rb.velocity_set_; }
   static bool& HasTarget(Rigidbody& rb) { return rb.has_target_; }
   static Vec3& Target(Rigidbody& rb) { return rb.target_; }

@@ -298,6 +298,19 @@ void RebuildBody(BodyEntry& b) {
   b.has_written = false;
 }
 
+// Turning asked since the last step, through the body's own inertia.
+void ApplyTorques(Rigidbody& rb, btRigidBody& body) {
+  Vec3& torque = RA::Torque(rb);
+  Vec3& impulse = RA::TorqueImpulse(rb);
+  Vec3& spin = RA::SpinChange(rb);
+  if (torque == Vec3(0.0f) && impulse == Vec3(0.0f) && spin == Vec3(0.0f)) return;
+  body.applyTorque(Bt(torque));
+  body.applyTorqueImpulse(Bt(impulse));
+  body.setAngularVelocity(body.getAngularVelocity() + Bt(spin) * body.getAngularFactor());
+  body.activate(true);
+  torque = impulse = spin = Vec3(0.0f);
+}
+
 void PushBody(BodyEntry& b) {
   Rigidbody& rb = *b.rb;
   btRigidBody& body = *b.body;
@@ -321,6 +334,7 @@ void PushBody(BodyEntry& b) {
   }
   if (b.kinematic) {
     RA::Force(rb) = Vec3(0.0f);
+    RA::Torque(rb) = RA::TorqueImpulse(rb) = RA::SpinChange(rb) = Vec3(0.0f);
     RA::VelocitySet(rb) = false;
     return;
   }
@@ -342,6 +356,7 @@ void PushBody(BodyEntry& b) {
     body.setMassProps(mass, inertia);
     body.updateInertiaTensor();
   }
+  ApplyTorques(rb, body);
   body.setGravity(rb.useGravity ? Bt(S().gravity) : btVector3(0, 0, 0));
   body.setDamping(DampingFor(rb.drag), DampingFor(rb.angularDrag));
   const std::uint32_t c = rb.constraints;

@@ -12,6 +12,7 @@
 #include "engine/render/camera_feed.hpp"
 #include "engine/render/particle_system.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/render/video_output.hpp"
 #include "engine/runtime.hpp"
 #include "engine/screen.hpp"
 #include "engine/ui/canvas.hpp"
@@ -51,6 +52,8 @@ struct Command {
   Color color;
   std::vector<detail::Triangle> triangles;
   std::vector<Rect> rects;
+  // A picture that changes in place from frame to frame (a video's): its source is not kept once drawn.
+  const image::Texture* transient = nullptr;
 };
 using DrawList = std::vector<Command>;
 
@@ -319,6 +322,21 @@ void ImageEffect::Awake() {
 }
 
 namespace {
+// A video player's picture on its camera's near plane: over everything that camera drew, filling its view.
+void AddNearPlaneVideos(DrawList& list, const Camera& camera, int width, int height) {
+  for (const media::VideoPlayer* p : detail::NearPlaneVideos(camera)) {
+    const image::Texture& picture = p->texture();
+    Command c;
+    c.source = detail::SourceOf(picture);
+    c.from = {0, 0, float(picture.width), float(picture.height)};
+    const float w = float(width), h = float(height);
+    c.quad = {Vec2(0, 0), Vec2(w, 0), Vec2(w, h), Vec2(0, h)};
+    c.opacity = std::min(1.0f, p->targetCameraAlpha);
+    c.transient = &picture;
+    list.push_back(std::move(c));
+  }
+}
+
 // The background of a frame and what its cameras show, as commands yet to draw.
 bool StartFrame(const std::vector<Camera*>& cameras, int width, int height, image::Texture& out, DrawList& list) {
   if (width < 1 || height < 1) {
@@ -340,12 +358,15 @@ bool StartFrame(const std::vector<Camera*>& cameras, int width, int height, imag
       else
         AddParticles(list, view, *d.particles);
     }
+    AddNearPlaneVideos(list, *camera, width, height);
   }
   return true;
 }
 
 void FinishFrame(image::Texture& out, const DrawList& list) {
   RunInBands(out, list);
+  for (const Command& c : list)
+    if (c.transient) detail::ForgetSource(*c.transient);
   detail::TrimSources();
   detail::SwapRedBlue(out);
 }

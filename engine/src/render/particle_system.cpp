@@ -5,7 +5,9 @@
 #include <numbers>
 
 #include "animation_phase.hpp"
+#include "engine/log.hpp"
 #include "engine/physics/physics.hpp"
+#include "engine/render/renderer.hpp"
 #include "engine/time.hpp"
 
 namespace engine::render {
@@ -210,6 +212,34 @@ void ParticleSystem::Collide(Particle& p, Vec3 from) {
   p.remainingLifetime -= p.startLifetime * collision.lifetimeLoss;
 }
 
+void ParticleSystem::TriggerModule::SetCollider(int index, Component* collider) {
+  if (index < 0) return;
+  if (collider && !dynamic_cast<physics::Collider*>(collider)) {
+    log::Error("Particle system trigger " + std::to_string(index) + ": " + collider->name() + " is not a collider");
+    return;
+  }
+  if (index >= colliderCount()) colliders.resize(static_cast<std::size_t>(index) + 1);
+  colliders[static_cast<std::size_t>(index)] = Weak<Component>(collider);
+}
+
+Component* ParticleSystem::TriggerModule::GetCollider(int index) const {
+  return index >= 0 && index < colliderCount() ? colliders[static_cast<std::size_t>(index)].get() : nullptr;
+}
+
+void ParticleSystem::ApplyTriggers() {
+  std::vector<Bounds> volumes;
+  for (const Weak<Component>& c : trigger.colliders)
+    if (auto* collider = dynamic_cast<physics::Collider*>(c.get()); collider && collider->IsActiveAndEnabled())
+      volumes.push_back(collider->bounds());
+  if (volumes.empty() && trigger.outside == OverlapAction::Ignore) return;
+  for (Particle& p : particles_) {
+    if (p.remainingLifetime <= 0.0f) continue;
+    const Vec3 at = WorldPosition(p);
+    const bool inside = std::any_of(volumes.begin(), volumes.end(), [&](const Bounds& b) { return b.Contains(at); });
+    if ((inside ? trigger.inside : trigger.outside) == OverlapAction::Kill) p.remainingLifetime = 0.0f;
+  }
+}
+
 void ParticleSystem::Simulate(double seconds) {
   hits_.clear();
   if (paused_ || !playing_) return;
@@ -226,6 +256,7 @@ void ParticleSystem::Simulate(double seconds) {
     p.position += p.velocity * dt;
     if (collide) Collide(p, from);
   }
+  if (trigger.enabled) ApplyTriggers();
   std::erase_if(particles_, [](const Particle& p) { return p.remainingLifetime <= 0.0f; });
 
   if (emitting_) {

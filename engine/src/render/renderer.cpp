@@ -1,6 +1,8 @@
 #include "engine/render/renderer.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <utility>
 
 #include "engine/runtime.hpp"
@@ -24,6 +26,25 @@ bool Bounds::Contains(const Vec3& p) const {
   return p.x >= lo.x && p.y >= lo.y && p.z >= lo.z && p.x <= hi.x && p.y <= hi.y && p.z <= hi.z;
 }
 
+bool Bounds::IntersectRay(const Ray& ray, float* distance) const {
+  const Vec3 lo = min(), hi = max();
+  float near = 0.0f, far = std::numeric_limits<float>::infinity();
+  for (int i = 0; i < 3; ++i) {
+    const float o = ray.origin[i], d = ray.direction[i];
+    if (std::abs(d) < 1e-12f) {
+      if (o < lo[i] || o > hi[i]) return false;
+      continue;
+    }
+    float t0 = (lo[i] - o) / d, t1 = (hi[i] - o) / d;
+    if (t0 > t1) std::swap(t0, t1);
+    near = std::max(near, t0);
+    far = std::min(far, t1);
+    if (near > far) return false;
+  }
+  if (distance) *distance = near;
+  return true;
+}
+
 void Bounds::Encapsulate(const Vec3& p) { *this = FromMinMax(glm::min(min(), p), glm::max(max(), p)); }
 
 Bounds Bounds::FromMinMax(const Vec3& lo, const Vec3& hi) { return {(lo + hi) * 0.5f, (hi - lo) * 0.5f}; }
@@ -44,6 +65,43 @@ int SortingLayerIndex(std::string_view name) {
 void Renderer::SetSharedMaterial(MaterialRef material) {
   shared_ = std::move(material);
   own_ = false;
+}
+
+std::vector<MaterialRef> Renderer::sharedMaterials() const {
+  std::vector<MaterialRef> all;
+  if (!shared_ && more_.empty()) return all;
+  all.push_back(shared_);
+  all.insert(all.end(), more_.begin(), more_.end());
+  return all;
+}
+
+void Renderer::SetSharedMaterials(std::vector<MaterialRef> materials) {
+  shared_ = materials.empty() ? nullptr : materials.front();
+  more_.assign(materials.begin() + (materials.empty() ? 0 : 1), materials.end());
+  own_ = own_more_ = false;
+}
+
+std::vector<Material*> Renderer::materials() {
+  std::vector<Material*> all;
+  if (!shared_ && more_.empty()) return all;
+  all.push_back(&material());
+  if (!own_more_) {
+    for (MaterialRef& m : more_) {
+      m = m ? std::make_shared<Material>(*m) : std::make_shared<Material>();
+      m->name += " (Instance)";
+    }
+    own_more_ = true;
+  }
+  for (const MaterialRef& m : more_) all.push_back(m.get());
+  return all;
+}
+
+void Renderer::SetMaterials(std::vector<MaterialRef> materials) {
+  for (MaterialRef& m : materials)
+    if (!m) m = std::make_shared<Material>();
+  SetSharedMaterials(std::move(materials));
+  own_ = shared_ != nullptr;
+  own_more_ = true;
 }
 
 Material& Renderer::material() {

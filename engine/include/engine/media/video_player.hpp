@@ -30,7 +30,8 @@ enum class VideoRenderMode { CameraNearPlane, MaterialOverride };
 
 class VideoPlayer : public Component {
  public:
-  // What plays: the clip when there is one, else the address (a file path or a "file://" address).
+  // What plays: the clip when there is one, else the address (a file path, a "file://" address, or an
+  // "http://" or "https://" address, read by the worker and given up after 10 s of silence).
   std::shared_ptr<VideoClip> clip;
   std::string url;
   bool isLooping = false;

@@ -9,7 +9,8 @@
 //   2. Bullet advances one step;
 //   3. moving rigid bodies write their pose back to their object's transform;
 //   4. contacts are compared with the previous step's and delivered (enter, stay, exit) to the receivers:
-//      pairs in the order their colliders were created (the earlier collider of each pair first, pairs
+//      trigger events before collision events, and in each the enters, then the stays, then the exits;
+//      within those, pairs in the order their colliders were created (the earlier collider of each pair first, pairs
 //      sorted by it, then by the later one); for each pair, the earlier collider's object, then the later
 //      one's (and the object of a collider's rigid body, when it is another object, after the collider's).
 // The same scene and the same inputs give the same results, run after run.
@@ -30,6 +31,10 @@
 
 #include "engine/math.hpp"
 #include "engine/object.hpp"
+
+namespace engine::render {
+struct Bounds;
+}
 
 namespace engine::physics {
 
@@ -86,6 +91,9 @@ class Collider : public Component {
   Rigidbody* attachedRigidbody() const;
   // Creation order; contacts are delivered in it.
   std::uint64_t order() const { return order_; }
+  // The world-space box around the shape where its transform puts it now (engine/render/renderer.hpp);
+  // empty, at the origin, while the collider is not active and enabled.
+  render::Bounds bounds() const;
 
  protected:
   void Awake() override;
@@ -166,6 +174,9 @@ class Rigidbody : public Component {
   // Force and Acceleration act over the next step; Impulse and VelocityChange change the velocity now.
   // Nothing for a kinematic body.
   void AddForce(const Vec3& force, ForceMode mode = ForceMode::Force);
+  // The same for turning (world axes): Force and Acceleration over the next step, Impulse and
+  // VelocityChange at the next step, before it moves. Nothing for a kinematic body.
+  void AddTorque(const Vec3& torque, ForceMode mode = ForceMode::Force);
   // A kinematic body moves there in the next step (touching what lies in between); another body is put
   // there at the next step.
   void MovePosition(const Vec3& position);
@@ -183,6 +194,9 @@ class Rigidbody : public Component {
   Vec3 velocity_{0.0f};
   Vec3 angular_velocity_{0.0f};
   Vec3 force_{0.0f};
+  Vec3 torque_{0.0f};          // over the next step
+  Vec3 torque_impulse_{0.0f};  // at the next step
+  Vec3 spin_change_{0.0f};     // angular velocity added at the next step
   bool velocity_set_ = false;
   bool has_target_ = false;
   Vec3 target_{0.0f};

@@ -106,6 +106,20 @@ class ParticleSystem : public Component {
     void AddPlane(GameObject* plane) { planes.emplace_back(plane); }
   } collision;
 
+  // Colliders (physics components) that particles are tested against each step, inside meaning within the
+  // collider's world bounds: a particle inside any of them, or outside all of them, is killed or left be.
+  enum class OverlapAction { Ignore, Kill };
+  struct TriggerModule {
+    bool enabled = false;
+    OverlapAction inside = OverlapAction::Kill;
+    OverlapAction outside = OverlapAction::Ignore;
+    std::vector<Weak<Component>> colliders;
+    // The list grows to reach `index`; a component that is not a collider is logged and left out.
+    void SetCollider(int index, Component* collider);
+    Component* GetCollider(int index) const;
+    int colliderCount() const { return static_cast<int>(colliders.size()); }
+  } trigger;
+
   struct RendererModule {
     bool enabled = true;
     std::string sortingLayerName = "Default";
@@ -156,6 +170,7 @@ class ParticleSystem : public Component {
   // The first surface between the two world points, if any.
   bool FirstHit(const Vec3& a, const Vec3& b, ParticleCollisionEvent& hit) const;
   void Deliver();
+  void ApplyTriggers();
 
   std::vector<Particle> particles_;
   std::map<GameObject*, std::vector<ParticleCollisionEvent>> hits_;

@@ -24,6 +24,9 @@ struct Bounds {
   Vec3 min() const { return center - extents; }
   Vec3 max() const { return center + extents; }
   bool Contains(const Vec3& p) const;
+  // Where the ray (any direction length) first meets the box, in units of the direction's length, 0 when it
+  // starts inside; false when it misses or the box lies behind it.
+  bool IntersectRay(const Ray& ray, float* distance = nullptr) const;
   void Encapsulate(const Vec3& p);
   static Bounds FromMinMax(const Vec3& min, const Vec3& max);
 };
@@ -46,12 +49,22 @@ class Renderer : public Component {
   Material& material();
   bool HasOwnMaterial() const { return own_; }
 
+  // Every material slot in order, the first being sharedMaterial(); none without a material.
+  std::vector<MaterialRef> sharedMaterials() const;
+  void SetSharedMaterials(std::vector<MaterialRef> materials);
+  // This renderer's own instances of every slot, made on first use as material() makes the first.
+  std::vector<Material*> materials();
+  // Gives the renderer these materials as its own: changing them changes what it shows, with no copy made.
+  void SetMaterials(std::vector<MaterialRef> materials);
+
   // World-space bounds of what the renderer draws.
   virtual Bounds bounds() const = 0;
 
  private:
   MaterialRef shared_;
   bool own_ = false;
+  std::vector<MaterialRef> more_;  // the slots after the first
+  bool own_more_ = false;
 };
 
 class SpriteRenderer : public Renderer {

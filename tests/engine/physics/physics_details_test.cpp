@@ -1,0 +1,174 @@
+// The order of notifications within one step, turning a body, and colliders' world bounds.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/physics/physics.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/runtime.hpp"
+#include "engine/world.hpp"
+#include "tests/support/device_fixture.hpp"
+
+using namespace engine;
+using namespace engine::physics;
+
+namespace {
+
+struct Noter : Component, ContactReceiver {
+  std::vector<std::string> events;
+  void OnCollisionEnter(const Collision& c) override { events.push_back("enter:" + c.gameObject->name); }
+  void OnCollisionExit(const Collision& c) override { events.push_back("exit:" + c.gameObject->name); }
+  void OnTriggerEnter(Collider& other) override { events.push_back("trigger-enter:" + other.gameObject().name); }
+  void OnTriggerExit(Collider& other) override { events.push_back("trigger-exit:" + other.gameObject().name); }
+};
+
+using PhysicsDetails = test_support::DeviceTest;
+
+BoxCollider* Box(const std::string& name, Vec3 position, Vec3 size) {
+  GameObject* go = World::Create(name);
+  go->transform().localPosition = position;
+  auto* box = go->AddComponent<BoxCollider>();
+  box->size = size;
+  return box;
+}
+
+}  // namespace
+
+TEST_F(PhysicsDetails, ATriggerEnterIsDeliveredBeforeACollisionInTheSameStep) {
+  // The floor is older than the trigger, so creation order alone would put its collision first.
+  Box("floor", {0, -0.5f, 0}, {4, 1, 4});
+  Box("zone", {0, 0, 0}, {1, 1, 1})->isTrigger = true;
+  GameObject* ball = World::Create("ball");
+  ball->transform().localPosition = {0, 0.09f, 0};
+  ball->AddComponent<SphereCollider>()->radius = 0.1f;
+  ball->AddComponent<Rigidbody>()->useGravity = false;
+  auto* noter = ball->AddComponent<Noter>();
+  Runtime::Step();
+  EXPECT_EQ(noter->events, (std::vector<std::string>{"trigger-enter:zone", "enter:floor"}));
+}
+
+TEST_F(PhysicsDetails, TorqueModesTurnABodyThroughItsInertia) {
+  // A solid sphere of mass 2 and radius 0.1: inertia 2/5 m r^2 = 0.008 about every axis.
+  constexpr float kInertia = 0.008f;
+  const float dt = static_cast<float>(Physics::kFixedDeltaTime);
+  struct Case {
+    ForceMode mode;
+    float torque;
+    float expected;  // angular velocity about y after one step, rad/s
+  };
+  const Case cases[] = {
+      {ForceMode::Force, 0.48f, 0.48f / kInertia * dt},
+      {ForceMode::Acceleration, 60, 60 * dt},
+      {ForceMode::Impulse, 0.016f, 2},
+      {ForceMode::VelocityChange, 3, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    Runtime::Reset();
+    GameObject* go = World::Create("ball");
+    go->AddComponent<SphereCollider>()->radius = 0.1f;
+    auto* rb = go->AddComponent<Rigidbody>();
+    rb->mass = 2;
+    rb->useGravity = false;
+    rb->angularDrag = 0;
+    Runtime::Step();
+    rb->AddTorque({0, c.torque, 0}, c.mode);
+    Runtime::Step();
+    EXPECT_NEAR(rb->angularVelocity().y, c.expected, 1e-3f);
+    EXPECT_NEAR(rb->angularVelocity().x, 0, 1e-6f);
+  }
+  // A kinematic body does not turn.
+  Runtime::Reset();
+  GameObject* go = World::Create("still");
+  go->AddComponent<SphereCollider>();
+  auto* rb = go->AddComponent<Rigidbody>();
+  rb->isKinematic = true;
+  rb->AddTorque({0, 5, 0}, ForceMode::VelocityChange);
+  Runtime::Step();
+  EXPECT_EQ(rb->angularVelocity(), Vec3(0.0f));
+}
+
+TEST_F(PhysicsDetails, ColliderWorldBoundsFollowTheTransformAndTakePointAndRayTests) {
+  BoxCollider* box = Box("catch", {0, 1, 0}, {2, 1, 2});
+  box->isTrigger = true;
+  box->transform().localScale = {2, 1, 1};
+  render::Bounds b = box->bounds();
+  EXPECT_EQ(b.min(), Vec3(-2, 0.5f, -1));
+  EXPECT_EQ(b.max(), Vec3(2, 1.5f, 1));
+  EXPECT_TRUE(b.Contains({1.9f, 1, 0}));
+  EXPECT_FALSE(b.Contains({2.1f, 1, 0}));
+
+  // A ray from p1 toward p2 meets the box within |p2 - p1|, or not.
+  struct RayCase {
+    Vec3 from, to;
+    bool hits;
+    float distance;
+  };
+  const RayCase rays[] = {
+      {{-5, 1, 0}, {5, 1, 0}, true, 3},
+      {{0, 1, 0}, {0, 5, 0}, true, 0},  // starts inside
+      {{-5, 1, 0}, {-4, 1, 0}, true, 3},  // the caller compares the distance with its length
+      {{-5, 3, 0}, {5, 3, 0}, false, 0},
+      {{-5, 1, 0}, {-6, 1, 0}, false, 0},  // the box lies behind
+  };
+  for (const RayCase& r : rays) {
+    float d = -1;
+    const Ray ray{r.from, glm::normalize(r.to - r.from)};
+    EXPECT_EQ(b.IntersectRay(ray, &d), r.hits) << r.from.x << "," << r.from.y;
+    if (r.hits) {
+      EXPECT_NEAR(d, r.distance, 1e-5f);
+    }
+  }
+
+  // Moved by its transform, without a step in between.
+  box->transform().localPosition = {10, 1, 0};
+  EXPECT_EQ(box->bounds().center, Vec3(10, 1, 0));
+  box->SetEnabled(false);
+  EXPECT_EQ(box->bounds().extents, Vec3(0.0f));
+
+  GameObject* ball = World::Create("ball");
+  ball->transform().localScale = {1, 3, 1};
+  ball->AddComponent<SphereCollider>()->radius = 0.5f;
+  EXPECT_EQ(ball->GetComponent<SphereCollider>()->bounds().extents, Vec3(1.5f));
+  auto* capsule = World::Create("bar")->AddComponent<CapsuleCollider>();
+  capsule->direction = 0;
+  capsule->height = 4;
+  EXPECT_EQ(capsule->bounds().extents, Vec3(2, 0.5f, 0.5f));
+}
+
+TEST_F(PhysicsDetails, GravitySwitchedAtRunTimeActsFromTheNextStep) {
+  GameObject* go = World::Create("ball");
+  go->AddComponent<SphereCollider>()->radius = 0.1f;
+  auto* rb = go->AddComponent<Rigidbody>();
+  rb->useGravity = false;
+  Runtime::Steps(10);
+  EXPECT_EQ(rb->velocity(), Vec3(0.0f));
+  rb->useGravity = true;
+  Runtime::Step();
+  EXPECT_LT(rb->velocity().y, 0.0f);
+  const Vec3 g = Physics::gravity();
+  Physics::SetGravity(Vec3(0.0f));
+  const float falling = rb->velocity().y;
+  Runtime::Steps(5);
+  EXPECT_FLOAT_EQ(rb->velocity().y, falling);
+  Physics::SetGravity(g);
+}
+
+TEST_F(PhysicsDetails, ADeactivatedObjectLeavesTheSimulationAndHearsNothing) {
+  Box("floor", {0, -0.5f, 0}, {4, 1, 4})->gameObject().AddComponent<Noter>();
+  GameObject* ball = World::Create("ball");
+  ball->transform().localPosition = {0, 0.09f, 0};
+  ball->AddComponent<SphereCollider>()->radius = 0.1f;
+  ball->AddComponent<Rigidbody>();
+  auto* noter = ball->AddComponent<Noter>();
+  Runtime::Step();
+  ASSERT_EQ(noter->events, (std::vector<std::string>{"enter:floor"}));
+  ball->SetActive(false);
+  const Vec3 where = ball->transform().position();
+  Runtime::Steps(10);
+  EXPECT_EQ(noter->events.size(), 1u);
+  EXPECT_EQ(World::Find("floor")->GetComponent<Noter>()->events, (std::vector<std::string>{"enter:ball"}));
+  EXPECT_EQ(ball->transform().position(), where) << "it stops where it is";
+  EXPECT_FALSE(Physics::Raycast(Ray{{0, 0.09f, -5}, {0, 0, 1}}, nullptr, 4.9f));
+}
