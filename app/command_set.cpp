@@ -8,6 +8,7 @@ void RegisterAllCommands(CommandRegistry& registry) {
   RegisterTouchCommands(registry);
   RegisterRenderCommands(registry);
   RegisterMediaCommands(registry);
+  RegisterArCommands(registry);
 }
 
 }  // namespace com::kelvane::glowtide::app

@@ -21,10 +21,16 @@ std::optional<long> ParseCount(std::string_view text) {
   return value;
 }
 
-std::optional<double> ParseSeconds(std::string_view text) {
+std::optional<double> ParseNumber(std::string_view text) {
   double value = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < 0) return std::nullopt;
+  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+std::optional<double> ParseSeconds(std::string_view text) {
+  auto value = ParseNumber(text);
+  if (!value || *value < 0) return std::nullopt;
   return value;
 }
 

@@ -41,10 +41,14 @@ void RegisterTouchCommands(CommandRegistry& registry);
 void RegisterRenderCommands(CommandRegistry& registry);
 // @gallery.
 void RegisterMediaCommands(CommandRegistry& registry);
+// @ar (the AR tracker's device side) and @anchor.
+void RegisterArCommands(CommandRegistry& registry);
 
 // Argument readers shared by the command files; none when malformed.
 std::optional<long> ParseCount(std::string_view text);
 std::optional<double> ParseSeconds(std::string_view text);
+// Any finite number.
+std::optional<double> ParseNumber(std::string_view text);
 std::optional<bool> ParseFlag(std::string_view text);
 
 }  // namespace com::kelvane::glowtide::app

@@ -127,6 +127,7 @@ void Runtime::Step() {
   detail::ApplyInput();
   RunHooks(Phase::Input);
   RunStarts();
+  RunHooks(Phase::Physics);
   ForEachBehaviour([](Component* c) { WorldAccess::CallUpdate(c); });
   RunRoutinePhase();
   RunHooks(Phase::Tweens);

@@ -201,14 +201,7 @@ Vec3 Transform::up() const { return rotation() * Vec3(0, 1, 0); }
 void Transform::LookAt(const Vec3& target, const Vec3& world_up) {
   Vec3 dir = target - position();
   if (glm::length(dir) < 1e-6f) return;
-  dir = glm::normalize(dir);
-  // Left-handed, +Z forward.
-  Vec3 right = glm::cross(world_up, dir);
-  if (glm::length(right) < 1e-6f) right = Vec3(1, 0, 0);
-  right = glm::normalize(right);
-  Vec3 up = glm::cross(dir, right);
-  glm::mat3 m(right, up, dir);
-  SetRotation(glm::quat_cast(m));
+  SetRotation(LookRotation(dir, world_up));
 }
 
 void Transform::Rotate(const Vec3& euler_degrees) { localRotation = localRotation * QuatFromEuler(euler_degrees); }

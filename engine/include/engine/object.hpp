@@ -127,6 +127,8 @@ class Transform {
   Vec3 InverseTransformPoint(const Vec3& world) const;
   void LookAt(const Vec3& target, const Vec3& world_up = Vec3(0, 1, 0));
   void Rotate(const Vec3& euler_degrees);
+  // Turns the object by `degrees` about the world axis `axis` through the world point `point`.
+  void RotateAround(const Vec3& point, const Vec3& axis, float degrees);
   void Translate(const Vec3& delta) { SetPosition(position() + delta); }
 
  private:

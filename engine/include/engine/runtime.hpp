@@ -2,6 +2,8 @@
 // The frame loop. One call of Step() runs one frame, in this order:
 //   1. main-thread dispatcher drained        2. network polling, then begin-frame hooks
 //   3. input, then UI pointer events           4. pending first-frame hooks (Start)
+//   4b. physics: the fixed steps due (1/60 s of scaled game time each), each followed by its contact
+//       notifications
 //   5. per-frame updates                       6. routines waiting on next frame, time, predicate, async
 //   7. tweens and timed calls                  8. late updates
 //   9. render and post-render hooks           10. end-of-frame routines (a wait begun here waits a frame)
@@ -11,7 +13,7 @@
 
 namespace engine {
 
-enum class Phase { BeginFrame, Input, Tweens, Render, EndFrame };
+enum class Phase { BeginFrame, Input, Physics, Tweens, Render, EndFrame };
 
 class Runtime {
  public:

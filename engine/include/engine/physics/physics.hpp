@@ -1,0 +1,232 @@
+#pragma once
+// Rigid-body physics on Bullet: colliders that follow their object's transform and scale, triggers, layers,
+// rigid bodies, physic materials, ray casts, and collision and trigger notifications.
+//
+// The world steps in fixed steps of Physics::kFixedDeltaTime of scaled game time, in the frame's physics
+// phase (after the first-frame hooks, before the per-frame updates; see engine/runtime.hpp). Each step:
+//   1. colliders and rigid bodies are read from the scene: new, changed, moved or disabled ones, velocities
+//      set and forces added since the last step, MovePosition targets;
+//   2. Bullet advances one step;
+//   3. moving rigid bodies write their pose back to their object's transform;
+//   4. contacts are compared with the previous step's and delivered (enter, stay, exit) to the receivers:
+//      pairs in the order their colliders were created (the earlier collider of each pair first, pairs
+//      sorted by it, then by the later one); for each pair, the earlier collider's object, then the later
+//      one's (and the object of a collider's rigid body, when it is another object, after the collider's).
+// The same scene and the same inputs give the same results, run after run.
+//
+// Solid contacts need a rigid body that is not kinematic on one side; trigger contacts need a rigid body
+// (kinematic or not) on one side. A collider belongs to the nearest rigid body on its object or above it;
+// the solid colliders of one rigid body move as one. A collider whose object has a zero or negative scale
+// (or whose shape has no size) is logged and left out until it is fixed. Ray casts and contacts see the
+// transforms as they were at the last step; SyncTransforms() pushes moves made since then.
+//
+// Receivers are components that also derive from ContactReceiver; only active and enabled ones are called.
+// A receiver may destroy anything: nothing is delivered for a collider, receiver or object that has been
+// destroyed, and a pair whose collider was disabled or destroyed ends without an exit notification.
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "engine/math.hpp"
+#include "engine/object.hpp"
+
+namespace engine::physics {
+
+class Collider;
+class Rigidbody;
+
+enum class PhysicMaterialCombine { Average = 0, Minimum = 2, Multiply = 1, Maximum = 3 };
+
+// Of two colliders' modes the one that wins is, from weakest: Average, Minimum, Multiply, Maximum. A body
+// made of several colliders uses its first solid collider's material. Bullet has one friction coefficient:
+// the dynamic friction is used for both sliding and resting contacts.
+struct PhysicMaterial {
+  float dynamicFriction = 0.6f;
+  float staticFriction = 0.6f;
+  float bounciness = 0.0f;
+  PhysicMaterialCombine frictionCombine = PhysicMaterialCombine::Average;
+  PhysicMaterialCombine bounceCombine = PhysicMaterialCombine::Average;
+};
+
+struct ContactPoint {
+  Vec3 point{0.0f};
+  // Away from the other collider, toward the one receiving the notification.
+  Vec3 normal{0.0f};
+  float separation = 0;  // negative while the shapes overlap
+};
+
+// What a receiver learns about a contact; `collider` and `rigidbody` are the other side's.
+struct Collision {
+  Collider* collider = nullptr;
+  Rigidbody* rigidbody = nullptr;
+  GameObject* gameObject = nullptr;
+  // The other side's velocity minus this side's, both taken before the step that reported the contact.
+  Vec3 relativeVelocity{0.0f};
+  std::vector<ContactPoint> contacts;  // empty on exit
+  float relativeSpeed() const { return glm::length(relativeVelocity); }
+};
+
+class ContactReceiver {
+ public:
+  virtual ~ContactReceiver() = default;
+  virtual void OnCollisionEnter(const Collision&) {}
+  virtual void OnCollisionStay(const Collision&) {}
+  virtual void OnCollisionExit(const Collision&) {}
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnTriggerStay(Collider& /*other*/) {}
+  virtual void OnTriggerExit(Collider& /*other*/) {}
+};
+
+class Collider : public Component {
+ public:
+  bool isTrigger = false;
+  PhysicMaterial material;
+  // The rigid body this collider moves with, none for a static collider.
+  Rigidbody* attachedRigidbody() const;
+  // Creation order; contacts are delivered in it.
+  std::uint64_t order() const { return order_; }
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  std::uint64_t order_ = 0;
+};
+
+class BoxCollider : public Collider {
+ public:
+  Vec3 center{0.0f};
+  Vec3 size{1.0f};
+};
+
+class SphereCollider : public Collider {
+ public:
+  Vec3 center{0.0f};
+  float radius = 0.5f;  // scaled by the largest of the object's scale components
+};
+
+class CapsuleCollider : public Collider {
+ public:
+  Vec3 center{0.0f};
+  float radius = 0.5f;
+  float height = 2.0f;  // end to end, caps included
+  int direction = 1;    // the axis of its length: 0 x, 1 y, 2 z
+};
+
+// A triangle mesh (three indices per triangle) in the object's local space. A mesh that is not convex
+// collides only as a static collider or on a kinematic body; on a moving body it is logged and left out.
+class MeshCollider : public Collider {
+ public:
+  bool convex = false;
+  void SetMesh(std::vector<Vec3> vertices, std::vector<int> triangles);
+  const std::vector<Vec3>& vertices() const { return vertices_; }
+  const std::vector<int>& triangles() const { return triangles_; }
+  std::uint64_t meshVersion() const { return version_; }
+
+ private:
+  std::vector<Vec3> vertices_;
+  std::vector<int> triangles_;
+  std::uint64_t version_ = 0;
+};
+
+enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
+enum class CollisionDetectionMode { Discrete, Continuous, ContinuousDynamic, ContinuousSpeculative };
+
+// Axis freezes, combined with |.
+enum RigidbodyConstraints : std::uint32_t {
+  kFreezeNone = 0,
+  kFreezePositionX = 1 << 1,
+  kFreezePositionY = 1 << 2,
+  kFreezePositionZ = 1 << 3,
+  kFreezeRotationX = 1 << 4,
+  kFreezeRotationY = 1 << 5,
+  kFreezeRotationZ = 1 << 6,
+  kFreezePosition = kFreezePositionX | kFreezePositionY | kFreezePositionZ,
+  kFreezeRotation = kFreezeRotationX | kFreezeRotationY | kFreezeRotationZ,
+  kFreezeAll = kFreezePosition | kFreezeRotation,
+};
+
+class Rigidbody : public Component {
+ public:
+  float mass = 1.0f;
+  float drag = 0.0f;          // each step: v *= 1 / (1 + drag * dt)
+  float angularDrag = 0.05f;
+  bool useGravity = true;
+  bool isKinematic = false;
+  CollisionDetectionMode collisionDetectionMode = CollisionDetectionMode::Discrete;
+  std::uint32_t constraints = kFreezeNone;
+
+  Vec3 velocity() const { return velocity_; }
+  void SetVelocity(const Vec3& v);
+  Vec3 angularVelocity() const { return angular_velocity_; }  // radians per second
+  void SetAngularVelocity(const Vec3& w);
+  // Force and Acceleration act over the next step; Impulse and VelocityChange change the velocity now.
+  // Nothing for a kinematic body.
+  void AddForce(const Vec3& force, ForceMode mode = ForceMode::Force);
+  // A kinematic body moves there in the next step (touching what lies in between); another body is put
+  // there at the next step.
+  void MovePosition(const Vec3& position);
+  // The pose as of the last step (or the transform's, before the first).
+  Vec3 position() const;
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend struct RigidbodyAccess;
+  std::uint64_t order_ = 0;
+  Vec3 velocity_{0.0f};
+  Vec3 angular_velocity_{0.0f};
+  Vec3 force_{0.0f};
+  bool velocity_set_ = false;
+  bool has_target_ = false;
+  Vec3 target_{0.0f};
+};
+
+struct RaycastHit {
+  Vec3 point{0.0f};
+  Vec3 normal{0.0f};
+  float distance = 0;  // from the ray's origin
+  Collider* collider = nullptr;
+  Rigidbody* rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
+  Transform* transform() const { return collider ? &collider->transform() : nullptr; }
+};
+
+inline constexpr int kIgnoreRaycastLayer = 2;
+inline constexpr std::uint32_t kAllLayers = 0xffffffffu;
+inline constexpr std::uint32_t kDefaultRaycastLayers = ~(1u << kIgnoreRaycastLayer);
+inline constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+class Physics {
+ public:
+  static constexpr double kFixedDeltaTime = 1.0 / 60.0;
+  // Steps a frame may run to catch up with game time; the rest is dropped.
+  static constexpr int kMaxStepsPerFrame = 8;
+
+  static Vec3 gravity();
+  static void SetGravity(const Vec3& g);
+
+  // The nearest hit along the ray within maxDistance, on the layers of layerMask; triggers count while
+  // queriesHitTriggers() is true (the default). A zero direction hits nothing.
+  static bool Raycast(const Ray& ray, RaycastHit* hit = nullptr, float maxDistance = kInfinity,
+                      std::uint32_t layerMask = kDefaultRaycastLayers);
+  // Every hit, nearest first (one per collider).
+  static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity,
+                                            std::uint32_t layerMask = kDefaultRaycastLayers);
+  static bool queriesHitTriggers();
+  static void SetQueriesHitTriggers(bool hit);
+
+  // Objects on these two layers pass through each other (and raise nothing).
+  static void IgnoreLayerCollision(int layer_a, int layer_b, bool ignore = true);
+  static bool GetIgnoreLayerCollision(int layer_a, int layer_b);
+
+  static void SyncTransforms();
+  // One fixed step with its notifications, outside the frame loop (benchmarks and tools).
+  static void Step();
+};
+
+}  // namespace engine::physics

@@ -1,0 +1,977 @@
+#include "physics_world.hpp"
+
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <utility>
+
+#include "engine/log.hpp"
+#include "engine/runtime.hpp"
+#include "engine/time.hpp"
+
+namespace engine::physics {
+
+struct RigidbodyAccess {
+  static std::uint64_t& Order(Rigidbody& rb) { return rb.order_; }
+  static Vec3& Velocity(Rigidbody& rb) { return rb.velocity_; }
+  static Vec3& AngularVelocity(Rigidbody& rb) { return rb.angular_velocity_; }
+  static Vec3& Force(Rigidbody& rb) { return rb.force_; }
+  static bool& VelocitySet(Rigidbody& rb) { return rb.velocity_set_; }
+  static bool& HasTarget(Rigidbody& rb) { return rb.has_target_; }
+  static Vec3& Target(Rigidbody& rb) { return rb.target_; }
+};
+
+namespace detail {
+namespace {
+
+using RA = RigidbodyAccess;
+
+btVector3 Bt(const Vec3& v) { return {v.x, v.y, v.z}; }
+btQuaternion Bt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+Vec3 Gl(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+Quat Gl(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+btTransform Pose(const Vec3& p, const Quat& q) { return btTransform(Bt(q), Bt(p)); }
+
+enum class ShapeType { None, Box, Sphere, Capsule, ConvexMesh, ConcaveMesh };
+
+// What a collider's Bullet shape is built from; a new key means a new shape.
+struct ShapeKey {
+  ShapeType type = ShapeType::None;
+  Vec3 dims{0.0f};  // box: half extents; sphere: radius; capsule: radius, half cylinder length, axis
+  Vec3 scale{1.0f};
+  std::uint64_t mesh_version = 0;
+  bool operator==(const ShapeKey&) const = default;
+};
+
+struct BodyEntry;
+
+// What the filters and the contact pass need to know of one Bullet object.
+struct ObjectInfo {
+  int layer = 0;
+  bool trigger = false;
+  std::uint64_t body_order = 0;  // 0: no rigid body
+  bool dynamic = false;          // a rigid body that is not kinematic
+  bool operator==(const ObjectInfo&) const = default;
+};
+
+struct ColliderEntry {
+  Collider* collider = nullptr;
+  ShapeKey key;
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btTriangleIndexVertexArray> mesh;
+  std::vector<btScalar> mesh_vertices;
+  std::vector<int> mesh_indices;
+  bool reported_invalid = false;
+  // Static, trigger and concave colliders are objects of their own.
+  std::unique_ptr<btCollisionObject> own;
+  ObjectInfo own_info;
+  // The rigid body this step (may be none).
+  BodyEntry* body = nullptr;
+  // The offset of the shape from the collider's object (center, scaled).
+  Vec3 center{0.0f};
+};
+
+// One child of a rigid body's compound shape.
+struct ChildKey {
+  std::uint64_t order;
+  ShapeKey key;
+  Vec3 position;
+  Quat rotation;
+  bool operator==(const ChildKey&) const = default;
+};
+
+struct BodyEntry {
+  Rigidbody* rb = nullptr;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btRigidBody> body;
+  std::vector<ColliderEntry*> children;  // built, in child index order
+  std::vector<ChildKey> built;
+  std::vector<ColliderEntry*> pending;  // gathered this sync
+  std::vector<ChildKey> pending_keys;
+  ObjectInfo info;
+  bool kinematic = false;
+  PhysicMaterial material;
+  bool has_written = false;
+  Vec3 written_position{0.0f};
+  Quat written_rotation = QuatIdentity();
+  Vec3 velocity_before{0.0f};
+};
+
+enum ObjectKind { kOwnCollider = 1, kBody = 2 };
+
+struct ContactKey {
+  std::uint64_t a, b;  // collider orders, a < b
+  auto operator<=>(const ContactKey&) const = default;
+};
+
+struct Contact {
+  ColliderEntry* a = nullptr;
+  ColliderEntry* b = nullptr;
+  bool trigger = false;
+  std::vector<ContactPoint> points;  // normals toward a
+};
+
+struct Previous {
+  ContactKey key;
+  bool trigger;
+  Weak<Collider> a, b;
+};
+
+struct LayerFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+struct World {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  LayerFilter filter;
+  World() {
+    world.getPairCache()->setOverlapFilterCallback(&filter);
+    // Static colliders update their bounds themselves when they move.
+    world.setForceUpdateAllAabbs(false);
+  }
+};
+
+struct State {
+  std::unique_ptr<World> world;
+  std::map<std::uint64_t, std::unique_ptr<ColliderEntry>> colliders;
+  std::map<std::uint64_t, std::unique_ptr<BodyEntry>> bodies;
+  std::vector<std::unique_ptr<btCollisionShape>> retired;
+  std::vector<Previous> previous;
+  std::uint64_t next_order = 1;
+  bool structure_changed = false;
+  double accumulator = 0;
+  Vec3 gravity{0.0f, -9.81f, 0.0f};
+  std::uint32_t ignored[32] = {};
+  bool hit_triggers = true;
+};
+
+State& S() {
+  static State state;
+  return state;
+}
+
+const ObjectInfo& InfoOf(const btCollisionObject* o) {
+  if (o->getUserIndex() == kBody) return static_cast<const BodyEntry*>(o->getUserPointer())->info;
+  return static_cast<const ColliderEntry*>(o->getUserPointer())->own_info;
+}
+
+bool LayersIgnored(int a, int b) {
+  if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+  return (S().ignored[a] >> b) & 1u;
+}
+
+bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+  const ObjectInfo& a = InfoOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+  const ObjectInfo& b = InfoOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+  if (a.body_order != 0 && a.body_order == b.body_order) return false;
+  if (LayersIgnored(a.layer, b.layer)) return false;
+  if (a.trigger || b.trigger) return a.body_order != 0 || b.body_order != 0;
+  return a.dynamic || b.dynamic;
+}
+
+const PhysicMaterial& MaterialOf(const btCollisionObject* o) {
+  if (o->getUserIndex() == kBody) return static_cast<const BodyEntry*>(o->getUserPointer())->material;
+  return static_cast<const ColliderEntry*>(o->getUserPointer())->collider->material;
+}
+
+int Rank(PhysicMaterialCombine c) {
+  switch (c) {
+    case PhysicMaterialCombine::Average: return 0;
+    case PhysicMaterialCombine::Minimum: return 1;
+    case PhysicMaterialCombine::Multiply: return 2;
+    case PhysicMaterialCombine::Maximum: return 3;
+  }
+  return 0;
+}
+
+btScalar Combine(float a, float b, PhysicMaterialCombine ma, PhysicMaterialCombine mb) {
+  switch (Rank(ma) >= Rank(mb) ? ma : mb) {
+    case PhysicMaterialCombine::Average: return (a + b) * 0.5f;
+    case PhysicMaterialCombine::Minimum: return std::min(a, b);
+    case PhysicMaterialCombine::Multiply: return a * b;
+    case PhysicMaterialCombine::Maximum: return std::max(a, b);
+  }
+  return (a + b) * 0.5f;
+}
+
+btScalar CombinedFriction(const btCollisionObject* o0, const btCollisionObject* o1) {
+  const PhysicMaterial& a = MaterialOf(o0);
+  const PhysicMaterial& b = MaterialOf(o1);
+  return Combine(a.dynamicFriction, b.dynamicFriction, a.frictionCombine, b.frictionCombine);
+}
+
+btScalar CombinedRestitution(const btCollisionObject* o0, const btCollisionObject* o1) {
+  const PhysicMaterial& a = MaterialOf(o0);
+  const PhysicMaterial& b = MaterialOf(o1);
+  return Combine(a.bounciness, b.bounciness, a.bounceCombine, b.bounceCombine);
+}
+
+World& EnsureWorld() {
+  auto& s = S();
+  if (!s.world) {
+    s.world = std::make_unique<World>();
+    s.world->world.setGravity(Bt(s.gravity));
+    gCalculateCombinedFrictionCallback = &CombinedFriction;
+    gCalculateCombinedRestitutionCallback = &CombinedRestitution;
+  }
+  return *s.world;
+}
+
+// ---- shapes ----
+
+bool Positive(const Vec3& v) { return v.x > 0 && v.y > 0 && v.z > 0; }
+float MaxComponent(const Vec3& v) { return std::max(v.x, std::max(v.y, v.z)); }
+
+std::string Describe(const Collider& c) { return "The collider on '" + c.name() + "'"; }
+
+// False (the collider is left out) when its scale or its size makes no shape.
+bool KeyOf(const Collider& c, bool on_moving_body, ShapeKey& key, Vec3& center) {
+  const Vec3 scale = c.transform().lossyScale();
+  if (!Positive(scale) || !std::isfinite(scale.x + scale.y + scale.z)) return false;
+  key.scale = scale;
+  if (auto* box = dynamic_cast<const BoxCollider*>(&c)) {
+    key.type = ShapeType::Box;
+    key.dims = glm::abs(box->size) * scale * 0.5f;
+    center = box->center * scale;
+    return Positive(key.dims);
+  }
+  if (auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
+    key.type = ShapeType::Sphere;
+    key.dims = Vec3(std::abs(sphere->radius) * MaxComponent(scale), 0, 0);
+    center = sphere->center * scale;
+    return key.dims.x > 0;
+  }
+  if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&c)) {
+    const int axis = std::clamp(capsule->direction, 0, 2);
+    const float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+    const float radius = std::abs(capsule->radius) * across;
+    const float half_cylinder = std::max(0.0f, std::abs(capsule->height) * scale[axis] * 0.5f - radius);
+    key.type = ShapeType::Capsule;
+    key.dims = Vec3(radius, half_cylinder, static_cast<float>(axis));
+    center = capsule->center * scale;
+    return radius > 0;
+  }
+  if (auto* mesh = dynamic_cast<const MeshCollider*>(&c)) {
+    key.type = mesh->convex ? ShapeType::ConvexMesh : ShapeType::ConcaveMesh;
+    key.mesh_version = mesh->meshVersion();
+    center = Vec3(0.0f);
+    if (mesh->triangles().size() < 3 || mesh->vertices().empty()) return false;
+    if (!mesh->convex && on_moving_body) return false;
+    return true;
+  }
+  return false;
+}
+
+void BuildShape(ColliderEntry& e, const ShapeKey& key) {
+  auto& s = S();
+  if (e.shape) s.retired.push_back(std::move(e.shape));
+  e.key = key;
+  switch (key.type) {
+    case ShapeType::Box: e.shape = std::make_unique<btBoxShape>(Bt(key.dims)); break;
+    case ShapeType::Sphere: e.shape = std::make_unique<btSphereShape>(key.dims.x); break;
+    case ShapeType::Capsule: {
+      const int axis = static_cast<int>(key.dims.z);
+      const float r = key.dims.x, h = key.dims.y * 2.0f;
+      if (axis == 0) e.shape = std::make_unique<btCapsuleShapeX>(r, h);
+      else if (axis == 2) e.shape = std::make_unique<btCapsuleShapeZ>(r, h);
+      else e.shape = std::make_unique<btCapsuleShape>(r, h);
+      break;
+    }
+    case ShapeType::ConvexMesh: {
+      auto* mesh = static_cast<const MeshCollider*>(e.collider);
+      auto hull = std::make_unique<btConvexHullShape>();
+      for (const Vec3& v : mesh->vertices()) hull->addPoint(Bt(v * key.scale), false);
+      hull->recalcLocalAabb();
+      hull->setMargin(0.005f);
+      e.shape = std::move(hull);
+      break;
+    }
+    case ShapeType::ConcaveMesh: {
+      auto* mesh = static_cast<const MeshCollider*>(e.collider);
+      const auto& tris = mesh->triangles();
+      const int vertex_count = static_cast<int>(mesh->vertices().size());
+      e.mesh_indices.clear();
+      for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
+        if (std::min({tris[i], tris[i + 1], tris[i + 2]}) < 0 ||
+            std::max({tris[i], tris[i + 1], tris[i + 2]}) >= vertex_count)
+          continue;
+        e.mesh_indices.insert(e.mesh_indices.end(), {tris[i], tris[i + 1], tris[i + 2]});
+      }
+      e.mesh_vertices.clear();
+      for (const Vec3& v : mesh->vertices()) {
+        Vec3 p = v * key.scale;
+        e.mesh_vertices.insert(e.mesh_vertices.end(), {p.x, p.y, p.z});
+      }
+      if (e.mesh_indices.empty()) break;
+      // The retired shape never reads its old array again: it is out of the world before the next step.
+      e.mesh = std::make_unique<btTriangleIndexVertexArray>(
+          static_cast<int>(e.mesh_indices.size() / 3), e.mesh_indices.data(), 3 * static_cast<int>(sizeof(int)),
+          vertex_count, e.mesh_vertices.data(), 3 * static_cast<int>(sizeof(btScalar)));
+      e.shape = std::make_unique<btBvhTriangleMeshShape>(e.mesh.get(), true);
+      break;
+    }
+    case ShapeType::None: break;
+  }
+}
+
+// ---- objects ----
+
+void RemoveOwn(ColliderEntry& e) {
+  if (!e.own) return;
+  S().world->world.removeCollisionObject(e.own.get());
+  e.own.reset();
+}
+
+void RemoveBody(BodyEntry& b) {
+  if (b.body) S().world->world.removeRigidBody(b.body.get());
+  b.body.reset();
+  b.compound.reset();
+  b.children.clear();
+  b.built.clear();
+}
+
+btTransform ColliderPose(const ColliderEntry& e) {
+  const Transform& t = e.collider->transform();
+  const Quat rotation = t.rotation();
+  return Pose(t.position() + rotation * e.center, rotation);
+}
+
+void PlaceOwn(ColliderEntry& e, const ObjectInfo& info) {
+  auto& w = EnsureWorld();
+  if (e.own && (e.own_info != info || e.own->getCollisionShape() != e.shape.get())) RemoveOwn(e);
+  e.own_info = info;
+  if (!e.own) {
+    e.own = std::make_unique<btCollisionObject>();
+    e.own->setCollisionShape(e.shape.get());
+    e.own->setUserPointer(&e);
+    e.own->setUserIndex(kOwnCollider);
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (info.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    e.own->setCollisionFlags(flags);
+    // Triggers and objects of a moving body keep testing against bodies that have gone to sleep.
+    if (info.trigger || info.body_order != 0) e.own->setActivationState(DISABLE_DEACTIVATION);
+    e.own->setWorldTransform(ColliderPose(e));
+    w.world.addCollisionObject(e.own.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    return;
+  }
+  const btTransform pose = ColliderPose(e);
+  if (!(pose == e.own->getWorldTransform())) {
+    e.own->setWorldTransform(pose);
+    w.world.updateSingleAabb(e.own.get());
+  }
+}
+
+// The nearest registered rigid body on the collider's object or above it.
+BodyEntry* BodyOf(const Collider& c) {
+  auto& s = S();
+  for (const Transform* t = &c.transform(); t; t = t->parent())
+    for (Rigidbody* rb : t->gameObject().GetComponents<Rigidbody>()) {
+      auto it = s.bodies.find(RA::Order(*rb));
+      if (it != s.bodies.end()) return it->second.get();
+    }
+  return nullptr;
+}
+
+float DampingFor(float drag) {
+  // Bullet scales velocities by (1 - d)^dt; the engine's drag scales them by 1 / (1 + drag * dt).
+  const double dt = Physics::kFixedDeltaTime;
+  const double factor = 1.0 / (1.0 + std::max(0.0f, drag) * dt);
+  return static_cast<float>(std::clamp(1.0 - std::pow(factor, 1.0 / dt), 0.0, 1.0));
+}
+
+void RebuildBody(BodyEntry& b) {
+  auto& w = EnsureWorld();
+  RemoveBody(b);
+  b.built = b.pending_keys;
+  b.children = b.pending;
+  if (b.children.empty()) return;
+  // One collider at the body's own pose is used as it is: Bullet sweeps only convex shapes for continuous
+  // detection, and a compound is not one.
+  btCollisionShape* shape = b.children.front()->shape.get();
+  if (b.children.size() > 1 || b.built[0].position != Vec3(0.0f) || b.built[0].rotation != QuatIdentity()) {
+    b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.children.size()));
+    for (std::size_t i = 0; i < b.children.size(); ++i)
+      b.compound->addChildShape(Pose(b.built[i].position, b.built[i].rotation), b.children[i]->shape.get());
+    shape = b.compound.get();
+  }
+  Rigidbody& rb = *b.rb;
+  const float mass = b.kinematic ? 0.0f : std::max(rb.mass, 1e-7f);
+  btVector3 inertia(0, 0, 0);
+  if (!b.kinematic) shape->calculateLocalInertia(mass, inertia);
+  btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+  info.m_startWorldTransform = Pose(rb.transform().position(), rb.transform().rotation());
+  b.body = std::make_unique<btRigidBody>(info);
+  b.body->setUserPointer(&b);
+  b.body->setUserIndex(kBody);
+  if (b.kinematic) {
+    b.body->setCollisionFlags(b.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    b.body->setActivationState(DISABLE_DEACTIVATION);
+  } else {
+    b.body->setLinearVelocity(Bt(RA::Velocity(rb)));
+    b.body->setAngularVelocity(Bt(RA::AngularVelocity(rb)));
+  }
+  w.world.addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  b.has_written = false;
+}
+
+void PushBody(BodyEntry& b) {
+  Rigidbody& rb = *b.rb;
+  btRigidBody& body = *b.body;
+  auto& w = *S().world;
+  const Vec3 position = rb.transform().position();
+  const Quat rotation = rb.transform().rotation();
+  bool moved = !b.has_written || position != b.written_position || rotation != b.written_rotation;
+  Vec3 target_position = position;
+  if (RA::HasTarget(rb)) {
+    target_position = RA::Target(rb);
+    RA::HasTarget(rb) = false;
+    moved = true;
+  }
+  if (moved) {
+    const btTransform pose = Pose(target_position, rotation);
+    body.setWorldTransform(pose);
+    // A kinematic body keeps its last pose as the start of the move, so the move gives it a velocity.
+    if (!b.kinematic) body.setInterpolationWorldTransform(pose);
+    w.world.updateSingleAabb(&body);
+    body.activate(true);
+  }
+  if (b.kinematic) {
+    RA::Force(rb) = Vec3(0.0f);
+    RA::VelocitySet(rb) = false;
+    return;
+  }
+  if (RA::VelocitySet(rb)) {
+    body.setLinearVelocity(Bt(RA::Velocity(rb)));
+    body.setAngularVelocity(Bt(RA::AngularVelocity(rb)));
+    body.activate(true);
+    RA::VelocitySet(rb) = false;
+  }
+  if (RA::Force(rb) != Vec3(0.0f)) {
+    body.applyCentralForce(Bt(RA::Force(rb)));
+    body.activate(true);
+    RA::Force(rb) = Vec3(0.0f);
+  }
+  const float mass = std::max(rb.mass, 1e-7f);
+  if (body.getInvMass() != 1.0f / mass) {
+    btVector3 inertia;
+    body.getCollisionShape()->calculateLocalInertia(mass, inertia);
+    body.setMassProps(mass, inertia);
+    body.updateInertiaTensor();
+  }
+  body.setGravity(rb.useGravity ? Bt(S().gravity) : btVector3(0, 0, 0));
+  body.setDamping(DampingFor(rb.drag), DampingFor(rb.angularDrag));
+  const std::uint32_t c = rb.constraints;
+  body.setLinearFactor(btVector3(c & kFreezePositionX ? 0 : 1, c & kFreezePositionY ? 0 : 1, c & kFreezePositionZ ? 0 : 1));
+  body.setAngularFactor(btVector3(c & kFreezeRotationX ? 0 : 1, c & kFreezeRotationY ? 0 : 1, c & kFreezeRotationZ ? 0 : 1));
+  const bool continuous = rb.collisionDetectionMode == CollisionDetectionMode::Continuous ||
+                          rb.collisionDetectionMode == CollisionDetectionMode::ContinuousDynamic;
+  if (continuous) {
+    btVector3 lo, hi;
+    body.getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
+    const btVector3 half = (hi - lo) * 0.5f;
+    const float inner = std::max(1e-3f, std::min(half.x(), std::min(half.y(), half.z())));
+    body.setCcdMotionThreshold(inner * 0.5f);
+    body.setCcdSweptSphereRadius(inner * 0.9f);
+  } else {
+    body.setCcdMotionThreshold(0);
+  }
+}
+
+void Sync() {
+  auto& s = S();
+  if (s.colliders.empty() && s.bodies.empty()) return;
+  EnsureWorld();
+  for (auto& [order, b] : s.bodies) {
+    b->pending.clear();
+    b->pending_keys.clear();
+  }
+  for (auto& [order, ptr] : s.colliders) {
+    ColliderEntry& e = *ptr;
+    Collider& c = *e.collider;
+    BodyEntry* body = BodyOf(c);
+    const bool on_moving_body = body && !body->rb->isKinematic;
+    ShapeKey key;
+    Vec3 center(0.0f);
+    if (!KeyOf(c, on_moving_body, key, center)) {
+      if (!e.reported_invalid)
+        log::Error(Describe(c) + " has a zero or negative scale, no size, or a mesh it cannot use; it is left out");
+      e.reported_invalid = true;
+      RemoveOwn(e);
+      if (e.shape) s.retired.push_back(std::move(e.shape));
+      e.key = {};
+      e.body = nullptr;
+      continue;
+    }
+    e.reported_invalid = false;
+    e.center = center;
+    if (!(key == e.key) || !e.shape) BuildShape(e, key);
+    if (!e.shape) {
+      RemoveOwn(e);
+      continue;
+    }
+    e.body = body;
+    const bool own = c.isTrigger || !body || key.type == ShapeType::ConcaveMesh;
+    if (own) {
+      ObjectInfo info;
+      info.layer = c.gameObject().layer;
+      info.trigger = c.isTrigger;
+      info.body_order = body ? RA::Order(*body->rb) : 0;
+      info.dynamic = false;
+      PlaceOwn(e, info);
+      continue;
+    }
+    RemoveOwn(e);
+    body->pending.push_back(&e);
+    if (&c.gameObject() == &body->rb->gameObject()) {
+      // Exact, so that a lone collider on the body's object is used without a compound.
+      body->pending_keys.push_back({c.order(), key, center, QuatIdentity()});
+      continue;
+    }
+    const Transform& bt = body->rb->transform();
+    const Quat inv = glm::inverse(bt.rotation());
+    const Vec3 world_pos = Gl(ColliderPose(e).getOrigin());
+    body->pending_keys.push_back(
+        {c.order(), key, inv * (world_pos - bt.position()), glm::normalize(inv * c.transform().rotation())});
+  }
+  for (auto& [order, ptr] : s.bodies) {
+    BodyEntry& b = *ptr;
+    ObjectInfo info;
+    info.layer = b.rb->gameObject().layer;
+    info.body_order = order;
+    info.dynamic = !b.rb->isKinematic;
+    if (b.pending_keys != b.built || info != b.info || b.kinematic != b.rb->isKinematic || !b.body) {
+      b.info = info;
+      b.kinematic = b.rb->isKinematic;
+      if (b.pending.empty()) {
+        RemoveBody(b);
+        continue;
+      }
+      RebuildBody(b);
+    }
+    if (!b.body) continue;
+    b.material = b.children.front()->collider->material;
+    PushBody(b);
+    b.velocity_before = b.kinematic ? Vec3(0.0f) : Gl(b.body->getLinearVelocity());
+  }
+  s.retired.clear();
+  s.structure_changed = false;
+}
+
+void WriteBack() {
+  for (auto& [order, ptr] : S().bodies) {
+    BodyEntry& b = *ptr;
+    if (!b.body) continue;
+    Rigidbody& rb = *b.rb;
+    const btTransform& pose = b.body->getWorldTransform();
+    if (b.kinematic) {
+      RA::Velocity(rb) = Gl(b.body->getLinearVelocity());
+      RA::AngularVelocity(rb) = Gl(b.body->getAngularVelocity());
+      b.velocity_before = RA::Velocity(rb);
+    } else {
+      RA::Velocity(rb) = Gl(b.body->getLinearVelocity());
+      RA::AngularVelocity(rb) = Gl(b.body->getAngularVelocity());
+    }
+    const Vec3 position = Gl(pose.getOrigin());
+    const Quat rotation = glm::normalize(Gl(pose.getRotation()));
+    if (!b.has_written || position != b.written_position || rotation != b.written_rotation) {
+      rb.transform().SetPosition(position);
+      rb.transform().SetRotation(rotation);
+    }
+    // What the transform reads back, so that only a move by someone else teleports the body.
+    b.written_position = rb.transform().position();
+    b.written_rotation = rb.transform().rotation();
+    b.has_written = true;
+  }
+}
+
+// ---- contacts ----
+
+ColliderEntry* EntryOf(const btCollisionObject* o, int child) {
+  if (o->getUserIndex() == kOwnCollider) return static_cast<ColliderEntry*>(o->getUserPointer());
+  auto* b = static_cast<BodyEntry*>(o->getUserPointer());
+  if (b->children.empty()) return nullptr;
+  if (child < 0 || child >= static_cast<int>(b->children.size())) return b->children.front();
+  return b->children[child];
+}
+
+std::map<ContactKey, Contact> GatherContacts() {
+  std::map<ContactKey, Contact> now;
+  auto& dispatcher = S().world->dispatcher;
+  const int manifolds = dispatcher.getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    for (int j = 0; j < m->getNumContacts(); ++j) {
+      const btManifoldPoint& p = m->getContactPoint(j);
+      ColliderEntry* e0 = EntryOf(m->getBody0(), p.m_index0);
+      ColliderEntry* e1 = EntryOf(m->getBody1(), p.m_index1);
+      if (!e0 || !e1 || e0 == e1) continue;
+      const bool trigger = e0->collider->isTrigger || e1->collider->isTrigger;
+      // Resting contacts hover around zero; triggers need a real overlap.
+      if (p.getDistance() > (trigger ? 0.0f : 1e-3f)) continue;
+      const bool swap = e1->collider->order() < e0->collider->order();
+      const ContactKey key = swap ? ContactKey{e1->collider->order(), e0->collider->order()}
+                                  : ContactKey{e0->collider->order(), e1->collider->order()};
+      Contact& c = now[key];
+      c.a = swap ? e1 : e0;
+      c.b = swap ? e0 : e1;
+      c.trigger = trigger;
+      const Vec3 normal_toward_0 = Gl(p.m_normalWorldOnB);
+      ContactPoint cp;
+      cp.point = (Gl(p.getPositionWorldOnA()) + Gl(p.getPositionWorldOnB())) * 0.5f;
+      cp.normal = swap ? -normal_toward_0 : normal_toward_0;
+      cp.separation = p.getDistance();
+      c.points.push_back(cp);
+    }
+  }
+  return now;
+}
+
+enum class Kind { Enter, Stay, Exit };
+
+Vec3 VelocityOf(const ColliderEntry* e) { return e && e->body ? e->body->velocity_before : Vec3(0.0f); }
+
+Rigidbody* LiveBody(const Collider& c) {
+  Rigidbody* rb = c.attachedRigidbody();
+  return rb && !rb->IsDestroyed() ? rb : nullptr;
+}
+
+void CallReceivers(GameObject& go, Collider& self, Collider& other, Kind kind, bool trigger,
+                   const std::vector<ContactPoint>& points, bool flip, const Vec3& relative) {
+  std::vector<Weak<Component>> receivers;
+  for (const auto& c : go.components())
+    if (!c->IsDestroyed() && dynamic_cast<ContactReceiver*>(c.get())) receivers.emplace_back(c.get());
+  Weak<Collider> self_alive(&self), other_alive(&other);
+  for (auto& weak : receivers) {
+    Component* c = weak.get();
+    if (!c || !self_alive || !other_alive || !c->IsActiveAndEnabled()) continue;
+    auto* r = dynamic_cast<ContactReceiver*>(c);
+    if (trigger) {
+      if (kind == Kind::Enter) r->OnTriggerEnter(other);
+      else if (kind == Kind::Stay) r->OnTriggerStay(other);
+      else r->OnTriggerExit(other);
+      continue;
+    }
+    Collision info;
+    info.collider = &other;
+    info.rigidbody = LiveBody(other);
+    info.gameObject = &other.gameObject();
+    info.relativeVelocity = relative;
+    if (kind != Kind::Exit) {
+      info.contacts = points;
+      if (flip)
+        for (auto& p : info.contacts) p.normal = -p.normal;
+    }
+    if (kind == Kind::Enter) r->OnCollisionEnter(info);
+    else if (kind == Kind::Stay) r->OnCollisionStay(info);
+    else r->OnCollisionExit(info);
+  }
+}
+
+struct ContactEvent {
+  Kind kind;
+  bool trigger;
+  Weak<Collider> a, b;
+  std::vector<ContactPoint> points;  // toward a
+  Vec3 velocity_a, velocity_b;
+};
+
+void DeliverSide(Collider& self, Collider& other, const ContactEvent& e, bool self_is_a) {
+  const Vec3 relative = self_is_a ? e.velocity_b - e.velocity_a : e.velocity_a - e.velocity_b;
+  Weak<GameObject> body_object;
+  if (Rigidbody* rb = LiveBody(self))
+    if (&rb->gameObject() != &self.gameObject()) body_object = Weak<GameObject>(&rb->gameObject());
+  CallReceivers(self.gameObject(), self, other, e.kind, e.trigger, e.points, !self_is_a, relative);
+  if (GameObject* go = body_object.get())
+    if (Weak<Collider>(&self) && Weak<Collider>(&other))
+      CallReceivers(*go, self, other, e.kind, e.trigger, e.points, !self_is_a, relative);
+}
+
+void DeliverContacts() {
+  auto& s = S();
+  std::map<ContactKey, Contact> now = GatherContacts();
+  std::vector<ContactEvent> events;
+  std::vector<Previous> next;
+  auto prev = s.previous.begin();
+  auto cur = now.begin();
+  while (prev != s.previous.end() || cur != now.end()) {
+    const bool take_prev = cur == now.end() || (prev != s.previous.end() && prev->key < cur->first);
+    const bool both = !take_prev && prev != s.previous.end() && !(cur->first < prev->key);
+    if (take_prev) {
+      // Ended: told only while both colliders still take part.
+      if (prev->a && prev->b && prev->a->IsActiveAndEnabled() && prev->b->IsActiveAndEnabled())
+        events.push_back({Kind::Exit, prev->trigger, prev->a, prev->b, {}, Vec3(0.0f), Vec3(0.0f)});
+      ++prev;
+      continue;
+    }
+    Contact& c = cur->second;
+    ContactEvent e{both ? Kind::Stay : Kind::Enter, c.trigger, Weak<Collider>(c.a->collider), Weak<Collider>(c.b->collider),
+            std::move(c.points), VelocityOf(c.a), VelocityOf(c.b)};
+    next.push_back({cur->first, c.trigger, e.a, e.b});
+    events.push_back(std::move(e));
+    if (both) ++prev;
+    ++cur;
+  }
+  s.previous = std::move(next);
+  for (const ContactEvent& e : events) {
+    Collider* a = e.a.get();
+    Collider* b = e.b.get();
+    if (!a || !b) continue;
+    DeliverSide(*a, *b, e, true);
+    a = e.a.get();
+    b = e.b.get();
+    if (a && b) DeliverSide(*b, *a, e, false);
+  }
+}
+
+// ---- stepping ----
+
+void Install();
+
+void StepOnce() {
+  auto& s = S();
+  if (s.colliders.empty() && s.bodies.empty()) {
+    s.previous.clear();
+    return;
+  }
+  Sync();
+  s.world->world.stepSimulation(static_cast<btScalar>(Physics::kFixedDeltaTime), 0);
+  WriteBack();
+  DeliverContacts();
+}
+
+void FramePhase() {
+  auto& s = S();
+  s.accumulator += time::DeltaTime();
+  int steps = 0;
+  while (s.accumulator >= Physics::kFixedDeltaTime - 1e-9) {
+    if (steps == Physics::kMaxStepsPerFrame) {
+      s.accumulator = 0;
+      break;
+    }
+    s.accumulator -= Physics::kFixedDeltaTime;
+    StepOnce();
+    ++steps;
+  }
+}
+
+void Install() {
+  static const bool installed = [] {
+    Runtime::AddHook(Phase::Physics, [] { FramePhase(); });
+    Runtime::AddResetHandler([] {
+      auto& s = S();
+      // Components have unregistered themselves while the objects were destroyed; drop what is left.
+      s.previous.clear();
+      for (auto& [order, e] : s.colliders) RemoveOwn(*e);
+      for (auto& [order, b] : s.bodies) RemoveBody(*b);
+      s.colliders.clear();
+      s.bodies.clear();
+      s.retired.clear();
+      s.world.reset();
+      s = State{};
+    });
+    return true;
+  }();
+  (void)installed;
+}
+
+// ---- ray casts ----
+
+struct RayFilter : btCollisionWorld::RayResultCallback {
+  btVector3 from, to;
+  std::uint32_t mask;
+  bool all;
+  std::vector<RaycastHit> hits;  // all: every hit; else the nearest
+  std::vector<btScalar> fractions;
+
+  RayFilter(const btVector3& f, const btVector3& t, std::uint32_t m, bool a) : from(f), to(t), mask(m), all(a) {}
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
+    const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    ColliderEntry* e = EntryOf(r.m_collisionObject, r.m_collisionObject->getUserIndex() == kBody ? child : -1);
+    if (!e) return m_closestHitFraction;
+    Collider* c = e->collider;
+    if (!((mask >> (c->gameObject().layer & 31)) & 1u)) return m_closestHitFraction;
+    if (c->isTrigger && !S().hit_triggers) return m_closestHitFraction;
+    RaycastHit hit;
+    hit.collider = c;
+    hit.point = Gl(from.lerp(to, r.m_hitFraction));
+    const btVector3 n = normal_in_world ? r.m_hitNormalLocal
+                                        : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    hit.normal = glm::normalize(Gl(n));
+    hit.distance = (to - from).length() * r.m_hitFraction;
+    if (all) {
+      for (std::size_t i = 0; i < hits.size(); ++i)
+        if (hits[i].collider == c) {
+          if (r.m_hitFraction < fractions[i]) {
+            hits[i] = hit;
+            fractions[i] = r.m_hitFraction;
+          }
+          return m_closestHitFraction;
+        }
+      hits.push_back(hit);
+      fractions.push_back(r.m_hitFraction);
+      m_collisionObject = r.m_collisionObject;
+      return m_closestHitFraction;
+    }
+    if (hits.empty()) hits.push_back(hit);
+    else hits[0] = hit;
+    m_closestHitFraction = r.m_hitFraction;
+    m_collisionObject = r.m_collisionObject;
+    return r.m_hitFraction;
+  }
+};
+
+std::vector<RaycastHit> Cast(const Ray& ray, float max_distance, std::uint32_t mask, bool all) {
+  auto& s = S();
+  if (s.structure_changed) Sync();
+  if (!s.world) return {};
+  const float len = glm::length(ray.direction);
+  if (!(len > 1e-9f) || !(max_distance > 0)) return {};
+  // Far enough to be unbounded for a room-sized scene, near enough for Bullet's float maths.
+  constexpr float kFar = 1e5f;
+  const float distance = std::min(max_distance, kFar);
+  const Vec3 dir = ray.direction / len;
+  RayFilter filter(Bt(ray.origin), Bt(ray.origin + dir * distance), mask, all);
+  s.world->world.rayTest(filter.from, filter.to, filter);
+  if (all) {
+    std::vector<std::size_t> idx(filter.hits.size());
+    for (std::size_t i = 0; i < idx.size(); ++i) idx[i] = i;
+    std::stable_sort(idx.begin(), idx.end(), [&](std::size_t a, std::size_t b) {
+      if (filter.fractions[a] != filter.fractions[b]) return filter.fractions[a] < filter.fractions[b];
+      return filter.hits[a].collider->order() < filter.hits[b].collider->order();
+    });
+    std::vector<RaycastHit> out;
+    for (std::size_t i : idx) out.push_back(filter.hits[i]);
+    return out;
+  }
+  return std::move(filter.hits);
+}
+
+}  // namespace
+
+// ---- registration ----
+
+std::uint64_t NextOrder() {
+  Install();
+  return S().next_order++;
+}
+
+void Register(Collider* c) {
+  Install();
+  auto e = std::make_unique<ColliderEntry>();
+  e->collider = c;
+  S().colliders[c->order()] = std::move(e);
+  S().structure_changed = true;
+}
+
+void Unregister(Collider* c) {
+  auto& s = S();
+  auto it = s.colliders.find(c->order());
+  if (it == s.colliders.end()) return;
+  ColliderEntry& e = *it->second;
+  if (s.world) {
+    RemoveOwn(e);
+    // A body built with this collider is rebuilt without it before anything steps or casts again.
+    for (auto& [order, b] : s.bodies)
+      if (std::find(b->children.begin(), b->children.end(), &e) != b->children.end()) RemoveBody(*b);
+  }
+  s.colliders.erase(it);
+  s.structure_changed = true;
+}
+
+void Register(Rigidbody* rb) {
+  Install();
+  auto b = std::make_unique<BodyEntry>();
+  b->rb = rb;
+  S().bodies[RA::Order(*rb)] = std::move(b);
+  S().structure_changed = true;
+}
+
+void Unregister(Rigidbody* rb) {
+  auto& s = S();
+  auto it = s.bodies.find(RA::Order(*rb));
+  if (it == s.bodies.end()) return;
+  if (s.world) RemoveBody(*it->second);
+  for (auto& [order, e] : s.colliders)
+    if (e->body == it->second.get()) e->body = nullptr;
+  s.bodies.erase(it);
+  s.structure_changed = true;
+}
+
+Rigidbody* AttachedRigidbody(const Collider& c) {
+  BodyEntry* b = BodyOf(c);
+  return b ? b->rb : nullptr;
+}
+
+bool BodyPosition(const Rigidbody* rb, Vec3& out) {
+  auto& s = S();
+  auto it = s.bodies.find(RA::Order(const_cast<Rigidbody&>(*rb)));
+  if (it == s.bodies.end() || !it->second->body) return false;
+  out = Gl(it->second->body->getWorldTransform().getOrigin());
+  return true;
+}
+
+}  // namespace detail
+
+// ---- Physics ----
+
+Vec3 Physics::gravity() { return detail::S().gravity; }
+
+void Physics::SetGravity(const Vec3& g) {
+  detail::Install();
+  auto& s = detail::S();
+  s.gravity = g;
+  if (s.world) s.world->world.setGravity(detail::Bt(g));
+}
+
+bool Physics::Raycast(const Ray& ray, RaycastHit* hit, float max_distance, std::uint32_t layer_mask) {
+  auto hits = detail::Cast(ray, max_distance, layer_mask, false);
+  if (hits.empty()) return false;
+  if (hit) *hit = hits.front();
+  return true;
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float max_distance, std::uint32_t layer_mask) {
+  return detail::Cast(ray, max_distance, layer_mask, true);
+}
+
+bool Physics::queriesHitTriggers() { return detail::S().hit_triggers; }
+void Physics::SetQueriesHitTriggers(bool hit) {
+  detail::Install();
+  detail::S().hit_triggers = hit;
+}
+
+void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
+  if (a < 0 || a > 31 || b < 0 || b > 31) {
+    log::Error("IgnoreLayerCollision: layers run from 0 to 31");
+    return;
+  }
+  detail::Install();
+  auto& s = detail::S();
+  auto set = [&](int x, int y) {
+    if (ignore) s.ignored[x] |= 1u << y;
+    else s.ignored[x] &= ~(1u << y);
+  };
+  set(a, b);
+  set(b, a);
+  // Pairs already found stay until their objects are added again: rebuild everything at the next sync.
+  for (auto& [order, e] : s.colliders) detail::RemoveOwn(*e);
+  for (auto& [order, body] : s.bodies) detail::RemoveBody(*body);
+  s.structure_changed = true;
+}
+
+bool Physics::GetIgnoreLayerCollision(int a, int b) { return detail::LayersIgnored(a, b); }
+
+void Physics::SyncTransforms() { detail::Sync(); }
+
+void Physics::Step() { detail::StepOnce(); }
+
+}  // namespace engine::physics
