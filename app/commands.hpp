@@ -37,7 +37,7 @@ void RegisterDeviceCommands(CommandRegistry& registry);
 void RegisterPermissionCommands(CommandRegistry& registry);
 // @tap, @hold, @drag, @press, @buttons.
 void RegisterTouchCommands(CommandRegistry& registry);
-// @camera-feed and the frame commands.
+// @camera-feed, @screenshot.
 void RegisterRenderCommands(CommandRegistry& registry);
 // @gallery.
 void RegisterMediaCommands(CommandRegistry& registry);

@@ -2,7 +2,9 @@
 
 #include "app/commands.hpp"
 #include "app/device.hpp"
+#include "engine/image.hpp"
 #include "engine/render/camera_feed.hpp"
+#include "engine/render/compositor.hpp"
 
 namespace com::kelvane::glowtide::app {
 
@@ -14,6 +16,13 @@ void RegisterRenderCommands(CommandRegistry& registry) {
       return true;
     }
     if (!engine::render::LoadCameraFeed(args[0])) device.Answer("@error @camera-feed: cannot read " + args[0]);
+    return true;
+  });
+  registry.Add("screenshot", "@screenshot FILE", [](Device& device, const std::vector<std::string>& args) {
+    if (args.size() != 1) return false;
+    engine::image::Texture frame;
+    if (!engine::render::ComposeScreen(frame) || !engine::image::WritePng(frame, args[0]))
+      device.Answer("@error @screenshot: cannot write " + args[0]);
     return true;
   });
 }

@@ -6,6 +6,7 @@
 
 #include "engine/bundles.hpp"
 #include "engine/log.hpp"
+#include "engine/render/animator_controller.hpp"
 #include "engine/runtime.hpp"
 #include "engine/world.hpp"
 
@@ -103,7 +104,9 @@ std::shared_ptr<BundleRequest> Manager::LoadBundleAsync(const std::string& name)
   const bool failed = bundle == nullptr;
   CompleteLater(request, failed, [state = state_, request, bundle] {
     request->bundle = bundle;
-    if (bundle) state->loaded.push_back(bundle);
+    if (!bundle) return;
+    state->loaded.push_back(bundle);
+    for (const auto& controller : bundle->controllers()) render::AddController(controller);
   });
   return request;
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "engine/bundles.hpp"
+#include "engine/render/animator_controller.hpp"
 
 namespace engine::bundles {
 
@@ -86,11 +87,43 @@ bool Manifest::Contains(std::string_view bundle) const {
 std::optional<Bundle> Bundle::Parse(std::string name, std::string_view text, std::string& error) {
   Bundle bundle;
   bundle.name_ = std::move(name);
-  const bool ok = ForEachEntry(text, kBundleHeader, error, [&](std::string_view keyword, std::string_view value) {
+  struct Definition {
+    std::string name;
+    std::string text;
+  };
+  std::vector<Definition> definitions;
+  bool inController = false;
+  bool ok = ForEachEntry(text, kBundleHeader, error, [&](std::string_view keyword, std::string_view value) {
+    if (inController) {
+      if (keyword == "end" && value.empty())
+        inController = false;
+      else
+        definitions.back().text.append(keyword).append(" ").append(value).append("\n");
+      return true;
+    }
+    if (keyword == "controller" && IsPlainName(value)) {
+      definitions.push_back({std::string(value), {}});
+      inController = true;
+      return true;
+    }
     if (keyword != "asset" || value.empty()) return false;
     bundle.assets_.emplace_back(value);
     return true;
   });
+  if (ok && inController) {
+    error = "controller \"" + definitions.back().name + "\" has no \"end\"";
+    ok = false;
+  }
+  for (std::size_t i = 0; ok && i < definitions.size(); ++i) {
+    std::string why;
+    auto controller = render::AnimatorController::Parse(definitions[i].name, definitions[i].text, why);
+    if (!controller) {
+      error = "controller \"" + definitions[i].name + "\", " + why;
+      ok = false;
+    } else {
+      bundle.controllers_.push_back(std::make_shared<const render::AnimatorController>(std::move(*controller)));
+    }
+  }
   if (!ok) return std::nullopt;
   return bundle;
 }

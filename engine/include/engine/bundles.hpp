@@ -9,6 +9,9 @@
 //
 // Empty lines and lines starting with '#' are skipped. An asset whose name ends in ".template" is an object
 // template: its file name without folder and extension names a template registered with engine::Templates.
+// A bundle may also define animator controllers, each from a line "controller NAME" to a line "end"
+// (the lines between are described in engine/render/animator_controller.hpp); loading the bundle adds
+// them to the controller library.
 // Files are read when asked; every operation completes on a later frame, so callers poll it like a load.
 #include <memory>
 #include <optional>
@@ -17,6 +20,10 @@
 #include <vector>
 
 #include "engine/routine.hpp"
+
+namespace engine::render {
+struct AnimatorController;
+}
 
 namespace engine::bundles {
 
@@ -59,6 +66,8 @@ class Bundle {
   const std::vector<std::string>& GetAllAssetNames() const { return assets_; }
   // By full name, or by file name without folder and extension.
   bool Contains(std::string_view asset) const;
+  // The animator controllers it defines, in order.
+  const std::vector<std::shared_ptr<const render::AnimatorController>>& controllers() const { return controllers_; }
   // Fails (logged) for an asset the bundle lacks, one that is not a template, or a template nobody registered.
   std::shared_ptr<TemplateRequest> LoadTemplateAsync(std::string_view asset) const;
 
@@ -66,6 +75,7 @@ class Bundle {
   const std::string* Find(std::string_view asset) const;
   std::string name_;
   std::vector<std::string> assets_;
+  std::vector<std::shared_ptr<const render::AnimatorController>> controllers_;
 };
 
 struct BundleRequest : AsyncOperation {

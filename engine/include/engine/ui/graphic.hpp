@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/image.hpp"
 #include "engine/math.hpp"
 #include "engine/object.hpp"
 
@@ -11,13 +12,13 @@ namespace engine::ui {
 class Canvas;
 class RectTransform;
 
-// A picture reference; the pixels stay with whoever loaded them.
+// A picture reference: the whole of a texture shared with whoever loaded it.
 struct Sprite {
   std::string name;
   int width = 0;
   int height = 0;
   Vec2 pivot{0.5f, 0.5f};
-  std::shared_ptr<const void> texture;
+  std::shared_ptr<const image::Texture> texture;
 };
 
 // Base of everything a UI raycast can hit.

@@ -1,0 +1,35 @@
+#pragma once
+// The frame compositor: draws a frame on the CPU only when something asks for one. A frame is the camera
+// feed (behind cameras whose object carries an enabled ar::VideoBackground, scaled to cover the frame and
+// centred) or the first camera's background colour, then what each camera sees in order: sprites and their
+// textures under perspective, meshes in their material's colour and particles as small squares, sorted by
+// sorting layer, order in layer and distance (farthest first). The screen adds the canvases on top: images
+// with their sprites, colours and group alpha (texts are not drawn). Frames are opaque.
+#include <vector>
+
+#include "engine/camera.hpp"
+#include "engine/image.hpp"
+#include "engine/object.hpp"
+
+namespace engine::render {
+
+// A camera's post-render step. When its camera renders and WantsImage is true, it gets the frame that the
+// cameras up to and including its own drew, and a destination of the same size that the rest of the
+// frame is drawn on; nothing the step puts there reaches a capture of another step.
+class ImageEffect : public Component {
+ public:
+  virtual bool WantsImage() const = 0;
+  virtual void OnRenderImage(const image::Texture& source, image::Texture& destination) = 0;
+
+ protected:
+  void Awake() override;
+};
+
+// Draws the background and those cameras' content at width x height into `out` (resized as needed).
+// False (logged) for a size below 1 pixel.
+bool ComposeCameras(const std::vector<Camera*>& cameras, int width, int height, image::Texture& out);
+// The whole frame as the screen shows it, at the screen's size: every camera, then the canvases.
+image::Texture ComposeScreen();
+bool ComposeScreen(image::Texture& out);
+
+}  // namespace engine::render

@@ -1,0 +1,34 @@
+#pragma once
+// The frame loop's animation phase (after the routines, with the tweens): components of one type enrol
+// when created and are stepped in creation order while active and enabled.
+#include <vector>
+
+#include "engine/object.hpp"
+#include "engine/runtime.hpp"
+
+namespace engine::render::detail {
+
+template <typename T>
+std::vector<Weak<T>>& Enrolled() {
+  static std::vector<Weak<T>> all;
+  return all;
+}
+
+// `step(T&)` runs for each live, active and enabled component every frame.
+template <typename T, typename Step>
+void Enrol(T* component, Step step) {
+  static const bool installed = [step] {
+    Runtime::AddHook(Phase::Tweens, [step] {
+      auto& all = Enrolled<T>();
+      std::erase_if(all, [](const Weak<T>& c) { return !c; });
+      const auto snapshot = all;
+      for (const Weak<T>& c : snapshot)
+        if (c && c->IsActiveAndEnabled()) step(*c);
+    });
+    return true;
+  }();
+  (void)installed;
+  Enrolled<T>().emplace_back(component);
+}
+
+}  // namespace engine::render::detail

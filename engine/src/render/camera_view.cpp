@@ -1,0 +1,27 @@
+#include "camera_view.hpp"
+
+namespace engine::render::detail {
+
+std::vector<Camera*> DrawingCameras() { return Camera::allCameras(); }
+
+CameraView::CameraView(const Camera& camera, int width, int height)
+    : camera_(camera),
+      scaleX_(static_cast<float>(width) / static_cast<float>(std::max(1, camera.pixelWidth()))),
+      scaleY_(static_cast<float>(height) / static_cast<float>(std::max(1, camera.pixelHeight()))),
+      height_(height),
+      near_(camera.nearClipPlane),
+      position_(camera.transform().position()),
+      forward_(camera.transform().forward()),
+      up_(camera.transform().up()),
+      background_(camera.backgroundColor),
+      cullingMask_(camera.cullingMask) {}
+
+Vec3 CameraView::ToFrame(const Vec3& world) const {
+  // The camera's own projection, scaled to the frame when the frame is not the camera's size.
+  const Vec3 s = camera_.WorldToScreenPoint(world);
+  return {s.x * scaleX_, height_ - s.y * scaleY_, s.z};
+}
+
+float CameraView::Depth(const Vec3& world) const { return glm::dot(world - position_, forward_); }
+
+}  // namespace engine::render::detail

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "engine/image.hpp"
+#include "engine/log.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/render/texture.hpp"
+#include "engine/world.hpp"
+#include "tests/support/device_fixture.hpp"
+
+using namespace engine::render;
+
+using TextureTest = test_support::DeviceTest;
+
+TEST_F(TextureTest, PixelsCountFromTheBottomLeftAndSpritesMustLieInside) {
+  TextureRef t = NewTexture(4, 2, {0, 0, 1, 1});
+  SetPixel(*t, 0, 0, {1, 0, 0, 1});
+  EXPECT_EQ(t->pixels[(1 * 4 + 0) * 4 + 0], 255);  // bottom row is the last in memory
+  EXPECT_EQ(GetPixel(*t, 0, 0), (engine::Color{1, 0, 0, 1}));
+  EXPECT_EQ(GetPixel(*t, 9, 9), (engine::Color{0, 0, 0, 0}));
+  SetPixel(*t, -1, 0, {1, 1, 1, 1});  // outside: ignored
+
+  auto sprite = Sprite::Create(t, {2, 0, 2, 2}, {0.5f, 0.5f});
+  ASSERT_TRUE(sprite);
+  EXPECT_FLOAT_EQ(sprite->size().x, 0.02f);
+  EXPECT_FALSE(Sprite::Create(t, {3, 0, 2, 2}));
+  EXPECT_FALSE(Sprite::Create(nullptr, {0, 0, 1, 1}));
+  EXPECT_TRUE(sink->Contains(engine::LogLevel::Error, "does not lie inside the texture 4x2"));
+}
+
+TEST_F(TextureTest, TemporaryTexturesComeBackFromThePoolAndBlitScales) {
+  TextureRef a = GetTemporary(8, 4);
+  ReleaseTemporary(a);
+  ReleaseTemporary(a);
+  EXPECT_EQ(TemporaryPoolCount(), 1);
+  EXPECT_EQ(GetTemporary(8, 4), a);
+  EXPECT_NE(GetTemporary(8, 4), a);
+  SetActive(a);
+  EXPECT_EQ(Active(), a);
+
+  engine::image::Texture source = MakeTexture(2, 2, {1, 1, 1, 1});
+  SetPixel(source, 0, 1, {1, 0, 0, 1});  // top-left red
+  engine::image::Texture half = MakeTexture(8, 8);
+  Blit(source, half);
+  EXPECT_EQ(GetPixel(half, 0, 7), (engine::Color{1, 0, 0, 1}));
+  EXPECT_EQ(GetPixel(half, 7, 0), (engine::Color{1, 1, 1, 1}));
+
+  // Drawn in pixels with y going down: the mark sits in the bottom-right corner.
+  engine::image::Texture frame = MakeTexture(20, 10, {0, 0, 0, 1});
+  DrawTexture(frame, {15, 7, 4, 2}, MakeTexture(4, 2, {0, 1, 0, 1}));
+  EXPECT_EQ(GetPixel(frame, 16, 1), (engine::Color{0, 1, 0, 1}));
+  EXPECT_EQ(GetPixel(frame, 16, 5), (engine::Color{0, 0, 0, 1}));
+
+  const auto jpeg = EncodeToJPG(frame);
+  const auto decoded = engine::image::TryDecode(jpeg);
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded->width, 20);
+  EXPECT_EQ(engine::image::Sniff(EncodeToPNG(frame)), engine::image::Format::Png);
+}
+
+TEST_F(TextureTest, RenderersShareAMaterialUntilOneAsksForItsOwn) {
+  auto shared = std::make_shared<Material>();
+  shared->name = "Slime";
+  auto* a = engine::World::Create("A")->AddComponent<MeshRenderer>();
+  auto* b = engine::World::Create("B")->AddComponent<MeshRenderer>();
+  a->SetSharedMaterial(shared);
+  b->SetSharedMaterial(shared);
+  a->material().SetTextureOffset(kMainTex, {-0.2f, 0.1f});
+  EXPECT_EQ(a->material().mainTextureOffset, (engine::Vec2{-0.2f, 0.1f}));
+  EXPECT_EQ(shared->mainTextureOffset, (engine::Vec2{0, 0}));
+  EXPECT_EQ(b->sharedMaterial(), shared);
+  EXPECT_EQ(a->material().name, "Slime (Instance)");
+  shared->SetFloat("_ClipPos", 1.5f);
+  EXPECT_FLOAT_EQ(b->sharedMaterial()->GetFloat("_ClipPos"), 1.5f);
+  EXPECT_FALSE(a->material().HasProperty("_ClipPos"));
+
+  auto mesh = std::make_shared<Mesh>();
+  mesh->vertices = {{0, 0, 0}, {0, 1, 0}, {1, 0, 2}};
+  mesh->triangles = {0, 1, 2, 0, 1, 7};
+  mesh->RecalculateBounds();
+  mesh->RecalculateNormals();
+  EXPECT_EQ(mesh->bounds().size(), (engine::Vec3{1, 1, 2}));
+  EXPECT_FALSE(mesh->IsValidTriangle(3));
+  a->gameObject().AddComponent<MeshFilter>()->mesh = mesh;
+  a->transform().localPosition = {10, 0, 0};
+  EXPECT_EQ(a->bounds().center, (engine::Vec3{10.5f, 0.5f, 1}));
+}
