@@ -46,6 +46,15 @@ inline constexpr std::string_view kStickerButton = "StickerButton";
 inline constexpr std::string_view kHthTiles = "HTHTiles";
 inline constexpr std::string_view kPopup3DStickerAwarded = "Popup3DStickerAwarded";
 
+// The AR objects of the lobby, markers and day-of-show scenes.
+inline constexpr std::string_view kArControllerObject = "ARController";
+inline constexpr std::string_view kAnchorControllerObject = "ARAnchorController";
+inline constexpr std::string_view kAnchorStageObject = "AnchorStage";
+inline constexpr std::string_view kContentContainerObject = "ARContent";
+inline constexpr std::string_view kArTickObject = "ARTick";
+inline constexpr std::string_view kArTickAnimator = "Tick";
+inline constexpr std::string_view kArTargetObject = "Target";
+
 // The lobby's objects.
 inline constexpr std::string_view kPacksPromptSwitchObject = "PacksPromptSwitch";
 

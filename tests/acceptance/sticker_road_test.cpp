@@ -109,8 +109,9 @@ TEST_F(StickerRoad, DemoSessionDownloadsThePackAndTheNextRunOpensTheStickerAtOnc
   EXPECT_EQ(downloads, expected);
 
   EXPECT_TRUE(Has(first.err, "\n@state DownloadStickerPackCheck Iddle\n@button StickersDownloadButton\n")) << first.err;
-  EXPECT_TRUE(Has(first.err, "\n@changed StickersInstructions\n@state StickersInstructions DownloadStickerPackCheck\n"))
-      << first.err;
+  // The lobby scene's AR objects log between the two lines.
+  EXPECT_TRUE(Has(first.err, "\n@changed StickersInstructions\n")) << first.err;
+  EXPECT_TRUE(Has(first.err, "\n@state StickersInstructions DownloadStickerPackCheck\n")) << first.err;
 
   // Every file in the cache folder of its sticker, as served.
   for (const DemoSticker& s : kStickers) {
