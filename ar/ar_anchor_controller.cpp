@@ -4,6 +4,7 @@
 #include <random>
 #include <string>
 
+#include "ar/ar_object_repositioner.hpp"
 #include "ar/ar_tick.hpp"
 #include "engine/input.hpp"
 #include "engine/log.hpp"
@@ -53,6 +54,8 @@ void ARAnchorController::Awake() {
       [self = engine::Weak<ARAnchorController>(this)]() -> engine::GameObject* {
         return self ? self->previousAnchor() : nullptr;
       });
+  dragToConnection_ = ARObjectRepositioner::OnDragTo.Connect([this](engine::Vec2 pos) { OnDraggingTo(pos); });
+  dragEndConnection_ = ARObjectRepositioner::OnDragEnd.Connect([this] { OnDragEnd(); });
   tickConnection_ = glowtide::ARTick::OnAnchorTickComplete.Connect(
       [this](engine::GameObject* anchor) { OnAnchorTickComplete(anchor); });
 }

@@ -1,9 +1,19 @@
 // Placeholder templates of the authored content: each root carries the record component the asset-bundle
-// loader fills in. The games' own parts join with the games. The built-in sticker templates are empty roots
-// until the AR object family joins them.
+// loader fills in. The games' own parts join with the games. The built-in sticker templates: the blank 2D
+// one that plays a downloaded sprite sheet, and the 3D ones chosen by sticker id.
 #include <string>
+#include <type_traits>
 
+#include "ar/ar_object_pinch_scaler.hpp"
+#include "ar/ar_object_repositioner.hpp"
+#include "ar/ar_object_rotator.hpp"
+#include "ar/ar_sticker.hpp"
+#include "ar/sticker_animator_controller.hpp"
+#include "ar/sticker_audio.hpp"
 #include "content/asset_loader.hpp"
+#include "engine/audio.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/render/renderer.hpp"
 #include "content/bundle_data.hpp"
 #include "engine/world.hpp"
 #include "scenes/scene_names.hpp"
@@ -18,6 +28,44 @@ void RegisterWithRecord(std::string_view name) {
     root.AddComponent<Data>()->SetMeta(AssetLoader::TemplateMeta(template_name));
   });
 }
+// What every placed sticker carries: its touch target and the pinch, twist and move handlers, and the audio
+// source its sound plays on.
+void AddManipulation(engine::GameObject& root, engine::Vec3 touchCenter, engine::Vec3 touchSize) {
+  auto* collider = root.AddComponent<engine::physics::BoxCollider>();
+  collider->center = touchCenter;
+  collider->size = touchSize;
+  root.AddComponent<ar::ARObjectPinchScaler>();
+  root.AddComponent<ar::ARObjectRotator>();
+  root.AddComponent<ar::ARObjectRepositioner>();
+  root.AddComponent<engine::AudioSource>();
+}
+
+// The blank 2D sticker: the sprite over its drop shadow (first child, and its first child), animated from
+// the sprite sheet the loader hands over.
+void BuildBlankSticker(engine::GameObject& root) {
+  engine::GameObject* sprite = engine::World::Create(std::string(scene_names::kStickerSpriteObject), &root);
+  auto* renderer = sprite->AddComponent<engine::render::SpriteRenderer>();
+  engine::GameObject* shadow = engine::World::Create(std::string(scene_names::kStickerShadowObject), sprite);
+  shadow->transform().SetLocalEulerAngles({90, 0, 0});
+  shadow->AddComponent<engine::render::SpriteRenderer>()->color = {0, 0, 0, 0.35f};
+  AddManipulation(root, {0, 0.5f, 0}, {1, 1, 0.2f});
+  root.AddComponent<StickerAnimatorController>();
+  root.AddComponent<ARSticker>()->sprite = renderer;
+}
+
+// A 3D sticker: its model's place under the root; the sound it plays on its animation's events.
+template <typename Audio>
+void Build3DSticker(engine::GameObject& root) {
+  engine::World::Create(std::string(scene_names::kStickerModelObject), &root);
+  AddManipulation(root, {0, 0.5f, 0}, {1, 1, 1});
+  if constexpr (!std::is_void_v<Audio>) root.AddComponent<Audio>();
+  root.AddComponent<ar::ARObject>();
+}
+
+template <typename Audio>
+void Register3DSticker(std::string_view name) {
+  engine::Templates::Register(std::string(name), Build3DSticker<Audio>);
+}
 }  // namespace
 
 void RegisterContentTemplates() {
@@ -26,10 +74,12 @@ void RegisterContentTemplates() {
                                 scene_names::kBasketballDosTemplate})
     RegisterWithRecord<GameData>(game);
   RegisterWithRecord<StickerData>(scene_names::kAuthoredStickerTemplate);
-  for (std::string_view sticker : {scene_names::kBlankStickerTemplate, scene_names::kBallStickerTemplate,
-                                   scene_names::kSlimeStickerTemplate, scene_names::kBlimpStickerTemplate,
-                                   scene_names::kWendricStickerTemplate, scene_names::kPellamStickerTemplate})
-    engine::Templates::Register(std::string(sticker), [](engine::GameObject&) {});
+  engine::Templates::Register(std::string(scene_names::kBlankStickerTemplate), BuildBlankSticker);
+  Register3DSticker<BasketballStickerAudio>(scene_names::kBallStickerTemplate);
+  Register3DSticker<SlimeStickerAudio>(scene_names::kSlimeStickerTemplate);
+  for (std::string_view sticker : {scene_names::kBlimpStickerTemplate, scene_names::kWendricStickerTemplate,
+                                   scene_names::kPellamStickerTemplate})
+    Register3DSticker<void>(sticker);
 }
 
 }  // namespace com::kelvane::glowtide

@@ -55,6 +55,13 @@ inline constexpr std::string_view kArTickObject = "ARTick";
 inline constexpr std::string_view kArTickAnimator = "Tick";
 inline constexpr std::string_view kArTargetObject = "Target";
 
+// What the games leave outside their templates, removed when the games menu is entered.
+inline constexpr std::string_view kMalletParentObject = "MalletParent";
+inline constexpr std::string_view kMalletRestingPositionObject = "MalletRestingPosition";
+inline constexpr std::string_view kMittObject = "Mitt";
+inline constexpr std::string_view kFootballBallTemplate = "FootballBall";
+inline constexpr std::string_view kFootballDirectionPointTemplate = "FootballDirectionPoint";
+
 // The lobby's objects.
 inline constexpr std::string_view kPacksPromptSwitchObject = "PacksPromptSwitch";
 
@@ -78,5 +85,9 @@ inline constexpr std::string_view kSlimeStickerTemplate = "SlimeSticker";
 inline constexpr std::string_view kBlimpStickerTemplate = "BlimpSticker";
 inline constexpr std::string_view kWendricStickerTemplate = "WendricSticker";
 inline constexpr std::string_view kPellamStickerTemplate = "PellamSticker";
+// Parts of the sticker templates.
+inline constexpr std::string_view kStickerSpriteObject = "Sprite";
+inline constexpr std::string_view kStickerShadowObject = "DropShadow";
+inline constexpr std::string_view kStickerModelObject = "Model";
 
 }  // namespace com::kelvane::glowtide::scene_names

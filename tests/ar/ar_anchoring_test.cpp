@@ -11,7 +11,7 @@
 #include "engine/world.hpp"
 #include "framework/boot/application_controller.hpp"
 #include "framework/state/state_machine.hpp"
-#include "tests/app/boot_fixture.hpp"
+#include "tests/ar/ar_scene_fixture.hpp"
 
 namespace {
 
@@ -20,51 +20,23 @@ using com::kelvane::glowtide::ARTick;
 using com::kelvane::utils::ApplicationController;
 using com::kelvane::utils::State;
 using com::kelvane::utils::StateMachine;
-namespace device = engine::ar::device;
 
 constexpr engine::Vec2 kFirstTap{540, 600};
 constexpr engine::Vec2 kSecondTap{300, 500};
 
-class ArAnchoring : public app_test::BootFixture {
+class ArAnchoring : public ar_test::ArScene {
  protected:
   void SetUp() override {
-    BootFixture::SetUp();
+    ArScene::SetUp();
     changed = ARAnchorController::OnAnchorChanged.Connect([this](engine::GameObject* anchor) {
       events.push_back(anchor != nullptr ? "changed" : "changed none");
     });
     set = ARAnchorController::OnAnchorSet.Connect([this](engine::GameObject*) { events.push_back("set"); });
-    // Into the lobby (its scene loads with the AR objects) with a floor in sight.
-    Lines({"@permission camera granted", "@seconds 1", R"({"action":"state","data":{"id":"stickers"}})",
-           "@seconds 0.5", "@ar floor found"});
-    ASSERT_EQ(Current(), State::EverGreen);
-    ASSERT_NE(Controller(), nullptr);
   }
-  static State Current() { return StateMachine::Instance()->currentState(); }
-  static ARAnchorController* Controller() {
-    return ApplicationController::Instance()->arAnchorController.get();
-  }
-  void Enter(State state) {
-    StateMachine::Instance()->ChangeState(state);
-    device->RunFrames(1);
-  }
-  void Tap(engine::Vec2 at) {
-    Lines({"@tap " + std::to_string(at.x) + " " + std::to_string(at.y), "@frames 3"});
-  }
-  void Hold(engine::Vec2 at, double seconds) {
-    Lines({"@hold " + std::to_string(at.x) + " " + std::to_string(at.y) + " " + std::to_string(seconds)});
-  }
-  static engine::Vec3 FloorAt(engine::Vec2 at) { return device::HitTest(at)->position; }
-  static engine::Vec3 AnchorAt() { return Controller()->previousAnchor()->transform().position(); }
   static int Named(std::string_view name) {
     int n = 0;
     for (engine::GameObject* go : engine::World::Objects()) n += go->name == name && !go->IsDestroyed();
     return n;
-  }
-  // In the placement instructions, with the controls shown after their second.
-  void ReadyToPlace() {
-    Enter(State::StickersInstructions);
-    Lines({"@seconds 1.1"});
-    ASSERT_TRUE(Controller()->gameObject().activeSelf());
   }
 
   std::vector<std::string> events;
