@@ -4,6 +4,11 @@
 #include "ar/ar_camera.hpp"
 #include "ar/ar_controller.hpp"
 #include "ar/ar_light_controller.hpp"
+#include "ar/ar_object_loader.hpp"
+#include "ar/ar_preloader.hpp"
+#include "ar/mallet_controller.hpp"
+#include "ar/sticker_soundtracks.hpp"
+#include "engine/audio.hpp"
 #include "ar/ar_target.hpp"
 #include "ar/ar_tick.hpp"
 #include "bridge/notification_qr_ui.hpp"
@@ -38,11 +43,31 @@ void AddTick(engine::GameObject& stage, engine::ar::PlaneFinder& planeFinder) {
   tick->planeFinder = &planeFinder;
 }
 
+// The content loader with its soundtrack player and effect templates, filling the container under the
+// anchor stage; the loading indicator; the cleaner of the games' leftovers.
+void AddContentLoader(engine::GameObject& content) {
+  engine::GameObject* loaderObject = Create(scene_names::kContentLoaderObject);
+  auto* soundtracks = loaderObject->AddComponent<StickerSoundtracks>();
+  soundtracks->audioSource = loaderObject->AddComponent<engine::AudioSource>();
+  auto* loader = loaderObject->AddComponent<ar::ARObjectLoader>();
+  loader->stickerSoundtracks = soundtracks;
+  loader->container = &content;
+  loader->stickerPortalTemplate = scene_names::kStickerPortalTemplate;
+  loader->stickerSmokeTemplate = scene_names::kStickerSmokeTemplate;
+  loader->stickerSparksTemplate = scene_names::kStickerSparksTemplate;
+  engine::GameObject* preloader = Create(scene_names::kPreloaderObject);
+  engine::GameObject* indicator = Create(scene_names::kPreloaderIndicator, preloader);
+  auto* animator = indicator->AddComponent<animation::ScaleAnimator>();
+  animator->scaleDown = 0.0f;
+  preloader->AddComponent<ARPreloader>()->preloader = animator;
+  loaderObject->AddComponent<MalletController>();
+}
+
 // The anchor controller with its plane finder and tap listener on one object; the anchor stage (with the
 // content container and the tick) that every new anchor takes.
 void AddAnchoring() {
   engine::GameObject* stage = Create(scene_names::kAnchorStageObject);
-  Create(scene_names::kContentContainerObject, stage);
+  engine::GameObject* content = Create(scene_names::kContentContainerObject, stage);
   engine::GameObject* controllerObject = Create(scene_names::kAnchorControllerObject);
   auto* planeFinder = controllerObject->AddComponent<engine::ar::PlaneFinder>();
   controllerObject->AddComponent<engine::ar::AnchorInputListener>();
@@ -56,6 +81,7 @@ void AddAnchoring() {
     if (weak) weak->OnAutomaticHitTest(&result);
   });
   AddTick(*stage, *planeFinder);
+  AddContentLoader(*content);
 }
 
 // The AR camera tagged main with the tracker's camera components, the light, the runtime's starter and

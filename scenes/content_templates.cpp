@@ -1,6 +1,7 @@
 // Placeholder templates of the authored content: each root carries the record component the asset-bundle
 // loader fills in. The games' own parts join with the games. The built-in sticker templates: the blank 2D
 // one that plays a downloaded sprite sheet, and the 3D ones chosen by sticker id.
+#include <memory>
 #include <string>
 #include <type_traits>
 
@@ -11,6 +12,10 @@
 #include "ar/sticker_animator_controller.hpp"
 #include "ar/sticker_audio.hpp"
 #include "content/asset_loader.hpp"
+#include "effects/simple_board_fx.hpp"
+#include "engine/log.hpp"
+#include "engine/render/animator.hpp"
+#include "engine/render/animator_controller.hpp"
 #include "engine/audio.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/render/renderer.hpp"
@@ -62,6 +67,39 @@ void Build3DSticker(engine::GameObject& root) {
   root.AddComponent<ar::ARObject>();
 }
 
+// A sticker effect: a square sprite of its colour, its animator resting until PlayFX plays "fxanim", whose
+// end event completes the effect.
+struct EffectLook {
+  std::string_view name;
+  engine::Color color;
+  float seconds;
+};
+constexpr EffectLook kEffects[] = {{scene_names::kStickerPortalTemplate, {0.55f, 0.25f, 0.85f, 0.8f}, 1.0f},
+                                   {scene_names::kStickerSmokeTemplate, {0.8f, 0.8f, 0.8f, 0.7f}, 0.5f},
+                                   {scene_names::kStickerSparksTemplate, {1.0f, 0.85f, 0.2f, 0.9f}, 0.8f}};
+
+void RegisterEffect(const EffectLook& look) {
+  const std::string name(look.name);
+  const std::string seconds = std::to_string(look.seconds);
+  std::string error;
+  auto controller = engine::render::AnimatorController::Parse(
+      name, "state idle 1 loop\nstate fxanim " + seconds + "\nevent fxanim " + seconds + " OnAnimationComplete\n",
+      error);
+  if (!controller) {
+    engine::log::Error("Effect " + name + ": " + error);
+    return;
+  }
+  auto shared = std::make_shared<const engine::render::AnimatorController>(std::move(*controller));
+  auto texture = engine::render::NewTexture(64, 64, {1, 1, 1, 1});
+  engine::Templates::Register(name, [shared, texture, look](engine::GameObject& root) {
+    auto* renderer = root.AddComponent<engine::render::SpriteRenderer>();
+    renderer->sprite = engine::render::Sprite::Create(texture, {0, 0, 64, 64});
+    renderer->color = look.color;
+    root.AddComponent<engine::render::Animator>()->SetController(shared);
+    root.AddComponent<fx::SimpleBoardFX>();
+  });
+}
+
 template <typename Audio>
 void Register3DSticker(std::string_view name) {
   engine::Templates::Register(std::string(name), Build3DSticker<Audio>);
@@ -75,6 +113,8 @@ void RegisterContentTemplates() {
     RegisterWithRecord<GameData>(game);
   RegisterWithRecord<StickerData>(scene_names::kAuthoredStickerTemplate);
   engine::Templates::Register(std::string(scene_names::kBlankStickerTemplate), BuildBlankSticker);
+  fx::RegisterSimpleBoardFXEvents();
+  for (const EffectLook& effect : kEffects) RegisterEffect(effect);
   Register3DSticker<BasketballStickerAudio>(scene_names::kBallStickerTemplate);
   Register3DSticker<SlimeStickerAudio>(scene_names::kSlimeStickerTemplate);
   for (std::string_view sticker : {scene_names::kBlimpStickerTemplate, scene_names::kWendricStickerTemplate,

@@ -54,6 +54,13 @@ inline constexpr std::string_view kContentContainerObject = "ARContent";
 inline constexpr std::string_view kArTickObject = "ARTick";
 inline constexpr std::string_view kArTickAnimator = "Tick";
 inline constexpr std::string_view kArTargetObject = "Target";
+inline constexpr std::string_view kContentLoaderObject = "ARObjectLoader";
+inline constexpr std::string_view kPreloaderObject = "ARPreloader";
+inline constexpr std::string_view kPreloaderIndicator = "Indicator";
+// The effects of a 2D sticker's placement and removal.
+inline constexpr std::string_view kStickerPortalTemplate = "StickerPortal";
+inline constexpr std::string_view kStickerSmokeTemplate = "StickerSmoke";
+inline constexpr std::string_view kStickerSparksTemplate = "StickerSparks";
 
 // What the games leave outside their templates, removed when the games menu is entered.
 inline constexpr std::string_view kMalletParentObject = "MalletParent";
