@@ -9,6 +9,7 @@ namespace com::kelvane::fx {
 
 void RegisterSimpleBoardFXEvents() {
   engine::render::RegisterAnimationMethod("OnAnimationComplete", &SimpleBoardFX::OnAnimationComplete);
+  engine::render::RegisterAnimationMethod("StopFX", &SimpleBoardFX::StopFX);
 }
 
 void SimpleBoardFX::Awake() {

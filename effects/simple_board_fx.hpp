@@ -43,7 +43,7 @@ class SimpleBoardFX : public engine::Component {
   void Update() override;
 };
 
-// Lets the effects' clips call OnAnimationComplete.
+// Lets the effects' clips call OnAnimationComplete and StopFX.
 void RegisterSimpleBoardFXEvents();
 
 }  // namespace com::kelvane::fx

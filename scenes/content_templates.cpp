@@ -52,7 +52,9 @@ void BuildBlankSticker(engine::GameObject& root) {
   auto* renderer = sprite->AddComponent<engine::render::SpriteRenderer>();
   engine::GameObject* shadow = engine::World::Create(std::string(scene_names::kStickerShadowObject), sprite);
   shadow->transform().SetLocalEulerAngles({90, 0, 0});
-  shadow->AddComponent<engine::render::SpriteRenderer>()->color = {0, 0, 0, 0.35f};
+  auto* shadowRenderer = shadow->AddComponent<engine::render::SpriteRenderer>();
+  shadowRenderer->color = {0, 0, 0, 0.35f};
+  shadowRenderer->sortingOrder = -2;  // under the sticker, which sorts at -1
   AddManipulation(root, {0, 0.5f, 0}, {1, 1, 0.2f});
   root.AddComponent<StickerAnimatorController>();
   root.AddComponent<ARSticker>()->sprite = renderer;
@@ -68,7 +70,7 @@ void Build3DSticker(engine::GameObject& root) {
 }
 
 // A sticker effect: a square sprite of its colour, its animator resting until PlayFX plays "fxanim", whose
-// end event completes the effect.
+// end events complete the effect and then put it out of sight.
 struct EffectLook {
   std::string_view name;
   engine::Color color;
@@ -83,7 +85,9 @@ void RegisterEffect(const EffectLook& look) {
   const std::string seconds = std::to_string(look.seconds);
   std::string error;
   auto controller = engine::render::AnimatorController::Parse(
-      name, "state idle 1 loop\nstate fxanim " + seconds + "\nevent fxanim " + seconds + " OnAnimationComplete\n",
+      name,
+      "state idle 1 loop\nstate fxanim " + seconds + "\nevent fxanim " + seconds + " OnAnimationComplete\nevent fxanim " +
+          seconds + " StopFX\n",
       error);
   if (!controller) {
     engine::log::Error("Effect " + name + ": " + error);
