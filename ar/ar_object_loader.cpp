@@ -20,6 +20,7 @@
 #include "framework/boot/application_controller.hpp"
 #include "framework/state/state_machine.hpp"
 #include "framework/utils/float_utils.hpp"
+#include "screens/games_ui.hpp"
 #include "screens/stickers_carousel.hpp"
 
 namespace com::kelvane::ar {
@@ -76,6 +77,8 @@ bool IsReadableContentPath(const std::string& path) {
 void ARObjectLoader::Start() {
   itemSelectedConnection_ =
       gt::StickersCarousel::OnItemSelected.Connect([this](BundleMetaRef meta) { CheckAssetLoaded(meta); });
+  gameSelectedConnection_ =
+      gt::GamesUI::OnGameSelected.Connect([this](BundleMetaRef meta) { CheckAssetLoaded(meta); });
   stateConnection_ = utils::StateMachine::OnStateChange.Connect([this](State state) { OnStateChange(state); });
   anchorConnection_ =
       ARAnchorController::OnAnchorChanged.Connect([this](engine::GameObject* anchor) { OnAnchorChanged(anchor); });
@@ -83,6 +86,7 @@ void ARObjectLoader::Start() {
 
 void ARObjectLoader::OnDestroy() {
   itemSelectedConnection_.Reset();
+  gameSelectedConnection_.Reset();
   stateConnection_.Reset();
   anchorConnection_.Reset();
 }

@@ -73,6 +73,7 @@ class ARObjectLoader : public engine::Component {
   engine::Connection stateConnection_;
   engine::Connection anchorConnection_;
   engine::Connection itemSelectedConnection_;
+  engine::Connection gameSelectedConnection_;
 };
 
 // A sticker file the loader may read: one inside the download cache or the read-only data folder.

@@ -5,6 +5,7 @@
 #include <string>
 #include <type_traits>
 
+#include "ar/ar_game.hpp"
 #include "ar/ar_object_pinch_scaler.hpp"
 #include "ar/ar_object_repositioner.hpp"
 #include "ar/ar_object_rotator.hpp"
@@ -27,10 +28,12 @@
 namespace com::kelvane::glowtide {
 
 namespace {
-template <typename Data>
+// `Root` is the AR object the content loader places and turns (none for authored stickers' roots).
+template <typename Data, typename Root = void>
 void RegisterWithRecord(std::string_view name) {
   engine::Templates::Register(std::string(name), [template_name = std::string(name)](engine::GameObject& root) {
     root.AddComponent<Data>()->SetMeta(AssetLoader::TemplateMeta(template_name));
+    if constexpr (!std::is_void_v<Root>) root.AddComponent<Root>();
   });
 }
 // What every placed sticker carries: its touch target and the pinch, twist and move handlers, and the audio
@@ -112,9 +115,9 @@ void Register3DSticker(std::string_view name) {
 
 void RegisterContentTemplates() {
   for (std::string_view game : {scene_names::kWhackAMoleTemplate, scene_names::kBaseballTemplate,
-                                scene_names::kFootballTemplate, scene_names::kBasketballTemplate,
-                                scene_names::kBasketballDosTemplate})
-    RegisterWithRecord<GameData>(game);
+                                scene_names::kFootballTemplate, scene_names::kBasketballTemplate})
+    RegisterWithRecord<GameData, ARGame>(game);
+  RegisterWithRecord<GameData, ARDosGame>(scene_names::kBasketballDosTemplate);
   RegisterWithRecord<StickerData>(scene_names::kAuthoredStickerTemplate);
   engine::Templates::Register(std::string(scene_names::kBlankStickerTemplate), BuildBlankSticker);
   fx::RegisterSimpleBoardFXEvents();

@@ -10,6 +10,7 @@
 #include "engine/time.hpp"
 #include "engine/world.hpp"
 #include "scenes/scene_names.hpp"
+#include "screens/games_ui.hpp"
 #include "tests/ar/ar_scene_fixture.hpp"
 
 namespace {
@@ -164,6 +165,27 @@ TEST_F(ContentLoader, ClearingStatesAndAPackWithoutEntryAndPathsOutsideTheFolder
   EXPECT_TRUE(Children().empty());
   Enter(State::Stickers);
   EXPECT_TRUE(Container()->activeSelf());
+}
+
+TEST_F(ContentLoader, AGameSelectedInTheMenuFollowsTheStickersOutroAndTakesItsScale) {
+  loader->CheckAssetLoaded(Sticker("sticker_before"));
+  Lines({"@seconds 2"});
+  auto game = std::make_shared<BundleMeta>();
+  game->id = "evergreen_baseball";
+  game->contentType = static_cast<int>(gt::Content::ContentTypes::Interactive);
+  game->type = static_cast<int>(gt::Content::Types::Game);
+  game->objectTemplate = std::string(names::kBaseballTemplate);
+  events.clear();
+  gt::GamesUI::OnGameSelected.Raise(game);
+  Lines({"@seconds 1"});
+  ASSERT_EQ(loader->current, game);
+  ASSERT_EQ(events.size(), 2u);  // finished as soon as the game stands, after the sticker's smoke
+  EXPECT_EQ(events[0].what, "started");
+  EXPECT_EQ(events[1].what, "finished");
+  EXPECT_EQ(Children(), std::vector<std::string>{std::string(names::kBaseballTemplate) + "(Clone)"});
+  EXPECT_EQ(loader->contentARObject->transform().localScale, engine::Vec3(1.0f));
+  EXPECT_NE(out.str().find(R"({"action":"track","data":["RU Devo Interaction","{\"contentName\":\"RUDevo_evergreen_baseball\"}"]})"),
+            std::string::npos);
 }
 
 }  // namespace
