@@ -7,6 +7,9 @@
 #include "ar/ar_object_loader.hpp"
 #include "ar/ar_sticker.hpp"
 #include "content/application_data.hpp"
+#include "content/data_manager.hpp"
+#include "content/pack_config.hpp"
+#include "engine/json.hpp"
 #include "engine/time.hpp"
 #include "engine/world.hpp"
 #include "scenes/scene_names.hpp"
@@ -137,11 +140,25 @@ TEST_F(ContentLoader, StickersThatNeedCollectingStayOutUntilCollected) {
   };
   const Case cases[] = {{"unlocked", true}, {"locked", false}, {"bonus", false}, {"collectable", false},
                         {"coming_soon", true}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.state);
-    loader->CheckAssetLoaded(Sticker(std::string("sticker_") + c.state, c.state));
-    Lines({"@seconds 0.7"});
-    EXPECT_EQ(loader->current != nullptr, c.placed);
+  // The configured pack's collectables: once collected, the same records are placed.
+  auto* data = gt::DataManager::Instance();
+  const auto json = engine::json::Document::Parse(R"({"id":"pack","state":"active","stickers":[]})");
+  ASSERT_TRUE(json.has_value());
+  auto pack = std::make_shared<gt::PackConfig>(json->Root());
+  pack->collectableData.clear();
+  for (const Case& c : cases)
+    pack->collectableData.emplace_back(std::string("sticker_") + c.state, c.state);
+  data->configsPacks = {pack};
+  data->numPacks = 1;
+  for (bool collected : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.state) + (collected ? " collected" : ""));
+      const std::string id = std::string("sticker_") + c.state;
+      if (collected) gt::ApplicationData::Shared().UnlockCollectableSticker(id);
+      loader->CheckAssetLoaded(Sticker(id, c.state));
+      Lines({"@seconds 0.7"});
+      EXPECT_EQ(loader->current != nullptr, c.placed || collected);
+    }
   }
 
 }
