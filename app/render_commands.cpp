@@ -1,8 +1,10 @@
+#include <filesystem>
 #include <string>
 
 #include "app/commands.hpp"
 #include "app/device.hpp"
 #include "engine/image.hpp"
+#include "engine/paths.hpp"
 #include "engine/render/camera_feed.hpp"
 #include "engine/render/compositor.hpp"
 
@@ -20,8 +22,11 @@ void RegisterRenderCommands(CommandRegistry& registry) {
   });
   registry.Add("screenshot", "@screenshot FILE", [](Device& device, const std::vector<std::string>& args) {
     if (args.size() != 1) return false;
+    // A relative file goes next to the session's data, in the writable data directory.
+    std::filesystem::path file(args[0]);
+    if (file.is_relative()) file = std::filesystem::path(engine::paths::PersistentDataPath()) / file;
     engine::image::Texture frame;
-    if (!engine::render::ComposeScreen(frame) || !engine::image::WritePng(frame, args[0]))
+    if (!engine::render::ComposeScreen(frame) || !engine::image::WritePng(frame, file))
       device.Answer("@error @screenshot: cannot write " + args[0]);
     return true;
   });

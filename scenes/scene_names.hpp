@@ -48,6 +48,29 @@ inline constexpr std::string_view kStickerButton = "StickerButton";
 inline constexpr std::string_view kHthTiles = "HTHTiles";
 inline constexpr std::string_view kPopup3DStickerAwarded = "Popup3DStickerAwarded";
 
+// The AR objects of the lobby, markers and day-of-show scenes.
+inline constexpr std::string_view kArControllerObject = "ARController";
+inline constexpr std::string_view kAnchorControllerObject = "ARAnchorController";
+inline constexpr std::string_view kAnchorStageObject = "AnchorStage";
+inline constexpr std::string_view kContentContainerObject = "ARContent";
+inline constexpr std::string_view kArTickObject = "ARTick";
+inline constexpr std::string_view kArTickAnimator = "Tick";
+inline constexpr std::string_view kArTargetObject = "Target";
+inline constexpr std::string_view kContentLoaderObject = "ARObjectLoader";
+inline constexpr std::string_view kPreloaderObject = "ARPreloader";
+inline constexpr std::string_view kPreloaderIndicator = "Indicator";
+// The effects of a 2D sticker's placement and removal.
+inline constexpr std::string_view kStickerPortalTemplate = "StickerPortal";
+inline constexpr std::string_view kStickerSmokeTemplate = "StickerSmoke";
+inline constexpr std::string_view kStickerSparksTemplate = "StickerSparks";
+
+// What the games leave outside their templates, removed when the games menu is entered.
+inline constexpr std::string_view kMalletParentObject = "MalletParent";
+inline constexpr std::string_view kMalletRestingPositionObject = "MalletRestingPosition";
+inline constexpr std::string_view kMittObject = "Mitt";
+inline constexpr std::string_view kFootballBallTemplate = "FootballBall";
+inline constexpr std::string_view kFootballDirectionPointTemplate = "FootballDirectionPoint";
+
 // The lobby's objects.
 inline constexpr std::string_view kPacksPromptSwitchObject = "PacksPromptSwitch";
 
@@ -71,5 +94,9 @@ inline constexpr std::string_view kSlimeStickerTemplate = "SlimeSticker";
 inline constexpr std::string_view kBlimpStickerTemplate = "BlimpSticker";
 inline constexpr std::string_view kWendricStickerTemplate = "WendricSticker";
 inline constexpr std::string_view kPellamStickerTemplate = "PellamSticker";
+// Parts of the sticker templates.
+inline constexpr std::string_view kStickerSpriteObject = "Sprite";
+inline constexpr std::string_view kStickerShadowObject = "DropShadow";
+inline constexpr std::string_view kStickerModelObject = "Model";
 
 }  // namespace com::kelvane::glowtide::scene_names

@@ -1,6 +1,8 @@
 #pragma once
-// The sticker screen (scene object "Stickers"). Only the rail reference and
-// the show and hide operations the data manager calls are here so far.
+// The sticker screen (scene object "Stickers"). Only the rail reference, the
+// show and hide operations the data manager calls, and the step from the
+// placement instructions to the rail once an anchor stands are here so far.
+#include "engine/event.hpp"
 #include "engine/log.hpp"
 #include "engine/object.hpp"
 
@@ -12,6 +14,14 @@ class StickersUI : public engine::Component {
 
   void ShowStickers() { engine::log::Info("=>StickersUI::ShowStickers"); }
   void HideStickers() {}
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  engine::Connection anchorConnection_;
+  engine::Connection stateConnection_;
 };
 
 }  // namespace com::kelvane::glowtide

@@ -111,7 +111,9 @@ struct Finger {
 std::map<int, Finger> g_fingers;   // device side
 std::map<int, Vec2> g_previous;     // positions reported last frame
 std::vector<Touch> g_touches;
+Vec2 g_mouse{0.0f};
 }  // namespace
+Vec2 MousePosition() { return g_mouse; }
 int TouchCount() { return static_cast<int>(g_touches.size()); }
 Touch GetTouch(int index) {
   if (index < 0 || index >= TouchCount()) return {};
@@ -167,8 +169,10 @@ void ApplyInput() {
       ++it;
     }
   }
+  if (!g_touches.empty()) g_mouse = g_touches.front().position;
 }
 void ResetInput() {
+  input::g_mouse = Vec2(0.0f);
   input::g_fingers.clear();
   input::g_previous.clear();
   input::g_touches.clear();

@@ -8,9 +8,11 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/cache_id.hpp"
+#include "engine/image.hpp"
 #include "engine/json.hpp"
 #include "tests/app/child_process.hpp"
 #include "tests/support/scratch_dir.hpp"
@@ -96,8 +98,11 @@ TEST_F(StickerRoad, DemoSessionDownloadsThePackAndTheNextRunOpensTheStickerAtOnc
   const Run first = Glowtide(kDemoSession);
   EXPECT_EQ(first.status, 0);
   EXPECT_GE(Count(first.out, R"({"action":"ready","data":[]})"), 1);
-  for (const char* action : {"config", "state"})
-    EXPECT_EQ(Count(first.out, R"({"action":"log","data":["Action Received",")" + std::string(action) + "\"]}"), 1)
+  // One configuration; the sticker asked for, then the lobby and the sticker again once it is cached.
+  constexpr std::pair<const char*, int> kReceived[] = {{"config", 1}, {"state", 3}};
+  for (const auto& [action, times] : kReceived)
+    EXPECT_EQ(Count(first.out, R"({"action":"log","data":["Action Received",")" + std::string(action) + "\"]}"),
+              times)
         << action;
   // The download check asks once; the downloader reports each sticker as its sound is requested, in order.
   EXPECT_EQ(Count(first.out, kNewStickersPopUp), 1);
@@ -109,8 +114,9 @@ TEST_F(StickerRoad, DemoSessionDownloadsThePackAndTheNextRunOpensTheStickerAtOnc
   EXPECT_EQ(downloads, expected);
 
   EXPECT_TRUE(Has(first.err, "\n@state DownloadStickerPackCheck Iddle\n@button StickersDownloadButton\n")) << first.err;
-  EXPECT_TRUE(Has(first.err, "\n@changed StickersInstructions\n@state StickersInstructions DownloadStickerPackCheck\n"))
-      << first.err;
+  // The lobby scene's AR objects log between the two lines.
+  EXPECT_TRUE(Has(first.err, "\n@changed StickersInstructions\n")) << first.err;
+  EXPECT_TRUE(Has(first.err, "\n@state StickersInstructions DownloadStickerPackCheck\n")) << first.err;
 
   // Every file in the cache folder of its sticker, as served.
   for (const DemoSticker& s : kStickers) {
@@ -124,6 +130,12 @@ TEST_F(StickerRoad, DemoSessionDownloadsThePackAndTheNextRunOpensTheStickerAtOnc
       EXPECT_EQ(ReadFile(cached), ReadFile(kDemoContent / s.assetId / file));
     }
   }
+  // Then the floor is found, a tap places the anchor and the sticker pops up at it, over the camera feed.
+  EXPECT_EQ(Count(first.out, R"({"action":"track","data":["AR Sticker Placement","{\"contentName\":\"Sticker_sticker_demo_meadow\"}"]})"), 1);
+  EXPECT_TRUE(Has(first.err, "\n@state Stickers StickersInstructions\n@anchor 0.000 0.000 ")) << first.err;
+  const engine::image::Texture shot = engine::image::DecodeFile(dataDir / "demo-sticker.png");
+  EXPECT_EQ(shot.width, 1080);
+  EXPECT_EQ(shot.height, 1920);
   const auto appData = engine::json::Document::Parse(ReadFile(dataDir / "Data" / "glowTideData.json"));
   ASSERT_TRUE(appData.has_value());
   EXPECT_TRUE(appData->Root().IsObject());
@@ -144,7 +156,7 @@ TEST_F(StickerRoad, DemoSessionDownloadsThePackAndTheNextRunOpensTheStickerAtOnc
   session += "@seconds 1\n@state\n";
   const Run second = Glowtide(scratch.Write("again.session", session));
   EXPECT_EQ(second.status, 0);
-  EXPECT_EQ(Count(second.out, R"({"action":"log","data":["Action Received","state"]})"), 1);
+  EXPECT_EQ(Count(second.out, R"({"action":"log","data":["Action Received","state"]})"), 3);
   EXPECT_EQ(Count(second.out, kNewStickersPopUp), 0);
   for (const auto& line : second.out) EXPECT_FALSE(Has(line, "\"AR Sticker Download\"")) << line;
   EXPECT_FALSE(Has(second.err, "@changed DownloadStickerPackCheck")) << second.err;

@@ -17,6 +17,8 @@ struct Touch {
 int TouchCount();
 Touch GetTouch(int index);
 const std::vector<Touch>& Touches();
+// The pointer: the first touch's position while a finger is down, else where the last touch was.
+Vec2 MousePosition();
 
 // Device side: changes take effect at the input phase of the next frame.
 void FingerDown(int finger_id, Vec2 position);

@@ -1,0 +1,392 @@
+#include "ar/ar_object_loader.hpp"
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+#include "ar/ar_anchor_controller.hpp"
+#include "ar/ar_object_pinch_scaler.hpp"
+#include "bridge/zizedarurer.hpp"
+#include "content/application_data.hpp"
+#include "content/asset_loader.hpp"
+#include "content/data_manager.hpp"
+#include "content/download/online_downloader.hpp"
+#include "effects/simple_board_fx.hpp"
+#include "engine/image.hpp"
+#include "engine/log.hpp"
+#include "engine/paths.hpp"
+#include "engine/world.hpp"
+#include "framework/audio/audio_manager.hpp"
+#include "framework/boot/application_controller.hpp"
+#include "framework/state/state_machine.hpp"
+#include "framework/utils/float_utils.hpp"
+#include "screens/games_ui.hpp"
+#include "screens/stickers_carousel.hpp"
+
+namespace com::kelvane::ar {
+
+namespace gt = com::kelvane::glowtide;
+using gt::BundleMeta;
+using gt::Content;
+using utils::FloatUtils;
+
+ARObjectLoader::ContentLoadStarted ARObjectLoader::OnContentLoadStarted;
+ARObjectLoader::ContentLoadFinished ARObjectLoader::OnContentLoadFinished;
+
+namespace {
+constexpr std::string_view kSpriteSheetName = "sprite_sheet.png";
+constexpr std::string_view kSoundName = "sound.wav";
+
+bool Is2D(const BundleMeta& meta) { return meta.type == static_cast<std::int32_t>(Content::Types::Content2D); }
+
+bool Inside(const std::filesystem::path& path, const std::string& folder) {
+  if (folder.empty()) return false;
+  std::error_code ec;
+  const std::filesystem::path root = std::filesystem::weakly_canonical(folder, ec);
+  if (ec) return false;
+  const std::filesystem::path full = std::filesystem::weakly_canonical(path, ec);
+  if (ec) return false;
+  auto r = root.begin();
+  auto f = full.begin();
+  for (; r != root.end(); ++r, ++f)
+    if (f == full.end() || *r != *f) return false;
+  return f != full.end();
+}
+
+void FaceMainCamera(fx::SimpleBoardFX& fx) {
+  if (auto* app = utils::ApplicationController::Instance())
+    if (engine::Camera* camera = app->cameraMain()) fx.lookTarget = &camera->gameObject();
+}
+
+void Track(const std::string& page, const std::string& contentName) {
+  if (auto* tracker = gt::Zizedarurer::Instance()) tracker->Track(page, {{"contentName", contentName}});
+}
+
+void PlayOneShot(std::string_view sound) {
+  if (auto* sounds = gt::AudioManager::Instance()) sounds->PlayOneShot(sound);
+}
+}  // namespace
+
+bool IsReadableContentPath(const std::string& path) {
+  if (path.empty()) return false;
+  const std::filesystem::path p(path);
+  if (!p.is_absolute()) return false;
+  return Inside(p, engine::paths::PersistentDataPath()) || Inside(p, engine::paths::StreamingAssetsPath());
+}
+
+void ARObjectLoader::Start() {
+  itemSelectedConnection_ =
+      gt::StickersCarousel::OnItemSelected.Connect([this](BundleMetaRef meta) { CheckAssetLoaded(meta); });
+  gameSelectedConnection_ =
+      gt::GamesUI::OnGameSelected.Connect([this](BundleMetaRef meta) { CheckAssetLoaded(meta); });
+  stateConnection_ = utils::StateMachine::OnStateChange.Connect([this](State state) { OnStateChange(state); });
+  anchorConnection_ =
+      ARAnchorController::OnAnchorChanged.Connect([this](engine::GameObject* anchor) { OnAnchorChanged(anchor); });
+}
+
+void ARObjectLoader::OnDestroy() {
+  itemSelectedConnection_.Reset();
+  gameSelectedConnection_.Reset();
+  stateConnection_.Reset();
+  anchorConnection_.Reset();
+}
+
+void ARObjectLoader::CheckAssetLoaded(const BundleMetaRef& meta) {
+  if (!meta) return;
+  engine::log::Info("=>ARObjectLoader::CheckAssetLoaded, bundle[" + meta->assetBundle + "] title[" + meta->title +
+                    "] template[" + meta->objectTemplate + "] state[" + meta->state + "]");
+  if (meta == current) {
+    engine::log::Info("AR Content already Loaded");
+    return;
+  }
+  if (meta->state == gt::ApplicationData::HIDDEN) {
+    engine::log::Info("=>ARObjectLoader::CheckAssetLoadedOrPause, AR Content locked");
+    return;
+  }
+  if (pauseLoading) {
+    StartRoutine(CheckAssetLoadedOrPause(meta), "CheckAssetLoadedOrPause");
+    return;
+  }
+  Replace(meta);
+}
+
+engine::Routine ARObjectLoader::CheckAssetLoadedOrPause(BundleMetaRef meta) {
+  while (pauseLoading) co_await engine::NextFrame{};
+  Replace(meta);
+}
+
+void ARObjectLoader::Replace(const BundleMetaRef& meta) {
+  ResetLoader();
+  PlayOutro(meta);
+  DispatchOnContentLoadStarted();
+}
+
+void ARObjectLoader::PlayOutro(const BundleMetaRef& meta) {
+  next = meta;
+  if (!current || !Is2D(*current)) {
+    OnOutroFinished();
+    return;
+  }
+  if (contentARObject) contentARObject->PlayOutro();
+  engine::GameObject* smoke = InstantiateFX(stickerSmokeTemplate);
+  auto* fx = smoke != nullptr ? smoke->GetComponent<fx::SimpleBoardFX>() : nullptr;
+  if (fx == nullptr) {
+    // Without the smoke nothing would end the outro.
+    OnOutroFinished();
+  } else {
+    if (contentARObject) smoke->transform().localPosition = contentARObject->GetVerticalMiddlePoint();
+    FaceMainCamera(*fx);
+    fx->ShowFXWithOnComplete([self = engine::Weak<ARObjectLoader>(this)] {
+      if (self) self->OnOutroFinished();
+    });
+  }
+  PlayOneShot("REMOVE_STICKER");
+}
+
+void ARObjectLoader::OnOutroFinished() {
+  RemoveAll();
+  const BundleMetaRef waiting = next;
+  if (!waiting) return;
+  if (!waiting->objectTemplate.empty() && engine::Templates::Has(waiting->objectTemplate)) {
+    LoadAsset(waiting);
+    return;
+  }
+  if (auto* loader = gt::AssetLoader::Instance())
+    loader->LoadBundleWithMeta(waiting, [self = engine::Weak<ARObjectLoader>(this)](const BundleMetaRef& loaded) {
+      if (self) self->LoadAsset(loaded);
+    });
+}
+
+void ARObjectLoader::LoadAsset(const BundleMetaRef& requested) {
+  const BundleMetaRef meta = requested;  // `requested` may be `next` itself
+  next.reset();
+  if (!meta) return;
+  if (meta->contentType == static_cast<std::int32_t>(Content::ContentTypes::Interactive))
+    InstantiateGame(meta);
+  else if (meta->contentType == static_cast<std::int32_t>(Content::ContentTypes::Sticker))
+    InstantiateSticker(meta);
+}
+
+engine::GameObject* ARObjectLoader::InstantiateTemplate(const BundleMetaRef& meta) {
+  engine::GameObject* instance = engine::Templates::Instantiate(meta->objectTemplate);
+  if (instance == nullptr) return nullptr;
+  if (container) {
+    instance->transform().SetParent(&container->transform(), true);
+    instance->transform().localPosition = container->transform().localPosition;
+  }
+  current = meta;
+  return instance;
+}
+
+engine::GameObject* ARObjectLoader::InstantiateFX(const std::string& fxTemplate) {
+  if (fxTemplate.empty() || !engine::Templates::Has(fxTemplate)) return nullptr;
+  engine::GameObject* instance = engine::Templates::Instantiate(fxTemplate);
+  if (instance == nullptr) return nullptr;
+  instance->name = fxTemplate;
+  if (container) {
+    instance->transform().SetParent(&container->transform(), true);
+    instance->transform().localPosition = container->transform().localPosition;
+  }
+  return instance;
+}
+
+void ARObjectLoader::ChooseSponsor(const BundleMeta& meta) {
+  // The sponsor views join with the sponsor logos; the choice and its log lines stand here.
+  if (!meta.sponsor_image_url.empty()) {
+    engine::log::Info("=>ARObjectLoader::InstantiateSticker, sponsor image[" + meta.sponsor_image_url + "] title[" +
+                      meta.sponsor_title + "] clickthrough[" + meta.sponsor_clickthrough_url + "]");
+    return;
+  }
+  engine::log::Info("=>NO INDIVIDUAL STICKER SPONSOR LOGO");
+  auto* downloader = engine::World::FindFirst<com::quenbury::glowtide::OnlineDownloader>(true);
+  const int packId = gt::ApplicationData::Shared().currentPackId;
+  // The pack list may have no entry at the current pack: no pack sponsor then.
+  const gt::PackConfig* pack = nullptr;
+  if (downloader != nullptr && packId >= 0 &&
+      static_cast<std::size_t>(packId) < downloader->PackImagesToBeDownloaded.size())
+    pack = downloader->PackImagesToBeDownloaded[static_cast<std::size_t>(packId)].get();
+  if (pack == nullptr || !pack->containsSponsorImage) {
+    engine::log::Info("=>NO PACK SPONSOR LOGO EITHER");
+    return;
+  }
+  engine::log::Info("=>LOAD PACK SPONSOR LOGO");
+}
+
+void ARObjectLoader::InstantiateSticker(const BundleMetaRef& meta) {
+  engine::log::Info("=>ARObjectLoader::InstantiateSticker, state[" + meta->state + "] id[" + meta->id + "] type[" +
+                    std::to_string(meta->type) + "] image[" + meta->imageUrl + "]");
+  const bool collected = gt::ApplicationData::Shared().HasBeenCollected(meta->id);
+  ChooseSponsor(*meta);
+  const std::string& state = meta->state;
+  const bool needsCollecting = state == gt::ApplicationData::LOCKED || state == gt::ApplicationData::BONUS ||
+                               state == gt::ApplicationData::COLLECTABLE;
+  if (state == gt::ApplicationData::HIDDEN || (needsCollecting && !collected)) {
+    engine::log::Info("=>ARObjectLoader::InstantiateSticker, AR Content locked");
+    return;
+  }
+  engine::GameObject* instance = InstantiateTemplate(meta);
+  if (instance == nullptr) {
+    engine::log::Error("=>ARObjectLoader::InstantiateSticker, no template[" + meta->objectTemplate + "]");
+    return;
+  }
+  instance->transform().localScale *= FloatUtils::GetValueIfNotZero(meta->scaleInit, 1.0f);
+  if (auto* scaler = instance->GetComponent<ARObjectPinchScaler>()) {
+    scaler->meta = meta;
+    scaler->Init();
+  }
+  if (!meta->imageUrl.empty()) {
+    spriteRoutine_ = StartRoutine(LoadSpriteAndSound(meta, instance->GetComponent<gt::StickerAnimatorController>(),
+                                    instance->GetComponent<engine::AudioSource>()),
+                 "LoadSpriteAndSound");
+    if (!meta->hasDropShadow && instance->transform().childCount() > 0) {
+      engine::Transform* first = instance->transform().GetChild(0);
+      if (first->childCount() > 0) first->GetChild(0)->gameObject().SetActive(false);
+    }
+  }
+  if (auto* object = instance->GetComponent<ARObject>()) {
+    object->FaceCamera();
+    object->PositionAtAnchor();
+    contentARObject = object;
+  }
+  if (Is2D(*meta)) {
+    if (engine::GameObject* portal = InstantiateFX(stickerPortalTemplate)) {
+      portal->transform().localScale = engine::Vec3(0.25f * meta->scaleInit);
+      if (auto* fx = portal->GetComponent<fx::SimpleBoardFX>()) {
+        fx->onComplete = nullptr;
+        fx->PlayFX();
+      }
+    }
+    sparksRoutine_ = StartRoutine(ShowSparksFX(meta), "ShowSparksFX");
+    if (contentARObject) {
+      contentARObject->ResetAnimation(meta);
+      contentARObject->PlayIntro();
+    }
+  } else {
+    DispatchOnContentLoadFinished();
+  }
+  Track("AR Sticker Placement", "Sticker_" + meta->id);
+}
+
+void ARObjectLoader::InstantiateGame(const BundleMetaRef& meta) {
+  engine::log::Info("=>ARObjectLoader::InstantiateGame, id[" + meta->id + "]");
+  engine::GameObject* instance = InstantiateTemplate(meta);
+  if (instance == nullptr) return;
+  if (auto* object = instance->GetComponent<ARObject>()) {
+    object->FaceCamera();
+    object->PositionAtAnchor();
+    contentARObject = object;
+  }
+  if (stickerSoundtracks) stickerSoundtracks->PlayStickerSoundtrack(meta->id);
+  DispatchOnContentLoadFinished();
+  Track("RU Devo Interaction", "RUDevo_" + meta->id);
+}
+
+engine::Routine ARObjectLoader::LoadSpriteAndSound(
+    BundleMetaRef meta, engine::Weak<gt::StickerAnimatorController> animator, engine::Weak<engine::AudioSource> audio) {
+  std::string image = meta->imageUrl;
+  std::string sound = meta->soundUrl;
+  if (sound.empty()) {
+    sound = image;
+    if (const auto at = sound.rfind(kSpriteSheetName); at != std::string::npos)
+      sound.replace(at, kSpriteSheetName.size(), kSoundName);
+  }
+  // Reads wait for the next frame, like the two local requests they stand for.
+  co_await engine::NextFrame{};
+  engine::render::TextureRef texture = std::make_shared<engine::image::Texture>();
+  if (IsReadableContentPath(image)) {
+    *texture = engine::image::DecodeFile(image);
+  } else {
+    engine::log::Error("=>ARObjectLoader::LoadSpriteAndSound, the sprite sheet[" + image +
+                       "] lies outside the download cache and the data folder");
+  }
+  std::shared_ptr<engine::AudioClip> clip;
+  if (IsReadableContentPath(sound))
+    clip = engine::AudioClip::Load(sound);
+  else
+    engine::log::Error("=>ARObjectLoader::LoadSpriteAndSound, the sound[" + sound +
+                       "] lies outside the download cache and the data folder");
+  if (animator) animator->SetTextureAndMeta(texture, meta);
+  if (audio && clip) {
+    audio->clip = clip;
+    audio->loop = true;
+    audio->Play();
+  }
+}
+
+engine::Routine ARObjectLoader::ShowSparksFX(BundleMetaRef meta) {
+  engine::Weak<engine::GameObject> sparks = InstantiateFX(stickerSparksTemplate);
+  if (sparks) sparks->transform().localScale = engine::Vec3(0.25f * meta->scaleInit);
+  co_await engine::WaitForSeconds(0.8);
+  if (sparks)
+    if (auto* fx = sparks->GetComponent<fx::SimpleBoardFX>()) {
+      FaceMainCamera(*fx);
+      fx->onComplete = nullptr;
+      fx->PlayFX();
+    }
+  PlayOneShot("PLACE_STICKER");
+  if (stickerSoundtracks) stickerSoundtracks->PlayStickerSoundtrack(meta->id);
+  co_await engine::WaitForSeconds(1.0);
+  DispatchOnContentLoadFinished();
+}
+
+void ARObjectLoader::ResetLoader() {
+  if (auto* loader = engine::World::FindFirst<gt::AssetLoader>(true)) loader->StopAllLoads();
+  if (stickerSoundtracks) stickerSoundtracks->StopStickerSoundtrack();
+  StopRoutine(spriteRoutine_);
+  StopRoutine(sparksRoutine_);
+}
+
+void ARObjectLoader::RemoveAll() {
+  if (container) {
+    std::vector<engine::Transform*> children = container->transform().children();
+    for (engine::Transform* child : children) engine::World::DestroyImmediate(&child->gameObject());
+  }
+  current.reset();
+  contentARObject.reset();
+  if (stickerSoundtracks) stickerSoundtracks->StopStickerSoundtrack();
+}
+
+void ARObjectLoader::Show() {
+  if (container && isAnchored) container->SetActive(true);
+}
+
+void ARObjectLoader::Hide() {
+  ResetLoader();
+  if (container) container->SetActive(false);
+}
+
+void ARObjectLoader::OnStateChange(State state) {
+  switch (state) {
+    case State::EverGreen:
+    case State::Games:
+    case State::DownloadStickerPackCheck:
+    case State::Packs:
+    case State::DayOfShow:
+      Hide();
+      RemoveAll();
+      break;
+    default:
+      Show();
+      break;
+  }
+}
+
+void ARObjectLoader::OnAnchorChanged(engine::GameObject* anchor) {
+  isAnchored = anchor != nullptr;
+  if (isAnchored) {
+    Show();
+    return;
+  }
+  Hide();
+  RemoveAll();
+}
+
+void ARObjectLoader::DispatchOnContentLoadStarted() {
+  if (OnContentLoadStarted.HasListeners()) OnContentLoadStarted.Raise();
+}
+
+void ARObjectLoader::DispatchOnContentLoadFinished() {
+  if (OnContentLoadFinished.HasListeners()) OnContentLoadFinished.Raise();
+}
+
+}  // namespace com::kelvane::ar

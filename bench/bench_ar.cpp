@@ -1,0 +1,88 @@
+// One frame of the AR scene (the lobby's anchor controller, tick, loader, camera and light) with a placed 2D
+// sticker playing its sprite sheet, composing excluded, against the same scene with nothing placed.
+//   BM_ArFrameWithAnimatingSticker vs BM_ArFrameEmpty. Target: under 50 us.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "ar/ar_anchor_controller.hpp"
+#include "ar/ar_object_loader.hpp"
+#include "content/bundle_meta.hpp"
+#include "engine/ar/tracking.hpp"
+#include "engine/log.hpp"
+#include "engine/paths.hpp"
+#include "engine/prefs.hpp"
+#include "engine/runtime.hpp"
+#include "engine/screen.hpp"
+#include "engine/world.hpp"
+#include "framework/boot/application_controller.hpp"
+#include "framework/state/state_machine.hpp"
+#include "scenes/scene_names.hpp"
+#include "scenes/scenes.hpp"
+#include "tests/support/scratch_dir.hpp"
+
+namespace {
+
+namespace gt = com::kelvane::glowtide;
+
+class QuietSink : public engine::LogSink {
+ public:
+  void Write(engine::LogLevel, std::string_view) override {}
+};
+
+// The lobby scene in the sticker state with its anchor on the floor and, when asked, a sticker placed and
+// past its intro.
+void BuildScene(const glowtide::testing::ScratchDir& dir, bool withSticker) {
+  engine::Runtime::Reset();
+  engine::log::SetSink(std::make_shared<QuietSink>());
+  engine::screen::SetSize(1080, 1920);
+  engine::paths::SetStreamingAssetsPath(std::string(GLOWTIDE_SOURCE_DIR) + "/data");
+  engine::paths::SetPersistentDataPath(dir.path().string());
+  engine::prefs::Open((dir.path() / "settings.db").string());
+  gt::RegisterScenes();
+  engine::Scenes::Load(std::string(gt::scene_names::kLobbyScene));
+  engine::ar::device::FindFloor(0);
+  engine::Runtime::Steps(5);
+  auto* machine = com::kelvane::utils::StateMachine::Instance();
+  machine->ChangeState(com::kelvane::utils::State::EverGreen);
+  engine::Runtime::Steps(2);
+  machine->ChangeState(com::kelvane::utils::State::Stickers);
+  engine::Runtime::Steps(2);
+  auto* controller = com::kelvane::utils::ApplicationController::Instance()->arAnchorController.get();
+  const auto hit = engine::ar::device::HitTest({540, 960});
+  controller->SetAnchorWithResult(&*hit, false);
+  if (withSticker) {
+    auto meta = std::make_shared<gt::BundleMeta>();
+    meta->id = "sticker_bench";
+    meta->state = "unlocked";
+    meta->type = static_cast<int>(gt::Content::Types::Content2D);
+    meta->objectTemplate = std::string(gt::scene_names::kBlankStickerTemplate);
+    meta->imageUrl =
+        std::string(GLOWTIDE_SOURCE_DIR) + "/data/demo/5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6e01/sprite_sheet.png";
+    meta->scaleInit = 1;
+    meta->frameWidth = meta->frameHeight = 64;
+    meta->numFrames = 4;
+    meta->framerate = 12;
+    engine::World::FindFirst<com::kelvane::ar::ARObjectLoader>()->CheckAssetLoaded(meta);
+  }
+  engine::Runtime::RunSeconds(3);
+}
+
+void RunFrames(benchmark::State& state, bool withSticker) {
+  glowtide::testing::ScratchDir dir;
+  BuildScene(dir, withSticker);
+  for (auto _ : state) engine::Runtime::Step();
+  engine::Runtime::Reset();
+  engine::prefs::Close();
+  engine::log::SetSink(nullptr);
+}
+
+void BM_ArFrameWithAnimatingSticker(benchmark::State& state) { RunFrames(state, true); }
+void BM_ArFrameEmpty(benchmark::State& state) { RunFrames(state, false); }
+
+}  // namespace
+
+BENCHMARK(BM_ArFrameWithAnimatingSticker);
+BENCHMARK(BM_ArFrameEmpty);
+BENCHMARK_MAIN();

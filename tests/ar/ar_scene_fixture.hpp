@@ -1,0 +1,47 @@
+#pragma once
+// The app started on the shipped data and taken into the lobby, whose scene carries the AR objects, with a
+// floor in sight.
+#include <string>
+
+#include "ar/ar_anchor_controller.hpp"
+#include "engine/ar/tracking.hpp"
+#include "framework/boot/application_controller.hpp"
+#include "framework/state/state_machine.hpp"
+#include "tests/app/boot_fixture.hpp"
+
+namespace ar_test {
+
+using com::kelvane::utils::State;
+
+class ArScene : public app_test::BootFixture {
+ protected:
+  void SetUp() override {
+    BootFixture::SetUp();
+    Lines({"@permission camera granted", "@seconds 1", R"({"action":"state","data":{"id":"stickers"}})",
+           "@seconds 0.5", "@ar floor found"});
+    ASSERT_EQ(Current(), State::EverGreen);
+    ASSERT_NE(Controller(), nullptr);
+  }
+  static State Current() { return com::kelvane::utils::StateMachine::Instance()->currentState(); }
+  static com::kelvane::ar::ARAnchorController* Controller() {
+    return com::kelvane::utils::ApplicationController::Instance()->arAnchorController.get();
+  }
+  void Enter(State state) {
+    com::kelvane::utils::StateMachine::Instance()->ChangeState(state);
+    device->RunFrames(1);
+  }
+  void Tap(engine::Vec2 at) { Lines({"@tap " + std::to_string(at.x) + " " + std::to_string(at.y), "@frames 3"}); }
+  void Hold(engine::Vec2 at, double seconds) {
+    Lines({"@hold " + std::to_string(at.x) + " " + std::to_string(at.y) + " " + std::to_string(seconds)});
+  }
+  static engine::Vec3 FloorAt(engine::Vec2 at) { return engine::ar::device::HitTest(at)->position; }
+  static engine::Vec3 AnchorAt() { return Controller()->previousAnchor()->transform().position(); }
+  // In the placement instructions, with the controls shown after their second.
+  void ReadyToPlace() {
+    Enter(State::StickersInstructions);
+    Lines({"@seconds 1.1"});
+    ASSERT_TRUE(Controller()->gameObject().activeSelf());
+  }
+};
+
+}  // namespace ar_test
