@@ -10,6 +10,8 @@ inline constexpr std::string_view kSprinklerTemplate = "SlimeSprinkler";
 inline constexpr std::string_view kScreenSplatTemplate = "SlimeScreenSplat";
 
 // Animator controllers authored in the slime bundle.
+inline constexpr std::string_view kGoldShowerController = "GoldSlimeShower";
+inline constexpr std::string_view kGreenBadgeController = "GreenSlimeBadge";
 inline constexpr std::string_view kGoldSplatsController = "GoldSlimeSplats";
 inline constexpr std::string_view kGreenBlobController = "GreenSlimeBlob";
 inline constexpr std::string_view kGreenSplatsController = "GreenSlimeSplats";

@@ -42,6 +42,8 @@ constexpr int kGoldSpouts = 4;
 constexpr int kSprinklerSpouts = 4;
 constexpr int kSplatSide = 160;
 constexpr int kDropSide = 64;
+// The drawn length a stream starts from: its animation grows it from here.
+constexpr float kStreamStub = 0.02f;
 
 // The slider's press holds it, its release lets it ease back: the machine's scene-wired handlers.
 class SliderPressRelay : public engine::Component,
@@ -149,8 +151,10 @@ void BuildGoldShower(GameObject& root) {
   audio->clip = Sound(names::kShowerSound, GoldSlimeShooter::kTotalTime);
   audio->loop = true;  // sprays until the shower stops it, whatever the time scale
   shooter->audioSource = audio;
-  shooter->pathRatioToDraw = 1;
+  // The shower's animation grows the streams from a stub and ends them; these are its first keys.
+  shooter->pathRatioToDraw = kStreamStub;
   shooter->meshStartPosition = 0;
+  root.AddComponent<render::Animator>()->controllerName = names::kGoldShowerController;
   shooter->extraRotationAmount = 15;
   shooter->extraRotation = render::AnimationCurve({{0, 0, 0, 0}, {0.5f, 1, 0, 0}, {1, 0, 0, 0}});
   shooter->skyboxMaterial = Material("GoldSlimeSky", kGold);
@@ -189,6 +193,7 @@ void BuildGoldShower(GameObject& root) {
 
 void BuildGreenBadge(GameObject& root) {
   auto* badge = root.AddComponent<GreenSlimeBadge>();
+  root.AddComponent<render::Animator>()->controllerName = names::kGreenBadgeController;
   badge->skyboxMaterial = Material("GreenSlimeSky", kGreen);
   badge->reflectionProbe = Child(root, "ReflectionProbe")->AddComponent<render::ReflectionProbe>();
   GameObject* streamObject = Child(root, "Stream", Vec3(0, 1.5f, 0));
@@ -198,6 +203,7 @@ void BuildGreenBadge(GameObject& root) {
   spout->AddComponent<render::MeshFilter>()->mesh = Box(Vec3(0.4f, 0.4f, 0.4f));
   spout->AddComponent<render::MeshRenderer>()->SetSharedMaterial(Material("Spout", {0.2f, 0.4f, 0.1f, 1}));
   auto* stream = streamObject->AddComponent<GreenSlimePath>();
+  stream->pathRatio = kStreamStub;  // the badge's animation grows and ends it
   stream->jetProfile = render::AnimationCurve({{0, 0.3f, 0, 0}, {0.5f, 0.6f, 0, 0}, {1, 0.4f, 0, 0}});
   stream->spoutGeom = spout;
   stream->spoutParticles = Particles(*Child(*streamObject, "SpoutParticles"), kGreen, 2, 15);
@@ -332,10 +338,17 @@ void RegisterEffectTemplates() {
   engine::Templates::Register(std::string(names::kGreenBadgeTemplate), BuildGreenBadge);
   engine::Templates::Register(std::string(names::kSprinklerTemplate), BuildSprinkler);
   engine::Templates::Register(std::string(names::kScreenSplatTemplate), BuildScreenSplat);
-  // The method table outlives resets: registered once per process.
+  // The method and property tables outlive resets: registered once per process.
   static const bool methods = [] {
     render::RegisterAnimationMethod("AddNextSplat", &GoldSlimeSplats::AddNextSplat);
     render::RegisterAnimationMethod("AddNextSplat", &GreenSlimeSplats::AddNextSplat);
+    render::RegisterAnimatedFloat("GoldSlimeShooter", "pathRatioToDraw", &GoldSlimeShooter::pathRatioToDraw);
+    render::RegisterAnimatedFloat("GoldSlimeShooter", "meshStartPosition", &GoldSlimeShooter::meshStartPosition);
+    render::RegisterAnimatedFloat("GoldSlimeShooter", "sprayStrength", &GoldSlimeShooter::sprayStrength);
+    render::RegisterAnimatedFloat<GoldSprayPath>("GoldSprayPath", "pathRatio", &GoldSprayPath::pathRatio);
+    render::RegisterAnimatedFloat<GoldSprayPath>("GoldSprayPath", "pathStartPos", &GoldSprayPath::pathStartPos);
+    render::RegisterAnimatedFloat<GreenSlimePath>("GreenSlimePath", "pathRatio", &GreenSlimePath::pathRatio);
+    render::RegisterAnimatedFloat<GreenSlimePath>("GreenSlimePath", "pathStartPos", &GreenSlimePath::pathStartPos);
     return true;
   }();
   (void)methods;

@@ -96,7 +96,8 @@ TEST_F(SlimeEffectsTest, TheGoldShowerEndsTheShowDaySequenceAfterElevenSecondsOf
     EXPECT_TRUE(shooter->ended);
     EXPECT_EQ(states->currentState(), State::DayOfShowEnd);
     EXPECT_FALSE(shooter->audioSource->isPlaying());
-    for (auto& p : shooter->spoutParticles) EXPECT_FALSE(p->isEmitting());
+    // The streams' particles went with the streams, or stopped with the shower.
+    for (auto& p : shooter->spoutParticles) EXPECT_TRUE(!p || !p->isEmitting());
     // It ends once: the state stays put while the shower stays in place.
     states->ChangeState(State::DayOfShow);
     Runtime::Steps(30);
@@ -105,6 +106,63 @@ TEST_F(SlimeEffectsTest, TheGoldShowerEndsTheShowDaySequenceAfterElevenSecondsOf
     Runtime::Step();
     time::SetTimeScale(1);
   }
+}
+
+// How far the drawn tube reaches from its spout: the farthest ring vertex.
+float TubeReach(const gt::SlimeStream& stream) {
+  float reach = 0;
+  for (const Vec3& v : stream.generatedMesh->mesh->vertices) reach = std::max(reach, glm::length(v));
+  return reach;
+}
+
+TEST_F(SlimeEffectsTest, TheGoldStreamsGrowAndEndAsTheShowersAnimationDrawsThem) {
+  GameObject* shower = Templates::Instantiate(std::string(names::kGoldShowerTemplate));
+  auto* shooter = shower->GetComponent<gt::GoldSlimeShooter>();
+  const Weak<gt::GoldSprayPath> stream = shooter->spoutPositions.front();
+  struct Case {
+    double at;  // seconds since the shower began
+    float ratio, start, strength;
+  };
+  // Grown over 1.5 s, at full length until 9.5 s, then the tail runs out after the head by 10.5 s.
+  double now = 0;
+  float grownReach = 0;
+  for (const Case c : {Case{0.75, 0.51f, 0, 0.5f}, Case{1.5, 1, 0, 1}, Case{5, 1, 0, 1}, Case{10, 1, 0.5f, 0.5f},
+                       Case{10.4, 1, 0.9f, 0.1f}}) {
+    SCOPED_TRACE(c.at);
+    Runtime::Steps(Frames(c.at - now));
+    now = c.at;
+    ASSERT_TRUE(stream);
+    // The shooter hands its animated values on in its own step, a frame behind the animation.
+    EXPECT_NEAR(stream->pathRatio, c.ratio, 0.02f);
+    EXPECT_NEAR(stream->pathStartPos, c.start, 0.02f);
+    EXPECT_NEAR(shooter->sprayStrength, c.strength, 0.02f);
+    EXPECT_NEAR(shooter->audioSource->volume, c.ratio, 0.02f);
+    if (c.at == 0.75) grownReach = TubeReach(*stream);
+    if (c.at == 5) {
+      EXPECT_GT(TubeReach(*stream), grownReach * 1.3f);
+    }
+  }
+  Runtime::Steps(Frames(0.2));
+  EXPECT_FALSE(stream);
+  EXPECT_FALSE(shooter->ended);
+  for (auto& s : shooter->spoutPositions) EXPECT_FALSE(s);
+  EXPECT_FALSE(sink->Contains("has nothing to set"));
+}
+
+TEST_F(SlimeEffectsTest, TheGreenStreamGrowsAndEndsBeforeTheBlobFlies) {
+  GameObject* badgeObject = Templates::Instantiate(std::string(names::kGreenBadgeTemplate));
+  const Weak<gt::GreenSlimePath> stream = badgeObject->GetComponentInChildren<gt::GreenSlimePath>();
+  Runtime::Steps(Frames(0.5));
+  ASSERT_TRUE(stream);
+  EXPECT_NEAR(stream->pathRatio, 0.51f, 0.02f);
+  Runtime::Steps(Frames(6.7));
+  ASSERT_TRUE(stream);
+  EXPECT_NEAR(stream->pathRatio, 1, 1e-4f);
+  EXPECT_NEAR(stream->pathStartPos, 0.7f, 0.02f);
+  Runtime::Steps(Frames(0.4));
+  EXPECT_FALSE(stream);
+  EXPECT_FALSE(badgeObject->GetComponent<gt::GreenSlimeBadge>()->movedToScreen);
+  EXPECT_FALSE(sink->Contains("has nothing to set"));
 }
 
 TEST_F(SlimeEffectsTest, TheShowerLightsTheSceneWhileItLivesAndPutsTheLightBack) {

@@ -17,7 +17,39 @@ std::multimap<std::string, AnimationMethod, std::less<>>& Methods() {
   return methods;
 }
 
+std::map<std::pair<std::string, std::string>, AnimatedFloat, std::less<>>& AnimatedFloats() {
+  static std::map<std::pair<std::string, std::string>, AnimatedFloat, std::less<>> floats;
+  return floats;
+}
+
+// The registered field a curve sets; null when the target, its component or the property is missing.
+float* CurveTarget(GameObject& animated, const AnimatedProperty& p, std::string& missing) {
+  auto access = AnimatedFloats().find(std::pair(p.component, p.property));
+  if (access == AnimatedFloats().end()) {
+    missing = "no animatable property '" + p.property + "' on '" + p.component + "'";
+    return nullptr;
+  }
+  GameObject* target = &animated;
+  if (!p.path.empty()) {
+    Transform* child = animated.transform().Find(p.path);
+    if (!child) {
+      missing = "no child '" + p.path + "'";
+      return nullptr;
+    }
+    target = &child->gameObject();
+  }
+  for (const auto& c : target->components())
+    if (!c->IsDestroyed())
+      if (float* field = access->second(*c)) return field;
+  missing = "no '" + p.component + "' on '" + target->name + "'";
+  return nullptr;
+}
+
 }  // namespace
+
+void RegisterAnimatedFloat(std::string component, std::string property, AnimatedFloat access) {
+  AnimatedFloats().insert_or_assign(std::pair(std::move(component), std::move(property)), std::move(access));
+}
 
 void RegisterAnimationMethod(std::string name, AnimationMethod method) {
   Methods().emplace(std::move(name), std::move(method));
@@ -179,6 +211,24 @@ void Animator::FireEvents(const AnimatorState& s, double from, double to, bool i
   }
 }
 
+void Animator::ApplyCurves(const AnimatorState& s) {
+  if (s.curves.empty()) return;
+  const double length = s.length;
+  double t = std::min(time_, length);
+  if (s.loop && length > 0) t = std::fmod(time_, length);
+  for (const AnimatedProperty& p : s.curves) {
+    std::string missing;
+    if (float* field = CurveTarget(gameObject(), p, missing)) {
+      *field = p.curve.Evaluate(static_cast<float>(t));
+      continue;
+    }
+    const std::string key = s.name + "/" + p.path + "/" + p.component + "." + p.property;
+    if (unbound_.insert(key).second)
+      log::Error("Animator on '" + gameObject().name + "', state '" + s.name + "': curve of " + p.component + "." +
+                 p.property + " has nothing to set (" + missing + ")");
+  }
+}
+
 bool Animator::TakeTransition() {
   const AnimatorState& s = controller_->states[state_];
   const double normalized = s.length > 0 ? time_ / s.length : 1.0;
@@ -214,6 +264,7 @@ void Animator::Advance(double seconds) {
   fresh_ = false;
   const int state = state_;
   const Weak<Animator> self(this);
+  ApplyCurves(s);
   FireEvents(s, from, time_, inclusive);
   if (!self || state_ != state || !IsActiveAndEnabled() || !controller_) return;
   TakeTransition();

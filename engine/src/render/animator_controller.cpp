@@ -138,6 +138,30 @@ class Reader {
     return true;
   }
 
+  bool Curve(int n, const std::vector<std::string_view>& t) {
+    if (t.size() < 7 || (t.size() - 5) % 2 != 0)
+      return Fail(n, "expected \"curve STATE OBJECT COMPONENT PROPERTY TIME VALUE [TIME VALUE ...]\"");
+    const int state = c_.FindState(t[1]);
+    if (state < 0) return Fail(n, "unknown state \"" + std::string(t[1]) + "\"");
+    std::vector<Keyframe> keys;
+    for (std::size_t i = 5; i < t.size(); i += 2) {
+      const auto time = Number(t[i]);
+      const auto value = Number(t[i + 1]);
+      if (!time || !value || *time < 0 || (!keys.empty() && *time <= keys.back().time))
+        return Fail(n, "curve keys need increasing times from 0 and numeric values");
+      keys.push_back({*time, *value, 0, 0});
+    }
+    // Straight lines between keys: each key's tangents are the slopes of its neighbouring segments.
+    for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
+      const float slope = (keys[i + 1].value - keys[i].value) / (keys[i + 1].time - keys[i].time);
+      keys[i].outTangent = slope;
+      keys[i + 1].inTangent = slope;
+    }
+    c_.states[state].curves.push_back(
+        {t[2] == "." ? std::string() : std::string(t[2]), std::string(t[3]), std::string(t[4]), AnimationCurve(keys)});
+    return true;
+  }
+
   bool Transition(int n, const std::vector<std::string_view>& t) {
     if (t.size() < 3) return Fail(n, "expected \"transition FROM TO ...\"");
     AnimatorTransition tr;
@@ -227,7 +251,8 @@ std::optional<AnimatorController> AnimatorController::Parse(std::string name, st
       ok = reader.Parameter(number, tokens);
     else if (tokens[0] == "state")
       ok = reader.State(number, tokens);
-    else if (tokens[0] == "default" || tokens[0] == "event" || tokens[0] == "transition")
+    else if (tokens[0] == "default" || tokens[0] == "event" || tokens[0] == "transition" ||
+             tokens[0] == "curve")
       later.push_back({number, std::move(tokens)});
     else
       ok = reader.Fail(number, "unexpected \"" + std::string(tokens[0]) + "\"");
@@ -238,6 +263,8 @@ std::optional<AnimatorController> AnimatorController::Parse(std::string name, st
       ok = reader.Default(p.number, p.tokens);
     else if (p.tokens[0] == "event")
       ok = reader.Event(p.number, p.tokens);
+    else if (p.tokens[0] == "curve")
+      ok = reader.Curve(p.number, p.tokens);
     else
       ok = reader.Transition(p.number, p.tokens);
   }

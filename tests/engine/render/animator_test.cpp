@@ -44,14 +44,18 @@ const bool kRegistered = [] {
   return true;
 }();
 
+void AddParsedController(const char* name, const char* text) {
+  std::string error;
+  auto parsed = AnimatorController::Parse(name, text, error);
+  ASSERT_TRUE(parsed) << error;
+  AddController(std::make_shared<const AnimatorController>(std::move(*parsed)));
+}
+
 class AnimatorTest : public test_support::DeviceTest {
  protected:
   void SetUp() override {
     DeviceTest::SetUp();
-    std::string error;
-    auto parsed = AnimatorController::Parse("Machine", kMachine, error);
-    ASSERT_TRUE(parsed) << error;
-    AddController(std::make_shared<const AnimatorController>(std::move(*parsed)));
+    AddParsedController("Machine", kMachine);
     auto* go = engine::World::Create("Machine");
     receiver = go->AddComponent<Receiver>();
     animator = go->AddComponent<Animator>();
@@ -140,11 +144,102 @@ TEST_F(AnimatorTest, AnEventWithoutAReceiverIsLogged) {
   EXPECT_TRUE(receiver->hits.empty());
 }
 
+namespace {
+
+// Curves set these; the arm is a named child of the dial's object.
+constexpr const char* kDials = R"(state Sweep 2
+state Spin 1 loop
+state Broken 1
+curve Sweep . Dial angle 0 0 1 90 2 30
+curve Sweep Arm Dial angle 0 10 2 20
+curve Spin . Dial angle 0 5 1 15
+curve Broken . Dial radius 0 1 1 2
+curve Broken . Gauge angle 0 1 1 2
+curve Broken Missing Dial angle 0 1 1 2
+curve Broken . Needle angle 0 1 1 2
+transition Sweep Spin exit 1
+)";
+
+struct Dial : engine::Component {
+  float angle = -1;
+};
+struct Needle : engine::Component {
+  float angle = -1;
+};
+
+const bool kDialsRegistered = [] {
+  RegisterAnimatedFloat("Dial", "angle", &Dial::angle);
+  RegisterAnimatedFloat("Needle", "angle", &Needle::angle);
+  return true;
+}();
+
+class AnimatorCurveTest : public test_support::DeviceTest {
+ protected:
+  void SetUp() override {
+    DeviceTest::SetUp();
+    ASSERT_TRUE(kDialsRegistered);
+    AddParsedController("Dials", kDials);
+    auto* go = engine::World::Create("Dials");
+    dial = go->AddComponent<Dial>();
+    arm = engine::World::Create("Arm", go)->AddComponent<Dial>();
+    animator = go->AddComponent<Animator>();
+    animator->controllerName = "Dials";
+  }
+  Dial* dial = nullptr;
+  Dial* arm = nullptr;
+  Animator* animator = nullptr;
+};
+
+}  // namespace
+
+TEST_F(AnimatorCurveTest, CurvesSetTheirPropertiesToTheKeyedValuesAtTheClipTime) {
+  struct Case {
+    const char* state;
+    double seconds;
+    float angle, armAngle;
+  };
+  // Linear between keys, held past the last; a looping state starts its curve over each loop.
+  for (const Case c : {Case{"Sweep", 0, 0, 10}, Case{"Sweep", 0.25, 22.5f, 11.25f}, Case{"Sweep", 1, 90, 15},
+                       Case{"Sweep", 1.5, 60, 17.5f}, Case{"Sweep", 2, 30, 20}, Case{"Sweep", 3, 30, 20},
+                       Case{"Spin", 0.5, 10, 20}, Case{"Spin", 1.25, 7.5f, 20}}) {
+    SCOPED_TRACE(testing::Message() << c.state << " at " << c.seconds);
+    animator->Play(c.state);
+    animator->Advance(c.seconds);
+    EXPECT_NEAR(dial->angle, c.angle, 1e-4);
+    EXPECT_NEAR(arm->angle, c.armAngle, 1e-4);
+  }
+  // Sweep ran out into Spin, which has no curve for the arm: it keeps the value Sweep left.
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Spin"));
+  EXPECT_TRUE(sink->Lines().empty());
+}
+
+TEST_F(AnimatorCurveTest, TheFrameLoopDrivesCurvesByScaledTime) {
+  engine::time::SetTimeScale(0.5f);
+  engine::Runtime::RunSeconds(1.0);  // half a second of the clip
+  EXPECT_NEAR(dial->angle, 45, 3);
+  engine::time::SetTimeScale(1);
+}
+
+TEST_F(AnimatorCurveTest, ACurveWithNothingToSetIsLoggedOnceAndChangesNothing) {
+  animator->Play("Broken");
+  animator->Advance(0.5);
+  animator->Advance(0.2);
+  EXPECT_FLOAT_EQ(dial->angle, -1);
+  EXPECT_FLOAT_EQ(arm->angle, -1);
+  for (const char* why : {"no animatable property 'radius' on 'Dial'", "no animatable property 'angle' on 'Gauge'",
+                          "no child 'Missing'", "no 'Needle' on 'Dials'"}) {
+    SCOPED_TRACE(why);
+    EXPECT_EQ(sink->Count(why), 1);
+  }
+}
+
 TEST(AnimatorControllerFormat, MalformedDefinitionsSayWhy) {
   for (const char* text : {"", "state A x\n", "state A 1\nstate A 1\n", "state A 1\ntransition A B exit 1\n",
                            "state A 1\ntransition A A\n", "state A 1\ntransition A A trigger T\n",
                            "parameter int T\nstate A 1\ntransition A A trigger T\n", "state A 1\nevent A -1 F\n",
-                           "state A 1\ndefault B\n", "state A 1\nwobble\n", "parameter colour C\nstate A 1\n"}) {
+                           "state A 1\ndefault B\n", "state A 1\nwobble\n", "parameter colour C\nstate A 1\n",
+                           "state A 1\ncurve B . C p 0 1\n", "state A 1\ncurve A . C p 0\n",
+                           "state A 1\ncurve A . C p 1 0 0.5 1\n", "state A 1\ncurve A . C p 0 x\n"}) {
     SCOPED_TRACE(text);
     std::string error;
     EXPECT_FALSE(AnimatorController::Parse("C", text, error).has_value());

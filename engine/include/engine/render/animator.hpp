@@ -3,9 +3,12 @@
 // animation phase (after the routines, with the tweens) by the scaled frame time times `speed`.
 // Transitions fire on their conditions and exit times; triggers stay set until a transition uses them or
 // they are reset. Animation events call methods by name on the components of the animator's object:
-// a component type makes a method callable with RegisterAnimationMethod.
+// a component type makes a method callable with RegisterAnimationMethod. A state's curves set float
+// properties of components on the animator's object or a named child, each step, at the state's clip time;
+// a component type makes a float property animatable with RegisterAnimatedFloat.
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -68,6 +71,7 @@ class Animator : public Component {
   float& Value(std::string_view parameter, ParameterType type, std::string_view operation);
   bool Holds(const AnimatorCondition& condition) const;
   void FireEvents(const AnimatorState& state, double from, double to, bool inclusive);
+  void ApplyCurves(const AnimatorState& state);
   bool TakeTransition();
 
   ControllerRef controller_;
@@ -75,6 +79,7 @@ class Animator : public Component {
   int state_ = -1;
   double time_ = 0;  // seconds into the state at its own speed
   bool fresh_ = true;  // no step yet since the state began
+  std::set<std::string> unbound_;  // curves already logged as having no target, logged once each
 };
 
 // Lets animation events call `method` on components of type T under `name`.
@@ -104,6 +109,19 @@ void RegisterAnimationMethod(std::string name, void (T::*method)(Arg...)) {
     auto* t = dynamic_cast<T*>(&c);
     if (t) (t->*method)(detail::EventArgument<Arg>(e)...);
     return t != nullptr;
+  });
+}
+
+// Lets curves set the float `property` of components of the type registered as `component`: `access`
+// gives the field of a component of that type, null for any other component.
+using AnimatedFloat = std::function<float*(Component&)>;
+void RegisterAnimatedFloat(std::string component, std::string property, AnimatedFloat access);
+
+template <typename T>
+void RegisterAnimatedFloat(std::string component, std::string property, float T::*field) {
+  RegisterAnimatedFloat(std::move(component), std::move(property), [field](Component& c) -> float* {
+    auto* t = dynamic_cast<T*>(&c);
+    return t ? &(t->*field) : nullptr;
   });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Animator controllers: states with clip lengths, parameters, transitions and animation events, authored
+// Animator controllers: states with clip lengths, parameters, transitions, animation events and curves
+// that set float properties of components, authored
 // as text inside the shipped asset bundles (see engine/bundles.hpp):
 //
 //   controller PitchingMachine
@@ -10,7 +11,10 @@
 //   event Hit 0.6 StartHitEffect          state, clip time, method, then optionally: int V | float V | string S
 //   transition Idle Hit trigger Hit       from (or "any"), to, then conditions: exit T (normalised time),
 //   transition Hit Idle exit 1            trigger P, if P, ifnot P, int P equals|notequal|greater|less V,
-//   end                                   float P greater|less V
+//                                         float P greater|less V
+//   curve Hit Arm Swing angle 0 0 0.6 90  state, object (. for the animated one, else a child's name or
+//   end                                   "a/b" path), component type, property, then TIME VALUE pairs
+//                                         (clip seconds), linear between keys and held outside them
 //
 // Loaded controllers are kept by name in a library that templates look them up in.
 #include <memory>
@@ -18,6 +22,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/render/animation_curve.hpp"
 
 namespace engine::render {
 
@@ -29,6 +35,14 @@ struct AnimationEvent {
   std::string stringParameter;
 };
 
+// A float property, registered by name for a component type, that a state's clip sets every step.
+struct AnimatedProperty {
+  std::string path;  // empty: the animated object; else a child's name or "a/b" path
+  std::string component;
+  std::string property;
+  AnimationCurve curve;  // over clip seconds
+};
+
 struct AnimatorState {
   std::string name;
   std::string clip;  // the state's name unless given
@@ -36,6 +50,7 @@ struct AnimatorState {
   bool loop = false;
   float speed = 1;
   std::vector<AnimationEvent> events;  // by time
+  std::vector<AnimatedProperty> curves;
 };
 
 enum class ParameterType { Trigger, Bool, Int, Float };
