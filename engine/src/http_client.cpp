@@ -1,6 +1,7 @@
 #include "http_client.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <exception>
 #include <mutex>
@@ -246,10 +247,16 @@ void Client::Poll(double max_wait_seconds) {
   if (multi_) AddQueued();
   if (!active_.empty()) {
     Perform();
-    if (!active_.empty() && finished_.empty() && max_wait_seconds > 0) {
-      // Truncated, so the wait never exceeds what the caller allows.
-      const int ms = static_cast<int>(std::min(max_wait_seconds * 1000.0, 3600.0 * 1000.0));
-      if (ms > 0) curl_multi_poll(multi_, nullptr, 0, ms, nullptr);
+    // Waits for data until a transfer ends or the allowance is spent: a
+    // response that comes in several reads is handed over in this frame, not
+    // one read per frame. Whole milliseconds left, truncated, so the wait
+    // never exceeds what the caller allows.
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::duration<double>(std::min(max_wait_seconds, 3600.0));
+    while (!active_.empty() && finished_.empty() && max_wait_seconds > 0) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) break;
+      curl_multi_poll(multi_, nullptr, 0, static_cast<int>(left.count()), nullptr);
       Perform();
     }
   }
