@@ -75,9 +75,24 @@ bool Client::EnsureMulti() {
   return multi_ != nullptr;
 }
 
+CURL* Client::TakeHandle() {
+  if (spare_.empty()) return curl_easy_init();
+  CURL* easy = spare_.back();
+  spare_.pop_back();
+  return easy;
+}
+
+void Client::KeepHandle(CURL* easy) {
+  constexpr std::size_t kSpareHandles = 4;
+  if (spare_.size() >= kSpareHandles) return curl_easy_cleanup(easy);
+  // Options back to their defaults; connections stay with the multi handle.
+  curl_easy_reset(easy);
+  spare_.push_back(easy);
+}
+
 bool Client::Configure(Request& r) {
   auto& t = *r.transfer_;
-  t.easy = curl_easy_init();
+  t.easy = TakeHandle();
   if (!t.easy) return false;
   CURL* e = t.easy;
   const Options& o = r.options_;
@@ -206,7 +221,7 @@ void Client::Retire(Request& r, Result result, std::string error) {
       r.content_length_ = static_cast<std::uint64_t>(length);
   }
   curl_multi_remove_handle(multi_, t.easy);
-  curl_easy_cleanup(t.easy);
+  KeepHandle(t.easy);
   t.easy = nullptr;
   t.outcome = result;
   t.outcome_error = std::move(error);
@@ -367,6 +382,8 @@ void Client::AbortAll() {
     }
     list->clear();
   }
+  for (CURL* easy : spare_) curl_easy_cleanup(easy);
+  spare_.clear();
   if (multi_) curl_multi_cleanup(multi_);
   multi_ = nullptr;
 }
