@@ -157,6 +157,15 @@ class OnlineDownloader : public KelvaneKit::Singleton<OnlineDownloader> {
  private:
   struct Phase;
   struct ProgressGuard;
+  struct QueuedFile;
+  // The records of the files of phase.stickers[first, first + n) and their
+  // unsent requests, written together so that one save commits them all
+  // before the first of them is asked for.
+  void QueueFiles(const Phase& phase, const std::array<std::string, 2>& dataType, std::size_t first,
+                  std::vector<std::array<QueuedFile, 2>>& queued);
+  // SavePathForAssetMeta without its analytics event, which goes with the request itself.
+  std::string WriteAssetRecords(BundleMeta& meta, std::string_view assetType);
+  static void TrackStickerDownloaded(const BundleMeta& meta);
   engine::Routine DownloadData(std::array<std::string, 2> dataType);
   engine::Routine DownloadPacksData(std::array<std::string, 2> dataType);
   engine::Routine RunPhase(bool packs, std::array<std::string, 2> dataType);

@@ -1,5 +1,6 @@
 // The sticker phases and the one-file fetch they and the image routines share.
 #include <algorithm>
+#include <array>
 
 #include "content/download/download_records.hpp"
 #include "content/download/downloader_model.hpp"
@@ -18,6 +19,13 @@ struct OnlineDownloader::Phase {
   BundleMetaListRef entry;         // that pack's entry as it was
   BundleMetaList stickers;         // the stickers walked, as listed at the start
   ApplicationData::PerPackLists configuration;  // the model's lists: new lists mean a new configuration
+};
+
+// A file of a phase, its records written, waiting for its turn.
+struct OnlineDownloader::QueuedFile {
+  engine::http::RequestPtr request;
+  std::string savePath;
+  bool wanted = false;
 };
 
 // Keeps the chunk listener attached while a phase runs; safe when the downloader is gone first.
@@ -62,6 +70,12 @@ class PendingFile {
   bool settled_ = false;
 };
 
+// Stickers whose files' records one save commits ahead of their requests: a
+// save per file (its records, then the next sticker's) costs a settings
+// commit each, and a phase that ends early leaves at most this many
+// stickers' records written for files not asked for (never marked cached).
+constexpr std::size_t kStickersQueuedPerSave = 16;
+
 bool ShouldFetch(const BundleMeta& meta, std::string_view type) {
   if (type == OnlineDownloader::SPRITE_SHEET) return !meta.spriteSheetDownloadURL.empty();
   if (type == OnlineDownloader::SOUND) return !meta.soundFileDownloadURL.empty();
@@ -84,7 +98,8 @@ engine::Routine OnlineDownloader::FetchFile(engine::http::RequestPtr request, st
   handler->AssetID = std::move(assetId);
   downloadHandler = handler;
   handler->AttachTo(*request);
-  // The records describing this file are stored, in one commit, before it is asked for.
+  // The records describing this file (written with those of the files queued
+  // beside it) are stored, in one commit, before it is asked for.
   engine::prefs::Save();
   request->Send();
   // A named awaiter: g++ 12 destroys a temporary awaiter's captures twice.
@@ -129,28 +144,38 @@ engine::Routine OnlineDownloader::RunPhase(bool packs, std::array<std::string, 2
     if (phase.entry) phase.stickers = *phase.entry;
   }
 
-  for (const BundleMetaRef& meta : phase.stickers) {
+  std::vector<std::array<QueuedFile, 2>> queued;
+  queued.reserve(phase.stickers.size());
+  for (std::size_t k = 0; k < phase.stickers.size(); ++k) {
+    const BundleMetaRef& meta = phase.stickers[k];
     // A phase whose pack or configuration changed meanwhile ends at once.
     if (!IsCurrent(phase)) break;
-    if (!meta) continue;
+    if (!meta) {
+      if (k == queued.size()) queued.emplace_back();
+      continue;
+    }
     if (assets && (packs || !meta->imageUrl.empty())) OnAssetDownloadStarted.Raise(meta);
     // A sticker's download begins with its thumbnails: earlier results no longer hold.
     if (!assets) {
       failedStickers_.erase(meta->id);
       fetchedStickers_.erase(meta->id);
     }
+    if (k == queued.size()) QueueFiles(phase, dataType, k, queued);
+    std::array<QueuedFile, 2>& files = queued[k];
     bool ended = false;
     for (std::size_t i = 0; i < dataType.size(); ++i) {
-      const std::string& type = dataType[i];
-      if (!ShouldFetch(*meta, type)) continue;
+      if (!files[i].wanted) continue;
       if (!IsCurrent(phase)) {
         ended = true;
         break;
       }
-      engine::http::RequestPtr request = WebRequestForAssetMeta(*meta, type);
-      const std::string savePath = SavePathForAssetMeta(*meta, type);
+      if (dataType[i] == SOUND) TrackStickerDownloaded(*meta);
+      const std::string savePath = std::move(files[i].savePath);
       bool stored = false;
-      co_await FetchFile(request, savePath, meta->uniqueId, records::Downloaded(meta->id), stored);
+      // Also commits what changed since the last request: the previous
+      // sticker's cached record, so a finished sticker is never lost to a kill.
+      co_await FetchFile(std::move(files[i].request), savePath, meta->uniqueId, records::Downloaded(meta->id),
+                         stored);
       if (!stored) {
         failedStickers_.insert(meta->id);
         continue;
@@ -171,7 +196,7 @@ engine::Routine OnlineDownloader::RunPhase(bool packs, std::array<std::string, 2
       }
     }
     // Every file of the sticker is in the cache: from now on it counts as
-    // cached (committed with the next file's records or the phase's end).
+    // cached (committed by the save before the next request or at the phase's end).
     if (assets && !ended && fetchedStickers_.contains(meta->id) && !failedStickers_.contains(meta->id))
       engine::prefs::SetInt(records::Downloaded(meta->id), 1);
   }
@@ -179,6 +204,22 @@ engine::Routine OnlineDownloader::RunPhase(bool packs, std::array<std::string, 2
   fetchedNothing_ = std::none_of(phase.stickers.begin(), phase.stickers.end(),
                                  [this](const BundleMetaRef& m) { return m && fetchedStickers_.contains(m->id); });
   EndPhase(phase, assets);
+}
+
+void OnlineDownloader::QueueFiles(const Phase& phase, const std::array<std::string, 2>& dataType, std::size_t first,
+                                  std::vector<std::array<QueuedFile, 2>>& queued) {
+  const std::size_t end = std::min(phase.stickers.size(), first + kStickersQueuedPerSave);
+  for (std::size_t k = first; k < end; ++k) {
+    std::array<QueuedFile, 2>& files = queued.emplace_back();
+    const BundleMetaRef& meta = phase.stickers[k];
+    if (!meta) continue;
+    for (std::size_t i = 0; i < dataType.size(); ++i) {
+      if (!ShouldFetch(*meta, dataType[i])) continue;
+      files[i].wanted = true;
+      files[i].request = WebRequestForAssetMeta(*meta, dataType[i]);
+      files[i].savePath = WriteAssetRecords(*meta, dataType[i]);
+    }
+  }
 }
 
 bool OnlineDownloader::IsCurrent(const Phase& phase) const {

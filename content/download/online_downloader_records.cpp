@@ -1,7 +1,7 @@
 // The request builder and the save-path operations: they define the cache
 // layout and write the stored download records when a request is made. They
-// do not save: the fetch commits a file's records in one save just before its
-// request goes out.
+// do not save: a phase writes the records of a run of queued files and the
+// fetch of the first of them commits them in one save before its request goes out.
 #include "bridge/zizedarurer.hpp"
 #include "content/content_keys.hpp"
 #include "content/download/cache_paths.hpp"
@@ -67,6 +67,17 @@ engine::http::RequestPtr OnlineDownloader::WebRequestForAssetMeta(BundleMeta& me
 }
 
 std::string OnlineDownloader::SavePathForAssetMeta(BundleMeta& meta, std::string_view assetType) {
+  std::string path = WriteAssetRecords(meta, assetType);
+  if (!path.empty() && assetType == SOUND) TrackStickerDownloaded(meta);
+  return path;
+}
+
+void OnlineDownloader::TrackStickerDownloaded(const BundleMeta& meta) {
+  if (auto* tracker = Zizedarurer::Instance())
+    tracker->Track(Zizedarurer::AR_STICKER_DOWNLOADED, {{"contentName", Zizedarurer::STICKER + meta.id}});
+}
+
+std::string OnlineDownloader::WriteAssetRecords(BundleMeta& meta, std::string_view assetType) {
   std::string_view suffix;
   if (SourceAddress(meta, assetType, suffix) == nullptr) {
     engine::log::Error("=>OnlineDownloader::SavePathForAssetMeta, unknown asset type[" + std::string(assetType) + "]");
@@ -74,11 +85,8 @@ std::string OnlineDownloader::SavePathForAssetMeta(BundleMeta& meta, std::string
   }
   const std::string& u = meta.uniqueId;
   if (!UsableCacheId(u, "SavePathForAssetMeta", meta.id)) return {};
-  if (assetType == SOUND) {
-    if (auto* tracker = Zizedarurer::Instance())
-      tracker->Track(Zizedarurer::AR_STICKER_DOWNLOADED, {{"contentName", Zizedarurer::STICKER + meta.id}});
+  if (assetType == SOUND)
     prefs::SetString(records::Downloaded(meta.id, keys::kSoundUrlPathSuffix), cache_paths::StickerRelativePath(u, SOUND));
-  }
   // Not cached while any of its files is on its way: the phase sets the flag
   // once the sticker's last file is stored, so a run that ends or is killed
   // meanwhile leaves the sticker to be fetched again.

@@ -1,6 +1,7 @@
 #include "http_client.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <exception>
 #include <mutex>
@@ -74,9 +75,24 @@ bool Client::EnsureMulti() {
   return multi_ != nullptr;
 }
 
+CURL* Client::TakeHandle() {
+  if (spare_.empty()) return curl_easy_init();
+  CURL* easy = spare_.back();
+  spare_.pop_back();
+  return easy;
+}
+
+void Client::KeepHandle(CURL* easy) {
+  constexpr std::size_t kSpareHandles = 4;
+  if (spare_.size() >= kSpareHandles) return curl_easy_cleanup(easy);
+  // Options back to their defaults; connections stay with the multi handle.
+  curl_easy_reset(easy);
+  spare_.push_back(easy);
+}
+
 bool Client::Configure(Request& r) {
   auto& t = *r.transfer_;
-  t.easy = curl_easy_init();
+  t.easy = TakeHandle();
   if (!t.easy) return false;
   CURL* e = t.easy;
   const Options& o = r.options_;
@@ -205,7 +221,7 @@ void Client::Retire(Request& r, Result result, std::string error) {
       r.content_length_ = static_cast<std::uint64_t>(length);
   }
   curl_multi_remove_handle(multi_, t.easy);
-  curl_easy_cleanup(t.easy);
+  KeepHandle(t.easy);
   t.easy = nullptr;
   t.outcome = result;
   t.outcome_error = std::move(error);
@@ -246,10 +262,16 @@ void Client::Poll(double max_wait_seconds) {
   if (multi_) AddQueued();
   if (!active_.empty()) {
     Perform();
-    if (!active_.empty() && finished_.empty() && max_wait_seconds > 0) {
-      // Truncated, so the wait never exceeds what the caller allows.
-      const int ms = static_cast<int>(std::min(max_wait_seconds * 1000.0, 3600.0 * 1000.0));
-      if (ms > 0) curl_multi_poll(multi_, nullptr, 0, ms, nullptr);
+    // Waits for data until a transfer ends or the allowance is spent: a
+    // response that comes in several reads is handed over in this frame, not
+    // one read per frame. Whole milliseconds left, truncated, so the wait
+    // never exceeds what the caller allows.
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::duration<double>(std::min(max_wait_seconds, 3600.0));
+    while (!active_.empty() && finished_.empty() && max_wait_seconds > 0) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) break;
+      curl_multi_poll(multi_, nullptr, 0, static_cast<int>(left.count()), nullptr);
       Perform();
     }
   }
@@ -360,6 +382,8 @@ void Client::AbortAll() {
     }
     list->clear();
   }
+  for (CURL* easy : spare_) curl_easy_cleanup(easy);
+  spare_.clear();
   if (multi_) curl_multi_cleanup(multi_);
   multi_ = nullptr;
 }

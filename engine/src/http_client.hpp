@@ -59,6 +59,10 @@ class Client {
   void Complete(Request& r, CURLcode code);
   void Retire(Request& r, Result result, std::string error);
   void Dispatch();
+  // Finished handles are reset and kept for the next requests: a new handle
+  // per request costs more than the transfer of a small file.
+  CURL* TakeHandle();
+  void KeepHandle(CURL* easy);
 
   static std::size_t OnWrite(char* data, std::size_t size, std::size_t count, void* user);
   static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user);
@@ -68,6 +72,7 @@ class Client {
   std::vector<RequestPtr> queued_;    // sent, not yet handed to curl
   std::vector<RequestPtr> active_;    // on the wire
   std::vector<RequestPtr> finished_;  // over, waiting to be reported
+  std::vector<CURL*> spare_;          // reset handles, not in any transfer
   bool in_perform_ = false;
   bool in_poll_ = false;
 };

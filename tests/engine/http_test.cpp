@@ -120,6 +120,19 @@ TEST_F(HttpTest, StreamedChunksConcatenateToTheExactBytes) {
   }
 }
 
+// A poll allowed to wait keeps reading until a transfer ends, not one read per poll.
+TEST_F(HttpTest, OnePollThatMayWaitHandsOverAResponseThatComesInManyReads) {
+  const auto data = Bytes(3'000'000);
+  dir_.Write("big.bin", data);
+  auto handler = std::make_shared<Collector>();
+  auto r = http::GetStream(Url("/big.bin"), handler);
+  http::Poll(60.0);
+  ASSERT_TRUE(r->IsDone());
+  EXPECT_EQ(r->GetResult(), http::Result::Success);
+  EXPECT_GT(handler->chunks, 1);
+  EXPECT_EQ(handler->bytes, data);
+}
+
 TEST_F(HttpTest, HttpErrorsAreProtocolErrorsWithTheirStatus) {
   dir_.Write("there.bin", Bytes(500));
   LoopbackRoute failing;

@@ -130,6 +130,27 @@ TEST_F(CacheIntegrityTest, AFilesRecordsAreStoredBeforeItIsAskedFor) {
   EXPECT_EQ(StoredOnDisk("downloaded_s1"), "1");
 }
 
+// The records of later stickers are committed ahead of their requests, but a
+// sticker whose files are all stored is marked cached before the next file is
+// asked for, so a run killed then keeps it.
+TEST_F(CacheIntegrityTest, AFinishedStickerIsStoredAsCachedBeforeTheNextFileIsAskedFor) {
+  const ServedSticker s1{"s1"};
+  const ServedSticker s2{"s2"};
+  Configure({{s1, s2}});
+  server.SetRoute(s2.Path("sheet.png"), {.hold = true});
+  ChainPhases();
+  model->currentPackId = 0;
+  downloader->DownloadThumbnails();
+  ASSERT_TRUE(RunUntil([&] { return server.InFlight() > 0 && server.RequestLog().back() == s2.Path("sheet.png"); }));
+
+  EXPECT_EQ(StoredOnDisk("downloaded_s1"), "1");
+  EXPECT_EQ(StoredOnDisk("downloaded_s2"), "0");
+  EXPECT_EQ(StoredOnDisk("downloaded_s2_spriteSheetURL"), server.BaseUrl() + s2.Path("sheet.png"));
+  server.Release(s2.Path("sheet.png"));
+  ASSERT_TRUE(RunUntil([this] { return Happened("assets done"); }));
+  EXPECT_EQ(StoredOnDisk("downloaded_s2"), "1");
+}
+
 TEST_F(CacheIntegrityTest, TemporaryFilesOfRunsThatEndedAreRemovedAtStartUp) {
   // A process that has ended: its pid names no running process.
   const pid_t ended = ::fork();
