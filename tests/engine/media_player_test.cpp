@@ -187,3 +187,23 @@ TEST_F(PlayerTest, AFileThatDoesNotOpenOrDecodeReportsAnErrorAndStaysStopped) {
     EXPECT_TRUE(sink->Contains(engine::LogLevel::Error, "cannot play"));
   }
 }
+
+TEST_F(PlayerTest, AnEnabledAudioTrackIsRoutedToItsTargetSourceWhenPlaybackStarts) {
+  auto sink = std::make_shared<engine::CaptureSink>();
+  auto previous = engine::log::SetSink(sink);
+  auto* speaker = World::Create("Speaker")->AddComponent<engine::AudioSource>();
+  player->url = RecordTwoSeconds();
+  player->audioOutputMode = engine::media::VideoAudioOutputMode::AudioSource;
+  player->EnableAudioTrack(0, true);
+  player->SetTargetAudioSource(0, speaker);
+  player->EnableAudioTrack(1, false);
+  player->SetTargetAudioSource(1, speaker);
+  EXPECT_EQ(player->GetTargetAudioSource(0), speaker);
+  player->Play();
+  Frames(3);
+  engine::log::SetSink(previous);
+  EXPECT_EQ(counts.started, 1);
+  EXPECT_EQ(sink->Count("audio track 0 of"), 1);
+  EXPECT_EQ(sink->Count("audio track 1 of"), 0) << "a disabled track goes nowhere";
+  EXPECT_TRUE(sink->Contains("goes to the audio source on Speaker"));
+}

@@ -259,6 +259,36 @@ double VideoPlayer::length() const {
              ? static_cast<double>(core_->info.frameCount) / core_->info.frameRate
              : 0;
 }
+void VideoPlayer::EnableAudioTrack(int track, bool enabled) {
+  if (track < 0) return;
+  audio_tracks_[track].enabled = enabled;
+}
+
+bool VideoPlayer::IsAudioTrackEnabled(int track) const {
+  const auto it = audio_tracks_.find(track);
+  return track >= 0 && (it == audio_tracks_.end() || it->second.enabled);
+}
+
+void VideoPlayer::SetTargetAudioSource(int track, AudioSource* source) {
+  if (track < 0) return;
+  audio_tracks_[track].target = source;
+}
+
+AudioSource* VideoPlayer::GetTargetAudioSource(int track) const {
+  const auto it = audio_tracks_.find(track);
+  return it == audio_tracks_.end() ? nullptr : it->second.target.get();
+}
+
+void VideoPlayer::LogAudioRouting() const {
+  if (audioOutputMode != VideoAudioOutputMode::AudioSource) return;
+  for (const auto& [track, routing] : audio_tracks_) {
+    AudioSource* source = routing.target.get();
+    if (!routing.enabled || source == nullptr) continue;
+    log::Info("=>VideoPlayer " + gameObject().name + ": audio track " + std::to_string(track) + " of [" +
+              Location() + "] goes to the audio source on " + source->gameObject().name);
+  }
+}
+
 int VideoPlayer::width() const { return prepared_ ? core_->info.width : 0; }
 int VideoPlayer::height() const { return prepared_ ? core_->info.height : 0; }
 
@@ -268,7 +298,10 @@ void VideoPlayer::Update() {
     // The first frame of playback shows the current time; the clock runs from the next.
     start_pending_ = false;
     Advance(0);
-    if (playing_) started.Raise(*this);
+    if (playing_) {
+      LogAudioRouting();
+      started.Raise(*this);
+    }
     return;
   }
   Advance(time::UnscaledDeltaTime());

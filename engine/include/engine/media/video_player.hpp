@@ -5,9 +5,11 @@
 // the decoded picture of the current frame arrives at the start of a later frame. Drawing the picture is the
 // compositor's job; the player only holds it and says where it goes.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
+#include "engine/audio.hpp"
 #include "engine/camera.hpp"
 #include "engine/event.hpp"
 #include "engine/image.hpp"
@@ -27,6 +29,8 @@ struct VideoClip {
 };
 
 enum class VideoRenderMode { CameraNearPlane, MaterialOverride };
+// Where a video's sound would go. No sound is decoded: a routed track is logged when playback starts.
+enum class VideoAudioOutputMode { None, AudioSource, Direct };
 
 class VideoPlayer : public Component {
  public:
@@ -43,6 +47,13 @@ class VideoPlayer : public Component {
   float targetCameraAlpha = 1.0f;
   Weak<Component> targetMaterialRenderer;
   std::string targetMaterialProperty = "_MainTex";
+
+  VideoAudioOutputMode audioOutputMode = VideoAudioOutputMode::Direct;
+  void EnableAudioTrack(int track, bool enabled);
+  bool IsAudioTrackEnabled(int track) const;
+  // With audioOutputMode AudioSource, an enabled track goes to its target source.
+  void SetTargetAudioSource(int track, AudioSource* source);
+  AudioSource* GetTargetAudioSource(int track) const;
 
   // On the main thread, from the frame loop.
   Event<VideoPlayer&> prepareCompleted;
@@ -85,6 +96,7 @@ class VideoPlayer : public Component {
  private:
   friend struct detail::PlayerAccess;
   std::string Location() const;
+  void LogAudioRouting() const;
   // Results of the worker, on the main thread.
   void Opened(const std::string& error, image::Texture first);
   void Decoded(const std::string& error, image::Texture picture, long index);
@@ -106,6 +118,11 @@ class VideoPlayer : public Component {
   long requested_ = -1;
   image::Texture texture_;
   long texture_frame_ = -1;
+  struct AudioTrack {
+    bool enabled = true;
+    Weak<AudioSource> target;
+  };
+  std::map<int, AudioTrack> audio_tracks_;
 };
 
 // Blocks until every player's worker has done all it has been asked so far and posted the results (a frame
