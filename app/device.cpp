@@ -49,6 +49,20 @@ void StepFrame() {
   engine::Runtime::Step();
 }
 
+// Room the JSON reader needs after a text to read it in place rather than copy it.
+constexpr std::size_t kReaderPadding = 64;
+
+// A line read by getline sits in a buffer grown by doubling, up to twice its
+// text; a configuration's line is kept until its handling ends, so it moves to
+// a buffer of its own size (plus the reader's room) and the grown one is freed.
+std::string Fitted(std::string text) {
+  if (text.capacity() - text.size() <= 2 * kReaderPadding) return text;
+  std::string fitted;
+  fitted.reserve(text.size() + kReaderPadding);
+  fitted.append(text);
+  return fitted;
+}
+
 // Longest stretch of frames a timed command waits for game time that stands still.
 constexpr double kMaxStalledSeconds = 600.0;
 constexpr double kTimeEpsilon = 1e-9;
@@ -64,7 +78,7 @@ void Device::HandleLine(std::string line) {
     return;
   }
   // Moved, not copied, all the way to the bridge: a configuration can run to megabytes.
-  QueueMessage(demoUrl_.empty() ? std::move(line) : ReplaceAll(std::move(line), kDemoUrlVariable, demoUrl_));
+  QueueMessage(Fitted(demoUrl_.empty() ? std::move(line) : ReplaceAll(std::move(line), kDemoUrlVariable, demoUrl_)));
 }
 
 void Device::Finish() {
@@ -88,13 +102,13 @@ void Device::RunCommand(std::string_view line) {
 void Device::QueueMessage(std::string text) {
   ++*queued_;
   // Host messages reach the main thread as engine messages at the start of a frame.
-  engine::MainThread::Post([queued = queued_, text = std::move(text)] {
+  engine::MainThread::Post([queued = queued_, text = std::move(text)]() mutable {
     --*queued;
-    DeliverHostMessage(text);
+    DeliverHostMessage(std::move(text));
   });
 }
 
-void Device::DeliverHostMessage(const std::string& text) {
+void Device::DeliverHostMessage(std::string text) {
   engine::GameObject* receiver = engine::World::Find(scene_names::kNativeBridgeObject);
   NativeBridge* bridge = receiver != nullptr ? receiver->GetComponent<NativeBridge>() : nullptr;
   if (bridge == nullptr) {
@@ -102,7 +116,7 @@ void Device::DeliverHostMessage(const std::string& text) {
                        "\" with OnNativeMessage; message dropped: " + text);
     return;
   }
-  bridge->OnNativeMessage(text);
+  bridge->OnNativeMessage(std::move(text));
 }
 
 void Device::RunFrames(long frames) {

@@ -44,7 +44,7 @@ class Device {
   int queuedMessages() const { return *queued_; }
 
   // Hands one host message to the object that receives host messages.
-  static void DeliverHostMessage(const std::string& text);
+  static void DeliverHostMessage(std::string text);
 
  private:
   void RunCommand(std::string_view line);

@@ -33,7 +33,19 @@ void NativeBridge::Start() {
 void NativeBridge::Update() { UpdateDebugGesture(); }
 
 void NativeBridge::OnNativeMessage(const std::string& jsonString) {
+  HandleNativeMessage(reader_.Parse(jsonString), jsonString);
+}
+
+void NativeBridge::OnNativeMessage(std::string&& jsonString) {
   auto document = reader_.Parse(jsonString);
+  // The document keeps its own copy of every text, so a configuration's
+  // megabytes are not held while its records are built.
+  if (document) std::string().swap(jsonString);
+  HandleNativeMessage(std::move(document), jsonString);
+}
+
+void NativeBridge::HandleNativeMessage(std::optional<engine::json::Document> document,
+                                       const std::string& jsonString) {
   if (!document) {
     engine::log::Error("ORVEX-STICKERS Error while parsing the json file! - file dump: /n" + jsonString);
     return;

@@ -3,6 +3,7 @@
 // in (OnNativeMessage), actions out (SendMessageToNative), and the app-wide
 // switches the host controls.
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +63,8 @@ class NativeBridge : public KelvaneKit::Singleton<NativeBridge> {
 
   // Incoming: one host message, on the main thread.
   void OnNativeMessage(const std::string& jsonString);
+  // The same; the text is freed once it is parsed, before the message is handled.
+  void OnNativeMessage(std::string&& jsonString);
 
   // Outgoing.
   void SendMessageToNative(std::string_view action, std::vector<std::string> arguments = {});
@@ -115,6 +118,7 @@ class NativeBridge : public KelvaneKit::Singleton<NativeBridge> {
   void Update() override;
 
  private:
+  void HandleNativeMessage(std::optional<engine::json::Document> document, const std::string& jsonString);
   void Dispatch(const std::string& action, const engine::json::Node& data);
   void RouteStateId(const engine::json::Node& id);
   void UpdateDebugGesture();
