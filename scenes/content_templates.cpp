@@ -5,6 +5,7 @@
 #include <string>
 #include <type_traits>
 
+#include "ar/animate_3d_sticker.hpp"
 #include "ar/ar_game.hpp"
 #include "ar/ar_object_pinch_scaler.hpp"
 #include "ar/ar_object_repositioner.hpp"
@@ -17,6 +18,7 @@
 #include "engine/log.hpp"
 #include "engine/render/animator.hpp"
 #include "engine/render/animator_controller.hpp"
+#include "engine/render/legacy_animation.hpp"
 #include "engine/audio.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/render/renderer.hpp"
@@ -63,10 +65,18 @@ void BuildBlankSticker(engine::GameObject& root) {
   root.AddComponent<ARSticker>()->sprite = renderer;
 }
 
-// A 3D sticker: its model's place under the root; the sound it plays on its animation's events.
+// A 3D sticker: its model's place under the root with the model's one take; the sound it plays on its
+// animation's events.
+constexpr std::string_view kModelTake = "Take 001";
+constexpr float kModelTakeSeconds = 2.0f;
 template <typename Audio>
 void Build3DSticker(engine::GameObject& root) {
-  engine::World::Create(std::string(scene_names::kStickerModelObject), &root);
+  engine::GameObject* model = engine::World::Create(std::string(scene_names::kStickerModelObject), &root);
+  auto* animation = model->AddComponent<engine::render::Animation>();
+  animation->AddClip(std::string(kModelTake), kModelTakeSeconds);
+  animation->clip = std::string(kModelTake);
+  animation->playAutomatically = false;  // the sticker starts it, looping
+  root.AddComponent<Animate3DSticker>()->anim = animation;
   AddManipulation(root, {0, 0.5f, 0}, {1, 1, 1});
   if constexpr (!std::is_void_v<Audio>) root.AddComponent<Audio>();
   root.AddComponent<ar::ARObject>();

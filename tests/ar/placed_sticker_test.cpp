@@ -11,6 +11,7 @@
 #include "ar/ar_sticker.hpp"
 #include "ar/sticker_animator_controller.hpp"
 #include "engine/input.hpp"
+#include "engine/render/legacy_animation.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/world.hpp"
 #include "framework/utils/float_utils.hpp"
@@ -253,3 +254,20 @@ TEST(FloatUtils, GetValueIfNotZero) {
 }
 
 }  // namespace
+
+TEST_F(PlacedSticker, A3DStickerLoopsItsModelsTakeOnLayerThreeFromItsFirstFrame) {
+  engine::GameObject* container = engine::World::Find(names::kContentContainerObject);
+  engine::GameObject* sticker = engine::Templates::Instantiate(std::string(names::kBallStickerTemplate), container);
+  auto* animation = sticker->GetComponentInChildren<engine::render::Animation>();
+  ASSERT_NE(animation, nullptr);
+  engine::render::AnimationState* take = (*animation)["Take 001"];
+  ASSERT_NE(take, nullptr);
+  EXPECT_FALSE(animation->isPlaying()) << "nothing plays before the sticker's first frame";
+  device->RunFrames(1);
+  EXPECT_TRUE(animation->IsPlaying("Take 001"));
+  EXPECT_EQ(take->layer, 3);
+  EXPECT_EQ(take->wrapMode, engine::render::WrapMode::Loop);
+  Lines({"@seconds 5"});  // past the 2 s take: a loop goes on
+  EXPECT_TRUE(animation->IsPlaying("Take 001"));
+  EXPECT_GT(take->normalizedTime(), 2.0f);
+}
