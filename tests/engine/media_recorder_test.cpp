@@ -166,6 +166,18 @@ TEST_F(RecorderTest, AnUnfinishedRecordingNeverShowsAFinishedFile) {
   EXPECT_TRUE(VideoFiles().empty());
 }
 
+TEST_F(RecorderTest, TheUnfinishedFileOfAKilledRunIsRemovedAndNeverCounted) {
+  const fs::path folder = dir.path() / VideoRecorder::kFolder;
+  fs::create_directories(folder);
+  std::ofstream(folder / "video-1.mp4.part") << "half a video";
+  VideoRecorder recorder(160, 120, 30, 0, 0, kBitRate, 1);
+  int calls = 0;
+  const auto path = Record(recorder, 0.5, CountingSource(160, 120, &calls));
+  ASSERT_TRUE(path);
+  EXPECT_EQ(fs::path(*path).filename(), "video-1.mp4");
+  EXPECT_EQ(VideoFiles(), std::vector<std::string>{"video-1.mp4"});
+}
+
 TEST_F(RecorderTest, AResultPendingAtResetIsDropped) {
   VideoRecorder recorder(160, 120, 30, 0, 0, kBitRate, 3);
   int calls = 0;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <utility>
 
@@ -78,6 +79,22 @@ struct RecorderCore {
 
 namespace {
 
+// A run that was killed while recording leaves its temporary file; nothing of this process has one in the
+// folder before its first reservation there, so those found then are leftovers. Called under g_names_mutex.
+void RemoveLeftoverParts(const std::string& folder) {
+  static std::set<std::string> cleaned;
+  if (!cleaned.insert(folder).second) return;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.starts_with("video-") && name.ends_with(".mp4.part")) {
+      std::error_code removed;
+      fs::remove(it->path(), removed);
+      if (!removed) log::Info("=>VideoRecorder: removed the unfinished " + name + " of an earlier run");
+    }
+  }
+}
+
 // Chooses "video-N.mp4" in the folder, free under both the final and the temporary name, and creates the
 // temporary file. Empty with `error` set when the folder cannot be written.
 std::string ReserveName(const std::string& folder, std::string& final_path, std::string& error) {
@@ -88,6 +105,7 @@ std::string ReserveName(const std::string& folder, std::string& final_path, std:
     error = "cannot create the folder '" + folder + "': " + ec.message();
     return {};
   }
+  RemoveLeftoverParts(folder);
   for (long n = 1;; ++n) {
     const fs::path candidate = fs::path(folder) / ("video-" + std::to_string(n) + ".mp4");
     fs::path part = candidate;
