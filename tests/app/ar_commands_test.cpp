@@ -6,32 +6,14 @@
 #include "app/device.hpp"
 #include "engine/ar/tracking.hpp"
 #include "engine/screen.hpp"
-#include "tests/support/device_fixture.hpp"
+#include "tests/support/command_device_fixture.hpp"
 
 using com::kelvane::glowtide::app::Device;
 using namespace engine::ar;
 
 namespace {
 
-class ArCommands : public test_support::DeviceTest {
- protected:
-  void SetUp() override {
-    DeviceTest::SetUp();
-    engine::screen::SetSize(1080, 1920);
-    device = std::make_unique<Device>(answers);
-  }
-  void TearDown() override {
-    device.reset();
-    DeviceTest::TearDown();
-  }
-  std::string Run(const std::string& line) {
-    answers.str("");
-    device->HandleLine(line);
-    return answers.str();
-  }
-  std::ostringstream answers;
-  std::unique_ptr<Device> device;
-};
+class ArCommands : public test_support::CommandDeviceTest {};
 
 TEST_F(ArCommands, SetTheFloorThePoseThePauseAndTheAnchorAnswer) {
   EXPECT_EQ(Run("@ar floor found"), "");

@@ -18,7 +18,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/world.hpp"
-#include "tests/support/device_fixture.hpp"
+#include "tests/support/command_device_fixture.hpp"
 #include "tests/support/qr_fixture.hpp"
 #include "tests/support/scratch_dir.hpp"
 
@@ -57,27 +57,13 @@ struct ScanScreen : Component {
   }
 };
 
-class ScanCommands : public test_support::DeviceTest {
+class ScanCommands : public test_support::CommandDeviceTest {
  protected:
-  void SetUp() override {
-    DeviceTest::SetUp();
-    screen::SetSize(1080, 1920);
-    device = std::make_unique<Device>(answers);
-  }
   void TearDown() override {
-    device.reset();
     screen::SetSize(1080, 1920);
     screen::SetOrientation(screen::Orientation::Portrait);
-    DeviceTest::TearDown();
+    CommandDeviceTest::TearDown();
   }
-  std::string Run(const std::vector<std::string>& lines) {
-    answers.str("");
-    for (const auto& l : lines) device->HandleLine(l);
-    return answers.str();
-  }
-
-  std::ostringstream answers;
-  std::unique_ptr<Device> device;
 };
 
 }  // namespace

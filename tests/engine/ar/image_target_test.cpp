@@ -13,7 +13,7 @@
 #include "engine/render/renderer.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/world.hpp"
-#include "tests/support/device_fixture.hpp"
+#include "tests/support/command_device_fixture.hpp"
 
 using com::kelvane::glowtide::app::Device;
 using namespace engine;
@@ -34,16 +34,8 @@ struct NotingHandler : ar::DefaultTrackableEventHandler {
   }
 };
 
-class ImageTargets : public test_support::DeviceTest {
+class ImageTargets : public test_support::CommandDeviceTest {
  protected:
-  void SetUp() override {
-    DeviceTest::SetUp();
-    device = std::make_unique<Device>(answers);
-  }
-  void TearDown() override {
-    device.reset();
-    DeviceTest::TearDown();
-  }
   // A target carrying a sprite, a collider on an inactive child and a canvas, all switched off.
   NotingHandler* AddTarget(const std::string& name) {
     GameObject* go = World::Create(name);
@@ -69,14 +61,6 @@ class ImageTargets : public test_support::DeviceTest {
       if (c->enabled() != enabled) return false;
     return true;
   }
-  std::string Run(const std::vector<std::string>& lines) {
-    answers.str("");
-    for (const auto& l : lines) device->HandleLine(l);
-    return answers.str();
-  }
-
-  std::ostringstream answers;
-  std::unique_ptr<Device> device;
 };
 
 }  // namespace
