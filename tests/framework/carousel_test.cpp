@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "bridge/deep_linker.hpp"
 #include "engine/input.hpp"
 #include "engine/runtime.hpp"
 #include "engine/screen.hpp"
@@ -21,6 +22,8 @@
 using namespace engine;
 using namespace engine::ui;
 using com::kelvane::glowtide::BundleMeta;
+using com::kelvane::glowtide::BundleMetaRef;
+using com::kelvane::glowtide::DeepLinker;
 using com::kelvane::glowtide::BundleMetaList;
 using com::kelvane::ui::Carousel;
 using com::kelvane::ui::CarouselBase;
@@ -188,6 +191,47 @@ TEST_F(CarouselTest, ASingleCellStaysCentredAndItsScrollCompletes) {
   EXPECT_TRUE(carousel_->IsItemSelected(0));
   EXPECT_NEAR(Cell(0)->transform().localScale.x, 1.0f, 1e-4f);
   EXPECT_TRUE(carousel_->IsCurrentState(CarouselState::Selected));
+}
+
+TEST_F(CarouselTest, APendingDeepLinkStartsTheCarouselOnItsCellAndIsConsumed) {
+  Build(4);
+  DeepLinker* linker = DeepLinker::Instance();
+  // Another object with the same id, as after a new configuration: matched by id.
+  auto linked = std::make_shared<BundleMeta>();
+  linked->id = "s2";
+  linker->contentId = "s2";
+  linker->contentMeta = linked;
+  std::vector<BundleMetaRef> deepLinked, preloaded;
+  auto a = carousel_->OnContentDeepLinked.Connect([&](BundleMetaRef m) { deepLinked.push_back(m); });
+  auto b = Carousel::OnFirstPreloaded.Connect([&](BundleMetaRef m) { preloaded.push_back(m); });
+  carousel_->LoadFirst();
+  SettleTweens();
+  EXPECT_EQ(carousel_->GetSelectedId(), 2);
+  EXPECT_EQ(carousel_->selected, std::vector<int>{2});
+  ASSERT_EQ(deepLinked.size(), 1u);
+  EXPECT_EQ(deepLinked.front(), carousel_->items[2]);
+  EXPECT_TRUE(preloaded.empty());
+  EXPECT_TRUE(linker->contentId.empty());
+  EXPECT_EQ(linker->contentMeta, nullptr);
+}
+
+TEST_F(CarouselTest, ADeepLinkOfAnotherKindStaysPendingAndTheSelectedRecordIsPreloaded) {
+  Build(3);
+  DeepLinker* linker = DeepLinker::Instance();
+  auto game = std::make_shared<BundleMeta>();
+  game->id = "s1";
+  game->contentType = 1;
+  linker->contentId = "s1";
+  linker->contentMeta = game;
+  std::vector<BundleMetaRef> preloaded;
+  auto b = Carousel::OnFirstPreloaded.Connect([&](BundleMetaRef m) { preloaded.push_back(m); });
+  carousel_->LoadFirst();
+  SettleTweens();
+  ASSERT_EQ(preloaded.size(), 1u);
+  EXPECT_EQ(preloaded.front(), carousel_->items[0]);
+  EXPECT_TRUE(carousel_->hasPreloadedFirst);
+  EXPECT_EQ(linker->contentId, "s1");
+  EXPECT_EQ(linker->contentMeta, game);
 }
 
 }  // namespace
