@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/application_data.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/world.hpp"
 #include "screens/stickers_carousel.hpp"
 #include "tests/ar/ar_scene_fixture.hpp"
@@ -82,6 +83,24 @@ TEST_F(StickerRail, NoPackAnEmptyPackAndAShrunkListGiveOnlyWhatExists) {
   EXPECT_TRUE(Rail()->items.empty());
   EXPECT_EQ(Rail()->GetItemsCount(), 0);
   EXPECT_TRUE(sink->Contains("no sticker list for pack[3]"));
+}
+
+TEST_F(StickerRail, ASlowDragPastHalfACellSettlesOnTheNextStickerAndSelectsItOnce) {
+  Configure({Sticker("a", "unlocked"), Sticker("b", "unlocked"), Sticker("c", "unlocked")});
+  Enter(State::Stickers);
+  ASSERT_EQ(Rail()->GetItemsCount(), 3);
+  std::vector<std::string> selected;
+  auto connection = StickersCarousel::OnItemSelected.Connect([&](BundleMetaRef m) { selected.push_back(m->id); });
+  const engine::Rect cell =
+      Rail()->content->transform().GetChild(0)->gameObject().GetComponent<engine::ui::RectTransform>()->ScreenRect();
+  const engine::Vec2 from = cell.center();
+  // One cell's step on screen; the centred cell is at full size.
+  const float step = cell.width * (Rail()->itemSize + Rail()->itemPadding) / Rail()->itemSize;
+  Lines({"@drag " + std::to_string(from.x) + " " + std::to_string(from.y) + " " + std::to_string(from.x - 0.7f * step) +
+             " " + std::to_string(from.y) + " 2",
+         "@seconds 1.5"});
+  EXPECT_EQ(Rail()->GetSelectedId(), 1);
+  EXPECT_EQ(selected, std::vector<std::string>{"b"});
 }
 
 }  // namespace
