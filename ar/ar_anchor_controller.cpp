@@ -1,13 +1,13 @@
 #include "ar/ar_anchor_controller.hpp"
 
 #include <cstdio>
-#include <random>
 #include <string>
 
 #include "ar/ar_object_repositioner.hpp"
 #include "ar/ar_tick.hpp"
 #include "engine/input.hpp"
 #include "engine/log.hpp"
+#include "engine/random.hpp"
 #include "engine/time.hpp"
 #include "engine/tween.hpp"
 #include "engine/world.hpp"
@@ -25,13 +25,11 @@ ARAnchorController::AnchorChanged ARAnchorController::OnAnchorChanged;
 ARAnchorController::AnchorSet ARAnchorController::OnAnchorSet;
 
 namespace {
-// A random version-4 GUID in its 36-character text form.
+// A random version-4 GUID in its 36-character text form, from the seeded generator so that runs repeat.
 std::string NewGuid() {
-  static std::mt19937_64 random{std::random_device{}()};
-  std::uniform_int_distribution<unsigned> nibble(0, 15);
   std::string text;
   for (int i = 0; i < 32; ++i) {
-    unsigned v = nibble(random);
+    unsigned v = static_cast<unsigned>(engine::random::Range(0, 16));
     if (i == 12) v = 4;
     if (i == 16) v = 8 | (v & 3);
     text += "0123456789abcdef"[v];

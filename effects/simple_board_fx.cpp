@@ -1,7 +1,6 @@
 #include "effects/simple_board_fx.hpp"
 
-#include <random>
-
+#include "engine/random.hpp"
 #include "engine/tween.hpp"
 #include "framework/boot/application_controller.hpp"
 
@@ -29,8 +28,7 @@ void SimpleBoardFX::Update() {
 void SimpleBoardFX::PlayFX() {
   if (mRenderer) mRenderer->SetEnabled(true);
   if (randomiseRotation) {
-    static std::mt19937 random{std::random_device{}()};
-    transform().Rotate({0, 0, std::uniform_real_distribution<float>(-30.0f, 30.0f)(random)});
+    transform().Rotate({0, 0, engine::random::Range(-30.0f, 30.0f)});
   }
   if (animator) animator->SetEnabled(true);
   if (animator && animator->HasState(0, animState)) animator->Play(animState, 0, animStartTime);
