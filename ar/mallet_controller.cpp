@@ -4,7 +4,7 @@
 
 #include "engine/world.hpp"
 #include "framework/state/state_machine.hpp"
-#include "games/whack/mallet.hpp"
+#include "games/whackamole/mallet.hpp"
 #include "scenes/scene_names.hpp"
 
 namespace {

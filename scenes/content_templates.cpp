@@ -24,20 +24,14 @@
 #include "engine/render/renderer.hpp"
 #include "content/bundle_data.hpp"
 #include "engine/world.hpp"
+#include "games/game_templates.hpp"
 #include "scenes/scene_names.hpp"
+#include "scenes/template_records.hpp"
 #include "scenes/scenes.hpp"
 
 namespace com::kelvane::glowtide {
 
 namespace {
-// `Root` is the AR object the content loader places and turns (none for authored stickers' roots).
-template <typename Data, typename Root = void>
-void RegisterWithRecord(std::string_view name) {
-  engine::Templates::Register(std::string(name), [template_name = std::string(name)](engine::GameObject& root) {
-    root.AddComponent<Data>()->SetMeta(AssetLoader::TemplateMeta(template_name));
-    if constexpr (!std::is_void_v<Root>) root.AddComponent<Root>();
-  });
-}
 // What every placed sticker carries: its touch target and the pinch, twist and move handlers, and the audio
 // source its sound plays on.
 void AddManipulation(engine::GameObject& root, engine::Vec3 touchCenter, engine::Vec3 touchSize) {
@@ -124,10 +118,10 @@ void Register3DSticker(std::string_view name) {
 }  // namespace
 
 void RegisterContentTemplates() {
-  for (std::string_view game : {scene_names::kWhackAMoleTemplate, scene_names::kBaseballTemplate,
-                                scene_names::kFootballTemplate, scene_names::kBasketballTemplate})
-    RegisterWithRecord<GameData, ARGame>(game);
-  RegisterWithRecord<GameData, ARDosGame>(scene_names::kBasketballDosTemplate);
+  RegisterBaseballTemplates();
+  RegisterFootballTemplates();
+  RegisterWhackAMoleTemplates();
+  RegisterBasketballTemplates();
   RegisterWithRecord<StickerData>(scene_names::kAuthoredStickerTemplate);
   engine::Templates::Register(std::string(scene_names::kBlankStickerTemplate), BuildBlankSticker);
   fx::RegisterSimpleBoardFXEvents();

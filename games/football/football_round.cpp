@@ -1,0 +1,7 @@
+#include "games/game_round.hpp"
+
+namespace com::kelvane::glowtide {
+
+GameRound FootballRound() { return {}; }
+
+}  // namespace com::kelvane::glowtide

@@ -1,0 +1,11 @@
+#include "ar/ar_game.hpp"
+#include "content/bundle_data.hpp"
+#include "games/game_templates.hpp"
+#include "scenes/scene_names.hpp"
+#include "scenes/template_records.hpp"
+
+namespace com::kelvane::glowtide {
+
+void RegisterFootballTemplates() { RegisterWithRecord<GameData, ARGame>(scene_names::kFootballTemplate); }
+
+}  // namespace com::kelvane::glowtide
