@@ -156,6 +156,7 @@ void Trace(RayFilter& filter) {
 std::vector<RaycastHit> Cast(const Ray& ray, float max_distance, std::uint32_t mask, bool all) {
   auto& s = S();
   if (s.structure_changed) Sync();
+  else SyncStaticColliders();
   if (!s.world) return {};
   const float len = glm::length(ray.direction);
   if (!(len > 1e-9f) || !(max_distance > 0)) return {};

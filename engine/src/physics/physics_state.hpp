@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <map>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -71,6 +72,17 @@ struct ColliderEntry {
   BodyEntry* body = nullptr;
   // The offset of the shape from the collider's object (center, scaled).
   Vec3 center{0.0f};
+  // The local poses of the transforms up the collider's chain when it was last placed, so a query can tell
+  // cheaply that a static collider has not moved. A chain deeper than this is always placed again.
+  struct SeenPose {
+    const Transform* transform = nullptr;
+    Vec3 position{0.0f};
+    Quat rotation = QuatIdentity();
+    Vec3 scale{1.0f};
+  };
+  static constexpr int kSeenDepth = 4;
+  std::array<SeenPose, kSeenDepth> seen{};
+  int seen_depth = -1;  // none recorded
 };
 
 // One child of a rigid body's compound shape.
@@ -141,6 +153,8 @@ struct World {
 struct State {
   std::unique_ptr<World> world;
   std::map<std::uint64_t, std::unique_ptr<ColliderEntry>> colliders;
+  // The colliders without a rigid body at the last sync, in creation order; valid until the structure changes.
+  std::vector<ColliderEntry*> statics;
   std::map<std::uint64_t, std::unique_ptr<BodyEntry>> bodies;
   std::vector<std::unique_ptr<btCollisionShape>> retired;
   std::vector<Previous> previous;
@@ -157,6 +171,8 @@ State& S();
 void Install();
 // Reads the scene into Bullet (see the order of a step in engine/physics/physics.hpp).
 void Sync();
+// Re-poses the colliders without a rigid body from their transforms, so a query sees where they are now.
+void SyncStaticColliders();
 // The collider a Bullet object stands for; `child` picks one of a rigid body's colliders.
 ColliderEntry* EntryOf(const btCollisionObject* o, int child);
 // Compares this step's contacts with the last step's and tells the receivers.

@@ -220,7 +220,32 @@ btTransform ColliderPose(const ColliderEntry& e) {
   return Pose(t.position() + rotation * e.center, rotation);
 }
 
+void RecordSeen(ColliderEntry& e) {
+  int depth = 0;
+  for (const Transform* t = &e.collider->transform(); t; t = t->parent(), ++depth) {
+    if (depth == ColliderEntry::kSeenDepth) {
+      e.seen_depth = -1;
+      return;
+    }
+    e.seen[depth] = {t, t->localPosition, t->localRotation, t->localScale};
+  }
+  e.seen_depth = depth;
+}
+
+bool SeenUnchanged(const ColliderEntry& e) {
+  if (e.seen_depth < 0) return false;
+  const Transform* t = &e.collider->transform();
+  for (int i = 0; i < e.seen_depth; ++i, t = t->parent()) {
+    const ColliderEntry::SeenPose& p = e.seen[i];
+    if (t != p.transform || t->localPosition != p.position || t->localRotation != p.rotation ||
+        t->localScale != p.scale)
+      return false;
+  }
+  return t == nullptr;
+}
+
 void PlaceOwn(ColliderEntry& e, const ObjectInfo& info) {
+  RecordSeen(e);
   auto& w = EnsureWorld();
   if (e.own && (e.own_info != info || e.own->getCollisionShape() != e.shape.get())) RemoveOwn(e);
   e.own_info = info;
@@ -378,6 +403,43 @@ void PushBody(BodyEntry& b) {
 
 }  // namespace
 
+namespace {
+// Brings a collider's shape up to date with its object's scale and size; false when it is left out.
+bool RefreshShape(ColliderEntry& e, BodyEntry* body, ShapeKey& key) {
+  auto& s = S();
+  Collider& c = *e.collider;
+  Vec3 center(0.0f);
+  if (!KeyOf(c, body && !body->rb->isKinematic, key, center)) {
+    if (!e.reported_invalid)
+      log::Error(Describe(c) + " has a zero or negative scale, no size, or a mesh it cannot use; it is left out");
+    e.reported_invalid = true;
+    RemoveOwn(e);
+    if (e.shape) s.retired.push_back(std::move(e.shape));
+    e.key = {};
+    e.body = nullptr;
+    return false;
+  }
+  e.reported_invalid = false;
+  e.center = center;
+  if (!(key == e.key) || !e.shape) BuildShape(e, key);
+  if (!e.shape) {
+    RemoveOwn(e);
+    return false;
+  }
+  e.body = body;
+  return true;
+}
+
+ObjectInfo OwnInfo(const Collider& c, const BodyEntry* body) {
+  ObjectInfo info;
+  info.layer = c.gameObject().layer;
+  info.trigger = c.isTrigger;
+  info.body_order = body ? RA::Order(*body->rb) : 0;
+  info.dynamic = false;
+  return info;
+}
+}  // namespace
+
 void Sync() {
   auto& s = S();
   if (s.colliders.empty() && s.bodies.empty()) return;
@@ -390,42 +452,18 @@ void Sync() {
     ColliderEntry& e = *ptr;
     Collider& c = *e.collider;
     BodyEntry* body = BodyOf(c);
-    const bool on_moving_body = body && !body->rb->isKinematic;
     ShapeKey key;
-    Vec3 center(0.0f);
-    if (!KeyOf(c, on_moving_body, key, center)) {
-      if (!e.reported_invalid)
-        log::Error(Describe(c) + " has a zero or negative scale, no size, or a mesh it cannot use; it is left out");
-      e.reported_invalid = true;
-      RemoveOwn(e);
-      if (e.shape) s.retired.push_back(std::move(e.shape));
-      e.key = {};
-      e.body = nullptr;
-      continue;
-    }
-    e.reported_invalid = false;
-    e.center = center;
-    if (!(key == e.key) || !e.shape) BuildShape(e, key);
-    if (!e.shape) {
-      RemoveOwn(e);
-      continue;
-    }
-    e.body = body;
+    if (!RefreshShape(e, body, key)) continue;
     const bool own = c.isTrigger || !body || key.type == ShapeType::ConcaveMesh;
     if (own) {
-      ObjectInfo info;
-      info.layer = c.gameObject().layer;
-      info.trigger = c.isTrigger;
-      info.body_order = body ? RA::Order(*body->rb) : 0;
-      info.dynamic = false;
-      PlaceOwn(e, info);
+      PlaceOwn(e, OwnInfo(c, body));
       continue;
     }
     RemoveOwn(e);
     body->pending.push_back(&e);
     if (&c.gameObject() == &body->rb->gameObject()) {
       // Exact, so that a lone collider on the body's object is used without a compound.
-      body->pending_keys.push_back({c.order(), key, center, QuatIdentity()});
+      body->pending_keys.push_back({c.order(), key, e.center, QuatIdentity()});
       continue;
     }
     const Transform& bt = body->rb->transform();
@@ -454,8 +492,25 @@ void Sync() {
     PushBody(b);
     b.velocity_before = b.kinematic ? Vec3(0.0f) : Gl(b.body->getLinearVelocity());
   }
+  s.statics.clear();
+  for (auto& [order, ptr] : s.colliders)
+    if (!ptr->body && ptr->own) s.statics.push_back(ptr.get());
   s.retired.clear();
   s.structure_changed = false;
+}
+
+void SyncStaticColliders() {
+  auto& s = S();
+  if (!s.world) return;
+  for (ColliderEntry* ptr : s.statics) {
+    ColliderEntry& e = *ptr;
+    if (e.body || !e.own || SeenUnchanged(e)) continue;
+    Collider& c = *e.collider;
+    if (BodyOf(c)) continue;  // a body added since the last step: the next full sync places it
+    ShapeKey key;
+    if (RefreshShape(e, nullptr, key)) PlaceOwn(e, OwnInfo(c, nullptr));
+  }
+  s.retired.clear();
 }
 
 namespace {

@@ -172,3 +172,28 @@ TEST_F(PhysicsDetails, ADeactivatedObjectLeavesTheSimulationAndHearsNothing) {
   EXPECT_EQ(ball->transform().position(), where) << "it stops where it is";
   EXPECT_FALSE(Physics::Raycast(Ray{{0, 0.09f, -5}, {0, 0, 1}}, nullptr, 4.9f));
 }
+
+TEST_F(PhysicsDetails, AStaticColliderMovedByItsTransformIsSeenByTheNextRayCast) {
+  BoxCollider* target = Box("target", {0, 0, 5}, {1, 1, 1});
+  Runtime::Step();
+  const Ray ahead{{0, 0, 0}, {0, 0, 1}};
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(ahead, &hit));
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+  // Moved, turned and grown with no step in between, as a game moves its hit spots within a frame.
+  target->transform().localPosition = {0, 0, 3};
+  target->transform().localScale = {2, 2, 2};
+  ASSERT_TRUE(Physics::Raycast(ahead, &hit));
+  EXPECT_NEAR(hit.distance, 2.0f, 1e-3f);
+  target->transform().localPosition = {3, 0, 3};
+  EXPECT_FALSE(Physics::Raycast(ahead, &hit));
+  // A rigid body's collider still answers where the last step left it.
+  GameObject* ball = World::Create("ball");
+  ball->transform().localPosition = {0, 0, 8};
+  ball->AddComponent<SphereCollider>()->radius = 0.5f;
+  ball->AddComponent<Rigidbody>()->useGravity = false;
+  Runtime::Step();
+  ball->transform().localPosition = {0, 0, 6};
+  ASSERT_TRUE(Physics::Raycast(ahead, &hit));
+  EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
+}

@@ -18,9 +18,10 @@
 // Solid contacts need a rigid body that is not kinematic on one side; trigger contacts need a rigid body
 // (kinematic or not) on one side. A collider belongs to the nearest rigid body on its object or above it;
 // the solid colliders of one rigid body move as one. A collider whose object has a zero or negative scale
-// (or whose shape has no size) is logged and left out until it is fixed. Ray casts and contacts see the
-// transforms as they were at the last step; SyncTransforms() pushes moves made since then (and a ray cast
-// after a collider or rigid body was added, enabled, disabled or destroyed reads the whole scene first).
+// (or whose shape has no size) is logged and left out until it is fixed. Contacts, and ray casts against
+// rigid bodies, see the transforms as they were at the last step; SyncTransforms() pushes moves made since
+// then. A ray cast sees colliders without a rigid body where their transforms are now (and one after a
+// collider or rigid body was added, enabled, disabled or destroyed reads the whole scene first).
 //
 // Receivers are components that also derive from ContactReceiver; only active and enabled ones are called.
 // A receiver may destroy anything: nothing is delivered for a collider, receiver or object that has been
