@@ -9,7 +9,7 @@
 
 namespace Wickerfield::Extensions {
 
-std::mt19937& rng() { return engine::random::Generator(); }
+engine::random::Engine& rng() { return engine::random::Generator(); }
 
 std::string ToHex(Color32 color) {
   static constexpr char kDigits[] = "0123456789ABCDEF";

@@ -36,7 +36,7 @@ struct HSV {
 namespace Extensions {
 
 // The one generator every shuffle shares: the engine's seeded one.
-std::mt19937& rng();
+engine::random::Engine& rng();
 
 // "RRGGBB", upper-case, alpha ignored.
 std::string ToHex(Color32 color);
