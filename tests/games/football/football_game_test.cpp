@@ -185,6 +185,25 @@ TEST_F(FootballGameTest, TheTargetTestMeasuresInTheTargetsPlane) {
   EXPECT_TRUE(sink->Contains("no current target"));
 }
 
+TEST_F(FootballGameTest, ALevelPastTheMarkersAndSetsScoresTheGoalOnly) {
+  // The template holds three markers and three target sets; a fourth level finds neither.
+  Place({MakeLevel(0, 1), MakeLevel(1, 0), MakeLevel(2, 0), MakeLevel(3, 30, 15)});
+  PlayToTimer();
+  Seconds(1.1);
+  ASSERT_EQ(Common::CurrentLevel().levelIndex, 3);
+  Seconds(9.1);  // the result of the level before, its name and the count-down
+  ASSERT_TRUE(Common::isTimer);
+  EXPECT_TRUE(sink->Contains(engine::LogLevel::Error, "no goal marker for level 3"));
+  EXPECT_TRUE(sink->Contains(engine::LogLevel::Error, "no target set for level 3"));
+  EXPECT_EQ(Common::CurrentTarget(), nullptr);
+  auto* mouth = engine::World::FindFirst<fb::GateTrigger>();
+  ASSERT_NE(mouth, nullptr);
+  mouth->GetCollision(*engine::World::Create("TestBall"));
+  EXPECT_EQ(Common::Score(), 15);
+  EXPECT_TRUE(Shown("Circle"));
+  EXPECT_EQ(Common::currentState, State::balling);
+}
+
 TEST_F(FootballGameTest, TwoHitsWithMissesBetweenBringTheBlimp) {
   Place();
   PlayToTimer();
