@@ -8,6 +8,7 @@
 #include "engine/camera.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/prefs.hpp"
+#include "engine/render/trail_renderer.hpp"
 #include "engine/ui/button.hpp"
 #include "games/football/ball.hpp"
 #include "games/football/football_extras.hpp"
@@ -129,6 +130,50 @@ TEST_F(FootballGameTest, BallSpawnAndAimFollowTheCamera) {
   auto* ball = Named("FootballBall(Clone)");
   ASSERT_NE(ball, nullptr);
   EXPECT_TRUE(ball->GetComponent<engine::physics::Rigidbody>()->isKinematic);
+}
+
+TEST_F(FootballGameTest, AKickCountsOnlyWithTheTimerAndTheNextBallWaitsASecond) {
+  Place();
+  Play();
+  auto* launcher = game->GetComponent<fb::BallLauncher>();
+  auto* drag = engine::World::FindFirst<fb::SliderDrag>();
+  ASSERT_NE(drag, nullptr);
+  // During the count-down a kick does nothing and the slider stays usable.
+  fb::FootballEvents<float>::BallForceAction(100.0f);
+  ASSERT_TRUE(launcher->ballRgb);
+  EXPECT_TRUE(drag->accepting());
+  EXPECT_FALSE(sink->Contains("VEL: "));
+
+  Seconds(4.1);
+  ASSERT_TRUE(Common::isTimer);
+  // Kicked away from the field with no ground below: the ball touches nothing.
+  engine::World::Destroy(Named("FieldGround"));
+  camera->transform().SetLocalEulerAngles(Vec3(0.0f, 180.0f, 0.0f));
+  Frames(1);
+  const engine::Weak<engine::GameObject> kicked(&launcher->ballRgb->gameObject());
+  auto* trail = kicked->GetComponentInChildren<engine::render::TrailRenderer>(true);
+  ASSERT_NE(trail, nullptr);
+  fb::FootballEvents<float>::BallForceAction(100.0f);
+  EXPECT_TRUE(sink->Contains("VEL: "));
+  EXPECT_EQ(kicked->transform().parent(), nullptr);
+  EXPECT_FALSE(kicked->GetComponent<engine::physics::Rigidbody>()->isKinematic);
+  EXPECT_FALSE(drag->accepting());
+  EXPECT_TRUE(trail->gameObject().activeSelf());
+  Seconds(0.9);
+  EXPECT_FALSE(launcher->ballRgb);
+  EXPECT_FALSE(drag->accepting());
+  Seconds(0.2);
+  EXPECT_TRUE(launcher->ballRgb);
+  EXPECT_TRUE(drag->accepting());
+  Seconds(1.5);  // 2.6 s after the kick
+  EXPECT_TRUE(trail->gameObject().activeSelf());
+  Seconds(0.3);
+  EXPECT_FALSE(trail->gameObject().activeSelf());
+  Seconds(1.0);  // 3.9 s
+  EXPECT_TRUE(kicked);
+  Seconds(0.2);
+  EXPECT_FALSE(kicked);
+  EXPECT_EQ(Common::CurrentLives(), 3);
 }
 
 TEST_F(FootballGameTest, AGroundTouchedTwiceCostsOneLifeAndTheGoalFirstNone) {
