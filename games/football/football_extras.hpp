@@ -33,7 +33,6 @@ inline constexpr std::string_view kImage = "footballSponsorImage";
 inline constexpr std::string_view kUrl = "footballSponsorUrl";
 inline constexpr std::string_view kTitle = "footballSponsorTitle";
 inline constexpr std::string_view kSelectedGame = "selectedGame";
-inline constexpr std::string_view kSponsorScreenObject = "Sponsor LOGO Cam";
 }  // namespace sponsor_keys
 std::string SponsorImageAddress(std::string& downloadLink);
 

@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "app/loopback_server.hpp"
 #include "engine/camera.hpp"
+#include "engine/http.hpp"
+#include "engine/image.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/prefs.hpp"
 #include "engine/render/trail_renderer.hpp"
@@ -17,6 +20,7 @@
 #include "games/football/moving_target.hpp"
 #include "screens/sponsor_logos.hpp"
 #include "tests/games/football/football_fixture.hpp"
+#include "tests/support/scratch_dir.hpp"
 
 namespace {
 
@@ -397,6 +401,31 @@ TEST_F(FootballGameTest, TheSponsorTapHandsTheAddressToTheSponsorScreenAndStopsT
   Frames(1);
   EXPECT_EQ(Named("FootballBall(Clone)"), nullptr);
   EXPECT_EQ(Named("FootballDirectionPoint(Clone)"), nullptr);
+}
+
+TEST_F(FootballGameTest, TheSponsorPictureReachesTheLoopbackServerAndTheLogoShowsAtTheNextState) {
+  glowtide::testing::ScratchDir dir;
+  ASSERT_TRUE(engine::image::WritePng(engine::image::Texture{4, 2, std::vector<std::uint8_t>(32, 200)},
+                                      dir.path() / "logo.png"));
+  glowtide::app::LoopbackServer server{dir.path()};
+  ASSERT_GT(server.Start(), 0);
+  const std::string origin = "127.0.0.1:" + std::to_string(server.Port());
+  engine::http::SetPlainHttpOrigin(origin);
+  // Stored without its scheme, as the host's configuration writes it.
+  engine::prefs::SetString("footballSponsorImage", "//" + origin + "/logo.png");
+  Place();
+  for (int i = 0; i < 600 && sink->Count("Logo downloaded") < 2; ++i) Frames(1);
+  ASSERT_EQ(sink->Count("Logo downloaded"), 2);  // the logo and the banner
+  EXPECT_TRUE(game->GetComponent<fb::SponsorManager>()->isTextured);
+  EXPECT_FALSE(Shown("SponsorLogo"));  // the next state change shows it
+  auto* banner = Named("Banner")->GetComponent<engine::render::MeshRenderer>();
+  ASSERT_NE(banner->sharedMaterial()->mainTexture, nullptr);
+  EXPECT_EQ(banner->sharedMaterial()->mainTexture->width, 4);
+  Play();
+  EXPECT_TRUE(Shown("SponsorLogo"));
+  engine::http::SetPlainHttpOrigin("");
+  engine::http::Shutdown();
+  server.Stop();
 }
 
 }  // namespace
