@@ -1,11 +1,508 @@
+// The goal-kicking game's templates: the game (field, goal with its targets and blimps, screens, sounds,
+// sponsor logo and banner, analytics, debug keys), the ball and the aim point.
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "ar/ar_game.hpp"
 #include "content/bundle_data.hpp"
+#include "engine/audio.hpp"
+#include "engine/log.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/render/animator.hpp"
+#include "engine/render/particle_system.hpp"
+#include "engine/render/trail_renderer.hpp"
+#include "engine/runtime.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/world.hpp"
+#include "games/football/ball.hpp"
+#include "games/football/football_extras.hpp"
+#include "games/football/football_ui.hpp"
+#include "games/football/game_controller.hpp"
+#include "games/football/gate.hpp"
+#include "games/football/moving_target.hpp"
 #include "games/game_templates.hpp"
 #include "scenes/scene_names.hpp"
 #include "scenes/template_records.hpp"
 
 namespace com::kelvane::glowtide {
 
-void RegisterFootballTemplates() { RegisterWithRecord<GameData, ARGame>(scene_names::kFootballTemplate); }
+namespace {
+namespace fb = FootballGame;
+namespace names = scene_names;
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+using engine::World;
+using engine::ui::RectTransform;
+
+// Field and goal, metres; the field's +z faces the camera, so the far markers lie at negative z.
+constexpr float kGoalWidth = 2.0f;
+constexpr float kGoalHeight = 1.2f;
+constexpr float kPostThickness = 0.08f;
+constexpr float kNetDepth = 0.4f;
+constexpr float kBallRadius = 0.11f;
+constexpr float kBallMass = 100.0f;
+constexpr float kMarkerSpacing = 0.75f;
+
+const std::vector<fb::Level>& AuthoredLevels() {
+  static const std::vector<fb::Level> levels = {
+      {"Level 1", 0, 30, 10, 1.5f, Vec2(40.0f, 200.0f)},
+      {"Level 2", 1, 30, 20, 1.5f, Vec2(60.0f, 240.0f)},
+      {"Level 3", 2, 30, 30, 1.5f, Vec2(80.0f, 280.0f)},
+  };
+  return levels;
+}
+
+GameObject* Child(std::string name, GameObject* parent, Vec3 at = Vec3(0.0f)) {
+  GameObject* go = World::Create(std::move(name), parent);
+  go->transform().localPosition = at;
+  return go;
+}
+
+engine::physics::BoxCollider* Box(GameObject* go, Vec3 size, Vec3 center = Vec3(0.0f), bool trigger = false) {
+  auto* box = go->AddComponent<engine::physics::BoxCollider>();
+  box->size = size;
+  box->center = center;
+  box->isTrigger = trigger;
+  return box;
+}
+
+engine::render::MaterialRef Material(std::string name, engine::Color color) {
+  auto material = std::make_shared<engine::render::Material>();
+  material->name = std::move(name);
+  material->color = color;
+  return material;
+}
+
+engine::render::ParticleSystem* Particles(std::string name, GameObject* parent) {
+  auto* system = Child(std::move(name), parent)->AddComponent<engine::render::ParticleSystem>();
+  system->main.playOnAwake = false;
+  system->main.loop = false;
+  system->main.duration = 1.0f;
+  return system;
+}
+
+// ---- UI ----
+
+GameObject* Ui(std::string name, GameObject* parent, Vec2 size = Vec2(100.0f), Vec2 at = Vec2(0.0f)) {
+  GameObject* go = World::Create(std::move(name), parent);
+  auto& rect = RectTransform::Ensure(*go);
+  rect.sizeDelta = size;
+  rect.SetAnchoredPosition(at);
+  return go;
+}
+
+GameObject* Panel(std::string name, GameObject* parent) {
+  GameObject* go = World::Create(std::move(name), parent);
+  RectTransform::Ensure(*go).Stretch();
+  return go;
+}
+
+engine::ui::Text* Label(std::string name, GameObject* parent, Vec2 at, std::string text = {}) {
+  auto* label = Ui(std::move(name), parent, Vec2(600.0f, 120.0f), at)->AddComponent<engine::ui::Text>();
+  label->text = std::move(text);
+  label->raycastTarget = false;
+  return label;
+}
+
+engine::ui::Button* Button(std::string name, GameObject* parent, Vec2 at, Vec2 size = Vec2(300.0f, 140.0f)) {
+  GameObject* go = Ui(std::move(name), parent, size, at);
+  go->AddComponent<engine::ui::Image>();
+  return go->AddComponent<engine::ui::Button>();
+}
+
+std::shared_ptr<engine::ui::Sprite> Sprite(std::string name) {
+  auto sprite = std::make_shared<engine::ui::Sprite>();
+  sprite->name = std::move(name);
+  sprite->width = sprite->height = 64;
+  return sprite;
+}
+
+void Activate(const std::vector<GameObject*>& shown, const std::vector<GameObject*>& hidden) {
+  for (GameObject* go : hidden) go->SetActive(false);
+  for (GameObject* go : shown) go->SetActive(true);
+}
+
+struct Screens {
+  GameObject* tutorial = nullptr;
+  GameObject* play = nullptr;
+  GameObject* end = nullptr;
+  GameObject* kickSprite = nullptr;
+};
+
+void BuildTutorial(GameObject* canvas, fb::UIController& ui, Screens& screens) {
+  GameObject* tutorial = Panel("TutorialScreen", canvas);
+  tutorial->SetActive(false);
+  auto* pages = tutorial->AddComponent<fb::TutorialUI>();
+  pages->tutorialInfo = {"Drag the power slider and let go to kick the ball.",
+                         "Hit the target for extra points; two hits bring the blimp.",
+                         "A ball that lands or hits the goal frame costs a life."};
+  pages->tutorialTxt = Label("TutorialText", tutorial, Vec2(0.0f, 300.0f));
+  pages->activeSprite = Sprite("DotActive");
+  pages->inactiveSprite = Sprite("DotInactive");
+  GameObject* dots = Ui("TutorialDots", tutorial, Vec2(300.0f, 60.0f), Vec2(0.0f, 100.0f));
+  pages->pointParent = dots;
+  for (int i = 0; i < 3; ++i)
+    Ui("Dot" + std::to_string(i + 1), dots, Vec2(40.0f), Vec2(-80.0f + 80.0f * i, 0.0f))
+        ->AddComponent<engine::ui::Image>();
+  pages->leftBtn = Button("TutorialLeft", tutorial, Vec2(-380.0f, 100.0f), Vec2(140.0f));
+  pages->rightBtn = Button("TutorialRight", tutorial, Vec2(380.0f, 100.0f), Vec2(140.0f));
+  engine::Weak<fb::UIController> weak(&ui);
+  Button("TutorialPlay", tutorial, Vec2(0.0f, -300.0f))->onClick.Subscribe([weak] {
+    if (weak) weak->OnTutorialPlay();
+  });
+  screens.tutorial = tutorial;
+}
+
+void BuildPlayScreen(GameObject* canvas, fb::UIController& ui, Screens& screens) {
+  GameObject* play = Panel("PlayScreen", canvas);
+  play->SetActive(false);
+  ui.scoreCurrentTxt = Label("ScoreText", play, Vec2(-300.0f, 850.0f), "000");
+  ui.timeTxt = Label("TimeText", play, Vec2(300.0f, 850.0f), "00.0");
+  auto* bounce =
+      Ui("ScorePanel", play, Vec2(300.0f, 120.0f), Vec2(-300.0f, 850.0f))->AddComponent<fb::ScorePanel>();
+  auto* animator = bounce->gameObject().AddComponent<engine::render::Animator>();
+  std::string error;
+  if (auto controller = engine::render::AnimatorController::Parse(
+          "FootballScorePanel",
+          "parameter int state\nstate Idle 1 loop\nstate Bounce 0.3\ndefault Idle\n"
+          "transition Idle Bounce int state = 1\ntransition Bounce Idle exit 1\n",
+          error))
+    animator->SetController(
+        std::make_shared<const engine::render::AnimatorController>(std::move(*controller)));
+  else
+    engine::log::Error("FootballGame: score panel animation: " + error);
+  bounce->_animator = animator;
+
+  GameObject* lives = Ui("Lives", play, Vec2(300.0f, 80.0f), Vec2(0.0f, 850.0f));
+  for (int i = 0; i < 3; ++i) {
+    GameObject* icon =
+        Ui("Life" + std::to_string(i + 1), lives, Vec2(80.0f), Vec2(-100.0f + 100.0f * i, 0.0f));
+    icon->AddComponent<engine::ui::Image>();
+    icon->AddComponent<engine::render::Animator>()->SetEnabled(false);
+    auto* life = icon->AddComponent<fb::HitPointUI>();
+    life->healthSpr = Sprite("LifeKept");
+    life->deathSpr = Sprite("LifeLost");
+    ui.livesImgList.emplace_back(life);
+  }
+
+  GameObject* sliderObject = Ui("PowerSlider", play, Vec2(800.0f, 100.0f), Vec2(0.0f, -750.0f));
+  sliderObject->AddComponent<engine::ui::Image>();
+  auto* slider = sliderObject->AddComponent<engine::ui::Slider>();
+  auto* drag = sliderObject->AddComponent<fb::SliderDrag>();
+  GameObject* handle = Ui("SliderHandle", sliderObject, Vec2(80.0f));
+  handle->AddComponent<engine::ui::Image>()->raycastTarget = false;
+  drag->sliderIcon = handle;
+  GameObject* previous = Ui("PreviousShotPoint", sliderObject, Vec2(20.0f, 100.0f));
+  previous->AddComponent<engine::ui::Image>()->raycastTarget = false;
+  previous->SetActive(false);
+  drag->previousShotPoint = previous;
+  engine::Weak<fb::SliderDrag> weakDrag(drag);
+  (void)slider->onValueChanged.Subscribe([weakDrag](float) {
+    if (weakDrag) weakDrag->OnValueChanged();
+  });
+  ui.powerSlider = slider;
+
+  GameObject* kick = Ui("KickSprite", play, Vec2(200.0f), Vec2(0.0f, -550.0f));
+  kick->AddComponent<engine::ui::Image>()->raycastTarget = false;
+  kick->AddComponent<fb::KickBallSprite>();
+  kick->SetActive(false);
+  screens.kickSprite = kick;
+  screens.play = play;
+}
+
+void BuildAnnouncements(GameObject* canvas, fb::UIController& ui) {
+  GameObject* level = Panel("LevelPanel", canvas);
+  ui.levelPanel = level;
+  GameObject* image = Ui("LevelImage", level, Vec2(600.0f, 300.0f));
+  image->AddComponent<engine::ui::Image>()->raycastTarget = false;
+  ui.levelImg = image;
+  ui.levelTxt = Label("LevelText", level, Vec2(0.0f, 0.0f));
+  ui.countDownTxt = Label("CountDownText", level, Vec2(0.0f, 0.0f));
+  level->SetActive(false);
+
+  GameObject* result = Panel("RoundScorePanel", canvas);
+  ui.roundScorePanel = result;
+  ui.roundScoreNameTxt = Label("RoundScoreName", result, Vec2(0.0f, 300.0f));
+  ui.roundScoreTxt = Label("RoundScore", result, Vec2(0.0f, 200.0f));
+  result->SetActive(false);
+
+  auto* added =
+      Ui("AddedScore", canvas, Vec2(300.0f, 120.0f), Vec2(0.0f, 600.0f))->AddComponent<fb::AddedScoreUI>();
+  GameObject* popup = Ui("AddedScorePanel", &added->gameObject(), Vec2(300.0f, 120.0f));
+  added->scorePanel = popup;
+  added->scoreTxt = Label("AddedScoreText", popup, Vec2(0.0f));
+  popup->SetActive(false);
+
+  auto* stepBack = Panel("StepBack", canvas)->AddComponent<fb::StepBackUI>();
+  GameObject* warning = Panel("StepBackPanel", &stepBack->gameObject());
+  Label("StepBackText", warning, Vec2(0.0f, 400.0f), "Step back!");
+  warning->SetActive(false);
+  stepBack->stepBackPanel = warning;
+}
+
+void BuildEndScreen(GameObject* canvas, fb::UIController& ui, Screens& screens) {
+  GameObject* end = Panel("EndScreen", canvas);
+  end->SetActive(false);
+  auto* title = Label("EndTitle", end, Vec2(0.0f, 500.0f));
+  auto* endText = title->gameObject().AddComponent<fb::TotalScoreText>();
+  endText->_txt = title;
+  endText->gameOver = "Game over";
+  endText->finalScore = "Final score";
+  GameObject* panel = Ui("EndScorePanel", end, Vec2(600.0f, 300.0f), Vec2(0.0f, 200.0f));
+  ui.scorePanel = panel;
+  ui.scoreTimeOverTxt = Label("EndScore", panel, Vec2(0.0f));
+  engine::Weak<fb::UIController> weak(&ui);
+  engine::ui::Button* again = Button("PlayAgain", end, Vec2(0.0f, -300.0f));
+  (void)again->onClick.Subscribe([weak] {
+    if (weak) weak->OnClickPlayAgain();
+  });
+  ui.playAgainBtn = &again->gameObject();
+  screens.end = end;
+}
+
+Screens BuildScreens(GameObject& root, fb::SponsorManager& sponsor) {
+  GameObject* canvasObject = World::Create("FootballCanvas", &root);
+  canvasObject->AddComponent<engine::ui::Canvas>()->sortingOrder = 10;
+  auto* scaler = canvasObject->AddComponent<engine::ui::CanvasScaler>();
+  scaler->uiScaleMode = engine::ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  scaler->referenceResolution = Vec2(1080.0f, 1920.0f);
+  auto* ui = canvasObject->AddComponent<fb::UIController>();
+  Screens screens;
+  BuildTutorial(canvasObject, *ui, screens);
+  BuildPlayScreen(canvasObject, *ui, screens);
+  BuildAnnouncements(canvasObject, *ui);
+  BuildEndScreen(canvasObject, *ui, screens);
+
+  GameObject* logo = Ui("SponsorLogo", canvasObject, Vec2(200.0f, 120.0f), Vec2(380.0f, 700.0f));
+  sponsor.logoImage = logo->AddComponent<engine::ui::Image>();
+  engine::Weak<fb::SponsorManager> weak(&sponsor);
+  (void)logo->AddComponent<engine::ui::Button>()->onClick.Subscribe([weak] {
+    if (weak) weak->GotToSponsorLink();
+  });
+  sponsor.parentLogo = logo;
+  logo->SetActive(false);
+  return screens;
+}
+
+// ---- Field, goal, targets ----
+
+fb::BlimpController* BuildBlimp(GameObject* set, GameObject* moving, int level) {
+  GameObject* path = Child("BlimpPath", set);
+  const float y = kGoalHeight - 0.3f;
+  Child("PathPoint1", path, Vec3(-0.7f, y, 0.0f));
+  Child("PathPoint2", path, Vec3(0.7f, y, 0.0f));
+  GameObject* blimp = Child("Blimp", moving, Vec3(0.0f, y, 0.0f));
+  blimp->transform().localScale = Vec3(0.8f);
+  blimp->AddComponent<fb::GateAdditionalTrigger>()->scoreValue = 20 + 10 * level;
+  GameObject* body = Child("BlimpBody", blimp);
+  auto* renderer = body->AddComponent<engine::render::MeshRenderer>();
+  auto* movement = blimp->AddComponent<fb::PointMovement>();
+  movement->movePointParrent = path;
+  movement->moveSpeed = 0.4f;
+  movement->isRandomNext = level == 2;
+  engine::Weak<fb::PointMovement> weak(movement);
+  movement->moveAction.push_back([weak] {
+    if (weak) weak->SimpleMovingLoop();
+  });
+  auto* animator = blimp->AddComponent<engine::render::Animator>();
+  auto* controller = blimp->AddComponent<fb::BlimpController>();
+  controller->_animator = animator;
+  controller->meshRenderer = renderer;
+  controller->standatMat = {Material("BlimpBody", {0.9f, 0.9f, 0.95f, 1.0f})};
+  controller->transparentMat = {Material("BlimpFade", {1.0f, 1.0f, 1.0f, 1.0f})};
+  return controller;
+}
+
+void BuildTargets(GameObject* goal) {
+  GameObject* targets = Child("Targets", goal);
+  std::vector<engine::Weak<fb::TargetsController>> sets;
+  for (int level = 0; level < 3; ++level) {
+    GameObject* set = Child("Level" + std::to_string(level + 1) + "Targets", targets);
+    set->SetActive(false);
+    GameObject* simple = Child("FixedTargets", set);
+    GameObject* moving = Child("MovingTargets", set);
+    const float scale = 0.6f - 0.1f * level;
+    const Vec3 places[] = {{-0.55f, 0.85f, 0.0f}, {0.55f, 0.85f, 0.0f}, {0.0f, 0.35f, 0.0f}};
+    for (int i = 0; i < 3; ++i) {
+      GameObject* target = Child("Target" + std::to_string(i + 1), simple, places[i]);
+      target->transform().localScale = Vec3(scale);
+      target->AddComponent<fb::GateAdditionalTrigger>()->scoreValue = 10;
+      target->SetActive(false);
+    }
+    BuildBlimp(set, moving, level)->gameObject().SetActive(false);
+    auto* controller = set->AddComponent<fb::TargetsController>();
+    controller->simpleTargetT = simple;
+    controller->movingTargetT = moving;
+    sets.emplace_back(controller);
+  }
+  targets->AddComponent<fb::LevelTargetsController>()->listOfLevelTargets = std::move(sets);
+}
+
+GameObject* BuildGoal(GameObject& root) {
+  // Hidden until the tutorial's play button; its parts become active with it.
+  GameObject* goal = Child("Gate", &root);
+  goal->SetActive(false);
+  const float half = kGoalWidth * 0.5f;
+  // The frame: two posts and the crossbar, all on the goal so that its shake hears the strikes.
+  Box(goal, Vec3(kPostThickness, kGoalHeight, kPostThickness), Vec3(-half, kGoalHeight * 0.5f, 0.0f));
+  Box(goal, Vec3(kPostThickness, kGoalHeight, kPostThickness), Vec3(half, kGoalHeight * 0.5f, 0.0f));
+  Box(goal, Vec3(kGoalWidth + kPostThickness, kPostThickness, kPostThickness), Vec3(0.0f, kGoalHeight, 0.0f));
+  goal->AddComponent<fb::GateShake>();
+  Box(Child("GateNet", goal), Vec3(kGoalWidth, kGoalHeight, 0.05f),
+      Vec3(0.0f, kGoalHeight * 0.5f, -kNetDepth));
+
+  // The mouth, a little behind the goal line so that a ball through it is inside the frame.
+  GameObject* mouth = Child("GateMouth", goal);
+  Box(mouth, Vec3(kGoalWidth - kPostThickness, kGoalHeight - kPostThickness, 0.1f),
+      Vec3(0.0f, (kGoalHeight - kPostThickness) * 0.5f, -0.15f), true);
+  auto* trigger = mouth->AddComponent<fb::GateTrigger>();
+  // The first level starts while the goal is still hidden, before the mouth listens for levels.
+  trigger->scoreValue = AuthoredLevels().front().simpleScore;
+  trigger->splashObj = Child("Splash", goal);
+  trigger->circleObj = Child("Circle", goal);
+  trigger->circleObj->SetActive(false);
+  trigger->celebrationStart = {Particles("CelebrationLeft", goal), Particles("CelebrationRight", goal)};
+
+  GameObject* outside = Child("OutsideVolumes", goal);
+  auto* crosses = outside->AddComponent<fb::OutsideTriggerController>();
+  crosses->crossObj = Child("Cross", goal);
+  const float side = 0.6f;
+  const struct {
+    const char* name;
+    Vec3 size, center;
+  } volumes[] = {
+      {"OutsideLeft",
+       {side, kGoalHeight + side, 0.1f},
+       {-half - side * 0.5f, (kGoalHeight + side) * 0.5f, 0}},
+      {"OutsideRight",
+       {side, kGoalHeight + side, 0.1f},
+       {half + side * 0.5f, (kGoalHeight + side) * 0.5f, 0}},
+      {"OutsideTop", {kGoalWidth, side, 0.1f}, {0.0f, kGoalHeight + side * 0.5f + kPostThickness, 0}}};
+  for (const auto& v : volumes) {
+    GameObject* volume = Child(v.name, outside);
+    Box(volume, v.size, v.center, true);
+    volume->AddComponent<fb::OutsideGateTrigger>();
+  }
+  BuildTargets(goal);
+  return goal;
+}
+
+void BuildField(GameObject& root, fb::ObjectInterpolation& field) {
+  GameObject* ground = Child("FieldGround", &root);
+  Box(ground, Vec3(8.0f, 0.2f, 14.0f), Vec3(0.0f, -0.1f, -3.0f));
+  GameObject* points = Child("GoalMarkers", &root);
+  for (int i = 0; i < 3; ++i)
+    Child("Marker" + std::to_string(i + 1), points,
+          Vec3(0.0f, 0.0f, -kMarkerSpacing * static_cast<float>(i)));
+  GameObject* lines = Child("FieldLines", &root, Vec3(0.0f, 0.001f, 0.0f));
+  GameObject* numbers = Child("FieldNumbers", &root, Vec3(1.2f, 0.001f, 0.0f));
+  for (int i = 0; i < 4; ++i) {
+    Child("Line" + std::to_string(i + 1), lines);
+    Child("Number" + std::to_string(i + 1), numbers)->AddComponent<engine::ui::TextMesh>()->text =
+        std::to_string(i + 1) + "m";
+  }
+  field.myParent = &root;
+  field.pointObj = points;
+  field.linesObj = lines;
+  field.numbersObj = numbers;
+  field.distanceBtwLine = -1.0f;
+
+  GameObject* banner = Child("Banner", &root, Vec3(0.0f, 0.6f, -3.0f));
+  banner->AddComponent<engine::render::MeshFilter>();
+  auto* renderer = banner->AddComponent<engine::render::MeshRenderer>();
+  renderer->SetSharedMaterial(Material("Banner", {1.0f, 1.0f, 1.0f, 1.0f}));
+  banner->AddComponent<fb::BannerManager>()->meshRenderer = renderer;
+}
+
+std::shared_ptr<engine::AudioClip> Clip(const char* name, double seconds) {
+  return std::make_shared<engine::AudioClip>(name, seconds);
+}
+
+void BuildGame(GameObject& root) {
+  // Components become active in this order, and so hear the slider's release in it: the launcher moves
+  // the aim point before the controller turns the release into a kick.
+  auto* launcher = root.AddComponent<fb::BallLauncher>();
+  launcher->ballTemplate = std::string(names::kFootballBallTemplate);
+  launcher->directionTemplate = std::string(names::kFootballDirectionPointTemplate);
+  auto* controller = root.AddComponent<fb::GameController>();
+  controller->lvlHolder.levels = AuthoredLevels();
+  auto* field = root.AddComponent<fb::ObjectInterpolation>();
+  root.AddComponent<engine::AudioSource>();
+  auto* sounds = root.AddComponent<fb::AudioManager>();
+  sounds->hitGoalPost = Clip("FootballHitGoalPost", 0.5);
+  sounds->hitTarget = Clip("FootballHitTarget", 0.6);
+  sounds->gameOver = Clip("FootballGameOver", 1.5);
+  sounds->crowdCheer = Clip("FootballCrowdCheer", 2.0);
+  sounds->highScoreCheer = Clip("FootballHighScoreCheer", 2.5);
+  sounds->kickMediumPower = Clip("FootballKick", 0.3);
+  sounds->countDown = Clip("FootballCountDown", 0.8);
+  root.AddComponent<fb::FootballAnalytics>();
+  auto* sponsor = root.AddComponent<fb::SponsorManager>();
+  sponsor->gameRootName = std::string(names::kFootballTemplate) + "(Clone)";
+  auto* debug = root.AddComponent<fb::DebugTool>();
+  debug->editorCam = Child("EditorCam", &root);
+  debug->mobileCam = Child("MobileCam", &root);
+  root.AddComponent<fb::DynamicTuneIn>();
+
+  BuildField(root, *field);
+  field->childGate = BuildGoal(root);
+  const Screens screens = BuildScreens(root, *sponsor);
+  launcher->kickSprite = screens.kickSprite;
+
+  engine::Weak<fb::BallLauncher> weakLauncher(launcher);
+  const engine::Weak<GameObject> tutorial(screens.tutorial), play(screens.play), end(screens.end);
+  const auto show = [](std::vector<engine::Weak<GameObject>> shown,
+                       std::vector<engine::Weak<GameObject>> hidden) {
+    return [shown, hidden] {
+      std::vector<GameObject*> s, h;
+      for (const auto& go : shown)
+        if (go) s.push_back(go.get());
+      for (const auto& go : hidden)
+        if (go) h.push_back(go.get());
+      Activate(s, h);
+    };
+  };
+  controller->tutorialState.stateIN = {show({tutorial}, {play, end})};
+  controller->tutorialState.stateOUT = {show({}, {tutorial})};
+  controller->ballingState.stateIN = {show({play}, {tutorial, end}), [weakLauncher] {
+                                        if (weakLauncher) weakLauncher->Init();
+                                      }};
+  controller->totalScoreState.stateIN = {show({end}, {play})};
+  controller->totalScoreState.stateOUT = {show({}, {end})};
+}
+
+void BuildBall(GameObject& ball) {
+  ball.AddComponent<engine::physics::SphereCollider>()->radius = kBallRadius;
+  auto* body = ball.AddComponent<engine::physics::Rigidbody>();
+  body->mass = kBallMass;
+  body->isKinematic = true;
+  body->useGravity = false;
+  ball.AddComponent<engine::render::MeshFilter>();
+  ball.AddComponent<engine::render::MeshRenderer>()->SetSharedMaterial(Material("Ball", {1, 1, 1, 1}));
+  ball.AddComponent<engine::render::Animator>();
+  GameObject* trail = World::Create("Trail", &ball);
+  auto* renderer = trail->AddComponent<engine::render::TrailRenderer>();
+  renderer->time = 0.5f;
+  renderer->startWidth = 0.15f;
+  renderer->endWidth = 0.0f;
+  auto* flight = ball.AddComponent<fb::BallController>();
+  flight->fadeOutMat = Material("BallFade", {1.0f, 1.0f, 1.0f, 0.5f});
+}
+}  // namespace
+
+void RegisterFootballTemplates() {
+  static const bool reset = [] {
+    engine::Runtime::AddResetHandler([] { fb::Common::ResetProcess(); });
+    return true;
+  }();
+  (void)reset;
+  RegisterWithRecord<GameData, ARGame>(scene_names::kFootballTemplate, BuildGame);
+  engine::Templates::Register(std::string(names::kFootballBallTemplate), BuildBall);
+  engine::Templates::Register(std::string(names::kFootballDirectionPointTemplate),
+                              [](GameObject& point) { point.AddComponent<fb::BallDirection>(); });
+}
 
 }  // namespace com::kelvane::glowtide
