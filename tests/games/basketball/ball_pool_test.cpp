@@ -1,6 +1,9 @@
 // The ball pool and the hoop on the placed game: handing balls out oldest first, the scoring volumes, what a
-// shot reports, the fall-out height and the floor shadows.
+// shot reports, the fall-out height, the floor shadows and the release of a ball.
+#include <glm/geometric.hpp>
+
 #include "engine/physics/physics.hpp"
+#include "engine/tween.hpp"
 #include "tests/games/basketball/basketball_fixture.hpp"
 
 namespace {
@@ -110,6 +113,38 @@ TEST_F(BallPool, ShadowsFollowTheHeightOfTheirBall) {
     EXPECT_NEAR(shadow->transform().localScale.z, c.width, 1e-5f);
     EXPECT_NEAR(shadow->transform().position().x, 0.3f, 1e-5f);
     EXPECT_NEAR(shadow->transform().position().y, pool->transform().position().y, 1e-5f);
+  }
+}
+
+// What a shower of balls relies on: the same release for a ball from the player's hand and for one that was
+// never held, with no pool list touched.
+TEST_F(BallPool, ALaunchFreesTheBallWithExactlyItsVelocity) {
+  engine::GameObject* holder = engine::World::Create("LaunchHolder");
+  holder->transform().SetPosition({1.0f, 2.0f, 3.0f});
+  engine::GameObject* fresh = engine::Templates::Instantiate(std::string(names::kBallTemplate), holder);
+  fresh->transform().localPosition = {0.5f, 0.0f, 0.0f};
+  struct Case {
+    const char* what;
+    ARBasketball* ball;
+  };
+  for (const Case c : {Case{"held", game->heldBall()}, Case{"never held", fresh->GetComponent<ARBasketball>()}}) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NE(c.ball, nullptr);
+    engine::Transform& t = c.ball->transform();
+    const engine::Vec3 at = t.position();
+    const std::size_t live = pool->liveBalls.size(), ready = pool->deadBalls.size();
+    const int whooshes = Played("BASKETBALL_WHOOSH");
+    c.ball->Launch({1.0f, 4.0f, 2.0f});
+    EXPECT_EQ(t.parent(), nullptr);
+    EXPECT_NEAR(glm::length(t.position() - at), 0.0f, 1e-5f);
+    EXPECT_EQ(t.localScale, engine::Vec3(0.5f));
+    EXPECT_FALSE(c.ball->_inHoldingState);
+    EXPECT_FALSE(engine::tween::IsTweening(c.ball->gameObject()));
+    EXPECT_FALSE(c.ball->rb_projectile->isKinematic);
+    EXPECT_EQ(c.ball->rb_projectile->velocity(), engine::Vec3(1.0f, 4.0f, 2.0f));
+    EXPECT_EQ(Played("BASKETBALL_WHOOSH"), whooshes + 1);
+    EXPECT_EQ(pool->liveBalls.size(), live);
+    EXPECT_EQ(pool->deadBalls.size(), ready);
   }
 }
 

@@ -71,6 +71,63 @@ TEST_F(BasketballFixture, TheEvergreenEndScreenCountsTheScoreUpBesideTheHighScor
             "07");
 }
 
+TEST_F(BasketballFixture, TheLivesShowAsIconsAndTwoDigits) {
+  Place();
+  FinishTutorial(2);
+  game->GameLives->Value = 3;
+  Lines({"@frames 1"});
+  EXPECT_EQ(Named(names::kLivesDisplay)->GetComponent<engine::ui::TextPro>()->text, "03");
+  engine::Transform& icons = Named(names::kLives)->transform();
+  ASSERT_EQ(icons.childCount(), 10);
+  for (int i = 0; i < icons.childCount(); ++i) EXPECT_EQ(icons.GetChild(i)->gameObject().activeSelf(), i < 3) << i;
+}
+
+// A tutorial that moves on by itself, three steps of a second each: one step a second, whatever the panel's
+// start-up, and one completion.
+TEST_F(BasketballFixture, AnAutomaticTutorialAdvancesOneStepAtATime) {
+  engine::GameObject* go = engine::World::Create("TestTutorial");
+  auto* panel = go->AddComponent<gt::TutorialPanel>();
+  panel->instructionsVariables = {"EVERGREEN_BASKETBALL_INSTRUCTIONS_1", "EVERGREEN_BASKETBALL_INSTRUCTIONS_2",
+                                  "EVERGREEN_BASKETBALL_YOUR_SCORE"};
+  panel->autoNext = true;
+  panel->autoTimings = {1.0f, 1.0f, 1.0f};
+  auto first = std::make_shared<engine::Event<>>();
+  int firstShown = 0, completed = 0;
+  auto a = first->Connect([&firstShown] { ++firstShown; });
+  auto b = panel->OnTutorialComplete.Connect([&completed] { ++completed; });
+  panel->InstructionEvents = {first};
+  Lines({"@frames 1"});
+  EXPECT_EQ(firstShown, 1);
+  Lines({"@seconds 1.05"});
+  EXPECT_EQ(panel->currentInstruction, 1);
+  Lines({"@seconds 1"});
+  EXPECT_EQ(panel->currentInstruction, 2);
+  EXPECT_EQ(completed, 0);
+  Lines({"@seconds 1.5"});
+  EXPECT_EQ(completed, 1);
+  EXPECT_EQ(firstShown, 1);
+  EXPECT_FALSE(go->activeSelf());
+}
+
+TEST_F(BasketballFixture, TheTutorialArrowsStepThroughAndReportEachToggle) {
+  Place();
+  auto* panel = Named(names::kTutorial)->GetComponent<gt::TutorialPanel>();
+  EXPECT_FALSE(Named(names::kTutorialPrevious)->activeSelf());
+  EXPECT_EQ(TextOf(names::kTutorial, names::kTutorialText), "Make as many shots as you can by pulling down!");
+  const int clicks = Played("BUTTON_PRESS");
+  Lines({"@press " + std::string(names::kTutorialPrevious), "@frames 2"});
+  EXPECT_EQ(panel->currentInstruction, 0);
+  Lines({"@press " + std::string(names::kTutorialNext), "@frames 2"});
+  EXPECT_EQ(TextOf(names::kTutorial, names::kTutorialText), "You can only miss 10 times!");
+  EXPECT_TRUE(Named(names::kTutorialPrevious)->activeSelf());
+  Lines({"@press " + std::string(names::kTutorialPrevious), "@frames 2"});
+  EXPECT_EQ(panel->currentInstruction, 0);
+  EXPECT_FALSE(game->isGameStarted());
+  FinishTutorial(2);
+  EXPECT_FALSE(Named(names::kTutorial)->activeSelf());
+  EXPECT_EQ(Played("BUTTON_PRESS") - clicks, 4);
+}
+
 class DayOfShow : public BasketballFixture {
  protected:
   void SetUp() override {
