@@ -20,7 +20,6 @@ inline constexpr std::string_view kEvergreenBoard = "EvergreenBoard";
 inline constexpr std::string_view kDosBoard = "DOSBoard";
 inline constexpr std::string_view kBoardShadow = "BoardShadow";
 inline constexpr std::string_view kFloorCollider = "BBallFloorCollider";
-inline constexpr std::string_view kBallPool = "BallPool";
 inline constexpr std::string_view kSceneBall = "Basketball";
 inline constexpr std::string_view kShadowTemplateObject = "BallShadowTemplate";
 inline constexpr std::string_view kCanvas = "BasketballCanvas";

@@ -174,7 +174,8 @@ void BuildGame(GameObject& root, const Variant& variant) {
   AddBox(*floor, {0.0f, -0.1f, 0.0f}, {kFloorSide, 0.2f, kFloorSide}, false);
   game->FloorCollider = floor;
 
-  GameObject* poolObject = Child(names::kBallPool, root);
+  // The pool stands with the controller; its balls and shadows are made under it.
+  GameObject* poolObject = controller;
   auto* pool = poolObject->AddComponent<BallManager>();
   pool->ballTemplateName = std::string(names::kBallTemplate);
   pool->shadowTemplateName = std::string(names::kShadowTemplate);
