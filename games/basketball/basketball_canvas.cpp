@@ -1,0 +1,192 @@
+// The basketball game's screens on its own canvas: the shot slider on the right, pulled down from its rest
+// at the top; the tutorial with its arrows; lives; the game-over text and the end screens. The day-of-show
+// variant has a countdown over the board instead of lives.
+#include <string>
+#include <vector>
+
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/slider.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/world.hpp"
+#include "framework/copy/application_copy_text.hpp"
+#include "framework/copy/copy_keys.hpp"
+#include "games/basketball/basketball_inputs.hpp"
+#include "games/basketball/basketball_names.hpp"
+#include "games/basketball/basketball_screens.hpp"
+#include "games/basketball/basketball_template_parts.hpp"
+
+namespace com::kelvane::glowtide::basketball_template {
+
+namespace {
+namespace names = basketball_names;
+namespace keys = copy_keys;
+using engine::GameObject;
+using engine::Vec2;
+using engine::World;
+using engine::ui::RectTransform;
+
+const Vec2 kReferenceResolution(1080.0f, 1920.0f);
+constexpr float kSliderMin = 1.0f;
+constexpr float kSliderMax = 8.5f;
+const Vec2 kSliderSize(160.0f, 800.0f);
+const Vec2 kSliderAt(400.0f, -200.0f);
+const Vec2 kButtonSize(200.0f, 140.0f);
+constexpr int kLifeIcons = 10;
+
+GameObject* Rect(std::string_view name, GameObject& parent, Vec2 at, Vec2 size) {
+  GameObject* go = World::Create(std::string(name), &parent);
+  RectTransform& rect = RectTransform::Ensure(*go);
+  rect.sizeDelta = size;
+  rect.SetAnchoredPosition(at);
+  return go;
+}
+
+template <typename TextKind>
+TextKind* Label(std::string_view name, GameObject& parent, Vec2 at, std::string_view key = {}) {
+  GameObject* go = Rect(name, parent, at, {600.0f, 120.0f});
+  auto* text = go->AddComponent<TextKind>();
+  text->raycastTarget = false;
+  if (!key.empty()) go->AddComponent<com::kelvane::utils::ApplicationCopyText>(std::string(key));
+  return text;
+}
+
+engine::ui::Button* MakeButton(std::string_view name, GameObject& parent, Vec2 at) {
+  GameObject* go = Rect(name, parent, at, kButtonSize);
+  go->AddComponent<engine::ui::Image>();
+  return go->AddComponent<engine::ui::Button>();
+}
+
+void BuildSlider(GameObject& canvas, BasketballGame& game) {
+  GameObject* go = Rect(names::kSlider, canvas, kSliderAt, kSliderSize);
+  go->AddComponent<engine::ui::Image>();
+  auto* slider = go->AddComponent<engine::ui::Slider>();
+  slider->direction = engine::ui::Slider::Direction::TopToBottom;
+  slider->SetMinValue(kSliderMin);
+  slider->SetMaxValue(kSliderMax);
+  slider->SetValueWithoutNotify(CatapultTests::kRestValue);
+  slider->SetEnabled(false);
+  auto* release = go->AddComponent<PointerReleaseEvent>();
+  game.catapultSlider = slider;
+  auto* catapult = game.gameObject().AddComponent<CatapultTests>();
+  catapult->mainSlider = slider;
+  Bind(slider->onValueChanged, *catapult, [catapult](float v) { catapult->OnTouchMove(v); });
+  Bind(release->onPointerUp, *catapult, [catapult] { catapult->Movement(); });
+}
+
+void BuildTutorial(GameObject& canvas, BasketballGame& game, const Variant& variant) {
+  GameObject* go = Rect(names::kTutorial, canvas, {0.0f, 300.0f}, {900.0f, 500.0f});
+  go->AddComponent<engine::ui::Image>();
+  auto* panel = go->AddComponent<TutorialPanel>();
+  panel->_panelRectTransform = RectTransform::Of(*go);
+  panel->instructionsText = Label<engine::ui::TextPro>(names::kTutorialText, *go, {0.0f, 80.0f});
+  if (variant.evergreen)
+    panel->instructionsVariables = {std::string(keys::EVERGREEN_BASKETBALL_INSTRUCTIONS_1),
+                                    std::string(keys::EVERGREEN_BASKETBALL_INSTRUCTIONS_2)};
+  else
+    panel->instructionsVariables = {std::string(keys::DOS_BASKETBALL_INSTRUCTIONS_1)};
+  engine::ui::Button* next = MakeButton(names::kTutorialNext, *go, {300.0f, -160.0f});
+  engine::ui::Button* previous = MakeButton(names::kTutorialPrevious, *go, {-300.0f, -160.0f});
+  panel->nextButton = &next->gameObject();
+  panel->previousButton = &previous->gameObject();
+  Bind(next->onClick, *panel, [panel] { panel->ShowNextInstruction(); });
+  Bind(previous->onClick, *panel, [panel] { panel->ShowPreviousInstruction(); });
+  auto first = std::make_shared<engine::Event<>>();
+  Bind(*first, game, [g = &game] { g->OnTutorialStart(); });
+  panel->InstructionEvents = {first};
+  Bind(panel->OnTutorialComplete, game, [g = &game] {
+    g->OnTutorialEnd();
+    g->GameStart();
+  });
+}
+
+void BuildLives(GameObject& canvas, BasketballGame& game) {
+  GameObject* icons = Rect(names::kLives, canvas, {0.0f, 850.0f}, {1000.0f, 80.0f});
+  auto* lives = icons->AddComponent<Lives>();
+  lives->lifeCount = game.GameLives;
+  for (int i = 0; i < kLifeIcons; ++i) {
+    GameObject* icon = Rect("LifeIcon" + std::to_string(i), *icons,
+                            {-450.0f + 100.0f * static_cast<float>(i), 0.0f}, {80.0f, 80.0f});
+    lives->lives.emplace_back(icon->AddComponent<engine::ui::Image>());
+  }
+  GameObject* counter = Rect(names::kLivesDisplay, canvas, {400.0f, 750.0f}, {200.0f, 120.0f});
+  auto* display = counter->AddComponent<LivesDisplay>();
+  display->livesVar = game.GameLives;
+  display->livesText = counter->AddComponent<engine::ui::TextPro>();
+  display->_rectTransform = RectTransform::Of(*counter);
+  counter->SetActive(false);
+  game.GameLivesDisplay = counter;
+}
+
+void BuildEvergreenEnd(GameObject& canvas, BasketballGame& game) {
+  GameObject* over = Rect(names::kGameOverText, canvas, {0.0f, 200.0f}, {800.0f, 200.0f});
+  over->AddComponent<engine::ui::TextPro>()->text = "Game Over";
+  game.GameOverTextGO = over;
+
+  GameObject* go = Rect(names::kEndScreen, canvas, {0.0f, 0.0f}, {1000.0f, 1200.0f});
+  go->AddComponent<engine::ui::Image>();
+  auto* screen = go->AddComponent<EvergreenBasketballEndScreen>();
+  screen->scoreVar = game.GameScore;
+  screen->highScore = game.HighScore;
+  Label<engine::ui::TextPro>("YourScoreHeading", *go, {0.0f, 400.0f}, keys::EVERGREEN_BASKETBALL_YOUR_SCORE);
+  screen->scoreText = Label<engine::ui::TextPro>("Score", *go, {0.0f, 280.0f});
+  screen->scoreTextSTD = Label<engine::ui::Text>("ScoreSTD", *go, {0.0f, 280.0f});
+  Label<engine::ui::TextPro>("HighScoreHeading", *go, {0.0f, 100.0f}, keys::EVERGREEN_BASKETBALL_HIGH_SCORE);
+  screen->highScoreText = Label<engine::ui::TextPro>("HighScore", *go, {0.0f, -20.0f});
+  screen->hiScoreTextSTD = Label<engine::ui::Text>("HighScoreSTD", *go, {0.0f, -20.0f});
+  engine::ui::Button* again = MakeButton(names::kPlayAgain, *go, {0.0f, -350.0f});
+  Label<engine::ui::TextPro>("PlayAgainLabel", again->gameObject(), {0.0f, 0.0f},
+                             keys::EVERGREEN_BASKETBALL_PLAY_AGAIN);
+  go->SetActive(false);
+  Bind(game.OnGameEndEventsEvergreen, *screen, [go] { go->SetActive(true); });
+  Bind(again->onClick, game, [g = &game, screen, go, over] {
+    screen->ReplayButtonClicked();
+    go->SetActive(false);
+    over->SetActive(false);
+    g->GameStart();
+  });
+}
+
+void BuildDosEnd(engine::GameObject& root, GameObject& canvas, BasketballGame& game) {
+  GameObject* go = Rect(names::kDosEndScreen, canvas, {0.0f, 0.0f}, {1000.0f, 1200.0f});
+  go->AddComponent<engine::ui::Image>();
+  auto* screen = go->AddComponent<DOSBasketballEndScreen>();
+  screen->GameScore = game.GameScore;
+  screen->scoreText = Label<engine::ui::TextPro>("Score", *go, {0.0f, 280.0f});
+  Label<engine::ui::TextPro>("EndMessage", *go, {0.0f, 50.0f}, keys::DOS_BASKETBALL_END_SCREEN);
+  engine::ui::Button* feed = MakeButton(names::kGoToFeed, *go, {0.0f, -350.0f});
+  go->SetActive(false);
+  Bind(game.OnGameEndEventsDOS, *screen, [go] { go->SetActive(true); });
+  Bind(feed->onClick, *screen, [screen] { screen->GoToFeedButtonClicked(); });
+
+  // The round's clock stands over the board.
+  GameObject* clock = World::Create(std::string(names::kCountdown), &root);
+  clock->transform().localPosition = {0.0f, 2.5f, 0.75f};
+  auto* timer = clock->AddComponent<CountDownTimer>();
+  timer->countdownTimerValue = game.CountdownTimerValue;
+  timer->timerText = clock->AddComponent<engine::ui::TextMesh>();
+  Bind(game.OnGameStart, *timer, [timer] { timer->StartTimer(); });
+  Bind(timer->OnTimerEnded, game, [g = &game] { g->OnGameEnd(); });
+}
+}  // namespace
+
+void BuildCanvas(GameObject& root, BasketballGame& game, const Variant& variant) {
+  GameObject* canvas = World::Create(std::string(names::kCanvas), &root);
+  auto* scaler = canvas->AddComponent<engine::ui::CanvasScaler>();
+  scaler->uiScaleMode = engine::ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  scaler->referenceResolution = kReferenceResolution;
+  scaler->matchWidthOrHeight = 0.5f;
+  canvas->AddComponent<engine::ui::Canvas>();
+  BuildSlider(*canvas, game);
+  BuildTutorial(*canvas, game, variant);
+  if (variant.evergreen) {
+    BuildLives(*canvas, game);
+    BuildEvergreenEnd(*canvas, game);
+  } else {
+    BuildDosEnd(root, *canvas, game);
+  }
+}
+
+}  // namespace com::kelvane::glowtide::basketball_template
