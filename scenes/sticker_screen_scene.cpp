@@ -89,13 +89,16 @@ UIFadeAnimator* Fading(GameObject& go) {
   return go.AddComponent<UIFadeAnimator>();
 }
 
-// A cell: its background takes the touches (and lets a session press it by name), the thumb over it.
+// A cell: a see-through image takes its touches (and lets a session press it by name) whether or not its
+// pictures have loaded; the background and the thumb over it show once they have.
 void RegisterRailCell() {
   engine::Templates::Register(std::string(names::kRailCellTemplate), [](GameObject& root) {
     RectTransform::Ensure(root);
     root.AddComponent<engine::ui::CanvasGroup>();
-    auto* background = root.AddComponent<engine::ui::Image>();
+    root.AddComponent<engine::ui::Image>()->color = kClear;
     root.AddComponent<engine::ui::Button>();
+    auto* background = Stretched("Background", &root)->AddComponent<engine::ui::Image>();
+    background->raycastTarget = false;
     GameObject* thumbObject = Stretched("Thumb", &root);
     thumbObject->AddComponent<engine::ui::CanvasGroup>();
     auto* thumb = thumbObject->AddComponent<engine::ui::Image>();
@@ -105,7 +108,7 @@ void RegisterRailCell() {
     cell->background = background;
     cell->thumb = thumb;
     cell->label = label;
-    // Pictures show once loaded; the background image still takes the cell's touches.
+    background->SetEnabled(false);
     thumb->SetEnabled(false);
   });
 }

@@ -81,6 +81,7 @@ TEST_F(StickerRail, NoPackAnEmptyPackAndAShrunkListGiveOnlyWhatExists) {
   EXPECT_EQ(Rail()->GetItemsCount(), 0);
   EXPECT_EQ(Rail()->GetSelectedItem(), nullptr);
   // Nothing to offer: back to the lobby.
+  Lines({"@frames 2"});
   EXPECT_EQ(Current(), State::EverGreen);
 
   Configure({Sticker("x", "unlocked")}, 3);

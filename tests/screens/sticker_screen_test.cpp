@@ -50,8 +50,12 @@ class StickerScreen : public ar_test::ArScene {
     std::string list;
     for (const Sticker& s : stickers) {
       glowtide::testing::StoreCachedSticker(s.id, s.id);
+      // Stickers are told apart by the asset id in their thumbnails' addresses.
+      const std::string files =
+          "http://cdn.test/00000000-0000-0000-0000-" + std::string(12 - s.id.size(), '0') + s.id + "/thumb_";
       list += std::string(list.empty() ? "" : ",") + R"({"id":")" + s.id + R"(","title":")" + s.id +
-              R"(","state":")" + s.state + R"(","type":"2d"})";
+              R"(","state":")" + s.state + R"(","type":"2d","asset_thumbnail":")" + files +
+              R"(foreground.png","asset_thumbnail_bg":")" + files + R"(background.png"})";
     }
     engine::host::SetIsEditor(true);
     Lines({R"({"action":"config","data":{"packs":[{"id":"pack","title":"The pack","state":"active","stickers":[)" +
@@ -98,9 +102,10 @@ class StickerScreen : public ar_test::ArScene {
     Lines({"@drag " + std::to_string(from.x) + " " + std::to_string(from.y) + " " + std::to_string(from.x + dx) +
            " " + std::to_string(from.y) + " 1"});
   }
-  // One cell's step on screen, from the centred cell at full size.
+  // One cell's step on screen, from the selected cell, centred at full size.
   static float ScreenStep() {
-    const engine::Rect cell = Cell(0)->gameObject().GetComponent<engine::ui::RectTransform>()->ScreenRect();
+    const engine::Rect cell =
+        Cell(Rail()->GetSelectedId())->gameObject().GetComponent<engine::ui::RectTransform>()->ScreenRect();
     return cell.width * (Rail()->itemSize + Rail()->itemPadding) / Rail()->itemSize;
   }
 
