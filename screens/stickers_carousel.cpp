@@ -4,6 +4,7 @@
 
 #include "bridge/deep_linker.hpp"
 #include "capture/picture_ui.hpp"
+#include "content/data_manager.hpp"
 #include "engine/assets.hpp"
 #include "engine/log.hpp"
 #include "engine/tween.hpp"
@@ -23,6 +24,10 @@ namespace {
 bool InState(State state) {
   const StateMachine* machine = StateMachine::Instance();
   return machine != nullptr && machine->IsCurrentState(state);
+}
+bool HasConfiguredPack(int pack) {
+  const DataManager* dm = DataManager::Instance();
+  return dm != nullptr && dm->ConfiguredPack(pack) != nullptr;
 }
 }  // namespace
 
@@ -64,8 +69,9 @@ void StickersCarousel::OnStateChange(State state) {
     case State::Stickers:
       log::Info("=>StickersCarousel::OnStateChange, Stickers");
       Refresh();
-      // Nothing to offer on the sticker screen: back to the lobby.
-      if (items.empty())
+      // A pack the host configured with nothing to offer sends the user back to the lobby; without a
+      // configured pack the screen stays, its rail empty, as the refresh has logged.
+      if (items.empty() && HasConfiguredPack(applicationData->currentPackId))
         if (StateMachine* machine = StateMachine::Instance()) machine->ChangeState(State::EverGreen);
       break;
     default:

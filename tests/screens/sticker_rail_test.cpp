@@ -80,9 +80,6 @@ TEST_F(StickerRail, NoPackAnEmptyPackAndAShrunkListGiveOnlyWhatExists) {
   Enter(State::Stickers);
   EXPECT_EQ(Rail()->GetItemsCount(), 0);
   EXPECT_EQ(Rail()->GetSelectedItem(), nullptr);
-  // Nothing to offer: back to the lobby.
-  Lines({"@frames 2"});
-  EXPECT_EQ(Current(), State::EverGreen);
 
   Configure({Sticker("x", "unlocked")}, 3);
   Enter(State::EverGreen);

@@ -177,6 +177,14 @@ TEST_F(StickerScreen, CellsAreNamedForSessionsAndADragBesideThemScrollsTheRail) 
   EXPECT_EQ(selected, (std::vector<std::string>{"a", "b", "c"}));
 }
 
+TEST_F(StickerScreen, APackWithNothingToOfferSendsTheUserBackToTheLobby) {
+  Configure({{"gone", "hidden"}, {"extra", "bonus"}});
+  Enter(State::Stickers);
+  Lines({"@frames 2"});
+  EXPECT_EQ(Rail()->GetItemsCount(), 0);
+  EXPECT_EQ(Current(), State::EverGreen);
+}
+
 TEST_F(StickerScreen, ACollectableStickersCellLooksLockedUntilCollected) {
   Configure({{"badge", "collectable"}});
   OpenStickers();
