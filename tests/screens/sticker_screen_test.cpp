@@ -177,6 +177,29 @@ TEST_F(StickerScreen, CellsAreNamedForSessionsAndADragBesideThemScrollsTheRail) 
   EXPECT_EQ(selected, (std::vector<std::string>{"a", "b", "c"}));
 }
 
+TEST_F(StickerScreen, RecordingKeepsOnlyTheSelectedCellAndTheBackButtonDropsADeepLinkForThePacks) {
+  Configure({{"a"}, {"b"}, {"c"}});
+  OpenStickers();
+  Rail()->MoveToItem(1);
+  engine::GameObject* selector = engine::World::FindIncludingInactive(names::kCaptureModeSelector);
+  auto cellsUp = [] {
+    std::vector<bool> up;
+    for (int i = 0; i < Rail()->GetItemsCount(); ++i) up.push_back(Cell(i)->gameObject().activeSelf());
+    return up;
+  };
+  Enter(State::VideoRecording);
+  EXPECT_EQ(cellsUp(), (std::vector<bool>{false, true, false}));
+  EXPECT_FALSE(selector->activeSelf());
+  Enter(State::Sticker);
+  EXPECT_EQ(cellsUp(), (std::vector<bool>{true, true, true}));
+  EXPECT_TRUE(selector->activeSelf());
+
+  gt::DeepLinker::Instance()->SetContentId("c");
+  Lines({"@press " + std::string(names::kBackButton), "@seconds 1"});
+  EXPECT_EQ(Current(), State::Packs);
+  EXPECT_TRUE(gt::DeepLinker::Instance()->contentId.empty());
+}
+
 TEST_F(StickerScreen, APackWithNothingToOfferSendsTheUserBackToTheLobby) {
   Configure({{"gone", "hidden"}, {"extra", "bonus"}});
   Enter(State::Stickers);
