@@ -77,6 +77,8 @@ bool IsReadableContentPath(const std::string& path) {
 void ARObjectLoader::Start() {
   itemSelectedConnection_ =
       gt::StickersCarousel::OnItemSelected.Connect([this](BundleMetaRef meta) { CheckAssetLoaded(meta); });
+  firstPreloadedConnection_ =
+      ui::Carousel::OnFirstPreloaded.Connect([this](BundleMetaRef meta) { CheckAssetLoaded(meta); });
   gameSelectedConnection_ =
       gt::GamesUI::OnGameSelected.Connect([this](BundleMetaRef meta) { CheckAssetLoaded(meta); });
   stateConnection_ = utils::StateMachine::OnStateChange.Connect([this](State state) { OnStateChange(state); });
@@ -86,6 +88,7 @@ void ARObjectLoader::Start() {
 
 void ARObjectLoader::OnDestroy() {
   itemSelectedConnection_.Reset();
+  firstPreloadedConnection_.Reset();
   gameSelectedConnection_.Reset();
   stateConnection_.Reset();
   anchorConnection_.Reset();

@@ -73,6 +73,7 @@ class ARObjectLoader : public engine::Component {
   engine::Connection stateConnection_;
   engine::Connection anchorConnection_;
   engine::Connection itemSelectedConnection_;
+  engine::Connection firstPreloadedConnection_;
   engine::Connection gameSelectedConnection_;
 };
 

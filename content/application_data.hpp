@@ -28,6 +28,7 @@ class ApplicationData {
 
   using ContentUnlocked = engine::Event<BundleMetaRef>;
   using ContentUnlockedSilently = engine::Event<BundleMetaRef>;
+  using StickerListsReplaced = engine::Event<>;
   using PerPackLists = std::vector<BundleMetaListRef>;
 
   ApplicationData();
@@ -55,6 +56,8 @@ class ApplicationData {
   BundleMetaList captureOptions;
   ContentUnlocked OnContentUnlocked;
   ContentUnlockedSilently OnContentUnlockedSilently;
+  // Raised once a configuration has rebuilt the per-pack sticker lists.
+  StickerListsReplaced OnStickerListsReplaced;
   std::vector<std::shared_ptr<StickerConfigList>> lastConfig;
 
   // Set-up and lists.

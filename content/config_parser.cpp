@@ -177,6 +177,7 @@ void ApplySettingsAndContent(const Node& data, ApplicationData& model, DataManag
     DataManager::SaveBatch batch(dm);
     ApplyPacks(data, model, dm);
   }
+  model.OnStickerListsReplaced.Raise();
 
   bridge.mandatoryDownloadCheck = CheckForMandatoryDownload("main_menu");
   if (bridge.mandatoryDownloadCheck) {

@@ -50,8 +50,9 @@ T* FindComponent(std::string_view objectName) {
   return found;
 }
 
+// The rail hides with the sticker screen while a download runs, so a hidden one counts.
 StickersCarousel* FindRail() {
-  engine::GameObject* go = engine::World::Find(names::kStickersCarousel);
+  engine::GameObject* go = engine::World::FindIncludingInactive(names::kStickersCarousel);
   return go != nullptr ? go->GetComponent<StickersCarousel>() : nullptr;
 }
 

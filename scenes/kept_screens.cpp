@@ -1,17 +1,14 @@
-// The screens kept across loads, on a canvas of their own: the sticker screen with its rail, the pack
-// button list, the clue-hunt tiles, the 3D-sticker award popup and both download prompts; the notices on
-// a kept canvas above every other.
+// The screens kept across loads, on a canvas of their own: the sticker screen with its rail and the
+// sticker-unlocked popup, the pack button list, the clue-hunt tiles, the 3D-sticker award popup and both
+// download prompts; the notices on a kept canvas above every other.
 // A sticker route downloads from whatever scene is loaded, so everything the data manager holds is here.
 #include <array>
 #include <string>
 
 #include "content/data_manager.hpp"
-#include "content/download/download_prompt_names.hpp"
 #include "engine/ui/canvas.hpp"
-#include "engine/ui/canvas_group.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "engine/ui/scroll_rect.hpp"
 #include "engine/world.hpp"
 #include "framework/boot/global_element.hpp"
 #include "framework/ui/scale_animator.hpp"
@@ -21,8 +18,6 @@
 #include "scenes/scene_names.hpp"
 #include "scenes/scene_parts.hpp"
 #include "screens/pack_button_scrollable_list.hpp"
-#include "screens/stickers_carousel.hpp"
-#include "screens/stickers_ui.hpp"
 
 namespace com::kelvane::glowtide {
 
@@ -31,12 +26,9 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::World;
 namespace names = scene_names;
-namespace prompt_names = com::quenbury::glowtide::prompt_names;
 
 const Vec2 kStickerButtonSize(240.0f, 240.0f);
 const Vec2 kTileSize(320.0f, 320.0f);
-constexpr float kRailCellSize = 200.0f;
-constexpr std::string_view kRailCellTemplate = "StickerCarouselItem";
 // One tile per clue-hunt tile record, in the records' order: default, live, medal.
 constexpr std::array<std::string_view, 3> kHthTileNames = {"HTHButtonDefault", "HTHButtonLive", "HTHButtonMedal"};
 
@@ -50,43 +42,6 @@ GameObject* Sized(std::string_view name, GameObject* parent, Vec2 size) {
   GameObject* go = World::Create(std::string(name), parent);
   engine::ui::RectTransform::Ensure(*go).sizeDelta = size;
   return go;
-}
-
-void AddStickerScreen(GameObject* canvas) {
-  GameObject* screen = Stretched(prompt_names::kStickers, canvas);
-  auto* stickers = screen->AddComponent<StickersUI>();
-  // The rail: a strip along the bottom whose cells take the touches; the scroll view is on its own object.
-  GameObject* rail = World::Create(std::string(prompt_names::kStickersCarousel), screen);
-  auto& railRect = engine::ui::RectTransform::Ensure(*rail);
-  railRect.anchorMin = Vec2(0.0f, 0.0f);
-  railRect.anchorMax = Vec2(1.0f, 0.0f);
-  railRect.pivot = Vec2(0.5f, 0.0f);
-  railRect.sizeDelta = Vec2(0.0f, kRailCellSize + 40.0f);
-  railRect.SetAnchoredPosition(Vec2(0.0f, 40.0f));
-  auto* scroll = rail->AddComponent<engine::ui::ScrollRect>();
-  scroll->vertical = false;
-  auto* content = Stretched("Content", rail)->GetComponent<engine::ui::RectTransform>();
-  scroll->content = content;
-  engine::Templates::Register(std::string(kRailCellTemplate), [](GameObject& root) {
-    engine::ui::RectTransform::Ensure(root);
-    root.AddComponent<engine::ui::CanvasGroup>();
-    auto* background = root.AddComponent<engine::ui::Image>();
-    GameObject* thumbObject = Stretched("Thumb", &root);
-    thumbObject->AddComponent<engine::ui::CanvasGroup>();
-    auto* thumb = thumbObject->AddComponent<engine::ui::Image>();
-    thumb->raycastTarget = false;
-    auto* cell = root.AddComponent<StickersCarouselItem>();
-    cell->background = background;
-    cell->thumb = thumb;
-    // Pictures show once loaded; the background image still takes the cell's touches.
-    thumb->SetEnabled(false);
-  });
-  auto* carousel = rail->AddComponent<StickersCarousel>();
-  carousel->content = content;
-  carousel->itemTemplate = std::string(kRailCellTemplate);
-  carousel->itemSize = kRailCellSize;
-  carousel->itemPadding = 20.0f;
-  stickers->stickersCarousel = rail;
 }
 
 void AddPackButtons(GameObject* canvas, DataManager& dm) {
@@ -132,7 +87,7 @@ GameObject* AddKeptCanvas(std::string_view name, int sortingOrder) {
 
 void AddKeptScreens(DataManager& dataManager) {
   GameObject* canvas = AddKeptCanvas(names::kScreensCanvas, kScreensSortingOrder);
-  AddStickerScreen(canvas);
+  AddStickerScreens(canvas);
   AddPackButtons(canvas, dataManager);
   AddHthTiles(canvas, dataManager);
   AddAwardPopup(canvas, dataManager);

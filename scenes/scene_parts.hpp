@@ -22,5 +22,7 @@ engine::GameObject* AddKeptCanvas(std::string_view name, int sortingOrder);
 void AddPermissionScreens();
 // The screens kept across loads on a canvas of their own, with the objects `dataManager` holds set on it.
 void AddKeptScreens(DataManager& dataManager);
+// The sticker screen and the sticker-unlocked popup under `canvas`.
+void AddStickerScreens(engine::GameObject* canvas);
 
 }  // namespace com::kelvane::glowtide::scene_parts

@@ -3,17 +3,52 @@
 #include <memory>
 
 #include "bridge/deep_linker.hpp"
+#include "capture/picture_ui.hpp"
+#include "content/data_manager.hpp"
+#include "engine/assets.hpp"
 #include "engine/log.hpp"
 #include "engine/tween.hpp"
 #include "engine/ui/canvas_group.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/scroll_rect.hpp"
 #include "engine/world.hpp"
 
 namespace com::kelvane::glowtide {
 
 using utils::State;
+using utils::StateMachine;
 namespace log = engine::log;
+
+namespace {
+bool InState(State state) {
+  const StateMachine* machine = StateMachine::Instance();
+  return machine != nullptr && machine->IsCurrentState(state);
+}
+bool HasConfiguredPack(int pack) {
+  const DataManager* dm = DataManager::Instance();
+  return dm != nullptr && dm->ConfiguredPack(pack) != nullptr;
+}
+}  // namespace
+
+std::string StickerCellName(const BundleMeta* meta, int index) {
+  if (meta == nullptr || meta->id.empty()) return "Sticker_" + std::to_string(index);
+  return "Sticker_" + meta->id;
+}
+
+void StickersCarousel::Awake() {
+  Carousel::Awake();
+  captureMode_ = CaptureModeSelector::OnCaptureModeChanged.Connect(
+      Life(), [this](CaptureModeSelector::CaptureMode mode) { OnCaptureModeChanged(mode); });
+  if (applicationData != nullptr)
+    listsReplaced_ = applicationData->OnStickerListsReplaced.Connect(Life(), [this] { OnStickerListsReplaced(); });
+}
+
+void StickersCarousel::OnDestroy() {
+  Carousel::OnDestroy();
+  captureMode_.Reset();
+  listsReplaced_.Reset();
+}
 
 void StickersCarousel::OnAssetsLoaded() {
   const ApplicationData& model = *applicationData;
@@ -34,6 +69,10 @@ void StickersCarousel::OnStateChange(State state) {
     case State::Stickers:
       log::Info("=>StickersCarousel::OnStateChange, Stickers");
       Refresh();
+      // A pack the host configured with nothing to offer sends the user back to the lobby; without a
+      // configured pack the screen stays, its rail empty, as the refresh has logged.
+      if (items.empty() && HasConfiguredPack(applicationData->currentPackId))
+        if (StateMachine* machine = StateMachine::Instance()) machine->ChangeState(State::EverGreen);
       break;
     default:
       break;
@@ -49,7 +88,19 @@ void StickersCarousel::DispatchStateChanged() {
   if (OnStateChanged.HasListeners()) OnStateChanged.Raise(currentState);
 }
 
+bool StickersCarousel::StopScrolling() {
+  const bool tweening = engine::tween::Kill(gameObject()) > 0;
+  // A killed tween never completes, so the shared flag is cleared here.
+  if (tweening) isTweening = false;
+  isAutoSnap = false;
+  const bool moving = scrollRect && scrollRect->velocity().x != 0.0f;
+  if (scrollRect) scrollRect->StopMovement();
+  return tweening || moving || currentState == ui::CarouselState::Scrolling;
+}
+
 void StickersCarousel::Refresh() {
+  // A scroll of the old cells must not settle on, or announce, a cell of the new ones.
+  const bool wasScrolling = StopScrolling();
   // The old cells go at once, so the new ones are counted alone and no cell outlives its record.
   if (content)
     while (content->transform().childCount() > 0)
@@ -81,11 +132,33 @@ void StickersCarousel::Refresh() {
   }
   items = kept;
   Init();
+  // The old cells' pictures are no longer shown.
+  engine::assets::UnloadUnusedAssets();
+  // Init settles without announcing; listeners that saw the scroll start hear it end.
+  if (wasScrolling) DispatchStateChanged();
   if (items.empty()) {
     log::Info("=>StickersCarousel::PerformRefresh: no sticker to offer");
     return;
   }
   HideEmptyItemsMessage();
+  // Only the sticker screen places what the rail announces; a refresh behind the download prompt leaves a
+  // pending deep link for the screen's entry.
+  if (!hasPreloadedFirst && InState(State::Stickers)) PreloadFirst();
+}
+
+void StickersCarousel::OnStickerListsReplaced() {
+  const BundleMetaRef selected = GetSelectedItem();
+  Refresh();
+  if (!selected) return;
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (items[i] && items[i]->id == selected->id) MoveToItem(static_cast<int>(i));
+}
+
+void StickersCarousel::OnCaptureModeChanged(CaptureModeSelector::CaptureMode) {
+  const int selected = GetSelectedId();
+  if (selected < 0 || selected >= GetItemsCount()) return;
+  if (auto* cell = content->transform().GetChild(selected)->gameObject().GetComponent<StickersCarouselItem>())
+    cell->FlashThumb();
 }
 
 void StickersCarousel::ShowFirstItemSelected() {
@@ -116,6 +189,21 @@ void StickersCarousel::showAllItems() {
 void StickersCarousel::hideAllItems() {
   SetCellsActive(false);
   if (GetItemsCount() == 0) HideEmptyItemsMessage();
+}
+
+void StickersCarouselItem::Awake() {
+  CarouselItem::Awake();
+  pictureIconHidden_ = PictureUI::OnPictureIconHidden.Connect(Life(), [this] { ShowThumb(); });
+}
+
+void StickersCarouselItem::OnDestroy() {
+  CarouselItem::OnDestroy();
+  pictureIconHidden_.Reset();
+}
+
+void StickersCarouselItem::InitWithData(BundleMetaRef m, ui::Carousel* c) {
+  CarouselItem::InitWithData(std::move(m), c);
+  gameObject().name = StickerCellName(meta.get(), GetIndex());
 }
 
 engine::ui::CanvasGroup* StickersCarouselItem::ThumbGroup() {

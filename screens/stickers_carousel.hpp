@@ -1,9 +1,11 @@
 #pragma once
 // The sticker rail (scene object "StickersCarousel"): the current pack's stickers that may be offered,
 // rebuilt on every entry to the sticker screen. The settled cell is announced through OnItemSelected
-// (the content loader places it) and the scroll state through OnStateChanged.
+// (the content loader places it) and the scroll state through OnStateChanged. Cells are named
+// "Sticker_" + the sticker's id, so a session can list and press them.
 #include <string>
 
+#include "capture/capture_mode_selector.hpp"
 #include "content/application_data.hpp"
 #include "engine/event.hpp"
 #include "engine/object.hpp"
@@ -30,16 +32,32 @@ class StickersCarousel : public ui::Carousel {
   void DispatchOnItemSelected() override;
   void DispatchStateChanged() override;
 
-  // Rebuilds the cells from the current pack's list, keeping only the stickers that may be offered.
+  // Rebuilds the cells from the current pack's list, keeping only the stickers that may be offered; a
+  // scroll under way ends where it is. On the sticker screen, the first refresh of a visit then starts
+  // a pending sticker deep link or announces the selected sticker to be loaded.
   void Refresh();
+  // Flashes the selected cell's thumb around the capture screen's mode icon.
+  void OnCaptureModeChanged(CaptureModeSelector::CaptureMode mode);
   // Announces the pending deep-linked sticker when the rail lists it, else the first one.
   void ShowFirstItemSelected();
   void showOnlyCurrentItem();
   void showAllItems();
   void hideAllItems();
 
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
  private:
   void SetCellsActive(bool active, int except = -1);
+  // Ends a scroll tween or an inertial scroll of the old cells; true when one was under way.
+  bool StopScrolling();
+  // A new configuration replaced the sticker lists: the cells are rebuilt at once on the new records,
+  // staying on the sticker that was selected when the new list still has it.
+  void OnStickerListsReplaced();
+
+  engine::Connection captureMode_;
+  engine::Connection listsReplaced_;
 };
 
 class StickersCarouselItem : public ui::CarouselItem {
@@ -52,13 +70,24 @@ class StickersCarouselItem : public ui::CarouselItem {
   engine::Weak<engine::ui::CanvasGroup> thumbCG;
 
   void OnStateChange(utils::State state) override;
+  // Names the cell after its sticker.
+  void InitWithData(BundleMetaRef m, ui::Carousel* c) override;
   void FlashThumb();
   void HideThumb();
   void ShowThumb();
 
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
  private:
   // The thumb's canvas group, taken once the thumb is known.
   engine::ui::CanvasGroup* ThumbGroup();
+
+  engine::Connection pictureIconHidden_;
 };
+
+// The name of the rail's cell for `meta`.
+std::string StickerCellName(const BundleMeta* meta, int index);
 
 }  // namespace com::kelvane::glowtide

@@ -132,7 +132,8 @@ TEST_P(InterruptedDownload, TheNextRunFetchesWhatIsMissingAndOpensTheStickerWhol
 
   // Asked again: the download check, then every sticker's sprite sheet and sound.
   EXPECT_NE(log.find("@changed DownloadStickerPackCheck"), std::string::npos) << log;
-  EXPECT_NE(log.find("\n@state StickersInstructions "), std::string::npos) << log;
+  // The sticker screen opens; the first time after the configuration it hands over to the intro.
+  EXPECT_NE(log.find("\n@state EvergreenIntro StickersInstructions\n"), std::string::npos) << log;
   const std::vector<std::string> asked = server.RequestLog();
   for (int s = 0; s < 3; ++s)
     for (const char* file : {"sprite_sheet.png", "sound.wav"}) {

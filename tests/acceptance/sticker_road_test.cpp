@@ -116,7 +116,8 @@ TEST_F(StickerRoad, DemoSessionDownloadsThePackAndTheNextRunOpensTheStickerAtOnc
   EXPECT_TRUE(Has(first.err, "\n@state DownloadStickerPackCheck Iddle\n@button StickersDownloadButton\n")) << first.err;
   // The lobby scene's AR objects log between the two lines.
   EXPECT_TRUE(Has(first.err, "\n@changed StickersInstructions\n")) << first.err;
-  EXPECT_TRUE(Has(first.err, "\n@state StickersInstructions DownloadStickerPackCheck\n")) << first.err;
+  // The first opening of the sticker screen after the configuration hands over to the intro.
+  EXPECT_TRUE(Has(first.err, "\n@state EvergreenIntro StickersInstructions\n")) << first.err;
 
   // Every file in the cache folder of its sticker, as served.
   for (const DemoSticker& s : kStickers) {
@@ -132,6 +133,10 @@ TEST_F(StickerRoad, DemoSessionDownloadsThePackAndTheNextRunOpensTheStickerAtOnc
   }
   // Then the floor is found, a tap places the anchor and the sticker pops up at it, over the camera feed.
   EXPECT_EQ(Count(first.out, R"({"action":"track","data":["AR Sticker Placement","{\"contentName\":\"Sticker_sticker_demo_meadow\"}"]})"), 1);
+  // A drag on the rail then settles on the next sticker, which takes the first one's place.
+  EXPECT_TRUE(Has(first.err, "\n@button Sticker_sticker_demo_meadow\n")) << first.err;
+  EXPECT_EQ(Count(first.out, R"({"action":"track","data":["AR Sticker Placement","{\"contentName\":\"Sticker_sticker_demo_lagoon\"}"]})"), 1);
+  EXPECT_TRUE(Has(first.err, "\n@state Stickers ")) << first.err;
   EXPECT_TRUE(Has(first.err, "\n@state Stickers StickersInstructions\n@anchor 0.000 0.000 ")) << first.err;
   const engine::image::Texture shot = engine::image::DecodeFile(dataDir / "demo-sticker.png");
   EXPECT_EQ(shot.width, 1080);
@@ -160,7 +165,7 @@ TEST_F(StickerRoad, DemoSessionDownloadsThePackAndTheNextRunOpensTheStickerAtOnc
   EXPECT_EQ(Count(second.out, kNewStickersPopUp), 0);
   for (const auto& line : second.out) EXPECT_FALSE(Has(line, "\"AR Sticker Download\"")) << line;
   EXPECT_FALSE(Has(second.err, "@changed DownloadStickerPackCheck")) << second.err;
-  EXPECT_TRUE(Has(second.err, "\n@state StickersInstructions ")) << second.err;
+  EXPECT_TRUE(Has(second.err, "\n@changed StickersInstructions\n")) << second.err;
 }
 
 }  // namespace

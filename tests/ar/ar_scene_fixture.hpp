@@ -5,6 +5,7 @@
 
 #include "ar/ar_anchor_controller.hpp"
 #include "engine/ar/tracking.hpp"
+#include "engine/prefs.hpp"
 #include "framework/boot/application_controller.hpp"
 #include "framework/state/state_machine.hpp"
 #include "tests/app/boot_fixture.hpp"
@@ -21,6 +22,8 @@ class ArScene : public app_test::BootFixture {
            "@seconds 0.5", "@ar floor found"});
     ASSERT_EQ(Current(), State::EverGreen);
     ASSERT_NE(Controller(), nullptr);
+    // The intro has been seen since the last configuration: the sticker screen goes straight on.
+    engine::prefs::SetInt("hasShownEvergreenIntro", 1);
   }
   static State Current() { return com::kelvane::utils::StateMachine::Instance()->currentState(); }
   static com::kelvane::ar::ARAnchorController* Controller() {

@@ -94,7 +94,7 @@ TEST_F(PlacedSticker, PinchingScalesOnlyInTheStickerStatesWithinTheLimits) {
   const Case cases[] = {
       {State::Stickers, 400, 0.5f, 1.5f, 1.5f},           // apart, stops at the largest
       {State::Stickers, -150, 0.8f, 1.5f, 0.8f},          // together, stops at the smallest
-      {State::StickersInstructions, 400, 0.5f, 1.5f, 1.0f},
+      {State::Reposition, 400, 0.5f, 1.5f, 1.0f},  // (the instructions go on to Stickers: an anchor stands)
       {State::VideoRecording, 400, 0.5f, 1.5f, 1.0f},
       {State::Stickers, 100, 0.5f, 10.0f, -1},
   };

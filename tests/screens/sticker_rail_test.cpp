@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/application_data.hpp"
+#include "engine/assets.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/world.hpp"
 #include "screens/stickers_carousel.hpp"
@@ -50,7 +51,10 @@ class StickerRail : public ar_test::ArScene {
 TEST_F(StickerRail, EnteringStickersListsOnlyTheStickersThatMayBeOffered) {
   Configure({Sticker("open", "unlocked"), Sticker("hidden", "hidden"), Sticker("shut", "locked"),
              Sticker("bonusMissing", "bonus"), Sticker("badge", "collectable")});
+  const int unloads = engine::assets::UnloadUnusedAssetsCalls();
   Enter(State::Stickers);
+  // The pictures of the cells the rebuild dropped are let go.
+  EXPECT_GT(engine::assets::UnloadUnusedAssetsCalls(), unloads);
   ASSERT_NE(Rail(), nullptr);
   EXPECT_EQ(Listed(), (std::vector<std::string>{"open", "shut", "badge"}));
   EXPECT_EQ(Rail()->GetItemsCount(), 3);

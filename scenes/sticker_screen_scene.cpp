@@ -1,0 +1,189 @@
+// The sticker screen as scene content, kept across loads like everything the data manager holds: the
+// panel with the pack title, the rail (scroll view, content rectangle, cell template), the place of the
+// capture-mode selector, the back button, the instructions, the touch blocker behind the rail and the
+// download prompt area; the sticker-unlocked popup.
+#include <string>
+
+#include "content/download/download_prompt_names.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas_group.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/scroll_rect.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/world.hpp"
+#include "framework/ui/button_animator.hpp"
+#include "framework/ui/scale_animator.hpp"
+#include "framework/ui/ui_fade_animator.hpp"
+#include "scenes/scene_parts.hpp"
+#include "scenes/sticker_screen_names.hpp"
+#include "screens/sticker_unlock_ui.hpp"
+#include "screens/stickers_carousel.hpp"
+#include "screens/stickers_ui.hpp"
+
+namespace com::kelvane::glowtide {
+
+namespace {
+using com::kelvane::animation::ButtonAnimator;
+using com::kelvane::animation::ScaleAnimator;
+using com::kelvane::animation::UIFadeAnimator;
+using engine::GameObject;
+using engine::Vec2;
+using engine::World;
+using engine::ui::RectTransform;
+namespace names = sticker_screen_names;
+namespace prompt_names = com::quenbury::glowtide::prompt_names;
+
+constexpr float kRailCellSize = 200.0f;
+constexpr float kRailCellPadding = 20.0f;
+constexpr float kRailHeight = kRailCellSize + 40.0f;
+constexpr float kRailBottom = 40.0f;
+const Vec2 kButtonSize(360.0f, 140.0f);
+const Vec2 kPopupSize(900.0f, 900.0f);
+// Drawn but see-through: it only takes the touches.
+constexpr engine::Color kClear{0.0f, 0.0f, 0.0f, 0.0f};
+
+GameObject* Stretched(std::string_view name, GameObject* parent) {
+  GameObject* go = World::Create(std::string(name), parent);
+  RectTransform::Ensure(*go).Stretch();
+  return go;
+}
+
+// A strip across the bottom of its parent, `height` high, its lower edge `bottom` above the parent's.
+RectTransform& BottomStrip(GameObject& go, float height, float bottom) {
+  auto& rect = RectTransform::Ensure(go);
+  rect.anchorMin = Vec2(0.0f, 0.0f);
+  rect.anchorMax = Vec2(1.0f, 0.0f);
+  rect.pivot = Vec2(0.5f, 0.0f);
+  rect.sizeDelta = Vec2(0.0f, height);
+  rect.SetAnchoredPosition(Vec2(0.0f, bottom));
+  return rect;
+}
+
+GameObject* Placed(std::string_view name, GameObject* parent, Vec2 position, Vec2 size) {
+  GameObject* go = World::Create(std::string(name), parent);
+  auto& rect = RectTransform::Ensure(*go);
+  rect.sizeDelta = size;
+  rect.SetAnchoredPosition(position);
+  return go;
+}
+
+engine::ui::Text* Label(std::string_view name, GameObject* parent, Vec2 position, std::string text) {
+  auto* label = Placed(name, parent, position, Vec2(800.0f, 120.0f))->AddComponent<engine::ui::Text>();
+  label->text = std::move(text);
+  label->raycastTarget = false;
+  return label;
+}
+
+// A pressable button: its press feel and the click that follows it.
+ButtonAnimator* PressButton(std::string_view name, GameObject* parent, Vec2 position, std::string caption) {
+  GameObject* go = Placed(name, parent, position, kButtonSize);
+  go->AddComponent<engine::ui::Image>();
+  go->AddComponent<engine::ui::Button>();
+  Label(std::string(name) + "Label", go, Vec2(0.0f, 0.0f), std::move(caption));
+  return go->AddComponent<ButtonAnimator>();
+}
+
+UIFadeAnimator* Fading(GameObject& go) {
+  go.AddComponent<engine::ui::CanvasGroup>();
+  return go.AddComponent<UIFadeAnimator>();
+}
+
+// A cell: a see-through image takes its touches (and lets a session press it by name) whether or not its
+// pictures have loaded; the background and the thumb over it show once they have.
+void RegisterRailCell() {
+  engine::Templates::Register(std::string(names::kRailCellTemplate), [](GameObject& root) {
+    RectTransform::Ensure(root);
+    root.AddComponent<engine::ui::CanvasGroup>();
+    root.AddComponent<engine::ui::Image>()->color = kClear;
+    root.AddComponent<engine::ui::Button>();
+    auto* background = Stretched("Background", &root)->AddComponent<engine::ui::Image>();
+    background->raycastTarget = false;
+    GameObject* thumbObject = Stretched("Thumb", &root);
+    thumbObject->AddComponent<engine::ui::CanvasGroup>();
+    auto* thumb = thumbObject->AddComponent<engine::ui::Image>();
+    thumb->raycastTarget = false;
+    auto* label = Label("Label", &root, Vec2(0.0f, -kRailCellSize * 0.5f), "");
+    auto* cell = root.AddComponent<StickersCarouselItem>();
+    cell->background = background;
+    cell->thumb = thumb;
+    cell->label = label;
+    background->SetEnabled(false);
+    thumb->SetEnabled(false);
+  });
+}
+
+// The rail: a strip along the bottom whose own see-through image takes the drags between and beside the
+// cells, so a finger moves the row wherever it lands on the strip.
+GameObject* AddRail(GameObject* panel) {
+  RegisterRailCell();
+  GameObject* rail = World::Create(std::string(prompt_names::kStickersCarousel), panel);
+  BottomStrip(*rail, kRailHeight, kRailBottom);
+  rail->AddComponent<engine::ui::Image>()->color = kClear;
+  auto* scroll = rail->AddComponent<engine::ui::ScrollRect>();
+  scroll->vertical = false;
+  auto* content = Stretched(names::kRailContent, rail)->GetComponent<RectTransform>();
+  scroll->content = content;
+  auto* carousel = rail->AddComponent<StickersCarousel>();
+  carousel->content = content;
+  carousel->itemTemplate = std::string(names::kRailCellTemplate);
+  carousel->itemSize = kRailCellSize;
+  carousel->itemPadding = kRailCellPadding;
+  GameObject* empty = &Label(names::kEmptyMessage, rail, Vec2(0.0f, 0.0f), "No stickers")->gameObject();
+  empty->SetActive(false);
+  carousel->emptyMessage = empty;
+  return rail;
+}
+
+void AddStickerScreen(GameObject* canvas) {
+  GameObject* screen = Stretched(prompt_names::kStickers, canvas);
+  auto* stickers = screen->AddComponent<StickersUI>();
+
+  // Behind the rail: touches that miss a cell do not reach the AR view.
+  GameObject* blocker = World::Create(std::string(names::kTouchBlocker), screen);
+  BottomStrip(*blocker, kRailHeight + 2.0f * kRailBottom, 0.0f);
+  blocker->AddComponent<engine::ui::Image>()->color = kClear;
+  stickers->touchBlocker = blocker;
+
+  GameObject* panel = Stretched(names::kStickersPanel, screen);
+  Fading(*panel);
+  stickers->packTitleText = Label(names::kPackTitle, panel, Vec2(0.0f, 860.0f), "");
+  stickers->stickersCarousel = AddRail(panel);
+  GameObject* selector = World::Create(std::string(names::kCaptureModeSelector), panel);
+  BottomStrip(*selector, 120.0f, kRailBottom + kRailHeight);
+  stickers->captureModeSelector = selector;
+
+  ButtonAnimator* back = PressButton(names::kBackButton, screen, Vec2(-360.0f, 860.0f), "Back");
+  stickers->backButton = back;
+  stickers->backButtonAnimator = Fading(back->gameObject());
+
+  // Shown by the anchor controller's own placement controls; the screen only ever switches it off.
+  stickers->instructions = Stretched(names::kInstructions, screen);
+  stickers->downloadStickers = Stretched(names::kDownloadArea, screen);
+}
+
+// Popup > animated panel with the two buttons. The show waits a moment so that its end, which plays the
+// unlock sound, is reported.
+void AddStickerUnlockPopup(GameObject* canvas) {
+  GameObject* popupObject = Stretched(names::kStickerUnlockPopup, canvas);
+  auto* popup = popupObject->AddComponent<StickerUnlockUI>();
+  GameObject* panel = Placed(names::kStickerUnlockPanel, popupObject, Vec2(0.0f, 0.0f), kPopupSize);
+  panel->AddComponent<engine::ui::Image>();
+  auto* animator = panel->AddComponent<ScaleAnimator>();
+  animator->resetOnInit = true;
+  animator->delayShow = 0.1f;
+  Label("StickerUnlockMessage", panel, Vec2(0.0f, 250.0f), "You unlocked a new sticker!");
+  popup->stickerButton = PressButton(names::kStickerUnlockStickerButton, panel, Vec2(0.0f, 0.0f), "See sticker");
+  popup->feedButton = PressButton(names::kStickerUnlockFeedButton, panel, Vec2(0.0f, -200.0f), "Back to feed");
+}
+
+}  // namespace
+
+namespace scene_parts {
+void AddStickerScreens(GameObject* canvas) {
+  AddStickerScreen(canvas);
+  AddStickerUnlockPopup(canvas);
+}
+}  // namespace scene_parts
+
+}  // namespace com::kelvane::glowtide

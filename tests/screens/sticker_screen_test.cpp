@@ -1,0 +1,310 @@
+// The sticker screen, its rail and the sticker-unlocked popup in the running app: a configuration from the
+// host with cached stickers, the lobby scene's AR objects and a floor in sight.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "bridge/deep_linker.hpp"
+#include "capture/capture_mode_selector.hpp"
+#include "capture/picture_ui.hpp"
+#include "content/application_data.hpp"
+#include "content/data_manager.hpp"
+#include "engine/host.hpp"
+#include "engine/prefs.hpp"
+#include "engine/ui/canvas_group.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/world.hpp"
+#include "scenes/sticker_screen_names.hpp"
+#include "screens/stickers_carousel.hpp"
+#include "tests/ar/ar_scene_fixture.hpp"
+#include "tests/support/cached_sticker.hpp"
+
+namespace {
+
+namespace gt = com::kelvane::glowtide;
+namespace names = gt::sticker_screen_names;
+using ar_test::State;
+using gt::BundleMetaRef;
+using gt::StickersCarousel;
+using gt::StickersCarouselItem;
+
+struct Sticker {
+  std::string id;
+  std::string state = "unlocked";
+};
+
+class StickerScreen : public ar_test::ArScene {
+ protected:
+  void SetUp() override {
+    ArScene::SetUp();
+    // What the content loader is asked to place: the settled selection and the first record preloaded.
+    selected_ = StickersCarousel::OnItemSelected.Connect([this](BundleMetaRef m) { selected.push_back(m->id); });
+    preloaded_ = com::kelvane::ui::Carousel::OnFirstPreloaded.Connect([this](BundleMetaRef m) { selected.push_back(m->id); });
+  }
+  // The host's configuration of one pack holding `stickers`, each cached already. The editor keeps the
+  // current screen through a configuration, so the rail can be watched while it arrives.
+  void Configure(const std::vector<Sticker>& stickers) {
+    std::string list;
+    for (const Sticker& s : stickers) {
+      glowtide::testing::StoreCachedSticker(s.id, s.id);
+      // Stickers are told apart by the asset id in their thumbnails' addresses.
+      const std::string files =
+          "http://cdn.test/00000000-0000-0000-0000-" + std::string(12 - s.id.size(), '0') + s.id + "/thumb_";
+      list += std::string(list.empty() ? "" : ",") + R"({"id":")" + s.id + R"(","title":")" + s.id +
+              R"(","state":")" + s.state + R"(","type":"2d","asset_thumbnail":")" + files +
+              R"(foreground.png","asset_thumbnail_bg":")" + files + R"(background.png"})";
+    }
+    engine::host::SetIsEditor(true);
+    Lines({R"({"action":"config","data":{"packs":[{"id":"pack","title":"The pack","state":"active","stickers":[)" +
+               list + "]}]}}",
+           "@frames 2"});
+    engine::host::SetIsEditor(false);
+  }
+  // The sticker screen with the rail up, past the intro and with an anchor placed.
+  void OpenStickers() {
+    engine::prefs::SetInt("hasShownEvergreenIntro", 1);
+    ReadyToPlace();
+    Tap({540, 700});
+    Lines({"@seconds 2"});
+    ASSERT_EQ(Current(), State::Stickers);
+  }
+  static StickersCarousel* Rail() {
+    engine::GameObject* go = engine::World::Find("StickersCarousel");
+    return go != nullptr ? go->GetComponent<StickersCarousel>() : nullptr;
+  }
+  static StickersCarouselItem* Cell(int i) {
+    return Rail()->content->transform().GetChild(i)->gameObject().GetComponent<StickersCarouselItem>();
+  }
+  // The ids of the current pack's records, and of the records the rail's cells show.
+  static std::vector<gt::BundleMeta*> PackRecords() {
+    std::vector<gt::BundleMeta*> records;
+    const gt::ApplicationData& model = gt::ApplicationData::Shared();
+    if (const gt::BundleMetaList* list = gt::ApplicationData::PackList(model.stickersList, model.currentPackId))
+      for (const BundleMetaRef& m : *list) records.push_back(m.get());
+    return records;
+  }
+  std::vector<std::string> Buttons() {
+    answers.str("");
+    Lines({"@buttons"});
+    std::vector<std::string> names;
+    std::istringstream in(Answers());
+    for (std::string line; std::getline(in, line);)
+      if (line.starts_with("@button ")) names.push_back(line.substr(8));
+    return names;
+  }
+  static bool Has(const std::vector<std::string>& list, const std::string& item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
+  }
+  void Drag(engine::Vec2 from, float dx) {
+    Lines({"@drag " + std::to_string(from.x) + " " + std::to_string(from.y) + " " + std::to_string(from.x + dx) +
+           " " + std::to_string(from.y) + " 1"});
+  }
+  // One cell's step on screen, from the selected cell, centred at full size.
+  static float ScreenStep() {
+    const engine::Rect cell =
+        Cell(Rail()->GetSelectedId())->gameObject().GetComponent<engine::ui::RectTransform>()->ScreenRect();
+    return cell.width * (Rail()->itemSize + Rail()->itemPadding) / Rail()->itemSize;
+  }
+
+  std::vector<std::string> selected;
+
+ private:
+  engine::Connection selected_;
+  engine::Connection preloaded_;
+};
+
+TEST_F(StickerScreen, TheIntroShowsOnceAfterEachConfigurationAndThenTheInstructionsShow) {
+  Configure({{"a"}});
+  Enter(State::StickersInstructions);
+  Lines({"@frames 2"});
+  EXPECT_EQ(Current(), State::EvergreenIntro);
+  EXPECT_EQ(engine::prefs::GetInt("hasShownEvergreenIntro"), 1);
+  // The intro overlay hands back to the state that opened it, which now goes on.
+  com::kelvane::utils::StateMachine::Instance()->ChangeToPreviousState();
+  Lines({"@seconds 1"});
+  EXPECT_EQ(Current(), State::StickersInstructions);
+  // No anchor yet: of the screen only the back button is up.
+  const std::vector<std::string> up = Buttons();
+  EXPECT_TRUE(Has(up, std::string(names::kBackButton)));
+  EXPECT_FALSE(Has(up, "Sticker_a"));
+
+  Enter(State::EverGreen);
+  Enter(State::StickersInstructions);
+  Lines({"@frames 2"});
+  EXPECT_EQ(Current(), State::StickersInstructions);
+
+  Configure({{"a"}});
+  Enter(State::StickersInstructions);
+  Lines({"@frames 2"});
+  EXPECT_EQ(Current(), State::EvergreenIntro);
+}
+
+TEST_F(StickerScreen, AStickerDeepLinkStartsTheRailOnItsCellAndPlacesIt) {
+  Configure({{"a"}, {"b"}, {"c"}});
+  engine::prefs::SetInt("hasShownEvergreenIntro", 1);
+  Lines({R"({"action":"state","data":{"id":"c"}})", "@frames 3"});
+  ASSERT_EQ(Current(), State::StickersInstructions);
+  Lines({"@seconds 1.1"});
+  Tap({540, 700});
+  Lines({"@seconds 2"});
+  ASSERT_EQ(Current(), State::Stickers);
+  EXPECT_EQ(Rail()->GetSelectedId(), 2);
+  EXPECT_EQ(selected, std::vector<std::string>{"c"});
+  EXPECT_TRUE(gt::DeepLinker::Instance()->contentId.empty());
+  EXPECT_NE(out.str().find(R"(["AR Sticker Placement","{\"contentName\":\"Sticker_c\"}"])"), std::string::npos);
+}
+
+TEST_F(StickerScreen, CellsAreNamedForSessionsAndADragBesideThemScrollsTheRail) {
+  Configure({{"a"}, {"b"}, {"c"}});
+  OpenStickers();
+  EXPECT_EQ(selected, std::vector<std::string>{"a"});  // the first sticker, preloaded
+  const std::vector<std::string> up = Buttons();
+  EXPECT_TRUE(Has(up, "Sticker_a"));
+  EXPECT_TRUE(Has(up, "Sticker_b"));
+
+  Lines({"@press Sticker_b", "@seconds 1"});
+  EXPECT_EQ(Rail()->GetSelectedId(), 1);
+  EXPECT_EQ(selected, (std::vector<std::string>{"a", "b"}));
+
+  // From the empty strip right of the last cell, leftwards past half a cell: the row follows the finger.
+  const engine::Rect rail = Rail()->gameObject().GetComponent<engine::ui::RectTransform>()->ScreenRect();
+  Drag({rail.xMax() - 20.0f, rail.center().y}, -0.7f * ScreenStep());
+  Lines({"@seconds 1.5"});
+  EXPECT_EQ(Rail()->GetSelectedId(), 2);
+  EXPECT_EQ(selected, (std::vector<std::string>{"a", "b", "c"}));
+}
+
+TEST_F(StickerScreen, RecordingKeepsOnlyTheSelectedCellAndTheBackButtonDropsADeepLinkForThePacks) {
+  Configure({{"a"}, {"b"}, {"c"}});
+  OpenStickers();
+  Rail()->MoveToItem(1);
+  engine::GameObject* selector = engine::World::FindIncludingInactive(names::kCaptureModeSelector);
+  auto cellsUp = [] {
+    std::vector<bool> up;
+    for (int i = 0; i < Rail()->GetItemsCount(); ++i) up.push_back(Cell(i)->gameObject().activeSelf());
+    return up;
+  };
+  Enter(State::VideoRecording);
+  EXPECT_EQ(cellsUp(), (std::vector<bool>{false, true, false}));
+  EXPECT_FALSE(selector->activeSelf());
+  Enter(State::Sticker);
+  EXPECT_EQ(cellsUp(), (std::vector<bool>{true, true, true}));
+  EXPECT_TRUE(selector->activeSelf());
+
+  gt::DeepLinker::Instance()->SetContentId("c");
+  Lines({"@press " + std::string(names::kBackButton), "@seconds 1"});
+  EXPECT_EQ(Current(), State::Packs);
+  EXPECT_TRUE(gt::DeepLinker::Instance()->contentId.empty());
+}
+
+TEST_F(StickerScreen, APackWithNothingToOfferSendsTheUserBackToTheLobby) {
+  Configure({{"gone", "hidden"}, {"extra", "bonus"}});
+  Enter(State::Stickers);
+  Lines({"@frames 2"});
+  EXPECT_EQ(Rail()->GetItemsCount(), 0);
+  EXPECT_EQ(Current(), State::EverGreen);
+}
+
+TEST_F(StickerScreen, ACollectableStickersCellLooksLockedUntilCollected) {
+  Configure({{"badge", "collectable"}});
+  OpenStickers();
+  const engine::ui::Image* thumb = Cell(0)->thumb.get();
+  ASSERT_TRUE(thumb->enabled());
+  EXPECT_EQ(thumb->color.a, 100.0f / 255.0f);
+  EXPECT_EQ(thumb->color.r, 0.0f);
+  // Its background is the shipped silhouette, not its own picture.
+  EXPECT_TRUE(sink->Contains("Images/Thumbs/silhouette_thumb.png"));
+  EXPECT_FALSE(Cell(0)->background->enabled());
+
+  gt::ApplicationData::Shared().UnlockCollectableSticker("badge");
+  Enter(State::PictureEnd);
+  Enter(State::Stickers);
+  Lines({"@frames 3"});
+  EXPECT_EQ(Cell(0)->thumb->color.a, 1.0f);
+  ASSERT_TRUE(Cell(0)->background->enabled());
+  EXPECT_NE(Cell(0)->background->sprite->name.find("thumb_background.png"), std::string::npos);
+}
+
+TEST_F(StickerScreen, AConfigurationLeavesNoCellOnAReplacedRecord) {
+  Configure({{"a"}, {"b"}, {"c"}});
+  OpenStickers();
+  enum class During { Resting, Scrolling, Placing };
+  for (During during : {During::Resting, During::Scrolling, During::Placing}) {
+    SCOPED_TRACE(static_cast<int>(during));
+    Configure({{"a"}, {"b"}, {"c"}});
+    Rail()->MoveToItem(0);
+    selected.clear();
+    if (during == During::Scrolling) {
+      Rail()->ScrollToNextItem();
+      Lines({"@frames 2"});
+      ASSERT_TRUE(com::kelvane::ui::CarouselBase::isTweening);
+    } else if (during == During::Placing) {
+      Rail()->ScrollToNextItem();
+      Lines({"@seconds 0.5"});  // settled on b; its placement has begun
+      ASSERT_EQ(selected, std::vector<std::string>{"b"});
+      selected.clear();
+    }
+    Configure({{"d"}, {"b2"}});
+    ASSERT_EQ(Current(), State::Stickers);
+    std::vector<gt::BundleMeta*> shown;
+    for (int i = 0; i < Rail()->GetItemsCount(); ++i) shown.push_back(Cell(i)->meta.get());
+    EXPECT_EQ(shown, PackRecords());
+    Lines({"@seconds 1"});
+    EXPECT_FALSE(com::kelvane::ui::CarouselBase::isTweening);
+    // Nothing of the old list is announced once the scroll would have ended.
+    for (const std::string& id : selected) EXPECT_TRUE(id == "d" || id == "b2") << id;
+  }
+}
+
+TEST_F(StickerScreen, ACaptureModeChangeFlashesTheSelectedThumbAndTheIconBringsItBack) {
+  Configure({{"a"}, {"b"}});
+  OpenStickers();
+  int hidden = 0;
+  auto connection = StickersCarouselItem::OnCarouselThumbHidden.Connect([&] { ++hidden; });
+  auto* group = Cell(0)->thumb->gameObject().GetComponent<engine::ui::CanvasGroup>();
+  gt::CaptureModeSelector::OnCaptureModeChanged.Raise(gt::CaptureModeSelector::CaptureMode::Video);
+  Lines({"@seconds 0.2"});
+  EXPECT_EQ(group->alpha, 0.0f);
+  EXPECT_EQ(hidden, 1);
+  EXPECT_EQ(Cell(1)->thumb->gameObject().GetComponent<engine::ui::CanvasGroup>()->alpha, 1.0f);
+  Lines({"@seconds 1"});
+  EXPECT_EQ(group->alpha, 1.0f);
+
+  // The capture screen's icon going away brings a faded thumb back before the second is up.
+  gt::CaptureModeSelector::OnCaptureModeChanged.Raise(gt::CaptureModeSelector::CaptureMode::Photo);
+  Lines({"@seconds 0.2"});
+  gt::PictureUI::OnPictureIconHidden.Raise();
+  Lines({"@seconds 0.2"});
+  EXPECT_EQ(group->alpha, 1.0f);
+}
+
+TEST_F(StickerScreen, AnUnlockRaisesThePopupWhoseButtonsRouteTheStickerAndCloseTheView) {
+  Configure({{"a"}, {"b"}});
+  OpenStickers();
+  auto* dm = gt::DataManager::Instance();
+  Lines({"@sounds"});
+  dm->UnlockContentId("a");
+  dm->UnlockContentId("b");
+  answers.str("");
+  Lines({"@seconds 1", "@sounds"});
+  EXPECT_EQ(Current(), State::StickerUnlock);
+  EXPECT_NE(Answers().find("@sound STICKER_UNLOCKED"), std::string::npos);
+  // The second unlock is the one the popup opens, as a host deep link would.
+  Lines({"@press " + std::string(names::kStickerUnlockStickerButton), "@seconds 1"});
+  EXPECT_TRUE(sink->Contains("=>DeepLinker::StartDeepLinkedContentWithId, content[b]"));
+  EXPECT_EQ(Current(), State::Stickers);
+  EXPECT_EQ(Rail()->GetSelectedId(), 1);
+
+  dm->UnlockContentId("a");
+  Lines({"@seconds 1"});
+  ASSERT_EQ(Current(), State::StickerUnlock);
+  out.str("");
+  Lines({"@press " + std::string(names::kStickerUnlockFeedButton), "@seconds 1"});
+  EXPECT_NE(out.str().find(R"({"action":"close","data":[]})"), std::string::npos);
+  EXPECT_EQ(Current(), State::Iddle);
+}
+
+}  // namespace
