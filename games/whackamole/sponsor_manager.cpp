@@ -82,7 +82,9 @@ void UISafeAreaNeo::UpdateFullPanel() {
 
 // ---- SponsorManager
 
-void SponsorManager::Awake() {
+// At the first frame rather than on creation: a logo already loaded is shown at once, which needs the
+// template to have set the logo's objects.
+void SponsorManager::Start() {
   engine::Weak<SponsorManager> self(this);
   // The logo may arrive after this game has gone; then nobody hears it.
   DynamicTuneIn::Load([self](std::shared_ptr<engine::image::Texture> t) {

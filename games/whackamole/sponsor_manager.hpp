@@ -56,7 +56,7 @@ class SponsorManager : public engine::Component {
   void GoToSponsorLink();
 
  protected:
-  void Awake() override;
+  void Start() override;
 };
 
 }  // namespace Tessaloom::Whack_A_Mole

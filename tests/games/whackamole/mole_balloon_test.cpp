@@ -69,7 +69,7 @@ TEST_F(MoleBalloons, APoppedBalloonSlimesTheCharactersUpForTwoPointsEachAndHolds
   Play();
   mole::Target* up = PopInto(0);
   mole::Target* sunk = PopInto(1);
-  PopInto(4, "WhackAMoleBalloon");
+  mole::Target* balloon = PopInto(4, "WhackAMoleBalloon");
   Lines({"@seconds 0.6"});
   // The second character has gone back below its hole's rest height.
   sunk->currentState = mole::Target::State::waitingForHit;
@@ -77,6 +77,7 @@ TEST_F(MoleBalloons, APoppedBalloonSlimesTheCharactersUpForTwoPointsEachAndHolds
   Lines({"@frames 1"});
   Game()->score = 0;
   Game()->slimeCooldownTimer = 5;
+  balloon->PrepareForHit();  // as the tap on its hole does
   Mallet()->targetHole = Hole(4);
   Mallet()->goodHit = true;
   Mallet()->HitTarget();

@@ -30,6 +30,10 @@ class MoleGame : public ar_test::ArScene {
  protected:
   void SetUp() override {
     ArScene::SetUp();
+    Anchor();
+  }
+  // The floor found and tapped: the anchor a game is placed at. Leaving a game takes it away.
+  void Anchor() {
     Enter(ar_test::State::EverGreen);
     ReadyToPlace();
     Tap({540, 960});

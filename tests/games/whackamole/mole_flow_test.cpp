@@ -37,6 +37,16 @@ TEST_F(MoleGame, TheBoardSpansTheScreenWidth) {
   EXPECT_GT(Board()->boardScaleFactor, 0.0f);
 }
 
+TEST_F(MoleGame, CornersAtOneScreenXLeaveTheBoardItsScale) {
+  PlaceAndWait();
+  const engine::Vec3 scale = Board()->transform().localScale;
+  const float factor = Board()->boardScaleFactor;
+  Board()->rightCorner->transform().SetPosition(Board()->leftCorner->transform().position());
+  Board()->ScaleWithBoardWidth();
+  EXPECT_EQ(Board()->transform().localScale, scale);
+  EXPECT_EQ(Board()->boardScaleFactor, factor);
+}
+
 // What one swing's impact does to the score and the strikes.
 struct Impact {
   const char* name;
@@ -196,6 +206,8 @@ TEST_F(MoleGame, ABoardResetClearsTheMarkOfATapTheMalletWasBusyFor) {
 TEST_F(MoleGame, LeavingMidRoundReportsAbandonRestoresTimeAndLeavesNothingListening) {
   PlaceAndWait();
   Play();
+  PopInto(0);
+  PopInto(3, "WhackAMoleBalloon")->PrepareForHit();
   Game()->timeFactor = 1.5f;
   Game()->score = 4;
   engine::time::SetTimeScale(1.5f);
@@ -209,6 +221,9 @@ TEST_F(MoleGame, LeavingMidRoundReportsAbandonRestoresTimeAndLeavesNothingListen
   EXPECT_FALSE(mole::Mallet::RaiseHitTargetEvent.HasListeners());
   EXPECT_FALSE(mole::Mallet::RaiseMissedHitCompleteEvent.HasListeners());
   EXPECT_FALSE(mole::UIManager::ButtonPushedEvent.HasListeners());
+  EXPECT_FALSE(mole::Mallet::RaiseMissedAllCharactersEvent.HasListeners());
+  EXPECT_FALSE(mole::Balloon::RaiseBalloonPopEvent.HasListeners());
+  EXPECT_FALSE(mole::Balloon::RaiseBalloonLaunchEvent.HasListeners());
   EXPECT_EQ(Mallet(), nullptr);
   EXPECT_EQ(engine::World::FindIncludingInactive("MalletRestingPosition"), nullptr);
   const gt::GameRound left = gt::WhackAMoleRound();

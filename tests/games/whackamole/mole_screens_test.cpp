@@ -40,9 +40,9 @@ TEST_F(MoleGame, TheTimerWarnsOnceARoundAtTenSeconds) {
   for (auto& round : Game()->roundManager->rounds) round.characters.clear();
   Play();
   engine::audio::ClearPlayLog();
-  Lines({"@seconds 19.5"});
+  Lines({"@seconds 18.5"});  // 11 s left
   EXPECT_EQ(engine::audio::PlayCount("WAM_almostTime"), 0);
-  Lines({"@seconds 1"});
+  Lines({"@seconds 1.5"});
   EXPECT_EQ(engine::audio::PlayCount("WAM_almostTime"), 1);
   EXPECT_EQ(mole::UIManager::Instance()->timeTextField->text, "9");
   Lines({"@seconds 8"});

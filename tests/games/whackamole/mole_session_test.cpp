@@ -112,6 +112,7 @@ TEST_F(MoleSponsor, TwoGamesInOneRunFetchTheLogoOnce) {
   EXPECT_NE(engine::World::Find("SponsorLogoImage"), nullptr);
   Enter(ar_test::State::Games);
   Lines({"@frames 2"});
+  Anchor();
   Place();
   WaitForLogo();
   EXPECT_NE(engine::World::Find("SponsorLogoImage"), nullptr);
@@ -144,6 +145,7 @@ TEST_F(MoleSponsor, AShortGameIdGivesTheTitleWithoutAPrefix) {
 TEST_F(MoleSponsor, ALogoArrivingAfterTheGameHasGoneReachesNobody) {
   server->SetRoute("/logo.png", {.hold = true});
   Place();
+  Lines({"@frames 2"});
   ASSERT_TRUE(server->WaitForRequest("/logo.png"));
   Enter(ar_test::State::Games);
   Lines({"@frames 2"});
