@@ -179,4 +179,9 @@ void UIManager::ShowSlimed(bool show) {
   Run(gamePlayActivator, show ? AnimationTrigger::SlimedAppear : AnimationTrigger::SlimedHide);
 }
 
+engine::Routine UIManager::SlimeDisplayHold() {
+  co_await engine::WaitForSeconds(2.0);
+  Run(gamePlayActivator, AnimationTrigger::SlimedHide);
+}
+
 }  // namespace Tessaloom::Whack_A_Mole

@@ -7,6 +7,7 @@
 #include "engine/event.hpp"
 #include "engine/math.hpp"
 #include "engine/object.hpp"
+#include "engine/routine.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/text.hpp"
 #include "games/whackamole/animation_activator.hpp"
@@ -59,6 +60,8 @@ class UIManager : public engine::Component {
   void ShowReadySetGo(bool show);
   void ShowStrikeBoard(bool show);
   void ShowSlimed(bool show);
+  // Holds the slimed banner for 2 s, then hides it.
+  engine::Routine SlimeDisplayHold();
 
  protected:
   void Awake() override;
