@@ -90,9 +90,11 @@ class MoleSponsor : public MoleGame {
     engine::prefs::SetString("whackamoleSponsorImage", "//" + origin + "/logo.png");
     engine::prefs::SetString("whackamoleSponsorUrl", "https://sponsor.example/offer");
     engine::prefs::SetString("whackamoleSponsorTitle", "Fizz");
-    engine::GameObject* cam = engine::World::Create("Sponsor LOGO Cam");
-    logoUI = cam->AddComponent<gt::SponsoredLogoUI>();
-    cam->AddComponent<SponsorParent>()->sponsoredLogoUI = logoUI;
+    // The app's sponsor screen where the scene has one, else a holder with a logo of its own.
+    SponsorParent* holder = SponsorParent::Find();
+    if (holder == nullptr) holder = engine::World::Create("Sponsor LOGO Cam")->AddComponent<SponsorParent>();
+    if (!holder->sponsoredLogoUI) holder->sponsoredLogoUI = holder->gameObject().AddComponent<gt::SponsoredLogoUI>();
+    logoUI = holder->sponsoredLogoUI;
   }
   void TearDown() override {
     server->Stop();
