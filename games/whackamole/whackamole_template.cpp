@@ -1,11 +1,360 @@
+// The mole-whacking game's object template: the flow with its rounds asset, the board with nine holes, the
+// mallet, the screens with their buttons, the sponsor logo, the sound table, and the templates of what pops.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "ar/ar_game.hpp"
 #include "content/bundle_data.hpp"
+#include "engine/audio.hpp"
+#include "engine/log.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/render/animator.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/world.hpp"
 #include "games/game_templates.hpp"
+#include "games/whackamole/game_board.hpp"
+#include "games/whackamole/game_manager.hpp"
+#include "games/whackamole/mallet.hpp"
+#include "games/whackamole/mole_names.hpp"
+#include "games/whackamole/panel_visibility.hpp"
+#include "games/whackamole/sound_manager.hpp"
+#include "games/whackamole/sponsor_manager.hpp"
+#include "games/whackamole/targets.hpp"
+#include "games/whackamole/ui_manager.hpp"
 #include "scenes/scene_names.hpp"
 #include "scenes/template_records.hpp"
 
 namespace com::kelvane::glowtide {
 
-void RegisterWhackAMoleTemplates() { RegisterWithRecord<GameData, ARGame>(scene_names::kWhackAMoleTemplate); }
+namespace {
+namespace mole = Tessaloom::Whack_A_Mole;
+namespace names = mole::mole_names;
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+using engine::World;
+
+// ---- Authored animator controllers: every controller knows every parameter the game may set.
+std::string Parameters() {
+  std::string text;
+  for (int i = 0; i < mole::kAnimationTriggerCount; ++i)
+    text += "parameter trigger " + std::string(mole::TriggerName(static_cast<mole::AnimationTrigger>(i))) + "\n";
+  for (int i = 0; i < mole::kAnimationIntegerCount; ++i)
+    text += "parameter int " + std::string(mole::IntegerName(static_cast<mole::AnimationInteger>(i))) + "\n";
+  return text;
+}
+
+struct ControllerText {
+  std::string_view name;
+  std::string_view body;
+};
+constexpr ControllerText kControllers[] = {
+    {names::kPanelController,
+     "state Hidden 1 loop\nstate Shown 1 loop\ndefault Hidden\ntransition any Shown trigger Appear\n"
+     "transition any Hidden trigger Hide\ntransition any Shown trigger ScoreAppear\ntransition any Hidden trigger ScoreHide\n"},
+    {names::kHoleController,
+     "state Hidden 1 loop\nstate Appear 0.5\nstate Shown 1 loop\ndefault Hidden\ntransition Hidden Appear trigger Appear\n"
+     "transition Appear Shown exit 1\n"},
+    {names::kFlashController, "state Idle 1 loop\nstate Appear 0.6\ntransition any Appear trigger Appear\ntransition Appear Idle exit 1\n"},
+    {names::kMalletController,
+     "state Idle 1 loop\nstate Poise 0.1 loop\nstate Swing 0.3\nevent Swing 0.1 HitTarget\nevent Swing 0.28 SwingComplete\n"
+     "transition any Idle trigger Idle\ntransition any Poise trigger Poise\ntransition any Swing trigger Swing\n"},
+    {names::kCharacterController,
+     "state Idle 1 loop\nstate Hit 1.2\nstate Miss 0.6\ntransition Idle Hit int Hit greater 0\n"
+     "transition Miss Hit int Hit greater 0\ntransition Idle Miss int Miss greater 0\ntransition Hit Idle exit 1\n"
+     "transition Miss Idle exit 1\n"},
+};
+
+void AddControllers() {
+  for (const ControllerText& c : kControllers) {
+    std::string error;
+    auto parsed = engine::render::AnimatorController::Parse(std::string(c.name), Parameters() + std::string(c.body), error);
+    if (!parsed) {
+      engine::log::Error("Mole game controller " + std::string(c.name) + ": " + error);
+      continue;
+    }
+    engine::render::AddController(std::make_shared<const engine::render::AnimatorController>(std::move(*parsed)));
+  }
+  engine::render::RegisterAnimationMethod("HitTarget", &mole::Mallet::HitTarget);
+  engine::render::RegisterAnimationMethod("SwingComplete", &mole::Mallet::SwingComplete);
+}
+
+mole::AnimationActivator* Animated(GameObject& go, std::string_view controller) {
+  go.AddComponent<engine::render::Animator>()->controllerName = std::string(controller);
+  return go.AddComponent<mole::AnimationActivator>();
+}
+
+// ---- Placeholder looks: flat boxes in one colour each.
+engine::render::MeshRef Box() {
+  static const engine::render::MeshRef box = [] {
+    auto mesh = std::make_shared<engine::render::Mesh>();
+    mesh->name = "MoleBox";
+    for (int i = 0; i < 8; ++i)
+      mesh->vertices.push_back(Vec3(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f));
+    mesh->triangles = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4, 2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
+    mesh->RecalculateBounds();
+    mesh->RecalculateNormals();
+    return mesh;
+  }();
+  return box;
+}
+
+GameObject* Solid(std::string_view name, GameObject* parent, Vec3 at, Vec3 size, engine::Color color) {
+  GameObject* go = World::Create(std::string(name), parent);
+  go->transform().localPosition = at;
+  go->transform().localScale = size;
+  go->AddComponent<engine::render::MeshFilter>()->mesh = Box();
+  auto material = std::make_shared<engine::render::Material>();
+  material->name = std::string(name);
+  material->color = color;
+  go->AddComponent<engine::render::MeshRenderer>()->SetSharedMaterial(material);
+  return go;
+}
+
+// ---- Targets and effects, each its own template.
+void RegisterCharacter(std::string_view name, engine::Color color) {
+  engine::Templates::Register(std::string(name), [color](GameObject& root) {
+    GameObject* model = Solid("Model", &root, Vec3(0, 0.05f, 0), Vec3(0.08f, 0.1f, 0.08f), color);
+    Animated(*model, names::kCharacterController);
+    GameObject* attach = World::Create("ColliderAttachPoint", &root);
+    attach->transform().localPosition = Vec3(0, 0.06f, 0);
+    auto* character = root.AddComponent<mole::Character>();
+    character->colliderAttachPoint = attach;
+    character->dizzyStarsTemplates = {std::string(names::kDizzyStarsTemplate)};
+    character->characterUITemplate = std::string(names::kPointsTemplate);
+  });
+}
+
+void RegisterEffects() {
+  engine::Templates::Register(std::string(names::kBalloonTemplate), [](GameObject& root) {
+    Solid("Balloon Body", &root, Vec3(0, 0.06f, 0), Vec3(0.09f), {0.3f, 0.85f, 0.2f, 1});
+    GameObject* attach = World::Create("ColliderAttachPoint", &root);
+    attach->transform().localPosition = Vec3(0, 0.06f, 0);
+    auto* body = root.AddComponent<engine::physics::Rigidbody>();
+    body->isKinematic = true;
+    body->useGravity = false;
+    auto* balloon = root.AddComponent<mole::Balloon>();
+    balloon->colliderAttachPoint = attach;
+    balloon->slimeTemplate = std::string(names::kSlimeTemplate);
+  });
+  engine::Templates::Register(std::string(names::kSlimeTemplate), [](GameObject& root) {
+    std::vector<engine::Weak<engine::render::ParticleSystem>> systems;
+    for (std::string_view part : {"Slime Drops", "Slime Mist"}) {
+      GameObject* go = World::Create(std::string(part), &root);
+      auto* ps = go->AddComponent<engine::render::ParticleSystem>();
+      ps->main.playOnAwake = false;
+      ps->main.loop = false;
+      ps->main.duration = 1;
+      ps->main.startLifetime = 1.5f;
+      ps->main.startSpeed = 0.6f;
+      ps->main.startSize = 0.02f;
+      ps->main.gravityModifier = 0.5f;
+      ps->main.simulationSpace = engine::render::SimulationSpace::World;
+      ps->emission.rateOverTime = 0;
+      ps->emission.bursts.push_back({});
+      ps->shape.shapeType = engine::render::ShapeType::Sphere;
+      ps->shape.radius = 0.05f;
+      systems.emplace_back(ps);
+    }
+    auto* explosion = root.AddComponent<mole::SlimeExplosion>();
+    explosion->limitedParticles = {systems.front()};
+  });
+  engine::Templates::Register(std::string(names::kDizzyStarsTemplate), [](GameObject& root) {
+    Solid("Stars", &root, Vec3(0), Vec3(0.05f, 0.01f, 0.05f), {1, 0.9f, 0.2f, 1});
+    root.AddComponent<mole::DizzyStars>();
+  });
+  engine::Templates::Register(std::string(names::kPointsTemplate), [](GameObject& root) {
+    GameObject* text = World::Create("Points Text", &root);
+    text->AddComponent<engine::ui::TextMesh>()->characterSize = 0.01f;
+    Animated(root, names::kFlashController);
+    root.AddComponent<mole::CharacterUI>();
+  });
+  engine::Templates::Register(std::string(names::kStrikeMarkerTemplate), [](GameObject& root) {
+    Solid("Strike", &root, Vec3(0), Vec3(0.05f, 0.005f, 0.05f), {0.9f, 0.1f, 0.1f, 1});
+    Animated(root, names::kFlashController);
+    root.AddComponent<mole::StrikeMarker>();
+  });
+}
+
+// ---- The board: nine holes in three rows, the corners it is scaled by and the slime's limits.
+void AddBoard(GameObject& root) {
+  GameObject* board = Solid(names::kBoardObject, &root, Vec3(0), Vec3(1.0f, 0.04f, 0.6f), {0.45f, 0.3f, 0.15f, 1});
+  board->AddComponent<engine::physics::BoxCollider>();
+  // The board's box would hide its children's scale; the holes sit on an unscaled frame.
+  GameObject* frame = World::Create("Holes", board);
+  frame->transform().localScale = Vec3(1.0f / 1.0f, 1.0f / 0.04f, 1.0f / 0.6f);
+  for (int i = 0; i < 9; ++i) {
+    const float x = static_cast<float>(i % 3 - 1) * 0.3f;
+    const float z = static_cast<float>(1 - i / 3) * 0.18f;
+    GameObject* hole = World::Create("Hole" + std::to_string(i + 1), frame);
+    hole->transform().localPosition = Vec3(x, 0.02f, z);
+    Animated(*hole, names::kHoleController);
+    GameObject* spot = World::Create(std::string(names::kHitSpotObject), hole);
+    spot->transform().localPosition = Vec3(0, 0.03f, 0);
+    auto* capsule = spot->AddComponent<engine::physics::CapsuleCollider>();
+    capsule->radius = 0.06f;
+    capsule->height = 0.12f;
+    GameObject* mark = World::Create("StrikeMarker", hole);
+    Animated(*mark, names::kFlashController);
+    mark->AddComponent<mole::StrikeMarker>();
+    hole->AddComponent<mole::MoleHole>()->hitSpotCenter = spot;
+  }
+  GameObject* left = World::Create("LeftCorner", frame);
+  left->transform().localPosition = Vec3(-0.5f, 0, 0);
+  GameObject* right = World::Create("RightCorner", frame);
+  right->transform().localPosition = Vec3(0.5f, 0, 0);
+  // Under the board and out of the taps' way.
+  GameObject* limit = World::Create("SlimeLimit", frame);
+  limit->layer = engine::physics::kIgnoreRaycastLayer;
+  limit->transform().localPosition = Vec3(0, -0.3f, 0);
+  auto* volume = limit->AddComponent<engine::physics::BoxCollider>();
+  volume->isTrigger = true;
+  volume->size = Vec3(1.2f, 0.4f, 0.8f);
+  limit->AddComponent<mole::SlimeLimit>();
+  auto* gameBoard = board->AddComponent<mole::GameBoard>();
+  gameBoard->leftCorner = left;
+  gameBoard->rightCorner = right;
+  gameBoard->strikeMarkerTemplate = std::string(names::kStrikeMarkerTemplate);
+}
+
+void AddMallet(GameObject& root) {
+  GameObject* mallet = World::Create(std::string(scene_names::kMalletParentObject), &root);
+  Solid("Mallet Head", mallet, Vec3(0, 0, 0), Vec3(0.3f, 0.15f, 0.15f), {0.8f, 0.2f, 0.2f, 1});
+  Solid("Mallet Handle", mallet, Vec3(0, 0.3f, 0), Vec3(0.04f, 0.5f, 0.04f), {0.6f, 0.45f, 0.25f, 1});
+  GameObject* sweet = World::Create("SweetSpot", mallet);
+  sweet->transform().localPosition = Vec3(0, -0.08f, 0);
+  World::Create("Trail", mallet)->AddComponent<engine::render::TrailRenderer>()->time = 0.2f;
+  Animated(*mallet, names::kMalletController);
+  mallet->AddComponent<mole::Mallet>()->sweetSpot = sweet;
+}
+
+// ---- Screens.
+GameObject* Rect(std::string_view name, GameObject* parent, Vec2 at, Vec2 size) {
+  GameObject* go = World::Create(std::string(name), parent);
+  auto& rect = engine::ui::RectTransform::Ensure(*go);
+  rect.sizeDelta = size;
+  rect.SetAnchoredPosition(at);
+  return go;
+}
+
+engine::Weak<engine::ui::Text> Label(std::string_view name, GameObject* parent, Vec2 at) {
+  return Rect(name, parent, at, {400, 80})->AddComponent<engine::ui::Text>();
+}
+
+GameObject* Button(std::string_view name, GameObject* parent, Vec2 at, std::function<void()> action) {
+  GameObject* go = Rect(name, parent, at, {260, 110});
+  go->AddComponent<engine::ui::Image>();
+  go->AddComponent<engine::ui::Button>()->onClick.Subscribe(std::move(action));
+  return go;
+}
+
+// A panel shows its contents while its animator stands in its shown state.
+GameObject* Panel(std::string_view name, GameObject* canvas, engine::Weak<mole::AnimationActivator>& activator) {
+  GameObject* panel = World::Create(std::string(name), canvas);
+  engine::ui::RectTransform::Ensure(*panel).Stretch();
+  activator = Animated(*panel, names::kPanelController);
+  GameObject* content = World::Create("Content", panel);
+  engine::ui::RectTransform::Ensure(*content).Stretch();
+  panel->AddComponent<mole::PanelVisibility>()->content = content;
+  return content;
+}
+
+void AddScreens(GameObject& root) {
+  GameObject* canvasObject = World::Create(std::string(names::kCanvasObject), &root);
+  canvasObject->AddComponent<engine::ui::Canvas>()->sortingOrder = 10;
+  auto* scaler = canvasObject->AddComponent<engine::ui::CanvasScaler>();
+  scaler->uiScaleMode = engine::ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  scaler->referenceResolution = {1080, 1920};
+  auto* ui = canvasObject->AddComponent<mole::UIManager>();
+  engine::Weak<mole::UIManager> weak(ui);
+  auto call = [weak](void (mole::UIManager::*f)()) {
+    return [weak, f] {
+      if (weak) (weak.get()->*f)();
+    };
+  };
+
+  GameObject* round1 = Panel("Round1Panel", canvasObject, ui->round1Activator);
+  ui->instructionsTextField = Label("InstructionsText", round1, {0, 200});
+  ui->leftInstructionButton = Button(names::kLeftInstructionButton, round1, {-380, 200}, call(&mole::UIManager::LeftInstructionButtonPushed));
+  ui->rightInstructionButton = Button(names::kRightInstructionButton, round1, {380, 200}, call(&mole::UIManager::RightInstructionButtonPushed));
+  GameObject* dotsObject = Rect("PaginationDots", round1, {0, 80}, {200, 40});
+  auto* dots = dotsObject->AddComponent<mole::PaginationDots>();
+  for (int i = 0; i < 3; ++i)
+    dots->dots.emplace_back(Rect("Dot" + std::to_string(i + 1), dotsObject, {static_cast<float>(i - 1) * 60.0f, 0}, {30, 30})
+                                ->AddComponent<engine::ui::Image>());
+  Button(names::kPlayButton, round1, {0, -300}, call(&mole::UIManager::PlayButtonPushed));
+
+  GameObject* between = Panel("BetweenRoundsPanel", canvasObject, ui->betweenRoundsActivator);
+  ui->betweenRoundsTextField = Label("RoundNumberText", between, {0, 200});
+  Button(names::kPlayButton, between, {0, -300}, call(&mole::UIManager::PlayButtonPushed));
+
+  GameObject* play = Panel("GamePlayPanel", canvasObject, ui->gamePlayActivator);
+  ui->scoreTextField = Label("ScoreText", play, {-350, 850});
+  ui->timeTextField = Label("TimeText", play, {0, 850});
+  ui->roundTextField = Label("RoundText", play, {350, 850});
+  ui->highScoreTextField = Label("HighScoreText", play, {-350, 770});
+
+  GameObject* over = Panel("GameOverPanel", canvasObject, ui->gameOverActivator);
+  ui->gameOverScoreTextField = Label("GameOverScoreText", over, {0, 200});
+  Button(names::kPlayAgainButton, over, {0, -300}, call(&mole::UIManager::PlayAgainButtonPushed));
+
+  // The sponsor logo: shown once its picture has arrived.
+  GameObject* sponsor = Rect("SponsorLogo", canvasObject, {380, -820}, {260, 140});
+  GameObject* logo = Rect("SponsorLogoImage", sponsor, {0, 0}, {260, 140});
+  logo->SetActive(false);
+  auto* image = logo->AddComponent<engine::ui::Image>();
+  auto* manager = sponsor->AddComponent<mole::SponsorManager>();
+  manager->sponsorImage = image;
+  manager->sponsorGO = logo;
+  engine::Weak<mole::SponsorManager> weakManager(manager);
+  logo->AddComponent<engine::ui::Button>()->onClick.Subscribe([weakManager] {
+    if (weakManager) weakManager->GoToSponsorLink();
+  });
+}
+
+void AddSounds(GameObject& root) {
+  GameObject* go = World::Create("SoundManager", &root);
+  auto* sounds = go->AddComponent<SoundManager>();
+  for (int i = 0; i <= static_cast<int>(SoundType::go); ++i) {
+    Sound sound;
+    sound.soundType = static_cast<SoundType>(i);
+    sound.clips.push_back(std::make_shared<engine::AudioClip>("WAM_" + std::string(SoundTypeName(sound.soundType)), 0.5));
+    sounds->sounds.push_back(std::move(sound));
+  }
+}
+
+// The rounds asset, authored with two rounds; one per registration, as one per app run.
+std::shared_ptr<mole::RoundManager> AuthoredRounds() {
+  auto rounds = std::make_shared<mole::RoundManager>();
+  const std::vector<std::string> characters = {std::string(names::kCharacterATemplate), std::string(names::kCharacterBTemplate)};
+  rounds->rounds.push_back({30, 2.0f, 0.2f, 1.0f, 1.2f, 1, 2, characters});
+  rounds->rounds.push_back({30, 1.6f, 0.2f, 1.1f, 1.0f, 2, 3, characters});
+  rounds->slimeBalloonTemplate = std::string(names::kBalloonTemplate);
+  return rounds;
+}
+}  // namespace
+
+void RegisterWhackAMoleTemplates() {
+  AddControllers();
+  RegisterCharacter(names::kCharacterATemplate, {0.55f, 0.35f, 0.8f, 1});
+  RegisterCharacter(names::kCharacterBTemplate, {0.95f, 0.55f, 0.2f, 1});
+  RegisterEffects();
+  auto rounds = AuthoredRounds();
+  RegisterWithRecord<GameData, ARGame>(scene_names::kWhackAMoleTemplate, [rounds](GameObject& root) {
+    AddSounds(root);
+    AddBoard(root);
+    AddMallet(root);
+    AddScreens(root);
+    root.AddComponent<mole::TouchController>();
+    root.AddComponent<mole::GameManager>()->roundManager = rounds;
+  });
+}
 
 }  // namespace com::kelvane::glowtide
