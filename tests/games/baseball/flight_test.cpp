@@ -11,6 +11,7 @@
 #include "engine/time.hpp"
 #include "engine/world.hpp"
 #include "games/baseball/balls.hpp"
+#include "games/baseball/game_parameters.hpp"
 #include "games/baseball/mitt.hpp"
 #include "tests/support/device_fixture.hpp"
 
@@ -44,6 +45,12 @@ class BaseballFlight : public test_support::DeviceTest {
     controller->mittPositionsScope = {{40.0f, Vec3(0, 0, 1)}, {80.0f, Vec3(0, -1, 3)}};
     lifes->SetLifes(3);
     engine::Runtime::Step();
+  }
+  // The frame length and time scale outlive the runtime's reset.
+  void TearDown() override {
+    engine::time::SetFixedStep(1.0 / 60.0);
+    engine::time::SetTimeScale(1.0f);
+    DeviceTest::TearDown();
   }
   // A straight path along z through the mitt at z = 1 in front of the camera at the origin.
   Ball* Throw(float speed, float fromZ = 10.0f, int points = 100) {
@@ -155,6 +162,41 @@ TEST_F(BaseballFlight, BelowTheWarningHeightACatchCostsALifeYetStillEndsAsACatch
   engine::Runtime::Step();
   EXPECT_FALSE(controller->warningScreen->activeSelf());
   EXPECT_TRUE(trigger->CouldCatch);
+}
+
+TEST_F(BaseballFlight, TheHitEventReleasesABallAfterPitchingStoppedAndAnInningOffTheListPitchesNothing) {
+  controller->Init();
+  engine::GameObject* machine = World::Create("Machine");
+  auto* hit = World::Create("Model", machine)->AddComponent<BaseballGame::BallsGenerator::HitEffect>();
+  auto* thrower = machine->AddComponent<BaseballGame::BallsGenerator::BallThrower>();
+  thrower->hitEffect = hit;
+  thrower->mittTrigger = trigger;
+  thrower->inningsData = std::make_shared<BaseballGame::GameParameters::InningsData>();
+  thrower->inningsData->roundsData = {BaseballGame::GameParameters::InningData(2.0f, 0.9f, 0.2f, 5.0f)};
+  thrower->throwPoint = World::Create("ThrowPoint", machine);
+  thrower->throwPoint->transform().localPosition = Vec3(0, 0, 7);
+  thrower->endPoint = World::Create("EndPoint");
+  thrower->ballTemplate = [this](engine::GameObject& go) {
+    auto* ball = go.AddComponent<Ball>();
+    ball->scoreHolder = score;
+    ball->lifesHolder = lifes;
+  };
+  engine::Runtime::Step();
+  auto balls = [&] { return machine->transform().childCount() - 2; };
+
+  // A hit animation already under way when pitching stops still lets its ball go.
+  thrower->StartBallsGeneration();
+  thrower->StopBallsGeneration();
+  hit->StartHitEffect();
+  EXPECT_EQ(balls(), 1);
+
+  thrower->inningsData->SetInningNumber(3);
+  thrower->StartBallsGeneration();
+  hit->StartHitEffect();
+  EXPECT_EQ(balls(), 1);
+  // The loop notices at its next check, after the interval.
+  engine::Runtime::RunSeconds(6);
+  EXPECT_TRUE(sink->Contains(engine::LogLevel::Error, "inning 3 is not in the list"));
 }
 
 }  // namespace

@@ -55,7 +55,14 @@ TEST(BaseballCounters, SettersStoreWhatTheirRulesAllowAndAnnounceAsTheySay) {
   EXPECT_EQ(innings.GetCurrentInningData(), &innings.roundsData[1]);
 }
 
-class BaseballTimer : public test_support::DeviceTest {};
+class BaseballTimer : public test_support::DeviceTest {
+ protected:
+  // The frame length outlives the runtime's reset.
+  void TearDown() override {
+    engine::time::SetFixedStep(1.0 / 60.0);
+    DeviceTest::TearDown();
+  }
+};
 
 TEST_F(BaseballTimer, OneSecondAtThirtyFramesASecondReportsFromZeroUpToOne) {
   engine::time::SetFixedStep(1.0 / 30.0);
