@@ -12,6 +12,7 @@
 #include "engine/image.hpp"
 #include "engine/prefs.hpp"
 #include "engine/ui/canvas_group.hpp"
+#include "engine/ui/text.hpp"
 #include "engine/world.hpp"
 #include "games/baseball/baseball_names.hpp"
 #include "games/baseball/logo_handler.hpp"
@@ -92,6 +93,11 @@ TEST_F(BaseballSession, PlacementShowsTheStartScreenAfterItsPauseAndPitchesNothi
   EXPECT_EQ(engine::audio::PlayCount("BaseballHit"), 0);
   EXPECT_EQ(gt::BaseballRound().round, 1);
   EXPECT_EQ(gt::BaseballRound().score, 0);
+  // A tutorial arrow turns the page and reports the toggle.
+  Lines({"@press TutorialNext", "@frames 2"});
+  EXPECT_EQ(Tracked("RU Devo Instruction Toggle"), std::vector<std::string>{kInteraction});
+  EXPECT_EQ(engine::World::Find("TutorialText")->GetComponent<engine::ui::Text>()->text,
+            "Keep your phone up: a ball caught too low costs a life.");
 
   // A later placement reports the interaction twice only.
   Enter(State::Games);
