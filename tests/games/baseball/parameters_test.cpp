@@ -1,13 +1,15 @@
-// The catching game's counters under their setters' rules, the timer routine at a steady frame rate, and
-// the parabola the balls fly along.
+// The catching game's counters under their setters' rules, the timer routine at a steady frame rate, the
+// parabola the balls fly along, and the sound player.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
+#include "engine/audio.hpp"
 #include "engine/runtime.hpp"
 #include "engine/time.hpp"
 #include "engine/world.hpp"
+#include "games/baseball/audio_player.hpp"
 #include "games/baseball/game_parameters.hpp"
 #include "games/baseball/parabola.hpp"
 #include "tests/support/device_fixture.hpp"
@@ -114,6 +116,34 @@ TEST(BaseballParabola, ThroughItsApexAndStraightWhenItHasNoCurve) {
       EXPECT_NEAR(glm::distance(p, chord), 0.0f, 1e-5f) << c.name << " at " << t;
     }
   }
+}
+
+class BaseballSounds : public test_support::DeviceTest {};
+
+TEST_F(BaseballSounds, OneShotsInTheSameFrameBothPlayAndTheCrowdPlaysUntilStopped) {
+  using BaseballGame::Audio::AudioType;
+  engine::GameObject* go = engine::World::Create("Audio");
+  auto* player = go->AddComponent<BaseballGame::Audio::AudioPlayer>();
+  auto* crowd = go->AddComponent<engine::AudioSource>();
+  player->backgroundAudioSource = crowd;
+  player->soundAudioSource = engine::World::Create("Sounds", go)->AddComponent<engine::AudioSource>();
+  player->audioData = std::make_shared<BaseballGame::Audio::AudioData>();
+  player->audioData->audioList = {{AudioType::CrowdBackground, std::make_shared<engine::AudioClip>("Crowd", 10.0)},
+                                  {AudioType::HitBall, std::make_shared<engine::AudioClip>("Hit", 0.5)},
+                                  {AudioType::CatchBall, std::make_shared<engine::AudioClip>("Catch", 0.5)}};
+  player->PlaySound(AudioType::HitBall);
+  player->PlaySound(AudioType::HitBall);
+  player->PlaySound(AudioType::CatchBall);
+  EXPECT_EQ(engine::audio::PlayCount("Hit"), 2);
+  EXPECT_EQ(engine::audio::PlayCount("Catch"), 1);
+  // A type without a clip plays nothing and is logged.
+  player->PlaySound(AudioType::MissBall);
+  EXPECT_TRUE(sink->Contains(engine::LogLevel::Error, "no clip of type 1"));
+  player->PlayBackground();
+  EXPECT_TRUE(crowd->isPlaying());
+  EXPECT_EQ(crowd->clip->name(), "Crowd");
+  player->StopBackground();
+  EXPECT_FALSE(crowd->isPlaying());
 }
 
 }  // namespace
