@@ -1,11 +1,371 @@
+// The catching game's object template: the bootstrapper with its two records and four data assets (two
+// innings), the origin with the pitching machine and the aim point, the mitt, the four panels with the
+// inning intro, lives, score and tutorial, the low-camera warning, the sponsor logo and the sounds.
+#include <memory>
+#include <string>
+
 #include "ar/ar_game.hpp"
 #include "content/bundle_data.hpp"
+#include "engine/ar/tracking.hpp"
+#include "engine/audio.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/render/animator.hpp"
+#include "engine/render/particle_system.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/canvas_group.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/world.hpp"
+#include "games/baseball/baseball_names.hpp"
+#include "games/baseball/inning_animation.hpp"
+#include "games/baseball/logo_handler.hpp"
+#include "games/baseball/main_state_machine.hpp"
+#include "games/baseball/parabola.hpp"
+#include "games/baseball/tutorial_ui.hpp"
 #include "games/game_templates.hpp"
 #include "scenes/scene_names.hpp"
 #include "scenes/template_records.hpp"
 
 namespace com::kelvane::glowtide {
 
-void RegisterBaseballTemplates() { RegisterWithRecord<GameData, ARGame>(scene_names::kBaseballTemplate); }
+namespace {
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+using engine::World;
+namespace bb = ::BaseballGame;
+namespace params = bb::GameParameters;
+namespace ui = bb::UI;
+namespace bbnames = bb::names;
+using bb::StateMachine::MainStateMachine::StatesDataBootstrapper;
+
+// Drawn above the app's screens, below the permission screens.
+constexpr int kGameCanvasSortingOrder = 10;
+const Vec2 kButtonSize(360.0f, 140.0f);
+const Vec2 kPlayPosition(0.0f, -600.0f);
+// The mitt's place in the camera's view at the two calibration fields of view.
+const bb::MittLogic::MittController::MittPosition kMittAtNarrow(40.0f, Vec3(0.0f, -0.1f, 0.7f));
+const bb::MittLogic::MittController::MittPosition kMittAtWide(80.0f, Vec3(0.0f, -0.3f, 0.5f));
+constexpr float kThrowPointHeight = 1.0f;
+
+struct Assets {
+  std::shared_ptr<params::ScoreHolder> score = std::make_shared<params::ScoreHolder>();
+  std::shared_ptr<params::LifesHolder> lifes = std::make_shared<params::LifesHolder>();
+  std::shared_ptr<params::InningsData> innings = std::make_shared<params::InningsData>();
+  std::shared_ptr<params::GameTimings> timings = std::make_shared<params::GameTimings>();
+  std::shared_ptr<bb::GameEvents::GameEventsForAnalytics> events =
+      std::make_shared<bb::GameEvents::GameEventsForAnalytics>();
+  Assets() {
+    // Two innings, the second faster; each fits its ten balls in under a minute with the intro, and each
+    // ball lands before the next leaves, so an inning ends with no ball in the air.
+    innings->roundsData = {params::InningData(2.5f, 0.9f, 0.2f, 3.0f), params::InningData(3.0f, 1.0f, 0.2f, 2.5f)};
+  }
+};
+
+GameObject* Child(std::string_view name, GameObject* parent, Vec3 localPosition = Vec3(0.0f)) {
+  GameObject* go = World::Create(std::string(name), parent);
+  go->transform().localPosition = localPosition;
+  return go;
+}
+
+GameObject* Panel(std::string_view name, GameObject* parent) {
+  GameObject* go = World::Create(std::string(name), parent);
+  engine::ui::RectTransform::Ensure(*go).Stretch();
+  return go;
+}
+
+GameObject* Widget(std::string_view name, GameObject* parent, Vec2 at, Vec2 size) {
+  GameObject* go = World::Create(std::string(name), parent);
+  auto& rect = engine::ui::RectTransform::Ensure(*go);
+  rect.sizeDelta = size;
+  rect.SetAnchoredPosition(at);
+  return go;
+}
+
+// Pictures and texts do not take touches; only the buttons do.
+engine::ui::Image* Picture(GameObject& go) {
+  auto* image = go.AddComponent<engine::ui::Image>();
+  image->raycastTarget = false;
+  return image;
+}
+
+engine::ui::Text* Label(GameObject& go, std::string text) {
+  auto* label = go.AddComponent<engine::ui::Text>();
+  label->raycastTarget = false;
+  label->text = std::move(text);
+  return label;
+}
+
+template <typename Action>
+engine::ui::Button* Press(GameObject& go, Action action) {
+  go.AddComponent<engine::ui::Image>();
+  auto* button = go.AddComponent<engine::ui::Button>();
+  button->onClick.Subscribe(std::move(action));
+  return button;
+}
+
+std::shared_ptr<engine::ui::Sprite> Sprite(std::string name, int width, int height) {
+  auto sprite = std::make_shared<engine::ui::Sprite>();
+  sprite->name = std::move(name);
+  sprite->width = width;
+  sprite->height = height;
+  return sprite;
+}
+
+engine::ui::CanvasGroup* Group(GameObject& panel) { return panel.AddComponent<engine::ui::CanvasGroup>(); }
+
+// Where the mitt hangs for the device's default pose, as seen from the game's origin below the camera.
+Vec3 EndPointFromOrigin(float heightOfAllObjects) {
+  namespace device = engine::ar::device;
+  const device::Pose pose;
+  const float span = kMittAtWide.CameraFOV() - kMittAtNarrow.CameraFOV();
+  const float t = (device::kCameraFieldOfView - kMittAtNarrow.CameraFOV()) / span;
+  const Vec3 inCamera = glm::mix(kMittAtNarrow.Position(), kMittAtWide.Position(), t);
+  const Vec3 world = pose.position + pose.rotation() * inCamera;
+  return world - Vec3(pose.position.x, -heightOfAllObjects, pose.position.z);
+}
+
+void AddStartPanel(GameObject* canvas, const Assets& assets, ui::ScreensTransitionsUI& screens) {
+  GameObject* panel = Panel("StartGame", canvas);
+  screens.screens.push_back({ui::ScreenType::StartGame, Group(*panel)});
+  auto* tutorial = panel->AddComponent<ui::ListOfText>();
+  tutorial->eventsForAnalytics = assets.events;
+  tutorial->listOfTextData = std::make_shared<ui::ListOfTextData>();
+  tutorial->listOfTextData->text = {"Hold your phone like a mitt and catch the balls the machine pitches!",
+                                    "Keep your phone up: a ball caught too low costs a life.",
+                                    "Three misses and the game is over."};
+  tutorial->tutorialText = Label(*Widget("TutorialText", panel, Vec2(0.0f, 0.0f), Vec2(900.0f, 400.0f)), "");
+  engine::Weak<ui::ListOfText> pages = tutorial;
+  GameObject* previous = Widget(bbnames::kTutorialPreviousButton, panel, Vec2(-400.0f, -300.0f), kButtonSize);
+  Press(*previous, [pages] {
+    if (!pages) return;
+    pages->PreviousText();
+    pages->BroadcastClickArrowOnTutorialGameEvent();
+  });
+  GameObject* next = Widget(bbnames::kTutorialNextButton, panel, Vec2(400.0f, -300.0f), kButtonSize);
+  Press(*next, [pages] {
+    if (!pages) return;
+    pages->NextText();
+    pages->BroadcastClickArrowOnTutorialGameEvent();
+  });
+  tutorial->previousButton = previous;
+  tutorial->nextButton = next;
+  GameObject* dots = Widget("Dots", panel, Vec2(0.0f, -420.0f), Vec2(300.0f, 40.0f));
+  tutorial->point = Picture(*Widget("Dot", dots, Vec2(0.0f), Vec2(30.0f, 30.0f)));
+  tutorial->pointTemplate = [](GameObject& dot) {
+    engine::ui::RectTransform::Ensure(dot).sizeDelta = Vec2(30.0f, 30.0f);
+    Picture(dot);
+  };
+  engine::Weak<ui::ScreensTransitionsUI> fader = &screens;
+  Press(*Widget(bbnames::kPlayButton, panel, kPlayPosition, kButtonSize), [fader] {
+    if (fader) fader->PlayGame();
+  });
+}
+
+void AddEndPanels(GameObject* canvas, ui::ScreensTransitionsUI& screens) {
+  GameObject* inning = Panel("EndInning", canvas);
+  screens.screens.push_back({ui::ScreenType::EndInning, Group(*inning)});
+  Label(*Widget("Title", inning, Vec2(0.0f, 200.0f), Vec2(900.0f, 200.0f)), "Inning over!");
+
+  GameObject* end = Panel("EndGame", canvas);
+  screens.screens.push_back({ui::ScreenType::EndGame, Group(*end)});
+  auto* variants = end->AddComponent<ui::EndGameUI>();
+  GameObject* over = Widget("GameOver", end, Vec2(0.0f, 200.0f), Vec2(900.0f, 200.0f));
+  Label(*over, "Game over");
+  GameObject* final = Widget("FinalScore", end, Vec2(0.0f, 200.0f), Vec2(900.0f, 200.0f));
+  Label(*final, "Final score");
+  variants->screens = {{ui::EndGameType::GameOver, over}, {ui::EndGameType::FinalScore, final}};
+  engine::Weak<ui::ScreensTransitionsUI> fader = &screens;
+  Press(*Widget(bbnames::kPlayAgainButton, end, kPlayPosition, kButtonSize), [fader] {
+    if (fader) fader->PlayAgain();
+  });
+}
+
+void AddGameplayPanel(GameObject* canvas, const Assets& assets, ui::ScreensTransitionsUI& screens) {
+  GameObject* panel = Panel("Gameplay", canvas);
+  screens.screens.push_back({ui::ScreenType::Gameplay, Group(*panel)});
+  GameObject* score = Widget("Score", panel, Vec2(0.0f, 800.0f), Vec2(300.0f, 120.0f));
+  auto* uiScore = score->AddComponent<ui::UIScore>();
+  uiScore->scoreHolder = assets.score;
+  uiScore->scoreText = Label(*score, "0");
+
+  GameObject* lifes = Widget("Lifes", panel, Vec2(-350.0f, 800.0f), Vec2(300.0f, 100.0f));
+  auto lifeIcon = [](GameObject& icon) {
+    engine::ui::RectTransform::Ensure(icon).sizeDelta = Vec2(80.0f, 80.0f);
+    Picture(icon)->sprite = Sprite("LifeCross", 80, 80);
+    GameObject* marker = Widget("Marker", &icon, Vec2(0.0f), Vec2(80.0f, 80.0f));
+    Picture(*marker)->sprite = Sprite("LifeBall", 80, 80);
+  };
+  GameObject* first = World::Create("Life", lifes);
+  lifeIcon(*first);
+  auto* uiLifes = lifes->AddComponent<ui::UILifes>();
+  uiLifes->lifesHolder = assets.lifes;
+  uiLifes->gameTimings = assets.timings;
+  uiLifes->lifeGO = first;
+  uiLifes->lifeTemplate = lifeIcon;
+
+  GameObject* badge = Widget("Inning", panel, Vec2(350.0f, 800.0f), Vec2(200.0f, 100.0f));
+  auto* inning = badge->AddComponent<ui::ChangeInningUI>();
+  inning->inningsData = assets.innings;
+  inning->inningImage = Picture(*badge);
+  inning->inningSprites = {Sprite("Inning1", 200, 100), Sprite("Inning2", 200, 100)};
+}
+
+void AddInningAnimation(GameObject* canvas, ui::ScreensTransitionsUI& screens) {
+  GameObject* holder = Panel("InningAnimation", canvas);
+  auto* intro = holder->AddComponent<ui::InningAnimation>();
+  GameObject* message = Widget("InningMessage", holder, Vec2(0.0f, 200.0f), Vec2(800.0f, 300.0f));
+  intro->inningGO = message;
+  intro->inningImages = {Picture(*message)};
+  Label(*Widget("InningText", message, Vec2(0.0f), Vec2(800.0f, 300.0f)), "New inning!");
+  intro->countDown = Picture(*Widget("CountDown", holder, Vec2(0.0f), Vec2(300.0f, 300.0f)));
+  intro->coundDownSprites = {Sprite("CountDown3", 300, 300), Sprite("CountDown2", 300, 300),
+                             Sprite("CountDown1", 300, 300)};
+  intro->catchIt = Picture(*Widget("CatchIt", holder, Vec2(0.0f), Vec2(600.0f, 300.0f)));
+  intro->catchIt->sprite = Sprite("CatchIt", 600, 300);
+  screens.inningAnimation = intro;
+}
+
+void AddSponsorLogo(GameObject* canvas) {
+  GameObject* logo = Widget("SponsorLogo", canvas, Vec2(380.0f, 650.0f), Vec2(240.0f, 120.0f));
+  auto* handler = logo->AddComponent<ui::LogoHandler>();
+  handler->parentLogo = logo;
+  engine::Weak<ui::LogoHandler> tap = handler;
+  GameObject* button = Widget(bbnames::kSponsorLogoButton, logo, Vec2(0.0f), Vec2(240.0f, 120.0f));
+  Press(*button, [tap] {
+    if (tap) tap->GotToSponsorLink();
+  });
+  handler->logoImage = button->GetComponent<engine::ui::Image>();
+}
+
+engine::GameObject* AddCanvas(GameObject& root, const Assets& assets, bb::MittLogic::MittController& mitt) {
+  GameObject* canvas = World::Create("BaseballUI", &root);
+  auto* scaler = canvas->AddComponent<engine::ui::CanvasScaler>();
+  scaler->uiScaleMode = engine::ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  scaler->referenceResolution = Vec2(1080.0f, 1920.0f);
+  scaler->matchWidthOrHeight = 0.5f;
+  canvas->AddComponent<engine::ui::Canvas>()->sortingOrder = kGameCanvasSortingOrder;
+  auto* screens = canvas->AddComponent<ui::ScreensTransitionsUI>();
+  // Later siblings lie on top: the end panel's button over the start panel's, the overlay and logo over both.
+  AddStartPanel(canvas, assets, *screens);
+  AddEndPanels(canvas, *screens);
+  AddGameplayPanel(canvas, assets, *screens);
+  AddInningAnimation(canvas, *screens);
+  GameObject* warning = Widget(bbnames::kWarningScreen, canvas, Vec2(0.0f, 300.0f), Vec2(900.0f, 200.0f));
+  Label(*warning, "Hold your phone higher!");
+  mitt.warningScreen = warning;
+  AddSponsorLogo(canvas);
+  return canvas;
+}
+
+GameObject* AddMitt(GameObject& root, const Assets& assets, bb::MittLogic::MittController& controller) {
+  GameObject* mitt = World::Create(std::string(scene_names::kMittObject), &root);
+  auto* trigger = mitt->AddComponent<bb::MittLogic::MittTrigger>();
+  trigger->scoreHolder = assets.score;
+  trigger->lifesHolder = assets.lifes;
+  GameObject* glove = Child("Glove", mitt);
+  auto* box = glove->AddComponent<engine::physics::BoxCollider>();
+  box->isTrigger = true;
+  box->size = Vec3(0.5f);
+  trigger->trigger = box;
+  trigger->endCatchPoint = Child("EndCatchPoint", mitt, Vec3(0.0f, 0.0f, -0.1f));
+  trigger->catchEffect = Child("CatchEffect", mitt)->AddComponent<engine::render::ParticleSystem>();
+  controller.mitt = mitt;
+  controller.mittTrigger = trigger;
+  controller.mittPositionsScope = {kMittAtNarrow, kMittAtWide};
+  // Hung on the camera when a game starts.
+  mitt->SetActive(false);
+  return mitt;
+}
+
+void BuildBaseballGame(GameObject& root) {
+  const Assets assets;
+  auto* boot = root.AddComponent<StatesDataBootstrapper>();
+  auto* analytics = root.AddComponent<bb::GameEvents::BaseballGame::AnalyticsHandler>();
+  analytics->gameEventsForAnalytics = assets.events;
+  analytics->inningsData = assets.innings;
+  analytics->scoreHolder = assets.score;
+
+  GameObject* audio = Child("Audio", &root);
+  auto* player = audio->AddComponent<bb::Audio::AudioPlayer>();
+  auto* crowd = Child("CrowdSource", audio)->AddComponent<engine::AudioSource>();
+  crowd->loop = true;
+  player->backgroundAudioSource = crowd;
+  player->soundAudioSource = Child("SoundSource", audio)->AddComponent<engine::AudioSource>();
+  player->audioData = std::make_shared<bb::Audio::AudioData>();
+  using bb::Audio::AudioType;
+  player->audioData->audioList = {
+      {AudioType::CrowdBackground, std::make_shared<engine::AudioClip>("BaseballCrowd", 12.0)},
+      {AudioType::MissBall, std::make_shared<engine::AudioClip>("BaseballMiss", 1.0)},
+      {AudioType::Intro, std::make_shared<engine::AudioClip>("BaseballIntro", 3.0)},
+      {AudioType::HitBall, std::make_shared<engine::AudioClip>("BaseballHit", 0.5)},
+      {AudioType::CatchBall, std::make_shared<engine::AudioClip>("BaseballCatch", 0.6)},
+  };
+
+  GameObject* origin = Child("Origin", &root);
+  auto* initializator = origin->AddComponent<bb::SceneObjects::Initializator>();
+  auto* appearing = origin->AddComponent<bb::SceneObjects::SceneObjectsAppearencing>();
+  GameObject* machine = Child("PitchingMachine", origin);
+  machine->transform().SetLocalEulerAngles(Vec3(0.0f, 180.0f, 0.0f));  // faces the player
+  initializator->inningsData = assets.innings;
+  initializator->gameEvents = assets.events;
+  initializator->ballLauncher = machine;
+  appearing->sceneObjects = {machine};
+
+  GameObject* model = Child("Model", machine);
+  auto* animator = model->AddComponent<engine::render::Animator>();
+  animator->controllerName = "PitchingMachine";
+  auto* launcher = model->AddComponent<bb::BallsGenerator::BallLauncherAnimationController>();
+  launcher->launcherAnimator = animator;
+  auto* hit = model->AddComponent<bb::BallsGenerator::HitEffect>();
+  hit->ballMesh = Child("MachineBall", model, Vec3(0.0f, kThrowPointHeight, 0.0f));
+  hit->hitParticleSystem = Child("HitParticles", model)->AddComponent<engine::render::ParticleSystem>();
+
+  auto* controller = root.AddComponent<bb::MittLogic::MittController>();
+  AddMitt(root, assets, *controller);
+
+  auto* thrower = machine->AddComponent<bb::BallsGenerator::BallThrower>();
+  thrower->hitEffect = hit;
+  thrower->launcher = launcher;
+  thrower->audioPlayer = player;
+  thrower->mittTrigger = controller->mittTrigger;
+  thrower->inningsData = assets.innings;
+  thrower->throwPoint = Child("ThrowPoint", machine, Vec3(0.0f, kThrowPointHeight, 0.0f));
+  thrower->endPoint = Child("EndPoint", origin, EndPointFromOrigin(initializator->heightOfAllObjects));
+  thrower->ballTemplate = [score = assets.score, lifes = assets.lifes](GameObject& ball) {
+    auto* component = ball.AddComponent<bb::BallsGenerator::Ball>();
+    component->scoreHolder = score;
+    component->lifesHolder = lifes;
+  };
+
+  GameObject* canvas = AddCanvas(root, assets, *controller);
+  auto* screens = canvas->GetComponent<ui::ScreensTransitionsUI>();
+
+  auto& data = boot->gameData;
+  data.scoreHolder = assets.score;
+  data.lifesHolder = assets.lifes;
+  data.inningsData = assets.innings;
+  data.gameTimings = assets.timings;
+  data.gameEventsForAnalytics = assets.events;
+  auto& refs = boot->gameReferences;
+  refs.ballLauncher = thrower;
+  refs.mittController = controller;
+  refs.screensTransitions = screens;
+  refs.audioPlayer = player;
+  refs.sceneObjectsAppearencing = appearing;
+}
+}  // namespace
+
+void RegisterBaseballTemplates() {
+  // The method table outlives resets: registered once per process.
+  static const bool methods = [] {
+    engine::render::RegisterAnimationMethod("StartHitEffect", &bb::BallsGenerator::HitEffect::StartHitEffect);
+    return true;
+  }();
+  (void)methods;
+  RegisterWithRecord<GameData, ARGame>(scene_names::kBaseballTemplate, BuildBaseballGame);
+}
 
 }  // namespace com::kelvane::glowtide
