@@ -17,6 +17,7 @@
 #include "framework/ui/scale_animator.hpp"
 #include "hunt/hth_button_setup.hpp"
 #include "scenes/download_prompts.hpp"
+#include "scenes/lobby_scene.hpp"
 #include "scenes/notification_popups.hpp"
 #include "scenes/scene_names.hpp"
 #include "scenes/scene_parts.hpp"
@@ -134,6 +135,7 @@ void AddKeptScreens(DataManager& dataManager) {
   GameObject* canvas = AddKeptCanvas(names::kScreensCanvas, kScreensSortingOrder);
   AddStickerScreen(canvas);
   AddPackButtons(canvas, dataManager);
+  lobby_scene::AddMenuScreens(canvas, dataManager);
   AddHthTiles(canvas, dataManager);
   AddAwardPopup(canvas, dataManager);
   BuildDownloadPrompts(canvas);
