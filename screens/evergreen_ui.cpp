@@ -52,6 +52,8 @@ void EvergreenUI::Start() {
   engine::GameObject* go = engine::World::Find(names::kDownloadPacks);
   downloadPacksUI = go != nullptr ? go->GetComponent<DownloadPacksUI>() : nullptr;
   if (!downloadPacksUI) log::Error("=>EvergreenUI, no DownloadPacksUI on [" + std::string(names::kDownloadPacks) + "]");
+  // Entering EverGreen loads this scene: that entry was announced before the lobby existed.
+  if (auto* machine = StateMachine::Instance()) OnStateChange(machine->currentState());
 }
 
 void EvergreenUI::OnDestroy() {

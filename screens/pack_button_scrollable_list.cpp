@@ -6,6 +6,7 @@
 #include "content/data_manager.hpp"
 #include "content/download/online_downloader.hpp"
 #include "engine/log.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
 #include "screens/pack_button_setup.hpp"
@@ -100,6 +101,22 @@ void PackButtonScrollableList::CreatePackButtons(int numPacks) {
     go->transform().localPosition = engine::Vec3(0.0f);
     go->SetActive(false);
     buttonList.emplace_back(go);
+  }
+  LayOutColumn();
+}
+
+// The content's column layout: the buttons one under the other from the top, hidden packs taking no room.
+void PackButtonScrollableList::LayOutColumn() {
+  constexpr float kSpacing = 20.0f;
+  float y = kSpacing;
+  for (std::size_t i = 0; i < buttonList.size(); ++i) {
+    engine::GameObject* go = buttonList[i].get();
+    if (go == nullptr || Hidden(i)) continue;
+    auto& rect = engine::ui::RectTransform::Ensure(*go);
+    rect.anchorMin = rect.anchorMax = engine::Vec2(0.5f, 1.0f);
+    rect.pivot = engine::Vec2(0.5f, 1.0f);
+    rect.SetAnchoredPosition(engine::Vec2(0.0f, -y));
+    y += rect.sizeDelta.y + kSpacing;
   }
 }
 

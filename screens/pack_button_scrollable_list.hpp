@@ -45,6 +45,7 @@ class PackButtonScrollableList : public engine::Component {
   void OnDestroy() override;
 
  private:
+  void LayOutColumn();
   engine::Connection packImage_;
 };
 

@@ -12,6 +12,7 @@
 #include "engine/http.hpp"
 #include "engine/prefs.hpp"
 #include "engine/ui/event_system.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "framework/state/state_machine.hpp"
 #include "games/game_round.hpp"
@@ -27,7 +28,7 @@ namespace {
 using com::kelvane::glowtide::GamesCarousel;
 using com::kelvane::glowtide::GamesCarouselItem;
 using com::kelvane::glowtide::GamesUI;
-using com::kelvane::glowtide::NativeBridge;
+
 using com::kelvane::utils::State;
 using com::kelvane::utils::StateMachine;
 namespace keys = com::kelvane::glowtide::keys;
@@ -240,7 +241,7 @@ TEST_F(LobbyMenusTest, TheRailTakesTheConfigurationOrderAndEachCellStartsItsOwnG
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(ids[static_cast<std::size_t>(i)]);
     Rail()->ScrollToItem(i, false);
-    Lines({"@frames 2"});
+    Lines({"@seconds 1"});
     RailCells()[static_cast<std::size_t>(i)]->OnGameStartClick();
     Lines({"@seconds 1"});
     ASSERT_TRUE(games->selectedMeta);
@@ -259,7 +260,7 @@ TEST_F(LobbyMenusTest, TheRailTakesTheConfigurationOrderAndEachCellStartsItsOwnG
   // The trailing cell never starts a game.
   games->selectedMeta.reset();
   Rail()->ScrollToItem(2, false);
-  Lines({"@frames 2"});
+  Lines({"@seconds 1"});
   RailCells()[2]->OnGameStartClick();
   Lines({"@seconds 1"});
   EXPECT_TRUE(sink->Contains("=>GamesCarouselItem::OnGameStartClick() IGNORE"));
@@ -270,8 +271,6 @@ TEST_F(LobbyMenusTest, TheRailTakesTheConfigurationOrderAndEachCellStartsItsOwnG
 TEST_F(LobbyMenusTest, AHeroStartWalksThroughTheInstructionsToTheGameAndBackReportsItsEnd) {
   Configure(Config(kGames, kPacks));
   Host("screen_games");
-  Rail()->ScrollToItem(0, false);
-  Lines({"@frames 2"});
   Press("Start_evergreen_football");
   ASSERT_EQ(Current(), State::EvergreenIntro);
   Press(std::string(names::kEvergreenIntroOkay));
@@ -362,8 +361,7 @@ TEST_F(LobbyMenusTest, APackWithStickersToDownloadOpensTheDownloadCheckAndACache
 // A reconfiguration with fewer packs leaves no button behind that would open a pack no longer there.
 TEST_F(LobbyMenusTest, AConfigurationWithFewerPacksRebuildsTheButtons) {
   Configure(Config(kGames, kPacks));
-  Lines({Config(kGames, R"({"id":"empty_pack","title":"Empty","state":"active","stickers":[]})"), "@frames 3",
-         "@press Continue", "@seconds 1.5"});
+  Lines({Config(kGames, R"({"id":"empty_pack","title":"Empty","state":"active","stickers":[]})"), "@seconds 1.5"});
   Host("screen_packs");
   EXPECT_EQ(PackButton("fresh_pack"), nullptr);
   ASSERT_NE(PackButton("empty_pack"), nullptr);
