@@ -124,6 +124,9 @@ void EvergreenUI::OnTrackerStarted() {
 
 engine::Routine EvergreenUI::StartDelayed() {
   co_await engine::WaitForSeconds(0.2);
+  // Left before the wait was over: the lobby neither shows over another screen nor starts a link from there.
+  auto* machine = StateMachine::Instance();
+  if (machine == nullptr || !machine->IsCurrentState(State::EverGreen)) co_return;
   DeepLinker* linker = DeepLinker::Instance();
   if (linker != nullptr && linker->HasDeepLinkedContent()) {
     linker->StartDeepLinkedContent();

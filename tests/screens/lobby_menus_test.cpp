@@ -1,15 +1,12 @@
 // The lobby, the games menu and the sticker-pack menu on the headless device: host messages in, frames
 // ticked, buttons pressed by name, host messages and stored settings checked.
 #include <algorithm>
-#include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include "app/loopback_server.hpp"
 #include "bridge/native_bridge.hpp"
 #include "content/content_keys.hpp"
-#include "content/data_manager_settings.hpp"
-#include "engine/http.hpp"
 #include "engine/prefs.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -21,7 +18,7 @@
 #include "screens/games_hero_carousel.hpp"
 #include "screens/games_ui.hpp"
 #include "screens/pack_button_setup.hpp"
-#include "tests/app/boot_fixture.hpp"
+#include "tests/app/demo_server_fixture.hpp"
 
 namespace {
 
@@ -34,7 +31,6 @@ using com::kelvane::utils::StateMachine;
 namespace keys = com::kelvane::glowtide::keys;
 namespace names = com::kelvane::glowtide::scene_names;
 
-const std::filesystem::path kDemoContent = std::filesystem::path(GLOWTIDE_SOURCE_DIR) / "data" / "demo";
 constexpr const char* kAssetId = "5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6e01";
 
 // A sticker of the demo content, not cached yet, in the given state.
@@ -59,21 +55,8 @@ const std::string kPacks =
     R"({"id":"soon_pack","title":"Soon","state":"coming_soon","stickers":[]},)"
     R"({"id":"prize_pack","title":"Prize","state":"collectable","stickers":[]})";
 
-class LobbyMenusTest : public app_test::BootFixture {
+class LobbyMenusTest : public app_test::DemoServerFixture {
  protected:
-  void SetUp() override {
-    ASSERT_GT(server.Start(), 0);
-    ASSERT_TRUE(com::kelvane::glowtide::ApplyConnectivitySettings({server.BaseUrl() + "/probe.txt", "", "http"}));
-    BootFixture::SetUp();
-    device->SetDemoUrl(server.BaseUrl());
-  }
-  void TearDown() override {
-    BootFixture::TearDown();
-    engine::http::Shutdown();
-    server.Stop();
-    com::kelvane::glowtide::ApplyConnectivitySettings({});
-  }
-
   void Configure(const std::string& config) {
     Lines({"@permission camera granted", "@seconds 1", config, "@frames 3", "@press Continue", "@seconds 1.5"});
   }
@@ -107,8 +90,6 @@ class LobbyMenusTest : public app_test::BootFixture {
     return go != nullptr ? go->GetComponent<PackButtonSetup>() : nullptr;
   }
   static bool On(const engine::Weak<engine::GameObject>& go) { return go && go->activeSelf(); }
-
-  glowtide::app::LoopbackServer server{kDemoContent};
 };
 
 // The three outcomes of entering the lobby once the AR engine runs.
@@ -120,6 +101,8 @@ struct LobbyOutcome {
   bool lobbyShown;
   int flagAfter;
 };
+
+void PrintTo(const LobbyOutcome& c, std::ostream* os) { *os << c.name; }
 
 class LobbyOutcomeTest : public LobbyMenusTest, public ::testing::WithParamInterface<LobbyOutcome> {};
 
