@@ -1,11 +1,13 @@
 // The lobby, the games menu and the sticker-pack menu on the headless device: host messages in, frames
 // ticked, buttons pressed by name, host messages and stored settings checked.
 #include <algorithm>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "bridge/native_bridge.hpp"
+#include "content/application_data.hpp"
 #include "content/content_keys.hpp"
 #include "engine/prefs.hpp"
 #include "engine/ui/event_system.hpp"
@@ -254,22 +256,32 @@ TEST_F(LobbyMenusTest, TheRailTakesTheConfigurationOrderAndEachCellStartsItsOwnG
 TEST_F(LobbyMenusTest, AHeroStartWalksThroughTheInstructionsToTheGameAndBackReportsItsEnd) {
   Configure(Config(kGames, kPacks));
   Host("screen_games");
-  Press("Start_evergreen_football");
-  ASSERT_EQ(Current(), State::EvergreenIntro);
-  Press(std::string(names::kEvergreenIntroOkay));
-  ASSERT_EQ(Current(), State::GameInstructions);
-  // The game waits for its anchor: placed on the floor, it starts at the end of that frame.
-  Lines({"@ar floor found", "@seconds 1.2", "@tap 540 700", "@seconds 1"});
-  ASSERT_EQ(Current(), State::GameStarted);
-  EXPECT_TRUE(Pressable(std::string(names::kGamesBackButton)));
+  struct Game {
+    const char* id;
+    const char* shortId;
+    com::kelvane::glowtide::GameRound (*left)();
+  };
+  for (const Game& g : {Game{"evergreen_football", "football", &com::kelvane::glowtide::FootballRound},
+                        Game{"evergreen_basketball", "basketball", &com::kelvane::glowtide::BasketballRound}}) {
+    SCOPED_TRACE(g.id);
+    Press(std::string("Start_") + g.id);
+    ASSERT_EQ(Current(), State::EvergreenIntro);
+    Press(std::string(names::kEvergreenIntroOkay));
+    // The game waits for its anchor: once placed on the floor, it starts at the end of that frame.
+    Lines({"@ar floor found", "@seconds 1.2", "@tap 540 700", "@seconds 1"});
+    ASSERT_EQ(Current(), State::GameStarted);
+    EXPECT_TRUE(Pressable(std::string(names::kGamesBackButton)));
 
-  const com::kelvane::glowtide::GameRound left = com::kelvane::glowtide::FootballRound();
-  Press(std::string(names::kGamesBackButton));
-  EXPECT_EQ(Current(), State::Games);
-  EXPECT_TRUE(sink->Contains("=>ZIZEDARURER EXITED GAME: evergreen_football"));
-  EXPECT_TRUE(Sent(R"({"action":"track","data":["RU Devo Game Ended","{\"contentName\":\"RUDevo_evergreen_football_game end\",\"round\":\")" +
-                   std::to_string(left.round) + R"(\",\"score\":\")" + std::to_string(left.score) + R"(\"}"]})"))
-      << out.str();
+    const com::kelvane::glowtide::GameRound left = g.left();
+    Press(std::string(names::kGamesBackButton));
+    EXPECT_EQ(Current(), State::Games);
+    EXPECT_TRUE(sink->Contains(std::string("=>ZIZEDARURER EXITED GAME: ") + g.id));
+    EXPECT_TRUE(Sent(R"({"action":"track","data":["RU Devo Game Ended","{\"contentName\":\"RUDevo_evergreen_)" +
+                     std::string(g.shortId) + R"(_game end\",\"round\":\")" + std::to_string(left.round) +
+                     R"(\",\"score\":\")" + std::to_string(left.score) + R"(\"}"]})"))
+        << out.str();
+    Lines({"@seconds 1"});
+  }
 }
 
 TEST_F(LobbyMenusTest, NoGameStartsWithoutAChosenGame) {
@@ -316,6 +328,18 @@ TEST_F(LobbyMenusTest, PackButtonsShowTheirPacksMarks) {
     EXPECT_EQ(On(button->collectable), m.collectable);
     EXPECT_EQ(On(button->comingSoon), m.comingSoon);
   }
+  // Once some of a new pack's stickers are in, the to-download badge counts the rest instead.
+  auto& model = com::kelvane::glowtide::ApplicationData::Shared();
+  ASSERT_GE(model.downloadedStickersList.size(), 1u);
+  ASSERT_TRUE(model.downloadedStickersList[0]);
+  model.downloadedStickersList[0]->push_back(std::make_shared<com::kelvane::glowtide::BundleMeta>());
+  Host("screen_menu");
+  Host("screen_packs");
+  PackButtonSetup* fresh = PackButton("fresh_pack");
+  EXPECT_FALSE(On(fresh->newSticker));
+  EXPECT_TRUE(On(fresh->numToDlSticker));
+  EXPECT_EQ(fresh->badgeCount->text, "+1");
+
   // The single-size pack has the small button.
   EXPECT_FLOAT_EQ(PackButton("empty_pack")->ratio, 0.6f);
   EXPECT_FLOAT_EQ(PackButton("fresh_pack")->ratio, 1.0f);
