@@ -1,6 +1,9 @@
-// The lobby's small screens on a device: the canvas fade and the video feature's one-time tooltip.
+// The lobby's screens on a bare device: its wait for the AR engine, the canvas fade and the video feature's
+// one-time tooltip.
 #include <gtest/gtest.h>
 
+#include "engine/ar/tracking.hpp"
+#include "engine/prefs.hpp"
 #include "engine/runtime.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/canvas_group.hpp"
@@ -11,11 +14,13 @@
 #include "framework/settings/settings.hpp"
 #include "framework/state/state_machine.hpp"
 #include "framework/ui/scale_animator.hpp"
+#include "screens/evergreen_ui.hpp"
 #include "screens/lobby_overlays.hpp"
 #include "tests/support/device_fixture.hpp"
 
 namespace {
 
+using com::kelvane::glowtide::EvergreenUI;
 using com::kelvane::glowtide::MainUICanvas;
 using com::kelvane::glowtide::NewTooltipUI;
 using com::kelvane::utils::Settings;
@@ -36,6 +41,33 @@ class LobbyOverlaysTest : public test_support::DeviceTest {
   }
   engine::GameObject* canvas = nullptr;
 };
+
+// Entered before the AR engine runs, the lobby waits for its started notification, once: a later
+// notification does not run the delayed start again (which would read the scanner flag, hide the lobby and
+// reset the flag).
+TEST_F(LobbyOverlaysTest, TheLobbyWaitsForTheArEngineOnceHoweverOftenItIsEntered) {
+  ASSERT_EQ(engine::ar::TrackingEngine::GetInitState(), engine::ar::InitState::NotInitialized);
+  engine::GameObject* root = engine::World::Create("EvergreenUI", canvas);
+  root->AddComponent<EvergreenUI>();
+  engine::GameObject* menu = engine::World::Create("Menu", root);
+  engine::ui::RectTransform::Ensure(*menu).sizeDelta = engine::Vec2(300.0f, 300.0f);
+  menu->AddComponent<com::kelvane::animation::ScaleAnimator>()->resetOnInit = true;
+  engine::prefs::SetInt("returnFromHTHQRCapture", 0);
+  Enter(State::EverGreen);
+  Enter(State::EverGreen);
+  EXPECT_FALSE(menu->activeSelf());
+
+  engine::ar::TrackingEngine::Initialize();
+  engine::Runtime::RunSeconds(1.0);
+  EXPECT_TRUE(menu->activeSelf());
+
+  engine::prefs::SetInt("returnFromHTHQRCapture", 1);
+  engine::ar::TrackingEngine::Initialize();
+  engine::Runtime::RunSeconds(1.0);
+  EXPECT_TRUE(engine::ar::TrackingEngine::IsInitialized());
+  EXPECT_EQ(engine::prefs::GetInt("returnFromHTHQRCapture"), 1);
+  EXPECT_TRUE(menu->activeSelf());
+}
 
 TEST_F(LobbyOverlaysTest, TheCanvasFadesInAfterHalfASecondAndASecondOneTakesOver) {
   auto* group = canvas->AddComponent<engine::ui::CanvasGroup>();
