@@ -17,10 +17,10 @@
 #include "framework/ui/scale_animator.hpp"
 #include "engine/world.hpp"
 #include "framework/boot/idle_mode.hpp"
+#include "scenes/lobby_scene.hpp"
 #include "scenes/scene_names.hpp"
 #include "scenes/scene_parts.hpp"
 #include "scenes/scenes.hpp"
-#include "screens/packs_prompt_switch.hpp"
 
 namespace com::kelvane::glowtide {
 
@@ -101,7 +101,7 @@ void BuildArScene() {
 
 void BuildLobbyScene() {
   BuildArScene();
-  engine::World::Create(std::string(scene_names::kPacksPromptSwitchObject))->AddComponent<PacksPromptSwitch>();
+  lobby_scene::AddLobbyScreens();
 }
 
 engine::GameObject* FindChild(engine::GameObject* parent, std::string_view name) {

@@ -14,6 +14,7 @@
 #include "framework/ui/scale_animator.hpp"
 #include "hunt/hth_button_setup.hpp"
 #include "scenes/download_prompts.hpp"
+#include "scenes/lobby_scene.hpp"
 #include "scenes/notification_popups.hpp"
 #include "scenes/scene_names.hpp"
 #include "scenes/scene_parts.hpp"
@@ -89,6 +90,7 @@ void AddKeptScreens(DataManager& dataManager) {
   GameObject* canvas = AddKeptCanvas(names::kScreensCanvas, kScreensSortingOrder);
   AddStickerScreens(canvas);
   AddPackButtons(canvas, dataManager);
+  lobby_scene::AddMenuScreens(canvas, dataManager);
   AddHthTiles(canvas, dataManager);
   AddAwardPopup(canvas, dataManager);
   BuildDownloadPrompts(canvas);

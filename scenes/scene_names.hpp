@@ -71,8 +71,46 @@ inline constexpr std::string_view kMittObject = "Mitt";
 inline constexpr std::string_view kFootballBallTemplate = "FootballBall";
 inline constexpr std::string_view kFootballDirectionPointTemplate = "FootballDirectionPoint";
 
-// The lobby's objects.
-inline constexpr std::string_view kPacksPromptSwitchObject = "PacksPromptSwitch";
+// The lobby's objects. Sessions and tests press the buttons by these names.
+inline constexpr std::string_view kLobbyCanvas = "MainUICanvas";
+inline constexpr std::string_view kLobbyObject = "EvergreenUI";
+inline constexpr std::string_view kLobbyMenu = "Menu";
+inline constexpr std::string_view kLobbyCloseButton = "LobbyCloseButton";
+inline constexpr std::string_view kLobbyHuntTile = "HuntTheHintButton";
+inline constexpr std::string_view kLobbyGamesTile = "InteractiveButton";
+inline constexpr std::string_view kLobbyStickersTile = "StickersButton";
+inline constexpr std::string_view kLobbyPlayLiveNow = "HTHPlayLiveNow";
+inline constexpr std::string_view kLobbyNewStickersBadge = "NewStickersBadge";
+// Where the show-mode tiles go.
+inline constexpr std::string_view kLobbyShowModeTiles = "DosModeTiles";
+inline constexpr std::string_view kLobbyDownloadStickers = "DownloadStickers";
+inline constexpr std::string_view kLobbyCollectedPopup = "CollectedPopup";
+inline constexpr std::string_view kLobbyCurrentCollectionPopup = "CurrentCollectionPopup";
+inline constexpr std::string_view kLobbyAwardPopup = "AwardPopup";
+inline constexpr std::string_view kEvergreenIntroObject = "EvergreenIntro";
+inline constexpr std::string_view kEvergreenIntroScreen = "IntroScreen";
+inline constexpr std::string_view kEvergreenIntroOkay = "IntroOkayButton";
+inline constexpr std::string_view kNewTooltipObject = "NewTooltip";
+
+// The games menu and the sticker-pack menu, kept across loads. A hero cell's start button is named
+// "Start_" + the game's id.
+inline constexpr std::string_view kGamesObject = "Games";
+inline constexpr std::string_view kGamesPanel = "GamesPanel";
+inline constexpr std::string_view kGamesRailObject = "GamesCarousel";
+inline constexpr std::string_view kGamesHeroCarouselObject = "GamesHeroCarousel";
+inline constexpr std::string_view kGamesIndicatorCarouselObject = "GamesIndicatorCarousel";
+inline constexpr std::string_view kGamesBackButton = "GamesBackButton";
+inline constexpr std::string_view kGameInstructionsObject = "InstructionsGame";
+inline constexpr std::string_view kGamesRailCellTemplate = "GamesCarouselItem";
+inline constexpr std::string_view kGamesRailContentTemplate = "GamesCarouselContent";
+inline constexpr std::string_view kGamesHeroCellTemplate = "GamesHeroCarouselItem";
+inline constexpr std::string_view kGamesIndicatorCellTemplate = "GamesIndicatorCarouselItem";
+inline constexpr std::string_view kPacksObject = "Packs";
+inline constexpr std::string_view kPacksPanel = "PacksPanel";
+inline constexpr std::string_view kPacksCloseButton = "PacksCloseButton";
+// A pack's button is named "PackButton_" + the pack's id.
+inline constexpr std::string_view kPackButtonTemplate = "PackButton";
+inline constexpr std::string_view kPackButtonBigTemplate = "PackButtonBig";
 
 // Day-of-show overlays the on-site notice touches, when the day-of-show scene has them.
 inline constexpr std::string_view kDosInstructionsUI = "DOSInstructionsUI";

@@ -1,7 +1,10 @@
 #include "screens/pack_button_setup.hpp"
 
+#include "content/data_manager.hpp"
 #include "content/image_downloads.hpp"
 #include "engine/log.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "screens/packs_ui.hpp"
 
 namespace image_downloads = com::quenbury::glowtide::image_downloads;
 
@@ -43,4 +46,37 @@ void PackButtonSetup::SetThumb(com::kelvane::utils::SpriteRef sprite) {
         engine::ui::Sprite{sprite->name, sprite->width, sprite->height, sprite->pivot, sprite->texture});
     image->SetEnabled(true);
   }
+}
+
+namespace {
+engine::ui::RectTransform* RectOf(const engine::Weak<engine::GameObject>& go) {
+  return go ? &engine::ui::RectTransform::Ensure(*go) : nullptr;
+}
+}  // namespace
+
+void PackButtonSetup::SetButtonRatio() {
+  auto* dm = com::kelvane::glowtide::DataManager::Instance();
+  engine::ui::RectTransform* reference = dm != nullptr ? RectOf(dm->stickerButton) : nullptr;
+  if (reference == nullptr) return;
+  const float w = reference->rect().width;
+  engine::ui::RectTransform::Ensure(gameObject()).sizeDelta = engine::Vec2(w, w * ratio);
+}
+
+void PackButtonSetup::SetBannerScaling() {
+  const float f = engine::ui::RectTransform::Ensure(gameObject()).rect().width / 550.0f;
+  if (auto* rect = RectOf(collectable)) rect->sizeDelta = engine::Vec2(345.0f * f, 40.0f * f);
+  if (auto* rect = RectOf(comingSoonBanner)) rect->sizeDelta = engine::Vec2(313.0f * f, 48.0f * f);
+}
+
+void PackButtonSetup::SetHeightOfButton(float height) {
+  const float w = engine::ui::RectTransform::Ensure(gameObject()).rect().width;
+  if (auto* rect = RectOf(collectable)) rect->sizeDelta = engine::Vec2(w, height * 1.11f);
+}
+
+void PackButtonSetup::OnClick() {
+  engine::log::Info("=>PackButtonSetup::OnClick() -> packID[" + std::to_string(packID) + "] comingSoonFlag[" +
+                    (comingSoonFlag ? "True" : "False") + "] collectableFlag[" + (collectableFlag ? "True" : "False") +
+                    "]");
+  if (comingSoonFlag || collectableFlag) return;
+  if (auto* screen = packsUI.get()) screen->StickersButtonPress(packID);
 }

@@ -98,8 +98,9 @@ TEST_F(StickerRoad, DemoSessionDownloadsThePackAndTheNextRunOpensTheStickerAtOnc
   const Run first = Glowtide(kDemoSession);
   EXPECT_EQ(first.status, 0);
   EXPECT_GE(Count(first.out, R"({"action":"ready","data":[]})"), 1);
-  // One configuration; the sticker asked for, then the lobby and the sticker again once it is cached.
-  constexpr std::pair<const char*, int> kReceived[] = {{"config", 1}, {"state", 3}};
+  // One configuration; the sticker asked for, then the lobby and the sticker again once it is cached; then
+  // the lobby once more, for the walk through its menus.
+  constexpr std::pair<const char*, int> kReceived[] = {{"config", 1}, {"state", 4}};
   for (const auto& [action, times] : kReceived)
     EXPECT_EQ(Count(first.out, R"({"action":"log","data":["Action Received",")" + std::string(action) + "\"]}"),
               times)
@@ -154,6 +155,8 @@ TEST_F(StickerRoad, DemoSessionDownloadsThePackAndTheNextRunOpensTheStickerAtOnc
   std::string session = "@permission camera granted\n@watch\n@seconds 1\n";
   for (std::string line : Lines(ReadFile(kDemoSession))) {
     if (!line.starts_with("{\"action\":\"config\"") && !line.starts_with("{\"action\":\"state\"")) continue;
+    // Not the closing walk through the lobby's menus.
+    if (line.find("screen_menu") != std::string::npos) continue;
     for (std::size_t p = line.find("${DEMO_URL}"); p != std::string::npos; p = line.find("${DEMO_URL}", p))
       line.replace(p, std::string("${DEMO_URL}").size(), firstUrl);
     session += line + "\n@frames 3\n";

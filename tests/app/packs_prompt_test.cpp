@@ -1,35 +1,18 @@
 // The mandatory pack download asked in the lobby, on the demo content served from 127.0.0.1.
-#include <filesystem>
 #include <string>
 
-#include "app/loopback_server.hpp"
-#include "content/data_manager_settings.hpp"
-#include "engine/http.hpp"
 #include "framework/state/state_machine.hpp"
-#include "tests/app/boot_fixture.hpp"
+#include "tests/app/demo_server_fixture.hpp"
 
 namespace {
 
 using com::kelvane::utils::State;
 using com::kelvane::utils::StateMachine;
 
-const std::filesystem::path kDemoContent = std::filesystem::path(GLOWTIDE_SOURCE_DIR) / "data" / "demo";
 constexpr const char* kAssetId = "5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6e01";
 
-class PacksPromptTest : public app_test::BootFixture {
+class PacksPromptTest : public app_test::DemoServerFixture {
  protected:
-  void SetUp() override {
-    ASSERT_GT(server.Start(), 0);
-    ASSERT_TRUE(com::kelvane::glowtide::ApplyConnectivitySettings({server.BaseUrl() + "/probe.txt", "", "http"}));
-    BootFixture::SetUp();
-    device->SetDemoUrl(server.BaseUrl());
-  }
-  void TearDown() override {
-    BootFixture::TearDown();
-    engine::http::Shutdown();
-    server.Stop();
-    com::kelvane::glowtide::ApplyConnectivitySettings({});
-  }
   // One pack whose one sticker is collectable and not cached: a mandatory download.
   static std::string Config() {
     const std::string base = std::string("${DEMO_URL}/") + kAssetId + "/";
@@ -41,17 +24,16 @@ class PacksPromptTest : public app_test::BootFixture {
   }
   bool Sent(const std::string& line) const { return out.str().find(line + "\n") != std::string::npos; }
   static State Current() { return StateMachine::Instance()->currentState(); }
-
-  glowtide::app::LoopbackServer server{kDemoContent};
 };
 
 TEST_F(PacksPromptTest, TheLobbyAsksForTheMandatoryDownloadWhichEndsBackInTheLobby) {
   Lines({"@permission camera granted", "@seconds 1", Config(), "@frames 3", "@press Continue", "@seconds 1.5"});
-  // Into the lobby, then the host's lobby route takes the detour to the download while it is pending.
-  Lines({R"({"action":"state","data":{"id":"stickers"}})", "@seconds 0.5"});
+  // Into the lobby (through the games menu, the question having been asked), then the host's lobby route
+  // takes the detour to the download while it is pending.
+  Lines({R"({"action":"state","data":{"id":"screen_games"}})", "@seconds 0.5", "@press GamesBackButton", "@seconds 1"});
   ASSERT_EQ(Current(), State::EverGreen);
   EXPECT_EQ(engine::World::Find("PacksQuestion"), nullptr);
-  Lines({R"({"action":"state","data":{"id":"menu"}})", "@frames 2"});
+  Lines({R"({"action":"state","data":{"id":"menu"}})", "@seconds 1"});
   ASSERT_EQ(Current(), State::MandatoryDownload);
   EXPECT_NE(engine::World::Find("PacksQuestion"), nullptr);
   EXPECT_TRUE(Sent(

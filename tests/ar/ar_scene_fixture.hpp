@@ -7,6 +7,7 @@
 #include "engine/ar/tracking.hpp"
 #include "engine/prefs.hpp"
 #include "framework/boot/application_controller.hpp"
+#include "framework/settings/settings.hpp"
 #include "framework/state/state_machine.hpp"
 #include "tests/app/boot_fixture.hpp"
 
@@ -18,12 +19,14 @@ class ArScene : public app_test::BootFixture {
  protected:
   void SetUp() override {
     BootFixture::SetUp();
-    Lines({"@permission camera granted", "@seconds 1", R"({"action":"state","data":{"id":"stickers"}})",
+    Lines({"@permission camera granted", "@seconds 1", R"({"action":"state","data":{"id":"screen_menu"}})",
            "@seconds 0.5", "@ar floor found"});
     ASSERT_EQ(Current(), State::EverGreen);
     ASSERT_NE(Controller(), nullptr);
     // The intro has been seen since the last configuration: the sticker screen goes straight on.
     engine::prefs::SetInt("hasShownEvergreenIntro", 1);
+    // The video feature's one-time tooltip, which covers part of the floor in Stickers, has been seen.
+    com::kelvane::utils::Settings::Instance()->SetHasShownTooltipNewVideoFeature(true);
   }
   static State Current() { return com::kelvane::utils::StateMachine::Instance()->currentState(); }
   static com::kelvane::ar::ARAnchorController* Controller() {

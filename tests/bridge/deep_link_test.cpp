@@ -293,14 +293,19 @@ TEST_F(DeepLinkTest, TheLobbyStartsPendingWordsAndLeavesOtherIdsPending) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pending);
+    // Into the lobby with nothing pending, past its own look at the pending link on entering.
+    linker->ResetDeepLink();
     machine->ChangeState(State::EverGreen);
-    engine::Runtime::Step();
+    engine::Runtime::RunSeconds(0.3);
     linker->SetContentId(c.pending);
     EXPECT_EQ(linker->HasDeepLinkedContent(), c.has);
     linker->StartDeepLinkedContent();
     engine::Runtime::Step();
     EXPECT_EQ(machine->currentState(), c.state.value_or(State::EverGreen));
-    EXPECT_EQ(linker->contentId, c.pending);  // the screen that shows the item clears it
+    // The screen that shows the item clears it (the games rail as soon as it has preloaded its first game).
+    if (c.state != State::Games) {
+      EXPECT_EQ(linker->contentId, c.pending);
+    }
   }
   // The clue-hunt notice's route goes straight to the scanner.
   linker->StartDeepLinkToHTH();

@@ -141,7 +141,8 @@ TEST_F(NotificationTest, DayOfShowNoticeShowsThenContinueTakesTheDayOfShowRoute)
 
   Tap(popup_names::kNotificationContinueButton);
   EXPECT_FALSE(Up(popups.notification));
-  EXPECT_EQ(machine->currentState(), State::EverGreen);
+  // Through the lobby, which starts the pending day-of-show route.
+  EXPECT_EQ(machine->currentState(), State::DayOfShowIntro);
   EXPECT_EQ(linker->contentId, "dos");
   // Only the scanners' notices re-arm the scanners.
   EXPECT_EQ(SavedInt("alreadyCollected"), 1);

@@ -121,7 +121,7 @@ TEST_F(ConfigParserTest, GamesAreListedInOrderAndTheCarouselTakesThatOrder) {
       {"id":"evergreen_baseball","is_sponsored":true,"sponsor_title":"Acme"}]})");
   ParseConfig(doc.Root(), true, {gameConfigList, isHTHLive, mandatoryDownloadCheck, games, nullptr});
   EXPECT_EQ(gameConfigList, (std::vector<std::string>{"evergreen_football", "evergreen_baseball"}));
-  EXPECT_EQ(rail->GetComponent<GamesCarousel>()->gamesOrder, gameConfigList);
+  EXPECT_EQ(rail->GetComponent<GamesCarousel>()->configuredGames, gameConfigList);
   EXPECT_EQ(engine::prefs::GetString("baseballSponsorTitle"), "Acme");
   EXPECT_TRUE(sink->Contains("=>GamesCarousel::SetContent()"));
   EXPECT_TRUE(sink->Contains(engine::LogLevel::Warning, "the medals menu is not set"));

@@ -17,6 +17,11 @@ class ImageDownloadsTest : public DownloadTest {
     DownloadTest::SetUp();
     list = engine::World::Create("PackButtons")->AddComponent<PackButtonScrollableList>();
     dm->packBtnList = list;
+    // Every configuration makes the buttons from this template: inactive, no picture yet.
+    engine::Templates::Register("TestPackButton", [](engine::GameObject& root) {
+      root.AddComponent<PackButtonSetup>()->thumb = root.AddComponent<engine::ui::Image>();
+    });
+    list->packButtonTemplate = list->packButtonBigTemplate = "TestPackButton";
     for (int i = 0; i < 3; ++i) {
       auto* tile = engine::World::Create("Tile" + std::to_string(i))->AddComponent<HTHButtonSetup>();
       tile->image = tile->gameObject().AddComponent<engine::ui::Image>();
@@ -32,22 +37,6 @@ class ImageDownloadsTest : public DownloadTest {
     completed = OnlineDownloader::OnPackImageDownloadCompleted.Connect([this](PackConfigRef p) {
       completions.push_back(p->id);
     });
-  }
-
-  // Buttons as the pack menu makes them for every configuration: inactive, no picture yet.
-  void MakePackButtons() {
-    for (auto& b : list->buttonList)
-      if (b) engine::World::DestroyImmediate(b.get());
-    list->buttonList.clear();
-    buttons.clear();
-    for (int i = 0; i < 2; ++i) {
-      auto* go = engine::World::Create("PackButton" + std::to_string(i));
-      auto* button = go->AddComponent<PackButtonSetup>();
-      button->thumb = go->AddComponent<engine::ui::Image>();
-      go->SetActive(false);
-      buttons.push_back(button);
-      list->buttonList.push_back(go);
-    }
   }
 
   std::string Tile(int i) const { return Url("/img/" + AssetId(300 + i) + "/tile.png"); }
@@ -85,7 +74,7 @@ class ImageDownloadsTest : public DownloadTest {
     return out;
   }
   int PictureHeight(int i) const {
-    const auto& sprite = buttons[static_cast<std::size_t>(i)]->thumb->sprite;
+    const auto& sprite = list->Button(i)->thumb->sprite;
     return sprite ? sprite->height : 0;
   }
   std::string PackRecord(const std::string& id, const std::string& suffix = "") const {
@@ -93,7 +82,6 @@ class ImageDownloadsTest : public DownloadTest {
   }
 
   PackButtonScrollableList* list = nullptr;
-  std::vector<PackButtonSetup*> buttons;
   std::vector<HTHButtonSetup*> tiles;
   std::vector<std::string> packImages;
   std::vector<std::string> completions;
@@ -101,7 +89,6 @@ class ImageDownloadsTest : public DownloadTest {
 };
 
 TEST_F(ImageDownloadsTest, FetchedOnceThenShownFromTheCache) {
-  MakePackButtons();
   ConfigureAndSettle();
   EXPECT_EQ(ImageRequests().size(), 6u);
   EXPECT_EQ(completions, (std::vector<std::string>{"p0", "p1"}));
@@ -117,28 +104,25 @@ TEST_F(ImageDownloadsTest, FetchedOnceThenShownFromTheCache) {
 
   // The next configuration finds everything cached: no request, every button
   // handed its pack and shown.
-  MakePackButtons();
   ConfigureAndSettle();
   EXPECT_TRUE(ImageRequests().empty());
   EXPECT_TRUE(completions.empty());
   for (int i = 0; i < 2; ++i) {
-    EXPECT_EQ(buttons[static_cast<std::size_t>(i)]->meta, dm->configsPacks[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(list->Button(i)->meta, dm->configsPacks[static_cast<std::size_t>(i)]);
     EXPECT_EQ(PictureHeight(i), 4) << i;
-    EXPECT_TRUE(buttons[static_cast<std::size_t>(i)]->gameObject().activeSelf());
+    EXPECT_TRUE(list->Button(i)->gameObject().activeSelf());
   }
 }
 
 // A sponsor logo recorded as downloaded whose file is gone (a run that ended
 // before it arrived, or a deleted file) is fetched again.
 TEST_F(ImageDownloadsTest, ASponsorLogoWhoseFileIsMissingIsFetchedAgain) {
-  MakePackButtons();
   ConfigureAndSettle();
   const std::filesystem::path sponsor =
       dataDir / "Data/SelfServiced" / dm->configsPacks[0]->sponsorUniqueId / "SponsorImage.png";
   ASSERT_TRUE(std::filesystem::exists(sponsor));
   std::filesystem::remove(sponsor);
 
-  MakePackButtons();
   ConfigureAndSettle();
   EXPECT_EQ(ImageRequests(), std::vector<std::string>{"/img/" + AssetId(200) + "/sponsor.png"});
   EXPECT_EQ(ReadFile(sponsor), ReadFile(web.path() / ("img/" + AssetId(200) + "/sponsor.png")));
@@ -146,7 +130,6 @@ TEST_F(ImageDownloadsTest, ASponsorLogoWhoseFileIsMissingIsFetchedAgain) {
 }
 
 TEST_F(ImageDownloadsTest, BrokenMissingFailedOrRefusedCachedPicturesAreFetchedAgain) {
-  MakePackButtons();
   ConfigureAndSettle();
   const std::string u0 = dm->configsPacks[0]->uniqueId;
   const std::string u1 = dm->configsPacks[1]->uniqueId;
@@ -156,7 +139,6 @@ TEST_F(ImageDownloadsTest, BrokenMissingFailedOrRefusedCachedPicturesAreFetchedA
   std::filesystem::remove(dataDir / (u1 + ".png"));
   std::filesystem::remove(dataDir / (dm->configHTHButtons[0].uniqueId + ".png"));
   server.SetRoute("/img/" + AssetId(300) + "/tile.png", {.status = 404});
-  MakePackButtons();
   ConfigureAndSettle();
   EXPECT_EQ(PictureHeight(0), 0);
   EXPECT_EQ(engine::prefs::GetInt(PackRecord("p0")), 0);
@@ -170,7 +152,6 @@ TEST_F(ImageDownloadsTest, BrokenMissingFailedOrRefusedCachedPicturesAreFetchedA
   // A stored path that would leave the data directory counts as no file.
   server.ClearRoutes();
   engine::prefs::SetString("downloaded_p1_packImageBgURL", "../" + u1 + ".png");
-  MakePackButtons();
   ConfigureAndSettle();
   EXPECT_EQ(ImageRequests(),
             (std::vector<std::string>{packImages[0], packImages[1], "/img/" + AssetId(300) + "/tile.png"}));

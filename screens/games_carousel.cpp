@@ -1,0 +1,140 @@
+#include "screens/games_carousel.hpp"
+
+#include <string>
+
+#include "bridge/zizedarurer.hpp"
+#include "engine/log.hpp"
+#include "engine/prefs.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/scroll_rect.hpp"
+#include "engine/world.hpp"
+#include "framework/ui/button_animator.hpp"
+#include "screens/games_hero_carousel.hpp"
+#include "screens/games_ui.hpp"
+#include "screens/lobby_keys.hpp"
+
+namespace com::kelvane::glowtide {
+
+using utils::State;
+namespace log = engine::log;
+
+namespace {
+constexpr std::string_view kGamesObject = "Games";
+constexpr std::string_view kGamesHeroCarouselObject = "GamesHeroCarousel";
+constexpr std::size_t kGameIdPrefix = 10;
+}  // namespace
+
+void GamesCarousel::OnAssetsLoaded() {
+  items = applicationData->gamesList;
+  Carousel::OnAssetsLoaded();
+  if (OnItemsLoaded.HasListeners()) OnItemsLoaded.Raise();
+}
+
+void GamesCarousel::OnStateChange(State s) {
+  if (s == State::Games)
+    PreloadFirst();
+  else if (s == State::Stickers || s == State::DayOfShow)
+    hasPreloadedFirst = false;
+}
+
+// The rail's cells are built only by OrganizeListOfGames.
+void GamesCarousel::Init() {}
+
+void GamesCarousel::DispatchOnItemSelected() {
+  if (OnItemSelected.HasListeners()) OnItemSelected.Raise(GetSelectedItem());
+}
+
+void GamesCarousel::DispatchStateChanged() {
+  if (OnStateChanged.HasListeners()) OnStateChanged.Raise(currentState);
+}
+
+void GamesCarousel::DispatchOnItemsLoaded() {
+  if (OnItemsLoaded.HasListeners()) OnItemsLoaded.Raise();
+}
+
+void GamesCarousel::SetContent() {
+  log::Info("=>GamesCarousel::SetContent()");
+  // The old content goes at once, so the new cells are the only ones counted.
+  if (content) engine::World::DestroyImmediate(&content->gameObject());
+  engine::GameObject* fresh = engine::Templates::Instantiate(contentTemplate, viewportGO.get());
+  if (fresh == nullptr) {
+    log::Error("=>GamesCarousel::SetContent() no content template [" + contentTemplate + "]");
+    content = nullptr;
+    return;
+  }
+  content = &engine::ui::RectTransform::Ensure(*fresh);
+  engine::GameObject* games = engine::World::FindIncludingInactive(kGamesObject);
+  auto* screen = games != nullptr ? games->GetComponent<GamesUI>() : nullptr;
+  if (screen != nullptr && screen->gamesCarousel)
+    if (auto* scroll = screen->gamesCarousel->GetComponent<engine::ui::ScrollRect>()) scroll->content = content;
+}
+
+void GamesCarousel::OrganizeListOfGames(const std::vector<std::string>& configuredGamesList) {
+  RemoveAll();
+  configuredGames = configuredGamesList;
+  for (const std::string& id : configuredGamesList)
+    for (const BundleMetaRef& record : items)
+      if (record && record->id == id) AddItem(record);
+  // The trailing cell only follows configured games: with none (or no game list) the rail stays empty.
+  if (!configuredGamesList.empty() && !items.empty()) AddItem(items.back());
+  lastSelection = -1;
+  if (reverseOrder) SetNormalizedPosition(engine::Vec2(1.0f, 0.0f));
+  UpdateItemsForPosition(NormalizedPosition());
+  hasInit = true;
+  currentState = ui::CarouselState::Selected;
+  CheckForEmptyItems();
+}
+
+void GamesCarouselItem::OnStateChange(State s) {
+  if (s == State::Games) ShowStartButton();
+}
+
+void GamesCarouselItem::ShowStartButton() {
+  if (startButton) startButton->gameObject().SetActive(meta && !meta->locked);
+}
+
+void GamesCarouselItem::OnItemClick() {
+  StartIfCentred("OnItemClick()");
+  CarouselItem::OnItemClick();
+}
+
+void GamesCarouselItem::OnGameStartClick() {
+  if (ui::Carousel* rail = carousel.get()) rail->SetLastSelection();
+  StartIfCentred("OnGameStartClick()");
+  CarouselItem::OnItemClick();
+}
+
+void GamesCarouselItem::StartIfCentred(const std::string& caller) {
+  auto* rail = dynamic_cast<GamesCarousel*>(carousel.get());
+  if (rail == nullptr) return;
+  const int k = GetIndex();
+  const std::string prefix = "=>GamesCarouselItem::" + caller;
+  log::Info(prefix + " base.GetIndex[" + std::to_string(k) + "] lastSelection[" + std::to_string(rail->lastSelection) +
+            "]");
+  if (rail->lastSelection + 1 != k) {
+    log::Info(prefix + " SCROLL");
+    return;
+  }
+  if (k >= static_cast<int>(rail->configuredGames.size()) + 1 || !meta) {
+    log::Info(prefix + " IGNORE");
+    return;
+  }
+  log::Info(prefix + " CLICK");
+  engine::GameObject* heroObject = engine::World::Find(kGamesHeroCarouselObject);
+  auto* heroes = heroObject != nullptr ? heroObject->GetComponent<ui::GamesHeroCarousel>() : nullptr;
+  if (heroes == nullptr) return;
+  // The hero cell of the game this cell shows, whatever the configuration's order.
+  ui::GamesHeroCarouselItem* hero = heroes->FindCell(meta->id);
+  if (hero == nullptr) {
+    log::Warning(prefix + " no hero cell for [" + meta->id + "]");
+    return;
+  }
+  if (!hero->startButton || !hero->startButton->enabled()) return;
+  engine::prefs::SetString(lobby_keys::kSelectedGame, meta->id);
+  engine::prefs::Save();
+  const std::string page = "Game Menu Tile_" + (meta->id.size() > kGameIdPrefix ? meta->id.substr(kGameIdPrefix) : "");
+  if (auto* tracker = Zizedarurer::Instance()) tracker->Track(page, {{"pageName", page}});
+  hero->OnStartButtonGamePress();
+}
+
+}  // namespace com::kelvane::glowtide

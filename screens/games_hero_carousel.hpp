@@ -1,0 +1,156 @@
+#pragma once
+// The two passive carousels of the games menu that follow the rail: the hero carousel (one hero picture
+// and start button per game) and the indicator carousel (one small cell per game). Both hold the whole
+// game list in list order, copy the rail's normalised scroll position whenever it moves, rebuild when the
+// rail has taken its records, and re-sync at the end of the frame of a deep link to a game. A hero cell's
+// start raises GamesHeroCarouselItem::OnItemSelected, which the games screen follows.
+#include <string>
+#include <vector>
+
+#include "content/bundle_meta.hpp"
+#include "engine/event.hpp"
+#include "engine/math.hpp"
+#include "engine/object.hpp"
+#include "engine/routine.hpp"
+#include "framework/image_loader.hpp"
+#include "framework/state/state_machine.hpp"
+#include "framework/ui/carousel_base.hpp"
+
+namespace engine::ui {
+class Image;
+class RectTransform;
+class ScrollRect;
+}  // namespace engine::ui
+namespace com::kelvane::animation {
+class ButtonAnimator;
+}
+namespace com::kelvane::glowtide {
+class GamesCarousel;
+}
+
+namespace com::kelvane::ui {
+
+class Carousel;
+
+// What the hero and indicator cells share.
+class GamesCellBase : public engine::Component {
+ public:
+  using GameSelected = engine::Event<glowtide::BundleMetaRef>;
+
+  engine::Weak<engine::ui::Image> heroImage;
+  glowtide::BundleMetaRef meta;
+  engine::Weak<Carousel> carousel;
+  engine::Weak<engine::ui::RectTransform> rt;
+  bool isHeroLoaded = false;
+  bool isGame = false;
+
+  virtual void UpdateStyle(float scale, float alpha);
+  virtual void InitWithMeta(glowtide::BundleMetaRef m, Carousel* c);
+  virtual void Show() = 0;
+  void OnStateChange(utils::State s);
+  void OnContentUnlocked(glowtide::BundleMetaRef m);
+  void OnStartButtonGamePress() { DispatchOnItemSelected(); }
+  void DispatchOnItemSelected();
+  std::string GetHero() const;
+  void LoadHero();
+  void OnHeroLoaded(utils::SpriteRef sprite);
+  void SetHeroImage(const utils::SpriteRef& sprite);
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+  virtual GameSelected& Selected() = 0;
+
+ private:
+  engine::Connection state_;
+  engine::Connection unlocked_;
+};
+
+class GamesHeroCarouselItem : public GamesCellBase {
+ public:
+  engine::Weak<animation::ButtonAnimator> startButton;
+  inline static GameSelected OnItemSelected;
+  engine::Weak<engine::GameObject> gamestandardHero;
+  engine::Weak<engine::GameObject> gameBaseball;
+  engine::Weak<engine::GameObject> gameFootball;
+  engine::Weak<engine::GameObject> gameWhackAMole;
+  engine::Weak<engine::GameObject> gameBasketball;
+  engine::Weak<engine::GameObject> gameSlime;
+  engine::Weak<engine::GameObject> gameComingSoon;
+
+  void InitWithMeta(glowtide::BundleMetaRef m, Carousel* c) override;
+  void Show() override { ShowStartButton(); }
+  void ShowStartButton();
+
+ protected:
+  void OnDestroy() override;
+  GameSelected& Selected() override { return OnItemSelected; }
+
+ private:
+  engine::Connection start_;
+};
+
+class GamesIndicatorCarouselItem : public GamesCellBase {
+ public:
+  inline static GameSelected OnItemSelected;
+
+  void InitWithMeta(glowtide::BundleMetaRef m, Carousel* c) override;
+  void Show() override;
+
+ protected:
+  GameSelected& Selected() override { return OnItemSelected; }
+};
+
+// A carousel that follows the games rail, with cells of type Cell. The rail must be given at creation.
+template <typename Cell>
+class GamesFollowerCarousel : public CarouselBase {
+ public:
+  explicit GamesFollowerCarousel(glowtide::GamesCarousel* rail) : gamesCarousel(rail) {}
+
+  engine::Weak<glowtide::GamesCarousel> gamesCarousel;
+  // Index i is the cell of the game list's record i.
+  std::vector<engine::Weak<Cell>> gameList;
+  bool isElastic = false;
+  engine::Weak<engine::ui::ScrollRect> scrollRectMaster;
+
+  void AddItem(glowtide::BundleMetaRef meta) override;
+  void UpdateItemsForPosition(engine::Vec2 position) override;
+  void Init();
+  void OnScroll(engine::Vec2 newPosition);
+  void OnContentDeepLinked(glowtide::BundleMetaRef meta);
+  engine::Routine MatchMasterDeepLink();
+  float GetNormalizedFloatWithLimits(float f) const;
+  // The live cell of the game `id`; none when the carousel holds no such game.
+  Cell* FindCell(const std::string& id) const;
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+  // The falloff's centre for a position.
+  virtual float CentreFor(engine::Vec2 position) const;
+
+ private:
+  void MatchMaster();
+  engine::Connection scrolled_;
+  engine::Connection loaded_;
+  engine::Connection deepLinked_;
+};
+
+class GamesHeroCarousel : public GamesFollowerCarousel<GamesHeroCarouselItem> {
+ public:
+  using GamesFollowerCarousel::GamesFollowerCarousel;
+};
+
+class GamesIndicatorCarousel : public GamesFollowerCarousel<GamesIndicatorCarouselItem> {
+ public:
+  using GamesFollowerCarousel::GamesFollowerCarousel;
+  void UpdateDimensions() override;
+
+ protected:
+  float CentreFor(engine::Vec2 position) const override { return GetRelativeToPosition(position); }
+};
+
+extern template class GamesFollowerCarousel<GamesHeroCarouselItem>;
+extern template class GamesFollowerCarousel<GamesIndicatorCarouselItem>;
+
+}  // namespace com::kelvane::ui

@@ -1,0 +1,166 @@
+#include "screens/pack_button_scrollable_list.hpp"
+
+#include <string>
+
+#include "content/application_data.hpp"
+#include "content/data_manager.hpp"
+#include "content/download/online_downloader.hpp"
+#include "engine/log.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/world.hpp"
+#include "screens/pack_button_setup.hpp"
+
+namespace com::kelvane::glowtide {
+
+namespace log = engine::log;
+
+namespace {
+void SetActive(const engine::Weak<engine::GameObject>& go, bool active) {
+  if (go) go->SetActive(active);
+}
+
+const PackConfig* PackAt(std::size_t i) {
+  const DataManager* dm = DataManager::Instance();
+  if (dm == nullptr || i >= dm->configsPacks.size()) return nullptr;
+  return dm->configsPacks[i].get();
+}
+
+bool Hidden(std::size_t i) {
+  const PackConfig* pack = PackAt(i);
+  return pack != nullptr && pack->state == ApplicationData::HIDDEN;
+}
+}  // namespace
+
+void PackButtonScrollableList::Start() {
+  packImage_ = com::quenbury::glowtide::OnlineDownloader::OnPackImageDownloadCompleted.Connect(
+      Life(), [this](PackConfigRef meta) { PackBackgroundHasBeenDownloaded(std::move(meta)); });
+}
+
+void PackButtonScrollableList::OnDestroy() { packImage_.Reset(); }
+
+PackButtonSetup* PackButtonScrollableList::Button(int packId) const {
+  if (packId < 0 || static_cast<std::size_t>(packId) >= buttonList.size()) return nullptr;
+  engine::GameObject* go = buttonList[static_cast<std::size_t>(packId)].get();
+  return go != nullptr ? go->GetComponent<PackButtonSetup>() : nullptr;
+}
+
+void PackButtonScrollableList::CreatePackButtons(int numPacks) {
+  for (auto& go : buttonList)
+    if (go) engine::World::DestroyImmediate(go.get());
+  buttonList.clear();
+  for (int a = 0; a < numPacks; ++a) {
+    const PackConfig* pack = PackAt(static_cast<std::size_t>(a));
+    if (pack == nullptr) {
+      log::Error("=>PackButtonScrollableList::CreatePackButtons, no pack record [" + std::to_string(a) + "]");
+      break;
+    }
+    const bool small = pack->btnSize == "single";
+    engine::GameObject* go =
+        engine::Templates::Instantiate(small ? packButtonTemplate : packButtonBigTemplate, buttonListContent.get());
+    PackButtonSetup* button = go != nullptr ? go->GetComponent<PackButtonSetup>() : nullptr;
+    if (button == nullptr) {
+      log::Error("=>PackButtonScrollableList::CreatePackButtons, no pack button template");
+      if (go != nullptr) engine::World::DestroyImmediate(go);
+      break;
+    }
+    // Sessions and tests press a pack's button by its name.
+    go->name = "PackButton_" + pack->id;
+    button->ratio = small ? 0.6f : 1.0f;
+    button->SetButtonRatio();
+    go->SetActive(true);
+    SetActive(button->numToDlSticker, false);
+    if (auto* t = button->title.get()) t->text = pack->title;
+    if (auto* t = button->titleGrey.get()) t->text = pack->title;
+    button->id = pack->id;
+    button->packID = a;
+    button->packsUI = packsUI;
+    button->meta = DataManager::Instance()->configsPacks[static_cast<std::size_t>(a)];
+    SetActive(button->namePlateGrey, false);
+    SetActive(button->namePlate, pack->packImage_bg.empty());
+    button->SetBannerScaling();
+    if (pack->state == ApplicationData::ACTIVE) {
+      SetActive(button->collectable, false);
+      SetActive(button->comingSoon, false);
+      button->collectableFlag = button->comingSoonFlag = false;
+    } else if (pack->state == ApplicationData::COMING_SOON) {
+      SetActive(button->collectable, false);
+      SetActive(button->comingSoon, true);
+      SetActive(button->newSticker, false);
+      button->collectableFlag = false;
+      button->comingSoonFlag = true;
+    } else if (pack->state == ApplicationData::COLLECTABLE) {
+      const bool toWin = !pack->packHasBeenCollected;
+      SetActive(button->collectable, toWin);
+      SetActive(button->comingSoon, false);
+      if (toWin) SetActive(button->newSticker, false);
+      button->collectableFlag = toWin;
+      button->comingSoonFlag = false;
+    }
+    go->transform().localScale = engine::Vec3(1.0f);
+    go->transform().localPosition = engine::Vec3(0.0f);
+    go->SetActive(false);
+    buttonList.emplace_back(go);
+  }
+  LayOutColumn();
+}
+
+// The content's column layout: the buttons one under the other from the top, hidden packs taking no room.
+void PackButtonScrollableList::LayOutColumn() {
+  constexpr float kSpacing = 20.0f;
+  float y = kSpacing;
+  for (std::size_t i = 0; i < buttonList.size(); ++i) {
+    engine::GameObject* go = buttonList[i].get();
+    if (go == nullptr || Hidden(i)) continue;
+    auto& rect = engine::ui::RectTransform::Ensure(*go);
+    rect.anchorMin = rect.anchorMax = engine::Vec2(0.5f, 1.0f);
+    rect.pivot = engine::Vec2(0.5f, 1.0f);
+    rect.SetAnchoredPosition(engine::Vec2(0.0f, -y));
+    y += rect.sizeDelta.y + kSpacing;
+  }
+}
+
+void PackButtonScrollableList::ShowNewStickerForPack(int packId) {
+  if (PackButtonSetup* b = Button(packId)) SetActive(b->newSticker, true);
+}
+
+void PackButtonScrollableList::HideNewStickerForPack(int packId) {
+  if (PackButtonSetup* b = Button(packId)) SetActive(b->newSticker, false);
+}
+
+void PackButtonScrollableList::ShowDownloadStickerForPack(int packId, int count) {
+  PackButtonSetup* b = Button(packId);
+  if (b == nullptr) return;
+  SetActive(b->numToDlSticker, true);
+  if (auto* text = b->badgeCount.get()) text->text = "+" + std::to_string(count);
+}
+
+void PackButtonScrollableList::HideDownloadStickerForPack(int packId) {
+  if (PackButtonSetup* b = Button(packId)) SetActive(b->numToDlSticker, false);
+}
+
+void PackButtonScrollableList::ShowCollectable(int packId) {
+  if (PackButtonSetup* b = Button(packId)) SetActive(b->collectable, true);
+}
+
+void PackButtonScrollableList::HideCollectable(int packId) {
+  if (PackButtonSetup* b = Button(packId)) SetActive(b->collectable, false);
+}
+
+void PackButtonScrollableList::HideComingSoon(int packId) {
+  if (PackButtonSetup* b = Button(packId)) SetActive(b->comingSoon, false);
+}
+
+engine::Routine PackButtonScrollableList::DisplayButton() {
+  for (std::size_t i = 0; i < buttonList.size(); ++i)
+    if (!Hidden(i)) co_await engine::WaitForSeconds(0.1);
+  // Together, in one frame, once every visible pack has had its tenth of a second.
+  for (std::size_t i = 0; i < buttonList.size(); ++i)
+    if (!Hidden(i)) SetActive(buttonList[i], true);
+}
+
+void PackButtonScrollableList::PackBackgroundHasBeenDownloaded(PackConfigRef) {
+  StartRoutine(DisplayButton(), "DisplayButton");
+}
+
+}  // namespace com::kelvane::glowtide
