@@ -1,5 +1,5 @@
 // The screens kept across loads, on a canvas of their own: the sticker screen with its rail, the pack
-// button list, the clue-hunt tiles, the 3D-sticker award popup and both download prompts; the notices on
+// button list, the clue-hunt tiles, the collection popups and both download prompts; the notices on
 // a kept canvas above every other.
 // A sticker route downloads from whatever scene is loaded, so everything the data manager holds is here.
 #include <array>
@@ -14,8 +14,8 @@
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/world.hpp"
 #include "framework/boot/global_element.hpp"
-#include "framework/ui/scale_animator.hpp"
 #include "hunt/hth_button_setup.hpp"
+#include "scenes/dos_scene.hpp"
 #include "scenes/download_prompts.hpp"
 #include "scenes/notification_popups.hpp"
 #include "scenes/scene_names.hpp"
@@ -110,11 +110,6 @@ void AddHthTiles(GameObject* canvas, DataManager& dm) {
   }
 }
 
-void AddAwardPopup(GameObject* canvas, DataManager& dm) {
-  GameObject* popup = Stretched(names::kPopup3DStickerAwarded, canvas);
-  popup->AddComponent<com::kelvane::animation::ScaleAnimator>()->resetOnInit = true;
-  dm.popup3DStickerAwarded = popup;
-}
 }  // namespace
 
 namespace scene_parts {
@@ -135,7 +130,7 @@ void AddKeptScreens(DataManager& dataManager) {
   AddStickerScreen(canvas);
   AddPackButtons(canvas, dataManager);
   AddHthTiles(canvas, dataManager);
-  AddAwardPopup(canvas, dataManager);
+  BuildCollectionPopups(canvas, dataManager);
   BuildDownloadPrompts(canvas);
   BuildNotificationPopups(AddKeptCanvas(names::kNoticesCanvas, kNoticesSortingOrder));
 }

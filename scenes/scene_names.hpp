@@ -46,7 +46,6 @@ inline constexpr std::string_view kDataManagerObject = "DataManager";
 inline constexpr std::string_view kPackButtonList = "PackButtonList";
 inline constexpr std::string_view kStickerButton = "StickerButton";
 inline constexpr std::string_view kHthTiles = "HTHTiles";
-inline constexpr std::string_view kPopup3DStickerAwarded = "Popup3DStickerAwarded";
 
 // The AR objects of the lobby, markers and day-of-show scenes.
 inline constexpr std::string_view kArControllerObject = "ARController";
@@ -73,12 +72,6 @@ inline constexpr std::string_view kFootballDirectionPointTemplate = "FootballDir
 
 // The lobby's objects.
 inline constexpr std::string_view kPacksPromptSwitchObject = "PacksPromptSwitch";
-
-// Day-of-show overlays the on-site notice touches, when the day-of-show scene has them.
-inline constexpr std::string_view kDosInstructionsUI = "DOSInstructionsUI";
-inline constexpr std::string_view kDosInstructionsPanel = "Instructions";
-inline constexpr std::string_view kDosMainUI = "DOSMainUI";
-inline constexpr std::string_view kDosCloseButton = "CloseButton";
 
 // Object templates of the authored content, named by the asset bundles' template assets.
 inline constexpr std::string_view kWhackAMoleTemplate = "WhackAMoleGame";
