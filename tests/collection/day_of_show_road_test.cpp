@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "collection/pack_collection_sender.hpp"
+#include "collection/pack_popups.hpp"
+#include "content/data_manager.hpp"
 #include "engine/qr/scanner.hpp"
 #include "engine/screen.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "scenes/dos_scene.hpp"
+#include "showday/dos_modes.hpp"
 #include "tests/collection/dos_fixture.hpp"
 #include "tests/support/qr_fixture.hpp"
 
@@ -230,6 +233,81 @@ TEST_F(DayOfShowRoad, TheImageTargetSendsPellamOnceInTheLobby) {
   EXPECT_TRUE(Up(BadgePopup()));
   EXPECT_EQ(BadgePopup()->messageText->text, "You unlocked TITLE[Pellam] ID[bonus_sticker] DOS TRIGGER ID[pellam]");
   EXPECT_TRUE(Logged("=========================>DetectImage::OnTrackingLost"));
+}
+
+TEST_F(DayOfShowRoad, TheHostsDosModeShowsTheLiveTileInTheLobbyThreeTenthsLater) {
+  EnterLobby();
+  Lines({R"({"action":"ontilepublish","data":{"id":"none","mode":"dos"}})", "@frames 1"});
+  DosModes* modes = DosModes::Instance();
+  EXPECT_EQ(modes->modeCurrent, DosModes::Mode::Live);
+  EXPECT_TRUE(Named(names::kLiveModeTile)->activeSelf());
+  EXPECT_FALSE(Named(names::kPreModeTile)->activeSelf());
+  EXPECT_FALSE(Named(names::kDayModeTile)->activeSelf());
+  EXPECT_TRUE(modes->liveModeButtonAnimator->isHidden);
+  Lines({"@seconds 0.25"});
+  EXPECT_TRUE(modes->liveModeButtonAnimator->isHidden);
+  Lines({"@seconds 0.5"});
+  EXPECT_FALSE(modes->liveModeButtonAnimator->isHidden);
+
+  // Outside the lobby a mode only waits for the next showing.
+  EnterScanner();
+  Lines({R"({"action":"ontilepublish","data":{"id":"none","mode":"pre"}})", "@frames 1"});
+  EXPECT_EQ(modes->modeCurrent, DosModes::Mode::PreShow);
+  Lines({R"({"action":"ontilepublish","data":{"id":"none","mode":"later"}})", "@frames 1"});
+  EXPECT_EQ(modes->modeCurrent, DosModes::Mode::PreShow);
+}
+
+TEST_F(DayOfShowRoad, APackTriggerShowsThePackThenItsBadgesAndContinueClosesTheCamera) {
+  EnterScanner();
+  auto* sender = gt::PackCollectedSender::Instance();
+  auto* collected = Find<gt::PackCollectedUI>();
+  auto* overview = Find<gt::PackStickerCollectionUI>();
+  // A trigger no configured pack carries opens nothing.
+  sender->SendNotificationMessage("NO-SUCH-PACK");
+  Lines({"@seconds 5"});
+  EXPECT_FALSE(Up(collected));
+  EXPECT_FALSE(Up(overview));
+
+  sender->SendNotificationMessage("BONUS-PACK");
+  EXPECT_EQ(Stored("collectedbonus_pack"), 1);
+  EXPECT_EQ(Sent(Track("AR Successful Trigger", "AR Success_bonus_pack")), 1);
+  Lines({"@seconds 1"});
+  ASSERT_TRUE(Up(collected));
+  EXPECT_EQ(collected->titleText->text, "Bonus");
+  Lines({"@seconds 2.9"});
+  EXPECT_TRUE(Up(collected));
+  Lines({"@seconds 0.6"});
+  EXPECT_FALSE(Up(collected));
+  EXPECT_FALSE(Up(overview));
+  Lines({"@seconds 1"});
+  ASSERT_TRUE(Up(overview));
+  // One sticker: the first layout only.
+  for (std::size_t k = 0; k < gt::PackStickerCollectionUI::kLayouts; ++k)
+    EXPECT_EQ(overview->stickerBadgeParents[k]->activeSelf(), k == 0) << k;
+  EXPECT_EQ(overview->stickerBadges[0][0]->meta->id, "bonus_sticker");
+
+  flags::StoreInt(flags::kAlreadyCollected, 1);
+  Lines({"@press PackOverviewContinueButton", "@seconds 1"});
+  EXPECT_FALSE(Up(overview));
+  EXPECT_EQ(Stored(flags::kAlreadyCollected), 0);
+  EXPECT_EQ(Current(), State::Iddle);
+  EXPECT_EQ(Sent(R"({"action":"close","data":[]})"), 1);
+}
+
+TEST_F(DayOfShowRoad, AnAwardNamesTheStickerStoresItAndContinueClosesTheCamera) {
+  EnterScanner();
+  gt::Pack3DAwardedSender::Instance()->SendNotificationMessage("bonus_sticker");
+  EXPECT_TRUE(gt::ApplicationData::Shared().HasBeenCollected("bonus_sticker"));
+  EXPECT_EQ(gt::DataManager::Instance()->collectableStickerId, "bonus_sticker");
+  auto* award = Find<gt::Pack3DAwardUI>();
+  Lines({"@seconds 1"});
+  ASSERT_TRUE(Up(award));
+  EXPECT_EQ(award->messageText->text, "You unlocked Pellam");
+  EXPECT_EQ(award->badgeUI->meta->id, "bonus_sticker");
+  Lines({"@press AwardContinueButton", "@seconds 1"});
+  EXPECT_FALSE(Up(award));
+  EXPECT_EQ(Current(), State::Iddle);
+  EXPECT_EQ(Sent(R"({"action":"close","data":[]})"), 1);
 }
 
 }  // namespace

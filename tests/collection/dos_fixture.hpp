@@ -1,7 +1,7 @@
 #pragma once
 // The app booted on the shipped data with a day-of-show configuration: one pack of six badges (3D
-// stickers whose files are cached already) whose last is the prize, and before it a pack the first badge's bonus
-// content names, whose one sticker the image target's trigger collects. Host messages and session lines go in; stdout's host messages and the logs come out.
+// stickers whose files are cached already) whose last is the prize, and before it a pack (with a pack trigger) the first
+// badge's bonus content names, whose one sticker the image target's trigger collects. Host messages and session lines go in; stdout's host messages and the logs come out.
 #include <sstream>
 #include <string>
 #include <vector>
@@ -56,7 +56,7 @@ class DosFixture : public app_test::BootFixture {
     std::string stickers;
     for (const Badge& b : SixBadges()) stickers += (stickers.empty() ? "" : ",") + StickerJson(b);
     return R"({"action":"config","data":{"games":[],"packs":[)"
-           R"({"id":"bonus_pack","title":"Bonus","state":"active","stickers":[)"
+           R"({"id":"bonus_pack","title":"Bonus","state":"active","dos_trigger_id":"BONUS-PACK","stickers":[)"
            R"({"id":"bonus_sticker","title":"Pellam","state":"collectable","type":"3d","dos_trigger_id":"pellam"}]},)"
            R"({"id":"gala_pack","title":"Gala badges","state":"active","stickers":[)" +
            stickers + "]}]}}";
