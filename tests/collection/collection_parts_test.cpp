@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "devtools/debug_button_base.hpp"
 #include "engine/http.hpp"
 #include "engine/json.hpp"
+#include "engine/paths.hpp"
+#include "engine/prefs.hpp"
 #include "engine/runtime.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -216,6 +219,49 @@ TEST_F(CollectionParts, AwardPicturesShowForEveryEntryOfTheirStickerId) {
     for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(popup->awardImage[i]->activeSelf(), shown[i]) << id << i;
     EXPECT_EQ(popup->is3DstickerAwarded, shown[0] || shown[1]) << id;
     EXPECT_EQ(popup->stickerId, id);
+  }
+}
+
+TEST_F(CollectionParts, PackPicturesAreReadOnlyFromTheCacheOrTheDataFolder) {
+  const auto json = engine::json::Document::Parse(R"({"id":"p","state":"active","stickers":[]})");
+  auto pack = std::make_shared<gt::PackConfig>(json->Root());
+  auto* tile = World::Create("PackTile")->AddComponent<ui::CollectedPackUI>();
+  const std::string cache = engine::paths::PersistentDataPath();
+  struct Case {
+    int cached;
+    std::string stored, configured;
+    std::optional<std::string> read;
+  };
+  const Case cases[] = {
+      {1, "C/pack.png", "", cache + "/C/pack.png"},
+      {1, "../../etc/passwd", cache + "/C/pack.png", std::nullopt},
+      {1, "/etc/passwd", "", std::nullopt},
+      {0, "", cache + "/C/pack.png", cache + "/C/pack.png"},
+      {0, "", "/etc/passwd", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored + " " + c.configured);
+    engine::prefs::SetInt("downloaded_PackImage_p", c.cached);
+    engine::prefs::SetString("downloaded_p_packImageBgURL", c.stored);
+    pack->packImage_bgPath = c.configured;
+    tile->InitWithData(pack);
+    EXPECT_EQ(tile->PicturePath(), c.read);
+  }
+}
+
+TEST_F(CollectionParts, ASponsorPictureThatIsNotFetchedLeavesThePlaceholder) {
+  glowtide::testing::RefusingPort port;
+  auto* popup = World::Create("BadgePopup")->AddComponent<gt::PackCollectionUI>();
+  popup->img = World::Create("Sponsor", &popup->gameObject())->AddComponent<engine::ui::Image>();
+  popup->placeHolder = std::make_shared<engine::ui::Sprite>();
+  for (const std::string& url : {std::string("file:///etc/hostname"), std::string("ftp://127.0.0.1/s.png"),
+                                "http://127.0.0.1:" + std::to_string(port.Port()) + "/s.png"}) {
+    SCOPED_TRACE(url);
+    popup->img->sprite = popup->placeHolder;
+    popup->LoadSponsorImage(url);
+    engine::Runtime::RunSeconds(2.0);
+    EXPECT_EQ(popup->img->sprite, popup->placeHolder);
+    EXPECT_EQ(sink->Contains("not a web address[" + url + "]"), !url.starts_with("http"));
   }
 }
 

@@ -139,6 +139,8 @@ TEST_F(DayOfShowRoad, TheSameCodeTwiceBeforeTheChainEndsCollectsOnce) {
 
 TEST_F(DayOfShowRoad, ATriggerNoBadgeCarriesLeavesTheScannerArmed) {
   EnterScanner();
+  // As the scanner leaves it after a read.
+  flags::StoreInt(flags::kIgnoreScanning, 1);
   gt::PackCollectionSender::Instance()->SendNotificationMessage("NOBODY");
   Lines({"@seconds 1"});
   EXPECT_EQ(Stored(flags::kIgnoreScanning), 0);
