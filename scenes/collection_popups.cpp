@@ -8,6 +8,7 @@
 #include "content/data_manager.hpp"
 #include "engine/render/particle_system.hpp"
 #include "engine/world.hpp"
+#include "framework/boot/global_element.hpp"
 #include "scenes/dos_scene.hpp"
 #include "scenes/dos_scene_parts.hpp"
 
@@ -24,6 +25,8 @@ const Vec2 kSlotSize(160.0f, 160.0f);
 
 CamConfetti* AddConfetti() {
   GameObject* go = engine::World::Create(std::string(names::kCamConfetti));
+  // Kept with the popups that start it.
+  go->AddComponent<com::kelvane::utils::GlobalElement>();
   auto* confetti = go->AddComponent<CamConfetti>();
   auto* system = engine::World::Create("Confetti", go)->AddComponent<engine::render::ParticleSystem>();
   system->main.loop = false;

@@ -234,6 +234,8 @@ TEST_F(DayOfShowRoad, TheImageTargetSendsPellamOnceInTheLobby) {
   EXPECT_EQ(Sent(Track("AR Successful Trigger", "AR Success_bonus_sticker")), 1);
   EXPECT_TRUE(Up(BadgePopup()));
   EXPECT_EQ(BadgePopup()->messageText->text, "You unlocked TITLE[Pellam] ID[bonus_sticker] DOS TRIGGER ID[pellam]");
+  // The popup and its confetti outlived the loads from the boot scene to the lobby.
+  EXPECT_TRUE(BadgePopup()->confetti);
   EXPECT_TRUE(Logged("=========================>DetectImage::OnTrackingLost"));
 }
 
