@@ -1,7 +1,8 @@
 #include "bridge/notification_qr_ui.hpp"
 
 #include "bridge/deep_linker.hpp"
-#include "framework/ui/animator_utils.hpp"
+#include "collection/collection_popup.hpp"
+#include "showday/dos_screens.hpp"
 
 namespace com::kelvane::glowtide {
 
@@ -12,16 +13,15 @@ void NotificationQrUI::Start() {
 void NotificationQrUI::ShowNotification(const std::string& message) {
   SetMessage(message);
   Show();
-  if (engine::GameObject* overlay = dosInstructionUI.get())
-    com::kelvane::animation::AnimatorUtils::HideAnimationsInObject(overlay, nullptr);
+  if (DOSIntructionsUI* instructions = dOSIntructionsUI.get()) instructions->Hide();
 }
 
 void NotificationQrUI::OnContinueButtonPress() {
   HideThen([] {
     if (DeepLinker* linker = DeepLinker::Instance()) linker->StartDeepLinkToQrCodeReader();
   });
-  if (engine::GameObject* button = dosCloseButton.get()) button->SetActive(true);
-  if (engine::GameObject* panel = dosInstructions.get()) panel->SetActive(true);
+  SetCloseButton(dosMainUI.get(), true);
+  SetInstructions(dOSIntructionsUI.get(), true);
   RearmScanners();
 }
 

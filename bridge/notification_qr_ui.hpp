@@ -8,15 +8,16 @@
 
 namespace com::kelvane::glowtide {
 
+class DOSIntructionsUI;
+class DOSMainUI;
+
 class NotificationQrUI : public NotificationPopup {
  public:
-  // Set by the scene. The day-of-show overlays join with the day-of-show
-  // screens; until then the scene gives the objects this popup touches: the
-  // scanning instructions overlay (hidden through its animators), that
-  // overlay's instruction panel and the main overlay's close button.
-  engine::Weak<engine::GameObject> dosInstructionUI;
-  engine::Weak<engine::GameObject> dosInstructions;
-  engine::Weak<engine::GameObject> dosCloseButton;
+  // Set by the day-of-show scene as it loads: the scanning instructions
+  // (hidden when the notice opens, their instructions object switched back on
+  // by Continue) and the main overlay, whose close button Continue restores.
+  engine::Weak<DOSIntructionsUI> dOSIntructionsUI;
+  engine::Weak<DOSMainUI> dosMainUI;
   // Nothing sets it.
   std::string deepLinkContentId;
 

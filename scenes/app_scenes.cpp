@@ -11,12 +11,12 @@
 #include "engine/audio.hpp"
 #include "ar/ar_target.hpp"
 #include "ar/ar_tick.hpp"
-#include "bridge/notification_qr_ui.hpp"
 #include "engine/ar/tracking.hpp"
 #include "engine/camera.hpp"
 #include "framework/ui/scale_animator.hpp"
 #include "engine/world.hpp"
 #include "framework/boot/idle_mode.hpp"
+#include "scenes/dos_scene.hpp"
 #include "scenes/lobby_scene.hpp"
 #include "scenes/scene_names.hpp"
 #include "scenes/scene_parts.hpp"
@@ -102,29 +102,12 @@ void BuildArScene() {
 void BuildLobbyScene() {
   BuildArScene();
   lobby_scene::AddLobbyScreens();
-}
-
-engine::GameObject* FindChild(engine::GameObject* parent, std::string_view name) {
-  engine::Transform* child = parent != nullptr ? parent->transform().Find(name) : nullptr;
-  return child != nullptr ? &child->gameObject() : nullptr;
-}
-
-// The kept on-site notice touches the day-of-show overlays of this scene, those that exist.
-void SetOnSiteNoticeOverlays() {
-  auto* notice = engine::World::FindFirst<NotificationQrUI>(true);
-  if (notice == nullptr) return;
-  if (engine::GameObject* overlay = engine::World::FindIncludingInactive(scene_names::kDosInstructionsUI)) {
-    notice->dosInstructionUI = overlay;
-    notice->dosInstructions = FindChild(overlay, scene_names::kDosInstructionsPanel);
-  }
-  if (engine::GameObject* button = FindChild(engine::World::FindIncludingInactive(scene_names::kDosMainUI),
-                                              scene_names::kDosCloseButton))
-    notice->dosCloseButton = button;
+  BuildDosLobby();
 }
 
 void BuildDayOfShowScene() {
   BuildArScene();
-  SetOnSiteNoticeOverlays();
+  BuildDosScanner();
 }
 
 void BuildIdleScene() {

@@ -1,6 +1,6 @@
 // The screens kept across loads, on a canvas of their own: the sticker screen with its rail and the
-// sticker-unlocked popup, the pack button list, the clue-hunt tiles, the 3D-sticker award popup and both
-// download prompts; the notices on a kept canvas above every other.
+// sticker-unlocked popup, the pack button list, the games and packs menus, the clue-hunt tiles, the
+// collection popups and both download prompts; the notices on a kept canvas above every other.
 // A sticker route downloads from whatever scene is loaded, so everything the data manager holds is here.
 #include <array>
 #include <string>
@@ -11,8 +11,8 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/world.hpp"
 #include "framework/boot/global_element.hpp"
-#include "framework/ui/scale_animator.hpp"
 #include "hunt/hth_button_setup.hpp"
+#include "scenes/dos_scene.hpp"
 #include "scenes/download_prompts.hpp"
 #include "scenes/lobby_scene.hpp"
 #include "scenes/notification_popups.hpp"
@@ -66,11 +66,6 @@ void AddHthTiles(GameObject* canvas, DataManager& dm) {
   }
 }
 
-void AddAwardPopup(GameObject* canvas, DataManager& dm) {
-  GameObject* popup = Stretched(names::kPopup3DStickerAwarded, canvas);
-  popup->AddComponent<com::kelvane::animation::ScaleAnimator>()->resetOnInit = true;
-  dm.popup3DStickerAwarded = popup;
-}
 }  // namespace
 
 namespace scene_parts {
@@ -92,7 +87,7 @@ void AddKeptScreens(DataManager& dataManager) {
   AddPackButtons(canvas, dataManager);
   lobby_scene::AddMenuScreens(canvas, dataManager);
   AddHthTiles(canvas, dataManager);
-  AddAwardPopup(canvas, dataManager);
+  BuildCollectionPopups(canvas, dataManager);
   BuildDownloadPrompts(canvas);
   BuildNotificationPopups(AddKeptCanvas(names::kNoticesCanvas, kNoticesSortingOrder));
 }

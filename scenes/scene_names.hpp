@@ -46,7 +46,6 @@ inline constexpr std::string_view kDataManagerObject = "DataManager";
 inline constexpr std::string_view kPackButtonList = "PackButtonList";
 inline constexpr std::string_view kStickerButton = "StickerButton";
 inline constexpr std::string_view kHthTiles = "HTHTiles";
-inline constexpr std::string_view kPopup3DStickerAwarded = "Popup3DStickerAwarded";
 
 // The AR objects of the lobby, markers and day-of-show scenes.
 inline constexpr std::string_view kArControllerObject = "ARController";
@@ -111,12 +110,6 @@ inline constexpr std::string_view kPacksCloseButton = "PacksCloseButton";
 // A pack's button is named "PackButton_" + the pack's id.
 inline constexpr std::string_view kPackButtonTemplate = "PackButton";
 inline constexpr std::string_view kPackButtonBigTemplate = "PackButtonBig";
-
-// Day-of-show overlays the on-site notice touches, when the day-of-show scene has them.
-inline constexpr std::string_view kDosInstructionsUI = "DOSInstructionsUI";
-inline constexpr std::string_view kDosInstructionsPanel = "Instructions";
-inline constexpr std::string_view kDosMainUI = "DOSMainUI";
-inline constexpr std::string_view kDosCloseButton = "CloseButton";
 
 // Object templates of the authored content, named by the asset bundles' template assets.
 inline constexpr std::string_view kWhackAMoleTemplate = "WhackAMoleGame";

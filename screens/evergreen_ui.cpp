@@ -20,6 +20,7 @@
 #include "framework/ui/button_animator.hpp"
 #include "screens/lobby_keys.hpp"
 #include "screens/mandatory_download_question.hpp"
+#include "showday/dos_modes.hpp"
 
 namespace com::kelvane::glowtide {
 
@@ -151,7 +152,7 @@ engine::Routine EvergreenUI::StartDelayed() {
 }
 
 void EvergreenUI::Show() {
-  // The show-mode tiles under the lobby are refreshed by their owner before they show.
+  if (DosModes* modes = DosModes::Instance()) modes->UpdateButtonVisibility();
   AnimatorUtils::ShowAnimatonsInObject(&gameObject(), nullptr);
   NativeBridge* bridge = NativeBridge::Instance();
   if (hthPlayLiveNow) hthPlayLiveNow->SetActive(bridge != nullptr && bridge->isHTHLive);

@@ -11,6 +11,7 @@
 #include "framework/ui/button_animator.hpp"
 #include "screens/mandatory_download_question.hpp"
 #include "screens/pack_button_scrollable_list.hpp"
+#include "showday/dos_modes.hpp"
 
 namespace com::kelvane::glowtide {
 
@@ -97,7 +98,7 @@ void PacksUI::MarkButtons() {
 
 void PacksUI::Show() {
   log::Info("1.=>PacksUI:Show()");
-  // The show-mode tiles are refreshed by their owner before they show.
+  if (DosModes* modes = DosModes::Instance()) modes->UpdateButtonVisibility();
   AnimatorUtils::ShowAnimatonsInObject(&gameObject(), nullptr);
 }
 

@@ -1,6 +1,7 @@
 // Writes the demo content that `glowtide --demo-content` serves: one small pack of three 2D stickers,
 // each in a folder named by its 36-character asset id with its two thumbnails, its sprite sheet and its
-// sound, the pack's background and sponsor images, and the connectivity probe's file. The output is
+// sound, the pack's background and sponsor images, the connectivity probe's file, and the picture of an
+// on-site event's QR code that the demo session puts in front of the camera. The output is
 // committed; run tools/make_demo_content.sh after changing this program.
 #include <sndfile.h>
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "engine/image.hpp"
+#include "tests/support/qr_fixture.hpp"
 
 namespace fs = std::filesystem;
 
@@ -78,6 +80,8 @@ constexpr Sticker kStickers[] = {
 };
 constexpr const char* kPackBackgroundId = "5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6eb0";
 constexpr const char* kSponsorId = "5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6eb1";
+// The trigger id the demo session's first badge carries.
+constexpr const char* kEventCode = "GALA-1";
 
 bool Check(bool ok, const fs::path& path) {
   if (!ok) std::fprintf(stderr, "make_demo_content: cannot write %s\n", path.c_str());
@@ -114,6 +118,8 @@ int main(int argc, char** argv) {
   ok &= Check(engine::image::WritePng(Picture(64, 32, 1, white, &sun), root / kSponsorId / "sponsor.png"),
               root / kSponsorId / "sponsor.png");
   std::ofstream(root / "probe.txt") << "ok\n";
+  ok &= Check(engine::image::WritePng(glowtide::testing::QrPicture(kEventCode, 640, 480), root / "event_code.png"),
+              root / "event_code.png");
 
   for (const auto& entry : fs::recursive_directory_iterator(root))
     if (entry.is_regular_file())

@@ -10,7 +10,7 @@ if [ ! -f "$build/libgt_engine.a" ]; then
 fi
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-g++ -std=c++20 -Wall -Wextra -Werror -Iengine/include tools/make_demo_content.cpp "$build/libgt_engine.a" \
-  $(pkg-config --libs libpng libturbojpeg sndfile) -o "$out/make_demo_content"
+g++ -std=c++20 -Wall -Wextra -Werror -I. -Iengine/include tools/make_demo_content.cpp tests/support/qr_fixture.cpp \
+  "$build/libgt_engine.a" $(pkg-config --libs libpng libturbojpeg sndfile libqrencode) -o "$out/make_demo_content"
 rm -rf data/demo
 "$out/make_demo_content" data/demo

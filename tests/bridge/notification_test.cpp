@@ -19,6 +19,7 @@
 #include "framework/state/state_machine.hpp"
 #include "framework/ui/scale_animator.hpp"
 #include "scenes/notification_popups.hpp"
+#include "showday/dos_screens.hpp"
 #include "tests/bridge/bridge_fixture.hpp"
 
 using namespace com::kelvane::glowtide;
@@ -150,16 +151,20 @@ TEST_F(NotificationTest, DayOfShowNoticeShowsThenContinueTakesTheDayOfShowRoute)
 }
 
 TEST_F(NotificationTest, RefusedCodeNoticeContinueRearmsTheScannersAndReturnsToIt) {
-  // The day-of-show scene's overlays, as that scene sets them.
-  engine::GameObject* overlay = engine::World::Create("DOSInstructions", canvas);
+  // The day-of-show scene's scanning instructions and main overlay, as that scene sets them.
+  auto* instructionsUI = engine::World::Create("DOSInstructions", canvas)->AddComponent<DOSIntructionsUI>();
+  engine::GameObject* overlay = engine::World::Create("Panel", &instructionsUI->gameObject());
   overlay->AddComponent<com::kelvane::animation::ScaleAnimator>();
   engine::GameObject* panel = engine::World::Create("Instructions", overlay);
-  engine::GameObject* close = engine::World::Create("DOSClose", canvas);
-  popups.qr->dosInstructionUI = overlay;
-  popups.qr->dosInstructions = panel;
-  popups.qr->dosCloseButton = close;
+  instructionsUI->instructions = panel;
+  auto* mainUI = engine::World::Create("DOSMain", canvas)->AddComponent<DOSMainUI>();
+  engine::GameObject* close = engine::World::Create("DOSClose", &mainUI->gameObject());
+  mainUI->closeButton = close;
   EnterState(State::DayOfShow);
   Run(0.5);
+  // Over what the day-of-show scene set as it loaded.
+  popups.qr->dOSIntructionsUI = instructionsUI;
+  popups.qr->dosMainUI = mainUI;
   panel->SetActive(false);
   close->SetActive(false);
   StoreScanFlags(1);

@@ -1,0 +1,91 @@
+#include "collection/collection_popup.hpp"
+
+#include "collection/dos_flags.hpp"
+#include "content/application_data.hpp"
+#include "content/data_manager.hpp"
+#include "bridge/deep_linker.hpp"
+#include "engine/log.hpp"
+#include "framework/audio/audio_manager.hpp"
+#include "framework/ui/animator_utils.hpp"
+#include "showday/dos_screens.hpp"
+
+namespace com::kelvane::glowtide {
+
+namespace {
+using com::kelvane::animation::AnimatorUtils;
+}  // namespace
+
+bool CollectionPopup::IsShown() const {
+  for (auto* animator : AnimatorUtils::GetAnimators(&gameObject()))
+    if (!animator->isHidden) return true;
+  return false;
+}
+
+void CollectionPopup::Show() { ShowThen(nullptr); }
+void CollectionPopup::Hide() { HideThen(nullptr); }
+
+void CollectionPopup::ShowNotificationWithDeepLink(const std::string& message, const std::string& contentId) {
+  deepLinkContentId = contentId;
+  if (auto* text = MessageText()) text->text = message;
+  Show();
+}
+
+void CollectionPopup::ShowThen(Callback onShown) {
+  const engine::Weak<CollectionPopup> self(this);
+  AnimatorUtils::ShowAnimatonsInObject(&gameObject(), onShown ? Callback([self, onShown] {
+    if (self) onShown();
+  })
+                                                              : Callback());
+}
+
+void CollectionPopup::HideThen(Callback then) {
+  const engine::Weak<CollectionPopup> self(this);
+  AnimatorUtils::HideAnimationsInObject(&gameObject(), then ? Callback([self, then] {
+    if (self) then();
+  })
+                                                            : Callback());
+}
+
+void CollectionPopup::PlaySound(std::string_view soundId) {
+  if (AudioManager* audio = AudioManager::Instance()) audio->PlayOneShot(soundId);
+}
+
+void CollectionPopup::StartConfetti() {
+  if (CamConfetti* c = confetti.get()) c->ConfettiStart();
+}
+
+void CollectionPopup::Bind(const Button& button, Callback action) {
+  if (auto* b = button.get()) buttonConnections_.push_back(b->OnClickFinished.Connect(Life(), std::move(action)));
+}
+
+void SetCloseButton(DOSMainUI* main, bool on) {
+  if (main == nullptr) return;
+  if (engine::GameObject* button = main->closeButton.get()) button->SetActive(on);
+}
+
+void SetInstructions(DOSIntructionsUI* instructions, bool on) {
+  if (instructions == nullptr) return;
+  if (engine::GameObject* go = instructions->instructions.get()) go->SetActive(on);
+}
+
+void SendNotifcationTo(CollectionPopup* popup, const std::string& message, const std::string& deeplink) {
+  if (popup != nullptr)
+    popup->ShowNotificationWithDeepLink(message, deeplink);
+  else
+    engine::log::Error(std::string(kNoNotificationUI));
+}
+
+std::string GetStickerTitleLogged(std::string_view className, const std::string& id) {
+  engine::log::Info("=>" + std::string(className) + "::GetTitleFromId, id[" + id + "]");
+  return ApplicationData::Shared().GetStickerTitleFromId(id).value_or("");
+}
+
+void GoToPackOfCollectableSticker() {
+  dos_flags::StoreInt(dos_flags::kAlreadyCollected, 0);
+  DataManager* dm = DataManager::Instance();
+  if (dm == nullptr) return;
+  if (DeepLinker* linker = DeepLinker::Instance()) linker->SetContentId(dm->collectableStickerId);
+  dm->GoToStickerPackWithStickerId(dm->collectablePackIndex, dm->collectableStickerId);
+}
+
+}  // namespace com::kelvane::glowtide

@@ -1,0 +1,176 @@
+// The collection popups, kept across loads on the kept screens' canvas, each set on its sender, and the
+// camera confetti they start.
+#include <string>
+
+#include "collection/badge_popups.hpp"
+#include "collection/pack_collection_sender.hpp"
+#include "collection/pack_popups.hpp"
+#include "content/data_manager.hpp"
+#include "engine/render/particle_system.hpp"
+#include "engine/world.hpp"
+#include "framework/boot/global_element.hpp"
+#include "scenes/dos_scene.hpp"
+#include "scenes/dos_scene_parts.hpp"
+
+namespace com::kelvane::glowtide {
+
+namespace {
+namespace names = dos_names;
+using engine::GameObject;
+using engine::Vec2;
+using namespace dos_parts;
+
+const Vec2 kTileSize(400.0f, 400.0f);
+const Vec2 kSlotSize(160.0f, 160.0f);
+
+CamConfetti* AddConfetti() {
+  GameObject* go = engine::World::Create(std::string(names::kCamConfetti));
+  // Kept with the popups that start it.
+  go->AddComponent<com::kelvane::utils::GlobalElement>();
+  auto* confetti = go->AddComponent<CamConfetti>();
+  auto* system = engine::World::Create("Confetti", go)->AddComponent<engine::render::ParticleSystem>();
+  system->main.loop = false;
+  confetti->confetti.emplace_back(system);
+  return confetti;
+}
+
+template <typename Tile>
+Tile* AddTile(GameObject* parent) {
+  GameObject* go = Sized(names::kCollectedBadge, parent, kTileSize);
+  auto* tile = go->AddComponent<Tile>();
+  tile->background = Picture("Background", go, kTileSize);
+  tile->spritesheetGO = Filling("Spritesheet", go);
+  tile->thumb = Picture("Thumb", tile->spritesheetGO.get(), kTileSize);
+  tile->overlayGO = Filling("Overlay", go);
+  tile->contentGO = Filling("Content", go);
+  tile->confetti = Picture("Confetti", go, kTileSize);
+  tile->rt = go->GetComponent<engine::ui::RectTransform>();
+  return tile;
+}
+
+com::kelvane::ui::StickerBadgeUI* AddSlot(GameObject* parent, int index) {
+  GameObject* go = Sized(std::string(names::kBadgeSlot) + std::to_string(index), parent, kSlotSize);
+  auto* slot = go->AddComponent<com::kelvane::ui::StickerBadgeUI>();
+  slot->self = go;
+  slot->background = Picture("Background", go, kSlotSize);
+  slot->thumb = Picture("Thumb", go, kSlotSize);
+  slot->rt = go->GetComponent<engine::ui::RectTransform>();
+  return slot;
+}
+
+PackCollectionUI* AddBadgeCollected(GameObject* canvas, CamConfetti* confetti) {
+  auto* popup = Filling(names::kPackCollectionUI, canvas)->AddComponent<PackCollectionUI>();
+  popup->overlayGO = AnimatedPanel(names::kPackCollectionOverlay, &popup->gameObject());
+  GameObject* panel = AnimatedPanel("Panel", &popup->gameObject());
+  popup->singleParent = Filling("SingleTitle", panel);
+  popup->titleTxtSingle = Text("TitleSingle", popup->singleParent.get());
+  popup->doubleParent = Filling("DoubleTitle", panel);
+  popup->titleTxtDoubleL1 = Text("TitleLine1", popup->doubleParent.get());
+  popup->titleTxtDoubleL2 = Text("TitleLine2", popup->doubleParent.get());
+  popup->messageText = Text("Message", panel);
+  popup->img = Picture("SponsorImage", panel, Vec2(300.0f, 120.0f));
+  popup->img->SetEnabled(true);
+  popup->badgeUI = AddTile<com::kelvane::ui::CollectedBadgeUI>(panel);
+  popup->confetti = confetti;
+  popup->continueButtonAnimator = Button(names::kBadgeContinueButton, panel);
+  popup->continueButton = &popup->continueButtonAnimator->gameObject();
+  popup->viewBadgesButtonAnimator = Button(names::kViewBadgesButton, panel);
+  popup->viewBadgesButton = &popup->viewBadgesButtonAnimator->gameObject();
+  popup->adMarkTopRight = Filling("AdMarkTopRight", panel);
+  popup->adSponsor = Filling("AdSponsor", panel);
+  return popup;
+}
+
+PackCurrentCollectionUI* AddCurrentCollection(GameObject* canvas) {
+  auto* popup = Filling(names::kPackCurrentCollectionUI, canvas)->AddComponent<PackCurrentCollectionUI>();
+  GameObject* panel = AnimatedPanel("Panel", &popup->gameObject());
+  popup->messageText = Text("Message", panel);
+  popup->continueButton = Button(names::kCurrentCollectionContinueButton, panel);
+  popup->buttonText = Text("Label", &popup->continueButton->gameObject());
+  GameObject* slots = Filling("Badges", panel);
+  for (std::size_t i = 0; i < PackCurrentCollectionUI::kSlots; ++i) {
+    auto* slot = AddSlot(slots, static_cast<int>(i));
+    popup->stickerBadges[i] = slot;
+    popup->stickerBadgesGO[i] = &slot->gameObject();
+  }
+  return popup;
+}
+
+PackBadgesCompleteRedeemUI* AddCompleteRedeem(GameObject* canvas, CamConfetti* confetti) {
+  auto* popup = Filling(names::kPackBadgesCompleteRedeemUI, canvas)->AddComponent<PackBadgesCompleteRedeemUI>();
+  GameObject* panel = AnimatedPanel("Panel", &popup->gameObject());
+  popup->messageText = Text("Message", panel);
+  popup->continueButton = Button(names::kCompleteRedeemContinueButton, panel);
+  popup->confetti = confetti;
+  return popup;
+}
+
+PackCollectedUI* AddPackCollected(GameObject* canvas, CamConfetti* confetti) {
+  auto* popup = Filling(names::kPackCollectedUI, canvas)->AddComponent<PackCollectedUI>();
+  GameObject* panel = AnimatedPanel("Panel", &popup->gameObject());
+  popup->titleText = Text("Title", panel);
+  popup->badgeUI = AddTile<com::kelvane::ui::CollectedPackUI>(panel);
+  popup->confetti = confetti;
+  return popup;
+}
+
+PackStickerCollectionUI* AddPackOverview(GameObject* canvas) {
+  auto* popup = Filling(names::kPackStickerCollectionUI, canvas)->AddComponent<PackStickerCollectionUI>();
+  GameObject* panel = AnimatedPanel("Panel", &popup->gameObject());
+  popup->continueButton = Button(names::kPackOverviewContinueButton, panel);
+  for (std::size_t k = 0; k < PackStickerCollectionUI::kLayouts; ++k) {
+    GameObject* layout = Filling("Layout" + std::to_string(k + 1), panel);
+    popup->stickerBadgeParents[k] = layout;
+    for (std::size_t j = 0; j <= k; ++j) popup->stickerBadges[k].emplace_back(AddSlot(layout, static_cast<int>(j)));
+  }
+  return popup;
+}
+
+Pack3DAwardUI* AddAward(GameObject* canvas, CamConfetti* confetti) {
+  auto* popup = Filling(names::kPack3DAwardUI, canvas)->AddComponent<Pack3DAwardUI>();
+  GameObject* panel = AnimatedPanel("Panel", &popup->gameObject());
+  popup->messageText = Text("Message", panel);
+  popup->continueButton = Button(names::kAwardContinueButton, panel);
+  popup->badgeUI = AddTile<com::kelvane::ui::CollectedBadgeUI>(panel);
+  popup->confetti = confetti;
+  return popup;
+}
+
+// An opener: a button object of its own, which the popups' flows call.
+template <typename Opener>
+Opener* AddOpener(std::string_view name, GameObject* parent) {
+  GameObject* go = Sized(name, parent, Vec2(1.0f, 1.0f));
+  go->AddComponent<engine::ui::Button>();
+  return go->AddComponent<Opener>();
+}
+}  // namespace
+
+void BuildCollectionPopups(GameObject* canvas, DataManager& dm) {
+  GameObject* root = Filling(names::kCollectionPopups, canvas);
+  CamConfetti* confetti = AddConfetti();
+  auto* badge = AddBadgeCollected(root, confetti);
+  auto* current = AddCurrentCollection(root);
+  auto* redeem = AddCompleteRedeem(root, confetti);
+  auto* packCollected = AddPackCollected(root, confetti);
+  auto* overview = AddPackOverview(root);
+  auto* award = AddAward(root, confetti);
+  auto* currentOpener = AddOpener<DebugPackCurrentCollectionButton>(names::kCurrentCollectionOpener, root);
+  auto* packOpener = AddOpener<DebugPackStickerCollectedButton>(names::kPackStickerCollectedOpener, root);
+
+  if (auto* sender = PackCollectionSender::Instance()) {
+    sender->notificationUI = badge;
+    sender->notification3dAwardUI = redeem;
+    sender->currentCollectionUI = currentOpener;
+  }
+  if (auto* sender = PackCurrentCollectionSender::Instance()) sender->notificationUI = current;
+  if (auto* sender = PackBadgesCompleteRedeemSender::Instance()) sender->notificationUI = redeem;
+  if (auto* sender = PackCollectedSender::Instance()) {
+    sender->notificationUI = packCollected;
+    sender->currentCollectionUI = packOpener;
+  }
+  if (auto* sender = PackStickerCollectionSender::Instance()) sender->notificationUI = overview;
+  if (auto* sender = Pack3DAwardedSender::Instance()) sender->notificationUI = award;
+  dm.popup3DStickerAwarded = &award->gameObject();
+}
+
+}  // namespace com::kelvane::glowtide

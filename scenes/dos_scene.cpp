@@ -1,0 +1,169 @@
+// The day-of-show objects of the lobby and day-of-show scenes, set on the kept managers and popups.
+#include "scenes/dos_scene.hpp"
+
+#include <array>
+#include <string>
+
+#include "bridge/notification_qr_sender.hpp"
+#include "collection/badge_popups.hpp"
+#include "collection/pack_collection_sender.hpp"
+#include "collection/pack_popups.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/raw_image.hpp"
+#include "engine/world.hpp"
+#include "scenes/dos_scene_parts.hpp"
+#include "scenes/scene_parts.hpp"
+#include "showday/dos_modes.hpp"
+#include "showday/dos_screens.hpp"
+#include "showday/dos_triggers.hpp"
+
+namespace com::kelvane::glowtide {
+
+namespace {
+namespace names = dos_names;
+using engine::GameObject;
+using engine::Vec2;
+using engine::World;
+using namespace dos_parts;
+
+// The authored width of an event tile, at which its titles keep their authored scale.
+const Vec2 kTileSize(674.0f, 380.0f);
+
+GameObject* AddCanvas() {
+  GameObject* go = World::Create(std::string(names::kDosCanvas));
+  go->AddComponent<engine::ui::CanvasScaler>();
+  // Under the kept canvas, so the collection popups come up over these screens.
+  go->AddComponent<engine::ui::Canvas>()->sortingOrder = scene_parts::kScreensSortingOrder - 1;
+  return go;
+}
+
+template <typename Screen>
+Screen* AddScreen(std::string_view name, GameObject* canvas, GameObject** panel) {
+  auto* screen = Filling(name, canvas)->AddComponent<Screen>();
+  *panel = AnimatedPanel("Panel", &screen->gameObject());
+  return screen;
+}
+
+// One event tile with its three titles; `index` is its place in the title arrays.
+GameObject* AddTile(std::string_view name, GameObject* parent, DosModes& modes, std::size_t index,
+                    engine::Weak<com::kelvane::animation::AnimatorBase>& animator) {
+  GameObject* tile = Sized(name, parent, kTileSize);
+  tile->AddComponent<engine::ui::Image>()->raycastTarget = false;
+  auto* scale = tile->AddComponent<com::kelvane::animation::ScaleAnimator>();
+  scale->delayShow = 0.1f;
+  animator = scale;
+  modes.gleamcupTitle[index] = World::Create(std::string(names::kGleamcupTitle), tile);
+  modes.glimmerDashTitle[index] = World::Create(std::string(names::kGlimmerDashTitle), tile);
+  modes.comingSoon[index] = World::Create(std::string(names::kComingSoon), tile);
+  tile->SetActive(false);
+  return tile;
+}
+
+void AddModeTiles(GameObject* canvas) {
+  DosModes* modes = DosModes::Instance();
+  if (modes == nullptr) return;
+  GameObject* tiles = World::FindIncludingInactive(names::kModeTiles);
+  if (tiles == nullptr) tiles = Filling(names::kModeTiles, canvas);
+  modes->preModeButton = AddTile(names::kPreModeTile, tiles, *modes, 0, modes->preModeButtonAnimator);
+  modes->dayModeButton = AddTile(names::kDayModeTile, tiles, *modes, 1, modes->dayModeButtonAnimator);
+  modes->liveModeButton = AddTile(names::kLiveModeTile, tiles, *modes, 2, modes->liveModeButtonAnimator);
+  auto* checkIt = Button(names::kLiveCheckItButton, modes->liveModeButton.get());
+  auto* live = modes->liveModeButton->AddComponent<DOSLiveModeUI>();
+  checkIt->OnClickFinished.Connect(live->Life(), [live] { live->OnCheckItButtonPress(); }).Release();
+}
+
+// An intro screen with its Continue and Cancel buttons.
+template <typename Intro>
+void AddIntro(std::string_view name, GameObject* canvas, std::string_view continueName, std::string_view cancelName) {
+  GameObject* panel = nullptr;
+  auto* intro = AddScreen<Intro>(name, canvas, &panel);
+  intro->introScreen = Filling("IntroScreen", panel);
+  intro->overlay = Filling("Overlay", panel);
+  intro->continueButton = Button(continueName, panel, Vec2(220.0f, -300.0f));
+  intro->cancelButton = Button(cancelName, panel, Vec2(-220.0f, -300.0f));
+}
+
+void AddEndScreen(GameObject* canvas) {
+  GameObject* panel = nullptr;
+  auto* end = AddScreen<DOSEndScreenUI>(names::kDosEndScreenUI, canvas, &panel);
+  end->feedButton = Button(names::kDosFeedButton, panel);
+}
+
+void AddMarkerScreens(GameObject* canvas) {
+  AddIntro<MarkersIntroUI>(names::kMarkersIntroUI, canvas, names::kMarkersIntroContinue, names::kMarkersIntroCancel);
+
+  GameObject* panel = nullptr;
+  auto* instructions = AddScreen<MarkersIntructionsUI>(names::kMarkersInstructionsUI, canvas, &panel);
+  instructions->instructionsGO = AnimatedPanel("Instructions", panel);
+  auto* back = Button(names::kMarkersBackButton, panel);
+  back->OnClickFinished.Connect(instructions->Life(), [instructions] { instructions->OnBackButtonPress(); })
+      .Release();
+
+  auto* target = World::Create(std::string(names::kPellamTarget))->AddComponent<DetectImage>();
+  target->targetName = std::string(names::kPellamTarget);
+}
+}  // namespace
+
+void BuildDosLobby() {
+  GameObject* canvas = AddCanvas();
+  AddModeTiles(canvas);
+  AddIntro<DOSIntroUI>(names::kDosIntroUI, canvas, names::kDosIntroContinue, names::kDosIntroCancel);
+  AddMarkerScreens(canvas);
+  AddEndScreen(canvas);
+}
+
+void BuildDosScanner() {
+  GameObject* canvas = AddCanvas();
+  auto* reader = Filling(names::kQrCodeReader, canvas)->AddComponent<QRCodeReader>();
+  // Set before the reader's first frame, which shows and hides them.
+  auto* feed = reader->gameObject().AddComponent<engine::ui::RawImage>();
+  feed->raycastTarget = false;
+  reader->rawImage = feed;
+  reader->loadingObj = Filling("Loading", &reader->gameObject());
+  reader->scanLineObj = Filling(names::kScanLine, &reader->gameObject());
+  reader->scanLineGreenObj = Filling(names::kScanLineGreen, &reader->gameObject());
+
+  GameObject* panel = nullptr;
+  auto* instructions = AddScreen<DOSIntructionsUI>(names::kDosInstructionsUI, canvas, &panel);
+  instructions->instructions = Filling(names::kDosInstructionsPanel, panel);
+  auto* back = Button(names::kDosBackButton, panel);
+  back->OnClickFinished.Connect(instructions->Life(), [instructions] { instructions->OnBackButtonPress(); })
+      .Release();
+
+  auto* main = AddScreen<DOSMainUI>(names::kDosMainUI, canvas, &panel);
+  main->closeButton = Filling(names::kDosCloseButton, panel);
+  // The scene loads for a day-of-show state its screens did not hear.
+  instructions->FollowCurrentState();
+  main->FollowCurrentState();
+
+  if (auto* notice = NotificationQrSender::Instance() ? NotificationQrSender::Instance()->notificationUI.get()
+                                                      : nullptr) {
+    notice->dOSIntructionsUI = instructions;
+    notice->dosMainUI = main;
+  }
+  if (auto* sender = PackCollectionSender::Instance()) {
+    sender->dosMainUI = main;
+    if (auto* popup = sender->notificationUI.get()) {
+      popup->dosMainUI = main;
+      popup->dosInstructions = instructions->instructions;
+      main->collectedPopup = &popup->gameObject();
+    }
+  }
+  if (auto* sender = PackCurrentCollectionSender::Instance())
+    if (auto* popup = sender->notificationUI.get()) {
+      popup->dosMainUI = main;
+      popup->dOSIntructionsUI = instructions;
+      main->currentCollectionPopup = &popup->gameObject();
+    }
+  if (auto* sender = PackBadgesCompleteRedeemSender::Instance())
+    if (auto* popup = sender->notificationUI.get()) {
+      popup->dOSMainUI = main;
+      popup->dOSIntructionsUI = instructions;
+    }
+  if (auto* sender = PackCollectedSender::Instance())
+    if (auto* popup = sender->notificationUI.get()) popup->dosInstructions = instructions->instructions;
+  if (auto* sender = Pack3DAwardedSender::Instance())
+    if (auto* popup = sender->notificationUI.get()) main->awardPopup = &popup->gameObject();
+}
+
+}  // namespace com::kelvane::glowtide

@@ -1,0 +1,54 @@
+#pragma once
+// What the camera sees turned into a day-of-show trigger id for the collection sender: the image target
+// `Pellam_Brackwater` once per handler, and the on-site QR codes the content model accepts.
+#include <optional>
+#include <string>
+
+#include "engine/ar/image_target.hpp"
+#include "engine/event.hpp"
+#include "engine/object.hpp"
+#include "engine/qr/scanner.hpp"
+#include "engine/routine.hpp"
+#include "engine/ui/raw_image.hpp"
+
+class DetectImage : public engine::ar::DefaultTrackableEventHandler {
+ public:
+  static constexpr const char* kPellamTarget = "Pellam_Brackwater";
+  static constexpr const char* kPellamTrigger = "pellam";
+
+  bool showInstruction = true;
+  bool showPopup = false;
+
+ protected:
+  void OnTrackingFound() override;
+  void OnTrackingLost() override;
+};
+
+class QRCodeReader : public engine::Component {
+ public:
+  engine::Weak<engine::ui::RawImage> rawImage;
+  engine::Weak<engine::GameObject> loadingObj, scanLineObj, scanLineGreenObj;
+  std::int32_t ignoreScanning = 0;
+
+  void ScanQRCode();
+  void TestQRCode(const std::string& text);
+  void StopScanning();
+  static std::optional<std::string> GetRearCamName();
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  engine::Routine Opening();
+  engine::Routine PauseBeforeHidingFrame(std::string text);
+  void OnCodeFound(engine::qr::BarcodeFormat format, const std::string& text);
+  void Show();
+  void Hide();
+  void TurnGreen();
+  engine::Connection stateConnection_, foundConnection_, errorConnection_;
+};

@@ -1,0 +1,317 @@
+// The day-of-show road through the app: codes read by the scanner, the image target, the sender's guard
+// and bonus content, and the badge popups' chain back to the scanner or the lobby.
+#include <gtest/gtest.h>
+
+#include "collection/pack_collection_sender.hpp"
+#include "collection/pack_popups.hpp"
+#include "content/data_manager.hpp"
+#include "engine/qr/scanner.hpp"
+#include "engine/screen.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "scenes/dos_scene.hpp"
+#include "showday/dos_modes.hpp"
+#include "tests/collection/dos_fixture.hpp"
+#include "tests/support/qr_fixture.hpp"
+
+namespace {
+
+using namespace dos_test;
+namespace names = gt::dos_names;
+namespace flags = gt::dos_flags;
+
+class DayOfShowRoad : public DosFixture {
+ protected:
+  bool Green() const { return Named(names::kScanLineGreen)->activeSelf(); }
+  bool ScanLine() const { return Named(names::kScanLine)->activeSelf(); }
+  gt::PackCollectionUI* BadgePopup() const { return Find<gt::PackCollectionUI>(); }
+  std::string NoticeText() const {
+    return engine::World::FindIncludingInactive("NotificationQrMessage")->GetComponent<engine::ui::Text>()->text;
+  }
+};
+
+TEST_F(DayOfShowRoad, ScannedCodesAreJudgedAfterHalfASecondOfGreen) {
+  struct Case {
+    const char* code;
+    std::vector<std::string> collected;  // before the scan
+    bool popup;
+    std::string text;  // the badge popup's message, or the notice's
+  };
+  const Case cases[] = {
+      {"SLIME-3", {}, true, "You unlocked TITLE[Ooze Cruise] ID[badge_3] DOS TRIGGER ID[SLIME-3]"},
+      // Accepted by the prize rule in any case; the badge is the one it matched.
+      {"slime-4", {}, true, "You unlocked TITLE[Splat Attack] ID[badge_4] DOS TRIGGER ID[slime-4]"},
+      {"NOT-A-CODE", {}, false, "This QR Code is not used in OOZEGALA"},
+      {"towel", {"badge_1", "badge_2"}, false,
+       "You only collected 2 of 5!\nYou\u2019re almost there! Finish collecting all 5 badges before redeeming your "
+       "prize."},
+      {"towel", {"badge_1", "badge_2", "badge_3", "badge_4", "badge_5", "badge_prize"}, false,
+       "You already claimed your Zezuv Uvadi. The limit is one per person"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    gt::ApplicationData::Shared().ClearCollectableStickers();
+    for (const auto& id : c.collected) Collect(id);
+    EnterScanner();
+    ASSERT_EQ(Current(), State::DayOfShow);
+    ASSERT_EQ(Stored(flags::kIgnoreScanning), 0);
+    Lines({std::string("@qr ") + c.code, "@frames 1"});
+    EXPECT_TRUE(Green());
+    EXPECT_EQ(Stored(flags::kIgnoreScanning), 1);
+    Lines({"@seconds 0.45"});
+    EXPECT_TRUE(Green());
+    EXPECT_FALSE(Up(BadgePopup()));
+    Lines({"@seconds 0.1"});
+    EXPECT_FALSE(Green());
+    EXPECT_FALSE(ScanLine());
+    Lines({"@seconds 1"});
+    EXPECT_EQ(Up(BadgePopup()), c.popup);
+    if (c.popup) {
+      EXPECT_EQ(BadgePopup()->messageText->text, c.text);
+      const std::string id = c.text.substr(c.text.find("ID[") + 3, 7);
+      EXPECT_EQ(Sent(Track("AR Successful Trigger", "AR Success_" + id)), 1);
+      EXPECT_FALSE(Named(names::kDosCloseButton)->activeSelf());
+    } else {
+      EXPECT_EQ(NoticeText(), c.text);
+    }
+    // Still disarmed until a popup re-arms it.
+    EXPECT_EQ(Stored(flags::kIgnoreScanning), 1);
+    // As the popup's or the notice's continue would.
+    BadgePopup()->Hide();
+    flags::StoreInt(flags::kAlreadyCollected, 0);
+    flags::StoreInt(flags::kIgnoreScanning, 0);
+  }
+}
+
+TEST_F(DayOfShowRoad, CodesTwoTenthsApartStartOneConfirm) {
+  EnterScanner();
+  Lines({"@qr SLIME-3", "@seconds 0.2", "@qr SLIME-5", "@seconds 2"});
+  EXPECT_TRUE(Logged("text[SLIME-5] ignoreScanning[1]"));
+  EXPECT_EQ(BadgePopup()->messageText->text, "You unlocked TITLE[Ooze Cruise] ID[badge_3] DOS TRIGGER ID[SLIME-3]");
+  EXPECT_FALSE(gt::ApplicationData::Shared().HasBeenCollected("badge_5"));
+}
+
+TEST_F(DayOfShowRoad, ACodeInTheCameraFeedIsDecodedAndCollected) {
+  glowtide::testing::ScratchDir dir;
+  const auto png = dir.path() / "code.png";
+  ASSERT_TRUE(engine::image::WritePng(glowtide::testing::QrPicture("SLIME-2", 1280, 720), png));
+  EnterScanner();
+  Lines({"@camera-feed " + png.string(), "@seconds 2.5"});
+  EXPECT_TRUE(Up(BadgePopup()));
+  EXPECT_TRUE(gt::ApplicationData::Shared().HasBeenCollected("badge_2"));
+  // Its bonus content, another sticker, is collected with it.
+  EXPECT_TRUE(gt::ApplicationData::Shared().HasBeenCollected("bonus_sticker"));
+}
+
+TEST_F(DayOfShowRoad, WithoutARearCameraOrPermissionNothingIsScannedAndTheFeedIsSquare) {
+  for (const char* setup : {"@cameras front", "@permission camera denied"}) {
+    SCOPED_TRACE(setup);
+    Lines({setup, "@screen 2400 1080"});
+    EnterLobby();
+    EnterScanner();
+    EXPECT_EQ(engine::qr::Scanner::IsScanning(), std::string(setup) == "@permission camera denied");
+    const auto* reader = Named(names::kQrCodeReader)->GetComponent<engine::ui::RectTransform>();
+    EXPECT_EQ(reader->sizeDelta, engine::Vec2(2400.0f, 2400.0f));
+    EXPECT_TRUE(ScanLine());
+    Lines({"@cameras rear,front", "@permission camera granted", "@screen 1080 1920"});
+  }
+}
+
+TEST_F(DayOfShowRoad, TheSameCodeTwiceBeforeTheChainEndsCollectsOnce) {
+  EnterScanner();
+  auto* sender = gt::PackCollectionSender::Instance();
+  sender->SendNotificationMessage("SLIME-1");
+  // The bonus pack is stored as collected before the popup opens.
+  EXPECT_EQ(Stored("collectedbonus_pack"), 1);
+  EXPECT_EQ(Stored(flags::kAlreadyCollected), 1);
+  EXPECT_EQ(engine::prefs::GetString(flags::kCollectedPackName), "gala_pack");
+  EXPECT_EQ(engine::prefs::GetString(flags::kGoToPackThatContainsStickerId), "badge_1");
+  BadgePopup()->Hide();
+  Lines({"@seconds 1"});
+  engine::prefs::SetInt("collectedbonus_pack", 0);
+
+  sender->SendNotificationMessage("SLIME-1");
+  Lines({"@seconds 1"});
+  EXPECT_TRUE(Logged("=>PackCollectionSender::SendNotificationMessage, ERROR, Sticker not recognised id[badge_1]"));
+  EXPECT_EQ(Stored("collectedbonus_pack"), 1);
+  EXPECT_FALSE(Up(BadgePopup()));
+  EXPECT_EQ(Sent(Track("AR Successful Trigger", "AR Success_badge_1")), 2);
+}
+
+TEST_F(DayOfShowRoad, ATriggerNoBadgeCarriesLeavesTheScannerArmed) {
+  EnterScanner();
+  // As the scanner leaves it after a read.
+  flags::StoreInt(flags::kIgnoreScanning, 1);
+  gt::PackCollectionSender::Instance()->SendNotificationMessage("NOBODY");
+  Lines({"@seconds 1"});
+  EXPECT_EQ(Stored(flags::kIgnoreScanning), 0);
+  EXPECT_EQ(Stored(flags::kAlreadyCollected), 0);
+  EXPECT_TRUE(Named(names::kDosCloseButton)->activeSelf());
+  EXPECT_FALSE(Up(BadgePopup()));
+  EXPECT_EQ(Sent(Track("AR Successful Trigger", "AR Success_")), 0);
+}
+
+TEST_F(DayOfShowRoad, ViewBadgesCountsThePackAndContinueEndsAtTheScannerOrThePrizePopup) {
+  struct Case {
+    int collected;  // of the first badges, before the scan of badge 1 (counted in)
+    std::string text;
+    bool redeem;
+  };
+  const Case cases[] = {
+      {3, "You collected 3/5 Badges!\nHead to the Prize Pickup Point when you got \u2018em all!", false},
+      {5,
+       "You collected all the Badges! Scan the final code at the Prize Pickup Point to collect a Zezuv Uvadi! While "
+       "Supplies Last",
+       true},
+      {6, "You collected all 5 Badges and redeemed the towel too!", false},
+  };
+  const auto& badges = SixBadges();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.collected);
+    gt::ApplicationData::Shared().ClearCollectableStickers();
+    for (int i = 1; i < c.collected; ++i) Collect(badges[std::size_t(i)].id);
+    EnterScanner();
+    Lines({"@qr SLIME-1", "@seconds 1.5", "@press ViewBadgesButton", "@seconds 0.3"});
+    auto* current = Find<gt::PackCurrentCollectionUI>();
+    EXPECT_FALSE(Up(current));
+    Lines({"@seconds 1"});
+    ASSERT_TRUE(Up(current));
+    EXPECT_EQ(current->messageText->text, c.text);
+    for (std::size_t i = 0; i < gt::PackCurrentCollectionUI::kSlots; ++i)
+      EXPECT_EQ(current->stickerBadgesGO[i]->activeSelf(), i < 6) << i;
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(current->stickerBadges[i]->meta->id, badges[i].id);
+
+    auto* redeem = Find<gt::PackBadgesCompleteRedeemUI>();
+    Lines({"@press CurrentCollectionContinueButton", "@seconds 0.5"});
+    EXPECT_FALSE(Up(current));
+    EXPECT_EQ(Stored(flags::kAlreadyCollected), 0);
+    if (c.redeem) {
+      EXPECT_EQ(Stored(flags::kIgnoreScanning), 1);
+      EXPECT_FALSE(Named(names::kDosCloseButton)->activeSelf());
+      Lines({"@seconds 0.6"});
+      EXPECT_FALSE(Up(redeem));
+      Lines({"@seconds 0.5"});
+      ASSERT_TRUE(Up(redeem));
+      EXPECT_EQ(redeem->messageText->text,
+                "You collected all the Badges!\nScan the final code at the Prize Pickup Point to collect a Zezuv "
+                "Uvadi!*");
+      Lines({"@press CompleteRedeemContinueButton", "@seconds 1"});
+      EXPECT_EQ(Sent(Track("Badge Set Reward Collection", "Badge Set Reward Collection")), 1);
+    } else {
+      EXPECT_FALSE(Up(redeem));
+    }
+    EXPECT_EQ(Current(), State::DayOfShow);
+    EXPECT_EQ(Stored(flags::kIgnoreScanning), 0);
+    EXPECT_TRUE(Named(names::kDosCloseButton)->activeSelf());
+    EXPECT_TRUE(Named(names::kDosInstructionsPanel)->activeSelf());
+  }
+  // Only the progress text reports the collection screen; the redeemed text reports nothing.
+  EXPECT_EQ(Sent(Track("AR Badge Collection Screen", "AR Badge Collection Screen")), 1);
+  EXPECT_EQ(Sent(Track("Badge Set Completion Screen", "Badge Set Completion Screen")), 1);
+}
+
+TEST_F(DayOfShowRoad, ThePrizesViewBadgesEndsAtTheLobby) {
+  for (std::size_t i = 0; i < 5; ++i) Collect(SixBadges()[i].id);
+  EnterScanner();
+  Lines({"@qr towel", "@seconds 1.5"});
+  ASSERT_TRUE(Up(BadgePopup()));
+  EXPECT_TRUE(BadgePopup()->prizeTriggered);
+  // The prize variant: Continue, no View Badges.
+  EXPECT_TRUE(Named(names::kBadgeContinueButton)->activeSelf());
+  EXPECT_FALSE(Named(names::kViewBadgesButton)->activeSelf());
+  gt::PackCollectionSender::Instance()->OpenCurrentCollectionPopup();
+  EXPECT_FALSE(BadgePopup()->prizeTriggered);
+  Lines({"@seconds 2"});
+  EXPECT_EQ(Current(), State::EverGreen);
+  EXPECT_FALSE(Up(Find<gt::PackCurrentCollectionUI>()));
+  EXPECT_EQ(Sent(Track("AR Successful Trigger Interacted_gala_pack", "AR SuccessOverlay_Continue")), 1);
+}
+
+TEST_F(DayOfShowRoad, TheImageTargetSendsPellamOnceInTheLobby) {
+  EnterLobby();
+  Lines({"@target found Pellam_Brackwater", "@frames 2", "@target lost Pellam_Brackwater", "@frames 2",
+         "@target found Pellam_Brackwater", "@frames 2"});
+  EXPECT_EQ(sink->Count("=>PackCollectionSender::SendNotificationMessage, dosTriggerId[pellam]"), 1);
+  EXPECT_EQ(Sent(Track("AR Successful Trigger", "AR Success_bonus_sticker")), 1);
+  EXPECT_TRUE(Up(BadgePopup()));
+  EXPECT_EQ(BadgePopup()->messageText->text, "You unlocked TITLE[Pellam] ID[bonus_sticker] DOS TRIGGER ID[pellam]");
+  // The popup and its confetti outlived the loads from the boot scene to the lobby.
+  EXPECT_TRUE(BadgePopup()->confetti);
+  EXPECT_TRUE(Logged("=========================>DetectImage::OnTrackingLost"));
+}
+
+TEST_F(DayOfShowRoad, TheHostsDosModeShowsTheLiveTileInTheLobbyThreeTenthsLater) {
+  EnterLobby();
+  Lines({R"({"action":"ontilepublish","data":{"id":"none","mode":"dos"}})", "@frames 1"});
+  DosModes* modes = DosModes::Instance();
+  EXPECT_EQ(modes->modeCurrent, DosModes::Mode::Live);
+  EXPECT_TRUE(Named(names::kLiveModeTile)->activeSelf());
+  EXPECT_FALSE(Named(names::kPreModeTile)->activeSelf());
+  EXPECT_FALSE(Named(names::kDayModeTile)->activeSelf());
+  EXPECT_TRUE(modes->liveModeButtonAnimator->isHidden);
+  Lines({"@seconds 0.25"});
+  EXPECT_TRUE(modes->liveModeButtonAnimator->isHidden);
+  Lines({"@seconds 0.5"});
+  EXPECT_FALSE(modes->liveModeButtonAnimator->isHidden);
+
+  // Outside the lobby a mode only waits for the next showing.
+  EnterScanner();
+  Lines({R"({"action":"ontilepublish","data":{"id":"none","mode":"pre"}})", "@frames 1"});
+  EXPECT_EQ(modes->modeCurrent, DosModes::Mode::PreShow);
+  Lines({R"({"action":"ontilepublish","data":{"id":"none","mode":"later"}})", "@frames 1"});
+  EXPECT_EQ(modes->modeCurrent, DosModes::Mode::PreShow);
+}
+
+TEST_F(DayOfShowRoad, APackTriggerShowsThePackThenItsBadgesAndContinueClosesTheCamera) {
+  EnterScanner();
+  auto* sender = gt::PackCollectedSender::Instance();
+  auto* collected = Find<gt::PackCollectedUI>();
+  auto* overview = Find<gt::PackStickerCollectionUI>();
+  // A trigger no configured pack carries opens nothing.
+  sender->SendNotificationMessage("NO-SUCH-PACK");
+  Lines({"@seconds 5"});
+  EXPECT_FALSE(Up(collected));
+  EXPECT_FALSE(Up(overview));
+
+  sender->SendNotificationMessage("BONUS-PACK");
+  EXPECT_EQ(Stored("collectedbonus_pack"), 1);
+  EXPECT_EQ(Sent(Track("AR Successful Trigger", "AR Success_bonus_pack")), 1);
+  Lines({"@seconds 1"});
+  ASSERT_TRUE(Up(collected));
+  EXPECT_EQ(collected->titleText->text, "Bonus");
+  Lines({"@seconds 2.9"});
+  EXPECT_TRUE(Up(collected));
+  Lines({"@seconds 0.6"});
+  EXPECT_FALSE(Up(collected));
+  EXPECT_FALSE(Up(overview));
+  Lines({"@seconds 1"});
+  ASSERT_TRUE(Up(overview));
+  // One sticker: the first layout only.
+  for (std::size_t k = 0; k < gt::PackStickerCollectionUI::kLayouts; ++k)
+    EXPECT_EQ(overview->stickerBadgeParents[k]->activeSelf(), k == 0) << k;
+  EXPECT_EQ(overview->stickerBadges[0][0]->meta->id, "bonus_sticker");
+
+  flags::StoreInt(flags::kAlreadyCollected, 1);
+  Lines({"@press PackOverviewContinueButton", "@seconds 1"});
+  EXPECT_FALSE(Up(overview));
+  EXPECT_EQ(Stored(flags::kAlreadyCollected), 0);
+  EXPECT_EQ(Current(), State::Iddle);
+  EXPECT_EQ(Sent(R"({"action":"close","data":[]})"), 1);
+}
+
+TEST_F(DayOfShowRoad, AnAwardNamesTheStickerStoresItAndContinueClosesTheCamera) {
+  EnterScanner();
+  gt::Pack3DAwardedSender::Instance()->SendNotificationMessage("bonus_sticker");
+  EXPECT_TRUE(gt::ApplicationData::Shared().HasBeenCollected("bonus_sticker"));
+  EXPECT_EQ(gt::DataManager::Instance()->collectableStickerId, "bonus_sticker");
+  auto* award = Find<gt::Pack3DAwardUI>();
+  Lines({"@seconds 1"});
+  ASSERT_TRUE(Up(award));
+  EXPECT_EQ(award->messageText->text, "You unlocked Pellam");
+  EXPECT_EQ(award->badgeUI->meta->id, "bonus_sticker");
+  Lines({"@press AwardContinueButton", "@seconds 1"});
+  EXPECT_FALSE(Up(award));
+  EXPECT_EQ(Current(), State::Iddle);
+  EXPECT_EQ(Sent(R"({"action":"close","data":[]})"), 1);
+}
+
+}  // namespace
