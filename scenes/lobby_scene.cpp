@@ -242,7 +242,7 @@ void AddGamesMenu(GameObject* canvas) {
   AddFollower<ui::GamesIndicatorCarousel>(names::kGamesIndicatorCarouselObject, panel, rail,
                                           names::kGamesIndicatorCellTemplate, -450.0f, kIndicatorCellSize);
 
-  GameObject* instructions = Box("Instructions", panel, Vec2(0.0f, 600.0f), Vec2(800.0f, 200.0f));
+  GameObject* instructions = Box(names::kGamesInstructionsPanel, panel, Vec2(0.0f, 600.0f), Vec2(800.0f, 200.0f));
   games->instructions = instructions;
   ButtonAnimator* back = PressButton(names::kGamesBackButton, root, Vec2(-440.0f, 860.0f), Vec2(120.0f, 120.0f));
   auto* backAnimator = back->gameObject().AddComponent<ScaleAnimator>();

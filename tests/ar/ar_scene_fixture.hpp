@@ -6,9 +6,11 @@
 #include "ar/ar_anchor_controller.hpp"
 #include "engine/ar/tracking.hpp"
 #include "engine/prefs.hpp"
+#include "engine/world.hpp"
 #include "framework/boot/application_controller.hpp"
 #include "framework/settings/settings.hpp"
 #include "framework/state/state_machine.hpp"
+#include "screens/games_ui.hpp"
 #include "tests/app/boot_fixture.hpp"
 
 namespace ar_test {
@@ -27,6 +29,8 @@ class ArScene : public app_test::BootFixture {
     engine::prefs::SetInt("hasShownEvergreenIntro", 1);
     // The video feature's one-time tooltip, which covers part of the floor in Stickers, has been seen.
     com::kelvane::utils::Settings::Instance()->SetHasShownTooltipNewVideoFeature(true);
+    // The games menu's intro has been seen too: the next game instructions go straight to placement.
+    if (auto* games = engine::World::FindFirst<com::kelvane::glowtide::GamesUI>(true)) games->hasShownEvergreenIntro = true;
   }
   static State Current() { return com::kelvane::utils::StateMachine::Instance()->currentState(); }
   static com::kelvane::ar::ARAnchorController* Controller() {

@@ -16,6 +16,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/event_system.hpp"
 #include "framework/audio/audio_manager.hpp"
+#include "engine/prefs.hpp"
 #include "framework/state/state_machine.hpp"
 #include "framework/ui/scale_animator.hpp"
 #include "scenes/notification_popups.hpp"
@@ -121,6 +122,8 @@ TEST_F(NotificationTest, ADayOfShowTileShowsTheNoticeOnlyAwayFromTheLobbyScanner
 }
 
 TEST_F(NotificationTest, DayOfShowNoticeShowsThenContinueTakesTheDayOfShowRoute) {
+  // The sticker screen's intro has been seen: the placement instructions stay up under the notice.
+  engine::prefs::SetInt("hasShownEvergreenIntro", 1);
   EnterState(State::StickersInstructions);
   StoreScanFlags(1);
   bridge->OnNativeMessage(R"({"action":"ontilepublish","data":{"mode":"dos","id":"dos-tile"}})");
