@@ -1,0 +1,112 @@
+// The sponsor logos on the real AR scene: which logo and watermark objects each state shows, and the
+// bumper's countdown to the sponsor's address.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/bundle_meta.hpp"
+#include "engine/browser.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/world.hpp"
+#include "screens/sponsor_logos.hpp"
+#include "tests/ar/ar_scene_fixture.hpp"
+
+namespace {
+
+using com::kelvane::glowtide::SponsoredLogoUI;
+using ar_test::State;
+
+class SponsorLogos : public ar_test::ArScene {
+ protected:
+  void SetUp() override {
+    ArScene::SetUp();
+    holder = SponsorParent::Find();
+    ASSERT_NE(holder, nullptr);
+    ASSERT_TRUE(holder->sponsoredLogoUI && holder->sponsoredLogoArUI && holder->sponsoredLogoLandscapeArUI);
+  }
+  // The state machine announcing a state, without the frames that would carry the capture flows on.
+  static void Change(State s) { com::kelvane::utils::StateMachine::OnStateChange.Raise(s); }
+  engine::Vec3 PortraitScale() const { return holder->sponsoredLogoArUI->gameObject().transform().localScale; }
+  engine::Vec3 LandscapeScale() const {
+    return holder->sponsoredLogoLandscapeArUI->gameObject().transform().localScale;
+  }
+  static bool Active(const char* name) { return engine::World::Find(name) != nullptr; }
+
+  SponsorParent* holder = nullptr;
+};
+
+TEST_F(SponsorLogos, TheArLogosGrowOnlyWhileTakingAndTheWatermarkShowsOnlyWhileRecording) {
+  const engine::Vec3 zero(0.0f), portrait = SponsorLogoSwitch::kPortraitScale,
+                     landscape = SponsorLogoSwitch::kLandscapeScale;
+  struct Step {
+    int screenW, screenH;
+    State state;
+    engine::Vec3 portraitPlane, landscapePlane;
+    bool logo2d, markPortrait, markLandscape;
+  };
+  const Step steps[] = {
+      {1080, 1920, State::Stickers, zero, zero, true, false, false},
+      {1080, 1920, State::AllowSaveCheck, portrait, zero, false, false, false},
+      {1080, 1920, State::PicturePreview, portrait, zero, false, false, false},  // unchanged
+      {1080, 1920, State::PictureEnd, zero, zero, true, false, false},
+      {1080, 1920, State::VideoRecording, portrait, zero, false, true, false},
+      {1080, 1920, State::PicturePreview, portrait, zero, false, true, false},  // unchanged
+      {1080, 1920, State::EverGreen, portrait, zero, false, false, false},      // planes unchanged
+      {1080, 1920, State::AllowSaveCheckForVideo, zero, zero, true, false, false},
+      // Rotated between two captures: the plane of the new orientation grows; hiding resets both.
+      {1920, 1080, State::VideoRecording, zero, landscape, false, false, true},
+      {1920, 1080, State::VideoConfirmSave, zero, zero, true, false, false},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(s.state)) + " at " + std::to_string(s.screenW));
+    Lines({"@screen " + std::to_string(s.screenW) + " " + std::to_string(s.screenH)});
+    Change(s.state);
+    EXPECT_EQ(PortraitScale(), s.portraitPlane);
+    EXPECT_EQ(LandscapeScale(), s.landscapePlane);
+    EXPECT_EQ(Active("SponsoredLogo"), s.logo2d);
+    EXPECT_EQ(Active("WatermarkARCam"), s.markPortrait);
+    EXPECT_EQ(Active("WatermarkARCamLandscape"), s.markLandscape);
+  }
+}
+
+TEST_F(SponsorLogos, TheTwoDimensionalButtonShowsUntilAPlacedStickerWithoutSponsorClearsTheAddress) {
+  Enter(State::Stickers);
+  EXPECT_TRUE(Active("SponsorButton"));  // no sticker placed yet: the address is unset
+  Enter(State::EverGreen);
+  EXPECT_FALSE(Active("SponsorButton"));
+  holder->ShowContentSponsor(com::kelvane::glowtide::BundleMeta{}, nullptr);
+  Enter(State::Stickers);
+  EXPECT_FALSE(Active("SponsorButton"));
+  EXPECT_EQ(holder->sponsoredLogoUI->sponsorClickthroughURL, std::optional<std::string>(""));
+}
+
+TEST_F(SponsorLogos, TheBumperCountsDownFiveSecondsThenOpensOnlyAWebAddress) {
+  SponsoredLogoUI* logo = holder->sponsoredLogoUI.get();
+  engine::ui::Text* message = engine::World::FindIncludingInactive("DisappearMessage")->GetComponent<engine::ui::Text>();
+  logo->sponsorClickthroughURL = "https://sponsor.example/summer?ref=glowtide";
+  logo->GameSponsorClick();
+  Lines({"@frames 1"});
+  EXPECT_TRUE(Active("BumperDisplay"));
+  EXPECT_EQ(message->text, "The screen will disappear in 5 seconds");
+  Lines({"@seconds 4.9"});
+  EXPECT_TRUE(engine::browser::OpenedURLs().empty());
+  Lines({"@seconds 0.2"});
+  EXPECT_EQ(engine::browser::OpenedURLs(), std::vector<std::string>{"https://sponsor.example/summer?ref=glowtide"});
+  EXPECT_EQ(message->text, "The screen will disappear in 0 seconds");
+  EXPECT_FALSE(Active("BumperDisplay"));
+
+  const char* refused[] = {"javascript:alert(1)", "file:///data/settings.db", "https://", "http://:80/x",
+                           "intent://scan#Intent;end", "", "https://evil.example/a b"};
+  for (const char* url : refused) {
+    SCOPED_TRACE(url);
+    logo->sponsorClickthroughURL = url;
+    logo->GameSponsorClick();
+    Lines({"@seconds 5.1"});
+    EXPECT_FALSE(Active("BumperDisplay"));
+  }
+  EXPECT_EQ(engine::browser::OpenedURLs().size(), 1u);
+  EXPECT_EQ(sink->Count("=>SponsorBumperUI: not opening"), static_cast<int>(std::size(refused)));
+}
+
+}  // namespace
