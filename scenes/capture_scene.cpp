@@ -77,8 +77,8 @@ std::shared_ptr<ui::Sprite> IconSprite(std::string name) {
   return sprite;
 }
 
-com::kelvane::ui::CameraButton* AddShutter(GameObject* screen) {
-  GameObject* shutter = Rect(names::kShutter, screen, Vec2(220, 220), Vec2(0.5f, 0.0f), Vec2(0, 400));
+com::kelvane::ui::CameraButton* AddShutter(GameObject* parent) {
+  GameObject* shutter = Rect(names::kShutter, parent, Vec2(220, 220), Vec2(0.5f, 0.0f), Vec2(0, 380));
   shutter->AddComponent<ui::Image>();
   shutter->AddComponent<ui::Button>();
   GameObject* ring = Stretched("ProgressRing", shutter);
@@ -93,8 +93,9 @@ com::kelvane::ui::CameraButton* AddShutter(GameObject* screen) {
   return button;
 }
 
-void AddModeSelector(GameObject* screen) {
-  GameObject* selectorObject = Rect(names::kModeSelector, screen, Vec2(400, 120), Vec2(0.5f, 0.0f), Vec2(0, 600));
+void AddModeSelector(GameObject* parent) {
+  // Below the shutter, clear of the floor area that placement taps aim at.
+  GameObject* selectorObject = Rect(names::kModeSelector, parent, Vec2(400, 120), Vec2(0.5f, 0.0f), Vec2(0, 100));
   GameObject* background = Rect("ColorBackground", selectorObject, Vec2(200, 120), Vec2(0.5f, 0.5f), Vec2(-100, 0));
   background->AddComponent<ui::Image>()->raycastTarget = false;
   auto* selector = selectorObject->AddComponent<CaptureModeSelector>();
@@ -269,13 +270,15 @@ void AddCaptureObjects(GameObject& arCamera) {
   GameObject* screen = Stretched(names::kPicture, canvas);
   auto* picture = screen->AddComponent<PictureUI>();
   picture->watermark = LoadWatermark();
-  auto* shutter = AddShutter(screen);
+  // The shutter and its mode switch show and hide together, so neither covers other screens' controls.
+  GameObject* shutterGroup = Rect("ShutterGroup", screen, Vec2(400, 560), Vec2(0.5f, 0.0f), Vec2(0, 300));
+  auto* shutter = AddShutter(shutterGroup);
   picture->takePictureButton = shutter;
-  auto* shutterAnimator = shutter->gameObject().AddComponent<animation::ScaleAnimator>();
+  auto* shutterAnimator = shutterGroup->AddComponent<animation::ScaleAnimator>();
   shutterAnimator->scaleDown = 0.0f;
   shutterAnimator->resetOnInit = true;
   picture->takePictureButtonAnimator = shutterAnimator;
-  AddModeSelector(screen);
+  AddModeSelector(shutterGroup);
   AddPhotoViews(screen, *picture);
   AddVideoPanels(screen, *picture);
   AddSponsorObjects(arCamera, canvas, picture->watermark);

@@ -194,3 +194,30 @@ TEST_F(PhotoCapture, AFirstPhotoIsTakenBeforeThePermissionQuestionAndUsedOnceGra
 }
 
 }  // namespace
+
+namespace {
+
+class ShutterVisibility : public capture_test::CaptureScene {
+ protected:
+  bool Pressable(const std::string& name) {
+    answers.str("");
+    Lines({"@buttons"});
+    return Answers().find("@button " + name + "\n") != std::string::npos;
+  }
+};
+
+TEST_F(ShutterVisibility, TheShutterAndItsModeSwitchShowOnlyOnTheStickerScreenOfAPackWithStickers) {
+  EXPECT_TRUE(Pressable("Shutter"));
+  EXPECT_TRUE(Pressable("VideoMode"));
+  Enter(State::EverGreen);
+  Lines({"@seconds 1"});
+  EXPECT_FALSE(Pressable("Shutter"));
+  EXPECT_FALSE(Pressable("PhotoMode"));
+  com::kelvane::glowtide::ApplicationData::Shared().stickersList = {
+      std::make_shared<com::kelvane::glowtide::BundleMetaList>()};
+  Enter(State::Stickers);
+  Lines({"@seconds 1"});
+  EXPECT_FALSE(Pressable("Shutter"));
+}
+
+}  // namespace
