@@ -40,18 +40,25 @@ void PicturePreviewThumb::SetThumbTexture(const engine::render::TextureRef& imag
   if (thumb) thumb->sprite = WholeSprite(image);
 }
 
-void FullScreenPicturePreview::Start() {
-  rt = engine::ui::RectTransform::Of(gameObject());
-  if (engine::Transform* parent = gameObject().transform().parent())
-    parentRT = engine::ui::RectTransform::Of(parent->gameObject());
-  if (overlay) overlayCG = overlay->GetComponent<engine::ui::CanvasGroup>();
+void FullScreenPicturePreview::Bind() {
+  if (!rt) rt = engine::ui::RectTransform::Of(gameObject());
+  if (!parentRT)
+    if (engine::Transform* parent = gameObject().transform().parent())
+      parentRT = engine::ui::RectTransform::Of(parent->gameObject());
+  if (!overlayCG && overlay) overlayCG = overlay->GetComponent<engine::ui::CanvasGroup>();
+}
+
+void FullScreenPicturePreview::Hidden() {
+  Bind();
   SetBackdrop(0.0f);
   if (!thumbRT) engine::log::Error("thumbRT must be set");
-  if (backButton) {
-    back_ = backButton->OnClickFinished.Connect(Life(), [this] { OnBackButtonPress(); });
-    backButton->gameObject().SetActive(false);
-  }
+  if (backButton) backButton->gameObject().SetActive(false);
   if (overlay) overlay->SetActive(false);
+}
+
+void FullScreenPicturePreview::Start() {
+  Bind();
+  if (backButton) back_ = backButton->OnClickFinished.Connect(Life(), [this] { OnBackButtonPress(); });
 }
 
 void FullScreenPicturePreview::OnDestroy() { back_.Reset(); }
@@ -61,6 +68,7 @@ void FullScreenPicturePreview::SetBackdrop(float alpha) {
 }
 
 void FullScreenPicturePreview::SetThumbTexture(const engine::render::TextureRef& image) {
+  Bind();
   if (!image || image->Empty() || !parentRT) return;
   const float r = static_cast<float>(image->width) / static_cast<float>(image->height);
   aspectRatioThumb = r;
@@ -74,6 +82,7 @@ void FullScreenPicturePreview::SetThumbTexture(const engine::render::TextureRef&
 }
 
 void FullScreenPicturePreview::ResetPosition() {
+  Bind();
   if (!rt || !thumbRT) return;
   rt->sizeDelta = thumbRT->sizeDelta;
   rt->gameObject().transform().localPosition = thumbRT->gameObject().transform().localPosition;
@@ -98,6 +107,7 @@ void FullScreenPicturePreview::AnimateIn() {
 }
 
 void FullScreenPicturePreview::AnimateOut() {
+  Bind();
   if (backButton) backButton->gameObject().SetActive(false);
   engine::tween::Kill(gameObject());
   if (!rt || !thumbRT) return;

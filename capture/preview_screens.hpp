@@ -55,13 +55,19 @@ class FullScreenPicturePreview : public engine::Component {
   void AnimateIn();
   void AnimateOut();
   void OnBackButtonPress() { AnimateOut(); }
+  // The state it is created in, once the scene has set its references: backdrop clear, overlay and back
+  // button hidden ("thumbRT must be set" logged when the thumbnail is missing).
+  void Hidden();
 
  protected:
-  // The scene sets the references after creating the component: they are read before the first frame.
+  // The back button is bound when the preview first shows: the capture screen keeps it inactive until then.
   void Start() override;
   void OnDestroy() override;
 
  private:
+  // Its own, its parent's and the backdrop's parts, taken once they can be: the preview may be used before
+  // its first frame.
+  void Bind();
   void SetBackdrop(float alpha);
   engine::Connection back_;
 };

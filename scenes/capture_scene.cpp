@@ -135,10 +135,7 @@ void AddPhotoViews(GameObject* screen, PictureUI& picture) {
   preview->thumbRT = ui::RectTransform::Of(*thumbObject);
   preview->preview = previewImage;
   picture.fullScreenPicturePreview = preview;
-  // The capture screen hides the preview before its first frame, so the preview's own start-up (which
-  // hides these) may not run until the first photo is shown: they start hidden.
-  overlay->SetActive(false);
-  back->gameObject().SetActive(false);
+  preview->Hidden();
 
   GameObject* flash = Stretched(names::kFlash, screen);
   auto* flashImage = flash->AddComponent<ui::Image>();

@@ -12,6 +12,8 @@
 #include "capture/ar_screen_capture.hpp"
 #include "capture/photo_saver.hpp"
 #include "capture/picture_ui.hpp"
+#include "capture/preview_screens.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/media/gallery.hpp"
 #include "engine/paths.hpp"
 #include "engine/screen.hpp"
@@ -218,6 +220,35 @@ TEST_F(ShutterVisibility, TheShutterAndItsModeSwitchShowOnlyOnTheStickerScreenOf
   Enter(State::Stickers);
   Lines({"@seconds 1"});
   EXPECT_FALSE(Pressable("Shutter"));
+}
+
+}  // namespace
+
+namespace {
+
+class PhotoPreview : public capture_test::CaptureScene {};
+
+TEST_F(PhotoPreview, TheThumbnailOpensTheFullScreenPhotoAndItsBackButtonReturnsToThePhotosEnd) {
+  Lines({"@press Shutter", "@frames 8"});
+  Settle();
+  Lines({"@seconds 1"});
+  ASSERT_EQ(Current(), State::PictureEnd);
+  auto* preview = engine::World::FindIncludingInactive("FullScreenPicturePreview")
+                      ->GetComponent<com::kelvane::glowtide::FullScreenPicturePreview>();
+  // A 540 x 960 photo in a 1080 x 1920 screen.
+  EXPECT_FLOAT_EQ(preview->size.x, 1023.75f);
+  EXPECT_FLOAT_EQ(preview->size.y, 1820.0f);
+  EXPECT_FLOAT_EQ(preview->marginR, 28.125f);
+  EXPECT_FLOAT_EQ(preview->marginT, 50.0f);
+
+  Lines({"@press PicturePreviewThumb", "@frames 3"});
+  EXPECT_EQ(Current(), State::PicturePreview);
+  EXPECT_FALSE(engine::World::Find("PreviewBack"));  // not before the grow has ended
+  Lines({"@seconds 0.5"});
+  EXPECT_EQ(preview->rt->sizeDelta, preview->size);
+  Lines({"@press PreviewBack", "@seconds 1"});
+  EXPECT_EQ(Current(), State::PictureEnd);
+  EXPECT_FALSE(engine::World::Find("PreviewOverlay"));
 }
 
 }  // namespace
