@@ -76,10 +76,12 @@ struct App {
     com::kelvane::utils::StateMachine::Instance()->ChangeState(s);
     device->RunFrames(1);
   }
-  static std::size_t Photos(const fs::path& folder) {
+  // Photos announced to the host so far.
+  std::size_t Photos() const {
     std::size_t n = 0;
-    for (const auto& e : fs::directory_iterator(folder))
-      if (e.path().extension() == ".jpg") ++n;
+    const std::string text = out.str();
+    for (std::size_t at = text.find("addtogallery"); at != std::string::npos; at = text.find("addtogallery", at + 1))
+      ++n;
     return n;
   }
 };
@@ -87,22 +89,31 @@ struct App {
 void BM_ShutterTapToJpegWritten1080x1920(benchmark::State& state) {
   App app;
   std::size_t taken = 0;
+  long frames = 0;
   for (auto _ : state) {
     app.device->HandleLine("@press Shutter");
     // Frames until the capture has handed its bytes to the writer, then the write itself.
-    for (int frame = 0; frame < 30 && App::Photos(app.dir.path()) == taken; ++frame) {
-      app.device->RunFrames(1);
-      engine::media::WaitForFileWrites();
-    }
+    for (int frame = 0; frame < 30 && app.Photos() == taken; ++frame, ++frames) app.device->RunFrames(1);
+    engine::media::WaitForFileWrites();
     state.PauseTiming();
-    if (App::Photos(app.dir.path()) != ++taken) state.SkipWithError("no photo written");
+    if (app.Photos() != ++taken) state.SkipWithError("no photo written");
     app.device->HandleLine("@seconds 1");
     app.Enter(State::Sticker);
     app.device->HandleLine("@seconds 0.5");
     state.ResumeTiming();
   }
+  state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ShutterTapToJpegWritten1080x1920)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The share of the first benchmark that is the app's frame loop itself: as many frames on the sticker screen
+// without a capture.
+void BM_StickerScreenFrames(benchmark::State& state) {
+  App app;
+  const long frames = state.range(0);
+  for (auto _ : state) app.device->RunFrames(frames);
+}
+BENCHMARK(BM_StickerScreenFrames)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_TurboJpegDirect540x960(benchmark::State& state) {
   // The frame the capture holds for that screen: half size, with the watermark drawn in.

@@ -1,6 +1,7 @@
 #include "capture/ar_screen_capture.hpp"
 
 #include <cmath>
+#include <cstdint>
 
 #include "engine/screen.hpp"
 #include "framework/kit/singleton.hpp"
@@ -17,6 +18,28 @@ ARScreenCapture* ARScreenCapture::Instance() {
   return KelvaneKit::detail::FindOrCreate<ARScreenCapture>(instance, KelvaneKit::detail::SqsPrefix(),
                                                            "there should never be more than 1 SingletonSQS!");
 }
+
+namespace {
+// The frame at its own size or halved, the two sizes a capture takes, straight from the pixels: each pixel
+// of a half-size copy is the mean of the four it covers. False for any other size.
+bool CopyAtWholeOrHalfSize(const engine::image::Texture& source, engine::image::Texture& target) {
+  const auto column = [](int x) { return static_cast<std::size_t>(x) * 4; };
+  if (source.width == target.width && source.height == target.height) {
+    target.pixels = source.pixels;
+    return true;
+  }
+  if (source.width != 2 * target.width || source.height != 2 * target.height) return false;
+  const std::size_t stride = column(source.width);
+  for (int y = 0; y < target.height; ++y) {
+    const std::uint8_t* top = &source.pixels[static_cast<std::size_t>(2 * y) * stride];
+    const std::uint8_t* bottom = top + stride;
+    std::uint8_t* out = &target.pixels[static_cast<std::size_t>(y) * column(target.width)];
+    for (int x = 0; x < target.width; ++x, top += 8, bottom += 8, out += 4)
+      for (int c = 0; c < 4; ++c) out[c] = static_cast<std::uint8_t>((top[c] + top[c + 4] + bottom[c] + bottom[c + 4] + 2) / 4);
+  }
+  return true;
+}
+}  // namespace
 
 void ARScreenCapture::Capture(TextureRef targetTexture, TextureRef overlayTexture, std::function<void()> done) {
   target = std::move(targetTexture);
@@ -38,7 +61,7 @@ engine::Rect ARScreenCapture::OverlayRect(int screenWidth, int screenHeight, flo
 void ARScreenCapture::OnRenderImage(const engine::image::Texture& source, engine::image::Texture& destination) {
   if (target) {
     TextureRef temporary = engine::render::GetTemporary(target->width, target->height);
-    engine::render::Blit(source, *temporary);
+    if (!CopyAtWholeOrHalfSize(source, *temporary)) engine::render::Blit(source, *temporary);
     const TextureRef previous = engine::render::Active();
     engine::render::SetActive(temporary);
     if (overlay && !overlay->Empty()) {
