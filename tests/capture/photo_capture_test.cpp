@@ -252,3 +252,26 @@ TEST_F(PhotoPreview, TheThumbnailOpensTheFullScreenPhotoAndItsBackButtonReturnsT
 }
 
 }  // namespace
+
+namespace {
+
+class PhotoThumb : public ShutterVisibility {};
+
+TEST_F(PhotoThumb, TheThumbnailShowsThePhotoForThreeSecondsOfTheEnd) {
+  EXPECT_FALSE(Pressable("PicturePreviewThumb"));
+  Lines({"@press Shutter", "@frames 8"});
+  Settle();
+  Lines({"@seconds 1"});
+  ASSERT_EQ(Current(), State::PictureEnd);
+  EXPECT_TRUE(Pressable("PicturePreviewThumb"));
+  auto* thumb = engine::World::Find("PicturePreviewThumb")->GetComponent<engine::ui::Image>();
+  ASSERT_TRUE(thumb->sprite);
+  EXPECT_EQ(thumb->sprite->width, 540);
+  // The end comes with the flash's end, 0.8 s after the capture.
+  Lines({"@seconds 2.5"});
+  EXPECT_TRUE(Pressable("PicturePreviewThumb"));
+  Lines({"@seconds 0.6"});
+  EXPECT_FALSE(Pressable("PicturePreviewThumb"));
+}
+
+}  // namespace
