@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "app/loopback_server.hpp"
 #include "content/bundle_meta.hpp"
+#include "engine/image.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/ui/graphic.hpp"
 #include "engine/browser.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
@@ -107,6 +111,39 @@ TEST_F(SponsorLogos, TheBumperCountsDownFiveSecondsThenOpensOnlyAWebAddress) {
   }
   EXPECT_EQ(engine::browser::OpenedURLs().size(), 1u);
   EXPECT_EQ(sink->Count("=>SponsorBumperUI: not opening"), static_cast<int>(std::size(refused)));
+}
+
+TEST_F(SponsorLogos, APlacedStickersSponsorLogoComesOverHttpOntoTheButtonAndBothArPlanesAndNothingElseIsFetched) {
+  const std::filesystem::path demo = std::filesystem::path(GLOWTIDE_SOURCE_DIR) / "data" / "demo";
+  const std::string logoPath = "/5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6eb1/sponsor.png";
+  glowtide::app::LoopbackServer server(demo);
+  ASSERT_GT(server.Start(), 0);
+  const engine::image::Texture served = engine::image::DecodeFile(demo / logoPath.substr(1));
+
+  com::kelvane::glowtide::BundleMeta meta;
+  meta.sponsor_title = "Demo sponsor";
+  meta.sponsor_clickthrough_url = "https://sponsor.example/";
+  for (const std::string& refused : {std::string("file://") + (demo / logoPath.substr(1)).string(),
+                                     std::string("ftp://127.0.0.1") + logoPath}) {
+    meta.sponsor_image_url = refused;
+    holder->ShowContentSponsor(meta, nullptr);
+    Lines({"@frames 5"});
+  }
+  EXPECT_TRUE(server.RequestLog().empty());
+  EXPECT_EQ(sink->Count("=>Sponsor: not fetching the logo from"), 2);
+
+  meta.sponsor_image_url = server.BaseUrl() + logoPath;
+  holder->ShowContentSponsor(meta, nullptr);
+  auto* plane = holder->sponsoredLogoArUI->gameObject().GetComponent<engine::render::SpriteRenderer>();
+  for (int frame = 0; frame < 600 && plane->sprite == holder->blankSponsor; ++frame) Lines({"@frames 1"});
+  ASSERT_NE(plane->sprite, holder->blankSponsor);
+  EXPECT_EQ(plane->sprite->texture->width, served.width);
+  EXPECT_EQ(holder->sponsoredLogoLandscapeArUI->gameObject().GetComponent<engine::render::SpriteRenderer>()->sprite,
+            plane->sprite);
+  const auto& button = holder->sponsoredLogoUI->thumb->sprite;
+  ASSERT_TRUE(button);
+  EXPECT_EQ(button->width, served.width);
+  EXPECT_EQ(server.RequestLog().size(), 1u);
 }
 
 }  // namespace
