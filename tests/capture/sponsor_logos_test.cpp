@@ -7,7 +7,13 @@
 
 #include "app/loopback_server.hpp"
 #include "content/bundle_meta.hpp"
+#include "content/data_manager.hpp"
+#include "content/download/download_records.hpp"
+#include "content/pack_config.hpp"
+#include "engine/paths.hpp"
+#include "engine/prefs.hpp"
 #include "engine/image.hpp"
+#include "engine/json.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/browser.hpp"
@@ -144,6 +150,36 @@ TEST_F(SponsorLogos, APlacedStickersSponsorLogoComesOverHttpOntoTheButtonAndBoth
   ASSERT_TRUE(button);
   EXPECT_EQ(button->width, served.width);
   EXPECT_EQ(server.RequestLog().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+class PackSponsorImage : public SponsorLogos {};
+
+TEST_F(PackSponsorImage, AStoredLogoPathOutsideTheDownloadCacheIsNotRead) {
+  auto* dm = com::kelvane::glowtide::DataManager::Instance();
+  ASSERT_NE(dm, nullptr);
+  const auto json = engine::json::Document::Parse(R"({"id":"outside","sponsor_image_url":"http://127.0.0.1:1/s.png"})");
+  ASSERT_TRUE(json);
+  auto pack = std::make_shared<com::kelvane::glowtide::PackConfig>(json->Root());
+  ASSERT_TRUE(pack->containsSponsorImage);
+  ASSERT_FALSE(pack->sponsorImage_bg.empty());
+  dm->configsPacks = {pack};
+  com::kelvane::glowtide::ApplicationData::Shared().currentPackId = 0;
+  namespace records = com::quenbury::glowtide::records;
+  const records::ImageKeys keys = records::KeysFor(records::kSponsorImage, pack->id);
+  engine::prefs::SetInt(keys.flag, 1);
+  for (const std::string& stored : {std::string("/etc/passwd"), engine::paths::PersistentDataPath() + "/../x.png"}) {
+    SCOPED_TRACE(stored);
+    engine::prefs::SetString(keys.path, stored);
+    sink->Clear();
+    holder->sponsoredLogoUI->ShowStickers();
+    Lines({"@frames 3"});
+    EXPECT_TRUE(sink->Contains("is not in the download cache"));
+    EXPECT_FALSE(sink->Contains("LoadSponsorImage height"));
+  }
 }
 
 }  // namespace
