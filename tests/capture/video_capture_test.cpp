@@ -10,6 +10,7 @@
 #include "capture/camera_button.hpp"
 #include "capture/video_capture_driver.hpp"
 #include "content/data_manager.hpp"
+#include "engine/input.hpp"
 #include "engine/prefs.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/world.hpp"
@@ -113,6 +114,40 @@ TEST_F(VideoCapture, TheLengthLimitEndsTheRecordingAndAFailedRecorderTellsTheHos
   EXPECT_TRUE(gallery.empty());
   EXPECT_EQ(engine::prefs::GetString("videopath"), "");
   EXPECT_TRUE(sink->Contains("no finished video to hand to the gallery"));
+}
+
+}  // namespace
+
+namespace {
+
+class HeldPress : public VideoCapture {};
+
+TEST_F(HeldPress, SlidingOffTheShutterKeepsRecordingUntilTheFingerLiftsAndBadHoldsAreReported) {
+  const char* bad[] = {"@press Shutter soon", "@press Shutter 1 2", "@press Shutter -1"};
+  for (const char* line : bad) {
+    answers.str("");
+    Lines({line});
+    EXPECT_EQ(Answers().rfind("@error malformed command: ", 0), 0u) << line;
+  }
+  answers.str("");
+  Lines({"@press NoSuchButton 1"});
+  EXPECT_EQ(Answers(), "@error @press: no active UI object named NoSuchButton\n");
+  EXPECT_TRUE(entered.empty());
+
+  // Held in place past the half second, then slid far to the side: still recording until the lift.
+  const engine::Vec2 at(540, 400);  // the shutter's centre on a 1080 x 1920 screen
+  engine::input::FingerDown(50, at);
+  Lines({"@seconds 0.7"});
+  EXPECT_EQ(Count(State::VideoRecording), 1);
+  for (int step = 1; step <= 10; ++step) {
+    engine::input::FingerMove(50, at + engine::Vec2(40.0f * static_cast<float>(step), 0));
+    Lines({"@frames 1"});
+  }
+  Lines({"@seconds 0.5"});
+  EXPECT_EQ(Current(), State::VideoRecording);
+  engine::input::FingerUp(50);
+  Lines({"@frames 6"});
+  EXPECT_EQ(Count(State::AllowSaveCheckForVideo), 1);
 }
 
 }  // namespace
