@@ -40,7 +40,7 @@ void RegisterPermissionCommands(CommandRegistry& registry);
 void RegisterTouchCommands(CommandRegistry& registry);
 // @camera-feed, @screenshot.
 void RegisterRenderCommands(CommandRegistry& registry);
-// @gallery.
+// @gallery, @media-wait.
 void RegisterMediaCommands(CommandRegistry& registry);
 // @ar (the AR tracker's device side) and @anchor.
 void RegisterArCommands(CommandRegistry& registry);

@@ -1,7 +1,11 @@
-// @gallery: how the device's gallery plug-in answers the app's add-image calls.
+// @gallery: how the device's gallery plug-in answers the app's add-image calls. @media-wait: the device's
+// media workers finish what they were given (videos being finished, photos being written), and the next
+// frame delivers their results, so a session does not depend on how fast the machine writes.
 #include "app/commands.hpp"
 #include "app/device.hpp"
+#include "engine/media/file_writer.hpp"
 #include "engine/media/gallery.hpp"
+#include "engine/media/video_recorder.hpp"
 
 namespace com::kelvane::glowtide::app {
 
@@ -14,6 +18,13 @@ void RegisterMediaCommands(CommandRegistry& registry) {
                  engine::media::GalleryPlugin::SetStatus(*status);
                  return true;
                });
+  registry.Add("media-wait", "@media-wait", [](Device& device, const std::vector<std::string>& args) {
+    if (!args.empty()) return false;
+    engine::media::WaitForRecorders();
+    engine::media::WaitForFileWrites();
+    device.RunFrames(1);
+    return true;
+  });
 }
 
 }  // namespace com::kelvane::glowtide::app

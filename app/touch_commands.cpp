@@ -8,6 +8,8 @@
 #include "engine/input.hpp"
 #include "engine/time.hpp"
 #include "engine/ui/event_system.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/world.hpp"
 
 namespace com::kelvane::glowtide::app {
 
@@ -82,10 +84,28 @@ void RegisterTouchCommands(CommandRegistry& registry) {
     return true;
   });
 
-  registry.Add("press", "@press NAME", [](Device& device, const Args& args) {
-    if (args.size() != 1) return false;
-    if (!engine::ui::EventSystem::PressAndRelease(args[0]))
+  // Without S a tap; with S the finger stays on the control for S seconds of game time, then lifts.
+  registry.Add("press", "@press NAME [S]", [](Device& device, const Args& args) {
+    if (args.empty() || args.size() > 2) return false;
+    if (args.size() == 1) {
+      if (!engine::ui::EventSystem::PressAndRelease(args[0]))
+        device.Answer("@error @press: no active UI object named " + args[0]);
+      return true;
+    }
+    const auto seconds = ParseSeconds(args[1]);
+    if (!seconds) return false;
+    engine::GameObject* go = engine::World::Find(args[0]);
+    const engine::ui::RectTransform* rect = go != nullptr ? engine::ui::RectTransform::Of(*go) : nullptr;
+    if (rect == nullptr) {
       device.Answer("@error @press: no active UI object named " + args[0]);
+      return true;
+    }
+    const int finger = NextFinger();
+    engine::input::FingerDown(finger, rect->ScreenRect().center());
+    device.RunFrames(1);
+    const bool held = device.RunGameSeconds(*seconds);
+    Lift(device, finger);
+    if (!held) device.Answer("@error @press: game time stands still");
     return true;
   });
 

@@ -22,6 +22,7 @@
 #include "framework/utils/float_utils.hpp"
 #include "screens/games_ui.hpp"
 #include "screens/stickers_carousel.hpp"
+#include "screens/sponsor_logos.hpp"
 
 namespace com::kelvane::ar {
 
@@ -194,25 +195,22 @@ engine::GameObject* ARObjectLoader::InstantiateFX(const std::string& fxTemplate)
 }
 
 void ARObjectLoader::ChooseSponsor(const BundleMeta& meta) {
-  // The sponsor views join with the sponsor logos; the choice and its log lines stand here.
+  const gt::PackConfig* pack = nullptr;
   if (!meta.sponsor_image_url.empty()) {
     engine::log::Info("=>ARObjectLoader::InstantiateSticker, sponsor image[" + meta.sponsor_image_url + "] title[" +
                       meta.sponsor_title + "] clickthrough[" + meta.sponsor_clickthrough_url + "]");
-    return;
+  } else {
+    engine::log::Info("=>NO INDIVIDUAL STICKER SPONSOR LOGO");
+    auto* downloader = engine::World::FindFirst<com::quenbury::glowtide::OnlineDownloader>(true);
+    const int packId = gt::ApplicationData::Shared().currentPackId;
+    // The pack list may have no entry at the current pack: no pack sponsor then.
+    if (downloader != nullptr && packId >= 0 &&
+        static_cast<std::size_t>(packId) < downloader->PackImagesToBeDownloaded.size())
+      pack = downloader->PackImagesToBeDownloaded[static_cast<std::size_t>(packId)].get();
+    engine::log::Info(pack == nullptr || !pack->containsSponsorImage ? "=>NO PACK SPONSOR LOGO EITHER"
+                                                                      : "=>LOAD PACK SPONSOR LOGO");
   }
-  engine::log::Info("=>NO INDIVIDUAL STICKER SPONSOR LOGO");
-  auto* downloader = engine::World::FindFirst<com::quenbury::glowtide::OnlineDownloader>(true);
-  const int packId = gt::ApplicationData::Shared().currentPackId;
-  // The pack list may have no entry at the current pack: no pack sponsor then.
-  const gt::PackConfig* pack = nullptr;
-  if (downloader != nullptr && packId >= 0 &&
-      static_cast<std::size_t>(packId) < downloader->PackImagesToBeDownloaded.size())
-    pack = downloader->PackImagesToBeDownloaded[static_cast<std::size_t>(packId)].get();
-  if (pack == nullptr || !pack->containsSponsorImage) {
-    engine::log::Info("=>NO PACK SPONSOR LOGO EITHER");
-    return;
-  }
-  engine::log::Info("=>LOAD PACK SPONSOR LOGO");
+  if (SponsorParent* holder = SponsorParent::Find()) holder->ShowContentSponsor(meta, pack);
 }
 
 void ARObjectLoader::InstantiateSticker(const BundleMetaRef& meta) {

@@ -1,18 +1,123 @@
 #pragma once
-// The capture screen on the scene object "Picture". Only the refresh that a
-// new sticker list asks for and the mode icon's event are here so far.
+// The capture screen on the scene object "Picture": carries out the photo and video flows of the
+// application state machine around the save-permission screens. A photo is the AR camera's next frame with
+// the watermark drawn in, saved as a JPEG; a finished video goes to the host's gallery from the path the
+// recorder stored.
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+#include "capture/camera_button.hpp"
+#include "capture/preview_screens.hpp"
+#include "capture/video_capture_driver.hpp"
+#include "content/application_data.hpp"
 #include "engine/event.hpp"
+#include "engine/media/video_player.hpp"
 #include "engine/object.hpp"
+#include "engine/render/texture.hpp"
+#include "engine/routine.hpp"
+#include "framework/state/state_machine.hpp"
+#include "framework/ui/animator_base.hpp"
+#include "framework/ui/carousel.hpp"
+
+#include "engine/ui/graphic.hpp"
+
+namespace engine::ui {
+class Button;
+}  // namespace engine::ui
 
 namespace com::kelvane::glowtide {
 
 class PictureUI : public engine::Component {
  public:
+  using State = utils::State;
   using PictureIconHidden = engine::Event<>;
-  // The photo/video icon has gone; the rail's faded thumb comes back.
+
+  static constexpr float DOWNSCALE_SIZE = 1200.0f;
+  static constexpr float kFlashSeconds = 0.8f;
+  static constexpr double kThumbSeconds = 3.0;
+  static constexpr double kSavedTextureDelay = 0.3;
+  // A capture that has not come back after this much real time gives the frame loop its time back.
+  static constexpr double kCaptureTimeoutSeconds = 2.0;
+
   inline static PictureIconHidden OnPictureIconHidden;
 
-  void Show() {}
+  engine::Weak<engine::ui::Button> picturePreviewButton;
+  engine::Weak<PicturePreviewThumb> picturePreviewThumb;
+  engine::Weak<animation::AnimatorBase> picturePreviewThumbAnimator;
+  engine::Weak<engine::ui::Image> pictureFlash;
+  engine::Weak<ui::CameraButton> takePictureButton;
+  engine::Weak<animation::AnimatorBase> takePictureButtonAnimator;
+  engine::Weak<FullScreenPicturePreview> fullScreenPicturePreview;
+  engine::render::TextureRef watermark;
+  ApplicationData* applicationData = &ApplicationData::Shared();
+  engine::Weak<engine::GameObject> takePictureIcon;
+  std::shared_ptr<engine::ui::Sprite> photoIcon;
+  std::shared_ptr<engine::ui::Sprite> videoIcon;
+  engine::Weak<VideoCaptureDriver> videoRecorder;
+  engine::Weak<VideoPreviewUI> videoPreviewUI;
+  engine::Weak<engine::media::VideoPlayer> videoPlayer;
+  std::string videoPath;
+  bool isRecordingVideo = false;
+  engine::render::TextureRef screenshot;
+  bool isPrecached = false;
+  float speed = 0.1f;
+  float iconVisibleTime = 0.5f;
+  bool showingPreviewThumb = false;
+  double previewShowTime = 0.0;
+
+  // The photo's file name: PICTURE_NAME, "_", the local time as yy-MM-dd-hh-mm-ss on the 12-hour clock.
+  static std::string PictureName(const std::string& prefix, const std::tm& local);
+  // The first of `name`, `name`_1, `name`_2... under which no photo is saved or being saved.
+  static std::string FreePictureName(const std::string& name);
+  // The capture texture's size for a screen of that size.
+  static engine::Vec2 CaptureSize(int screenWidth, int screenHeight);
+
+  void Show();
+  void Hide();
+  void OnStateChange(State currentState);
+  void OnCarouselStateChanged(ui::CarouselState carouselState);
+  void OnTakePictureButtonPress();
+  void OnStartRecordingPress();
+  void OnEndRecordingPress();
+  void OnPicturePreviewButtonPress();
+  void ShowPictureIcon();
+  void OnImageSaved(const std::string& obj);
+  void OnVideoPreviewSaveSelected();
+  void OnVideoPreviewDismissed();
+  void OnVideoProcessFinish(const std::string& outputVideo);
+  engine::GameObject* GetMainCamera();
+
+ protected:
+  void Start() override;
+  void OnDestroy() override;
+  void Update() override;
+
+ private:
+  static void DispatchOnPictureIconHidden();
+  void CheckDownScale();
+  void ShowPictureStart();
+  void PreCachePicture();
+  // Asks for the next frame with the watermark; `done` runs when it arrives.
+  bool RequestCapture(const char* missingLog, std::function<void()> done);
+  void OnARScreenCaptured();
+  void ShowPictureEnd();
+  void ShowPicturePreview();
+  void VideoSave();
+  void HideVideoPlayer();
+  void ReleaseScreenshot();
+  void AutoHidePictureIcon();
+  void HidePictureIcon(bool announce);
+  void ResetPictureIcon();
+  engine::Routine SetSavedTexture();
+  engine::Routine CaptureTimeout(std::uint64_t capture);
+  engine::Routine HandVideoToGallery();
+
+  // What the recorder reported for the last recording: its file, or empty when it failed.
+  std::string finishedVideo_;
+  std::uint64_t captureCount_ = 0;
+  std::uint64_t capturesDone_ = 0;
+  engine::Connection state_, carousel_, saved_, thumbHidden_, take_, start_, end_, thumb_, save_, dismiss_;
 };
 
 }  // namespace com::kelvane::glowtide

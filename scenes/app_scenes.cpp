@@ -92,6 +92,7 @@ void BuildArScene() {
   camera->AddComponent<engine::ar::InitErrorHandler>();
   camera->AddComponent<engine::ar::VideoBackground>();
   camera->AddComponent<ar::ARCamera>();
+  scene_parts::AddCaptureObjects(*camera);
   engine::GameObject* light = Create(scene_names::kLightObject);
   light->AddComponent<engine::Light>();
   light->AddComponent<ar::ARLightController>();

@@ -12,6 +12,8 @@ namespace com::kelvane::glowtide::scene_parts {
 
 // "Main Camera", tagged main, with its camera.
 engine::GameObject* AddMainCamera();
+// The frame capture on the AR camera and the capture screen with its panels and the video recorder driver.
+void AddCaptureObjects(engine::GameObject& arCamera);
 // Drawing order of the kept canvases: the screens, then the permission screens, then the notices on top.
 inline constexpr int kScreensSortingOrder = 0;
 inline constexpr int kPermissionSortingOrder = 100;

@@ -142,6 +142,16 @@ TEST_F(StickerRoad, DemoSessionDownloadsThePackAndTheNextRunOpensTheStickerAtOnc
   const engine::image::Texture shot = engine::image::DecodeFile(dataDir / "demo-sticker.png");
   EXPECT_EQ(shot.width, 1080);
   EXPECT_EQ(shot.height, 1920);
+  // Then a photo and a video of the AR view reach the host's gallery, each a complete file.
+  std::vector<fs::path> added;
+  for (const auto& line : first.out)
+    if (auto doc = engine::json::Document::Parse(line); doc && doc->Root()["action"].AsText() == "addtogallery")
+      for (engine::json::Node path : doc->Root()["data"].Elements()) added.emplace_back(path.AsText());
+  ASSERT_EQ(added.size(), 2u);
+  EXPECT_EQ(added[0].extension(), ".jpg");
+  EXPECT_EQ(engine::image::DecodeFile(added[0]).width, 540);
+  EXPECT_EQ(added[1].extension(), ".mp4");
+  EXPECT_GT(fs::file_size(added[1]), 0u);
   const auto appData = engine::json::Document::Parse(ReadFile(dataDir / "Data" / "glowTideData.json"));
   ASSERT_TRUE(appData.has_value());
   EXPECT_TRUE(appData->Root().IsObject());

@@ -1,0 +1,144 @@
+#include "capture/camera_button.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "content/data_manager.hpp"
+#include "engine/log.hpp"
+#include "engine/time.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/graphic.hpp"
+#include "framework/audio/audio_manager.hpp"
+#include "framework/audio/sound_ids.hpp"
+#include "framework/state/state_machine.hpp"
+#include "framework/ui/carousel.hpp"
+
+namespace com::kelvane::ui {
+
+using com::kelvane::glowtide::CaptureModeSelector;
+using engine::ui::PointerEvent;
+using engine::ui::PointerEventData;
+using utils::State;
+
+namespace {
+float Now() { return static_cast<float>(engine::time::Time()); }
+
+void Play(std::string_view sound) {
+  if (auto* audio = com::kelvane::glowtide::AudioManager::Instance()) audio->PlayOneShot(sound);
+}
+
+// The application states in which a hold may start a recording: the sticker screen and the photo's end.
+bool MayRecordIn(State s) { return s == State::Stickers || s == State::Sticker || s == State::PictureEnd; }
+}  // namespace
+
+void CameraButton::Awake() {
+  mode_ = CaptureModeSelector::OnCaptureModeChanged.Connect(
+      Life(), [this](CaptureModeSelector::CaptureMode mode) { OnCaptureModeChanged(mode); });
+}
+
+void CameraButton::OnDestroy() { mode_.Reset(); }
+
+void CameraButton::OnCaptureModeChanged(CaptureModeSelector::CaptureMode mode) {
+  isVideoCaptureMode = mode == CaptureModeSelector::CaptureMode::Video;
+}
+
+void CameraButton::Show() {
+  if (auto* button = gameObject().GetComponent<engine::ui::Button>()) button->interactable = true;
+}
+
+void CameraButton::Hide() {
+  if (auto* button = gameObject().GetComponent<engine::ui::Button>()) button->interactable = false;
+}
+
+void CameraButton::DispatchOnTakePicture() {
+  engine::log::Info("===>CameraButton: DispatchOnTakePicture()");
+  if (OnTakePicture.HasListeners()) OnTakePicture.Raise();
+}
+
+void CameraButton::DispatchOnStartRecording() {
+  if (OnStartRecording.HasListeners()) OnStartRecording.Raise();
+}
+
+void CameraButton::DispatchOnEndRecording() {
+  timeOfInitialPress = 0.0f;
+  SetFill(0.0f);
+  if (OnEndRecording.HasListeners()) OnEndRecording.Raise();
+}
+
+void CameraButton::OnPointerDown(PointerEventData&) {
+  Play(com::kelvane::glowtide::sound_ids::kButtonPress);
+  auto* machine = utils::StateMachine::Instance();
+  if (isVideoCaptureMode && buttonState == ButtonState::Idle && machine != nullptr &&
+      MayRecordIn(machine->currentState())) {
+    buttonState = ButtonState::InitialPress;
+    timeOfInitialPress = Now();
+  }
+}
+
+void CameraButton::OnPointerUp(PointerEventData&) {
+  Play(com::kelvane::glowtide::sound_ids::kButtonRelease);
+  if (buttonState == ButtonState::Recording) DispatchOnEndRecording();
+  buttonState = ButtonState::Idle;
+}
+
+void CameraButton::OnPointerClick(PointerEventData&) {
+  if (buttonState == ButtonState::Idle && !isVideoCaptureMode) DispatchOnTakePicture();
+}
+
+void CameraButton::OnInitializePotentialDrag(PointerEventData& data) { data.useDragThreshold = true; }
+
+void CameraButton::ForwardToRail(PointerEventData& data, PointerEvent event) {
+  if (carousel) engine::ui::ExecuteEvents::ExecuteHierarchy(&carousel->gameObject(), data, event);
+}
+
+void CameraButton::OnBeginDrag(PointerEventData& data) {
+  if (buttonState == ButtonState::Recording) return;
+  beginDragPosition = data.position;
+  if (carousel) carousel->OnPointerDown(data);
+  ForwardToRail(data, PointerEvent::BeginDrag);
+}
+
+void CameraButton::OnDrag(PointerEventData& data) {
+  if (buttonState == ButtonState::Recording) return;
+  if (std::abs(data.position.x - beginDragPosition.x) <= dragThresholdX) return;
+  buttonState = ButtonState::Dragging;
+  ForwardToRail(data, PointerEvent::Drag);
+}
+
+void CameraButton::OnEndDrag(PointerEventData& data) {
+  if (buttonState == ButtonState::Recording) return;
+  buttonState = ButtonState::Idle;
+  ForwardToRail(data, PointerEvent::EndDrag);
+  if (carousel) carousel->OnPointerUp(data);
+}
+
+void CameraButton::SetFill(float fill) {
+  if (progressImage) progressImage->SetFillAmount(fill);
+}
+
+void CameraButton::Update() {
+  if (buttonState == ButtonState::Recording) {
+    auto* dm = com::kelvane::glowtide::DataManager::Instance();
+    const float limit = dm != nullptr ? static_cast<float>(dm->applicationData->maxVideoDuration) : 0.0f;
+    const float elapsed = Now() - timeRecordingStarted;
+    SetFill(limit > 0.0f ? elapsed / limit : 1.0f);
+    if (elapsed > limit) {
+      buttonState = ButtonState::Idle;
+      DispatchOnEndRecording();
+    }
+    return;
+  }
+  if (buttonState == ButtonState::InitialPress) {
+    if (timeOfInitialPress != 0.0f && Now() - timeOfInitialPress > minTimeBeforeVideoIsInitiated) {
+      engine::log::Info("Start rec: buttonState is " + std::to_string(static_cast<int>(buttonState)) + " " +
+                        std::to_string(timeOfInitialPress));
+      DispatchOnStartRecording();
+      timeRecordingStarted = Now();
+      buttonState = ButtonState::Recording;
+    }
+    return;
+  }
+  SetFill(0.0f);
+}
+
+}  // namespace com::kelvane::ui

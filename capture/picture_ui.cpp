@@ -1,0 +1,376 @@
+#include "capture/picture_ui.hpp"
+
+#include <chrono>
+
+#include "bridge/native_bridge.hpp"
+#include "capture/ar_screen_capture.hpp"
+#include "capture/capture_names.hpp"
+#include "capture/photo_saver.hpp"
+#include "engine/camera.hpp"
+#include "engine/log.hpp"
+#include "engine/prefs.hpp"
+#include "engine/screen.hpp"
+#include "engine/time.hpp"
+#include "engine/tween.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas_group.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/world.hpp"
+#include "framework/audio/audio_manager.hpp"
+#include "framework/audio/sound_ids.hpp"
+#include "framework/copy/copy_keys.hpp"
+#include "framework/copy/copy_text_lookup.hpp"
+#include "screens/stickers_carousel.hpp"
+
+namespace com::kelvane::glowtide {
+
+using utils::StateMachine;
+
+namespace {
+void ChangeState(utils::State s) {
+  if (auto* machine = StateMachine::Instance()) machine->ChangeState(s);
+}
+
+std::string Copy(std::string_view key) { return com::kelvane::utils::CopyTextFor(key, false).value_or(""); }
+}  // namespace
+
+std::string PictureUI::PictureName(const std::string& prefix, const std::tm& local) {
+  char time[32];
+  std::strftime(time, sizeof time, "%y-%m-%d-%I-%M-%S", &local);
+  return prefix + "_" + time;
+}
+
+std::string PictureUI::FreePictureName(const std::string& name) {
+  // The 12-hour clock repeats a name twice a day: a later photo takes a suffix instead of replacing one.
+  std::string candidate = name;
+  for (int n = 1; PhotoSaver::IsTaken(PhotoSaver::PathFor(candidate, "jpeg")); ++n)
+    candidate = name + "_" + std::to_string(n);
+  return candidate;
+}
+
+engine::Vec2 PictureUI::CaptureSize(int screenWidth, int screenHeight) {
+  const int divisor = (static_cast<float>(screenWidth) > DOWNSCALE_SIZE || static_cast<float>(screenHeight) >
+                                                                                DOWNSCALE_SIZE)
+                          ? 2
+                          : 1;
+  return engine::Vec2(static_cast<float>(screenWidth / divisor), static_cast<float>(screenHeight / divisor));
+}
+
+void PictureUI::Start() {
+  state_ = StateMachine::OnStateChange.Connect(Life(), [this](State s) { OnStateChange(s); });
+  carousel_ = StickersCarousel::OnStateChanged.Connect(Life(), [this](ui::CarouselState s) { OnCarouselStateChanged(s); });
+  saved_ = PhotoSaver::OnImageSaved.Connect(Life(), [this](const std::string& text) { OnImageSaved(text); });
+  thumbHidden_ = StickersCarouselItem::OnCarouselThumbHidden.Connect(Life(), [this] { ShowPictureIcon(); });
+  if (takePictureButton) {
+    take_ = takePictureButton->OnTakePicture.Connect(Life(), [this] { OnTakePictureButtonPress(); });
+    start_ = takePictureButton->OnStartRecording.Connect(Life(), [this] { OnStartRecordingPress(); });
+    end_ = takePictureButton->OnEndRecording.Connect(Life(), [this] { OnEndRecordingPress(); });
+  }
+  if (picturePreviewButton)
+    thumb_ = picturePreviewButton->onClick.Connect(Life(), [this] { OnPicturePreviewButtonPress(); });
+  if (videoPreviewUI) {
+    save_ = videoPreviewUI->OnSaveSelected.Connect(Life(), [this] { OnVideoPreviewSaveSelected(); });
+    dismiss_ = videoPreviewUI->OnDismissSelected.Connect(Life(), [this] { OnVideoPreviewDismissed(); });
+  }
+  if (videoRecorder) videoRecorder->onFinished = [this](const std::string& path) { finishedVideo_ = path; };
+  isRecordingVideo = false;
+  Hide();
+}
+
+void PictureUI::OnDestroy() {
+  for (engine::Connection* c : {&state_, &carousel_, &saved_, &thumbHidden_, &take_, &start_, &end_, &thumb_, &save_,
+                                &dismiss_})
+    c->Reset();
+  if (videoRecorder) videoRecorder->onFinished = nullptr;
+}
+
+void PictureUI::DispatchOnPictureIconHidden() {
+  if (OnPictureIconHidden.HasListeners()) OnPictureIconHidden.Raise();
+}
+
+void PictureUI::Show() {
+  Hide();
+  const BundleMetaList* list = ApplicationData::PackList(applicationData->stickersList, applicationData->currentPackId);
+  if (list != nullptr && !list->empty() && takePictureButtonAnimator) takePictureButtonAnimator->ShowDelayed();
+}
+
+void PictureUI::Hide() {
+  if (fullScreenPicturePreview) fullScreenPicturePreview->gameObject().SetActive(false);
+  if (pictureFlash) pictureFlash->gameObject().SetActive(false);
+  if (takePictureIcon) takePictureIcon->SetActive(false);
+  ResetPictureIcon();
+  if (takePictureButtonAnimator) takePictureButtonAnimator->Hide();
+  if (picturePreviewThumbAnimator) picturePreviewThumbAnimator->HideDelayed();
+}
+
+void PictureUI::OnStateChange(State s) {
+  switch (s) {
+    case State::AllowSaveAsk:
+    case State::VideoRecording:
+    case State::VideoConfirmSave:
+      return;
+    case State::Stickers:
+    case State::Sticker:
+      Show();
+      HideVideoPlayer();
+      return;
+    case State::PicturePreCache: PreCachePicture(); return;
+    case State::PictureStart: ShowPictureStart(); return;
+    case State::PictureEnd: ShowPictureEnd(); return;
+    case State::PicturePreview: ShowPicturePreview(); return;
+    case State::VideoSave: VideoSave(); return;
+    default:
+      Hide();
+      ReleaseScreenshot();
+      return;
+  }
+}
+
+void PictureUI::ReleaseScreenshot() { screenshot.reset(); }
+
+void PictureUI::OnCarouselStateChanged(ui::CarouselState carouselState) {
+  if (!takePictureButton) return;
+  if (carouselState == ui::CarouselState::Selected) {
+    takePictureButton->Show();
+  } else if (carouselState == ui::CarouselState::Scrolling) {
+    takePictureButton->Hide();
+    HidePictureIcon(false);
+  }
+}
+
+void PictureUI::OnTakePictureButtonPress() {
+  HidePictureIcon(false);
+  DispatchOnPictureIconHidden();
+  ChangeState(State::AllowSaveCheck);
+}
+
+void PictureUI::OnStartRecordingPress() {
+  if (isRecordingVideo) return;
+  isRecordingVideo = true;
+  if (videoRecorder) videoRecorder->StartRecording();
+  ChangeState(State::VideoRecording);
+}
+
+void PictureUI::OnEndRecordingPress() {
+  if (!isRecordingVideo) return;
+  if (videoRecorder) videoRecorder->StopRecording();
+  isRecordingVideo = false;
+  ChangeState(State::AllowSaveCheckForVideo);
+}
+
+void PictureUI::OnPicturePreviewButtonPress() {
+  ChangeState(State::PicturePreview);
+  if (auto* audio = AudioManager::Instance()) audio->PlayOneShot(sound_ids::kButtonPress);
+}
+
+// Mode icon: faded in, held, faded out, then the rail cell shows its thumbnail again.
+void PictureUI::ShowPictureIcon() {
+  if (!takePictureIcon) return;
+  if (auto* image = takePictureIcon->GetComponent<engine::ui::Image>())
+    image->sprite = takePictureButton && takePictureButton->isVideoCaptureMode ? videoIcon : photoIcon;
+  takePictureIcon->SetActive(true);
+  engine::tween::Kill(*takePictureIcon);
+  auto* group = takePictureIcon->GetComponent<engine::ui::CanvasGroup>();
+  if (!group) return;
+  const engine::Weak<PictureUI> self(this);
+  engine::tween::Fade(*group, 1.0f, speed).OnComplete([self] {
+    if (self) self->AutoHidePictureIcon();
+  });
+}
+
+void PictureUI::AutoHidePictureIcon() {
+  if (!takePictureIcon) return;
+  const engine::Weak<PictureUI> self(this);
+  engine::tween::Timer(iconVisibleTime).SetTarget(*takePictureIcon).OnComplete([self] {
+    if (self) self->HidePictureIcon(true);
+  });
+}
+
+void PictureUI::HidePictureIcon(bool announce) {
+  if (!takePictureIcon) return;
+  engine::tween::Kill(*takePictureIcon);
+  auto* group = takePictureIcon->GetComponent<engine::ui::CanvasGroup>();
+  if (!group) return;
+  auto fade = engine::tween::Fade(*group, 0.0f, speed);
+  if (announce) fade.OnComplete([] { DispatchOnPictureIconHidden(); });
+}
+
+void PictureUI::ResetPictureIcon() {
+  if (takePictureIcon) {
+    engine::tween::Kill(*takePictureIcon);
+    if (auto* group = takePictureIcon->GetComponent<engine::ui::CanvasGroup>()) group->alpha = 0.0f;
+  }
+  DispatchOnPictureIconHidden();
+}
+
+void PictureUI::CheckDownScale() {
+  if (screenshot) return;
+  const engine::Vec2 size = CaptureSize(engine::screen::Width(), engine::screen::Height());
+  screenshot = engine::render::NewTexture(static_cast<int>(size.x), static_cast<int>(size.y));
+}
+
+bool PictureUI::RequestCapture(const char* missingLog, std::function<void()> done) {
+  ar::ARScreenCapture* capture = ar::ARScreenCapture::Instance();
+  if (capture == nullptr) {
+    engine::log::Info(missingLog);
+    return false;
+  }
+  const std::uint64_t id = ++captureCount_;
+  const engine::Weak<PictureUI> self(this);
+  capture->Capture(screenshot, watermark, [self, id, done = std::move(done)] {
+    if (!self || self->capturesDone_ >= id) return;
+    self->capturesDone_ = id;
+    done();
+  });
+  StartRoutine(CaptureTimeout(id), "CaptureTimeout");
+  return true;
+}
+
+engine::Routine PictureUI::CaptureTimeout(std::uint64_t capture) {
+  co_await engine::WaitForSecondsRealtime(kCaptureTimeoutSeconds);
+  if (capturesDone_ >= capture || captureCount_ != capture) co_return;
+  capturesDone_ = capture;
+  engine::time::SetTimeScale(1.0f);
+  engine::log::Error("===>PictureUI: the capture did not come back; time scale restored, back to the stickers");
+  ChangeState(State::Sticker);
+}
+
+void PictureUI::PreCachePicture() {
+  Hide();
+  engine::time::SetTimeScale(0.0f);
+  CheckDownScale();
+  RequestCapture("===>PictureUI:PreCachePicture, ARScreenCapture.Instance == NULL", [this] {
+    engine::time::SetTimeScale(1.0f);
+    isPrecached = true;
+    ChangeState(State::AllowSaveAsk);
+  });
+}
+
+void PictureUI::ShowPictureStart() {
+  if (isPrecached && screenshot) {
+    isPrecached = false;
+    OnARScreenCaptured();
+    return;
+  }
+  Hide();
+  engine::time::SetTimeScale(0.0f);
+  CheckDownScale();
+  RequestCapture("===>PictureUI:ShowPictureStart, ARScreenCapture.Instance == NULL", [this] { OnARScreenCaptured(); });
+}
+
+void PictureUI::OnARScreenCaptured() {
+  engine::time::SetTimeScale(1.0f);
+  if (pictureFlash) {
+    pictureFlash->gameObject().SetActive(true);
+    pictureFlash->color = engine::Color{1, 1, 1, 1};
+    engine::tween::Kill(pictureFlash->gameObject());
+    const engine::Weak<engine::ui::Image> flash(pictureFlash.get());
+    engine::tween::Value(1.0f, 0.0f, kFlashSeconds,
+                         [flash](float a) {
+                           if (flash) flash->color.a = a;
+                         })
+        .SetEase(engine::Ease::OutSine)
+        .SetTarget(pictureFlash->gameObject())
+        .OnComplete([flash] {
+          if (flash) flash->gameObject().SetActive(false);
+          ChangeState(State::PictureEnd);
+        });
+  } else {
+    ChangeState(State::PictureEnd);
+  }
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm local{};
+  localtime_r(&now, &local);
+  const std::string name = FreePictureName(PictureName(Copy(copy_keys::PICTURE_NAME), local));
+  if (screenshot) PhotoSaver::SaveImage(*screenshot, name, Copy(copy_keys::PICTURE_APPLICATION_NAME), "jpeg");
+}
+
+void PictureUI::ShowPictureEnd() {
+  Hide();
+  previewShowTime = engine::time::Time();
+  showingPreviewThumb = true;
+  if (takePictureButtonAnimator) takePictureButtonAnimator->ShowDelayed();
+  if (picturePreviewThumbAnimator) picturePreviewThumbAnimator->ShowDelayed();
+}
+
+void PictureUI::Update() {
+  if (showingPreviewThumb && engine::time::Time() - previewShowTime >= kThumbSeconds) {
+    showingPreviewThumb = false;
+    if (picturePreviewThumbAnimator) picturePreviewThumbAnimator->HideDelayed();
+  }
+}
+
+void PictureUI::OnImageSaved(const std::string&) { StartRoutine(SetSavedTexture(), "SetSavedTexture"); }
+
+engine::Routine PictureUI::SetSavedTexture() {
+  co_await engine::WaitForSeconds(kSavedTextureDelay);
+  if (!screenshot) co_return;  // released meanwhile: the views keep their previous pictures
+  if (picturePreviewThumb) picturePreviewThumb->SetThumbTexture(screenshot);
+  if (fullScreenPicturePreview) fullScreenPicturePreview->SetThumbTexture(screenshot);
+}
+
+void PictureUI::ShowPicturePreview() {
+  Hide();
+  showingPreviewThumb = false;
+  if (!fullScreenPicturePreview) return;
+  fullScreenPicturePreview->gameObject().SetActive(true);
+  fullScreenPicturePreview->AnimateIn();
+}
+
+void PictureUI::VideoSave() {
+  HideVideoPlayer();
+  StartRoutine(HandVideoToGallery(), "HandVideoToGallery");
+}
+
+engine::Routine PictureUI::HandVideoToGallery() {
+  // The path is handed over only once the recorder has reported the finished file.
+  if (videoRecorder && videoRecorder->IsFinishing()) {
+    const engine::Weak<VideoCaptureDriver> driver(videoRecorder.get());
+    engine::WaitUntil finished([driver] { return !driver || !driver->IsFinishing(); });
+    co_await finished;
+  }
+  if (finishedVideo_.empty()) {
+    engine::log::Error("===>PictureUI: no finished video to hand to the gallery");
+  } else {
+    videoPath = engine::prefs::GetString(capture_names::kVideoPathKey);
+    if (auto* bridge = NativeBridge::Instance()) bridge->AddVideoToAndroidGallery(videoPath);
+  }
+  ChangeState(State::Sticker);
+}
+
+void PictureUI::HideVideoPlayer() {
+  if (!videoPlayer) return;
+  videoPlayer->Stop();
+  videoPlayer->SetEnabled(false);
+}
+
+void PictureUI::OnVideoPreviewSaveSelected() { ChangeState(State::AllowSaveCheckForVideo); }
+
+void PictureUI::OnVideoPreviewDismissed() {
+  if (videoPlayer) videoPlayer->Stop();
+  ChangeState(State::Sticker);
+}
+
+engine::GameObject* PictureUI::GetMainCamera() {
+  for (engine::GameObject* go : engine::World::FindAllWithTag(engine::kMainCameraTag)) return go;
+  engine::log::Error("MainCamera is missing!");
+  return nullptr;
+}
+
+void PictureUI::OnVideoProcessFinish(const std::string& outputVideo) {
+  videoPath = outputVideo;
+  engine::GameObject* camera = GetMainCamera();
+  if (camera == nullptr) return;
+  engine::media::VideoPlayer* player = camera->GetComponent<engine::media::VideoPlayer>();
+  if (player == nullptr) player = camera->AddComponent<engine::media::VideoPlayer>();
+  videoPlayer = player;
+  player->SetEnabled(true);
+  player->renderMode = engine::media::VideoRenderMode::CameraNearPlane;
+  player->targetCamera = camera->GetComponent<engine::Camera>();
+  player->url = "file://" + videoPath;
+  player->isLooping = true;
+  player->Play();
+  ChangeState(State::VideoPreview);
+}
+
+}  // namespace com::kelvane::glowtide

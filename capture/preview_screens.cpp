@@ -1,0 +1,163 @@
+#include "capture/preview_screens.hpp"
+
+#include <memory>
+
+#include "engine/log.hpp"
+#include "engine/tween.hpp"
+#include "engine/ui/canvas_group.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "framework/ui/animator_utils.hpp"
+
+namespace com::kelvane::glowtide {
+
+using animation::AnimatorUtils;
+using utils::State;
+using utils::StateMachine;
+
+namespace {
+// The whole texture as a sprite pivoted at its centre.
+std::shared_ptr<engine::ui::Sprite> WholeSprite(const engine::render::TextureRef& image) {
+  auto sprite = std::make_shared<engine::ui::Sprite>();
+  sprite->width = image->width;
+  sprite->height = image->height;
+  sprite->pivot = engine::Vec2(0.5f, 0.5f);
+  // A copy: the capture texture is released and refilled by later photos.
+  sprite->texture = std::make_shared<const engine::image::Texture>(*image);
+  return sprite;
+}
+
+void ChangeState(State s) {
+  if (auto* machine = StateMachine::Instance()) machine->ChangeState(s);
+}
+}  // namespace
+
+void PicturePreviewThumb::Awake() { thumb = gameObject().GetComponent<engine::ui::Image>(); }
+
+void PicturePreviewThumb::SetThumbTexture(const engine::render::TextureRef& image) {
+  if (!image || image->Empty()) return;
+  aspectRatio = static_cast<float>(image->width) / static_cast<float>(image->height);
+  if (thumb) thumb->sprite = WholeSprite(image);
+}
+
+void FullScreenPicturePreview::Bind() {
+  if (!rt) rt = engine::ui::RectTransform::Of(gameObject());
+  if (!parentRT)
+    if (engine::Transform* parent = gameObject().transform().parent())
+      parentRT = engine::ui::RectTransform::Of(parent->gameObject());
+  if (!overlayCG && overlay) overlayCG = overlay->GetComponent<engine::ui::CanvasGroup>();
+}
+
+void FullScreenPicturePreview::Hidden() {
+  Bind();
+  SetBackdrop(0.0f);
+  if (!thumbRT) engine::log::Error("thumbRT must be set");
+  if (backButton) backButton->gameObject().SetActive(false);
+  if (overlay) overlay->SetActive(false);
+}
+
+void FullScreenPicturePreview::Start() {
+  Bind();
+  if (backButton) back_ = backButton->OnClickFinished.Connect(Life(), [this] { OnBackButtonPress(); });
+}
+
+void FullScreenPicturePreview::OnDestroy() { back_.Reset(); }
+
+void FullScreenPicturePreview::SetBackdrop(float alpha) {
+  if (overlayCG) overlayCG->alpha = alpha;
+}
+
+void FullScreenPicturePreview::SetThumbTexture(const engine::render::TextureRef& image) {
+  Bind();
+  if (!image || image->Empty() || !parentRT) return;
+  const float r = static_cast<float>(image->width) / static_cast<float>(image->height);
+  aspectRatioThumb = r;
+  const engine::Rect parent = parentRT->rect();
+  const float hp = parent.height - 2.0f * margin;
+  marginR = (parent.width - hp * r) * 0.5f;
+  marginT = margin;
+  if (preview) preview->sprite = WholeSprite(image);
+  aspectRatioPreview = r;
+  size = engine::Vec2(hp * r, hp);
+}
+
+void FullScreenPicturePreview::ResetPosition() {
+  Bind();
+  if (!rt || !thumbRT) return;
+  rt->sizeDelta = thumbRT->sizeDelta;
+  rt->gameObject().transform().localPosition = thumbRT->gameObject().transform().localPosition;
+  SetBackdrop(0.0f);
+}
+
+void FullScreenPicturePreview::AnimateIn() {
+  ResetPosition();
+  if (overlay) overlay->SetActive(true);
+  engine::tween::Kill(gameObject());
+  if (overlay) engine::tween::Kill(*overlay);
+  if (!rt) return;
+  engine::tween::SizeDelta(*rt, size, speedIn).SetEase(easeIn).SetDelay(delay);
+  if (overlayCG) engine::tween::Fade(*overlayCG, 1.0f, speedIn).SetEase(easeIn).SetDelay(delay);
+  const engine::Weak<FullScreenPicturePreview> self(this);
+  engine::tween::AnchorPos(*rt, engine::Vec2(-marginR, -marginT), speedIn)
+      .SetEase(easeIn)
+      .SetDelay(delay)
+      .OnComplete([self] {
+        if (self && self->backButton) self->backButton->gameObject().SetActive(true);
+      });
+}
+
+void FullScreenPicturePreview::AnimateOut() {
+  Bind();
+  if (backButton) backButton->gameObject().SetActive(false);
+  engine::tween::Kill(gameObject());
+  if (!rt || !thumbRT) return;
+  engine::tween::SizeDelta(*rt, thumbRT->sizeDelta, speedOut).SetEase(easeOut).SetDelay(delay);
+  if (overlayCG) engine::tween::Fade(*overlayCG, 0.0f, speedIn).SetEase(easeIn).SetDelay(delay);
+  const engine::Vec3 from = rt->gameObject().transform().localPosition;
+  const engine::Vec3 to = thumbRT->gameObject().transform().localPosition;
+  const engine::Weak<FullScreenPicturePreview> self(this);
+  engine::tween::Value(engine::Vec2(from.x, from.y), engine::Vec2(to.x, to.y), speedOut,
+                       [self](engine::Vec2 p) {
+                         if (self && self->rt) self->rt->gameObject().transform().localPosition = {p.x, p.y, 0.0f};
+                       })
+      .SetEase(easeOut)
+      .SetDelay(delay)
+      .SetTarget(gameObject())
+      .OnComplete([self] {
+        ChangeState(State::PictureEnd);
+        if (self && self->overlay) self->overlay->SetActive(false);
+      });
+}
+
+void StatePanel::Awake() {
+  AnimatorUtils::HideAnimationsInObject(&gameObject(), nullptr);
+  state_ = StateMachine::OnStateChange.Connect(Life(), [this](State s) {
+    if (s == shownIn_)
+      Show();
+    else
+      Hide();
+  });
+}
+
+void StatePanel::OnDestroy() { state_.Reset(); }
+
+void StatePanel::Show() { AnimatorUtils::ShowAnimatonsInObject(&gameObject(), nullptr); }
+
+void StatePanel::Hide() { AnimatorUtils::HideAnimationsInObject(&gameObject(), nullptr); }
+
+void VideoPreviewUI::Start() {
+  if (xButton) x_ = xButton->OnClickFinished.Connect(Life(), [this] {
+    Hide();
+    if (OnDismissSelected.HasListeners()) OnDismissSelected.Raise();
+  });
+  if (saveButton) save_ = saveButton->OnClickFinished.Connect(Life(), [this] {
+    if (OnSaveSelected.HasListeners()) OnSaveSelected.Raise();
+  });
+}
+
+void VideoConfirmSaveUI::Start() {
+  if (yesButton) yes_ = yesButton->OnClickFinished.Connect(Life(), [] { ChangeState(State::VideoSave); });
+  if (noButton) no_ = noButton->OnClickFinished.Connect(Life(), [] { ChangeState(State::Sticker); });
+}
+
+}  // namespace com::kelvane::glowtide

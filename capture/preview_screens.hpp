@@ -1,0 +1,131 @@
+#pragma once
+// The small screens of the capture flow: the photo thumbnail, the full-screen photo preview that grows out
+// of it, and the video preview, converting and save-confirmation panels, each shown in its own state.
+// The engine has no aspect-ratio fitter: the ratio a fitter would hold is kept as a plain value.
+#include "engine/ease.hpp"
+#include "engine/event.hpp"
+#include "engine/math.hpp"
+#include "engine/object.hpp"
+#include "engine/render/texture.hpp"
+#include "framework/state/state_machine.hpp"
+#include "framework/ui/button_animator.hpp"
+
+namespace engine::ui {
+class CanvasGroup;
+class Image;
+class RectTransform;
+}  // namespace engine::ui
+
+namespace com::kelvane::glowtide {
+
+class PicturePreviewThumb : public engine::Component {
+ public:
+  float aspectRatio = 1.0f;
+  engine::Weak<engine::ui::Image> thumb;
+
+  void SetThumbTexture(const engine::render::TextureRef& image);
+
+ protected:
+  void Awake() override;
+};
+
+class FullScreenPicturePreview : public engine::Component {
+ public:
+  engine::Weak<engine::GameObject> overlay;
+  engine::Weak<animation::ButtonAnimator> backButton;
+  engine::Weak<engine::ui::RectTransform> thumbRT;
+  float aspectRatioThumb = 1.0f;
+  float aspectRatioPreview = 1.0f;
+  engine::Weak<engine::ui::Image> preview;
+  engine::Weak<engine::ui::RectTransform> rt;
+  engine::Weak<engine::ui::RectTransform> parentRT;
+  engine::Weak<engine::ui::CanvasGroup> overlayCG;
+  engine::Vec2 size{0.0f, 0.0f};
+  float speedIn = 0.3f;
+  float speedOut = 0.3f;
+  float delay = 0.1f;
+  float margin = 50.0f;
+  float marginR = 0.0f;
+  float marginT = 0.0f;
+  engine::Ease easeIn = engine::Ease::OutBack;
+  engine::Ease easeOut = engine::Ease::OutBack;
+
+  void SetThumbTexture(const engine::render::TextureRef& image);
+  void ResetPosition();
+  void AnimateIn();
+  void AnimateOut();
+  void OnBackButtonPress() { AnimateOut(); }
+  // The state it is created in, once the scene has set its references: backdrop clear, overlay and back
+  // button hidden ("thumbRT must be set" logged when the thumbnail is missing).
+  void Hidden();
+
+ protected:
+  // The back button is bound when the preview first shows: the capture screen keeps it inactive until then.
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  // Its own, its parent's and the backdrop's parts, taken once they can be: the preview may be used before
+  // its first frame.
+  void Bind();
+  void SetBackdrop(float alpha);
+  engine::Connection back_;
+};
+
+// A panel shown in one application state and hidden in every other.
+class StatePanel : public engine::Component {
+ public:
+  void Show();
+  void Hide();
+
+ protected:
+  explicit StatePanel(utils::State shownIn) : shownIn_(shownIn) {}
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  utils::State shownIn_;
+  engine::Connection state_;
+};
+
+class VideoPreviewUI : public StatePanel {
+ public:
+  using SaveSelected = engine::Event<>;
+  using DismissSelected = engine::Event<>;
+
+  engine::Weak<animation::ButtonAnimator> xButton;
+  engine::Weak<animation::ButtonAnimator> saveButton;
+  SaveSelected OnSaveSelected;
+  DismissSelected OnDismissSelected;
+
+  VideoPreviewUI() : StatePanel(utils::State::VideoPreview) {}
+
+ protected:
+  void Start() override;
+
+ private:
+  engine::Connection x_;
+  engine::Connection save_;
+};
+
+class VideoConvertingUI : public StatePanel {
+ public:
+  VideoConvertingUI() : StatePanel(utils::State::VideoConvertingPreview) {}
+};
+
+class VideoConfirmSaveUI : public StatePanel {
+ public:
+  engine::Weak<animation::ButtonAnimator> yesButton;
+  engine::Weak<animation::ButtonAnimator> noButton;
+
+  VideoConfirmSaveUI() : StatePanel(utils::State::VideoConfirmSave) {}
+
+ protected:
+  void Start() override;
+
+ private:
+  engine::Connection yes_;
+  engine::Connection no_;
+};
+
+}  // namespace com::kelvane::glowtide

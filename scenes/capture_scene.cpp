@@ -1,0 +1,286 @@
+// The capture objects of the AR scenes: the frame capture on the AR camera, and on a canvas of its own the
+// capture screen "Picture" with its shutter, mode selector and icon, flash, thumbnail, full-screen preview
+// and video panels, the sponsor logos with their bumper, and the video recorder driver on its named object.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "capture/ar_screen_capture.hpp"
+#include "capture/camera_button.hpp"
+#include "capture/capture_mode_selector.hpp"
+#include "capture/capture_names.hpp"
+#include "capture/picture_ui.hpp"
+#include "capture/preview_screens.hpp"
+#include "capture/video_capture_driver.hpp"
+#include "content/download/download_prompt_names.hpp"
+#include "engine/image.hpp"
+#include "engine/paths.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/canvas_group.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/world.hpp"
+#include "framework/ui/button_animator.hpp"
+#include "framework/ui/scale_animator.hpp"
+#include "framework/ui/ui_fade_animator.hpp"
+#include "scenes/scene_parts.hpp"
+#include "screens/sponsor_logos.hpp"
+
+namespace com::kelvane::glowtide {
+
+namespace {
+using engine::GameObject;
+using engine::Vec2;
+using engine::World;
+namespace names = capture_names;
+namespace ui = engine::ui;
+
+constexpr int kCaptureSortingOrder = 10;
+const Vec2 kReferenceResolution(1080.0f, 1920.0f);
+
+GameObject* Rect(std::string_view name, GameObject* parent, Vec2 size, Vec2 anchor, Vec2 at) {
+  GameObject* go = World::Create(std::string(name), parent);
+  auto& rect = ui::RectTransform::Ensure(*go);
+  rect.anchorMin = anchor;
+  rect.anchorMax = anchor;
+  rect.sizeDelta = size;
+  rect.SetAnchoredPosition(at);
+  return go;
+}
+
+GameObject* Stretched(std::string_view name, GameObject* parent) {
+  GameObject* go = World::Create(std::string(name), parent);
+  ui::RectTransform::Ensure(*go).Stretch();
+  return go;
+}
+
+// A pressable image with the press feel; its click is the animator's OnClickFinished.
+animation::ButtonAnimator* AddButton(std::string_view name, GameObject* parent, Vec2 size, Vec2 anchor, Vec2 at) {
+  GameObject* go = Rect(name, parent, size, anchor, at);
+  go->AddComponent<ui::Image>();
+  go->AddComponent<ui::Button>();
+  return go->AddComponent<animation::ButtonAnimator>();
+}
+
+engine::render::TextureRef LoadWatermark() {
+  const std::filesystem::path file =
+      std::filesystem::path(engine::paths::StreamingAssetsPath()) / std::string(names::kWatermarkFile);
+  return std::make_shared<engine::image::Texture>(engine::image::DecodeFile(file));
+}
+
+std::shared_ptr<ui::Sprite> IconSprite(std::string name) {
+  auto sprite = std::make_shared<ui::Sprite>();
+  sprite->name = std::move(name);
+  return sprite;
+}
+
+com::kelvane::ui::CameraButton* AddShutter(GameObject* parent) {
+  GameObject* shutter = Rect(names::kShutter, parent, Vec2(220, 220), Vec2(0.5f, 0.0f), Vec2(0, 380));
+  shutter->AddComponent<ui::Image>();
+  shutter->AddComponent<ui::Button>();
+  GameObject* ring = Stretched("ProgressRing", shutter);
+  auto* fill = ring->AddComponent<ui::Image>();
+  fill->type = ui::Image::Type::Filled;
+  fill->raycastTarget = false;
+  fill->SetFillAmount(0.0f);
+  auto* button = shutter->AddComponent<com::kelvane::ui::CameraButton>();
+  button->progressImage = fill;
+  if (GameObject* rail = World::FindIncludingInactive(com::quenbury::glowtide::prompt_names::kStickersCarousel))
+    button->carousel = rail->GetComponent<com::kelvane::ui::Carousel>();
+  return button;
+}
+
+void AddModeSelector(GameObject* parent) {
+  // Below the shutter, clear of the floor area that placement taps aim at.
+  GameObject* selectorObject = Rect(names::kModeSelector, parent, Vec2(400, 120), Vec2(0.5f, 0.0f), Vec2(0, 100));
+  GameObject* background = Rect("ColorBackground", selectorObject, Vec2(200, 120), Vec2(0.5f, 0.5f), Vec2(-100, 0));
+  background->AddComponent<ui::Image>()->raycastTarget = false;
+  auto* selector = selectorObject->AddComponent<CaptureModeSelector>();
+  selector->colorBackground = background;
+  selector->photoButton = AddButton(names::kPhotoMode, selectorObject, Vec2(200, 120), Vec2(0.5f, 0.5f), Vec2(-100, 0));
+  selector->videoButton = AddButton(names::kVideoMode, selectorObject, Vec2(200, 120), Vec2(0.5f, 0.5f), Vec2(100, 0));
+}
+
+void AddPhotoViews(GameObject* screen, PictureUI& picture) {
+  GameObject* icon = Rect(names::kModeIcon, screen, Vec2(200, 200), Vec2(0.5f, 0.0f), Vec2(0, 160));
+  icon->AddComponent<ui::Image>()->raycastTarget = false;
+  icon->AddComponent<ui::CanvasGroup>()->alpha = 0.0f;
+  picture.takePictureIcon = icon;
+  picture.photoIcon = IconSprite("PhotoIcon");
+  picture.videoIcon = IconSprite("VideoIcon");
+
+  GameObject* thumbObject = Rect(names::kThumb, screen, Vec2(180, 320), Vec2(0.0f, 0.0f), Vec2(150, 440));
+  thumbObject->AddComponent<ui::Image>()->preserveAspect = true;
+  picture.picturePreviewButton = thumbObject->AddComponent<ui::Button>();
+  picture.picturePreviewThumb = thumbObject->AddComponent<PicturePreviewThumb>();
+  auto* thumbAnimator = thumbObject->AddComponent<animation::ScaleAnimator>();
+  thumbAnimator->scaleDown = 0.0f;
+  thumbAnimator->resetOnInit = true;
+  picture.picturePreviewThumbAnimator = thumbAnimator;
+
+  GameObject* overlay = Stretched(names::kPreviewOverlay, screen);
+  overlay->AddComponent<ui::Image>()->color = engine::Color{0, 0, 0, 0.8f};
+  overlay->AddComponent<ui::CanvasGroup>();
+  GameObject* previewObject = Rect(names::kPreview, screen, Vec2(180, 320), Vec2(1.0f, 1.0f), Vec2(0, 0));
+  ui::RectTransform::Of(*previewObject)->pivot = Vec2(1.0f, 1.0f);
+  auto* previewImage = previewObject->AddComponent<ui::Image>();
+  previewImage->preserveAspect = true;
+  auto* back = AddButton(names::kPreviewBack, previewObject, Vec2(140, 140), Vec2(0.0f, 1.0f), Vec2(90, -90));
+  auto* preview = previewObject->AddComponent<FullScreenPicturePreview>();
+  preview->overlay = overlay;
+  preview->backButton = back;
+  preview->thumbRT = ui::RectTransform::Of(*thumbObject);
+  preview->preview = previewImage;
+  picture.fullScreenPicturePreview = preview;
+  preview->Hidden();
+
+  GameObject* flash = Stretched(names::kFlash, screen);
+  auto* flashImage = flash->AddComponent<ui::Image>();
+  flashImage->raycastTarget = false;
+  picture.pictureFlash = flashImage;
+}
+
+// A panel over the screen whose content fades with the panel's state.
+GameObject* PanelContent(std::string_view name, GameObject* screen, GameObject** panel) {
+  *panel = Stretched(name, screen);
+  GameObject* content = Stretched("Content", *panel);
+  content->AddComponent<ui::CanvasGroup>();
+  content->AddComponent<animation::UIFadeAnimator>()->resetOnInit = true;
+  return content;
+}
+
+void AddVideoPanels(GameObject* screen, PictureUI& picture) {
+  GameObject* panel = nullptr;
+  GameObject* content = PanelContent(names::kVideoPreview, screen, &panel);
+  auto* dismiss = AddButton(names::kVideoPreviewDismiss, content, Vec2(160, 160), Vec2(0.0f, 1.0f), Vec2(120, -120));
+  auto* save = AddButton(names::kVideoPreviewSave, content, Vec2(500, 160), Vec2(0.5f, 0.0f), Vec2(0, 300));
+  auto* videoPreview = panel->AddComponent<VideoPreviewUI>();
+  videoPreview->xButton = dismiss;
+  videoPreview->saveButton = save;
+  picture.videoPreviewUI = videoPreview;
+
+  PanelContent(names::kVideoConverting, screen, &panel);
+  panel->AddComponent<VideoConvertingUI>();
+
+  content = PanelContent(names::kVideoConfirmSave, screen, &panel);
+  auto* yes = AddButton(names::kVideoSaveYes, content, Vec2(500, 160), Vec2(0.5f, 0.5f), Vec2(0, -200));
+  auto* no = AddButton(names::kVideoSaveNo, content, Vec2(500, 160), Vec2(0.5f, 0.5f), Vec2(0, -400));
+  auto* confirm = panel->AddComponent<VideoConfirmSaveUI>();
+  confirm->yesButton = yes;
+  confirm->noButton = no;
+}
+// A picture in the AR camera's own image, in front of the camera; `width` world units wide.
+engine::render::SpriteRenderer* AddCameraPicture(std::string_view name, GameObject* parent,
+                                                 const engine::render::TextureRef& picture, float width,
+                                                 engine::Vec2 pivot, engine::Vec3 at) {
+  GameObject* go = World::Create(std::string(name), parent);
+  go->transform().localPosition = at;
+  auto* renderer = go->AddComponent<engine::render::SpriteRenderer>();
+  if (picture && !picture->Empty()) {
+    const float w = static_cast<float>(picture->width), h = static_cast<float>(picture->height);
+    renderer->sprite = engine::render::Sprite::Create(picture, engine::Rect{0, 0, w, h}, pivot, w / width);
+  }
+  return renderer;
+}
+
+SponsoredPlaneLogoUI* AddLogoPlane(std::string_view name, GameObject* parent, const engine::render::SpriteRef& blank,
+                                   engine::Vec3 at) {
+  GameObject* go = World::Create(std::string(name), parent);
+  go->transform().localPosition = at;
+  go->transform().localScale = engine::Vec3(0.0f);
+  auto* renderer = go->AddComponent<engine::render::SpriteRenderer>();
+  renderer->sprite = blank;
+  auto* plane = go->AddComponent<SponsoredPlaneLogoUI>();
+  plane->sponsorButton = go;
+  plane->sponsorMaterial = renderer;
+  return plane;
+}
+
+// The holder on "Sponsor LOGO Cam" with the sponsor switch; the logo planes and the watermarks in the AR
+// camera's image; the 2D logo and the bumper on the capture canvas.
+void AddSponsorObjects(GameObject& arCamera, GameObject* canvas, const engine::render::TextureRef& watermark) {
+  GameObject* holderObject = World::Create(std::string(names::kSponsorHolder));
+  auto* holder = holderObject->AddComponent<SponsorParent>();
+  auto blankTexture = engine::render::NewTexture(1, 1);
+  holder->blankSponsor = engine::render::Sprite::Create(blankTexture, engine::Rect{0, 0, 1, 1}, Vec2(0, 0), 1.0f);
+
+  GameObject* arLogos = World::Create(std::string(names::kSponsorLogoARCam), &arCamera);
+  holder->sponsoredLogoArUI = AddLogoPlane(names::kSponsorPlanePortrait, arLogos, holder->blankSponsor, {-1.45f, 3.6f, 8.0f});
+  holder->sponsoredLogoLandscapeArUI =
+      AddLogoPlane(names::kSponsorPlaneLandscape, arLogos, holder->blankSponsor, {-0.74f, 2.3f, 5.0f});
+  GameObject* portraitMark =
+      &AddCameraPicture(names::kWatermarkARCam, &arCamera, watermark, 1.2f, Vec2(1, 0), {1.2f, -2.1f, 4.0f})->gameObject();
+  GameObject* landscapeMark = &AddCameraPicture(names::kWatermarkARCamLandscape, &arCamera, watermark, 2.0f, Vec2(1, 0),
+                                                {3.9f, -2.1f, 4.0f})->gameObject();
+  holder->watermarkARCam = portraitMark;
+  holder->watermarkARCamLandscape = landscapeMark;
+
+  GameObject* logoRoot = Stretched(names::kSponsoredLogo, canvas);
+  GameObject* button = Rect(names::kSponsorButton, logoRoot, Vec2(240, 120), Vec2(1.0f, 1.0f), Vec2(-160, -200));
+  auto* thumb = button->AddComponent<ui::Image>();
+  thumb->preserveAspect = true;
+  auto* logo = logoRoot->AddComponent<SponsoredLogoUI>();
+  logo->sponsorButton = button;
+  logo->thumb = thumb;
+  logo->ba = button->AddComponent<animation::ButtonAnimator>();
+  GameObject* title = Rect("SponsorTitle", button, Vec2(240, 40), Vec2(0.5f, 1.0f), Vec2(0, 30));
+  title->AddComponent<ui::Text>()->raycastTarget = false;
+  logo->title = title;
+  holder->sponsoredLogoUI = logo;
+
+  GameObject* bumperObject = Stretched(names::kSponsorBumper, canvas);
+  auto* bumper = bumperObject->AddComponent<SponsorBumperUI>();
+  GameObject* display = Stretched("BumperDisplay", bumperObject);
+  display->AddComponent<ui::Image>()->color = engine::Color{0, 0, 0, 0.9f};
+  GameObject* message = Rect("DisappearMessage", display, Vec2(900, 120), Vec2(0.5f, 0.5f), Vec2(0, 0));
+  bumper->disappearMessage = message->AddComponent<ui::Text>();
+  auto* proceed = AddButton(names::kSponsorContinue, display, Vec2(500, 160), Vec2(0.5f, 0.5f), Vec2(0, -300));
+  const engine::Weak<SponsorBumperUI> weakBumper(bumper);
+  proceed->OnClickFinished.Connect(bumper->Life(), [weakBumper] {
+    if (weakBumper) weakBumper->ContinueToSponsorSite();
+  }).Release();
+  display->SetActive(false);
+  bumper->displayGO = display;
+  bumper->sponsoredLogoUI = logo;
+  logo->sponsorBumperUI = bumper;
+  holder->sponsorBumperUI = bumper;
+
+  auto* sponsorSwitch = holderObject->AddComponent<SponsorLogoSwitch>();
+  sponsorSwitch->sponsorLogoARCam = arLogos;
+  sponsorSwitch->sponsorLogoCam = logoRoot;
+}
+}  // namespace
+
+namespace scene_parts {
+void AddCaptureObjects(GameObject& arCamera) {
+  arCamera.AddComponent<ar::ARScreenCapture>();
+  GameObject* canvas = World::Create(std::string(names::kCaptureCanvas));
+  auto* scaler = canvas->AddComponent<ui::CanvasScaler>();
+  scaler->uiScaleMode = ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  scaler->referenceResolution = kReferenceResolution;
+  scaler->matchWidthOrHeight = 0.5f;
+  canvas->AddComponent<ui::Canvas>()->sortingOrder = kCaptureSortingOrder;
+
+  GameObject* screen = Stretched(names::kPicture, canvas);
+  auto* picture = screen->AddComponent<PictureUI>();
+  picture->watermark = LoadWatermark();
+  // The shutter and its mode switch show and hide together, so neither covers other screens' controls.
+  GameObject* shutterGroup = Rect("ShutterGroup", screen, Vec2(400, 560), Vec2(0.5f, 0.0f), Vec2(0, 300));
+  auto* shutter = AddShutter(shutterGroup);
+  picture->takePictureButton = shutter;
+  auto* shutterAnimator = shutterGroup->AddComponent<animation::ScaleAnimator>();
+  shutterAnimator->scaleDown = 0.0f;
+  shutterAnimator->resetOnInit = true;
+  picture->takePictureButtonAnimator = shutterAnimator;
+  AddModeSelector(shutterGroup);
+  AddPhotoViews(screen, *picture);
+  AddVideoPanels(screen, *picture);
+  AddSponsorObjects(arCamera, canvas, picture->watermark);
+  picture->videoRecorder = World::Create(std::string(names::kVideoRecorder))->AddComponent<VideoCaptureDriver>();
+}
+}  // namespace scene_parts
+
+}  // namespace com::kelvane::glowtide

@@ -1,0 +1,185 @@
+// The sponsor logos on the real AR scene: which logo and watermark objects each state shows, and the
+// bumper's countdown to the sponsor's address.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/loopback_server.hpp"
+#include "content/bundle_meta.hpp"
+#include "content/data_manager.hpp"
+#include "content/download/download_records.hpp"
+#include "content/pack_config.hpp"
+#include "engine/paths.hpp"
+#include "engine/prefs.hpp"
+#include "engine/image.hpp"
+#include "engine/json.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/browser.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/world.hpp"
+#include "screens/sponsor_logos.hpp"
+#include "tests/ar/ar_scene_fixture.hpp"
+
+namespace {
+
+using com::kelvane::glowtide::SponsoredLogoUI;
+using ar_test::State;
+
+class SponsorLogos : public ar_test::ArScene {
+ protected:
+  void SetUp() override {
+    ArScene::SetUp();
+    holder = SponsorParent::Find();
+    ASSERT_NE(holder, nullptr);
+    ASSERT_TRUE(holder->sponsoredLogoUI && holder->sponsoredLogoArUI && holder->sponsoredLogoLandscapeArUI);
+  }
+  // The state machine announcing a state, without the frames that would carry the capture flows on.
+  static void Change(State s) { com::kelvane::utils::StateMachine::OnStateChange.Raise(s); }
+  engine::Vec3 PortraitScale() const { return holder->sponsoredLogoArUI->gameObject().transform().localScale; }
+  engine::Vec3 LandscapeScale() const {
+    return holder->sponsoredLogoLandscapeArUI->gameObject().transform().localScale;
+  }
+  static bool Active(const char* name) { return engine::World::Find(name) != nullptr; }
+
+  SponsorParent* holder = nullptr;
+};
+
+TEST_F(SponsorLogos, TheArLogosGrowOnlyWhileTakingAndTheWatermarkShowsOnlyWhileRecording) {
+  const engine::Vec3 zero(0.0f), portrait = SponsorLogoSwitch::kPortraitScale,
+                     landscape = SponsorLogoSwitch::kLandscapeScale;
+  struct Step {
+    int screenW, screenH;
+    State state;
+    engine::Vec3 portraitPlane, landscapePlane;
+    bool logo2d, markPortrait, markLandscape;
+  };
+  const Step steps[] = {
+      {1080, 1920, State::Stickers, zero, zero, true, false, false},
+      {1080, 1920, State::AllowSaveCheck, portrait, zero, false, false, false},
+      {1080, 1920, State::PicturePreview, portrait, zero, false, false, false},  // unchanged
+      {1080, 1920, State::PictureEnd, zero, zero, true, false, false},
+      {1080, 1920, State::VideoRecording, portrait, zero, false, true, false},
+      {1080, 1920, State::PicturePreview, portrait, zero, false, true, false},  // unchanged
+      {1080, 1920, State::EverGreen, portrait, zero, false, false, false},      // planes unchanged
+      {1080, 1920, State::AllowSaveCheckForVideo, zero, zero, true, false, false},
+      // Rotated between two captures: the plane of the new orientation grows; hiding resets both.
+      {1920, 1080, State::VideoRecording, zero, landscape, false, false, true},
+      {1920, 1080, State::VideoConfirmSave, zero, zero, true, false, false},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(s.state)) + " at " + std::to_string(s.screenW));
+    Lines({"@screen " + std::to_string(s.screenW) + " " + std::to_string(s.screenH)});
+    Change(s.state);
+    EXPECT_EQ(PortraitScale(), s.portraitPlane);
+    EXPECT_EQ(LandscapeScale(), s.landscapePlane);
+    EXPECT_EQ(Active("SponsoredLogo"), s.logo2d);
+    EXPECT_EQ(Active("WatermarkARCam"), s.markPortrait);
+    EXPECT_EQ(Active("WatermarkARCamLandscape"), s.markLandscape);
+  }
+}
+
+TEST_F(SponsorLogos, TheTwoDimensionalButtonShowsUntilAPlacedStickerWithoutSponsorClearsTheAddress) {
+  Enter(State::Stickers);
+  EXPECT_TRUE(Active("SponsorButton"));  // no sticker placed yet: the address is unset
+  Enter(State::EverGreen);
+  EXPECT_FALSE(Active("SponsorButton"));
+  holder->ShowContentSponsor(com::kelvane::glowtide::BundleMeta{}, nullptr);
+  Enter(State::Stickers);
+  EXPECT_FALSE(Active("SponsorButton"));
+  EXPECT_EQ(holder->sponsoredLogoUI->sponsorClickthroughURL, std::optional<std::string>(""));
+}
+
+TEST_F(SponsorLogos, TheBumperCountsDownFiveSecondsThenOpensOnlyAWebAddress) {
+  SponsoredLogoUI* logo = holder->sponsoredLogoUI.get();
+  engine::ui::Text* message = engine::World::FindIncludingInactive("DisappearMessage")->GetComponent<engine::ui::Text>();
+  logo->sponsorClickthroughURL = "https://sponsor.example/summer?ref=glowtide";
+  logo->GameSponsorClick();
+  Lines({"@frames 1"});
+  EXPECT_TRUE(Active("BumperDisplay"));
+  EXPECT_EQ(message->text, "The screen will disappear in 5 seconds");
+  Lines({"@seconds 4.9"});
+  EXPECT_TRUE(engine::browser::OpenedURLs().empty());
+  Lines({"@seconds 0.2"});
+  EXPECT_EQ(engine::browser::OpenedURLs(), std::vector<std::string>{"https://sponsor.example/summer?ref=glowtide"});
+  EXPECT_EQ(message->text, "The screen will disappear in 0 seconds");
+  EXPECT_FALSE(Active("BumperDisplay"));
+
+  const char* refused[] = {"javascript:alert(1)", "file:///data/settings.db", "https://", "http://:80/x",
+                           "intent://scan#Intent;end", "", "https://evil.example/a b"};
+  for (const char* url : refused) {
+    SCOPED_TRACE(url);
+    logo->sponsorClickthroughURL = url;
+    logo->GameSponsorClick();
+    Lines({"@seconds 5.1"});
+    EXPECT_FALSE(Active("BumperDisplay"));
+  }
+  EXPECT_EQ(engine::browser::OpenedURLs().size(), 1u);
+  EXPECT_EQ(sink->Count("=>SponsorBumperUI: not opening"), static_cast<int>(std::size(refused)));
+}
+
+TEST_F(SponsorLogos, APlacedStickersSponsorLogoComesOverHttpOntoTheButtonAndBothArPlanesAndNothingElseIsFetched) {
+  const std::filesystem::path demo = std::filesystem::path(GLOWTIDE_SOURCE_DIR) / "data" / "demo";
+  const std::string logoPath = "/5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6eb1/sponsor.png";
+  glowtide::app::LoopbackServer server(demo);
+  ASSERT_GT(server.Start(), 0);
+  const engine::image::Texture served = engine::image::DecodeFile(demo / logoPath.substr(1));
+
+  com::kelvane::glowtide::BundleMeta meta;
+  meta.sponsor_title = "Demo sponsor";
+  meta.sponsor_clickthrough_url = "https://sponsor.example/";
+  for (const std::string& refused : {std::string("file://") + (demo / logoPath.substr(1)).string(),
+                                     std::string("ftp://127.0.0.1") + logoPath}) {
+    meta.sponsor_image_url = refused;
+    holder->ShowContentSponsor(meta, nullptr);
+    Lines({"@frames 5"});
+  }
+  EXPECT_TRUE(server.RequestLog().empty());
+  EXPECT_EQ(sink->Count("=>Sponsor: not fetching the logo from"), 2);
+
+  meta.sponsor_image_url = server.BaseUrl() + logoPath;
+  holder->ShowContentSponsor(meta, nullptr);
+  auto* plane = holder->sponsoredLogoArUI->gameObject().GetComponent<engine::render::SpriteRenderer>();
+  for (int frame = 0; frame < 600 && plane->sprite == holder->blankSponsor; ++frame) Lines({"@frames 1"});
+  ASSERT_NE(plane->sprite, holder->blankSponsor);
+  EXPECT_EQ(plane->sprite->texture->width, served.width);
+  EXPECT_EQ(holder->sponsoredLogoLandscapeArUI->gameObject().GetComponent<engine::render::SpriteRenderer>()->sprite,
+            plane->sprite);
+  const auto& button = holder->sponsoredLogoUI->thumb->sprite;
+  ASSERT_TRUE(button);
+  EXPECT_EQ(button->width, served.width);
+  EXPECT_EQ(server.RequestLog().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+class PackSponsorImage : public SponsorLogos {};
+
+TEST_F(PackSponsorImage, AStoredLogoPathOutsideTheDownloadCacheIsNotRead) {
+  auto* dm = com::kelvane::glowtide::DataManager::Instance();
+  ASSERT_NE(dm, nullptr);
+  const auto json = engine::json::Document::Parse(R"({"id":"outside","sponsor_image_url":"http://127.0.0.1:1/s.png"})");
+  ASSERT_TRUE(json);
+  auto pack = std::make_shared<com::kelvane::glowtide::PackConfig>(json->Root());
+  ASSERT_TRUE(pack->containsSponsorImage);
+  ASSERT_FALSE(pack->sponsorImage_bg.empty());
+  dm->configsPacks = {pack};
+  com::kelvane::glowtide::ApplicationData::Shared().currentPackId = 0;
+  namespace records = com::quenbury::glowtide::records;
+  const records::ImageKeys keys = records::KeysFor(records::kSponsorImage, pack->id);
+  engine::prefs::SetInt(keys.flag, 1);
+  for (const std::string& stored : {std::string("/etc/passwd"), engine::paths::PersistentDataPath() + "/../x.png"}) {
+    SCOPED_TRACE(stored);
+    engine::prefs::SetString(keys.path, stored);
+    sink->Clear();
+    holder->sponsoredLogoUI->ShowStickers();
+    Lines({"@frames 3"});
+    EXPECT_TRUE(sink->Contains("is not in the download cache"));
+    EXPECT_FALSE(sink->Contains("LoadSponsorImage height"));
+  }
+}
+
+}  // namespace
