@@ -30,6 +30,8 @@ CamConfetti* AddConfetti() {
   auto* confetti = go->AddComponent<CamConfetti>();
   auto* system = engine::World::Create("Confetti", go)->AddComponent<engine::render::ParticleSystem>();
   system->main.loop = false;
+  // Only the popups start it; playing on creation would throw confetti into every AR capture.
+  system->main.playOnAwake = false;
   confetti->confetti.emplace_back(system);
   return confetti;
 }
