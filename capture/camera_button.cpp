@@ -81,7 +81,9 @@ void CameraButton::OnPointerUp(PointerEventData&) {
   buttonState = ButtonState::Idle;
 }
 
-void CameraButton::OnPointerClick(PointerEventData&) {
+void CameraButton::OnPointerClick(PointerEventData& data) {
+  // A swipe handed to the rail that ends on the shutter is not a tap: it must not take a photo as well.
+  if (data.dragging) return;
   if (buttonState == ButtonState::Idle && !isVideoCaptureMode) DispatchOnTakePicture();
 }
 

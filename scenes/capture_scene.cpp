@@ -78,7 +78,8 @@ std::shared_ptr<ui::Sprite> IconSprite(std::string name) {
 }
 
 com::kelvane::ui::CameraButton* AddShutter(GameObject* parent) {
-  GameObject* shutter = Rect(names::kShutter, parent, Vec2(220, 220), Vec2(0.5f, 0.0f), Vec2(0, 380));
+  // Over the rail's middle, on the selected cell: drags that start on it are handed to the rail.
+  GameObject* shutter = Rect(names::kShutter, parent, Vec2(220, 220), Vec2(0.5f, 0.0f), Vec2(0, 160));
   shutter->AddComponent<ui::Image>();
   shutter->AddComponent<ui::Button>();
   GameObject* ring = Stretched("ProgressRing", shutter);
@@ -94,8 +95,9 @@ com::kelvane::ui::CameraButton* AddShutter(GameObject* parent) {
 }
 
 void AddModeSelector(GameObject* parent) {
-  // Below the shutter, clear of the floor area that placement taps aim at.
-  GameObject* selectorObject = Rect(names::kModeSelector, parent, Vec2(400, 120), Vec2(0.5f, 0.0f), Vec2(0, 100));
+  // Just above the rail, where the sticker screen keeps its strip for it, below the floor area that
+  // placement taps aim at.
+  GameObject* selectorObject = Rect(names::kModeSelector, parent, Vec2(400, 120), Vec2(0.5f, 0.0f), Vec2(0, 340));
   GameObject* background = Rect("ColorBackground", selectorObject, Vec2(200, 120), Vec2(0.5f, 0.5f), Vec2(-100, 0));
   background->AddComponent<ui::Image>()->raycastTarget = false;
   auto* selector = selectorObject->AddComponent<CaptureModeSelector>();
@@ -268,7 +270,7 @@ void AddCaptureObjects(GameObject& arCamera) {
   auto* picture = screen->AddComponent<PictureUI>();
   picture->watermark = LoadWatermark();
   // The shutter and its mode switch show and hide together, so neither covers other screens' controls.
-  GameObject* shutterGroup = Rect("ShutterGroup", screen, Vec2(400, 560), Vec2(0.5f, 0.0f), Vec2(0, 300));
+  GameObject* shutterGroup = Rect("ShutterGroup", screen, Vec2(400, 400), Vec2(0.5f, 0.0f), Vec2(0, 200));
   auto* shutter = AddShutter(shutterGroup);
   picture->takePictureButton = shutter;
   auto* shutterAnimator = shutterGroup->AddComponent<animation::ScaleAnimator>();

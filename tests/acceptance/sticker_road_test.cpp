@@ -134,8 +134,11 @@ TEST_F(StickerRoad, DemoSessionDownloadsThePackAndTheNextRunOpensTheStickerAtOnc
   }
   // Then the floor is found, a tap places the anchor and the sticker pops up at it, over the camera feed.
   EXPECT_EQ(Count(first.out, R"({"action":"track","data":["AR Sticker Placement","{\"contentName\":\"Sticker_sticker_demo_meadow\"}"]})"), 1);
-  // A drag on the rail then settles on the next sticker, which takes the first one's place.
-  EXPECT_TRUE(Has(first.err, "\n@button Sticker_sticker_demo_meadow\n")) << first.err;
+  // The placed sticker's cell lies under the shutter, its neighbours beside it; a drag that starts on the
+  // shutter settles the rail on the next sticker, which takes the first one's place.
+  EXPECT_TRUE(Has(first.err, "\n@button Sticker_sticker_demo_sunset\n@button Sticker_sticker_demo_lagoon\n")) << first.err;
+  EXPECT_FALSE(Has(first.err, "\n@button Sticker_sticker_demo_meadow\n")) << first.err;
+  EXPECT_TRUE(Has(first.err, "\n@button Shutter\n")) << first.err;
   EXPECT_EQ(Count(first.out, R"({"action":"track","data":["AR Sticker Placement","{\"contentName\":\"Sticker_sticker_demo_lagoon\"}"]})"), 1);
   EXPECT_TRUE(Has(first.err, "\n@state Stickers ")) << first.err;
   EXPECT_TRUE(Has(first.err, "\n@state Stickers StickersInstructions\n@anchor 0.000 0.000 ")) << first.err;

@@ -162,7 +162,9 @@ TEST_F(StickerScreen, CellsAreNamedForSessionsAndADragBesideThemScrollsTheRail) 
   OpenStickers();
   EXPECT_EQ(selected, std::vector<std::string>{"a"});  // the first sticker, preloaded
   const std::vector<std::string> up = Buttons();
-  EXPECT_TRUE(Has(up, "Sticker_a"));
+  // The selected cell lies under the shutter; the others take presses.
+  EXPECT_TRUE(Has(up, "Shutter"));
+  EXPECT_FALSE(Has(up, "Sticker_a"));
   EXPECT_TRUE(Has(up, "Sticker_b"));
 
   Lines({"@press Sticker_b", "@seconds 1"});
@@ -175,6 +177,16 @@ TEST_F(StickerScreen, CellsAreNamedForSessionsAndADragBesideThemScrollsTheRail) 
   Lines({"@seconds 1.5"});
   EXPECT_EQ(Rail()->GetSelectedId(), 2);
   EXPECT_EQ(selected, (std::vector<std::string>{"a", "b", "c"}));
+
+  // A swipe that starts and ends on the shutter moves the rail too, and takes no photo.
+  const engine::Rect shutter = engine::World::Find("Shutter")->GetComponent<engine::ui::RectTransform>()->ScreenRect();
+  ASSERT_GT(shutter.width, 0.7f * ScreenStep());
+  const State before = Current();
+  Drag({shutter.x + 5.0f, shutter.center().y}, 0.7f * ScreenStep());
+  Lines({"@seconds 1.5"});
+  EXPECT_EQ(Rail()->GetSelectedId(), 1);
+  EXPECT_EQ(selected, (std::vector<std::string>{"a", "b", "c", "b"}));
+  EXPECT_EQ(Current(), before);
 }
 
 TEST_F(StickerScreen, RecordingKeepsOnlyTheSelectedCellAndTheBackButtonDropsADeepLinkForThePacks) {
