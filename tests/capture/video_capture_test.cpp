@@ -13,6 +13,7 @@
 #include "engine/input.hpp"
 #include "engine/prefs.hpp"
 #include "engine/ui/graphic.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/world.hpp"
 #include "tests/capture/capture_fixture.hpp"
 #include "tests/engine/media_probe.hpp"
@@ -135,7 +136,7 @@ TEST_F(HeldPress, SlidingOffTheShutterKeepsRecordingUntilTheFingerLiftsAndBadHol
   EXPECT_TRUE(entered.empty());
 
   // Held in place past the half second, then slid far to the side: still recording until the lift.
-  const engine::Vec2 at(540, 400);  // the shutter's centre on a 1080 x 1920 screen
+  const engine::Vec2 at = Shutter()->gameObject().GetComponent<engine::ui::RectTransform>()->ScreenRect().center();
   engine::input::FingerDown(50, at);
   Lines({"@seconds 0.7"});
   EXPECT_EQ(Count(State::VideoRecording), 1);

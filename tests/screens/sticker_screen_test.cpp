@@ -184,9 +184,9 @@ TEST_F(StickerScreen, CellsAreNamedForSessionsAndADragBesideThemScrollsTheRail) 
   const State before = Current();
   Drag({shutter.x + 5.0f, shutter.center().y}, 0.7f * ScreenStep());
   Lines({"@seconds 1.5"});
+  ASSERT_EQ(Current(), before);
   EXPECT_EQ(Rail()->GetSelectedId(), 1);
   EXPECT_EQ(selected, (std::vector<std::string>{"a", "b", "c", "b"}));
-  EXPECT_EQ(Current(), before);
 }
 
 TEST_F(StickerScreen, RecordingKeepsOnlyTheSelectedCellAndTheBackButtonDropsADeepLinkForThePacks) {
