@@ -14,6 +14,7 @@
 #include "framework/boot/application_controller.hpp"
 #include "framework/ui/animator_utils.hpp"
 #include "framework/ui/button_animator.hpp"
+#include "screens/sponsor_logos.hpp"
 #include "screens/stickers_carousel.hpp"
 
 namespace com::kelvane::glowtide {
@@ -109,6 +110,7 @@ void StickersUI::ShowStickers() {
   SetActive(touchBlocker, true);
   AnimatorUtils::ShowAnimatonsInObject(&gameObject(), nullptr);
   SetActive(captureModeSelector, true);
+  if (auto* sponsor = engine::World::FindFirst<SponsoredLogoUI>()) sponsor->ShowSponsorButton();
   if (auto* picture = engine::World::FindFirst<PictureUI>()) picture->Show();
 }
 
