@@ -218,6 +218,7 @@ void MedalUI::SetupMedal(int cIndex, int mIndex, bool) {
   }
   currentMedalXp = engine::prefs::GetInt(hunt_keys::CurrentMedalXp(medal->id));
   CalculateMedalLevel();
+  CalculateProgressFill();
   if (gameModeCollection) {
     ApplyGameModeLook(*medal, true);
     return;

@@ -156,7 +156,7 @@ void AddHuntLanding() {
   landing->preGame = Filling(names::kLandingPreGame, screen);
   GameObject* live = Filling(names::kLandingLive, screen);
   landing->live = live;
-  Bind(Pressable(names::kLandingPlayButton, live, Vec2(0.0f, -300.0f), Vec2(400.0f, 140.0f)), landing,
+  Bind(Pressable(names::kLandingPlayButton, screen, Vec2(0.0f, -300.0f), Vec2(400.0f, 140.0f)), landing,
        &HuntTheHintUI::OnPlayTheGamePressed);
   Bind(Pressable(names::kLandingMedalsButton, screen, Vec2(0.0f, -500.0f), Vec2(400.0f, 140.0f)), landing,
        &HuntTheHintUI::OnMedalsPressed);
@@ -183,9 +183,9 @@ void AddMedalMenu(GameObject* canvas, DataManager& dataManager) {
   menu->toolttipPlayBtnText = Caption(names::kMedalMenuTooltipPlayText, &play->gameObject(), Vec2(0.0f, 120.0f));
   menu->medalTemplate = std::string(names::kMedalTileTemplate);
   for (std::size_t i = 0; i < 2; ++i) {
-    GameObject* panel = Filling(names::kScorePanels[i], ui);
-    menu->scoreBarPanelGO[i] = panel;
-    ScoreBarHeaderUI* bar = AddScoreBar(names::kScoreBars[i], panel);
+    // The header's backdrop and the bar over it: the configuration may hide the backdrop only.
+    menu->scoreBarPanelGO[i] = Filling(names::kScorePanels[i], ui);
+    ScoreBarHeaderUI* bar = AddScoreBar(names::kScoreBars[i], ui);
     menu->scoreBar[i] = bar;
     menu->scoreBarGO[i] = &bar->gameObject();
   }

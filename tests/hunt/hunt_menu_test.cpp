@@ -12,6 +12,7 @@
 #include "engine/image.hpp"
 #include "engine/prefs.hpp"
 #include "engine/screen.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/text.hpp"
 #include "framework/state/state_machine.hpp"
 #include "hunt/button_ui_config.hpp"
@@ -250,7 +251,8 @@ TEST_F(HuntMenuTest, MedalsPlayAndCloseSteerThroughTheFlags) {
   EXPECT_EQ(engine::prefs::GetInt("hasLoadedHTHQRCapture"), 0);
   Lines({"@seconds 2"});
   EXPECT_EQ(Current(), State::HuntTheHint);
-  EXPECT_EQ(engine::prefs::GetInt("returnFromHTHQRCapture"), 0);
+  EXPECT_EQ(engine::Scenes::ActivePath(), com::kelvane::glowtide::scene_names::kLobbyScene);
+  EXPECT_EQ(engine::prefs::GetInt("returnFromHTHQRCapture"), 1);
 }
 
 TEST_F(HuntMenuTest, PlayWhileTheHuntIsNotLiveOnlyReportsInactive) {
@@ -261,7 +263,7 @@ TEST_F(HuntMenuTest, PlayWhileTheHuntIsNotLiveOnlyReportsInactive) {
   Press(names::kLandingPlayButton);
   EXPECT_EQ(Current(), State::HuntTheHint);
   EXPECT_TRUE(Sent("_inactive"));
-  EXPECT_FALSE(Sent("_active\""));
+  EXPECT_FALSE(Sent("_active\\"));
   EXPECT_EQ(engine::prefs::GetInt("hasLoadedHTHQRCapture"), 0);
   EXPECT_EQ(engine::prefs::GetInt("hthToMedals"), hthToMedals);
   // Not live: the menu has no play button.
@@ -276,7 +278,7 @@ TEST_F(HuntMenuTest, PlayWhileLiveLoadsTheScanner) {
   EXPECT_EQ(Current(), State::HTHLoad);
   EXPECT_EQ(engine::prefs::GetInt("hasLoadedHTHQRCapture"), 1);
   EXPECT_EQ(engine::prefs::GetInt("hthToMedals"), 0);
-  EXPECT_TRUE(Sent("_active\""));
+  EXPECT_TRUE(Sent("_active\\"));
 }
 
 TEST_F(HuntMenuTest, CloseOffersAPendingMandatoryDownloadOnce) {
@@ -287,9 +289,14 @@ TEST_F(HuntMenuTest, CloseOffersAPendingMandatoryDownloadOnce) {
   Lines({"@press " + std::string(names::kLandingCloseButton), "@frames 30"});
   EXPECT_EQ(Current(), State::MandatoryDownload);
   EXPECT_EQ(engine::prefs::GetInt("beenAskedMandatoryDownload"), 1);
-  ToLanding();
-  Lines({"@press " + std::string(names::kLandingCloseButton), "@frames 30"});
-  EXPECT_EQ(Current(), State::EverGreen);
+  StateMachine::Instance()->ChangeState(State::HuntTheHint);
+  Lines({"@seconds 1"});
+  std::vector<State> entered;
+  engine::Connection recorder = StateMachine::OnStateChange.Connect([&](State s) { entered.push_back(s); });
+  Lines({"@press " + std::string(names::kLandingCloseButton), "@seconds 0.5"});
+  // The second close goes to the lobby (which may then offer the download itself).
+  ASSERT_FALSE(entered.empty());
+  EXPECT_EQ(entered.front(), State::EverGreen);
 }
 
 TEST_F(HuntMenuTest, TheMedalsTooltipShowsOnlyForALiveHuntWithNothingWon) {
@@ -320,6 +327,7 @@ class CaptureBackTest : public HuntMenuTest {
     HuntMenuTest::SetUp();
     Configure(Config(true, kUserLevels, {}));
     engine::GameObject* canvas = engine::World::Create("TestHuntCanvas");
+    canvas->AddComponent<engine::ui::Canvas>();
     engine::World::DontDestroyOnLoad(canvas);
     com::kelvane::glowtide::hunt_menu_scene::AddCaptureBack(canvas);
     com::kelvane::glowtide::hunt_menu_scene::AddCodeReaderTooltip(canvas);
@@ -435,9 +443,10 @@ TEST_F(MedalPicturesTest, AChangedAddressOrABrokenFileIsFetchedAgain) {
   // Same file name (same asset id), another address.
   WritePng(web / kAsset / "other.png", 7);
   Lines({CatchConfig(Address("other.png")), "@frames 3"});
-  Press(names::kLandingMedalsButton);
+  ToMedals();
   Lines({"@seconds 1"});
   EXPECT_EQ(Requests("other.png"), 1);
+  ASSERT_TRUE(Tile(0, 0)->imageShow->sprite);
   EXPECT_EQ(Tile(0, 0)->imageShow->sprite->height, 7);
   // A cached file that does not decode is an 8-pixel placeholder: fetched again.
   Press(names::kMedalMenuCloseButton);
@@ -446,6 +455,7 @@ TEST_F(MedalPicturesTest, AChangedAddressOrABrokenFileIsFetchedAgain) {
   Press(names::kLandingMedalsButton);
   Lines({"@seconds 1"});
   EXPECT_EQ(Requests("other.png"), 2);
+  ASSERT_TRUE(Tile(0, 0)->imageShow->sprite);
   EXPECT_EQ(Tile(0, 0)->imageShow->sprite->height, 7);
 }
 
