@@ -201,16 +201,26 @@ void HTHQRCaptureBack::OnCloseButtonPress() {
 
 // --- tooltips -------------------------------------------------------------------------------------
 
-void SQSCodeReaderTooltipUI::Awake() {
+void HuntTooltipBase::Awake() {
   stateChange_ = StateMachine::OnStateChange.Connect(Life(), [this](State s) { OnStateChange(s); });
 }
 
-void SQSCodeReaderTooltipUI::Start() {
+void HuntTooltipBase::Start() {
   Hide();
   if (auto* machine = StateMachine::Instance()) OnStateChange(machine->currentState());
 }
 
-void SQSCodeReaderTooltipUI::OnDestroy() { stateChange_.Reset(); }
+void HuntTooltipBase::OnDestroy() { stateChange_.Reset(); }
+
+void HuntTooltipBase::Show() {
+  AnimatorUtils::ShowAnimatonsInObject(&gameObject(), nullptr);
+  SetAllShown(toolTipObjects, true);
+}
+
+void HuntTooltipBase::Hide() {
+  AnimatorUtils::HideAnimationsInObject(&gameObject(), nullptr);
+  SetAllShown(toolTipObjects, false);
+}
 
 void SQSCodeReaderTooltipUI::OnStateChange(State s) {
   if (s == State::HTHQRCapture && engine::prefs::GetInt(hunt_keys::kCurrentUserXp) <= 0)
@@ -226,25 +236,8 @@ void SQSCodeReaderTooltipUI::Show() {
     if (engine::GameObject* place = (landscape ? landscapePos : portraitPos).get())
       body->transform().SetPosition(place->transform().position());
   }
-  AnimatorUtils::ShowAnimatonsInObject(&gameObject(), nullptr);
-  SetAllShown(toolTipObjects, true);
+  HuntTooltipBase::Show();
 }
-
-void SQSCodeReaderTooltipUI::Hide() {
-  AnimatorUtils::HideAnimationsInObject(&gameObject(), nullptr);
-  SetAllShown(toolTipObjects, false);
-}
-
-void SQSMedalsTooltipUI::Awake() {
-  stateChange_ = StateMachine::OnStateChange.Connect(Life(), [this](State s) { OnStateChange(s); });
-}
-
-void SQSMedalsTooltipUI::Start() {
-  Hide();
-  if (auto* machine = StateMachine::Instance()) OnStateChange(machine->currentState());
-}
-
-void SQSMedalsTooltipUI::OnDestroy() { stateChange_.Reset(); }
 
 void SQSMedalsTooltipUI::OnStateChange(State s) {
   switch (s) {
@@ -260,16 +253,6 @@ void SQSMedalsTooltipUI::OnStateChange(State s) {
     default:
       Hide();
   }
-}
-
-void SQSMedalsTooltipUI::Show() {
-  AnimatorUtils::ShowAnimatonsInObject(&gameObject(), nullptr);
-  SetAllShown(toolTipObjects, true);
-}
-
-void SQSMedalsTooltipUI::Hide() {
-  AnimatorUtils::HideAnimationsInObject(&gameObject(), nullptr);
-  SetAllShown(toolTipObjects, false);
 }
 
 }  // namespace com::kelvane::glowtide

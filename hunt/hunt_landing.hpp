@@ -64,40 +64,40 @@ class HTHQRCaptureBack : public engine::Component {
   engine::Connection close_;
 };
 
-class SQSCodeReaderTooltipUI : public engine::Component {
+// What the two first-time tooltips share: their parts, shown and hidden with the animators, and the
+// state they follow; each says in which states it shows.
+class HuntTooltipBase : public engine::Component {
  public:
   std::vector<engine::Weak<engine::GameObject>> toolTipObjects;
-  engine::Weak<engine::GameObject> contentGO;
-  engine::Weak<engine::GameObject> landscapePos, portraitPos;
 
-  void Show();
+  virtual void Show();
   void Hide();
 
  protected:
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
+  virtual void OnStateChange(ApplicationStates::State s) = 0;
 
  private:
-  void OnStateChange(ApplicationStates::State s);
   engine::Connection stateChange_;
 };
 
-class SQSMedalsTooltipUI : public engine::Component {
+class SQSCodeReaderTooltipUI : public HuntTooltipBase {
  public:
-  std::vector<engine::Weak<engine::GameObject>> toolTipObjects;
+  engine::Weak<engine::GameObject> contentGO;
+  engine::Weak<engine::GameObject> landscapePos, portraitPos;
 
-  void Show();
-  void Hide();
+  // Scaled and placed for the orientation, then shown.
+  void Show() override;
 
  protected:
-  void Awake() override;
-  void Start() override;
-  void OnDestroy() override;
+  void OnStateChange(ApplicationStates::State s) override;
+};
 
- private:
-  void OnStateChange(ApplicationStates::State s);
-  engine::Connection stateChange_;
+class SQSMedalsTooltipUI : public HuntTooltipBase {
+ protected:
+  void OnStateChange(ApplicationStates::State s) override;
 };
 
 }  // namespace com::kelvane::glowtide
