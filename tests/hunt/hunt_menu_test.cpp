@@ -16,6 +16,7 @@
 #include "engine/ui/text.hpp"
 #include "framework/state/state_machine.hpp"
 #include "hunt/button_ui_config.hpp"
+#include "hunt/hth_button_setup.hpp"
 #include "hunt/hunt_landing.hpp"
 #include "hunt/main_menu.hpp"
 #include "hunt/medal_collection_scrollable_list.hpp"
@@ -468,6 +469,30 @@ TEST_F(MedalPicturesTest, AFailedFetchIsMarkedForANewFetch) {
   EXPECT_EQ(engine::prefs::GetInt("downloaded_ActiveMedalImage_x"), 0);
   EXPECT_EQ(engine::prefs::GetString("downloaded_x_activeMedalImageUrl"),
             ButtonUIConfig::CalculateMD5Hash(kAsset) + ".png");
+}
+
+TEST_F(MedalPicturesTest, TheMedalTileKeepsItsFirstPictureOverTwoConfigurations) {
+  WritePng(web / kAsset / "tile.png", 5);
+  const std::string second = "1c0ffee0-1111-2222-3333-444455556666";
+  std::filesystem::create_directories(web / second);
+  WritePng(web / second / "tile.png", 9);
+  auto config = [&](const std::string& asset) {
+    return R"({"action":"config","data":{"packs":[],"hth":{"is_live":true,"medal_tile_image":")" + pictures.BaseUrl() +
+           "/" + asset + R"(/tile.png"}}})";
+  };
+  Configure(config(kAsset));
+  Lines({"@seconds 1"});
+  auto* tile = engine::World::FindIncludingInactive("HTHButtonMedal")->GetComponent<HTHButtonSetup>();
+  ASSERT_TRUE(tile->isThumbLoaded);
+  ASSERT_TRUE(tile->thumb->sprite);
+  EXPECT_EQ(tile->thumb->sprite->height, 5);
+  Lines({config(second), "@seconds 1"});
+  EXPECT_EQ(tile->GetThumb(), pictures.BaseUrl() + "/" + second + "/tile.png");
+  EXPECT_EQ(tile->thumb->sprite->height, 5);
+  // The live tile had no address: never handed a record, still without a picture.
+  auto* live = engine::World::FindIncludingInactive("HTHButtonLive")->GetComponent<HTHButtonSetup>();
+  EXPECT_FALSE(live->meta.has_value());
+  EXPECT_FALSE(live->thumb->sprite);
 }
 
 }  // namespace
