@@ -323,6 +323,11 @@ engine::Routine MedalUI::DownloadRoutine(bool active) {
   engine::Routine fetch = medals_image_cache::Fetch(id, active, uniqueId, url, picture);
   co_await fetch;
   if (!self || !picture.sprite) co_return;
+  // A fresh download that does not decode either waits for the next showing: no endless refetching.
+  if (picture.sprite->height == medals_image_cache::kBrokenPictureHeight) {
+    medals_image_cache::Forget(id, active);
+    co_return;
+  }
   if (active)
     SetActiveMedalThumb(picture.sprite);
   else

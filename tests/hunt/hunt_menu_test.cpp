@@ -460,6 +460,17 @@ TEST_F(MedalPicturesTest, AChangedAddressOrABrokenFileIsFetchedAgain) {
   EXPECT_EQ(Tile(0, 0)->imageShow->sprite->height, 7);
 }
 
+TEST_F(MedalPicturesTest, ADownloadThatDoesNotDecodeIsNotFetchedAgainAtOnce) {
+  std::ofstream(web / kAsset / "broken.png", std::ios::binary) << "not a picture";
+  Configure(CatchConfig(Address("broken.png")));
+  Store("medalCountx", 1);
+  ToMedals();
+  Lines({"@seconds 2"});
+  EXPECT_EQ(Requests("broken.png"), 1);
+  EXPECT_EQ(engine::prefs::GetInt("downloaded_ActiveMedalImage_x"), 0);
+  EXPECT_FALSE(Tile(0, 0)->imageShow->sprite);
+}
+
 TEST_F(MedalPicturesTest, AFailedFetchIsMarkedForANewFetch) {
   Configure(CatchConfig(Address("missing.png")));
   Store("medalCountx", 1);
