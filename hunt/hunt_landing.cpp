@@ -143,100 +143,27 @@ void HuntTheHintUI::OnCloseButtonPress() {
   Request(State::MandatoryDownload);
 }
 
-// --- back button ----------------------------------------------------------------------------------
+// --- medals tooltip -------------------------------------------------------------------------------
 
-void HTHQRCaptureBack::Awake() {
+void SQSMedalsTooltipUI::Awake() {
   stateChange_ = StateMachine::OnStateChange.Connect(Life(), [this](State s) { OnStateChange(s); });
 }
 
-void HTHQRCaptureBack::Start() {
-  if (closeButton) close_ = closeButton->OnClickFinished.Connect(Life(), [this] { OnCloseButtonPress(); });
-  if (auto* machine = StateMachine::Instance()) OnStateChange(machine->currentState());
-}
-
-void HTHQRCaptureBack::OnDestroy() {
-  stateChange_.Reset();
-  close_.Reset();
-}
-
-void HTHQRCaptureBack::OnStateChange(State s) {
-  captureBackState = s;
-  if (s == State::HTHFindTheClue || s == State::HTHQRCapture)
-    Show();
-  else
-    Hide();
-}
-
-void HTHQRCaptureBack::Show() { AnimatorUtils::ShowAnimatonsInObject(&gameObject(), nullptr); }
-
-void HTHQRCaptureBack::Hide() { AnimatorUtils::HideAnimationsInObject(&gameObject(), nullptr); }
-
-void HTHQRCaptureBack::OnCloseButtonPress() {
-  if (engine::prefs::GetInt(hunt_keys::kIgnoreBackButton) != 0) return;
-  switch (captureBackState) {
-    case State::HTHClueDetected:
-    case State::HTHFindTheClue:
-      Request(State::HTHQRCapture);
-      return;
-    case State::HTHCongrats:
-      return;
-    case State::HTHQRCapture:
-      SetFlag(hunt_keys::kIgnoreScanning, 1);
-      if (engine::prefs::GetInt(hunt_keys::kHthToMedals) == 1) {
-        Hide();
-        Request(State::HTHMainMenu);
-        return;
-      }
-      break;
-    default:
-      break;
-  }
-  ResetDeepLink();
-  SetFlag(hunt_keys::kReturnFromHTHQRCapture, 1);
-  // Both apply at the end of this frame, in this order: the lobby scene loads and stays hidden, the
-  // landing screen shows.
-  Request(State::EverGreen);
-  Request(State::HuntTheHint);
-}
-
-// --- tooltips -------------------------------------------------------------------------------------
-
-void HuntTooltipBase::Awake() {
-  stateChange_ = StateMachine::OnStateChange.Connect(Life(), [this](State s) { OnStateChange(s); });
-}
-
-void HuntTooltipBase::Start() {
+void SQSMedalsTooltipUI::Start() {
   Hide();
   if (auto* machine = StateMachine::Instance()) OnStateChange(machine->currentState());
 }
 
-void HuntTooltipBase::OnDestroy() { stateChange_.Reset(); }
+void SQSMedalsTooltipUI::OnDestroy() { stateChange_.Reset(); }
 
-void HuntTooltipBase::Show() {
+void SQSMedalsTooltipUI::Show() {
   AnimatorUtils::ShowAnimatonsInObject(&gameObject(), nullptr);
   SetAllShown(toolTipObjects, true);
 }
 
-void HuntTooltipBase::Hide() {
+void SQSMedalsTooltipUI::Hide() {
   AnimatorUtils::HideAnimationsInObject(&gameObject(), nullptr);
   SetAllShown(toolTipObjects, false);
-}
-
-void SQSCodeReaderTooltipUI::OnStateChange(State s) {
-  if (s == State::HTHQRCapture && engine::prefs::GetInt(hunt_keys::kCurrentUserXp) <= 0)
-    Show();
-  else
-    Hide();
-}
-
-void SQSCodeReaderTooltipUI::Show() {
-  const bool landscape = Landscape();
-  if (engine::GameObject* body = contentGO.get()) {
-    body->transform().localScale = engine::Vec3(landscape ? 0.75f : 0.7f);
-    if (engine::GameObject* place = (landscape ? landscapePos : portraitPos).get())
-      body->transform().SetPosition(place->transform().position());
-  }
-  HuntTooltipBase::Show();
 }
 
 void SQSMedalsTooltipUI::OnStateChange(State s) {

@@ -1,7 +1,7 @@
 #pragma once
-// The clue hunt's landing screen (state HuntTheHint) with Play and Medals, the back button of the scanner
-// and hotspot screens, and the two first-time tooltips (scanner, medal menu). Each follows the
-// application state and steers navigation through the stored flags of hunt_keys.
+// The clue hunt's landing screen (state HuntTheHint) with Play and Medals, and the medal menu's first-time
+// tooltip. Both follow the application state and steer navigation through the stored flags of hunt_keys.
+// The scanner's back button and tooltip live with the scanner.
 #include <array>
 #include <vector>
 
@@ -44,14 +44,13 @@ class HuntTheHintUI : public engine::Component {
   engine::Connection close_;
 };
 
-class HTHQRCaptureBack : public engine::Component {
+// Shown on the medal menu for a live hunt while nothing has been won yet.
+class SQSMedalsTooltipUI : public engine::Component {
  public:
-  engine::Weak<animation::ButtonAnimator> closeButton;
-  ApplicationStates::State captureBackState = ApplicationStates::State::Init;
+  std::vector<engine::Weak<engine::GameObject>> toolTipObjects;
 
   void Show();
   void Hide();
-  void OnCloseButtonPress();
 
  protected:
   void Awake() override;
@@ -61,43 +60,6 @@ class HTHQRCaptureBack : public engine::Component {
  private:
   void OnStateChange(ApplicationStates::State s);
   engine::Connection stateChange_;
-  engine::Connection close_;
-};
-
-// What the two first-time tooltips share: their parts, shown and hidden with the animators, and the
-// state they follow; each says in which states it shows.
-class HuntTooltipBase : public engine::Component {
- public:
-  std::vector<engine::Weak<engine::GameObject>> toolTipObjects;
-
-  virtual void Show();
-  void Hide();
-
- protected:
-  void Awake() override;
-  void Start() override;
-  void OnDestroy() override;
-  virtual void OnStateChange(ApplicationStates::State s) = 0;
-
- private:
-  engine::Connection stateChange_;
-};
-
-class SQSCodeReaderTooltipUI : public HuntTooltipBase {
- public:
-  engine::Weak<engine::GameObject> contentGO;
-  engine::Weak<engine::GameObject> landscapePos, portraitPos;
-
-  // Scaled and placed for the orientation, then shown.
-  void Show() override;
-
- protected:
-  void OnStateChange(ApplicationStates::State s) override;
-};
-
-class SQSMedalsTooltipUI : public HuntTooltipBase {
- protected:
-  void OnStateChange(ApplicationStates::State s) override;
 };
 
 }  // namespace com::kelvane::glowtide

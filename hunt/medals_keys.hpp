@@ -6,8 +6,6 @@
 namespace com::kelvane::glowtide::hunt_keys {
 inline constexpr std::string_view kCurrentUserXp = "currentUserXp";
 inline constexpr std::string_view kPreviousUserXp = "previousUserXp";
-inline constexpr std::string_view kIgnoreScanning = "ignoreScanning";
-inline constexpr std::string_view kIgnoreBackButton = "ignoreBackButton";
 inline constexpr std::string_view kHthToMedals = "hthToMedals";
 inline constexpr std::string_view kHasLoadedHTHQRCapture = "hasLoadedHTHQRCapture";
 inline constexpr std::string_view kReturnFromHTHQRCapture = "returnFromHTHQRCapture";

@@ -201,21 +201,4 @@ void AddMedalMenu(GameObject* canvas, DataManager& dataManager) {
   AddMedalsTooltip(canvas);
 }
 
-void AddCaptureBack(GameObject* canvas) {
-  ButtonAnimator* button = Pressable(names::kCaptureBackButton, canvas, Vec2(-440.0f, 860.0f), Vec2(120.0f, 120.0f));
-  button->gameObject().AddComponent<ScaleAnimator>()->resetOnInit = true;
-  button->gameObject().AddComponent<HTHQRCaptureBack>()->closeButton = button;
-}
-
-void AddCodeReaderTooltip(GameObject* canvas) {
-  GameObject* go = Place(names::kCodeReaderTooltip, canvas, Vec2(0.0f, -600.0f), Vec2(600.0f, 200.0f));
-  go->AddComponent<ScaleAnimator>();
-  auto* tooltip = go->AddComponent<SQSCodeReaderTooltipUI>();
-  GameObject* body = Filling("Content", go);
-  tooltip->contentGO = body;
-  tooltip->toolTipObjects = {Hidden("TooltipArrow", body), Hidden("TooltipText", body)};
-  tooltip->portraitPos = Place("PortraitPos", go, Vec2(0.0f, 0.0f), Vec2(10.0f, 10.0f));
-  tooltip->landscapePos = Place("LandscapePos", go, Vec2(0.0f, 200.0f), Vec2(10.0f, 10.0f));
-}
-
 }  // namespace com::kelvane::glowtide::hunt_menu_scene

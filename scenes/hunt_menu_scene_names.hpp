@@ -41,7 +41,4 @@ inline constexpr std::string_view kTileBackground = "MedalBackground";
 inline constexpr std::string_view kTilePicture = "MedalImage";
 inline constexpr std::string_view kTilePadlock = "Padlock";
 inline constexpr std::string_view kTileCount = "MedalCount";
-
-inline constexpr std::string_view kCaptureBackButton = "HTHQRCaptureBack";
-inline constexpr std::string_view kCodeReaderTooltip = "SQSCodeReaderTooltip";
 }  // namespace com::kelvane::glowtide::hunt_menu_names

@@ -12,7 +12,6 @@
 #include "engine/image.hpp"
 #include "engine/prefs.hpp"
 #include "engine/screen.hpp"
-#include "engine/ui/canvas.hpp"
 #include "engine/ui/text.hpp"
 #include "framework/state/state_machine.hpp"
 #include "hunt/button_ui_config.hpp"
@@ -22,7 +21,6 @@
 #include "hunt/medal_collection_scrollable_list.hpp"
 #include "hunt/medal_menu.hpp"
 #include "hunt/medals.hpp"
-#include "scenes/hunt_menu_scene.hpp"
 #include "scenes/hunt_menu_scene_names.hpp"
 #include "tests/app/demo_server_fixture.hpp"
 
@@ -319,62 +317,6 @@ TEST_F(HuntMenuTest, TheMedalsTooltipShowsOnlyForALiveHuntWithNothingWon) {
   Press(names::kMedalMenuCloseButton);
   Press(names::kLandingMedalsButton);
   EXPECT_FALSE(tooltipShown());
-}
-
-// The back button and the scanner tooltip, on a canvas of their own over the current scene.
-class CaptureBackTest : public HuntMenuTest {
- protected:
-  void SetUp() override {
-    HuntMenuTest::SetUp();
-    Configure(Config(true, kUserLevels, {}));
-    engine::GameObject* canvas = engine::World::Create("TestHuntCanvas");
-    canvas->AddComponent<engine::ui::Canvas>();
-    engine::World::DontDestroyOnLoad(canvas);
-    com::kelvane::glowtide::hunt_menu_scene::AddCaptureBack(canvas);
-    com::kelvane::glowtide::hunt_menu_scene::AddCodeReaderTooltip(canvas);
-    Lines({"@frames 2"});
-  }
-  void Enter(State s) {
-    StateMachine::Instance()->ChangeState(s);
-    Lines({"@frames 2"});
-  }
-  void Back() { Lines({"@press " + std::string(names::kCaptureBackButton), "@frames 30"}); }
-};
-
-TEST_F(CaptureBackTest, BackGoesByStateAndFlags) {
-  Enter(State::HTHFindTheClue);
-  Back();
-  EXPECT_EQ(Current(), State::HTHQRCapture);
-
-  Store("ignoreBackButton", 1);
-  Back();
-  EXPECT_EQ(Current(), State::HTHQRCapture);
-  Store("ignoreBackButton", 0);
-
-  Store("hthToMedals", 1);
-  Back();
-  EXPECT_EQ(Current(), State::HTHMainMenu);
-  EXPECT_EQ(engine::prefs::GetInt("ignoreScanning"), 1);
-
-  Store("hthToMedals", 0);
-  Enter(State::HTHQRCapture);
-  Back();
-  EXPECT_EQ(StateMachine::Instance()->previousState(), State::EverGreen);
-  EXPECT_EQ(Current(), State::HuntTheHint);
-}
-
-TEST_F(CaptureBackTest, TheScannerTooltipShowsWhileTheUserHasNoPoints) {
-  auto shown = [] {
-    engine::GameObject* go = engine::World::FindIncludingInactive(names::kCodeReaderTooltip);
-    return go->GetComponent<com::kelvane::glowtide::SQSCodeReaderTooltipUI>()->toolTipObjects[0]->activeSelf();
-  };
-  Enter(State::HTHQRCapture);
-  EXPECT_TRUE(shown());
-  Enter(State::HTHFindTheClue);
-  EXPECT_FALSE(shown());
-  Store("currentUserXp", 1);
-  Enter(State::HTHQRCapture);
-  EXPECT_FALSE(shown());
 }
 
 // Medal pictures from a second loopback server reached as "https:" + a scheme-less address.
