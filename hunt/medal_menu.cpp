@@ -7,6 +7,7 @@
 #include "content/data_manager.hpp"
 #include "content/user_level_config.hpp"
 #include "engine/prefs.hpp"
+#include "engine/render/particle_system.hpp"
 #include "engine/time.hpp"
 #include "hunt/medals.hpp"
 #include "hunt/medals_keys.hpp"
@@ -121,4 +122,12 @@ engine::Routine ScoreBarHeaderUI::LevelPulse() {
   co_await up;
   engine::Routine down = ScaleHalf(maxScale, minScale);
   co_await down;
+}
+
+void ScoreParticles::Fire() {
+  for (const auto& system : particles)
+    if (engine::render::ParticleSystem* p = system.get()) {
+      p->Clear();
+      p->Play();
+    }
 }

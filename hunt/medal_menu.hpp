@@ -1,6 +1,7 @@
 #pragma once
 // The medal menu's score bar: the user's points, the user level and the bar towards the next level,
 // counting up from the total last shown ("previousUserXp") to the current one ("currentUserXp").
+#include <string>
 #include <vector>
 
 #include "engine/math.hpp"
@@ -48,6 +49,18 @@ class ScoreBarHeaderUI : public engine::Component {
   engine::Routine LevelPulse();
   engine::Routine ScaleHalf(engine::Vec3 from, engine::Vec3 to);
   int pulsesStarted_ = 0;
+};
+
+namespace engine::render {
+class ParticleSystem;
+}
+
+// The score bar's burst: every listed particle system cleared and played again.
+class ScoreParticles : public engine::Component {
+ public:
+  std::vector<engine::Weak<engine::render::ParticleSystem>> particles;
+
+  void Fire();
 };
 
 namespace com::kelvane::glowtide {
