@@ -5,8 +5,8 @@
 namespace com::kelvane::glowtide::hunt_menu_names {
 inline constexpr std::string_view kLandingCanvas = "HuntTheHintCanvas";
 inline constexpr std::string_view kLandingObject = "HuntTheHint";
-inline constexpr std::string_view kLandingPreGame = "PreGame";
-inline constexpr std::string_view kLandingLive = "Live";
+inline constexpr std::string_view kLandingPreGame = "HTHPreGame";
+inline constexpr std::string_view kLandingLive = "HTHLive";
 inline constexpr std::string_view kLandingPlayButton = "HTHPlayButton";
 inline constexpr std::string_view kLandingMedalsButton = "HTHMedalsButton";
 inline constexpr std::string_view kLandingCloseButton = "HTHLandingCloseButton";

@@ -256,9 +256,14 @@ TEST_F(HuntMenuTest, MedalsPlayAndCloseSteerThroughTheFlags) {
 
 TEST_F(HuntMenuTest, PlayWhileTheHuntIsNotLiveOnlyReportsInactive) {
   Configure(Config(false, kUserLevels, {}));
+  Store("hthToMedals", 1);
   ToLanding();
   ASSERT_EQ(Current(), State::HuntTheHint);
+  // The panel of a hunt not yet live; showing the landing clears the flag.
+  EXPECT_TRUE(engine::World::FindIncludingInactive(names::kLandingPreGame)->activeSelf());
+  EXPECT_FALSE(engine::World::FindIncludingInactive(names::kLandingLive)->activeSelf());
   const int hthToMedals = engine::prefs::GetInt("hthToMedals");
+  EXPECT_EQ(hthToMedals, 0);
   Press(names::kLandingPlayButton);
   EXPECT_EQ(Current(), State::HuntTheHint);
   EXPECT_TRUE(Sent("_inactive"));
