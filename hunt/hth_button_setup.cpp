@@ -4,17 +4,20 @@
 #include "framework/image_loader.hpp"
 
 void HTHButtonSetup::Show() {
-  if (isLoaded || !meta || meta->buttonImage_bg.empty()) return;
+  if (isThumbLoaded || !meta || meta->buttonImage_bg.empty()) return;
   const std::string path = com::quenbury::glowtide::image_downloads::TileBackgroundPath(*meta);
   auto* loader = com::kelvane::utils::ImageLoader::Instance();
   if (path.empty() || loader == nullptr) return;
   loader->LoadSpriteFromPath(path, true, [self = engine::Weak<HTHButtonSetup>(this)](com::kelvane::utils::SpriteRef s) {
     if (!self) return;
-    self->isLoaded = true;
-    engine::ui::Image* image = self->image.get();
+    // Set also for a picture that did not arrive: the tile keeps its built-in picture.
+    self->isThumbLoaded = true;
+    engine::ui::Image* image = self->thumb.get();
     if (!s || image == nullptr) return;
     image->sprite =
         std::make_shared<engine::ui::Sprite>(engine::ui::Sprite{s->name, s->width, s->height, s->pivot, s->texture});
     image->SetEnabled(true);
   });
 }
+
+std::string HTHButtonSetup::GetThumb() const { return meta ? meta->buttonImage_bg : std::string(); }

@@ -1,7 +1,8 @@
 #pragma once
-// One clue-hunt tile. Only its background picture is here so far: loaded once
-// from the cache or from the path saved in this run.
+// One clue-hunt tile: its picture, loaded once from the cache or from the path saved in this run; until
+// then it keeps the picture it was built with.
 #include <optional>
+#include <string>
 
 #include "engine/object.hpp"
 #include "engine/ui/graphic.hpp"
@@ -9,10 +10,17 @@
 
 class HTHButtonSetup : public engine::Component {
  public:
+  engine::Weak<engine::GameObject> genericBg;
+  std::string id;
+  float scaleFactorHeight = 1.0f;
+  bool isThumbLoaded = false;
   // A copy: the configuration rebuilds its tile records every time.
   std::optional<ButtonUIConfig> meta;
-  engine::Weak<engine::ui::Image> image;
-  bool isLoaded = false;
+  engine::Weak<engine::ui::Image> thumb;
+  std::string packBackgroundImageName;
+  float ratio = 1.0f;
 
   void Show();
+  // The record's address.
+  std::string GetThumb() const;
 };

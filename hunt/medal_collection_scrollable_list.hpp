@@ -1,13 +1,22 @@
 #pragma once
-// Builder of the medal-collection rows of the clue-hunt medals menu. The rows
-// themselves join with the medals menu.
+// Builder of the medal menu's rows: one per configured medal collection and a spacer row after them,
+// rebuilt on every configuration.
+#include <string>
+#include <vector>
+
 #include "engine/object.hpp"
 
 namespace com::kelvane::glowtide {
 
 class MedalCollectionScrollableList : public engine::Component {
  public:
-  void CreateMedalCollectionScrollableList() {}
+  std::string medalCollectionTemplate;
+  std::string medalCollectionBufferTemplate;
+  engine::Weak<engine::GameObject> medalCollectionListContent;
+  // Row objects: the collections' rows in configuration order, then the spacer.
+  std::vector<engine::Weak<engine::GameObject>> medalCollectionList;
+
+  void CreateMedalCollectionScrollableList();
 };
 
 }  // namespace com::kelvane::glowtide

@@ -17,6 +17,7 @@
 #include "engine/world.hpp"
 #include "framework/boot/idle_mode.hpp"
 #include "scenes/dos_scene.hpp"
+#include "scenes/hunt_menu_scene.hpp"
 #include "scenes/lobby_scene.hpp"
 #include "scenes/scene_names.hpp"
 #include "scenes/scene_parts.hpp"
@@ -103,6 +104,7 @@ void BuildArScene() {
 void BuildLobbyScene() {
   BuildArScene();
   lobby_scene::AddLobbyScreens();
+  hunt_menu_scene::AddHuntLanding();
   BuildDosLobby();
 }
 

@@ -13,6 +13,7 @@
 #include "framework/boot/global_element.hpp"
 #include "hunt/hth_button_setup.hpp"
 #include "scenes/dos_scene.hpp"
+#include "scenes/hunt_menu_scene.hpp"
 #include "scenes/download_prompts.hpp"
 #include "scenes/lobby_scene.hpp"
 #include "scenes/notification_popups.hpp"
@@ -61,7 +62,7 @@ void AddHthTiles(GameObject* canvas, DataManager& dm) {
     image->raycastTarget = false;
     image->SetEnabled(false);
     auto* setup = tile->AddComponent<HTHButtonSetup>();
-    setup->image = image;
+    setup->thumb = image;
     dm.buttonBtnList.emplace_back(setup);
   }
 }
@@ -87,6 +88,7 @@ void AddKeptScreens(DataManager& dataManager) {
   AddPackButtons(canvas, dataManager);
   lobby_scene::AddMenuScreens(canvas, dataManager);
   AddHthTiles(canvas, dataManager);
+  hunt_menu_scene::AddMedalMenu(canvas, dataManager);
   BuildCollectionPopups(canvas, dataManager);
   BuildDownloadPrompts(canvas);
   BuildNotificationPopups(AddKeptCanvas(names::kNoticesCanvas, kNoticesSortingOrder));

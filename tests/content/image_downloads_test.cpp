@@ -24,7 +24,7 @@ class ImageDownloadsTest : public DownloadTest {
     list->packButtonTemplate = list->packButtonBigTemplate = "TestPackButton";
     for (int i = 0; i < 3; ++i) {
       auto* tile = engine::World::Create("Tile" + std::to_string(i))->AddComponent<HTHButtonSetup>();
-      tile->image = tile->gameObject().AddComponent<engine::ui::Image>();
+      tile->thumb = tile->gameObject().AddComponent<engine::ui::Image>();
       tiles.push_back(tile);
       dm->buttonBtnList.push_back(tile);
     }
@@ -99,7 +99,7 @@ TEST_F(ImageDownloadsTest, FetchedOnceThenShownFromTheCache) {
   EXPECT_TRUE(std::filesystem::exists(sponsor));
   EXPECT_EQ(engine::prefs::GetString("downloaded_p0_sponsorImageBgURL"), sponsor.string());
   for (int i = 0; i < 2; ++i) EXPECT_EQ(PictureHeight(i), 4) << i;
-  for (auto* tile : tiles) ASSERT_TRUE(tile->image->sprite) << tile->name();
+  for (auto* tile : tiles) ASSERT_TRUE(tile->thumb->sprite) << tile->name();
   EXPECT_EQ(tiles[1]->meta->id, "live");
 
   // The next configuration finds everything cached: no request, every button
