@@ -18,6 +18,7 @@
 #include "framework/boot/idle_mode.hpp"
 #include "scenes/dos_scene.hpp"
 #include "scenes/lobby_scene.hpp"
+#include "scenes/markers_scene.hpp"
 #include "scenes/scene_names.hpp"
 #include "scenes/scene_parts.hpp"
 #include "scenes/scenes.hpp"
@@ -106,6 +107,11 @@ void BuildLobbyScene() {
   BuildDosLobby();
 }
 
+void BuildMarkersScene() {
+  BuildArScene();
+  BuildMarkersHunt();
+}
+
 void BuildDayOfShowScene() {
   BuildArScene();
   BuildDosScanner();
@@ -129,7 +135,7 @@ engine::GameObject* AddMainCamera() {
 void RegisterAppScenes() {
   // Later screens join these builders.
   engine::Scenes::Register(std::string(scene_names::kLobbyScene), BuildLobbyScene);
-  engine::Scenes::Register(std::string(scene_names::kMarkersScene), BuildArScene);
+  engine::Scenes::Register(std::string(scene_names::kMarkersScene), BuildMarkersScene);
   engine::Scenes::Register(std::string(scene_names::kDayOfShowScene), BuildDayOfShowScene);
   engine::Scenes::Register(std::string(scene_names::kIdleScene), BuildIdleScene);
 }
