@@ -15,6 +15,7 @@
 #include "scenes/dos_scene.hpp"
 #include "scenes/download_prompts.hpp"
 #include "scenes/lobby_scene.hpp"
+#include "scenes/markers_scene.hpp"
 #include "scenes/notification_popups.hpp"
 #include "scenes/scene_names.hpp"
 #include "scenes/scene_parts.hpp"
@@ -88,6 +89,7 @@ void AddKeptScreens(DataManager& dataManager) {
   lobby_scene::AddMenuScreens(canvas, dataManager);
   AddHthTiles(canvas, dataManager);
   BuildCollectionPopups(canvas, dataManager);
+  BuildMedalDetailPopup(canvas);
   BuildDownloadPrompts(canvas);
   BuildNotificationPopups(AddKeptCanvas(names::kNoticesCanvas, kNoticesSortingOrder));
 }

@@ -1,6 +1,6 @@
-// The markers scene's clue-hunt objects: the QR scanner, the hotspot screen with its four layouts under a
+// The markers scene's clue-hunt objects (the QR scanner, the hotspot screen with its four layouts under a
 // canvas and a projecting camera, the back button, the scanner tooltip and the three code popups, set on
-// the collection sender's clue-hunt fields as the scene loads.
+// the collection sender's clue-hunt fields as the scene loads), and the kept medal-detail popup.
 #include "scenes/markers_scene.hpp"
 
 #include <array>
@@ -218,6 +218,15 @@ void AddPopups(GameObject* canvas) {
   }
 }
 }  // namespace
+
+void BuildMedalDetailPopup(GameObject* canvas) {
+  GameObject* panel = nullptr;
+  auto* detail = AddPopup<BobClickedOnPopupUI>(names::kMedalDetailPopup, canvas, &panel);
+  detail->descriptionText = Text("Description", panel);
+  detail->typeCommonText = Filling("Type", panel)->AddComponent<engine::ui::TextPro>();
+  detail->closeButton = Button(names::kMedalDetailCloseButton, panel);
+  if (auto* sender = PackCollectionSender::Instance()) sender->notificationBobClickedOnUI = detail;
+}
 
 void BuildMarkersHunt() {
   GameObject* canvas = AddCanvas();

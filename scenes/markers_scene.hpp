@@ -2,6 +2,8 @@
 // The markers scene's clue-hunt objects. Sessions and tests press the buttons by these names.
 #include <string_view>
 
+#include "engine/object.hpp"
+
 namespace com::kelvane::glowtide {
 
 namespace markers_names {
@@ -32,9 +34,14 @@ inline constexpr std::string_view kClueViewMedalsButton = "ClueViewMedalsButton"
 inline constexpr std::string_view kBobCollectedPopup = "BobCollectedPopupUI";
 inline constexpr std::string_view kBobKeepPlayingButton = "BobKeepPlayingButton";
 inline constexpr std::string_view kBobViewMedalsButton = "BobViewMedalsButton";
+// Kept across loads, on the kept screens' canvas: the medal menu's tiles open it in either scene.
+inline constexpr std::string_view kMedalDetailPopup = "BobClickedOnPopupUI";
+inline constexpr std::string_view kMedalDetailCloseButton = "MedalDetailCloseButton";
 }  // namespace markers_names
 
 // The clue hunt's scanner, hotspot screen, back button, tooltip and code popups, set on the sender.
 void BuildMarkersHunt();
+// The medal-detail popup under the kept `canvas`, set on the sender.
+void BuildMedalDetailPopup(engine::GameObject* canvas);
 
 }  // namespace com::kelvane::glowtide

@@ -141,5 +141,47 @@ TEST_F(NavigationTest, AFailedMedalFetchIsMarkedForANewFetchAndAChangedUrlFetche
   EXPECT_EQ(Detected()->medalUI->imageShow->sprite->width, 64);
 }
 
+TEST_F(NavigationTest, TheMedalDetailPopupShowsTheTileItWasGivenAndItsCloseAllowsAnother) {
+  // The configuration's camera check asks once; its Continue starts the app again.
+  Lines({Config(), "@frames 3", "@press Continue", "@seconds 1.5"});
+  auto* sender = gt::PackCollectionSender::Instance();
+  auto* detail = sender->notificationBobClickedOnUI.get();
+  ASSERT_NE(detail, nullptr);
+  gt::DataManager::Instance()->hasBeenClickedOn = true;
+  const engine::Color green{0.0f, 1.0f, 0.0f, 1.0f};
+  sender->SendBobClickedOnNotification(1, 0, "Slimy Bob", "Common", "A bob", green);
+  Lines({"@seconds 1"});
+  ASSERT_TRUE(Up(detail));
+  EXPECT_EQ(TextOf(detail->messageText), "Slimy Bob");
+  EXPECT_EQ(TextOf(detail->descriptionText), "A bob");
+  EXPECT_EQ(detail->typeCommonText->text, "Common");
+  EXPECT_EQ(detail->medalId, "m_bob");
+  EXPECT_EQ(detail->medalUI->imageMedal->color, green);
+  ASSERT_TRUE(detail->medalUI->imageShow->sprite);
+  EXPECT_EQ(detail->medalUI->imageShow->sprite->width, 64);
+  // Nothing reported by the popup itself; the tile reports the tap.
+  EXPECT_EQ(Sent(Track("AR Successful Trigger", "AR Success_Slimy Bob")), 0);
+
+  Lines({"@press " + std::string(names::kMedalDetailCloseButton), "@seconds 1"});
+  EXPECT_FALSE(Up(detail));
+  EXPECT_FALSE(gt::DataManager::Instance()->hasBeenClickedOn);
+  // An empty type line; indices outside the configuration read nothing.
+  sender->SendBobClickedOnNotification(7, 3, "Nobody", "", "", green);
+  Lines({"@seconds 1"});
+  EXPECT_TRUE(Up(detail));
+  EXPECT_EQ(detail->typeCommonText->text, "");
+  EXPECT_EQ(detail->medalId, "");
+}
+
+TEST_F(NavigationTest, PointSumsHoldAtTheIntRange) {
+  EnterHunt();
+  engine::prefs::SetInt("currentUserXp", 2147483647 - 10);
+  engine::prefs::SetInt("currentMedalXpm_bob", 2147483647);
+  Scan("BOB-1");
+  EXPECT_EQ(Stored("currentUserXp"), 2147483647);
+  EXPECT_EQ(Stored("currentMedalXpm_bob"), 2147483647);
+  EXPECT_EQ(Stored("medalCountm_bob"), 1);
+}
+
 }  // namespace
 }  // namespace hunt_test
