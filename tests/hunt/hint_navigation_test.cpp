@@ -173,6 +173,28 @@ TEST_F(NavigationTest, TheMedalDetailPopupShowsTheTileItWasGivenAndItsCloseAllow
   EXPECT_EQ(detail->medalId, "");
 }
 
+TEST_F(NavigationTest, TwoPopupsAskingForOneMedalPictureShareOneRequest) {
+  const std::string path = "/medals/" + kMedalAsset + ".png";
+  glowtide::app::LoopbackRoute held;
+  held.hold = true;
+  server.SetRoute(path, held);
+  EnterHunt();
+  Scan("BOB-1");
+  auto* sender = gt::PackCollectionSender::Instance();
+  sender->SendBobClickedOnNotification(1, 0, "Slimy Bob", "Common", "A bob", engine::Color{});
+  Lines({"@seconds 0.5"});
+  server.Release(path);
+  Lines({"@seconds 1"});
+  const auto log = server.RequestLog();
+  EXPECT_EQ(std::count(log.begin(), log.end(), path), 1);
+  for (hth::HintHuntPopup* popup : {static_cast<hth::HintHuntPopup*>(Find<hth::BobCollectedPopupUI>()),
+                                    static_cast<hth::HintHuntPopup*>(sender->notificationBobClickedOnUI.get())}) {
+    ASSERT_TRUE(popup->medalUI->imageShow->sprite);
+    EXPECT_EQ(popup->medalUI->imageShow->sprite->width, 64);
+  }
+  EXPECT_EQ(Stored("downloaded_ActiveMedalImage_m_bob"), 1);
+}
+
 TEST_F(NavigationTest, PointSumsHoldAtTheIntRange) {
   EnterHunt();
   engine::prefs::SetInt("currentUserXp", 2147483647 - 10);
