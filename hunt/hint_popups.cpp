@@ -74,8 +74,6 @@ void HintHuntPopup::Show() {
   ShowThen([this] { OnShow(); });
 }
 
-void HintHuntPopup::Hide() { CollectionPopup::Hide(); }
-
 void HintHuntPopup::ShowConfettiAndSound() {
   PlaySound(sound_ids::kStickerUnlocked);
   StartConfetti();

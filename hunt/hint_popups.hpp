@@ -31,7 +31,6 @@ class HintHuntPopup : public com::kelvane::glowtide::CollectionPopup {
   std::shared_ptr<com::quenbury::glowtide::AssetDownloadHandler> downloadHandler;
 
   void Show() override;
-  void Hide() override;
   void SetActiveMedalThumb(const std::shared_ptr<engine::ui::Sprite>& picture);
   void OnActiveMedalThumbLoaded(const std::shared_ptr<engine::ui::Sprite>& picture) { SetActiveMedalThumb(picture); }
 
