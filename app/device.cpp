@@ -78,7 +78,12 @@ void Device::HandleLine(std::string line) {
     return;
   }
   // Moved, not copied, all the way to the bridge: a configuration can run to megabytes.
-  QueueMessage(Fitted(demoUrl_.empty() ? std::move(line) : ReplaceAll(std::move(line), kDemoUrlVariable, demoUrl_)));
+  if (!demoUrl_.empty()) {
+    const std::size_t colon = demoUrl_.find(':');
+    line = ReplaceAll(std::move(line), kDemoOriginVariable, colon == std::string::npos ? demoUrl_ : demoUrl_.substr(colon + 1));
+    line = ReplaceAll(std::move(line), kDemoUrlVariable, demoUrl_);
+  }
+  QueueMessage(Fitted(std::move(line)));
 }
 
 void Device::Finish() {

@@ -13,6 +13,8 @@ namespace com::kelvane::glowtide::app {
 
 // In host message lines, this text stands for the demo content server's address.
 inline constexpr std::string_view kDemoUrlVariable = "${DEMO_URL}";
+// The same address without its scheme ("//127.0.0.1:PORT"), as the clue-hunt records hold theirs.
+inline constexpr std::string_view kDemoOriginVariable = "${DEMO_ORIGIN}";
 
 class Device {
  public:

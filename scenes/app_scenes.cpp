@@ -19,6 +19,7 @@
 #include "scenes/dos_scene.hpp"
 #include "scenes/hunt_menu_scene.hpp"
 #include "scenes/lobby_scene.hpp"
+#include "scenes/markers_scene.hpp"
 #include "scenes/scene_names.hpp"
 #include "scenes/scene_parts.hpp"
 #include "scenes/scenes.hpp"
@@ -108,6 +109,11 @@ void BuildLobbyScene() {
   BuildDosLobby();
 }
 
+void BuildMarkersScene() {
+  BuildArScene();
+  BuildMarkersHunt();
+}
+
 void BuildDayOfShowScene() {
   BuildArScene();
   BuildDosScanner();
@@ -131,7 +137,7 @@ engine::GameObject* AddMainCamera() {
 void RegisterAppScenes() {
   // Later screens join these builders.
   engine::Scenes::Register(std::string(scene_names::kLobbyScene), BuildLobbyScene);
-  engine::Scenes::Register(std::string(scene_names::kMarkersScene), BuildArScene);
+  engine::Scenes::Register(std::string(scene_names::kMarkersScene), BuildMarkersScene);
   engine::Scenes::Register(std::string(scene_names::kDayOfShowScene), BuildDayOfShowScene);
   engine::Scenes::Register(std::string(scene_names::kIdleScene), BuildIdleScene);
 }

@@ -16,6 +16,7 @@
 #include "scenes/hunt_menu_scene.hpp"
 #include "scenes/download_prompts.hpp"
 #include "scenes/lobby_scene.hpp"
+#include "scenes/markers_scene.hpp"
 #include "scenes/notification_popups.hpp"
 #include "scenes/scene_names.hpp"
 #include "scenes/scene_parts.hpp"
@@ -90,6 +91,7 @@ void AddKeptScreens(DataManager& dataManager) {
   AddHthTiles(canvas, dataManager);
   hunt_menu_scene::AddMedalMenu(canvas, dataManager);
   BuildCollectionPopups(canvas, dataManager);
+  BuildMedalDetailPopup(canvas);
   BuildDownloadPrompts(canvas);
   BuildNotificationPopups(AddKeptCanvas(names::kNoticesCanvas, kNoticesSortingOrder));
 }

@@ -160,6 +160,9 @@ TEST_F(DeepLinkTest, HostIdsReachTheirStateAndPendingIdBehindTheCameraGate) {
       SCOPED_TRACE(c.id.value_or("(no id)") + " permission " + std::to_string(static_cast<int>(permission)));
       model->currentPackId = 3;
       const State reached = Route(c.id);
+      // HTHLoad loads the markers scene, whose scanner then asks for its own state: let it settle.
+      if (c.id == "hth-qr")
+        for (int i = 0; i < 10; ++i) engine::Runtime::Step();
       if (permission == Permission::Granted) {
         EXPECT_EQ(reached, c.state);
         EXPECT_EQ(linker->contentId, c.pending);

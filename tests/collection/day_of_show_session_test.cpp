@@ -4,57 +4,28 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/image.hpp"
-#include "tests/app/child_process.hpp"
+#include "tests/app/shipped_session.hpp"
 #include "tests/support/scratch_dir.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-const fs::path kSource = GLOWTIDE_SOURCE_DIR;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 std::string Track(const std::string& page, const std::string& contentName) {
   return R"({"action":"track","data":[")" + page + R"(","{\"contentName\":\")" + contentName + R"(\"}"]})";
 }
 
 TEST(DayOfShowSession, ThePrintedCodeCollectsItsBadgeAndTheChainReturnsToTheScanner) {
   glowtide::testing::ScratchDir scratch;
-  // The session names the code's picture from the source folder; here it runs elsewhere.
-  std::string session = ReadFile(kSource / "examples" / "day_of_show.session");
-  const std::string picture = "data/demo/event_code.png";
-  const auto at = session.find(picture);
-  ASSERT_NE(at, std::string::npos);
-  session.replace(at, picture.size(), (kSource / picture).string());
-  const fs::path script = scratch.path() / "day_of_show.session";
-  std::ofstream(script) << session;
   const fs::path dataDir = scratch.path() / "data";
-  const std::string errFile = (scratch.path() / "stderr.txt").string();
-
-  std::vector<std::string> out;
-  int status = -1;
-  {
-    app_test::ChildProcess child({GLOWTIDE_BINARY, "--script", script.string(), "--demo-content",
-                                  (kSource / "data" / "demo").string(), "--data-dir", dataDir.string()},
-                                 errFile);
-    ASSERT_TRUE(child.started());
-    child.CloseStdin();
-    while (auto line = child.ReadLine()) out.push_back(*line);
-    status = child.Wait();
-  }
-  const std::string err = ReadFile(errFile);
-  EXPECT_EQ(status, 0);
+  app_test::SessionRun run;
+  ASSERT_TRUE(app_test::RunShippedSession("day_of_show.session", "data/demo/event_code.png", scratch.path(), dataDir, run));
+  const std::vector<std::string>& out = run.out;
+  const std::string& err = run.err;
+  EXPECT_EQ(run.status, 0);
   // In order: the intro and its Continue, the badge of the code, View Badges, the collection and its Continue.
   const std::vector<std::string> expected = {
       Track("On-Site Event Notification Screen_OozeGala 2020", "On-Site Event Notification Screen_OozeGala 2020"),
