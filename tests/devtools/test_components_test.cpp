@@ -1,0 +1,181 @@
+// The test components in their test scene: frame rate, distance read-out, the tube mesh, the swipe ball
+// and the full-screen video player.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "devtools/devtools_test_scene.hpp"
+#include "devtools/test_components.hpp"
+#include "engine/camera.hpp"
+#include "engine/log.hpp"
+#include "engine/media/video_player.hpp"
+#include "engine/paths.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/runtime.hpp"
+#include "engine/screen.hpp"
+#include "engine/time.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/world.hpp"
+#include "scenes/scenes.hpp"
+#include "tests/engine/media_fixture.hpp"
+
+namespace {
+
+namespace gt = com::kelvane::glowtide;
+using engine::screen::Orientation;
+
+class TestComponentsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Runtime::Reset();
+    engine::log::SetSink(sink);
+    engine::screen::SetOrientation(Orientation::Portrait);
+    engine::paths::SetStreamingAssetsPath(std::string(GLOWTIDE_SOURCE_DIR) + "/data");
+    gt::RegisterScenes();
+    ASSERT_TRUE(engine::Scenes::Load(std::string(gt::kDevToolsTestScene)));
+  }
+  void TearDown() override {
+    engine::Runtime::Reset();
+    engine::time::SetFixedStep(1.0 / 60.0);
+    engine::log::SetSink(nullptr);
+  }
+  template <typename T>
+  static T* Find() {
+    return engine::World::FindFirst<T>(true);
+  }
+  std::shared_ptr<engine::CaptureSink> sink = std::make_shared<engine::CaptureSink>();
+};
+
+TEST_F(TestComponentsTest, FpsShowsTheAverageRateAndSkipsAStoppedClock) {
+  engine::time::SetFixedStep(1.0 / 30.0);
+  engine::Runtime::Step();
+  auto* fps = Find<FPS>();
+  ASSERT_NE(fps, nullptr);
+  EXPECT_EQ(fps->fpsText->text, "FPS - 30.00");  // the first read-out comes on frame one
+
+  engine::time::SetTimeScale(0.0f);
+  engine::Runtime::Steps(40);
+  engine::time::SetTimeScale(1.0f);
+  engine::Runtime::Steps(16);
+  EXPECT_EQ(fps->fpsText->text, "FPS - 30.00");
+}
+
+TEST_F(TestComponentsTest, DebugControllerShowsTheCameraOffset) {
+  auto* controller = Find<DebugController>();
+  ASSERT_NE(controller, nullptr);
+  engine::Camera* camera = engine::Camera::main();
+  ASSERT_NE(camera, nullptr);
+  controller->transform().SetPosition(camera->transform().position() - engine::Vec3(3.0f, 4.0f, 0.0f));
+  engine::Runtime::Step();
+  EXPECT_EQ(controller->debugText->text, "Distance 5 : Vector 3, 4, 0");
+}
+
+TEST_F(TestComponentsTest, TheTubeIndexesOnlyItsOwnRings) {
+  auto* tube = Find<CubicBezierController>();
+  ASSERT_NE(tube, nullptr);
+  engine::Runtime::Step();
+  for (int sides : {6, 8}) {
+    SCOPED_TRACE(sides);
+    tube->sides = sides;
+    ASSERT_TRUE(tube->BuildMesh());
+    const auto& mesh = *tube->generatedMesh->mesh;
+    const int samples = tube->numPoints * tube->curveResolution;
+    EXPECT_EQ(mesh.vertexCount(), samples * sides);
+    EXPECT_EQ(mesh.triangles.size(), static_cast<std::size_t>((samples - 1) * sides * 6));
+    for (int index : mesh.triangles) {
+      ASSERT_GE(index, 0);
+      ASSERT_LT(index, mesh.vertexCount());
+    }
+    EXPECT_EQ(mesh.uv.size(), mesh.vertices.size());
+  }
+  for (auto settings : {std::array{2, 10, 5}, std::array{6, 1, 5}, std::array{6, 10, 0}}) {
+    tube->sides = settings[0];
+    tube->numPoints = settings[1];
+    tube->curveResolution = settings[2];
+    tube->CreatePoints();
+    EXPECT_FALSE(tube->BuildMesh());
+  }
+  EXPECT_TRUE(sink->Contains(engine::LogLevel::Error, "CubicBezierController: a tube needs"));
+}
+
+TEST_F(TestComponentsTest, AFallenBallComesBackInTheFirstFrameBelowTheFloor) {
+  auto* test = Find<SwipeTests>();
+  ASSERT_NE(test, nullptr);
+  engine::physics::Rigidbody* ball = test->sphere.get();
+  engine::Runtime::Step();
+  const engine::Vec3 start = test->initialPosition;
+  for (int frame = 0; frame < 600 && !ball->isKinematic; ++frame) {
+    engine::Runtime::Step();
+    // Never seen below the floor after a frame: that frame put it back.
+    ASSERT_GE(ball->transform().position().y, SwipeTests::kFloorY) << "frame " << frame;
+  }
+  EXPECT_TRUE(ball->isKinematic);
+  EXPECT_EQ(ball->transform().position(), start);
+}
+
+TEST_F(TestComponentsTest, TheShippedTestVideoPlaysSidewaysOnTheMainCamera) {
+  engine::Runtime::Step();  // the script starts the video
+  auto* fullScreen = Find<VideoPlayerFullScreen>();
+  ASSERT_NE(fullScreen, nullptr);
+  EXPECT_EQ(fullScreen->vid->targetCamera.get(), engine::Camera::main());
+  engine::Weak<engine::GameObject> copy(&fullScreen->gameObject());
+  bool sawLandscape = false;
+  for (int frame = 0; frame < 300 && copy; ++frame) {
+    engine::media::WaitForVideoDecoders();
+    engine::Runtime::Step();
+    sawLandscape = sawLandscape || engine::screen::GetOrientation() == Orientation::LandscapeLeft;
+  }
+  EXPECT_FALSE(copy);
+  EXPECT_TRUE(sawLandscape);
+  EXPECT_EQ(engine::screen::GetOrientation(), Orientation::Portrait);
+  EXPECT_FALSE(sink->Contains(engine::LogLevel::Error, "Video"));
+}
+
+class FullScreenVideoTest : public media_test::MediaTest {
+ protected:
+  void SetUp() override {
+    MediaTest::SetUp();
+    gt::RegisterScenes();
+    int calls = 0;
+    engine::media::VideoRecorder recorder(64, 64, 30.0f, 0, 0, media_test::kBitRate);
+    video = Record(recorder, 0.5, media_test::CountingSource(64, 64, &calls)).value_or("");
+    ASSERT_FALSE(video.empty());
+  }
+  // A copy of the player's template playing `url`, run until it has gone or 5 s have passed.
+  bool PlayToTheEnd(const std::string& url, bool* sawLandscape) {
+    engine::GameObject* copy = engine::Templates::Instantiate(std::string(gt::kFullScreenVideoTemplate));
+    auto* player = copy->GetComponent<VideoPlayerFullScreen>();
+    engine::Weak<engine::GameObject> alive(copy);
+    player->Play(url);
+    for (int frame = 0; frame < 300 && alive; ++frame) {
+      engine::media::WaitForVideoDecoders();
+      engine::Runtime::Step();
+      if (alive && engine::screen::GetOrientation() == Orientation::LandscapeLeft) *sawLandscape = true;
+    }
+    return !alive;
+  }
+  std::string video;
+};
+
+TEST_F(FullScreenVideoTest, PortraitComesBackOnlyWhenThePlayerStartedInPortrait) {
+  for (Orientation start : {Orientation::Portrait, Orientation::LandscapeRight}) {
+    SCOPED_TRACE(static_cast<int>(start));
+    engine::screen::SetOrientation(start);
+    bool sawLandscape = false;
+    EXPECT_TRUE(PlayToTheEnd("file://" + video, &sawLandscape));
+    EXPECT_TRUE(sawLandscape);
+    EXPECT_EQ(engine::screen::GetOrientation(),
+              start == Orientation::Portrait ? Orientation::Portrait : Orientation::LandscapeLeft);
+  }
+}
+
+TEST_F(FullScreenVideoTest, AFailingSourceRestoresPortraitAndGoes) {
+  engine::screen::SetOrientation(Orientation::Portrait);
+  bool sawLandscape = false;
+  EXPECT_TRUE(PlayToTheEnd("file://" + video + ".missing", &sawLandscape));
+  EXPECT_EQ(engine::screen::GetOrientation(), Orientation::Portrait);
+}
+
+}  // namespace
