@@ -5,7 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "devtools/debug_menu_ui.hpp"
 #include "devtools/devtools_test_scene.hpp"
+#include "devtools/hth_debug_menu.hpp"
 #include "devtools/test_components.hpp"
 #include "engine/camera.hpp"
 #include "engine/log.hpp"
@@ -16,9 +18,13 @@
 #include "engine/runtime.hpp"
 #include "engine/screen.hpp"
 #include "engine/time.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/event_system.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
 #include "scenes/scenes.hpp"
+#include "showday/dos_modes.hpp"
 #include "tests/engine/media_fixture.hpp"
 
 namespace {
@@ -131,6 +137,39 @@ TEST_F(TestComponentsTest, TheShippedTestVideoPlaysSidewaysOnTheMainCamera) {
   EXPECT_TRUE(sawLandscape);
   EXPECT_EQ(engine::screen::GetOrientation(), Orientation::Portrait);
   EXPECT_FALSE(sink->Contains(engine::LogLevel::Error, "Video"));
+}
+
+TEST_F(TestComponentsTest, TheClickTestLogsEachFinishedClick) {
+  engine::World::Create("EventSystem")->AddComponent<engine::ui::EventSystem>();
+  engine::Runtime::Step();
+  ASSERT_TRUE(engine::ui::EventSystem::PressAndRelease("ClickTest"));
+  engine::Runtime::RunSeconds(0.2);
+  EXPECT_FALSE(sink->Contains("OnButtonPress"));  // the feedback's click comes 0.3 s after the release
+  engine::Runtime::RunSeconds(0.2);
+  EXPECT_TRUE(sink->Contains("OnButtonPress"));
+}
+
+TEST_F(TestComponentsTest, TheScannersMenuIsActiveFromCreationAndClosesAfterAButton) {
+  engine::World::Create("EventSystem")->AddComponent<engine::ui::EventSystem>();
+  engine::GameObject* canvas = engine::World::Create("ScannerCanvas");
+  canvas->AddComponent<engine::ui::Canvas>();
+  engine::GameObject* menuObject = gt::BuildHTHDebugMenuUI(canvas);
+  auto* menu = menuObject->GetComponent<com::kelvane::utils::HTHDebugMenuUI>();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->menus->activeSelf());
+  EXPECT_FALSE(menu->buttons.empty());
+  engine::Runtime::Step();
+  const auto panelY = [&] { return engine::ui::RectTransform::Of(*menu->menus.get())->anchoredPosition().y; };
+  EXPECT_FLOAT_EQ(panelY(), menu->HiddenY());
+
+  ASSERT_TRUE(engine::ui::EventSystem::PressAndRelease("HTHDebugToggle"));
+  engine::Runtime::RunSeconds(0.5);
+  EXPECT_FLOAT_EQ(panelY(), 0.0f);
+  ASSERT_TRUE(engine::ui::EventSystem::PressAndRelease("HTHDebugMode"));
+  engine::Runtime::RunSeconds(0.5);
+  EXPECT_EQ(DosModes::Instance()->modeCurrent, DosModes::Mode::PreShow);
+  EXPECT_TRUE(menu->isHidden);
+  EXPECT_FLOAT_EQ(panelY(), menu->HiddenY());
 }
 
 class FullScreenVideoTest : public media_test::MediaTest {
