@@ -1,12 +1,15 @@
 #include "devtools/devtools_test_scene.hpp"
 
+#include <memory>
 #include <string>
 
+#include "devtools/assets_download.hpp"
 #include "devtools/debug_buttons.hpp"
 #include "devtools/test_components.hpp"
 #include "engine/media/video_player.hpp"
 #include "engine/paths.hpp"
 #include "engine/physics/physics.hpp"
+#include "engine/render/material.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
@@ -57,6 +60,21 @@ void AddSwipeTest() {
   swipe->OnSwipe.Connect(test->Life(), [test](int id, glm::vec3 d, float s) { test->OnSwipe(id, d, s); }).Release();
 }
 
+// A screen that shows green while its video plays, red otherwise.
+void AddVideoLauncher(const std::string& url) {
+  GameObject* tv = Create("TV");
+  auto* screen = tv->AddComponent<engine::render::MeshRenderer>();
+  tv->AddComponent<engine::render::MeshFilter>();
+  auto* launcher = Create("VideoLauncher")->AddComponent<VideoLauncher>();
+  launcher->tv = tv;
+  launcher->rend = screen;
+  launcher->on = std::make_shared<engine::render::Material>();
+  launcher->on->color = engine::Color{0.0f, 1.0f, 0.0f, 1.0f};
+  launcher->off = std::make_shared<engine::render::Material>();
+  launcher->off->color = engine::Color{1.0f, 0.0f, 0.0f, 1.0f};
+  launcher->url = url;
+}
+
 void BuildScene() {
   scene_parts::AddMainCamera();
   AddCanvasParts();
@@ -75,9 +93,12 @@ void BuildScene() {
   gameStart->AddComponent<engine::physics::BoxCollider>();
   gameStart->AddComponent<ARGameStartTest>();
 
+  const std::string videoUrl = "file://" + engine::paths::StreamingAssetsPath() + "/" + std::string(kTestVideoFile);
   auto* video = Create("VideoTest")->AddComponent<VideoTestScript>();
   video->videoPlayerTemplate = std::string(kFullScreenVideoTemplate);
-  video->videoUrl = "file://" + engine::paths::StreamingAssetsPath() + "/" + std::string(kTestVideoFile);
+  video->videoUrl = videoUrl;
+  AddVideoLauncher(videoUrl);
+  Create("AssetsDownloadTest")->AddComponent<GlowTide::Scripts::Tests::AssetsDownloadTest>();
 
   Create("Watermark")->AddComponent<WatermarkDisplay>();
   Create("JsonTest")->AddComponent<JsonTest>();

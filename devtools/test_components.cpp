@@ -5,10 +5,12 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "engine/audio.hpp"
 #include "engine/camera.hpp"
 #include "engine/log.hpp"
 #include "engine/media/video_player.hpp"
 #include "engine/physics/physics.hpp"
+#include "engine/render/material.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/screen.hpp"
 #include "engine/time.hpp"
@@ -28,6 +30,36 @@ std::string Number(float value, const char* format) {
   return text;
 }
 }  // namespace
+
+// ---- VideoLauncher ----
+
+void VideoLauncher::Start() {
+  engine::GameObject* screen = tv.get();
+  if (screen == nullptr) {
+    engine::log::Error("VideoLauncher: no tv to play on");
+    return;
+  }
+  auto* player = screen->AddComponent<engine::media::VideoPlayer>();
+  auto* audio = gameObject().AddComponent<engine::AudioSource>();
+  videoPlayer = player;
+  audioSource = audio;
+  audio->Stop();
+  player->url = url;
+  player->audioOutputMode = engine::media::VideoAudioOutputMode::AudioSource;
+  player->EnableAudioTrack(0, true);
+  player->SetTargetAudioSource(0, audio);
+  player->Prepare();
+  player->Play();
+  engine::log::Info("VideoLauncher: the video plays");
+  audio->Play();
+}
+
+void VideoLauncher::Update() {
+  engine::media::VideoPlayer* player = videoPlayer.get();
+  isPlaying = player != nullptr && player->isPlaying();
+  if (engine::render::Renderer* renderer = rend.get()) renderer->SetSharedMaterial(isPlaying ? on : off);
+  engine::log::Info(std::string("VideoLauncher: playing ") + (isPlaying ? "true" : "false"));
+}
 
 // ---- VideoPlayerFullScreen ----
 

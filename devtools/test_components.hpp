@@ -13,6 +13,7 @@
 #include "framework/utils/cubic_bezier_path.hpp"
 
 namespace engine {
+class AudioSource;
 class Camera;
 namespace media {
 class VideoPlayer;
@@ -21,8 +22,10 @@ namespace physics {
 class Rigidbody;
 }
 namespace render {
+class Material;
 class MeshFilter;
-}
+class Renderer;
+}  // namespace render
 namespace ui {
 class Text;
 class TextPro;
@@ -32,6 +35,22 @@ class TextPro;
 namespace com::kelvane::input {
 class SwipeGesture;
 }
+
+// Plays the test video on `tv`, showing `on` on `rend` while it plays and `off` otherwise.
+class VideoLauncher : public engine::Component {
+ public:
+  engine::Weak<engine::GameObject> tv;
+  engine::Weak<engine::render::Renderer> rend;
+  std::shared_ptr<engine::render::Material> on, off;
+  bool isPlaying = false;
+  engine::Weak<engine::media::VideoPlayer> videoPlayer;
+  engine::Weak<engine::AudioSource> audioSource;
+  std::string url;
+
+ protected:
+  void Start() override;
+  void Update() override;
+};
 
 // Plays a video full screen in landscape; restores portrait when it was started in portrait, and goes
 // away once the video has stopped or failed.

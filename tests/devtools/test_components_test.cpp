@@ -5,6 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "content/application_data.hpp"
+#include "content/download/online_downloader.hpp"
+#include "devtools/assets_download.hpp"
 #include "devtools/debug_menu_ui.hpp"
 #include "devtools/devtools_test_scene.hpp"
 #include "devtools/hth_debug_menu.hpp"
@@ -14,6 +17,7 @@
 #include "engine/media/video_player.hpp"
 #include "engine/paths.hpp"
 #include "engine/physics/physics.hpp"
+#include "engine/render/material.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/runtime.hpp"
 #include "engine/screen.hpp"
@@ -170,6 +174,47 @@ TEST_F(TestComponentsTest, TheScannersMenuIsActiveFromCreationAndClosesAfterABut
   EXPECT_EQ(DosModes::Instance()->modeCurrent, DosModes::Mode::PreShow);
   EXPECT_TRUE(menu->isHidden);
   EXPECT_FLOAT_EQ(panelY(), menu->HiddenY());
+}
+
+TEST_F(TestComponentsTest, TheVideoLauncherShowsItsOnMaterialWhilePlaying) {
+  auto* launcher = Find<VideoLauncher>();
+  ASSERT_NE(launcher, nullptr);
+  bool sawOn = false;
+  for (int frame = 0; frame < 120; ++frame) {
+    engine::media::WaitForVideoDecoders();
+    engine::Runtime::Step();
+    sawOn = sawOn || launcher->rend->sharedMaterial() == launcher->on;
+    if (sawOn) {
+      EXPECT_EQ(launcher->rend->sharedMaterial() == launcher->on, launcher->isPlaying);
+    }
+  }
+  EXPECT_TRUE(sawOn);
+  EXPECT_FALSE(launcher->isPlaying);  // the half-second video has ended
+  EXPECT_EQ(launcher->rend->sharedMaterial(), launcher->off);
+}
+
+TEST_F(TestComponentsTest, TheDownloadTestSubscribesOnceAndChecksThePackEntry) {
+  namespace dl = com::quenbury::glowtide;
+  auto* test = Find<GlowTide::Scripts::Tests::AssetsDownloadTest>();
+  ASSERT_NE(test, nullptr);
+  EXPECT_EQ(test->PrepareeData().size(), 2u);
+  const std::size_t listeners = dl::OnlineDownloader::OnThumbnailDownloadCompleted.ListenerCount();
+
+  gt::ApplicationData::Shared().currentPackId = 0;
+  dl::OnlineDownloader::Instance()->DataToBeDownloaded.clear();
+  test->TestAssetsDownload();
+  EXPECT_TRUE(sink->Contains(engine::LogLevel::Error, "the current pack 0 has no download entry"));
+  EXPECT_EQ(dl::OnlineDownloader::OnThumbnailDownloadCompleted.ListenerCount(), listeners);
+
+  dl::OnlineDownloader::Instance()->DataToBeDownloaded.resize(1);
+  test->TestAssetsDownload();
+  test->TestAssetsDownload();
+  ASSERT_TRUE(dl::OnlineDownloader::Instance()->DataToBeDownloaded[0]);
+  EXPECT_EQ(dl::OnlineDownloader::Instance()->DataToBeDownloaded[0]->size(), 2u);
+  EXPECT_EQ(dl::OnlineDownloader::OnThumbnailDownloadCompleted.ListenerCount(), listeners + 1);
+  engine::World::Destroy(&test->gameObject());
+  engine::Runtime::Step();
+  EXPECT_EQ(dl::OnlineDownloader::OnThumbnailDownloadCompleted.ListenerCount(), listeners);
 }
 
 class FullScreenVideoTest : public media_test::MediaTest {
