@@ -7,12 +7,14 @@
 
 #include "content/application_data.hpp"
 #include "content/download/online_downloader.hpp"
+#include "devtools/application_data_test.hpp"
 #include "devtools/assets_download.hpp"
 #include "devtools/debug_menu_ui.hpp"
 #include "devtools/devtools_test_scene.hpp"
 #include "devtools/hth_debug_menu.hpp"
 #include "devtools/test_components.hpp"
 #include "engine/camera.hpp"
+#include "engine/json.hpp"
 #include "engine/log.hpp"
 #include "engine/media/video_player.hpp"
 #include "engine/paths.hpp"
@@ -215,6 +217,52 @@ TEST_F(TestComponentsTest, TheDownloadTestSubscribesOnceAndChecksThePackEntry) {
   engine::World::Destroy(&test->gameObject());
   engine::Runtime::Step();
   EXPECT_EQ(dl::OnlineDownloader::OnThumbnailDownloadCompleted.ListenerCount(), listeners);
+}
+
+TEST_F(TestComponentsTest, TheOldContentModelCopyKeepsItsDefaultsAndListRules) {
+  gt::ApplicationDataTest data;
+  EXPECT_TRUE(data.forceReset);
+  EXPECT_EQ(data.videoCaptureQuality, 320);
+  EXPECT_EQ(data.maxVideoDuration, 15);
+  EXPECT_EQ(data.videoCaptureFPS, 30);
+  data.deepLinkId = "old_link";
+  data.OnEnable();
+  EXPECT_TRUE(data.deepLinkId.empty());
+  ASSERT_EQ(data.captureOptions.size(), 2u);
+  EXPECT_FALSE(data.captureOptions[0]->title.empty());
+
+  EXPECT_FALSE(data.UnlockContent("nothing_here", false));
+  EXPECT_TRUE(sink->Contains(engine::LogLevel::Warning, "ContentId 'nothing_here' does not exist in ApplicationData"));
+
+  const auto meta = [](std::string id, int kind, bool locked, bool visible) {
+    auto m = std::make_shared<gt::BundleMeta>();
+    m->id = std::move(id);
+    m->contentType = kind;
+    m->locked = locked;
+    m->lockedVisible = visible;
+    return m;
+  };
+  auto game = meta("game", 1, false, false);
+  data.content = {game, meta("hidden_sticker", 0, true, false), meta("shown_sticker", 0, true, true),
+                  meta("dos", 2, false, false), meta("pack", 4, false, false)};
+  for (const auto& m : data.content) data.AddBundleMetaToListEnd(m);
+  data.AddBundleMetaToListStart(game);
+  EXPECT_EQ(data.gamesList.size(), 1u);
+  ASSERT_EQ(data.oldStickersList.size(), 1u);
+  EXPECT_EQ(data.oldStickersList[0]->id, "shown_sticker");
+  EXPECT_EQ(data.dayOfShowList.size(), 1u);
+
+  bool unlocked = false;
+  auto connection = data.OnContentUnlockedSilently.Connect([&](gt::BundleMetaRef) { unlocked = true; });
+  EXPECT_TRUE(data.UnlockContent("hidden_sticker", true));
+  EXPECT_TRUE(unlocked);
+  EXPECT_EQ(data.oldStickersList.size(), 2u);
+
+  data.deepLinkId = "link";
+  const auto json = engine::json::Document::Parse(data.GetJSON());
+  ASSERT_TRUE(json);
+  EXPECT_EQ(json->Root()["content"].Size(), 5u);
+  EXPECT_TRUE(data.deepLinkId.empty());
 }
 
 class FullScreenVideoTest : public media_test::MediaTest {
