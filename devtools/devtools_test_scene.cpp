@@ -27,6 +27,9 @@ using engine::GameObject;
 using engine::World;
 
 constexpr float kDebugControllerDistance = 2.0f;
+constexpr float kGameStartDistance = 5.0f;
+// Off the view's centre line, where the game-start object stands.
+constexpr engine::Vec3 kSpherePosition{3.0f, 0.0f, 6.0f};
 
 GameObject* Create(std::string_view name, GameObject* parent = nullptr) {
   return World::Create(std::string(name), parent);
@@ -46,6 +49,7 @@ void AddCanvasParts() {
 
 void AddSwipeTest() {
   GameObject* sphere = Create("SwipeSphere");
+  sphere->transform().SetPosition(kSpherePosition);
   sphere->AddComponent<engine::physics::SphereCollider>();
   auto* body = sphere->AddComponent<engine::physics::Rigidbody>();
   GameObject* swipeObject = Create("SwipeTest");
@@ -90,6 +94,7 @@ void BuildScene() {
       Create("DebugControllerText", distance)->AddComponent<engine::ui::TextPro>();
 
   GameObject* gameStart = Create("GameStartTest");
+  gameStart->transform().SetPosition(engine::Vec3(0.0f, 0.0f, kGameStartDistance));
   gameStart->AddComponent<engine::physics::BoxCollider>();
   gameStart->AddComponent<ARGameStartTest>();
 

@@ -251,8 +251,9 @@ void DebugController::Update() {
                  Number(offset.y, "%g") + ", " + Number(offset.z, "%g");
 }
 
-void ARGameStartTest::OnPointerClick(engine::ui::PointerEventData& data) {
-  (void)data;
+void ARGameStartTest::Update() {
+  if (pointer_.Poll(gameObject().GetComponent<engine::physics::Collider>()) != com::kelvane::ar::ColliderPointer::Notice::Down)
+    return;
   engine::log::Info("ARGameStartTest: tapped, starting the game");
   if (auto* machine = com::kelvane::utils::StateMachine::Instance())
     machine->ChangeState(com::kelvane::utils::State::GameStarted);

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "ar/ar_game.hpp"
+#include "ar/collider_pointer.hpp"
 #include "engine/event.hpp"
 #include "engine/math.hpp"
 #include "engine/object.hpp"
-#include "engine/ui/pointer_events.hpp"
 #include "framework/utils/cubic_bezier_path.hpp"
 
 namespace engine {
@@ -137,10 +137,13 @@ class DebugController : public com::kelvane::glowtide::ARGame {
   bool reportedNoCamera_ = false;
 };
 
-// Starts the game state when its object is tapped.
-class ARGameStartTest : public engine::Component, public engine::ui::PointerClickHandler {
- public:
-  void OnPointerClick(engine::ui::PointerEventData& data) override;
+// Starts the game state when its object's collider is tapped.
+class ARGameStartTest : public engine::Component {
+ protected:
+  void Update() override;
+
+ private:
+  com::kelvane::ar::ColliderPointer pointer_;
 };
 
 // The frame rate averaged over `updateInterval` seconds.

@@ -14,6 +14,7 @@
 #include "devtools/hth_debug_menu.hpp"
 #include "devtools/test_components.hpp"
 #include "engine/camera.hpp"
+#include "engine/input.hpp"
 #include "engine/json.hpp"
 #include "engine/log.hpp"
 #include "engine/media/video_player.hpp"
@@ -29,6 +30,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
+#include "framework/state/state_machine.hpp"
 #include "scenes/scenes.hpp"
 #include "showday/dos_modes.hpp"
 #include "tests/engine/media_fixture.hpp"
@@ -263,6 +265,22 @@ TEST_F(TestComponentsTest, TheOldContentModelCopyKeepsItsDefaultsAndListRules) {
   ASSERT_TRUE(json);
   EXPECT_EQ(json->Root()["content"].Size(), 5u);
   EXPECT_TRUE(data.deepLinkId.empty());
+}
+
+TEST_F(TestComponentsTest, ATapOnTheGameStartObjectStartsTheGame) {
+  engine::Runtime::Step();
+  engine::Camera* camera = engine::Camera::main();
+  ASSERT_NE(camera, nullptr);
+  const engine::Vec3 at = camera->WorldToScreenPoint(Find<ARGameStartTest>()->transform().position());
+  // The swipe test would bring its ball under the finger.
+  engine::World::Destroy(engine::World::Find("SwipeTest"));
+  engine::Runtime::Step();
+  engine::input::FingerDown(7, {at.x, at.y});
+  engine::Runtime::Steps(2);
+  engine::input::FingerUp(7);
+  engine::Runtime::Steps(2);
+  EXPECT_TRUE(sink->Contains("ARGameStartTest: tapped"));
+  EXPECT_EQ(com::kelvane::utils::StateMachine::Instance()->currentState(), com::kelvane::utils::State::GameStarted);
 }
 
 class FullScreenVideoTest : public media_test::MediaTest {
