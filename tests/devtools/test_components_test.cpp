@@ -51,6 +51,7 @@ class TestComponentsTest : public ::testing::Test {
     ASSERT_TRUE(engine::Scenes::Load(std::string(gt::kDevToolsTestScene)));
   }
   void TearDown() override {
+    engine::media::WaitForVideoDecoders();
     engine::Runtime::Reset();
     engine::time::SetFixedStep(1.0 / 60.0);
     engine::log::SetSink(nullptr);
@@ -58,6 +59,11 @@ class TestComponentsTest : public ::testing::Test {
   template <typename T>
   static T* Find() {
     return engine::World::FindFirst<T>(true);
+  }
+  // Before the first frame: the test videos' decoding would make the frames of a test's taps vary.
+  static void WithoutTestVideo() {
+    engine::World::Find("VideoTest")->SetActive(false);
+    engine::World::Find("VideoLauncher")->SetActive(false);
   }
   std::shared_ptr<engine::CaptureSink> sink = std::make_shared<engine::CaptureSink>();
 };
@@ -148,6 +154,7 @@ TEST_F(TestComponentsTest, TheShippedTestVideoPlaysSidewaysOnTheMainCamera) {
 }
 
 TEST_F(TestComponentsTest, TheClickTestLogsEachFinishedClick) {
+  WithoutTestVideo();
   engine::World::Create("EventSystem")->AddComponent<engine::ui::EventSystem>();
   engine::Runtime::Step();
   ASSERT_TRUE(engine::ui::EventSystem::PressAndRelease("ClickTest"));
@@ -158,6 +165,7 @@ TEST_F(TestComponentsTest, TheClickTestLogsEachFinishedClick) {
 }
 
 TEST_F(TestComponentsTest, TheScannersMenuIsActiveFromCreationAndClosesAfterAButton) {
+  WithoutTestVideo();
   engine::World::Create("EventSystem")->AddComponent<engine::ui::EventSystem>();
   engine::GameObject* canvas = engine::World::Create("ScannerCanvas");
   canvas->AddComponent<engine::ui::Canvas>();
@@ -268,6 +276,7 @@ TEST_F(TestComponentsTest, TheOldContentModelCopyKeepsItsDefaultsAndListRules) {
 }
 
 TEST_F(TestComponentsTest, ATapOnTheGameStartObjectStartsTheGame) {
+  WithoutTestVideo();
   engine::Runtime::Step();
   engine::Camera* camera = engine::Camera::main();
   ASSERT_NE(camera, nullptr);
