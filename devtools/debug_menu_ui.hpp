@@ -77,6 +77,7 @@ namespace com::kelvane::utils {
 // The clue-hunt scanner's menu: its panel is active from creation.
 class HTHDebugMenuUI : public com::kelvane::glowtide::DebugMenuPanel {
  public:
+  bool isEnabled = false;  // not read
   HTHDebugMenuUI(engine::GameObject* panel, engine::ui::Button* toggle) : DebugMenuPanel(panel, toggle) {}
 
  protected:
