@@ -15,6 +15,7 @@
 #include "engine/camera.hpp"
 #include "framework/ui/scale_animator.hpp"
 #include "engine/world.hpp"
+#include "devtools/devtools_test_scene.hpp"
 #include "framework/boot/idle_mode.hpp"
 #include "scenes/dos_scene.hpp"
 #include "scenes/hunt_menu_scene.hpp"
@@ -140,6 +141,7 @@ void RegisterAppScenes() {
   engine::Scenes::Register(std::string(scene_names::kMarkersScene), BuildMarkersScene);
   engine::Scenes::Register(std::string(scene_names::kDayOfShowScene), BuildDayOfShowScene);
   engine::Scenes::Register(std::string(scene_names::kIdleScene), BuildIdleScene);
+  RegisterDevToolsTestScene();
 }
 
 }  // namespace com::kelvane::glowtide

@@ -7,6 +7,7 @@
 #include "content/asset_loader.hpp"
 #include "content/data_manager.hpp"
 #include "content/data_loader.hpp"
+#include "devtools/debug_menu_builder.hpp"
 #include "devtools/debug_menu_ui.hpp"
 #include "engine/audio.hpp"
 #include "engine/paths.hpp"
@@ -58,7 +59,7 @@ void AddBridge() {
   // Under the bridge's object, so the menu survives scene loads with it.
   auto* menuObject = World::Create(std::string(names::kDebugMenuObject), bridgeObject);
   menuObject->AddComponent<engine::ui::CanvasGroup>();
-  bridge->debugMenuUI = menuObject->AddComponent<DebugMenuUI>();
+  bridge->debugMenuUI = debug_menu::AddDebugMenu(*menuObject);
 }
 
 DataManager* AddDataManager(engine::GameObject* managers) {

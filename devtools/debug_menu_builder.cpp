@@ -1,0 +1,167 @@
+#include "devtools/debug_menu_builder.hpp"
+
+#include <array>
+#include <string>
+
+#include "devtools/debug_buttons.hpp"
+#include "devtools/debug_menu_ui.hpp"
+#include "devtools/hth_debug_menu.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/world.hpp"
+
+namespace com::kelvane::glowtide::debug_menu {
+
+namespace {
+using engine::GameObject;
+using engine::Vec2;
+using engine::ui::RectTransform;
+using State = ApplicationStates::State;
+
+constexpr float kPanelHeight = 1160.0f;
+constexpr Vec2 kButtonSize{480.0f, 110.0f};
+constexpr float kColumnX = 260.0f;
+constexpr float kFirstRowY = -80.0f;
+constexpr float kRowStep = 135.0f;
+constexpr Vec2 kToggleSize{200.0f, 120.0f};
+constexpr float kToggleMargin = 20.0f;
+constexpr int kLabelSize = 36;
+
+// A labelled button.
+GameObject* MakeButton(GameObject& parent, std::string name, std::string_view label) {
+  GameObject* go = engine::World::Create(std::move(name), &parent);
+  go->AddComponent<engine::ui::Image>()->rectTransform().sizeDelta = kButtonSize;
+  go->AddComponent<engine::ui::Button>();
+  GameObject* text = engine::World::Create(go->name + "Label", go);
+  auto* label_text = text->AddComponent<engine::ui::Text>();
+  label_text->text = std::string(label);
+  label_text->fontSize = kLabelSize;
+  label_text->raycastTarget = false;
+  RectTransform::Ensure(*text).Stretch();
+  return go;
+}
+
+// Slots fill the panel's two columns row by row.
+void Place(GameObject& button, int slot) {
+  const float x = slot % 2 == 0 ? -kColumnX : kColumnX;
+  RectTransform& rect = RectTransform::Ensure(button);
+  rect.anchorMin = rect.anchorMax = Vec2(0.5f, 1.0f);
+  rect.SetAnchoredPosition(Vec2(x, kFirstRowY - kRowStep * static_cast<float>(slot / 2)));
+}
+
+template <typename T>
+T* AddButton(GameObject& panel, std::string_view prefix, std::string_view name, std::string_view label, int& slot) {
+  GameObject* go = MakeButton(panel, std::string(prefix) + std::string(name), label);
+  Place(*go, slot++);
+  return go->AddComponent<T>();
+}
+
+// A button whose component operation the scene binds to its click.
+template <typename T, typename Fn>
+T* AddBoundButton(GameObject& panel, std::string_view prefix, std::string_view name, std::string_view label, int& slot,
+                  Fn action) {
+  T* component = AddButton<T>(panel, prefix, name, label, slot);
+  component->gameObject().template GetComponent<engine::ui::Button>()->onClick
+      .Connect(component->Life(), [component, action] { action(*component); })
+      .Release();
+  return component;
+}
+
+struct StateButton {
+  std::string_view name;
+  State state;
+};
+constexpr std::array kStateButtons = {
+    StateButton{"DayOfShowInstructions", State::DayOfShowInstructions},
+    StateButton{"DayOfShowStarted", State::DayOfShowStarted},
+    StateButton{"MarkersHideInstructions", State::MarkersHideInstructions},
+    StateButton{"EverGreen", State::EverGreen},
+    StateButton{"HTHLoad", State::HTHLoad},
+};
+
+struct OrientationButton {
+  std::string_view name;
+  DebugOrientation::ORIENTATION orientation;
+};
+constexpr std::array kOrientationButtons = {
+    OrientationButton{"Portrait", DebugOrientation::ORIENTATION::PORTRAIT},
+    OrientationButton{"LandscapeLeft", DebugOrientation::ORIENTATION::LANDSCAPE_LEFT},
+    OrientationButton{"LandscapeRight", DebugOrientation::ORIENTATION::LANDSCAPE_RIGHT},
+};
+
+void AddButtons(GameObject& panel, std::string_view prefix) {
+  int slot = 0;
+  for (const StateButton& b : kStateButtons)
+    AddButton<DebugStateChangeButton>(panel, prefix, std::string("State") + std::string(b.name), b.name, slot)
+        ->newState = b.state;
+  AddButton<DebugChangeModeButton>(panel, prefix, "Mode", "Next mode", slot);
+  auto* notification = AddButton<DebugNotificationButton>(panel, prefix, "Notification", "Notification", slot);
+  notification->message = std::string(kDemoNotificationMessage);
+  notification->contentId = std::string(kDemoNotificationContentId);
+  for (const OrientationButton& b : kOrientationButtons)
+    AddButton<DebugOrientation>(panel, prefix, b.name, b.name, slot)->orientation = b.orientation;
+
+  AddBoundButton<Debug3DStickerAwardButton>(panel, prefix, "Award3DSticker", "Award 3D sticker", slot,
+                                            [](Debug3DStickerAwardButton& b) { b.Award3DSticker(); })
+      ->message = std::string(kDemoAwardId);
+  AddBoundButton<DebugPackCollectionButton>(panel, prefix, "ClearCollection", "Clear collection", slot,
+                                            [](DebugPackCollectionButton& b) { b.ClearCollection(); });
+  AddBoundButton<DebugPackCollectionButton>(panel, prefix, "CollectNext", "Collect next", slot,
+                                            [](DebugPackCollectionButton& b) { b.CollectTheNextSticker(kCollectNextPack); });
+  AddBoundButton<DebugPackCollectionButton>(panel, prefix, "CollectDemo", "Collect demo", slot,
+                                            [](DebugPackCollectionButton& b) { b.CollectSticker(std::string(kDemoTriggerId)); });
+}
+}  // namespace
+
+Parts BuildContent(GameObject& menuObject, std::string_view prefix) {
+  Parts parts;
+  // Hangs from the top edge: y 0 shows it, its height and a margin above hides it.
+  parts.panel = engine::World::Create(std::string(prefix) + "Panel", &menuObject);
+  auto* background = parts.panel->AddComponent<engine::ui::Image>();
+  background->color = engine::Color{0.0f, 0.0f, 0.0f, 0.8f};
+  RectTransform& panelRect = background->rectTransform();
+  panelRect.anchorMin = Vec2(0.0f, 1.0f);
+  panelRect.anchorMax = Vec2(1.0f, 1.0f);
+  panelRect.pivot = Vec2(0.5f, 1.0f);
+  panelRect.sizeDelta = Vec2(0.0f, kPanelHeight);
+  panelRect.SetAnchoredPosition(Vec2(0.0f, 0.0f));
+  AddButtons(*parts.panel, prefix);
+
+  // Last, so it is drawn over the panel and hit first.
+  parts.toggle = MakeButton(menuObject, std::string(prefix) + "Toggle", "Debug");
+  RectTransform& toggleRect = RectTransform::Ensure(*parts.toggle);
+  toggleRect.anchorMin = toggleRect.anchorMax = toggleRect.pivot = Vec2(1.0f, 1.0f);
+  toggleRect.sizeDelta = kToggleSize;
+  toggleRect.SetAnchoredPosition(Vec2(-kToggleMargin, -kToggleMargin));
+  return parts;
+}
+
+DebugMenuUI* AddDebugMenu(GameObject& menuObject) {
+  auto* scaler = menuObject.AddComponent<engine::ui::CanvasScaler>();
+  scaler->uiScaleMode = engine::ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  scaler->referenceResolution = Vec2(1080.0f, 1920.0f);
+  scaler->matchWidthOrHeight = 0.5f;
+  auto* canvas = menuObject.AddComponent<engine::ui::Canvas>();
+  canvas->renderMode = engine::ui::RenderMode::ScreenSpaceOverlay;
+  canvas->sortingOrder = kTopSortingOrder;
+  const Parts parts = BuildContent(menuObject, "Debug");
+  return menuObject.AddComponent<DebugMenuUI>(parts.panel, parts.toggle->GetComponent<engine::ui::Button>(), true);
+}
+
+}  // namespace com::kelvane::glowtide::debug_menu
+
+namespace com::kelvane::glowtide {
+
+engine::GameObject* BuildHTHDebugMenuUI(engine::GameObject* parent) {
+  engine::GameObject* menuObject = engine::World::Create("HTHDebugMenu", parent);
+  engine::ui::RectTransform::Ensure(*menuObject).Stretch();
+  const debug_menu::Parts parts = debug_menu::BuildContent(*menuObject, "HTHDebug");
+  menuObject->AddComponent<com::kelvane::utils::HTHDebugMenuUI>(parts.panel,
+                                                                 parts.toggle->GetComponent<engine::ui::Button>());
+  return menuObject;
+}
+
+}  // namespace com::kelvane::glowtide
