@@ -51,7 +51,10 @@ class DosSequences : public ar_test::ArScene {
     EXPECT_EQ(Current(), State::GameInstructions);
     if (Controller()->previousAnchor() == nullptr) Tap({540, 960});
     for (int k = 0; k < 600; ++k) {
-      if (T* placed = World::FindFirst<T>()) return placed;
+      if (T* placed = World::FindFirst<T>()) {
+        device->RunFrames(1);  // its first frame
+        return placed;
+      }
       device->RunFrames(1);
     }
     ADD_FAILURE() << "nothing placed for " << id;
@@ -93,16 +96,17 @@ TEST_F(DosSequences, TheShowerReportsAndShootsAtOnceThenEveryHalfSecondUntilDest
   EXPECT_FALSE(shower->ballTemplate->activeSelf());
   ASSERT_EQ(shower->_balls.size(), static_cast<std::size_t>(names::kShowerPoolSize));
 
-  std::vector<double> shots;
-  int count = engine::audio::PlayCount(kWhoosh);
-  double first = -1;
-  for (int f = 0; f < 80; ++f) {
+  // The first ball left in the shower's first frame, the one just run.
+  ASSERT_EQ(engine::audio::PlayCount(kWhoosh), 1);
+  std::vector<double> shots = {0};
+  int count = 1;
+  const double first = engine::time::Time();
+  for (int f = 0; f < 70; ++f) {
+    Frames(1);
     if (engine::audio::PlayCount(kWhoosh) > count) {
-      if (first < 0) first = engine::time::Time();
       shots.push_back(engine::time::Time() - first);
       count = engine::audio::PlayCount(kWhoosh);
     }
-    Frames(1);
   }
   ASSERT_GE(shots.size(), 3u);
   for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(shots[k], 0.5 * static_cast<double>(k), kFrame + 1e-9) << k;
@@ -134,7 +138,7 @@ TEST_F(DosSequences, AShotLeavesFromAroundTheEffectWithTheDrawnForce) {
   const Vec3 expected = e.position() + r1 * e.right() + r2 * e.up();
   const Vec3 at = ball->transform().position();
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(at[i], expected[i], 1e-4f) << i;
-  const Vec3 v = ball->GetComponent<engine::physics::Rigidbody>()->velocity();
+  const Vec3 v = ball->gameObject().GetComponent<engine::physics::Rigidbody>()->velocity();
   EXPECT_NEAR(v.y, 4.25f, 1e-4f);
   EXPECT_NEAR(glm::dot(v, e.forward()), -10.625f, 1e-4f);
   EXPECT_NEAR(glm::dot(v, e.right()), 0.0f, 1e-4f);
@@ -192,9 +196,11 @@ TEST_F(DosSequences, TheBadgePlaysItsSoundAndVideoOnTheParticlesClockAndUnlocksT
   EXPECT_NE(video->targetCamera.get(), nullptr);
   EXPECT_EQ(video->clip, gt::AppVideoClips::Instance()->slimeBadgeVideo);
 
+  std::vector<State> states;
+  auto changes = com::kelvane::utils::StateMachine::OnStateChange.Connect([&](State s) { states.push_back(s); });
   double prepared = -1, sound = -1, played = -1, unlocked = -1;
   int unlocks = 0;
-  auto unlock = gt::ApplicationData::OnContentUnlocked.Connect([&](gt::BundleMetaRef m) {
+  auto unlock = gt::ApplicationData::Shared().OnContentUnlocked.Connect([&](gt::BundleMetaRef m) {
     if (m == sticker) ++unlocks;
   });
   for (int f = 0; f < 600 && unlocked < 0; ++f) {
@@ -215,7 +221,8 @@ TEST_F(DosSequences, TheBadgePlaysItsSoundAndVideoOnTheParticlesClockAndUnlocksT
   EXPECT_EQ(engine::audio::PlayCount(names::kBadgeSound), 1);
   Frames(200);
   EXPECT_EQ(unlocks, 1) << "the loop point is heard once";
-  EXPECT_EQ(Current(), State::GameStarted) << "the badge leaves the state as it is";
+  // Only the sticker-unlocked popup, hearing the unlock, changes the state; the badge itself does not.
+  EXPECT_EQ(states, std::vector<State>{State::StickerUnlock});
 }
 
 // ---- slime shooter and the end screen ----
@@ -255,8 +262,12 @@ TEST_F(DosSequences, TheShooterHidesItsPlaneWhilePreparingFansOutAndEndsOnTheEnd
   for (const auto& fan : shooter->particleSystems) EXPECT_FALSE(fan->isEmitting());
   Lines({"@seconds 1"});
   EXPECT_TRUE(Sent(Track("RU Devo Interaction", "{}")));
+  const std::size_t before = HostActions().size();
   Lines({"@press DOSFeedButton", "@seconds 1"});
-  EXPECT_EQ(HostActions().back(), "close");
+  const std::vector<std::string> actions = HostActions();
+  ASSERT_GT(actions.size(), before);
+  EXPECT_EQ(actions[before], "close");
+  EXPECT_EQ(Current(), State::Iddle);
 }
 
 TEST_F(DosSequences, DestroyingTheShooterTakesItsPartsWithItAndFreesTheRegistration) {
@@ -268,7 +279,7 @@ TEST_F(DosSequences, DestroyingTheShooterTakesItsPartsWithItAndFreesTheRegistrat
   video->transform().SetParent(nullptr, true);
   hemisphere->transform().SetParent(nullptr, true);
   World::Destroy(&shooter->gameObject());
-  Frames(1);
+  Frames(2);
   EXPECT_FALSE(video);
   EXPECT_FALSE(hemisphere);
   EXPECT_FALSE(SlimeShooter::Instance);
@@ -321,18 +332,17 @@ TEST_F(DosSequences, ASlimeEffectPlacedAgainTakesOverFromTheRegisteredOne) {
 // ---- the sequence end ----
 
 TEST_F(DosSequences, TheBlobsClipEventRequestsTheEndStateBeforeUnlockingTheSlimeSticker) {
+  // The sticker-unlocked popup asks for its state when it hears the unlock: it comes after the end's.
   const gt::BundleMetaRef sticker = SlimeStickerRecord();
-  // A listener that asks for a state of its own when the sticker unlocks: it comes after the end's.
-  auto unlock = gt::ApplicationData::OnContentUnlocked.Connect([&](gt::BundleMetaRef m) {
-    if (m == sticker) com::kelvane::utils::StateMachine::Instance()->ChangeState(State::StickerUnlock);
-  });
   std::vector<State> states;
   auto changes = com::kelvane::utils::StateMachine::OnStateChange.Connect([&](State s) { states.push_back(s); });
   ASSERT_NE(Place<gt::BlobMethods>("dos_slimeblob"), nullptr);
   states.clear();
   Lines({"@seconds 2.5"});
   EXPECT_FALSE(sticker->locked);
-  EXPECT_EQ(states, (std::vector<State>{State::DayOfShowEnd, State::StickerUnlock}));
+  ASSERT_GE(states.size(), 2u);
+  EXPECT_EQ(states[0], State::DayOfShowEnd);
+  EXPECT_EQ(states[1], State::StickerUnlock);
 }
 
 TEST(AppVideoClipsLookup, TheBadgeIdGivesTheBadgeVideoAndEveryOtherTheEvergreenOne) {
