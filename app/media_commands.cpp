@@ -5,6 +5,7 @@
 #include "app/device.hpp"
 #include "engine/media/file_writer.hpp"
 #include "engine/media/gallery.hpp"
+#include "engine/media/video_player.hpp"
 #include "engine/media/video_recorder.hpp"
 
 namespace com::kelvane::glowtide::app {
@@ -22,6 +23,7 @@ void RegisterMediaCommands(CommandRegistry& registry) {
     if (!args.empty()) return false;
     engine::media::WaitForRecorders();
     engine::media::WaitForFileWrites();
+    engine::media::WaitForVideoDecoders();
     device.RunFrames(1);
     return true;
   });

@@ -169,6 +169,8 @@ void ARObjectLoader::LoadAsset(const BundleMetaRef& requested) {
     InstantiateGame(meta);
   else if (meta->contentType == static_cast<std::int32_t>(Content::ContentTypes::Sticker))
     InstantiateSticker(meta);
+  else if (meta->contentType == static_cast<std::int32_t>(Content::ContentTypes::DayOfShow))
+    InstantiateDayOfShow(meta);
 }
 
 engine::GameObject* ARObjectLoader::InstantiateTemplate(const BundleMetaRef& meta) {
@@ -270,16 +272,27 @@ void ARObjectLoader::InstantiateSticker(const BundleMetaRef& meta) {
 
 void ARObjectLoader::InstantiateGame(const BundleMetaRef& meta) {
   engine::log::Info("=>ARObjectLoader::InstantiateGame, id[" + meta->id + "]");
+  if (!PlaceAtAnchor(meta)) return;
+  if (stickerSoundtracks) stickerSoundtracks->PlayStickerSoundtrack(meta->id);
+  DispatchOnContentLoadFinished();
+  Track("RU Devo Interaction", "RUDevo_" + meta->id);
+}
+
+// Day-of-show content carries its own effect sequence, which reports itself.
+void ARObjectLoader::InstantiateDayOfShow(const BundleMetaRef& meta) {
+  engine::log::Info("=>ARObjectLoader::InstantiateDayOfShow, id[" + meta->id + "]");
+  if (PlaceAtAnchor(meta)) DispatchOnContentLoadFinished();
+}
+
+bool ARObjectLoader::PlaceAtAnchor(const BundleMetaRef& meta) {
   engine::GameObject* instance = InstantiateTemplate(meta);
-  if (instance == nullptr) return;
+  if (instance == nullptr) return false;
   if (auto* object = instance->GetComponent<ARObject>()) {
     object->FaceCamera();
     object->PositionAtAnchor();
     contentARObject = object;
   }
-  if (stickerSoundtracks) stickerSoundtracks->PlayStickerSoundtrack(meta->id);
-  DispatchOnContentLoadFinished();
-  Track("RU Devo Interaction", "RUDevo_" + meta->id);
+  return true;
 }
 
 engine::Routine ARObjectLoader::LoadSpriteAndSound(

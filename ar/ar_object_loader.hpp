@@ -42,6 +42,7 @@ class ARObjectLoader : public engine::Component {
   void LoadAsset(const BundleMetaRef& requested);
   void InstantiateSticker(const BundleMetaRef& meta);
   void InstantiateGame(const BundleMetaRef& meta);
+  void InstantiateDayOfShow(const BundleMetaRef& meta);
   engine::GameObject* InstantiateTemplate(const BundleMetaRef& meta);
   engine::GameObject* InstantiateFX(const std::string& fxTemplate);
   void PlayOutro(const BundleMetaRef& meta);
@@ -61,6 +62,8 @@ class ARObjectLoader : public engine::Component {
 
  private:
   engine::Routine CheckAssetLoadedOrPause(BundleMetaRef meta);
+  // Instantiates a game or day-of-show content at the anchor, turned to the camera.
+  bool PlaceAtAnchor(const BundleMetaRef& meta);
   void Replace(const BundleMetaRef& meta);
   engine::Routine LoadSpriteAndSound(BundleMetaRef meta, engine::Weak<com::kelvane::glowtide::StickerAnimatorController> animator,
                                      engine::Weak<engine::AudioSource> audio);

@@ -9,6 +9,8 @@
 #include "framework/permissions/allow_camera_plugin.hpp"
 #include "framework/settings/settings.hpp"
 #include "framework/state/state_machine.hpp"
+#include "engine/world.hpp"
+#include "screens/games_ui.hpp"
 
 namespace com::kelvane::glowtide {
 
@@ -143,6 +145,14 @@ void DeepLinker::StartDeepLinkedContent() {
       RequestState(State::Games);
       return;
     case Type::DayOfShow:
+      // An effect sequence (3D day-of-show content) is placed at the anchor the way a game is.
+      if (meta->type == static_cast<std::int32_t>(Content::Types::Content3D)) {
+        if (auto* games = engine::World::FindFirst<GamesUI>(true)) {
+          games->OnItemSelected(meta);
+          return;
+        }
+        engine::log::Warning("=>DeepLinker::StartDeepLinkedContent, no games screen to place [" + contentId + "]");
+      }
       RequestState(State::DayOfShowIntro);
       return;
     case Type::HTHMenu:

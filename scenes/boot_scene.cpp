@@ -21,6 +21,7 @@
 #include "framework/boot/scene_navigation.hpp"
 #include "framework/boot/state_initialiser.hpp"
 #include "framework/state/state_machine.hpp"
+#include "scenes/dos_effect_templates.hpp"
 #include "scenes/scene_names.hpp"
 #include "scenes/scene_parts.hpp"
 #include "scenes/scenes.hpp"
@@ -83,6 +84,7 @@ DataManager* AddManagers() {
   managers->AddComponent<AssetLoader>(&ApplicationData::Shared());
   managers->AddComponent<engine::ui::EventSystem>();
   DataManager* dataManager = AddDataManager(managers);
+  AddAppVideoClips(*managers);
 
   auto* soundObject = World::Create(std::string(names::kSoundPlayerObject), managers);
   auto* sound = soundObject->AddComponent<AudioManager>();

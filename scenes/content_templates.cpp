@@ -25,6 +25,7 @@
 #include "content/bundle_data.hpp"
 #include "engine/world.hpp"
 #include "games/game_templates.hpp"
+#include "scenes/dos_effect_templates.hpp"
 #include "scenes/scene_names.hpp"
 #include "scenes/template_records.hpp"
 #include "scenes/scenes.hpp"
@@ -122,6 +123,7 @@ void RegisterContentTemplates() {
   RegisterFootballTemplates();
   RegisterWhackAMoleTemplates();
   RegisterBasketballTemplates();
+  RegisterDosEffectTemplates();
   RegisterWithRecord<StickerData>(scene_names::kAuthoredStickerTemplate);
   engine::Templates::Register(std::string(scene_names::kBlankStickerTemplate), BuildBlankSticker);
   fx::RegisterSimpleBoardFXEvents();

@@ -1,0 +1,59 @@
+// The shipped effects session through the glowtide program: the shower placed from its content id shoots
+// balls that the screenshot shows in the air, and the shooter placed after it ends on the end screen, whose
+// feed button closes the camera view.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/image.hpp"
+#include "tests/app/child_process.hpp"
+#include "tests/support/scratch_dir.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(DosEffectsSession, TheShowerThrowsBallsAndTheShooterEndsOnTheEndScreensClose) {
+  glowtide::testing::ScratchDir scratch;
+  const fs::path data = scratch.path() / "data";
+  std::vector<std::string> out;
+  {
+    app_test::ChildProcess child({GLOWTIDE_BINARY, "--script",
+                                  (fs::path(GLOWTIDE_SOURCE_DIR) / "examples" / "effects.session").string(),
+                                  "--data-dir", data.string()});
+    ASSERT_TRUE(child.started());
+    child.CloseStdin();
+    while (auto line = child.ReadLine()) out.push_back(*line);
+    EXPECT_EQ(child.Wait(), 0);
+  }
+  auto interaction = [](const std::string& params) {
+    return R"({"action":"track","data":["RU Devo Interaction",")" + params + R"("]})";
+  };
+  // What the host hears once the lobby is up, in order.
+  const std::vector<std::string> expected = {
+      interaction(R"({\"contentName\":\"RUDevo_bballunlockdos\"})"),
+      R"({"action":"log","data":["Action Received","state"]})",
+      interaction(R"({\"contentName\":\"RUDevo_dos_slime\"})"),
+      interaction("{}"),
+      R"({"action":"close","data":[]})",
+      interaction("{}"),
+      R"({"action":"sleep","data":[]})",
+  };
+  ASSERT_GE(out.size(), expected.size());
+  EXPECT_EQ(std::vector<std::string>(out.end() - static_cast<long>(expected.size()), out.end()), expected);
+
+  // Orange balls in the air above the floor's horizon (the upper half of the view).
+  const engine::image::Texture shot = engine::image::DecodeFile((data / "effects-shower.png").string());
+  ASSERT_FALSE(shot.Empty());
+  int orange = 0;
+  for (int y = 0; y < shot.height / 2; ++y)
+    for (int x = 0; x < shot.width; ++x) {
+      const std::uint8_t* p = &shot.pixels[(static_cast<std::size_t>(y) * shot.width + x) * 4];
+      orange += p[0] > 200 && p[1] > 80 && p[1] < 160 && p[2] < 80;
+    }
+  EXPECT_GT(orange, 100);
+}
+
+}  // namespace
