@@ -8,7 +8,7 @@ namespace com::kelvane::glowtide {
 inline constexpr std::string_view kDevToolsTestScene = "Scenes/DevToolsTest";
 inline constexpr std::string_view kFullScreenVideoTemplate = "DevToolsFullScreenVideo";
 // The shipped test video, inside the read-only data folder.
-inline constexpr std::string_view kTestVideoFile = "Video/devtools_test.mp4";
+inline constexpr std::string_view kTestVideoFile = "Videos/devtools_test.mp4";
 
 void RegisterDevToolsTestScene();
 
