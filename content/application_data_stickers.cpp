@@ -30,12 +30,8 @@ using State = ApplicationStates::State;
 bool MatchesByCacheId(const StickerConfig& config) { return config.type == "2d"; }
 
 
-// "downloaded_" + id, built in one buffer reused for every key.
-std::string_view RecordKey(const std::string& id) {
-  thread_local std::string key;
-  key.assign(keys::kDownloadedPrefix).append(id);
-  return key;
-}
+// "downloaded_" + id, built in a buffer kept for the next key.
+void SetRecordKey(std::string& key, const std::string& id) { key.assign(keys::kDownloadedPrefix).append(id); }
 
 // The stored records of a downloaded sticker, read together (the store
 // looks up a batch in about the time of one key). Views into the store, valid
@@ -136,9 +132,9 @@ class ListIndex {
     byUniqueId_.try_emplace(m->uniqueId, m);
     byId_.try_emplace(m->id, m);
   }
-  BundleMetaRef Find(const StickerConfig& config, const std::string& uniqueId) const {
+  BundleMetaRef Find(const StickerConfig& config, std::string_view uniqueId) const {
     const auto& map = MatchesByCacheId(config) ? byUniqueId_ : byId_;
-    const auto it = map.find(MatchesByCacheId(config) ? std::string_view(uniqueId) : std::string_view(config.id));
+    const auto it = map.find(MatchesByCacheId(config) ? uniqueId : std::string_view(config.id));
     return it == map.end() ? nullptr : it->second;
   }
 
@@ -225,13 +221,23 @@ void ApplicationData::ConfigureStickerList(const std::shared_ptr<StickerConfigLi
   };
 
   const StickerConfigList& entries = *lastConfig[static_cast<std::size_t>(packid)];
+  // The download flag's key of this entry and of the next, built once each.
+  std::string recordKey;
+  std::string nextRecordKey;
   for (std::size_t e = 0; e < entries.size(); ++e) {
     const StickerConfig& c = entries[e];
-    if (c.id.empty()) continue;
+    if (e == 0)
+      SetRecordKey(recordKey, c.id);
+    else
+      recordKey.swap(nextRecordKey);
     // The next entry's download flag is on its way while this one is handled.
-    if (e + 1 < entries.size()) engine::prefs::Prefetch(RecordKey(entries[e + 1].id));
+    if (e + 1 < entries.size()) {
+      SetRecordKey(nextRecordKey, entries[e + 1].id);
+      engine::prefs::Prefetch(nextRecordKey);
+    }
+    if (c.id.empty()) continue;
     // One cache id per entry serves every lookup below and the new record.
-    std::string uniqueId = c.UniqueId();
+    const std::string_view uniqueId = c.UniqueIdView();
     BundleMetaRef known = old.Find(c, uniqueId);
     if (!known) known = cached.Find(c, uniqueId);
     if (known) {
@@ -248,10 +254,10 @@ void ApplicationData::ConfigureStickerList(const std::shared_ptr<StickerConfigLi
     }
     if (waiting.Find(c, uniqueId)) continue;
     if (dm == nullptr) continue;
-    BundleMetaRef m = dm->CreateSticker(c, std::move(uniqueId));
+    BundleMetaRef m = dm->CreateSticker(c, uniqueId);
     if (m->state == HIDDEN) continue;
 
-    const int downloadedFlag = engine::prefs::GetInt(RecordKey(m->id), 0);
+    const int downloadedFlag = engine::prefs::GetInt(recordKey, 0);  // m->id is c.id
     const DownloadRecords stored = downloadedFlag == 1 ? ReadDownloadRecords(m->id) : DownloadRecords{};
     const bool stale = downloadedFlag == 1 && IsStale(*m, stored);
     if (downloadedFlag == 0 || stale) {

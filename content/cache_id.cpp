@@ -77,18 +77,27 @@ std::string ForJoinedURLs(std::string_view first, std::string_view second) {
   return engine::md5::HexUpper(Join(first, second).View());
 }
 
-std::string ForJoinedURLs(std::string_view first, std::string_view second, JoinedURLsMemo& memo) {
+std::string_view ForJoinedURLsView(std::string_view first, std::string_view second, JoinedURLsMemo& memo) {
   const JoinedIds joined = Join(first, second);
   const std::string_view remembered(memo.assetIds.data(), memo.assetIdsLength);
-  if (memo.filled && remembered == joined.View()) return std::string(memo.cacheId.data(), memo.cacheId.size());
-  std::string cacheId = engine::md5::HexUpper(joined.View());
-  memo.filled = cacheId.size() == memo.cacheId.size();
-  if (memo.filled) {
+  if (!memo.filled || remembered != joined.View()) {
+    const std::string cacheId = engine::md5::HexUpper(joined.View());
+    memo.filled = cacheId.size() == memo.cacheId.size();
+    if (!memo.filled) {
+      // Not a digest's length: held apart, as the memo holds only digests.
+      thread_local std::string odd;
+      odd = cacheId;
+      return odd;
+    }
     std::copy(cacheId.begin(), cacheId.end(), memo.cacheId.begin());
     std::copy(joined.text, joined.text + joined.size, memo.assetIds.begin());
     memo.assetIdsLength = static_cast<std::uint8_t>(joined.size);
   }
-  return cacheId;
+  return {memo.cacheId.data(), memo.cacheId.size()};
+}
+
+std::string ForJoinedURLs(std::string_view first, std::string_view second, JoinedURLsMemo& memo) {
+  return std::string(ForJoinedURLsView(first, second, memo));
 }
 
 bool IsCacheId(std::string_view id) {

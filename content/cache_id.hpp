@@ -35,6 +35,9 @@ struct JoinedURLsMemo {
 // ForJoinedURLs(first, second), taken from `memo` when its asset ids are the same.
 std::string ForJoinedURLs(std::string_view first, std::string_view second, JoinedURLsMemo& memo);
 
+// The same as a view of the memo's cache id, valid until the memo is next asked.
+std::string_view ForJoinedURLsView(std::string_view first, std::string_view second, JoinedURLsMemo& memo);
+
 // True for a text of upper-case hex digits only (what ForURL gives).
 bool IsCacheId(std::string_view id);
 

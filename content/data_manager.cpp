@@ -5,6 +5,7 @@
 
 #include "bridge/deep_linker.hpp"
 #include "content/app_data_file.hpp"
+#include "content/config_reading.hpp"
 #include "content/download/cache_paths.hpp"
 #include "content/download/download_prompts.hpp"
 #include "content/download/online_downloader.hpp"
@@ -41,6 +42,24 @@ void RequestState(State state) {
 }
 
 constexpr std::string_view kSelfServicedDummyFile = "NeedThisDummyFileName.png";
+
+// A spare record back to a new one's values in every field CreateSticker does
+// not set; the fields it sets are compared and written only where they differ,
+// so a record filled again from the same configuration is read, not rewritten.
+void ResetFieldsStickersLeave(BundleMeta& m) {
+  // Grows with a field added to the record: that field belongs either here
+  // or among the ones CreateSticker sets.
+  static_assert(sizeof(BundleMeta) == 856, "a new record field must be reset here or set by CreateSticker");
+  for (std::string* text : {&m.assetBundle, &m.thumb, &m.background, &m.imageUrl, &m.soundUrl, &m.hero, &m.heroLocked,
+                            &m.instructions})
+    text->clear();
+  m.markerIdList.clear();
+  m.lockedVisible = false;
+  m.duration = 0.0f;
+  m.thumbsDownloaded = false;
+  m.assetsDownloaded = false;
+  m.thumbSize = 0;
+}
 }  // namespace
 
 void DataManager::SetNumberOfPacks(int packAmount) {
@@ -91,7 +110,6 @@ BundleMetaRef DataManager::SpareStickerRecord() {
     BundleMetaRef& candidate = pool.previous[pool.next++];
     if (candidate.use_count() == 1) {
       m = std::move(candidate);
-      m->Reset();
     } else {
       candidate.reset();
     }
@@ -105,25 +123,27 @@ BundleMetaRef DataManager::SpareStickerRecord() {
   return m;
 }
 
-BundleMetaRef DataManager::CreateSticker(const StickerConfig& config, std::string uniqueId) {
+BundleMetaRef DataManager::CreateSticker(const StickerConfig& config, std::string_view uniqueId) {
   if (applicationData != nullptr && IsValidPack(applicationData->currentPackId, CreatedNewStickers.size())) {
     CreatedNewStickers[static_cast<std::size_t>(applicationData->currentPackId)] = true;
   }
   BundleMetaRef m = SpareStickerRecord();
+  ResetFieldsStickersLeave(*m);
   m->contentType = static_cast<std::int32_t>(Content::ContentTypes::Sticker);
-  m->id = config.id;
-  m->objectTemplate = blankStickerTemplate;
+  SetText(m->id, config.id);
+  const std::string* objectTemplate = &blankStickerTemplate;
   if (config.type == "3d") {
     m->type = static_cast<std::int32_t>(Content::Types::Content3D);
     for (const BuiltInSticker& b : kBuiltInStickers)
-      if (config.id == b.id) m->objectTemplate = this->*b.templateName;
+      if (config.id == b.id) objectTemplate = &(this->*b.templateName);
   } else {
     m->type = static_cast<std::int32_t>(Content::Types::Content2D);
   }
-  m->title = config.title;
-  m->state = config.state;
-  m->dosTriggerId = config.dosTriggerId;
-  m->dosBonusContentId = config.dosBonusContentId;
+  SetText(m->objectTemplate, *objectTemplate);
+  SetText(m->title, config.title);
+  SetText(m->state, config.state);
+  SetText(m->dosTriggerId, config.dosTriggerId);
+  SetText(m->dosBonusContentId, config.dosBonusContentId);
   m->locked = config.is_locked;
   m->scaleInit = config.scale_default;
   m->scaleMin = config.scale_min;
@@ -134,16 +154,16 @@ BundleMetaRef DataManager::CreateSticker(const StickerConfig& config, std::strin
   m->numFrames = config.frames_count;
   m->hasDropShadow = config.drop_shadow;
   m->size = config.asset_size;
-  m->thumbForegroundDownloadURL = config.asset_thumbnail;
-  m->thumbBackgroundDownloadURL = config.asset_thumbnail_bg;
-  m->spriteSheetDownloadURL = config.asset_sprite_sheet;
-  m->soundFileDownloadURL = config.asset_sound;
-  m->sponsor_title = config.sponsor_title;
-  m->sponsor_image_url = config.sponsor_image_url;
-  m->sponsor_clickthrough_url = config.sponsor_clickthrough_url;
-  m->uniqueId = std::move(uniqueId);
-  m->thumbLocked = "locked_thumb.png";
-  m->thumbCollectable = "silhouette_thumb.png";
+  SetText(m->thumbForegroundDownloadURL, config.asset_thumbnail);
+  SetText(m->thumbBackgroundDownloadURL, config.asset_thumbnail_bg);
+  SetText(m->spriteSheetDownloadURL, config.asset_sprite_sheet);
+  SetText(m->soundFileDownloadURL, config.asset_sound);
+  SetText(m->sponsor_title, config.sponsor_title);
+  SetText(m->sponsor_image_url, config.sponsor_image_url);
+  SetText(m->sponsor_clickthrough_url, config.sponsor_clickthrough_url);
+  SetText(m->uniqueId, uniqueId);
+  SetText(m->thumbLocked, "locked_thumb.png");
+  SetText(m->thumbCollectable, "silhouette_thumb.png");
   return m;
 }
 

@@ -95,7 +95,7 @@ class DataManager : public KelvaneKit::Singleton<DataManager> {
   void SetNumberOfPacks(int packAmount);
   BundleMetaRef CreateSticker(const StickerConfig& config);
   // The same, with the configuration's cache id already taken.
-  BundleMetaRef CreateSticker(const StickerConfig& config, std::string uniqueId);
+  BundleMetaRef CreateSticker(const StickerConfig& config, std::string_view uniqueId);
   void ProcessData();
   void DownloadCheckForPackImages();
   void DownloadCheckForHTHButtonImages();

@@ -45,6 +45,8 @@ PackConfig::PackConfig(const engine::json::Node& json, std::shared_ptr<StickerCo
   std::size_t count = 0;
   for (const auto& element : list.Elements()) {
     StickerConfig& sticker = count < out.size() ? out[count] : out.emplace_back();
+    // The next record's texts are on their way while this one is compared.
+    if (count + 1 < out.size()) out[count + 1].PrefetchTexts();
     sticker.Assign(element);
     ++count;
     collectableData.emplace_back(sticker.id, sticker.state);

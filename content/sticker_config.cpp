@@ -2,7 +2,6 @@
 
 #include <array>
 #include <string_view>
-#include <type_traits>
 
 #include "content/cache_id.hpp"
 #include "content/config_reading.hpp"
@@ -70,56 +69,54 @@ constexpr engine::json::KeySet kKeys(std::array<std::string_view, kKeyCount>{
 StickerConfig::StickerConfig(const engine::json::Node& json) { Assign(json); }
 
 void StickerConfig::Assign(const engine::json::Node& json) {
-  // Back to the defaults first: moving from a new record copies its short
-  // texts into this one's buffers rather than freeing them.
-  cache_id::JoinedURLsMemo memo = std::move(uniqueIdMemo_);
-  *this = StickerConfig();
-  uniqueIdMemo_ = std::move(memo);
+  // Every field is written only where it differs: read over with the same
+  // configuration (the usual case) the record is compared, never rewritten.
   std::array<engine::json::Node, kKeyCount> n;
   json.Read(kKeys, n);
-  id.assign(n[kId].TextView());
-  state.assign(n[kState].TextView());
-  title.assign(n[kTitle].TextView());
-  dosTriggerId.assign(n[kDosTriggerId].TextView());
-  dosBonusContentId.assign(n[kDosBonusContentId].TextView());
+  SetText(id, n[kId].TextView());
+  SetText(state, n[kState].TextView());
+  SetText(title, n[kTitle].TextView());
+  SetText(dosTriggerId, n[kDosTriggerId].TextView());
+  SetText(dosBonusContentId, n[kDosBonusContentId].TextView());
   frame_size_x = n[kFrameSizeX].AsInt();
   frame_size_y = n[kFrameSizeY].AsInt();
   frames_count = n[kFramesCount].AsInt();
   asset_size = n[kAssetSize].AsFloat();
 
-  auto text = [&](Key key, std::string& field) {
-    if (IsGiven(n[key])) field.assign(n[key].TextView());
-  };
-  auto number = [&](Key key, auto& field) {
-    if (!IsGiven(n[key])) return;
-    if constexpr (std::is_same_v<std::decay_t<decltype(field)>, int>) {
-      field = n[key].AsInt();
-    } else {
-      field = n[key].AsFloat();
-    }
-  };
-  auto flag = [&](Key key, bool& field) {
-    if (IsGiven(n[key])) field = n[key].AsBool();
-  };
-  text(kType, type);
-  text(kAssetThumbnail, asset_thumbnail);
-  text(kAssetThumbnailBg, asset_thumbnail_bg);
-  text(kAssetSpriteSheet, asset_sprite_sheet);
-  text(kAssetSound, asset_sound);
-  flag(kIsLocked, is_locked);
-  number(kFrameRate, frame_rate);
-  number(kScaleDefault, scale_default);
-  number(kScaleMax, scale_max);
-  number(kScaleMin, scale_min);
-  flag(kDropShadow, drop_shadow);
-  text(kSponsorTitle, sponsor_title);
-  text(kSponsorImageUrl, sponsor_image_url);
-  text(kSponsorClickthroughUrl, sponsor_clickthrough_url);
+  // A text kept at "" when not given reads as the given node's text (which
+  // is "" for an absent, null or non-text value) either way.
+  SetText(type, IsGiven(n[kType]) ? n[kType].TextView() : std::string_view("2d"));
+  SetText(asset_thumbnail, n[kAssetThumbnail].TextView());
+  SetText(asset_thumbnail_bg, n[kAssetThumbnailBg].TextView());
+  SetText(asset_sprite_sheet, n[kAssetSpriteSheet].TextView());
+  SetText(asset_sound, n[kAssetSound].TextView());
+  auto flag = [&](Key key, bool fallback) { return IsGiven(n[key]) ? n[key].AsBool() : fallback; };
+  auto integer = [&](Key key, int fallback) { return IsGiven(n[key]) ? n[key].AsInt() : fallback; };
+  auto real = [&](Key key, float fallback) { return IsGiven(n[key]) ? n[key].AsFloat() : fallback; };
+  is_locked = flag(kIsLocked, false);
+  frame_rate = integer(kFrameRate, 24);
+  scale_default = real(kScaleDefault, 1.0f);
+  scale_max = real(kScaleMax, 1.5f);
+  scale_min = real(kScaleMin, 0.75f);
+  drop_shadow = flag(kDropShadow, true);
+  SetText(sponsor_title, n[kSponsorTitle].TextView());
+  SetText(sponsor_image_url, n[kSponsorImageUrl].TextView());
+  SetText(sponsor_clickthrough_url, n[kSponsorClickthroughUrl].TextView());
 
   if (!IsGiven(n[kAssetThumbnail]) || !IsGiven(n[kAssetThumbnailBg])) {
     engine::log::Warning("=>StickerConfig::StickerConfig, id[" + id +
                          "] has no thumbnail address; its cache id is taken from an empty text");
   }
+}
+
+void StickerConfig::PrefetchTexts() const {
+  for (const std::string* text : {&title, &asset_thumbnail, &asset_thumbnail_bg, &asset_sprite_sheet, &asset_sound,
+                                  &sponsor_image_url, &sponsor_clickthrough_url})
+    __builtin_prefetch(text->data());
+}
+
+std::string_view StickerConfig::UniqueIdView() const {
+  return cache_id::ForJoinedURLsView(asset_thumbnail, asset_thumbnail_bg, uniqueIdMemo_);
 }
 
 std::string StickerConfig::UniqueId() const {

@@ -40,8 +40,13 @@ class StickerConfig {
   std::string sponsor_image_url;
   std::string sponsor_clickthrough_url;
 
+  // Asks for the memory of the texts kept outside the record (the long ones).
+  void PrefetchTexts() const;
+
   // Cache id of the two thumbnails' asset ids joined, computed on each read.
   std::string UniqueId() const;
+  // The same, as a view valid until this record is next read over or asked.
+  std::string_view UniqueIdView() const;
   // A "2d" sticker whose cache id differs; a "3d" one never changes.
   bool AssetsHasChanged(const std::string& idToCompare) const;
 

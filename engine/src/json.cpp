@@ -77,6 +77,23 @@ double DoubleFromText(std::string_view text) {
   return value;
 }
 
+// Keys are short: compared inline, eight bytes at a time, rather than by a
+// library call per member.
+bool SameKey(std::string_view a, std::string_view b) {
+  const std::size_t n = a.size();
+  if (n != b.size()) return false;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a.data() + i, 8);
+    std::memcpy(&y, b.data() + i, 8);
+    if (x != y) return false;
+  }
+  for (; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 }  // namespace
 
 // Where a reader keeps its parser between documents.
@@ -366,7 +383,7 @@ void Node::Read(const KeySet& keys, std::span<Node> out) const {
   if (left == 0) return;
   for (const dom::key_value_pair member : obj) {
     for (std::uint8_t i = keys.head_[KeySet::Bucket(member.key)]; i != KeySet::kNone; i = keys.next_[i]) {
-      if (keys.keys_[i] != member.key) continue;
+      if (!SameKey(keys.keys_[i], member.key)) continue;
       if (i < out.size() && !out[i].present_) {
         Store(out[i].element_, member.value);
         out[i].present_ = true;

@@ -154,6 +154,30 @@ TEST_F(ReconfigurationTest, AReconfigurationGivesWhatAFirstConfigurationGives) {
   }
 }
 
+// A released record is filled again by comparing: whatever was changed on it
+// after its configuration (by a download, an unlock, ...) must not survive.
+TEST_F(ReconfigurationTest, ARecordChangedAfterItsConfigurationIsReadOverToAFreshOne) {
+  const std::string wanted = Packs({{Sticker("a1"), Sticker("a2", R"(,"type":"3d")")}});
+  Configure(wanted);
+  const std::string first = Model(*dm, *model);
+  for (const BundleMetaRef& m : *model->stickersToBeDownloaded[0]) {
+    for (std::string* text :
+         {&m->id, &m->assetBundle, &m->title, &m->thumb, &m->background, &m->imageUrl, &m->soundUrl, &m->hero,
+          &m->thumbCollectable, &m->thumbLocked, &m->heroLocked, &m->instructions, &m->objectTemplate, &m->uniqueId,
+          &m->state, &m->dosTriggerId, &m->dosBonusContentId, &m->thumbForegroundDownloadURL,
+          &m->thumbBackgroundDownloadURL, &m->spriteSheetDownloadURL, &m->sponsor_title, &m->sponsor_image_url,
+          &m->sponsor_clickthrough_url, &m->soundFileDownloadURL})
+      *text = "changed after the configuration, long enough to be kept apart";
+    m->markerIdList = {"marker"};
+    m->contentType = m->type = m->thumbSize = m->framerate = m->numFrames = m->frameWidth = m->frameHeight = 7;
+    m->locked = m->lockedVisible = m->thumbsDownloaded = m->assetsDownloaded = !m->hasDropShadow;
+    m->hasDropShadow = !m->hasDropShadow;
+    m->scaleInit = m->scaleMin = m->scaleMax = m->duration = m->size = 9.5f;
+  }
+  Configure(wanted);
+  EXPECT_EQ(Model(*dm, *model), first);
+}
+
 TEST_F(ReconfigurationTest, RecordsSomeoneStillHoldsAreLeftAsTheyWere) {
   Configure(Packs({{Sticker("a1"), Sticker("a2")}}));
   const PackConfigRef heldPack = dm->configsPacks[0];
