@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "bridge/zizedarurer.hpp"
+#include "collection/pack_collection_sender.hpp"
 #include "content/data_manager.hpp"
 #include "content/medal_collection_config.hpp"
 #include "content/medal_config.hpp"
@@ -359,6 +360,16 @@ void MedalUI::SetDefaultMedalThumb(const std::shared_ptr<engine::ui::Sprite>& pi
     image->SetEnabled(true);
   }
 }
+
+MedalUI::DetailOpener MedalUI::OpenDetailPopup = [](int cIndex, int mIndex, const std::string& name,
+                                                    const std::string& shortDescription,
+                                                    const std::string& description, const engine::Color& colour) {
+  auto* sender = com::kelvane::glowtide::PackCollectionSender::Instance();
+  if (sender == nullptr) return false;
+  sender->SendBobClickedOnNotification(cIndex, mIndex, name, shortDescription, description, colour);
+  // Without the popup the sender only logs; the tile must not then wait for a close that never comes.
+  return sender->notificationBobClickedOnUI.get() != nullptr;
+};
 
 void MedalUI::OnClicked() {
   DataManager* dm = DataManager::Instance();

@@ -75,10 +75,10 @@ class MedalUI : public engine::Component {
   void SetDefaultMedalThumb(const std::shared_ptr<engine::ui::Sprite>& picture);
   void OnClicked();
   // Opens the medal-detail popup (cIndex, mIndex, name, short description, description, colour); true
-  // when it opened. Set by the popup's sender.
+  // when it opened. Goes through the pack collection sender to the kept popup.
   using DetailOpener = std::function<bool(int, int, const std::string&, const std::string&, const std::string&,
                                           const engine::Color&)>;
-  inline static DetailOpener OpenDetailPopup;
+  static DetailOpener OpenDetailPopup;
 
   // The medal's record, when the stored indices still point into the current configuration.
   const com::kelvane::glowtide::MedalConfig* Config() const;

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "bridge/native_bridge.hpp"
 #include "content/data_manager.hpp"
@@ -30,6 +31,38 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::World;
 namespace names = hunt_menu_names;
+
+// Lines up the active children of its object, which are instantiated at position 0: tiles side by side
+// around the centre, rows downwards from the top edge. Without it only the last one could be tapped.
+class LineUp : public engine::Component {
+ public:
+  bool horizontal = true;
+  float gap = 20.0f;
+
+  void LateUpdate() override {
+    std::vector<engine::ui::RectTransform*> items;
+    const GameObject& self = gameObject();
+    for (int i = 0; i < self.transform().childCount(); ++i) {
+      GameObject& child = self.transform().GetChild(i)->gameObject();
+      if (!child.activeSelf()) continue;
+      if (auto* rect = engine::ui::RectTransform::Of(child)) items.push_back(rect);
+    }
+    float total = 0.0f;
+    for (const auto* rect : items) total += (horizontal ? rect->sizeDelta.x : rect->sizeDelta.y) + gap;
+    const auto* own = engine::ui::RectTransform::Of(self);
+    float at = horizontal ? -(total - gap) / 2.0f : (own != nullptr ? own->rect().height / 2.0f : 0.0f);
+    for (auto* rect : items) {
+      const float extent = horizontal ? rect->sizeDelta.x : rect->sizeDelta.y;
+      if (horizontal) {
+        rect->SetAnchoredPosition(Vec2(at + extent / 2.0f, 0.0f));
+        at += extent + gap;
+      } else {
+        rect->SetAnchoredPosition(Vec2(0.0f, at - extent / 2.0f));
+        at -= extent + gap;
+      }
+    }
+  }
+};
 
 GameObject* Place(std::string_view name, GameObject* parent, Vec2 position, Vec2 size) {
   GameObject* go = World::Create(std::string(name), parent);
@@ -115,6 +148,7 @@ void RegisterRows() {
     row->collectionNameText = Caption(names::kRowTitle, &root, Vec2(-200.0f, 150.0f));
     row->collectedNumberText = Caption(names::kRowCount, &root, Vec2(300.0f, 150.0f));
     row->medalListContent = Filling(names::kRowMedals, &root);
+    row->medalListContent->AddComponent<LineUp>();
     row->medalTemplate = std::string(names::kMedalTileTemplate);
   });
   engine::Templates::Register(std::string(names::kCollectionSpacerTemplate), [](GameObject& root) {
@@ -141,7 +175,8 @@ void AddMedalsTooltip(GameObject* canvas) {
   go->AddComponent<ScaleAnimator>();
   go->AddComponent<engine::ui::Image>()->raycastTarget = false;
   auto* tooltip = go->AddComponent<SQSMedalsTooltipUI>();
-  tooltip->toolTipObjects = {Hidden("TooltipArrow", go), Hidden("TooltipText", go)};
+  // Kept across scenes: its parts get names of their own so they never shadow the scanner tooltip's.
+  tooltip->toolTipObjects = {Hidden("MedalsTooltipArrow", go), Hidden("MedalsTooltipText", go)};
 }
 }  // namespace
 
@@ -195,6 +230,7 @@ void AddMedalMenu(GameObject* canvas, DataManager& dataManager) {
   list->medalCollectionTemplate = std::string(names::kCollectionRowTemplate);
   list->medalCollectionBufferTemplate = std::string(names::kCollectionSpacerTemplate);
   list->medalCollectionListContent = Filling(names::kMedalListContent, listObject);
+  list->medalCollectionListContent->AddComponent<LineUp>()->horizontal = false;
   menu->medalCollectionScrollableList = list;
   dataManager.medalCollectionScrollableList = list;
   if (NativeBridge* bridge = NativeBridge::Instance()) bridge->hthMainMenuUI = menu;

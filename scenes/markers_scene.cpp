@@ -10,6 +10,7 @@
 
 #include "bridge/native_bridge.hpp"
 #include "collection/pack_collection_sender.hpp"
+#include "devtools/hth_debug_menu.hpp"
 #include "effects/scene_behaviours.hpp"
 #include "engine/camera.hpp"
 #include "engine/render/renderer.hpp"
@@ -102,6 +103,7 @@ HTHQRCodeReader* AddScanner(GameObject* canvas) {
   reader->maxTimeHoldPulse = 0.5f;
   reader->startColor = engine::Color{1.0f, 1.0f, 1.0f, 1.0f};
   reader->endColor = engine::Color{1.0f, 0.68f, 0.05f, 1.0f};
+  reader->debugMenu = BuildHTHDebugMenuUI(canvas);
   return reader;
 }
 

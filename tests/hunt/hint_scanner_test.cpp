@@ -2,6 +2,7 @@
 // confirmation, the branch per mode and progress, the stored keys and the popups opened.
 #include <gtest/gtest.h>
 
+#include "devtools/debug_menu_ui.hpp"
 #include "tests/hunt/hint_hunt_fixture.hpp"
 
 namespace hunt_test {
@@ -133,6 +134,16 @@ TEST_F(ScannerTest, AConfigurationDuringTheConfirmationThatDropsTheCodeResumesSc
   EXPECT_EQ(Stored("medalCountm_bob"), 0);
   EXPECT_EQ(Stored("ignoreScanning"), 0);
   EXPECT_EQ(Stored("ignoreBackButton"), 0);
+}
+
+TEST_F(ScannerTest, TheStoredDebugSettingHidesTheScannersDebugMenu) {
+  engine::prefs::SetInt("showDebug", 0);
+  EnterHunt();
+  auto* reader = Find<hth::HTHQRCodeReader>();
+  ASSERT_NE(reader, nullptr);
+  ASSERT_NE(reader->debugMenu.get(), nullptr);
+  EXPECT_NE(reader->debugMenu->GetComponent<com::kelvane::utils::HTHDebugMenuUI>(), nullptr);
+  EXPECT_FALSE(reader->debugMenu->activeSelf());
 }
 
 TEST_F(ScannerTest, TheHintPulsesAndTheTooltipShowsOnlyWithoutPoints) {

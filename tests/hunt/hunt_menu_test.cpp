@@ -8,13 +8,17 @@
 
 #include "app/loopback_server.hpp"
 #include "bridge/native_bridge.hpp"
+#include "collection/pack_collection_sender.hpp"
+#include "content/data_manager.hpp"
 #include "engine/http.hpp"
 #include "engine/image.hpp"
 #include "engine/prefs.hpp"
 #include "engine/screen.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "framework/state/state_machine.hpp"
 #include "hunt/button_ui_config.hpp"
+#include "hunt/hint_popups.hpp"
 #include "hunt/hth_button_setup.hpp"
 #include "hunt/hunt_landing.hpp"
 #include "hunt/main_menu.hpp"
@@ -22,6 +26,7 @@
 #include "hunt/medal_menu.hpp"
 #include "hunt/medals.hpp"
 #include "scenes/hunt_menu_scene_names.hpp"
+#include "scenes/markers_scene.hpp"
 #include "tests/app/demo_server_fixture.hpp"
 
 namespace {
@@ -234,15 +239,20 @@ TEST_F(HuntMenuTest, MedalsPlayAndCloseSteerThroughTheFlags) {
   EXPECT_EQ(engine::prefs::GetInt("hasLoadedHTHQRCapture"), 0);
   EXPECT_TRUE(Menu()->playTheGameButton->activeSelf());
   EXPECT_EQ(Menu()->playBtnText->text, "PLAY NOW");
-  // The menu's play loads the scanner's scene the first time.
+  // The menu's play loads the scanner's scene the first time; its scanner then takes over.
+  std::vector<State> entered;
+  engine::Connection recorder = StateMachine::OnStateChange.Connect([&](State s) { entered.push_back(s); });
   Press(names::kMedalMenuPlayButton);
   EXPECT_EQ(engine::prefs::GetInt("hasLoadedHTHQRCapture"), 1);
   EXPECT_TRUE(Sent("Activation Medal Progress Interacted_PLAY NOW"));
   Lines({"@frames 20"});
-  ASSERT_EQ(Current(), State::HTHLoad);
+  ASSERT_EQ(entered.size(), 2u);
+  EXPECT_EQ(entered[0], State::HTHLoad);
+  EXPECT_EQ(entered[1], State::HTHQRCapture);
+  ASSERT_EQ(engine::Scenes::ActivePath(), com::kelvane::glowtide::scene_names::kMarkersScene);
   // Back from the scanner, which was entered from the medals side.
-  StateMachine::Instance()->ChangeState(State::HTHMainMenu);
-  Lines({"@frames 2"});
+  Press(com::kelvane::glowtide::markers_names::kBackButton);
+  ASSERT_EQ(Current(), State::HTHMainMenu);
   // Close after a scanner visit passes through the lobby, which stays hidden, to the landing screen.
   Lines({"@press " + std::string(names::kMedalMenuCloseButton), "@frames 30"});
   EXPECT_EQ(StateMachine::Instance()->previousState(), State::EverGreen);
@@ -301,6 +311,38 @@ TEST_F(HuntMenuTest, CloseOffersAPendingMandatoryDownloadOnce) {
   // The second close goes to the lobby (which may then offer the download itself).
   ASSERT_FALSE(entered.empty());
   EXPECT_EQ(entered.front(), State::EverGreen);
+}
+
+TEST_F(HuntMenuTest, ATapOnACaughtCollectibleOpensItsDetailPopupUntilItsClose) {
+  Configure(Config(true, kUserLevels,
+                   {Collection("Catch", false, {Medal("x", Levels({10})), Medal("y", Levels({10}))})}));
+  Store("medalCountx", 2);
+  ToMedals();
+  auto* detail = com::kelvane::glowtide::PackCollectionSender::Instance()->notificationBobClickedOnUI.get();
+  ASSERT_NE(detail, nullptr);
+  auto* dm = com::kelvane::glowtide::DataManager::Instance();
+  auto tap = [&](std::size_t m) {
+    ASSERT_NE(Tile(0, m), nullptr);
+    const engine::Vec2 at = engine::ui::RectTransform::Of(Tile(0, m)->gameObject())->ScreenRect().center();
+    Lines({"@tap " + std::to_string(at.x) + " " + std::to_string(at.y), "@seconds 1"});
+  };
+  // Nothing caught of "y": the tap does nothing.
+  tap(1);
+  EXPECT_FALSE(dm->hasBeenClickedOn);
+  EXPECT_FALSE(Sent("AR Badge Collection Screen Interacted"));
+  tap(0);
+  EXPECT_TRUE(dm->hasBeenClickedOn);
+  EXPECT_TRUE(Sent("AR Badge Collection Screen Interacted_Medal x"));
+  EXPECT_EQ(detail->messageText->text, "Medal x");
+  EXPECT_EQ(detail->medalId, "x");
+  EXPECT_EQ(detail->medalUI->imageMedal->color, Tile(0, 0)->imageMedal->color);
+  // The popup's close lets the tile open it again.
+  Press(com::kelvane::glowtide::markers_names::kMedalDetailCloseButton);
+  EXPECT_FALSE(dm->hasBeenClickedOn);
+  detail->messageText->text.clear();
+  tap(0);
+  EXPECT_TRUE(dm->hasBeenClickedOn);
+  EXPECT_EQ(detail->messageText->text, "Medal x");
 }
 
 TEST_F(HuntMenuTest, TheMedalsTooltipShowsOnlyForALiveHuntWithNothingWon) {
