@@ -1,7 +1,6 @@
 #include "capture/ar_screen_capture.hpp"
 
 #include <cmath>
-#include <cstdint>
 
 #include "engine/screen.hpp"
 #include "framework/kit/singleton.hpp"
@@ -23,21 +22,11 @@ namespace {
 // The frame at its own size or halved, the two sizes a capture takes, straight from the pixels: each pixel
 // of a half-size copy is the mean of the four it covers. False for any other size.
 bool CopyAtWholeOrHalfSize(const engine::image::Texture& source, engine::image::Texture& target) {
-  const auto column = [](int x) { return static_cast<std::size_t>(x) * 4; };
   if (source.width == target.width && source.height == target.height) {
     target.pixels = source.pixels;
     return true;
   }
-  if (source.width != 2 * target.width || source.height != 2 * target.height) return false;
-  const std::size_t stride = column(source.width);
-  for (int y = 0; y < target.height; ++y) {
-    const std::uint8_t* top = &source.pixels[static_cast<std::size_t>(2 * y) * stride];
-    const std::uint8_t* bottom = top + stride;
-    std::uint8_t* out = &target.pixels[static_cast<std::size_t>(y) * column(target.width)];
-    for (int x = 0; x < target.width; ++x, top += 8, bottom += 8, out += 4)
-      for (int c = 0; c < 4; ++c) out[c] = static_cast<std::uint8_t>((top[c] + top[c + 4] + bottom[c] + bottom[c + 4] + 2) / 4);
-  }
-  return true;
+  return engine::render::Halve(source, target);
 }
 }  // namespace
 
@@ -87,7 +76,8 @@ void ARScreenCapture::OnRenderImage(const engine::image::Texture& source, engine
       done();
     }
   }
-  destination = source;
+  // Nothing draws on after this step, so the frame is not copied on into `destination`.
+  (void)destination;
 }
 
 }  // namespace com::kelvane::ar
