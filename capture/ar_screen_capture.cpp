@@ -49,26 +49,20 @@ engine::Rect ARScreenCapture::OverlayRect(int screenWidth, int screenHeight, flo
 
 void ARScreenCapture::OnRenderImage(const engine::image::Texture& source, engine::image::Texture& destination) {
   if (target) {
-    TextureRef temporary = engine::render::GetTemporary(target->width, target->height);
-    if (!CopyAtWholeOrHalfSize(source, *temporary)) engine::render::Blit(source, *temporary);
-    const TextureRef previous = engine::render::Active();
-    engine::render::SetActive(temporary);
+    // Straight into the target, which is what scaling into a temporary target of the target's size and
+    // reading it all back gives, without the two copies.
+    if (!CopyAtWholeOrHalfSize(source, *target)) engine::render::Blit(source, *target);
     if (overlay && !overlay->Empty()) {
-      // Screen pixels projected onto the temporary texture, so a half-size capture keeps the watermark's
-      // place and relative size.
+      // Screen pixels projected onto the target, so a half-size capture keeps the watermark's place and
+      // relative size.
       const int sw = engine::screen::Width(), sh = engine::screen::Height();
       const engine::Rect r =
           OverlayRect(sw, sh, static_cast<float>(overlay->width) / static_cast<float>(overlay->height));
-      const float sx = static_cast<float>(temporary->width) / static_cast<float>(sw);
-      const float sy = static_cast<float>(temporary->height) / static_cast<float>(sh);
-      engine::render::DrawTexture(*temporary, engine::Rect{r.x * sx, r.y * sy, r.width * sx, r.height * sy},
-                                  *overlay);
+      const float sx = static_cast<float>(target->width) / static_cast<float>(sw);
+      const float sy = static_cast<float>(target->height) / static_cast<float>(sh);
+      engine::render::DrawTexture(*target, engine::Rect{r.x * sx, r.y * sy, r.width * sx, r.height * sy}, *overlay);
     }
-    const float w = static_cast<float>(temporary->width), h = static_cast<float>(temporary->height);
-    engine::render::ReadPixels(*target, engine::Rect{0, 0, w, h}, 0, 0);
     engine::render::Apply(*target);
-    engine::render::SetActive(previous);
-    engine::render::ReleaseTemporary(temporary);
     target.reset();
     overlay.reset();
     if (onComplete) {

@@ -56,7 +56,10 @@ image::Texture MakeTexture(int width, int height, Color fill) {
   t.height = height;
   t.pixels.resize(static_cast<std::size_t>(width) * height * 4);
   const std::uint8_t px[4] = {Unit(fill.r), Unit(fill.g), Unit(fill.b), Unit(fill.a)};
-  for (std::size_t i = 0; i < t.pixels.size(); i += 4) std::copy(px, px + 4, &t.pixels[i]);
+  std::uint32_t word;
+  std::memcpy(&word, px, 4);
+  std::uint8_t* out = t.pixels.data();
+  for (std::size_t i = 0; i < t.pixels.size(); i += 4) std::memcpy(out + i, &word, 4);
   return t;
 }
 
