@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -56,7 +57,27 @@ struct Command {
   const image::Texture* transient = nullptr;
   // The quad worked out for the frame's size once, before the bands draw it.
   detail::PreparedQuad prepared;
+  // Rows [top, bottom) hold all the command can draw on.
+  int top = 0;
+  int bottom = 0;
 };
+
+// Rows the command can draw on, found before the bands draw.
+void Prepare(Command& c, int width, int height) {
+  float top = std::numeric_limits<float>::infinity(), bottom = -top;
+  if (c.source.image) {
+    c.prepared = detail::PrepareQuad(width, height, c.source, c.from, c.quad, c.opacity);
+    if (c.prepared.mode != detail::QuadMode::Nothing) top = float(c.prepared.y0), bottom = float(c.prepared.y1);
+  } else if (!c.triangles.empty()) {
+    for (const detail::Triangle& t : c.triangles)
+      for (const Vec2& p : {t.a, t.b, t.c}) top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+  } else {
+    for (const Rect& r : c.rects) top = std::min(top, r.y), bottom = std::max(bottom, r.yMax());
+  }
+  if (!(top <= bottom)) return;
+  c.top = static_cast<int>(std::clamp(std::floor(top) - 1.0f, 0.0f, float(height)));
+  c.bottom = static_cast<int>(std::clamp(std::ceil(bottom) + 1.0f, 0.0f, float(height)));
+}
 using DrawList = std::vector<Command>;
 
 void AddSprite(DrawList& list, const CameraView& view, const SpriteRenderer& r) {
@@ -143,21 +164,27 @@ void Run(pixman_image_t* frame, const DrawList& list, detail::Rows rows) {
 // What a frame starts from: the feed scaled to cover it, or a colour.
 struct Background {
   const image::Texture* feed = nullptr;
+  // The same in the texture's byte order, for rows nothing is drawn on.
+  const image::Texture* finalFeed = nullptr;
   Color color{0, 0, 0, 1};
 };
 
 // Large frames are drawn in horizontal bands on a few threads, each band from its background through the
 // whole list (clipped to the band) to its bytes put in the texture's order, while the band is in the cache.
 void RunInBands(image::Texture& out, const Background& background, DrawList& list) {
-  for (Command& c : list)
-    if (c.source.image)
-      c.prepared = detail::PrepareQuad(out.width, out.height, c.source, c.from, c.quad, c.opacity);
+  for (Command& c : list) Prepare(c, out.width, out.height);
   constexpr long kPixelsPerBand = 64L * 1024;
   const int bands = static_cast<int>(std::clamp<long>(long(out.width) * out.height / kPixelsPerBand, 1, out.height));
   const std::size_t rowBytes = static_cast<std::size_t>(out.width) * 4;
   detail::ForEachBand(bands, [&](int i) {
     detail::PixImage frame = detail::Wrap(out, detail::kSourceFormat);
     const int y0 = out.height * i / bands, y1 = out.height * (i + 1) / bands;
+    const bool drawn = std::any_of(list.begin(), list.end(), [&](const Command& c) { return c.top < y1 && c.bottom > y0; });
+    if (!drawn && background.finalFeed) {
+      std::memcpy(out.pixels.data() + rowBytes * y0, background.finalFeed->pixels.data() + rowBytes * y0,
+                  rowBytes * static_cast<std::size_t>(y1 - y0));
+      return;
+    }
     pixman_region32_t clip;
     pixman_region32_init_rect(&clip, 0, y0, static_cast<unsigned>(out.width), static_cast<unsigned>(y1 - y0));
     pixman_image_set_clip_region32(frame.get(), &clip);
@@ -208,13 +235,13 @@ std::vector<Drawable> Collect(const CameraView& view) {
 struct CoveredFeed {
   std::uint64_t version = 0;
   image::Texture picture;
+  image::Texture final;  // picture in the texture's byte order
 };
 
-const image::Texture& FeedCovering(int width, int height) {
+const CoveredFeed& FeedCovering(int width, int height) {
   static CoveredFeed cache;
   const std::uint64_t version = CameraFeedVersion();
-  if (cache.version == version && cache.picture.width == width && cache.picture.height == height)
-    return cache.picture;
+  if (cache.version == version && cache.picture.width == width && cache.picture.height == height) return cache;
   const image::Texture& feed = CameraFeed();
   cache.picture.width = width;
   cache.picture.height = height;
@@ -226,8 +253,10 @@ const image::Texture& FeedCovering(int width, int height) {
   detail::DrawQuad(target.get(), detail::SourceOf(feed), Rect{0, 0, float(feed.width), float(feed.height)},
                    {Vec2(x, y), Vec2(x + w, y), Vec2(x + w, y + h), Vec2(x, y + h)}, 1.0f, true);
   detail::ForgetSource(feed);
+  cache.final = cache.picture;
+  detail::SwapRedBlue(cache.final);
   cache.version = version;
-  return cache.picture;
+  return cache;
 }
 
 Background BackgroundOf(const std::vector<Camera*>& cameras, int width, int height) {
@@ -238,7 +267,9 @@ Background BackgroundOf(const std::vector<Camera*>& cameras, int width, int heig
   });
   Background b;
   if (feed) {
-    b.feed = &FeedCovering(width, height);
+    const CoveredFeed& covered = FeedCovering(width, height);
+    b.feed = &covered.picture;
+    b.finalFeed = &covered.final;
     return b;
   }
   b.color = cameras.empty() ? Color{0, 0, 0, 1} : CameraView(*cameras.front(), width, height).background();
