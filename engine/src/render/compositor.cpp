@@ -179,7 +179,8 @@ void RunInBands(image::Texture& out, const Background& background, DrawList& lis
   detail::ForEachBand(bands, [&](int i) {
     detail::PixImage frame = detail::Wrap(out, detail::kSourceFormat);
     const int y0 = out.height * i / bands, y1 = out.height * (i + 1) / bands;
-    const bool drawn = std::any_of(list.begin(), list.end(), [&](const Command& c) { return c.top < y1 && c.bottom > y0; });
+    const bool drawn =
+        std::any_of(list.begin(), list.end(), [&](const Command& c) { return c.top < y1 && c.bottom > y0; });
     if (!drawn && background.finalFeed) {
       std::memcpy(out.pixels.data() + rowBytes * y0, background.finalFeed->pixels.data() + rowBytes * y0,
                   rowBytes * static_cast<std::size_t>(y1 - y0));

@@ -210,7 +210,8 @@ bool Halve(const image::Texture& source, image::Texture& destination) {
       source.pixels.size() != static_cast<std::size_t>(source.width) * source.height * 4 ||
       destination.pixels.size() != static_cast<std::size_t>(destination.width) * destination.height * 4)
     return false;
-  const std::size_t in = static_cast<std::size_t>(source.width) * 4, out = static_cast<std::size_t>(destination.width) * 4;
+  const std::size_t in = static_cast<std::size_t>(source.width) * 4;
+  const std::size_t out = static_cast<std::size_t>(destination.width) * 4;
   constexpr int kRowsPerBand = 32;
   const int bands = (destination.height + kRowsPerBand - 1) / kRowsPerBand;
   detail::ForEachBand(bands, [&](int band) {
