@@ -1,7 +1,6 @@
 #include "capture/ar_screen_capture.hpp"
 
 #include <cmath>
-#include <cstdint>
 
 #include "engine/screen.hpp"
 #include "framework/kit/singleton.hpp"
@@ -23,21 +22,11 @@ namespace {
 // The frame at its own size or halved, the two sizes a capture takes, straight from the pixels: each pixel
 // of a half-size copy is the mean of the four it covers. False for any other size.
 bool CopyAtWholeOrHalfSize(const engine::image::Texture& source, engine::image::Texture& target) {
-  const auto column = [](int x) { return static_cast<std::size_t>(x) * 4; };
   if (source.width == target.width && source.height == target.height) {
     target.pixels = source.pixels;
     return true;
   }
-  if (source.width != 2 * target.width || source.height != 2 * target.height) return false;
-  const std::size_t stride = column(source.width);
-  for (int y = 0; y < target.height; ++y) {
-    const std::uint8_t* top = &source.pixels[static_cast<std::size_t>(2 * y) * stride];
-    const std::uint8_t* bottom = top + stride;
-    std::uint8_t* out = &target.pixels[static_cast<std::size_t>(y) * column(target.width)];
-    for (int x = 0; x < target.width; ++x, top += 8, bottom += 8, out += 4)
-      for (int c = 0; c < 4; ++c) out[c] = static_cast<std::uint8_t>((top[c] + top[c + 4] + bottom[c] + bottom[c + 4] + 2) / 4);
-  }
-  return true;
+  return engine::render::Halve(source, target);
 }
 }  // namespace
 
@@ -60,26 +49,20 @@ engine::Rect ARScreenCapture::OverlayRect(int screenWidth, int screenHeight, flo
 
 void ARScreenCapture::OnRenderImage(const engine::image::Texture& source, engine::image::Texture& destination) {
   if (target) {
-    TextureRef temporary = engine::render::GetTemporary(target->width, target->height);
-    if (!CopyAtWholeOrHalfSize(source, *temporary)) engine::render::Blit(source, *temporary);
-    const TextureRef previous = engine::render::Active();
-    engine::render::SetActive(temporary);
+    // Straight into the target, which is what scaling into a temporary target of the target's size and
+    // reading it all back gives, without the two copies.
+    if (!CopyAtWholeOrHalfSize(source, *target)) engine::render::Blit(source, *target);
     if (overlay && !overlay->Empty()) {
-      // Screen pixels projected onto the temporary texture, so a half-size capture keeps the watermark's
-      // place and relative size.
+      // Screen pixels projected onto the target, so a half-size capture keeps the watermark's place and
+      // relative size.
       const int sw = engine::screen::Width(), sh = engine::screen::Height();
       const engine::Rect r =
           OverlayRect(sw, sh, static_cast<float>(overlay->width) / static_cast<float>(overlay->height));
-      const float sx = static_cast<float>(temporary->width) / static_cast<float>(sw);
-      const float sy = static_cast<float>(temporary->height) / static_cast<float>(sh);
-      engine::render::DrawTexture(*temporary, engine::Rect{r.x * sx, r.y * sy, r.width * sx, r.height * sy},
-                                  *overlay);
+      const float sx = static_cast<float>(target->width) / static_cast<float>(sw);
+      const float sy = static_cast<float>(target->height) / static_cast<float>(sh);
+      engine::render::DrawTexture(*target, engine::Rect{r.x * sx, r.y * sy, r.width * sx, r.height * sy}, *overlay);
     }
-    const float w = static_cast<float>(temporary->width), h = static_cast<float>(temporary->height);
-    engine::render::ReadPixels(*target, engine::Rect{0, 0, w, h}, 0, 0);
     engine::render::Apply(*target);
-    engine::render::SetActive(previous);
-    engine::render::ReleaseTemporary(temporary);
     target.reset();
     overlay.reset();
     if (onComplete) {
@@ -87,7 +70,8 @@ void ARScreenCapture::OnRenderImage(const engine::image::Texture& source, engine
       done();
     }
   }
-  destination = source;
+  // Nothing draws on after this step, so the frame is not copied on into `destination`.
+  (void)destination;
 }
 
 }  // namespace com::kelvane::ar

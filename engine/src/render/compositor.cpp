@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "camera_view.hpp"
 #include "engine/ar/tracking.hpp"
@@ -20,6 +20,7 @@
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/world.hpp"
+#include "band_workers.hpp"
 #include "pixman_draw.hpp"
 
 namespace engine::render {
@@ -54,7 +55,29 @@ struct Command {
   std::vector<Rect> rects;
   // A picture that changes in place from frame to frame (a video's): its source is not kept once drawn.
   const image::Texture* transient = nullptr;
+  // The quad worked out for the frame's size once, before the bands draw it.
+  detail::PreparedQuad prepared;
+  // Rows [top, bottom) hold all the command can draw on.
+  int top = 0;
+  int bottom = 0;
 };
+
+// Rows the command can draw on, found before the bands draw.
+void Prepare(Command& c, int width, int height) {
+  float top = std::numeric_limits<float>::infinity(), bottom = -top;
+  if (c.source.image) {
+    c.prepared = detail::PrepareQuad(width, height, c.source, c.from, c.quad, c.opacity);
+    if (c.prepared.mode != detail::QuadMode::Nothing) top = float(c.prepared.y0), bottom = float(c.prepared.y1);
+  } else if (!c.triangles.empty()) {
+    for (const detail::Triangle& t : c.triangles)
+      for (const Vec2& p : {t.a, t.b, t.c}) top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+  } else {
+    for (const Rect& r : c.rects) top = std::min(top, r.y), bottom = std::max(bottom, r.yMax());
+  }
+  if (!(top <= bottom)) return;
+  c.top = static_cast<int>(std::clamp(std::floor(top) - 1.0f, 0.0f, float(height)));
+  c.bottom = static_cast<int>(std::clamp(std::ceil(bottom) + 1.0f, 0.0f, float(height)));
+}
 using DrawList = std::vector<Command>;
 
 void AddSprite(DrawList& list, const CameraView& view, const SpriteRenderer& r) {
@@ -127,36 +150,56 @@ void AddParticles(DrawList& list, const CameraView& view, const ParticleSystem& 
   }
 }
 
-void Run(pixman_image_t* frame, const DrawList& list) {
+void Run(pixman_image_t* frame, const DrawList& list, detail::Rows rows) {
   for (const Command& c : list) {
     if (c.source.image)
-      detail::DrawQuad(frame, c.source, c.from, c.quad, c.opacity);
+      detail::DrawPrepared(frame, c.prepared, rows);
     else if (!c.triangles.empty())
-      detail::FillTriangles(frame, c.color, c.triangles);
+      detail::FillTriangles(frame, c.color, c.triangles, rows);
     else
       detail::FillRects(frame, c.color, c.rects);
   }
 }
 
-// Large frames are drawn in horizontal bands on a few threads; each band sees the whole list, clipped.
-void RunInBands(image::Texture& out, const DrawList& list) {
-  constexpr int kMaxBands = 4;
-  constexpr long kPixelsPerBand = 256L * 1024;
-  const int bands = static_cast<int>(std::clamp<long>(long(out.width) * out.height / kPixelsPerBand, 1, kMaxBands));
-  auto band = [&out, &list, bands](int i) {
+// What a frame starts from: the feed scaled to cover it, or a colour.
+struct Background {
+  const image::Texture* feed = nullptr;
+  // The same in the texture's byte order, for rows nothing is drawn on.
+  const image::Texture* finalFeed = nullptr;
+  Color color{0, 0, 0, 1};
+};
+
+// Large frames are drawn in horizontal bands on a few threads, each band from its background through the
+// whole list (clipped to the band) to its bytes put in the texture's order, while the band is in the cache.
+void RunInBands(image::Texture& out, const Background& background, DrawList& list) {
+  for (Command& c : list) Prepare(c, out.width, out.height);
+  constexpr long kPixelsPerBand = 64L * 1024;
+  const int bands = static_cast<int>(std::clamp<long>(long(out.width) * out.height / kPixelsPerBand, 1, out.height));
+  const std::size_t rowBytes = static_cast<std::size_t>(out.width) * 4;
+  detail::ForEachBand(bands, [&](int i) {
     detail::PixImage frame = detail::Wrap(out, detail::kSourceFormat);
     const int y0 = out.height * i / bands, y1 = out.height * (i + 1) / bands;
+    const bool drawn =
+        std::any_of(list.begin(), list.end(), [&](const Command& c) { return c.top < y1 && c.bottom > y0; });
+    if (!drawn && background.finalFeed) {
+      std::memcpy(out.pixels.data() + rowBytes * y0, background.finalFeed->pixels.data() + rowBytes * y0,
+                  rowBytes * static_cast<std::size_t>(y1 - y0));
+      return;
+    }
     pixman_region32_t clip;
     pixman_region32_init_rect(&clip, 0, y0, static_cast<unsigned>(out.width), static_cast<unsigned>(y1 - y0));
     pixman_image_set_clip_region32(frame.get(), &clip);
-    Run(frame.get(), list);
+    if (background.feed) {
+      std::memcpy(out.pixels.data() + rowBytes * y0, background.feed->pixels.data() + rowBytes * y0,
+                  rowBytes * static_cast<std::size_t>(y1 - y0));
+    } else {
+      const Rect rows{0, float(y0), float(out.width), float(y1 - y0)};
+      detail::FillRects(frame.get(), background.color, std::span<const Rect>(&rows, 1));
+    }
+    Run(frame.get(), list, {y0, y1});
     pixman_region32_fini(&clip);
-  };
-  if (list.empty()) return;
-  std::vector<std::thread> helpers;
-  for (int i = 1; i < bands; ++i) helpers.emplace_back(band, i);
-  band(0);
-  for (std::thread& t : helpers) t.join();
+    detail::SwapRedBlue(out, y0, y1);
+  });
 }
 
 std::vector<Drawable> Collect(const CameraView& view) {
@@ -193,13 +236,13 @@ std::vector<Drawable> Collect(const CameraView& view) {
 struct CoveredFeed {
   std::uint64_t version = 0;
   image::Texture picture;
+  image::Texture final;  // picture in the texture's byte order
 };
 
-const image::Texture& FeedCovering(int width, int height) {
+const CoveredFeed& FeedCovering(int width, int height) {
   static CoveredFeed cache;
   const std::uint64_t version = CameraFeedVersion();
-  if (cache.version == version && cache.picture.width == width && cache.picture.height == height)
-    return cache.picture;
+  if (cache.version == version && cache.picture.width == width && cache.picture.height == height) return cache;
   const image::Texture& feed = CameraFeed();
   cache.picture.width = width;
   cache.picture.height = height;
@@ -211,26 +254,28 @@ const image::Texture& FeedCovering(int width, int height) {
   detail::DrawQuad(target.get(), detail::SourceOf(feed), Rect{0, 0, float(feed.width), float(feed.height)},
                    {Vec2(x, y), Vec2(x + w, y), Vec2(x + w, y + h), Vec2(x, y + h)}, 1.0f, true);
   detail::ForgetSource(feed);
+  cache.final = cache.picture;
+  detail::SwapRedBlue(cache.final);
   cache.version = version;
-  return cache.picture;
+  return cache;
 }
 
-void FillBackground(const std::vector<Camera*>& cameras, image::Texture& out) {
+Background BackgroundOf(const std::vector<Camera*>& cameras, int width, int height) {
   const bool feed = std::any_of(cameras.begin(), cameras.end(), [](Camera* c) {
     for (ar::VideoBackground* v : c->gameObject().GetComponents<ar::VideoBackground>())
       if (v->enabled()) return true;
     return false;
   });
+  Background b;
   if (feed) {
-    const image::Texture& picture = FeedCovering(out.width, out.height);
-    std::memcpy(out.pixels.data(), picture.pixels.data(), out.pixels.size());
-    return;
+    const CoveredFeed& covered = FeedCovering(width, height);
+    b.feed = &covered.picture;
+    b.finalFeed = &covered.final;
+    return b;
   }
-  Color c = cameras.empty() ? Color{0, 0, 0, 1} : CameraView(*cameras.front(), out.width, out.height).background();
-  c.a = 1.0f;
-  detail::PixImage target = detail::Wrap(out, detail::kSourceFormat);
-  const Rect all{0, 0, float(out.width), float(out.height)};
-  detail::FillRects(target.get(), c, std::span<const Rect>(&all, 1));
+  b.color = cameras.empty() ? Color{0, 0, 0, 1} : CameraView(*cameras.front(), width, height).background();
+  b.color.a = 1.0f;
+  return b;
 }
 
 void AddImage(DrawList& list, const ui::Image& image, float sx, float sy, float frameHeight) {
@@ -300,7 +345,8 @@ void RunImageEffects() {
       if (e->IsActiveAndEnabled() && e->WantsImage()) steps.push_back(e);
     if (steps.empty()) continue;
     const std::vector<Camera*> upTo(cameras.begin(), cameras.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-    image::Texture source;
+    // Kept from capture to capture: a fresh frame would be allocated and cleared before being drawn over.
+    static image::Texture source;
     if (!ComposeCameras(upTo, screen::Width(), screen::Height(), source)) return;
     TextureRef destination = GetTemporary(source.width, source.height);
     for (ImageEffect* e : steps) {
@@ -338,7 +384,8 @@ void AddNearPlaneVideos(DrawList& list, const Camera& camera, int width, int hei
 }
 
 // The background of a frame and what its cameras show, as commands yet to draw.
-bool StartFrame(const std::vector<Camera*>& cameras, int width, int height, image::Texture& out, DrawList& list) {
+bool StartFrame(const std::vector<Camera*>& cameras, int width, int height, image::Texture& out, DrawList& list,
+                Background& background) {
   if (width < 1 || height < 1) {
     log::Error("Compositor: cannot draw a frame of " + std::to_string(width) + "x" + std::to_string(height));
     return false;
@@ -346,7 +393,7 @@ bool StartFrame(const std::vector<Camera*>& cameras, int width, int height, imag
   out.width = width;
   out.height = height;
   out.pixels.resize(static_cast<std::size_t>(width) * height * 4);
-  FillBackground(cameras, out);
+  background = BackgroundOf(cameras, width, height);
   for (Camera* camera : cameras) {
     if (!camera || !camera->IsActiveAndEnabled()) continue;
     const CameraView view(*camera, width, height);
@@ -363,27 +410,28 @@ bool StartFrame(const std::vector<Camera*>& cameras, int width, int height, imag
   return true;
 }
 
-void FinishFrame(image::Texture& out, const DrawList& list) {
-  RunInBands(out, list);
+void FinishFrame(image::Texture& out, const Background& background, DrawList& list) {
+  RunInBands(out, background, list);
   for (const Command& c : list)
     if (c.transient) detail::ForgetSource(*c.transient);
   detail::TrimSources();
-  detail::SwapRedBlue(out);
 }
 }  // namespace
 
 bool ComposeCameras(const std::vector<Camera*>& cameras, int width, int height, image::Texture& out) {
   DrawList list;
-  if (!StartFrame(cameras, width, height, out, list)) return false;
-  FinishFrame(out, list);
+  Background background;
+  if (!StartFrame(cameras, width, height, out, list, background)) return false;
+  FinishFrame(out, background, list);
   return true;
 }
 
 bool ComposeScreen(image::Texture& out) {
   DrawList list;
-  if (!StartFrame(detail::DrawingCameras(), screen::Width(), screen::Height(), out, list)) return false;
+  Background background;
+  if (!StartFrame(detail::DrawingCameras(), screen::Width(), screen::Height(), out, list, background)) return false;
   AddCanvases(list, out.width, out.height);
-  FinishFrame(out, list);
+  FinishFrame(out, background, list);
   return true;
 }
 

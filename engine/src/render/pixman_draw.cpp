@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <utility>
 #include <vector>
@@ -156,14 +157,10 @@ FixedTransform QuadTransform(const std::array<Vec2, 4>& c, Vec2 origin, double w
   return out;
 }
 
-// False, with nothing drawn, when some tile reaches the quad's horizon: the caller then draws it exactly.
-bool DrawTiles(pixman_image_t* target, pixman_image_t* part, pixman_image_t* mask, const pixman_f_transform_t& m,
-               const std::array<Vec2, 4>& corners, int x0, int y0, int x1, int y1) {
-  struct Tile {
-    int x, y, w, h;
-    pixman_transform_t transform;
-  };
-  std::vector<Tile> tiles;
+// The tiles of a quad under perspective with their transforms; false when some tile reaches the quad's
+// horizon: the quad is then drawn exactly.
+bool PlanTiles(const pixman_f_transform_t& m, const std::array<Vec2, 4>& corners, int x0, int y0, int x1, int y1,
+               std::vector<QuadTile>& tiles) {
   for (int ty = y0; ty < y1; ty += kTile) {
     for (int tx = x0; tx < x1; tx += kTile) {
       const int tw = std::min(kTile, x1 - tx), th = std::min(kTile, y1 - ty);
@@ -173,16 +170,49 @@ bool DrawTiles(pixman_image_t* target, pixman_image_t* part, pixman_image_t* mas
       for (double cx : {lx, lx + tw})
         for (double cy : {ly, ly + th})
           if (W(m, cx, cy) <= 1e-6) return false;
-      Tile tile{tx, ty, tw, th, {}};
+      QuadTile tile{tx, ty, tw, th, {}};
       if (!TileTransform(m, lx, ly, lx + tw * 0.5, ly + th * 0.5, tile.transform)) return false;
       tiles.push_back(tile);
     }
   }
-  for (const Tile& t : tiles) {
-    pixman_image_set_transform(part, &t.transform);
-    pixman_image_composite32(PIXMAN_OP_OVER, part, mask, target, 0, 0, 0, 0, t.x, t.y, t.w, t.h);
-  }
   return true;
+}
+
+// Rows of a flat quad are drawn in strips, each only across the columns the picture can reach there:
+// beyond them the transformed picture reads as transparent, which leaves the target as it is.
+constexpr int kStrip = 16;
+
+// The columns of the convex polygon `p` between rows y0 and y1; false when it misses those rows.
+bool ColumnsOf(const std::array<Vec2, 4>& p, double y0, double y1, double& lo, double& hi) {
+  lo = std::numeric_limits<double>::infinity();
+  hi = -lo;
+  for (int i = 0; i < 4; ++i) {
+    const Vec2 a = p[i], b = p[(i + 1) % 4];
+    if (a.y >= y0 && a.y <= y1) lo = std::min(lo, double(a.x)), hi = std::max(hi, double(a.x));
+    for (double y : {y0, y1}) {
+      if ((a.y - y) * (b.y - y) >= 0) continue;
+      const double x = a.x + (y - a.y) * (double(b.x) - a.x) / (double(b.y) - a.y);
+      lo = std::min(lo, x), hi = std::max(hi, x);
+    }
+  }
+  return lo <= hi;
+}
+
+// The strips of a flat quad whose picture is `fw` x `fh`: the quad grown by a source pixel on every side
+// (as far as the filter reads), cut into rows.
+void PlanStrips(const std::array<Vec2, 4>& c, int fw, int fh, int x0, int y0, int x1, int y1,
+                std::vector<QuadStrip>& strips) {
+  const Vec2 across = (c[1] - c[0]) / float(fw), down = (c[3] - c[0]) / float(fh);
+  const std::array<Vec2, 4> grown = {c[0] - across - down, c[1] + across - down, c[2] + across + down,
+                                     c[3] - across + down};
+  for (int sy = y0; sy < y1; sy += kStrip) {
+    const int sh = std::min(kStrip, y1 - sy);
+    double lo, hi;
+    if (!ColumnsOf(grown, sy, sy + sh, lo, hi)) continue;
+    const int sx0 = std::max(x0, static_cast<int>(std::floor(lo)) - 1);
+    const int sx1 = std::min(x1, static_cast<int>(std::ceil(hi)) + 1);
+    if (sx1 > sx0) strips.push_back({sx0, sy, sx1 - sx0, sh});
+  }
 }
 
 }  // namespace
@@ -193,10 +223,12 @@ pixman_color_t Premultiplied(Color c) {
   return {ch(c.r), ch(c.g), ch(c.b), static_cast<std::uint16_t>(std::lround(a * 65535.0f))};
 }
 
-void SwapRedBlue(image::Texture& t) {
+void SwapRedBlue(image::Texture& t, int firstRow, int lastRow) {
   auto* px = reinterpret_cast<std::uint32_t*>(t.pixels.data());
-  const std::size_t n = t.pixels.size() / 4;
-  for (std::size_t i = 0; i < n; ++i) {
+  const std::size_t width = static_cast<std::size_t>(std::max(0, t.width));
+  const int last = std::min(lastRow, t.height), first = std::clamp(firstRow, 0, last);
+  const std::size_t n = width * static_cast<std::size_t>(last);
+  for (std::size_t i = width * static_cast<std::size_t>(first); i < n; ++i) {
     const std::uint32_t p = px[i];
     px[i] = (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
   }
@@ -227,58 +259,114 @@ void TrimSources() {
   std::erase_if(Cache(), [](const auto& kv) { return kv.second.lastUsed + kKeepGenerations < g_generation; });
 }
 
-void DrawQuad(pixman_image_t* target, const Source& source, const Rect& from, const std::array<Vec2, 4>& corners,
-              float opacity, bool fills) {
-  if (!source.image || opacity <= 0.0f) return;
-  const int tw = pixman_image_get_width(target), th = pixman_image_get_height(target);
+PreparedQuad PrepareQuad(int targetWidth, int targetHeight, const Source& source, const Rect& from,
+                         const std::array<Vec2, 4>& corners, float opacity, bool fills) {
+  PreparedQuad q;
+  if (!source.image || opacity <= 0.0f) return q;
   // The part of the source as an image of its own, so that the filter never reaches its neighbours.
-  const int fx = std::clamp(static_cast<int>(std::lround(from.x)), 0, source.width);
-  const int fy = std::clamp(static_cast<int>(std::lround(from.y)), 0, source.height);
-  const int fw = std::clamp(static_cast<int>(std::lround(from.width)), 0, source.width - fx);
-  const int fh = std::clamp(static_cast<int>(std::lround(from.height)), 0, source.height - fy);
-  if (fw <= 0 || fh <= 0) return;
+  q.fx = std::clamp(static_cast<int>(std::lround(from.x)), 0, source.width);
+  q.fy = std::clamp(static_cast<int>(std::lround(from.y)), 0, source.height);
+  q.fw = std::clamp(static_cast<int>(std::lround(from.width)), 0, source.width - q.fx);
+  q.fh = std::clamp(static_cast<int>(std::lround(from.height)), 0, source.height - q.fy);
+  if (q.fw <= 0 || q.fh <= 0) return q;
   float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
   for (const Vec2& p : corners) {
     minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
     minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
   }
-  const int x0 = std::max(0, static_cast<int>(std::floor(minX)));
-  const int y0 = std::max(0, static_cast<int>(std::floor(minY)));
-  const int x1 = std::min(tw, static_cast<int>(std::ceil(maxX)));
-  const int y1 = std::min(th, static_cast<int>(std::ceil(maxY)));
-  if (x1 <= x0 || y1 <= y0) return;
-  const FixedTransform transform = QuadTransform(corners, Vec2(x0, y0), fw, fh);
-  if (!transform.ok) return;
-
-  std::uint32_t* bits = pixman_image_get_data(source.image);
-  const int stride = pixman_image_get_stride(source.image);
-  PixImage part(pixman_image_create_bits(kSourceFormat, fw, fh,
-                                         bits + static_cast<std::ptrdiff_t>(fy) * (stride / 4) + fx, stride));
-  pixman_image_set_transform(part.get(), &transform.value);
-  pixman_image_set_filter(part.get(), PIXMAN_FILTER_BILINEAR, nullptr, 0);
-  pixman_image_set_repeat(part.get(), fills ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE);
-  PixImage mask;
-  const pixman_color_t fade = {0, 0, 0, static_cast<std::uint16_t>(std::lround(std::min(opacity, 1.0f) * 65535.0f))};
-  if (opacity < 1.0f) mask.reset(pixman_image_create_solid_fill(&fade));
-  if (transform.projective && DrawTiles(target, part.get(), mask.get(), transform.exact, corners, x0, y0, x1, y1))
-    return;
-  if (transform.projective) {
-    // Beyond the quad a projective transform can fold back into the picture: draw through the quad's own
-    // shape (with the fade in it).
-    mask.reset(pixman_image_create_bits(PIXMAN_a8, x1 - x0, y1 - y0, nullptr, 0));
-    PixImage coverage(pixman_image_create_solid_fill(&fade));
-    auto at = [&](const Vec2& p) {
-      return pixman_point_fixed_t{pixman_double_to_fixed(p.x - x0), pixman_double_to_fixed(p.y - y0)};
-    };
-    const pixman_triangle_t halves[2] = {{at(corners[0]), at(corners[1]), at(corners[2])},
-                                         {at(corners[0]), at(corners[2]), at(corners[3])}};
-    pixman_composite_triangles(PIXMAN_OP_ADD, coverage.get(), mask.get(), PIXMAN_a8, 0, 0, 0, 0, 2, halves);
-  }
-  // Over, also for opaque sources: outside the quad the transformed part reads as transparent.
-  pixman_image_composite32(PIXMAN_OP_OVER, part.get(), mask.get(), target, 0, 0, 0, 0, x0, y0, x1 - x0, y1 - y0);
+  q.x0 = std::max(0, static_cast<int>(std::floor(minX)));
+  q.y0 = std::max(0, static_cast<int>(std::floor(minY)));
+  q.x1 = std::min(targetWidth, static_cast<int>(std::ceil(maxX)));
+  q.y1 = std::min(targetHeight, static_cast<int>(std::ceil(maxY)));
+  if (q.x1 <= q.x0 || q.y1 <= q.y0) return q;
+  const FixedTransform transform = QuadTransform(corners, Vec2(q.x0, q.y0), q.fw, q.fh);
+  if (!transform.ok) return q;
+  q.image = source.image;
+  q.transform = transform.value;
+  q.corners = corners;
+  q.fills = fills;
+  q.fade = static_cast<std::uint16_t>(std::lround(std::min(opacity, 1.0f) * 65535.0f));
+  q.faded = opacity < 1.0f;
+  if (!transform.projective)
+    q.mode = fills ? QuadMode::Whole : QuadMode::Strips;
+  else
+    q.mode = PlanTiles(transform.exact, corners, q.x0, q.y0, q.x1, q.y1, q.tiles) ? QuadMode::Tiles
+                                                                                : QuadMode::Masked;
+  if (q.mode == QuadMode::Strips) PlanStrips(corners, q.fw, q.fh, q.x0, q.y0, q.x1, q.y1, q.strips);
+  if (q.mode != QuadMode::Tiles) q.tiles.clear();
+  return q;
 }
 
-void FillTriangles(pixman_image_t* target, Color color, std::span<const Triangle> triangles) {
+void DrawPrepared(pixman_image_t* target, const PreparedQuad& q, Rows rows) {
+  if (q.mode == QuadMode::Nothing) return;
+  const int r0 = std::max(q.y0, rows.first), r1 = std::min(q.y1, rows.last);
+  if (r1 <= r0) return;
+  std::uint32_t* bits = pixman_image_get_data(q.image);
+  const int stride = pixman_image_get_stride(q.image);
+  PixImage part(pixman_image_create_bits(kSourceFormat, q.fw, q.fh,
+                                         bits + static_cast<std::ptrdiff_t>(q.fy) * (stride / 4) + q.fx, stride));
+  pixman_image_set_filter(part.get(), PIXMAN_FILTER_BILINEAR, nullptr, 0);
+  pixman_image_set_repeat(part.get(), q.fills ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE);
+  PixImage mask;
+  const pixman_color_t fade = {0, 0, 0, q.fade};
+  if (q.faded) mask.reset(pixman_image_create_solid_fill(&fade));
+  // Over, also for opaque sources: outside the quad the transformed part reads as transparent. Parts of
+  // the quad are drawn with the source offset by the part's place in the quad's box, as pixman does for
+  // the rectangles of a clip.
+  auto draw = [&](pixman_image_t* m, int x, int y, int w, int h) {
+    const int top = std::max(y, r0), bottom = std::min(y + h, r1);
+    if (bottom <= top || w <= 0) return;
+    pixman_image_composite32(PIXMAN_OP_OVER, part.get(), m, target, x - q.x0, top - q.y0, x - q.x0, top - q.y0, x,
+                             top, w, bottom - top);
+  };
+  switch (q.mode) {
+    case QuadMode::Nothing:
+      return;
+    case QuadMode::Tiles:
+      for (const QuadTile& t : q.tiles) {
+        if (t.y + t.h <= r0 || t.y >= r1) continue;
+        pixman_image_set_transform(part.get(), &t.transform);
+        const int top = std::max(t.y, r0), bottom = std::min(t.y + t.h, r1);
+        // Tile transforms are relative to the tile's own corner.
+        pixman_image_composite32(PIXMAN_OP_OVER, part.get(), mask.get(), target, 0, top - t.y, 0, top - t.y, t.x,
+                                 top, t.w, bottom - top);
+      }
+      return;
+    case QuadMode::Whole:
+      pixman_image_set_transform(part.get(), &q.transform);
+      draw(mask.get(), q.x0, q.y0, q.x1 - q.x0, q.y1 - q.y0);
+      return;
+    case QuadMode::Strips:
+      pixman_image_set_transform(part.get(), &q.transform);
+      for (const QuadStrip& s : q.strips) draw(mask.get(), s.x, s.y, s.w, s.h);
+      return;
+    case QuadMode::Masked: {
+      // Beyond the quad a projective transform can fold back into the picture: draw through the quad's own
+      // shape (with the fade in it).
+      pixman_image_set_transform(part.get(), &q.transform);
+      PixImage shape(pixman_image_create_bits(PIXMAN_a8, q.x1 - q.x0, q.y1 - q.y0, nullptr, 0));
+      PixImage coverage(pixman_image_create_solid_fill(&fade));
+      auto at = [&](const Vec2& p) {
+        return pixman_point_fixed_t{pixman_double_to_fixed(p.x - q.x0), pixman_double_to_fixed(p.y - q.y0)};
+      };
+      const auto& c = q.corners;
+      const pixman_triangle_t halves[2] = {{at(c[0]), at(c[1]), at(c[2])}, {at(c[0]), at(c[2]), at(c[3])}};
+      pixman_composite_triangles(PIXMAN_OP_ADD, coverage.get(), shape.get(), PIXMAN_a8, 0, 0, 0, 0, 2, halves);
+      draw(shape.get(), q.x0, q.y0, q.x1 - q.x0, q.y1 - q.y0);
+      return;
+    }
+  }
+}
+
+void DrawQuad(pixman_image_t* target, const Source& source, const Rect& from, const std::array<Vec2, 4>& corners,
+              float opacity, bool fills) {
+  DrawPrepared(target,
+               PrepareQuad(pixman_image_get_width(target), pixman_image_get_height(target), source, from, corners,
+                           opacity, fills),
+               {});
+}
+
+void FillTriangles(pixman_image_t* target, Color color, std::span<const Triangle> triangles, Rows rows) {
   if (triangles.empty() || color.a <= 0.0f) return;
   const pixman_color_t c = Premultiplied(color);
   PixImage solid(pixman_image_create_solid_fill(&c));
@@ -286,8 +374,28 @@ void FillTriangles(pixman_image_t* target, Color color, std::span<const Triangle
   tris.reserve(triangles.size());
   auto fixed = [](Vec2 p) { return pixman_point_fixed_t{pixman_double_to_fixed(p.x), pixman_double_to_fixed(p.y)}; };
   for (const Triangle& t : triangles) tris.push_back({fixed(t.a), fixed(t.b), fixed(t.c)});
-  pixman_composite_triangles(PIXMAN_OP_OVER, solid.get(), target, PIXMAN_a8, 0, 0, 0, 0,
-                             static_cast<int>(tris.size()), tris.data());
+  if (rows.first <= 0 && rows.last == Rows{}.last) {
+    pixman_composite_triangles(PIXMAN_OP_OVER, solid.get(), target, PIXMAN_a8, 0, 0, 0, 0,
+                               static_cast<int>(tris.size()), tris.data());
+    return;
+  }
+  // What pixman_composite_triangles does, with its coverage mask made for these rows only: coverage does
+  // not depend on where the mask starts, and beyond the triangles it is nothing, which leaves the target
+  // as it is.
+  pixman_fixed_t minX = tris[0].p1.x, maxX = minX, minY = tris[0].p1.y, maxY = minY;
+  for (const pixman_triangle_t& t : tris)
+    for (const pixman_point_fixed_t& p : {t.p1, t.p2, t.p3}) {
+      minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+      minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+  const int x0 = std::max(0, pixman_fixed_to_int(minX));
+  const int x1 = std::min(pixman_image_get_width(target), pixman_fixed_to_int(pixman_fixed_ceil(maxX)));
+  const int y0 = std::max({0, rows.first, pixman_fixed_to_int(minY)});
+  const int y1 = std::min({pixman_image_get_height(target), rows.last, pixman_fixed_to_int(pixman_fixed_ceil(maxY))});
+  if (x1 <= x0 || y1 <= y0) return;
+  PixImage coverage(pixman_image_create_bits(PIXMAN_a8, x1 - x0, y1 - y0, nullptr, 0));
+  pixman_add_triangles(coverage.get(), -x0, -y0, static_cast<int>(tris.size()), tris.data());
+  pixman_image_composite32(PIXMAN_OP_OVER, solid.get(), coverage.get(), target, 0, 0, 0, 0, x0, y0, x1 - x0, y1 - y0);
 }
 
 void FillRects(pixman_image_t* target, Color color, std::span<const Rect> rects) {

@@ -5,8 +5,13 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
+#include "band_workers.hpp"
 #include "pixman_draw.hpp"
 
 namespace engine::render {
@@ -51,7 +56,10 @@ image::Texture MakeTexture(int width, int height, Color fill) {
   t.height = height;
   t.pixels.resize(static_cast<std::size_t>(width) * height * 4);
   const std::uint8_t px[4] = {Unit(fill.r), Unit(fill.g), Unit(fill.b), Unit(fill.a)};
-  for (std::size_t i = 0; i < t.pixels.size(); i += 4) std::copy(px, px + 4, &t.pixels[i]);
+  std::uint32_t word;
+  std::memcpy(&word, px, 4);
+  std::uint8_t* out = t.pixels.data();
+  for (std::size_t i = 0; i < t.pixels.size(); i += 4) std::memcpy(out + i, &word, 4);
   return t;
 }
 
@@ -122,8 +130,20 @@ const TextureRef& Active() { return Targets().active; }
 
 namespace {
 bool Opaque(const image::Texture& t) {
-  for (std::size_t i = 3; i < t.pixels.size(); i += 4)
-    if (t.pixels[i] != 255) return false;
+  // A block of pixels at a time, without a branch per pixel, so that the loop is vectorised.
+  constexpr std::size_t kBlock = 64;
+  const std::size_t n = t.pixels.size() / 4;
+  const std::uint8_t* p = t.pixels.data();
+  for (std::size_t start = 0; start < n; start += kBlock) {
+    const std::size_t end = std::min(n, start + kBlock);
+    std::uint32_t all = 0xff000000u;
+    for (std::size_t i = start; i < end; ++i) {
+      std::uint32_t px;
+      std::memcpy(&px, p + i * 4, 4);
+      all &= px;
+    }
+    if ((all & 0xff000000u) != 0xff000000u) return false;
+  }
   return true;
 }
 
@@ -156,6 +176,53 @@ void Blit(const image::Texture& source, image::Texture& destination) {
   detail::DrawQuad(dst.get(), src, Rect{0, 0, float(source.width), float(source.height)},
                    {Vec2(0, 0), Vec2(w, 0), Vec2(w, h), Vec2(0, h)}, 1.0f, true);
   if (!src.opaque) Unpremultiply(destination);
+}
+
+namespace {
+// One row of Halve: `top` and `bottom` hold 2 * width pixels.
+void HalveRow(const std::uint8_t* top, const std::uint8_t* bottom, std::uint8_t* out, int width) {
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), two = _mm_set1_epi16(2);
+  // Eight source pixels of each row give four.
+  auto pairs = [&](__m128i t, __m128i b) {
+    const __m128i first = _mm_add_epi16(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(b, zero));
+    const __m128i second = _mm_add_epi16(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(b, zero));
+    const __m128i sum = _mm_add_epi16(_mm_unpacklo_epi64(first, second), _mm_unpackhi_epi64(first, second));
+    return _mm_srli_epi16(_mm_add_epi16(sum, two), 2);
+  };
+  for (; x + 4 <= width; x += 4, top += 32, bottom += 32, out += 16) {
+    const auto* t = reinterpret_cast<const __m128i*>(top);
+    const auto* b = reinterpret_cast<const __m128i*>(bottom);
+    const __m128i low = pairs(_mm_loadu_si128(t), _mm_loadu_si128(b));
+    const __m128i high = pairs(_mm_loadu_si128(t + 1), _mm_loadu_si128(b + 1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(low, high));
+  }
+#endif
+  for (; x < width; ++x, top += 8, bottom += 8, out += 4)
+    for (int c = 0; c < 4; ++c)
+      out[c] = static_cast<std::uint8_t>((top[c] + top[c + 4] + bottom[c] + bottom[c + 4] + 2) / 4);
+}
+}  // namespace
+
+bool Halve(const image::Texture& source, image::Texture& destination) {
+  if (destination.Empty() || source.width != 2 * destination.width || source.height != 2 * destination.height ||
+      source.pixels.size() != static_cast<std::size_t>(source.width) * source.height * 4 ||
+      destination.pixels.size() != static_cast<std::size_t>(destination.width) * destination.height * 4)
+    return false;
+  const std::size_t in = static_cast<std::size_t>(source.width) * 4;
+  const std::size_t out = static_cast<std::size_t>(destination.width) * 4;
+  constexpr int kRowsPerBand = 32;
+  const int bands = (destination.height + kRowsPerBand - 1) / kRowsPerBand;
+  detail::ForEachBand(bands, [&](int band) {
+    const int last = std::min(destination.height, (band + 1) * kRowsPerBand);
+    for (int y = band * kRowsPerBand; y < last; ++y) {
+      const std::uint8_t* top = &source.pixels[2 * static_cast<std::size_t>(y) * in];
+      HalveRow(top, top + in, &destination.pixels[static_cast<std::size_t>(y) * out], destination.width);
+    }
+  });
+  detail::ForgetSource(destination);
+  return true;
 }
 
 void DrawTexture(image::Texture& target, const Rect& rect, const image::Texture& texture) {

@@ -92,3 +92,28 @@ TEST_F(TextureTest, RenderersShareAMaterialUntilOneAsksForItsOwn) {
   a->transform().localPosition = {10, 0, 0};
   EXPECT_EQ(a->bounds().center, (engine::Vec3{10.5f, 0.5f, 1}));
 }
+
+TEST_F(TextureTest, HalvingAveragesEachTwoByTwoAndTakesOnlyTwiceTheSize) {
+  // Widths past and short of the four pixels done at a time, with values that round both ways.
+  for (const int width : {1, 3, 4, 9}) {
+    SCOPED_TRACE(width);
+    engine::image::Texture source = MakeTexture(2 * width, 4);
+    for (std::size_t i = 0; i < source.pixels.size(); ++i)
+      source.pixels[i] = static_cast<std::uint8_t>((i * 97 + i / 7) % 256);
+    engine::image::Texture half = MakeTexture(width, 2);
+    ASSERT_TRUE(Halve(source, half));
+    const std::size_t row = static_cast<std::size_t>(2 * width) * 4;
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < width; ++x)
+        for (int c = 0; c < 4; ++c) {
+          const std::size_t at = 2 * y * row + 8 * x + c;
+          const int sum =
+              source.pixels[at] + source.pixels[at + 4] + source.pixels[at + row] + source.pixels[at + row + 4];
+          ASSERT_EQ(half.pixels[(y * width + x) * 4 + c], (sum + 2) / 4) << x << " " << y << " " << c;
+        }
+  }
+  engine::image::Texture source = MakeTexture(6, 4, {1, 0, 0, 1}), other = MakeTexture(2, 2, {0, 1, 0, 1});
+  const auto before = other.pixels;
+  EXPECT_FALSE(Halve(source, other));
+  EXPECT_EQ(other.pixels, before);
+}

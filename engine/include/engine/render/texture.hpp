@@ -59,6 +59,10 @@ const TextureRef& Active();
 
 // `source` scaled (bilinear) to fill `destination` whole; an empty destination takes the source's size.
 void Blit(const image::Texture& source, image::Texture& destination);
+// `destination` (keeping its size) becomes `source` at half size: each pixel the mean of the two by two it
+// covers, (a + b + c + d + 2) / 4 in every channel. False, with nothing changed, unless the source is
+// exactly twice the destination's width and height.
+bool Halve(const image::Texture& source, image::Texture& destination);
 // Draws `texture` blended over `target` into `rect`, given in target pixels with y going down from the
 // top-left corner, as a pixel projection of the target does.
 void DrawTexture(image::Texture& target, const Rect& rect, const image::Texture& texture);
