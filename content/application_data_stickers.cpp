@@ -133,6 +133,8 @@ class ListIndex {
     byId_.try_emplace(m->id, m);
   }
   BundleMetaRef Find(const StickerConfig& config, std::string_view uniqueId) const {
+    // Most passes look in an empty list; its key need not be hashed.
+    if (byId_.empty()) return nullptr;
     const auto& map = MatchesByCacheId(config) ? byUniqueId_ : byId_;
     const auto it = map.find(MatchesByCacheId(config) ? uniqueId : std::string_view(config.id));
     return it == map.end() ? nullptr : it->second;
