@@ -21,6 +21,7 @@
 #include "hunt/medal_menu.hpp"
 #include "hunt/medals.hpp"
 #include "scenes/hunt_menu_scene_names.hpp"
+#include "scenes/ui_building.hpp"
 
 namespace com::kelvane::glowtide::hunt_menu_scene {
 
@@ -64,55 +65,26 @@ class LineUp : public engine::Component {
   }
 };
 
-GameObject* Place(std::string_view name, GameObject* parent, Vec2 position, Vec2 size) {
-  GameObject* go = World::Create(std::string(name), parent);
-  auto& rect = engine::ui::RectTransform::Ensure(*go);
-  rect.sizeDelta = size;
-  rect.SetAnchoredPosition(position);
-  return go;
-}
-
-GameObject* Filling(std::string_view name, GameObject* parent) {
-  GameObject* go = World::Create(std::string(name), parent);
-  engine::ui::RectTransform::Ensure(*go).Stretch();
-  return go;
-}
-
-// Starts hidden; shows and hides by scaling.
-GameObject* ScaledPanel(std::string_view name, GameObject* parent) {
-  GameObject* go = Filling(name, parent);
-  go->AddComponent<ScaleAnimator>()->resetOnInit = true;
-  return go;
-}
-
-ButtonAnimator* Pressable(std::string_view name, GameObject* parent, Vec2 position, Vec2 size) {
-  GameObject* go = Place(name, parent, position, size);
-  go->AddComponent<engine::ui::Image>();
-  go->AddComponent<engine::ui::Button>();
-  return go->AddComponent<ButtonAnimator>();
-}
-
-template <typename Screen>
-void Bind(ButtonAnimator* button, Screen* screen, void (Screen::*action)()) {
-  button->OnClickFinished.Subscribe([target = engine::Weak<Screen>(screen), action] {
-    if (Screen* s = target.get()) (s->*action)();
-  });
-}
+using ui_building::AnimatedPanel;
+using ui_building::Box;
+using ui_building::OnClick;
+using ui_building::PressButton;
+using ui_building::Stretched;
 
 engine::ui::Image* Picture(std::string_view name, GameObject* parent) {
-  auto* image = Filling(name, parent)->AddComponent<engine::ui::Image>();
+  auto* image = Stretched(name, parent)->AddComponent<engine::ui::Image>();
   image->raycastTarget = false;
   return image;
 }
 
 engine::ui::Text* Caption(std::string_view name, GameObject* parent, Vec2 position) {
-  auto* text = Place(name, parent, position, Vec2(400.0f, 60.0f))->AddComponent<engine::ui::Text>();
+  auto* text = Box(name, parent, position, Vec2(400.0f, 60.0f))->AddComponent<engine::ui::Text>();
   text->raycastTarget = false;
   return text;
 }
 
 GameObject* Hidden(std::string_view name, GameObject* parent) {
-  GameObject* go = Place(name, parent, Vec2(0.0f), Vec2(60.0f, 60.0f));
+  GameObject* go = Box(name, parent, Vec2(0.0f), Vec2(60.0f, 60.0f));
   go->AddComponent<engine::ui::Image>()->raycastTarget = false;
   go->SetActive(false);
   return go;
@@ -137,7 +109,7 @@ void RegisterMedalTile() {
     GameObject* badge = Hidden(names::kTileCount, &root);
     tile->bobCount = badge;
     tile->textBobCount = Caption("Text", badge, Vec2(0.0f));
-    Bind(press, tile, &MedalUI::OnClicked);
+    OnClick(press, tile, &MedalUI::OnClicked);
   });
 }
 
@@ -147,7 +119,7 @@ void RegisterRows() {
     auto* row = root.AddComponent<MedalCollectionUI>();
     row->collectionNameText = Caption(names::kRowTitle, &root, Vec2(-200.0f, 150.0f));
     row->collectedNumberText = Caption(names::kRowCount, &root, Vec2(300.0f, 150.0f));
-    row->medalListContent = Filling(names::kRowMedals, &root);
+    row->medalListContent = Stretched(names::kRowMedals, &root);
     row->medalListContent->AddComponent<LineUp>();
     row->medalTemplate = std::string(names::kMedalTileTemplate);
   });
@@ -157,13 +129,13 @@ void RegisterRows() {
 }
 
 ScoreBarHeaderUI* AddScoreBar(std::string_view name, GameObject* panel) {
-  GameObject* go = Place(name, panel, Vec2(0.0f, 760.0f), Vec2(1000.0f, 160.0f));
+  GameObject* go = Box(name, panel, Vec2(0.0f, 760.0f), Vec2(1000.0f, 160.0f));
   auto* bar = go->AddComponent<ScoreBarHeaderUI>();
   engine::ui::Image* fill = Picture(names::kScoreFill, go);
   fill->type = engine::ui::Image::Type::Filled;
   fill->SetFillAmount(0.0f);
   bar->scoreBarFill = fill;
-  GameObject* badge = Place(names::kScoreLevelBadge, go, Vec2(-420.0f, 0.0f), Vec2(120.0f, 120.0f));
+  GameObject* badge = Box(names::kScoreLevelBadge, go, Vec2(-420.0f, 0.0f), Vec2(120.0f, 120.0f));
   bar->levelGO = badge;
   bar->levelText = Caption(names::kScoreLevelText, badge, Vec2(0.0f));
   bar->xpText = Caption(names::kScoreXpText, go, Vec2(200.0f, 0.0f));
@@ -171,7 +143,7 @@ ScoreBarHeaderUI* AddScoreBar(std::string_view name, GameObject* panel) {
 }
 
 void AddMedalsTooltip(GameObject* canvas) {
-  GameObject* go = Place(names::kMedalsTooltip, canvas, Vec2(0.0f, -700.0f), Vec2(600.0f, 200.0f));
+  GameObject* go = Box(names::kMedalsTooltip, canvas, Vec2(0.0f, -700.0f), Vec2(600.0f, 200.0f));
   go->AddComponent<ScaleAnimator>();
   go->AddComponent<engine::ui::Image>()->raycastTarget = false;
   auto* tooltip = go->AddComponent<SQSMedalsTooltipUI>();
@@ -184,52 +156,52 @@ void AddHuntLanding() {
   GameObject* canvas = World::Create(std::string(names::kLandingCanvas));
   canvas->AddComponent<engine::ui::CanvasScaler>();
   canvas->AddComponent<engine::ui::Canvas>();
-  GameObject* root = Filling(names::kLandingObject, canvas);
+  GameObject* root = Stretched(names::kLandingObject, canvas);
   auto* landing = root->AddComponent<HuntTheHintUI>();
-  GameObject* screen = ScaledPanel("Screen", root);
+  GameObject* screen = AnimatedPanel("Screen", root);
   screen->AddComponent<engine::ui::Image>();
-  landing->preGame = Filling(names::kLandingPreGame, screen);
-  GameObject* live = Filling(names::kLandingLive, screen);
+  landing->preGame = Stretched(names::kLandingPreGame, screen);
+  GameObject* live = Stretched(names::kLandingLive, screen);
   landing->live = live;
-  Bind(Pressable(names::kLandingPlayButton, screen, Vec2(0.0f, -300.0f), Vec2(400.0f, 140.0f)), landing,
+  OnClick(PressButton(names::kLandingPlayButton, screen, Vec2(0.0f, -300.0f), Vec2(400.0f, 140.0f)), landing,
        &HuntTheHintUI::OnPlayTheGamePressed);
-  Bind(Pressable(names::kLandingMedalsButton, screen, Vec2(0.0f, -500.0f), Vec2(400.0f, 140.0f)), landing,
+  OnClick(PressButton(names::kLandingMedalsButton, screen, Vec2(0.0f, -500.0f), Vec2(400.0f, 140.0f)), landing,
        &HuntTheHintUI::OnMedalsPressed);
   landing->closeButton =
-      Pressable(names::kLandingCloseButton, screen, Vec2(440.0f, 860.0f), Vec2(120.0f, 120.0f));
-  for (std::size_t i = 0; i < 2; ++i) landing->scoreBarGO[i] = Place(names::kScoreBars[i], screen, Vec2(0.0f, 700.0f), Vec2(1000.0f, 160.0f));
+      PressButton(names::kLandingCloseButton, screen, Vec2(440.0f, 860.0f), Vec2(120.0f, 120.0f));
+  for (std::size_t i = 0; i < 2; ++i) landing->scoreBarGO[i] = Box(names::kScoreBars[i], screen, Vec2(0.0f, 700.0f), Vec2(1000.0f, 160.0f));
 }
 
 void AddMedalMenu(GameObject* canvas, DataManager& dataManager) {
   RegisterMedalTile();
   RegisterRows();
-  GameObject* root = Filling(names::kMedalMenuObject, canvas);
+  GameObject* root = Stretched(names::kMedalMenuObject, canvas);
   auto* menu = root->AddComponent<com::huntthehint::MainMenu>();
-  GameObject* overlay = Filling(names::kMedalMenuOverlay, root);
+  GameObject* overlay = Stretched(names::kMedalMenuOverlay, root);
   overlay->AddComponent<engine::ui::Image>();
   menu->overlayGO = overlay;
-  GameObject* ui = ScaledPanel(names::kMedalMenuUi, root);
+  GameObject* ui = AnimatedPanel(names::kMedalMenuUi, root);
   menu->uiGO = ui;
-  menu->closeButton = Pressable(names::kMedalMenuCloseButton, ui, Vec2(440.0f, 860.0f), Vec2(120.0f, 120.0f));
-  ButtonAnimator* play = Pressable(names::kMedalMenuPlayButton, ui, Vec2(0.0f, -820.0f), Vec2(400.0f, 140.0f));
-  Bind(play, menu, &com::huntthehint::MainMenu::EnterQrCodeReader);
+  menu->closeButton = PressButton(names::kMedalMenuCloseButton, ui, Vec2(440.0f, 860.0f), Vec2(120.0f, 120.0f));
+  ButtonAnimator* play = PressButton(names::kMedalMenuPlayButton, ui, Vec2(0.0f, -820.0f), Vec2(400.0f, 140.0f));
+  OnClick(play, menu, &com::huntthehint::MainMenu::EnterQrCodeReader);
   menu->playTheGameButton = &play->gameObject();
   menu->playBtnText = Caption(names::kMedalMenuPlayText, &play->gameObject(), Vec2(0.0f));
   menu->toolttipPlayBtnText = Caption(names::kMedalMenuTooltipPlayText, &play->gameObject(), Vec2(0.0f, 120.0f));
   menu->medalTemplate = std::string(names::kMedalTileTemplate);
   for (std::size_t i = 0; i < 2; ++i) {
     // The header's backdrop and the bar over it: the configuration may hide the backdrop only.
-    menu->scoreBarPanelGO[i] = Filling(names::kScorePanels[i], ui);
+    menu->scoreBarPanelGO[i] = Stretched(names::kScorePanels[i], ui);
     ScoreBarHeaderUI* bar = AddScoreBar(names::kScoreBars[i], ui);
     menu->scoreBar[i] = bar;
     menu->scoreBarGO[i] = &bar->gameObject();
   }
-  GameObject* listObject = Filling(names::kMedalList, ui);
+  GameObject* listObject = Stretched(names::kMedalList, ui);
   menu->scollableParent = listObject->GetComponent<engine::ui::RectTransform>();
   auto* list = listObject->AddComponent<MedalCollectionScrollableList>();
   list->medalCollectionTemplate = std::string(names::kCollectionRowTemplate);
   list->medalCollectionBufferTemplate = std::string(names::kCollectionSpacerTemplate);
-  list->medalCollectionListContent = Filling(names::kMedalListContent, listObject);
+  list->medalCollectionListContent = Stretched(names::kMedalListContent, listObject);
   list->medalCollectionListContent->AddComponent<LineUp>()->horizontal = false;
   menu->medalCollectionScrollableList = list;
   dataManager.medalCollectionScrollableList = list;

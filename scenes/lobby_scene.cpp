@@ -18,6 +18,7 @@
 #include "framework/ui/button_animator.hpp"
 #include "framework/ui/scale_animator.hpp"
 #include "scenes/scene_names.hpp"
+#include "scenes/ui_building.hpp"
 #include "screens/evergreen_ui.hpp"
 #include "screens/games_carousel.hpp"
 #include "screens/games_hero_carousel.hpp"
@@ -44,40 +45,13 @@ constexpr float kRailCellSize = 240.0f;
 constexpr float kHeroCellSize = 800.0f;
 constexpr float kIndicatorCellSize = 40.0f;
 
-GameObject* Stretched(std::string_view name, GameObject* parent) {
-  GameObject* go = World::Create(std::string(name), parent);
-  engine::ui::RectTransform::Ensure(*go).Stretch();
-  return go;
-}
+using ui_building::AnimatedPanel;
+using ui_building::Box;
+using ui_building::OnClick;
+using ui_building::Stretched;
 
-GameObject* Box(std::string_view name, GameObject* parent, Vec2 position, Vec2 size) {
-  GameObject* go = World::Create(std::string(name), parent);
-  auto& rect = engine::ui::RectTransform::Ensure(*go);
-  rect.sizeDelta = size;
-  rect.SetAnchoredPosition(position);
-  return go;
-}
-
-// A panel that starts hidden and shows and hides by scaling.
-GameObject* AnimatedPanel(std::string_view name, GameObject* parent) {
-  GameObject* go = Stretched(name, parent);
-  go->AddComponent<ScaleAnimator>()->resetOnInit = true;
-  return go;
-}
-
-// A pressable button; its click, after the press feedback, is OnClickFinished.
 ButtonAnimator* PressButton(std::string_view name, GameObject* parent, Vec2 position, Vec2 size = kButtonSize) {
-  GameObject* go = Box(name, parent, position, size);
-  go->AddComponent<engine::ui::Image>();
-  go->AddComponent<engine::ui::Button>();
-  return go->AddComponent<ButtonAnimator>();
-}
-
-template <typename Screen>
-void OnClick(ButtonAnimator* button, Screen* screen, void (Screen::*action)()) {
-  button->OnClickFinished.Subscribe([target = engine::Weak<Screen>(screen), action] {
-    if (Screen* s = target.get()) (s->*action)();
-  });
+  return ui_building::PressButton(name, parent, position, size);
 }
 
 GameObject* Marker(std::string_view name, GameObject* parent, bool active) {
