@@ -112,10 +112,7 @@ engine::Routine HTHQRCodeReader::BeginScanning() {
   co_await engine::WaitForAsync(engine::qr::RequestCameraAccess());
   SetActive(loadingObj, true);
   ScanQRCode();
-  if (auto* image = rawImage.get()) {
-    const float side = static_cast<float>(std::max(engine::screen::Width(), engine::screen::Height()));
-    engine::ui::RectTransform::Ensure(image->gameObject()).sizeDelta = engine::Vec2(side, side);
-  }
+  QRCodeReader::CoverScreen(rawImage.get());
   SetIgnoreScanning(0);
   keys::StoreInt(keys::kAlreadyCollected, 0);
   SetActive(instructions, true);
@@ -128,23 +125,7 @@ engine::Routine HTHQRCodeReader::BeginScanning() {
 
 std::optional<std::string> HTHQRCodeReader::GetRearCamName() { return QRCodeReader::GetRearCamName(); }
 
-void HTHQRCodeReader::ScanQRCode() {
-  auto* image = rawImage.get();
-  if (image == nullptr) return;
-  const auto camera = GetRearCamName();
-  if (!camera) return;
-  engine::qr::ScanSettings settings;
-  settings.deviceName = *camera;
-  settings.requestedWidth = 1280;
-  settings.requestedHeight = 720;
-  settings.requestedFPS = 0;
-  settings.filterMode = engine::qr::FilterMode::Point;
-  settings.keepAspectRatio = true;
-  settings.scanType = engine::qr::ScanType::Continuous;
-  settings.squarePicture = true;
-  settings.scanInterval = 1.0;
-  engine::qr::Scanner::Start(settings, image);
-}
+void HTHQRCodeReader::ScanQRCode() { QRCodeReader::StartScanner(rawImage.get()); }
 
 void HTHQRCodeReader::HandleOnError(const std::string& err) { engine::log::Error("=>HTHQRCodeReader::HandleOnError, " + err); }
 

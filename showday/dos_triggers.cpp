@@ -73,10 +73,7 @@ engine::Routine QRCodeReader::Opening() {
   co_await engine::WaitForAsync(engine::qr::RequestCameraAccess());
   SetActive(loadingObj, true);
   ScanQRCode();
-  if (auto* image = rawImage.get()) {
-    const float side = static_cast<float>(std::max(engine::screen::Width(), engine::screen::Height()));
-    engine::ui::RectTransform::Ensure(image->gameObject()).sizeDelta = engine::Vec2(side, side);
-  }
+  CoverScreen(rawImage.get());
   ignoreScanning = 0;
   flags::StoreInt(flags::kIgnoreScanning, 0);
   flags::StoreInt(flags::kAlreadyCollected, 0);
@@ -108,8 +105,9 @@ std::optional<std::string> QRCodeReader::GetRearCamName() {
   return std::nullopt;
 }
 
-void QRCodeReader::ScanQRCode() {
-  auto* image = rawImage.get();
+void QRCodeReader::ScanQRCode() { StartScanner(rawImage.get()); }
+
+void QRCodeReader::StartScanner(engine::ui::RawImage* image) {
   const auto camera = GetRearCamName();
   if (image == nullptr || !camera) return;
   engine::qr::ScanSettings settings;
@@ -123,6 +121,12 @@ void QRCodeReader::ScanQRCode() {
   settings.squarePicture = true;
   settings.scanInterval = 1.0;
   engine::qr::Scanner::Start(settings, image);
+}
+
+void QRCodeReader::CoverScreen(engine::ui::RawImage* image) {
+  if (image == nullptr) return;
+  const float side = static_cast<float>(std::max(engine::screen::Width(), engine::screen::Height()));
+  engine::ui::RectTransform::Ensure(image->gameObject()).sizeDelta = engine::Vec2(side, side);
 }
 
 void QRCodeReader::OnCodeFound(engine::qr::BarcodeFormat format, const std::string& text) {

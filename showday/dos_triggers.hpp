@@ -34,6 +34,11 @@ class QRCodeReader : public engine::Component {
   void TestQRCode(const std::string& text);
   void StopScanning();
   static std::optional<std::string> GetRearCamName();
+  // The scanner settings both QR screens use, on the device's rear camera, into `image`.
+  static void StartScanner(engine::ui::RawImage* image);
+  // The feed's picture is square and as wide as the screen's long side, so it covers the view in any
+  // orientation.
+  static void CoverScreen(engine::ui::RawImage* image);
 
  protected:
   void Awake() override;
