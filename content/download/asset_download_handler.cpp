@@ -1,8 +1,10 @@
 #include "content/download/asset_download_handler.hpp"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -107,12 +109,14 @@ bool AssetDownloadHandler::ReceiveData(const std::uint8_t* data, int dataLength)
   }
   if (failed_) return false;
   OnBytesReceived.Raise(dataLength, AssetID);
-  if (fileStream == nullptr && !Open()) return false;
+  if (!opened_ && !Open()) return false;
   const auto n = static_cast<std::uint64_t>(dataLength);
   const std::uint64_t cap = FileLimits().maxFileBytes;
   if (cap > 0 && written_ + n > cap)
     return Fail("File at path: '" + SavePath + "' exceeds the limit of " + std::to_string(cap) + " bytes");
-  if (std::fwrite(data, 1, static_cast<std::size_t>(dataLength), fileStream) != static_cast<std::size_t>(dataLength)) {
+  if (existing_ != nullptr && !Matches(data, static_cast<std::size_t>(n)) && !Diverge()) return false;
+  if (existing_ == nullptr &&
+      std::fwrite(data, 1, static_cast<std::size_t>(dataLength), fileStream) != static_cast<std::size_t>(dataLength)) {
     return Fail("Cannot write to file at path: '" + SavePath + "'. Exception: " + ErrnoText(errno));
   }
   written_ += n;
@@ -120,9 +124,29 @@ bool AssetDownloadHandler::ReceiveData(const std::uint8_t* data, int dataLength)
 }
 
 bool AssetDownloadHandler::Open() {
+  opened_ = true;
+  if (SavePath.empty()) return Fail("File at path: '' cannot be opened. Exception: no path");
+  return OpenExisting() || OpenTemp();
+}
+
+bool AssetDownloadHandler::OpenExisting() {
+  std::FILE* file = std::fopen(SavePath.c_str(), "rb");
+  if (file == nullptr) return false;
+  struct stat info {};
+  if (::fstat(::fileno(file), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) {
+    std::fclose(file);
+    return false;
+  }
+  std::setvbuf(file, nullptr, _IOFBF, kWriteBufferBytes);
+  existing_ = file;
+  existingSize_ = static_cast<std::uint64_t>(info.st_size);
+  return true;
+}
+
+bool AssetDownloadHandler::OpenTemp() {
   tempPath_ = TempPathFor(SavePath);
   errno = 0;
-  fileStream = SavePath.empty() ? nullptr : std::fopen(tempPath_.c_str(), "wb");
+  fileStream = std::fopen(tempPath_.c_str(), "wb");
   // The folder is made only when it is missing: a sticker's later files find it.
   if (fileStream == nullptr && errno == ENOENT) {
     std::error_code ec;
@@ -134,13 +158,49 @@ bool AssetDownloadHandler::Open() {
     if (ec) errno = ec.value();
   }
   if (fileStream == nullptr) {
-    const std::string why = SavePath.empty() ? "no path" : ErrnoText(errno);
+    const std::string why = ErrnoText(errno);
     tempPath_.clear();
     return Fail("File at path: '" + SavePath + "' cannot be opened. Exception: " + why);
   }
   // Chunks are small; a larger buffer writes a typical file in one or two calls.
   std::setvbuf(fileStream, nullptr, _IOFBF, kWriteBufferBytes);
   return true;
+}
+
+bool AssetDownloadHandler::Matches(const std::uint8_t* data, std::size_t size) {
+  if (written_ + size > existingSize_) return false;
+  readBack_.resize(size);
+  return std::fread(readBack_.data(), 1, size, existing_) == size && std::memcmp(readBack_.data(), data, size) == 0;
+}
+
+bool AssetDownloadHandler::Diverge() {
+  // The body so far equals the existing file's first written_ bytes: they are
+  // copied from it, so the new file starts exactly as the body did.
+  std::FILE* existing = existing_;
+  existing_ = nullptr;
+  const bool opened = OpenTemp();
+  bool copied = opened && std::fseek(existing, 0, SEEK_SET) == 0;
+  readBack_.resize(kWriteBufferBytes);
+  errno = 0;
+  for (std::uint64_t left = written_; copied && left > 0;) {
+    const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(left, readBack_.size()));
+    copied = std::fread(readBack_.data(), 1, want, existing) == want &&
+             std::fwrite(readBack_.data(), 1, want, fileStream) == want;
+    left -= want;
+  }
+  const int error = errno;
+  std::fclose(existing);
+  readBack_ = {};
+  if (!opened) return false;
+  if (!copied)
+    return Fail("Cannot write to file at path: '" + SavePath + "'. Exception: " + ErrnoText(error != 0 ? error : EIO));
+  return true;
+}
+
+void AssetDownloadHandler::CloseExisting() {
+  if (existing_ == nullptr) return;
+  std::fclose(existing_);
+  existing_ = nullptr;
 }
 
 bool AssetDownloadHandler::Fail(std::string why) {
@@ -181,9 +241,19 @@ bool AssetDownloadHandler::FinishedWith2xx() const {
 void AssetDownloadHandler::Commit() {
   // The file is opened at the first chunk: no chunk, no file, and the download
   // has not stored anything a later run could trust.
-  if (fileStream == nullptr) {
+  if (!opened_) {
     Fail("File at path: '" + SavePath + "' got an empty body; nothing is stored");
     return;
+  }
+  if (existing_ != nullptr) {
+    // Every byte matched: the file in place already holds this body, unless it is longer.
+    if (written_ == existingSize_) {
+      CloseExisting();
+      kept_ = true;
+      stored_ = true;
+      return;
+    }
+    if (!Diverge()) return;
   }
   CompleteContent();
   if (failed_) return;
@@ -198,6 +268,7 @@ void AssetDownloadHandler::Commit() {
 }
 
 void AssetDownloadHandler::Discard() {
+  CloseExisting();
   if (fileStream != nullptr) {
     std::fclose(fileStream);
     fileStream = nullptr;

@@ -6,6 +6,10 @@
 // the request finished with a 2xx status and a body of at least one byte. An error page, a dropped or stalled
 // connection, a body over the size cap or a failed open or write never becomes
 // the cache file; a file that cannot be opened or written fails the request.
+// When a file is already at SavePath the body is first compared with it as it
+// arrives: a body equal to it leaves it untouched (replacing a file costs the
+// file system far more than reading it), and the temporary file is made, from
+// the equal prefix read back, only at the first difference.
 // One handler per request; never reused.
 #include <cstddef>
 #include <cstdint>
@@ -55,6 +59,8 @@ class AssetDownloadHandler : public engine::http::StreamHandler,
 
   // True once the complete body is in place at SavePath.
   bool Stored() const { return stored_; }
+  // True when the body equalled the file already at SavePath, which was kept.
+  bool KeptExisting() const { return kept_; }
   // Why the file was not stored; empty while running or when stored.
   const std::string& Failure() const { return failure_; }
 
@@ -74,6 +80,11 @@ class AssetDownloadHandler : public engine::http::StreamHandler,
 
  private:
   bool Open();
+  bool OpenExisting();
+  bool OpenTemp();
+  bool Matches(const std::uint8_t* data, std::size_t size);
+  bool Diverge();
+  void CloseExisting();
   bool Fail(std::string why);
   void Commit();
   void Discard();
@@ -81,8 +92,14 @@ class AssetDownloadHandler : public engine::http::StreamHandler,
 
   std::FILE* fileStream = nullptr;
   std::string tempPath_;
+  // The file already at SavePath while the body still equals its start.
+  std::FILE* existing_ = nullptr;
+  std::uint64_t existingSize_ = 0;
+  std::vector<std::uint8_t> readBack_;
+  bool opened_ = false;
+  bool kept_ = false;
   std::weak_ptr<engine::http::Request> request_;
-  std::uint64_t written_ = 0;
+  std::uint64_t written_ = 0;  // bytes taken: written, or matched while comparing
   bool failed_ = false;
   bool stored_ = false;
   std::string failure_;
