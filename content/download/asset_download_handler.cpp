@@ -12,6 +12,8 @@
 #include <limits>
 #include <string_view>
 #include <system_error>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/log.hpp"
 
@@ -47,6 +49,28 @@ pid_t WriterOf(const std::string& name) {
     pid = pid * 10 + (stem[i] - '0');
   }
   return pid;
+}
+
+// The folders this process made, each with the names it has stored there
+// since: any other name in them has no file to compare a body with, so a first
+// download skips looking for one. Only a hint: a file another process put
+// there is then replaced rather than compared, which is still right.
+// Handlers run on the main thread.
+std::unordered_map<std::string, std::unordered_set<std::string>>& MadeFolders() {
+  static std::unordered_map<std::string, std::unordered_set<std::string>> folders;
+  return folders;
+}
+
+bool KnownAbsent(const fs::path& file) {
+  const auto& folders = MadeFolders();
+  const auto it = folders.find(file.parent_path().string());
+  return it != folders.end() && !it->second.contains(file.filename().string());
+}
+
+void NoteStored(const fs::path& file) {
+  auto& folders = MadeFolders();
+  const auto it = folders.find(file.parent_path().string());
+  if (it != folders.end()) it->second.insert(file.filename().string());
 }
 
 bool IsRunning(pid_t pid) { return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM; }
@@ -126,7 +150,7 @@ bool AssetDownloadHandler::ReceiveData(const std::uint8_t* data, int dataLength)
 bool AssetDownloadHandler::Open() {
   opened_ = true;
   if (SavePath.empty()) return Fail("File at path: '' cannot be opened. Exception: no path");
-  return OpenExisting() || OpenTemp();
+  return (!KnownAbsent(SavePath) && OpenExisting()) || OpenTemp();
 }
 
 bool AssetDownloadHandler::OpenExisting() {
@@ -152,6 +176,7 @@ bool AssetDownloadHandler::OpenTemp() {
     std::error_code ec;
     const fs::path folder = fs::path(SavePath).parent_path();
     if (!folder.empty() && fs::create_directories(folder, ec)) {
+      MadeFolders()[folder.string()].clear();  // just made: nothing stored in it yet
       errno = 0;
       fileStream = std::fopen(tempPath_.c_str(), "wb");
     }
@@ -265,6 +290,7 @@ void AssetDownloadHandler::Commit() {
   }
   tempPath_.clear();
   stored_ = true;
+  NoteStored(SavePath);
 }
 
 void AssetDownloadHandler::Discard() {
