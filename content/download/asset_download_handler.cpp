@@ -274,7 +274,6 @@ void AssetDownloadHandler::Commit() {
     // Every byte matched: the file in place already holds this body, unless it is longer.
     if (written_ == existingSize_) {
       CloseExisting();
-      kept_ = true;
       stored_ = true;
       return;
     }

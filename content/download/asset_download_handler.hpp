@@ -59,8 +59,6 @@ class AssetDownloadHandler : public engine::http::StreamHandler,
 
   // True once the complete body is in place at SavePath.
   bool Stored() const { return stored_; }
-  // True when the body equalled the file already at SavePath, which was kept.
-  bool KeptExisting() const { return kept_; }
   // Why the file was not stored; empty while running or when stored.
   const std::string& Failure() const { return failure_; }
 
@@ -97,7 +95,6 @@ class AssetDownloadHandler : public engine::http::StreamHandler,
   std::uint64_t existingSize_ = 0;
   std::vector<std::uint8_t> readBack_;
   bool opened_ = false;
-  bool kept_ = false;
   std::weak_ptr<engine::http::Request> request_;
   std::uint64_t written_ = 0;  // bytes taken: written, or matched while comparing
   bool failed_ = false;
