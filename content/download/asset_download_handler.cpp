@@ -6,12 +6,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <mutex>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -28,18 +32,23 @@ constexpr std::size_t kWriteBufferBytes = 64 * 1024;
 std::string ErrnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
 
 constexpr std::string_view kTempExtension = ".part";
+// A replaced file's second name while it waits to be removed.
+constexpr std::string_view kAsideExtension = ".old";
 
 // Unique per handler, so two downloads aimed at one path never share a file:
-// "<save path>.<pid>-<n>.part".
-std::string TempPathFor(const std::string& savePath) {
+// "<save path>.<pid>-<n>.part" (or ".old").
+std::string TempPathFor(const std::string& savePath, std::string_view extension = kTempExtension) {
   static std::atomic<unsigned long> counter{0};
-  return savePath + "." + std::to_string(::getpid()) + "-" + std::to_string(++counter) + std::string(kTempExtension);
+  return savePath + "." + std::to_string(::getpid()) + "-" + std::to_string(++counter) + std::string(extension);
 }
 
-// The process that writes a temporary file, from its name; 0 when it is not one.
+// The process that wrote a temporary or aside file, from its name; 0 when it is not one.
 pid_t WriterOf(const std::string& name) {
-  if (!name.ends_with(kTempExtension)) return 0;
-  const std::string stem = name.substr(0, name.size() - kTempExtension.size());
+  const std::size_t extension = name.ends_with(kTempExtension)    ? kTempExtension.size()
+                                : name.ends_with(kAsideExtension) ? kAsideExtension.size()
+                                                                  : 0;
+  if (extension == 0) return 0;
+  const std::string stem = name.substr(0, name.size() - extension);
   const std::size_t dash = stem.rfind('-');
   const std::size_t dot = stem.rfind('.', dash);
   if (dash == std::string::npos || dot == std::string::npos || dot + 1 >= dash) return 0;
@@ -73,6 +82,60 @@ void NoteStored(const fs::path& file) {
   if (it != folders.end()) it->second.insert(file.filename().string());
 }
 
+// Removes the files a download replaced, off the main thread: letting go of a
+// large file's blocks can take longer than a frame.
+class Remover {
+ public:
+  static Remover& Instance() {
+    static Remover remover;
+    return remover;
+  }
+  ~Remover() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_one();
+    if (thread_.joinable()) thread_.join();
+  }
+  void Remove(std::string path) {
+    {
+      std::lock_guard lock(mutex_);
+      pending_.push_back(std::move(path));
+      if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+    }
+    wake_.notify_one();
+  }
+  void Finish() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return pending_.empty() && !busy_; });
+  }
+
+ private:
+  void Run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return stop_ || !pending_.empty(); });
+      if (pending_.empty()) return;  // stopping, and nothing is left
+      const std::string path = std::move(pending_.front());
+      pending_.pop_front();
+      busy_ = true;
+      lock.unlock();
+      ::unlink(path.c_str());
+      lock.lock();
+      busy_ = false;
+      if (pending_.empty()) idle_.notify_all();
+    }
+  }
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable idle_;
+  std::deque<std::string> pending_;
+  bool busy_ = false;
+  bool stop_ = false;
+  std::thread thread_;
+};
+
 bool IsRunning(pid_t pid) { return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM; }
 
 }  // namespace
@@ -81,6 +144,8 @@ AssetDownloadHandler::Limits& AssetDownloadHandler::FileLimits() {
   static Limits limits;
   return limits;
 }
+
+void AssetDownloadHandler::FinishRemovals() { Remover::Instance().Finish(); }
 
 void AssetDownloadHandler::RemoveLeftovers(const std::string& root) {
   std::error_code ec;
@@ -203,6 +268,7 @@ bool AssetDownloadHandler::Diverge() {
   // copied from it, so the new file starts exactly as the body did.
   std::FILE* existing = existing_;
   existing_ = nullptr;
+  replacing_ = true;
   const bool opened = OpenTemp();
   bool copied = opened && std::fseek(existing, 0, SEEK_SET) == 0;
   readBack_.resize(kWriteBufferBytes);
@@ -281,8 +347,21 @@ void AssetDownloadHandler::Commit() {
   }
   CompleteContent();
   if (failed_) return;
+  // The file replaced keeps a second name until the rename is done, so that
+  // the rename does not free it here; it is removed off the main thread.
+  std::string aside;
+  if (replacing_) {
+    aside = TempPathFor(SavePath, kAsideExtension);
+    if (::link(SavePath.c_str(), aside.c_str()) != 0) aside.clear();
+  }
   std::error_code ec;
   fs::rename(tempPath_, SavePath, ec);
+  if (!aside.empty()) {
+    if (ec)
+      ::unlink(aside.c_str());  // the old file is still in place under its own name
+    else
+      Remover::Instance().Remove(std::move(aside));
+  }
   if (ec) {
     Fail("File at path: '" + SavePath + "' cannot be replaced. Exception: " + ec.message());
     return;

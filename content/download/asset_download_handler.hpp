@@ -38,7 +38,11 @@ class AssetDownloadHandler : public engine::http::StreamHandler,
 
   // Deletes the temporary files under `root` that downloads of processes no
   // longer running left behind (a killed run's half-written files).
+  // (Also the replaced files such a process had not removed yet.)
   static void RemoveLeftovers(const std::string& root);
+  // Returns once the files that downloads replaced are removed; they are
+  // removed off the main thread.
+  static void FinishRemovals();
 
   // (numOfBytes, assetId): once per non-empty chunk, before it is written.
   static inline BytesReceived OnBytesReceived;
@@ -95,6 +99,7 @@ class AssetDownloadHandler : public engine::http::StreamHandler,
   std::uint64_t existingSize_ = 0;
   std::vector<std::uint8_t> readBack_;
   bool opened_ = false;
+  bool replacing_ = false;  // a file was at SavePath when the body began
   std::weak_ptr<engine::http::Request> request_;
   std::uint64_t written_ = 0;  // bytes taken: written, or matched while comparing
   bool failed_ = false;

@@ -168,13 +168,15 @@ TEST_F(CacheIntegrityTest, TemporaryFilesOfRunsThatEndedAreRemovedAtStartUp) {
   ::waitpid(ended, nullptr, 0);
   const std::string stale = "ABC/sprite_sheet.png." + std::to_string(ended) + "-4.part";
   const std::string staleImage = "DEF.png." + std::to_string(ended) + "-9.part";
+  const std::string staleReplaced = "ABC/sound.wav." + std::to_string(ended) + "-5.old";
   const std::string live = "ABC/sound.wav." + std::to_string(::getpid()) + "-1.part";
   const std::string other = "ABC/notes.part";
-  for (const std::string& f : {stale, staleImage, live, other}) scratch.Write("data/" + f, std::string_view("x"));
+  for (const std::string& f : {stale, staleImage, staleReplaced, live, other}) scratch.Write("data/" + f, std::string_view("x"));
 
   Boot();
   EXPECT_FALSE(fs::exists(DataDir() / stale));
   EXPECT_FALSE(fs::exists(DataDir() / staleImage));
+  EXPECT_FALSE(fs::exists(DataDir() / staleReplaced));
   EXPECT_TRUE(fs::exists(DataDir() / live));
   EXPECT_TRUE(fs::exists(DataDir() / other));
 }
@@ -227,6 +229,12 @@ TEST_F(CacheIntegrityTest, AFileAlreadyCachedIsKeptWhenEqualAndReplacedWhenNot) 
                                                           s.Path("fg.png")),
               !c.stored);
     EXPECT_TRUE(PartFiles().empty());
+    // Nothing but the sticker's two thumbnails is left once a replaced file is removed.
+    AssetDownloadHandler::FinishRemovals();
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(file.parent_path())) left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"thumb_background.png", "thumb_foreground.png"}));
   }
 }
 
