@@ -1,6 +1,7 @@
 // 500 files of 64 KB from the loopback server: through the content downloader
 // and the data manager's chain (125 stickers of four files, both phases,
-// frames stepped as the app steps them, files and download records written),
+// frames stepped as the app steps them, files and download records written;
+// a file equal to the one already cached is kept, a changed one replaces it),
 // against a reused libcurl easy handle fetching the same files one after
 // another into files (over existing ones, and into an empty folder as a first
 // download does) and into memory.
@@ -8,6 +9,7 @@
 #include <curl/curl.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -94,9 +96,26 @@ void FillPack(BundleMetaList& list, const Corpus& files) {
 // The app's own chain: the data manager answers the downloader's events
 // (thumbnails, then sprite sheets and sounds, then the completion that moves
 // the stickers and saves the app data file), with its progress per chunk.
-// firstRun: every pass starts with no records and no cached files (cleared
-// with the clock stopped); otherwise every pass fetches over the last one's.
-void DownloaderPasses(benchmark::State& state, bool firstRun) {
+// FirstRun: every pass starts with no records and no cached files (cleared
+// with the clock stopped). Later: every pass fetches the same bytes over the
+// last one's files. Changed: every pass fetches over the last one's files
+// bytes that differ from them in their last byte only (changed with the clock
+// stopped), so every file is compared to its end and then replaced.
+enum class Pass { Later, FirstRun, Changed };
+
+// Flips the last byte of every served file.
+void ChangeServedFiles(const Corpus& files) {
+  for (const std::string& url : files.urls) {
+    const std::string relative = url.substr(files.server.BaseUrl().size() + 1);
+    std::fstream f(files.served.path() / relative, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekg(-1, std::ios::end);
+    const char last = static_cast<char>(f.get() ^ 1);
+    f.seekp(-1, std::ios::end);
+    f.put(last);
+  }
+}
+
+void DownloaderPasses(benchmark::State& state, Pass pass) {
   auto& files = Files();
   engine::log::SetSink(std::make_shared<Quiet>());
   engine::host::SetChannel(std::make_shared<NoHost>());
@@ -117,7 +136,8 @@ void DownloaderPasses(benchmark::State& state, bool firstRun) {
   std::int64_t frames = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    if (firstRun) {
+    if (pass == Pass::Changed) ChangeServedFiles(files);
+    if (pass == Pass::FirstRun) {
       engine::prefs::DeleteAll();
       engine::prefs::Save();
       std::filesystem::remove_all(data);
@@ -145,8 +165,9 @@ void DownloaderPasses(benchmark::State& state, bool firstRun) {
   engine::log::SetSink(nullptr);
 }
 
-void BM_Downloader(benchmark::State& state) { DownloaderPasses(state, false); }
-void BM_DownloaderFirstRun(benchmark::State& state) { DownloaderPasses(state, true); }
+void BM_Downloader(benchmark::State& state) { DownloaderPasses(state, Pass::Later); }
+void BM_DownloaderFirstRun(benchmark::State& state) { DownloaderPasses(state, Pass::FirstRun); }
+void BM_DownloaderChangedFiles(benchmark::State& state) { DownloaderPasses(state, Pass::Changed); }
 
 std::size_t Append(char* data, std::size_t size, std::size_t count, void* user) {
   auto& body = *static_cast<std::vector<std::uint8_t>*>(user);
@@ -274,6 +295,7 @@ void BM_OrderStickers(benchmark::State& state) {
 BENCHMARK(BM_Downloader)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CurlEasyIntoFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DownloaderFirstRun)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DownloaderChangedFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CurlEasyIntoNewFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CurlEasyIntoMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ProgressLookupPerChunk)->Arg(1000)->Arg(10000);

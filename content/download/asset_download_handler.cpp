@@ -1,15 +1,23 @@
 #include "content/download/asset_download_handler.hpp"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <mutex>
 #include <string_view>
 #include <system_error>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/log.hpp"
 
@@ -24,18 +32,23 @@ constexpr std::size_t kWriteBufferBytes = 64 * 1024;
 std::string ErrnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
 
 constexpr std::string_view kTempExtension = ".part";
+// A replaced file's second name while it waits to be removed.
+constexpr std::string_view kAsideExtension = ".old";
 
 // Unique per handler, so two downloads aimed at one path never share a file:
-// "<save path>.<pid>-<n>.part".
-std::string TempPathFor(const std::string& savePath) {
+// "<save path>.<pid>-<n>.part" (or ".old").
+std::string TempPathFor(const std::string& savePath, std::string_view extension = kTempExtension) {
   static std::atomic<unsigned long> counter{0};
-  return savePath + "." + std::to_string(::getpid()) + "-" + std::to_string(++counter) + std::string(kTempExtension);
+  return savePath + "." + std::to_string(::getpid()) + "-" + std::to_string(++counter) + std::string(extension);
 }
 
-// The process that writes a temporary file, from its name; 0 when it is not one.
+// The process that wrote a temporary or aside file, from its name; 0 when it is not one.
 pid_t WriterOf(const std::string& name) {
-  if (!name.ends_with(kTempExtension)) return 0;
-  const std::string stem = name.substr(0, name.size() - kTempExtension.size());
+  const std::size_t extension = name.ends_with(kTempExtension)    ? kTempExtension.size()
+                                : name.ends_with(kAsideExtension) ? kAsideExtension.size()
+                                                                  : 0;
+  if (extension == 0) return 0;
+  const std::string stem = name.substr(0, name.size() - extension);
   const std::size_t dash = stem.rfind('-');
   const std::size_t dot = stem.rfind('.', dash);
   if (dash == std::string::npos || dot == std::string::npos || dot + 1 >= dash) return 0;
@@ -47,6 +60,82 @@ pid_t WriterOf(const std::string& name) {
   return pid;
 }
 
+// The folders this process made, each with the names it has stored there
+// since: any other name in them has no file to compare a body with, so a first
+// download skips looking for one. Only a hint: a file another process put
+// there is then replaced rather than compared, which is still right.
+// Handlers run on the main thread.
+std::unordered_map<std::string, std::unordered_set<std::string>>& MadeFolders() {
+  static std::unordered_map<std::string, std::unordered_set<std::string>> folders;
+  return folders;
+}
+
+bool KnownAbsent(const fs::path& file) {
+  const auto& folders = MadeFolders();
+  const auto it = folders.find(file.parent_path().string());
+  return it != folders.end() && !it->second.contains(file.filename().string());
+}
+
+void NoteStored(const fs::path& file) {
+  auto& folders = MadeFolders();
+  const auto it = folders.find(file.parent_path().string());
+  if (it != folders.end()) it->second.insert(file.filename().string());
+}
+
+// Removes the files a download replaced, off the main thread: letting go of a
+// large file's blocks can take longer than a frame.
+class Remover {
+ public:
+  static Remover& Instance() {
+    static Remover remover;
+    return remover;
+  }
+  ~Remover() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_one();
+    if (thread_.joinable()) thread_.join();
+  }
+  void Remove(std::string path) {
+    {
+      std::lock_guard lock(mutex_);
+      pending_.push_back(std::move(path));
+      if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+    }
+    wake_.notify_one();
+  }
+  void Finish() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return pending_.empty() && !busy_; });
+  }
+
+ private:
+  void Run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return stop_ || !pending_.empty(); });
+      if (pending_.empty()) return;  // stopping, and nothing is left
+      const std::string path = std::move(pending_.front());
+      pending_.pop_front();
+      busy_ = true;
+      lock.unlock();
+      ::unlink(path.c_str());
+      lock.lock();
+      busy_ = false;
+      if (pending_.empty()) idle_.notify_all();
+    }
+  }
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable idle_;
+  std::deque<std::string> pending_;
+  bool busy_ = false;
+  bool stop_ = false;
+  std::thread thread_;
+};
+
 bool IsRunning(pid_t pid) { return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM; }
 
 }  // namespace
@@ -55,6 +144,8 @@ AssetDownloadHandler::Limits& AssetDownloadHandler::FileLimits() {
   static Limits limits;
   return limits;
 }
+
+void AssetDownloadHandler::FinishRemovals() { Remover::Instance().Finish(); }
 
 void AssetDownloadHandler::RemoveLeftovers(const std::string& root) {
   std::error_code ec;
@@ -107,12 +198,14 @@ bool AssetDownloadHandler::ReceiveData(const std::uint8_t* data, int dataLength)
   }
   if (failed_) return false;
   OnBytesReceived.Raise(dataLength, AssetID);
-  if (fileStream == nullptr && !Open()) return false;
+  if (!opened_ && !Open()) return false;
   const auto n = static_cast<std::uint64_t>(dataLength);
   const std::uint64_t cap = FileLimits().maxFileBytes;
   if (cap > 0 && written_ + n > cap)
     return Fail("File at path: '" + SavePath + "' exceeds the limit of " + std::to_string(cap) + " bytes");
-  if (std::fwrite(data, 1, static_cast<std::size_t>(dataLength), fileStream) != static_cast<std::size_t>(dataLength)) {
+  if (existing_ != nullptr && !Matches(data, static_cast<std::size_t>(n)) && !Diverge()) return false;
+  if (existing_ == nullptr &&
+      std::fwrite(data, 1, static_cast<std::size_t>(dataLength), fileStream) != static_cast<std::size_t>(dataLength)) {
     return Fail("Cannot write to file at path: '" + SavePath + "'. Exception: " + ErrnoText(errno));
   }
   written_ += n;
@@ -120,27 +213,85 @@ bool AssetDownloadHandler::ReceiveData(const std::uint8_t* data, int dataLength)
 }
 
 bool AssetDownloadHandler::Open() {
+  opened_ = true;
+  if (SavePath.empty()) return Fail("File at path: '' cannot be opened. Exception: no path");
+  return (!KnownAbsent(SavePath) && OpenExisting()) || OpenTemp();
+}
+
+bool AssetDownloadHandler::OpenExisting() {
+  std::FILE* file = std::fopen(SavePath.c_str(), "rb");
+  if (file == nullptr) return false;
+  struct stat info {};
+  if (::fstat(::fileno(file), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) {
+    std::fclose(file);
+    return false;
+  }
+  std::setvbuf(file, nullptr, _IOFBF, kWriteBufferBytes);
+  existing_ = file;
+  existingSize_ = static_cast<std::uint64_t>(info.st_size);
+  return true;
+}
+
+bool AssetDownloadHandler::OpenTemp() {
   tempPath_ = TempPathFor(SavePath);
   errno = 0;
-  fileStream = SavePath.empty() ? nullptr : std::fopen(tempPath_.c_str(), "wb");
+  fileStream = std::fopen(tempPath_.c_str(), "wb");
   // The folder is made only when it is missing: a sticker's later files find it.
   if (fileStream == nullptr && errno == ENOENT) {
     std::error_code ec;
     const fs::path folder = fs::path(SavePath).parent_path();
     if (!folder.empty() && fs::create_directories(folder, ec)) {
+      MadeFolders()[folder.string()].clear();  // just made: nothing stored in it yet
       errno = 0;
       fileStream = std::fopen(tempPath_.c_str(), "wb");
     }
     if (ec) errno = ec.value();
   }
   if (fileStream == nullptr) {
-    const std::string why = SavePath.empty() ? "no path" : ErrnoText(errno);
+    const std::string why = ErrnoText(errno);
     tempPath_.clear();
     return Fail("File at path: '" + SavePath + "' cannot be opened. Exception: " + why);
   }
   // Chunks are small; a larger buffer writes a typical file in one or two calls.
   std::setvbuf(fileStream, nullptr, _IOFBF, kWriteBufferBytes);
   return true;
+}
+
+bool AssetDownloadHandler::Matches(const std::uint8_t* data, std::size_t size) {
+  if (written_ + size > existingSize_) return false;
+  readBack_.resize(size);
+  return std::fread(readBack_.data(), 1, size, existing_) == size && std::memcmp(readBack_.data(), data, size) == 0;
+}
+
+bool AssetDownloadHandler::Diverge() {
+  // The body so far equals the existing file's first written_ bytes: they are
+  // copied from it, so the new file starts exactly as the body did.
+  std::FILE* existing = existing_;
+  existing_ = nullptr;
+  replacing_ = true;
+  const bool opened = OpenTemp();
+  bool copied = opened && std::fseek(existing, 0, SEEK_SET) == 0;
+  readBack_.resize(kWriteBufferBytes);
+  errno = 0;
+  for (std::uint64_t left = written_; copied && left > 0;) {
+    const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(left, readBack_.size()));
+    copied = std::fread(readBack_.data(), 1, want, existing) == want &&
+             std::fwrite(readBack_.data(), 1, want, fileStream) == want;
+    left -= want;
+  }
+  const int error = errno;
+  std::fclose(existing);
+  readBack_ = {};
+  if (!opened) return false;
+  if (!copied)
+    return Fail("Cannot write to file at path: '" + SavePath + "'. Exception: " + ErrnoText(error != 0 ? error : EIO));
+  return true;
+}
+
+void AssetDownloadHandler::CloseExisting() {
+  if (existing_ == nullptr) return;
+  std::fclose(existing_);
+  existing_ = nullptr;
 }
 
 bool AssetDownloadHandler::Fail(std::string why) {
@@ -181,23 +332,47 @@ bool AssetDownloadHandler::FinishedWith2xx() const {
 void AssetDownloadHandler::Commit() {
   // The file is opened at the first chunk: no chunk, no file, and the download
   // has not stored anything a later run could trust.
-  if (fileStream == nullptr) {
+  if (!opened_) {
     Fail("File at path: '" + SavePath + "' got an empty body; nothing is stored");
     return;
   }
+  if (existing_ != nullptr) {
+    // Every byte matched: the file in place already holds this body, unless it is longer.
+    if (written_ == existingSize_) {
+      CloseExisting();
+      stored_ = true;
+      return;
+    }
+    if (!Diverge()) return;
+  }
   CompleteContent();
   if (failed_) return;
+  // The file replaced keeps a second name until the rename is done, so that
+  // the rename does not free it here; it is removed off the main thread.
+  std::string aside;
+  if (replacing_) {
+    aside = TempPathFor(SavePath, kAsideExtension);
+    if (::link(SavePath.c_str(), aside.c_str()) != 0) aside.clear();
+  }
   std::error_code ec;
   fs::rename(tempPath_, SavePath, ec);
+  if (!aside.empty()) {
+    if (ec)
+      ::unlink(aside.c_str());  // the old file is still in place under its own name
+    else
+      Remover::Instance().Remove(std::move(aside));
+  }
   if (ec) {
     Fail("File at path: '" + SavePath + "' cannot be replaced. Exception: " + ec.message());
     return;
   }
   tempPath_.clear();
   stored_ = true;
+  NoteStored(SavePath);
 }
 
 void AssetDownloadHandler::Discard() {
+  CloseExisting();
   if (fileStream != nullptr) {
     std::fclose(fileStream);
     fileStream = nullptr;

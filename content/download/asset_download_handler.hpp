@@ -6,6 +6,10 @@
 // the request finished with a 2xx status and a body of at least one byte. An error page, a dropped or stalled
 // connection, a body over the size cap or a failed open or write never becomes
 // the cache file; a file that cannot be opened or written fails the request.
+// When a file is already at SavePath the body is first compared with it as it
+// arrives: a body equal to it leaves it untouched (replacing a file costs the
+// file system far more than reading it), and the temporary file is made, from
+// the equal prefix read back, only at the first difference.
 // One handler per request; never reused.
 #include <cstddef>
 #include <cstdint>
@@ -34,7 +38,11 @@ class AssetDownloadHandler : public engine::http::StreamHandler,
 
   // Deletes the temporary files under `root` that downloads of processes no
   // longer running left behind (a killed run's half-written files).
+  // (Also the replaced files such a process had not removed yet.)
   static void RemoveLeftovers(const std::string& root);
+  // Returns once the files that downloads replaced are removed; they are
+  // removed off the main thread.
+  static void FinishRemovals();
 
   // (numOfBytes, assetId): once per non-empty chunk, before it is written.
   static inline BytesReceived OnBytesReceived;
@@ -74,6 +82,11 @@ class AssetDownloadHandler : public engine::http::StreamHandler,
 
  private:
   bool Open();
+  bool OpenExisting();
+  bool OpenTemp();
+  bool Matches(const std::uint8_t* data, std::size_t size);
+  bool Diverge();
+  void CloseExisting();
   bool Fail(std::string why);
   void Commit();
   void Discard();
@@ -81,8 +94,14 @@ class AssetDownloadHandler : public engine::http::StreamHandler,
 
   std::FILE* fileStream = nullptr;
   std::string tempPath_;
+  // The file already at SavePath while the body still equals its start.
+  std::FILE* existing_ = nullptr;
+  std::uint64_t existingSize_ = 0;
+  std::vector<std::uint8_t> readBack_;
+  bool opened_ = false;
+  bool replacing_ = false;  // a file was at SavePath when the body began
   std::weak_ptr<engine::http::Request> request_;
-  std::uint64_t written_ = 0;
+  std::uint64_t written_ = 0;  // bytes taken: written, or matched while comparing
   bool failed_ = false;
   bool stored_ = false;
   std::string failure_;

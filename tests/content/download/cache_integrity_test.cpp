@@ -1,9 +1,11 @@
 // What the cache can be trusted with across runs: a sticker counts as cached
 // only with every file it needs, an empty answer stores nothing, a file's
-// records are stored before it is asked for, and what a killed run was
-// writing is cleared away at the next start.
+// records are stored before it is asked for, what a killed run was writing is
+// cleared away at the next start, and a fetch over a cached file replaces it
+// only with a whole, different body.
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +19,13 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace prefs = engine::prefs;
+
+using Body = std::vector<std::uint8_t>;
+
+ino_t InodeOf(const fs::path& p) {
+  struct stat info {};
+  return ::stat(p.c_str(), &info) == 0 ? info.st_ino : 0;
+}
 
 class CacheIntegrityTest : public DownloadFixture {
  protected:
@@ -159,15 +168,98 @@ TEST_F(CacheIntegrityTest, TemporaryFilesOfRunsThatEndedAreRemovedAtStartUp) {
   ::waitpid(ended, nullptr, 0);
   const std::string stale = "ABC/sprite_sheet.png." + std::to_string(ended) + "-4.part";
   const std::string staleImage = "DEF.png." + std::to_string(ended) + "-9.part";
+  const std::string staleReplaced = "ABC/sound.wav." + std::to_string(ended) + "-5.old";
   const std::string live = "ABC/sound.wav." + std::to_string(::getpid()) + "-1.part";
   const std::string other = "ABC/notes.part";
-  for (const std::string& f : {stale, staleImage, live, other}) scratch.Write("data/" + f, std::string_view("x"));
+  for (const std::string& f : {stale, staleImage, staleReplaced, live, other}) scratch.Write("data/" + f, std::string_view("x"));
 
   Boot();
   EXPECT_FALSE(fs::exists(DataDir() / stale));
   EXPECT_FALSE(fs::exists(DataDir() / staleImage));
+  EXPECT_FALSE(fs::exists(DataDir() / staleReplaced));
   EXPECT_TRUE(fs::exists(DataDir() / live));
   EXPECT_TRUE(fs::exists(DataDir() / other));
+}
+
+// Fetching a file that is already in the cache: a body equal to the cached
+// file leaves that file in place, any difference replaces it with exactly the
+// new bytes, and a download that breaks off never harms the cached file.
+TEST_F(CacheIntegrityTest, AFileAlreadyCachedIsKeptWhenEqualAndReplacedWhenNot) {
+  struct Case {
+    const char* name;
+    std::function<Body(Body)> cached;  // from the served bytes
+    LoopbackRoute route;
+    bool kept;    // the cached file itself stays (same file, not rewritten)
+    bool stored;  // the download counts as done
+  };
+  const LoopbackRoute chunked{.chunk_size = 4096};
+  const std::vector<Case> cases = {
+      {"equal", [](Body b) { return b; }, chunked, true, true},
+      {"equal, in one piece", [](Body b) { return b; }, {}, true, true},
+      {"last byte differs", [](Body b) { b.back() ^= 1; return b; }, chunked, false, true},
+      {"first byte differs", [](Body b) { b.front() ^= 1; return b; }, chunked, false, true},
+      {"cached file longer, starting with the body",
+       [](Body b) { b.insert(b.end(), 5000, 7); return b; }, chunked, false, true},
+      {"cached file shorter, the body's start", [](Body b) { b.resize(b.size() / 2); return b; }, chunked, false,
+       true},
+      {"dropped after an equal prefix", [](Body b) { return b; }, {.chunk_size = 4096, .drop_after_bytes = 50'000},
+       true, false},
+      {"dropped after a difference", [](Body b) { b[100] ^= 1; return b; },
+       {.chunk_size = 4096, .drop_after_bytes = 50'000}, true, false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ServedSticker s{"r" + std::to_string(n++), "3d", "unlocked", false, 100'000};
+    Configure({{s}});
+    server.SetRoute(s.Path("fg.png"), c.route);
+    const BundleMetaRef m = ToDownload().at(0);
+    const fs::path file = CacheFile(m, "thumb_foreground");
+    const Body before = c.cached(ServedBytes(s, "fg.png"));
+    scratch.Write(fs::relative(file, scratch.path()).string(), before);
+    const ino_t inode = InodeOf(file);
+
+    DownloadPack();
+
+    EXPECT_EQ(InodeOf(file) == inode, c.kept);
+    EXPECT_EQ(ReadFile(file), c.stored ? ServedBytes(s, "fg.png") : before);
+    EXPECT_EQ(m->thumb == file.string(), c.stored);
+    EXPECT_EQ(prefs::GetInt("downloaded_" + s.id), c.stored ? 1 : 0);
+    EXPECT_EQ(sink->Contains(engine::LogLevel::Error, "=>OnlineDownloader::FetchFile, url[" + server.BaseUrl() +
+                                                          s.Path("fg.png")),
+              !c.stored);
+    EXPECT_TRUE(PartFiles().empty());
+    // Nothing but the sticker's two thumbnails is left once a replaced file is removed.
+    AssetDownloadHandler::FinishRemovals();
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(file.parent_path())) left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"thumb_background.png", "thumb_foreground.png"}));
+  }
+}
+
+// A failed download leaves the sticker to be fetched again by the next run,
+// which then finds the cached file equal and keeps it.
+TEST_F(CacheIntegrityTest, ADropAfterAnEqualPrefixIsFetchedAgainNextRun) {
+  const ServedSticker s{"s1", "3d", "unlocked", false, 100'000};
+  Configure({{s}});
+  server.SetRoute(s.Path("bg.png"), {.chunk_size = 4096, .drop_after_bytes = 30'000});
+  const BundleMetaRef m = ToDownload().at(0);
+  DownloadPack();
+  const fs::path fg = CacheFile(m, "thumb_foreground");
+  ASSERT_EQ(ReadFile(fg), ServedBytes(s, "fg.png"));
+  const ino_t inode = InodeOf(fg);
+
+  Boot();
+  server.ClearRoutes();
+  Configure({{s}});
+  ASSERT_EQ(ToDownload().size(), 1u);
+  server.ResetStats();
+  DownloadPack();
+  EXPECT_EQ(server.RequestLog(), (std::vector<std::string>{s.Path("fg.png"), s.Path("bg.png")}));
+  EXPECT_EQ(InodeOf(fg), inode);
+  EXPECT_EQ(ReadFile(CacheFile(m, "thumb_background")), ServedBytes(s, "bg.png"));
+  EXPECT_EQ(prefs::GetInt("downloaded_s1"), 1);
 }
 
 }  // namespace
