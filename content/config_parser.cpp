@@ -79,12 +79,34 @@ std::vector<std::shared_ptr<StickerConfigList>> TakeUnsharedStickerLists(Applica
   return spare;
 }
 
-void ApplyPacks(const Node& data, ApplicationData& model, DataManager& dm) {
+// The last configuration's pack records that nothing but the data manager
+// holds: the new packs are read over them, texts and all. They let go of
+// their sticker lists, which are taken apart (see TakeUnsharedStickerLists).
+std::vector<PackConfigRef> TakeUnsharedPacks(DataManager& dm) {
+  std::vector<PackConfigRef> spare;
+  for (PackConfigRef& pack : dm.configsPacks) {
+    if (!pack || pack.use_count() != 1) continue;
+    pack->stickers.reset();
+    spare.push_back(std::move(pack));
+  }
   dm.configsPacks = {};
+  return spare;
+}
+
+void ApplyPacks(const Node& data, ApplicationData& model, DataManager& dm) {
+  std::vector<PackConfigRef> sparePacks = TakeUnsharedPacks(dm);
   std::vector<std::shared_ptr<StickerConfigList>> spare = TakeUnsharedStickerLists(model);
+  std::size_t nextPack = 0;
   std::size_t nextSpare = 0;
   for (const Node& element : data["packs"].Elements()) {
-    auto pack = std::make_shared<PackConfig>(element, nextSpare < spare.size() ? std::move(spare[nextSpare++]) : nullptr);
+    std::shared_ptr<StickerConfigList> list = nextSpare < spare.size() ? std::move(spare[nextSpare++]) : nullptr;
+    PackConfigRef pack;
+    if (nextPack < sparePacks.size()) {
+      pack = std::move(sparePacks[nextPack++]);
+      pack->Assign(element, std::move(list));
+    } else {
+      pack = std::make_shared<PackConfig>(element, std::move(list));
+    }
     if (pack->state != ApplicationData::HIDDEN) dm.configsPacks.push_back(std::move(pack));
   }
   dm.SetNumberOfPacks(static_cast<int>(dm.configsPacks.size()));
