@@ -98,7 +98,8 @@ void ApplyPacks(const Node& data, ApplicationData& model, DataManager& dm) {
   std::vector<std::shared_ptr<StickerConfigList>> spare = TakeUnsharedStickerLists(model);
   std::size_t nextPack = 0;
   std::size_t nextSpare = 0;
-  for (const Node& element : data["packs"].Elements()) {
+  const Node packs = data["packs"];
+  for (const Node& element : packs.Elements()) {
     std::shared_ptr<StickerConfigList> list = nextSpare < spare.size() ? std::move(spare[nextSpare++]) : nullptr;
     PackConfigRef pack;
     if (nextPack < sparePacks.size()) {
@@ -109,6 +110,10 @@ void ApplyPacks(const Node& data, ApplicationData& model, DataManager& dm) {
     }
     if (pack->state != ApplicationData::HIDDEN) dm.configsPacks.push_back(std::move(pack));
   }
+  // Every pack record holds its own texts now: the message's copies (most of
+  // a large configuration) need not stay resident beside the sticker lists
+  // built next.
+  packs.ReleaseTexts();
   dm.SetNumberOfPacks(static_cast<int>(dm.configsPacks.size()));
   for (std::size_t i = 0; i < dm.configsPacks.size(); ++i)
     model.ConfigureStickerList(dm.configsPacks[i]->stickers, static_cast<int>(i));

@@ -202,6 +202,29 @@ TEST_F(ReconfigurationTest, AReconfigurationGivesWhatAFirstConfigurationGives) {
   }
 }
 
+// A configuration large enough that the message's copies of its pack texts
+// are handed back once the packs are read: what follows the packs is still
+// read, and the sticker records hold every text in full.
+TEST_F(ReconfigurationTest, ALargeConfigurationReadsWhatFollowsItsPacksAndKeepsEveryText) {
+  constexpr int kStickers = 5000;  // more than a megabyte of texts
+  std::vector<std::string> stickers;
+  for (int i = 0; i < kStickers; ++i) stickers.push_back(Sticker("s" + std::to_string(i)));
+  std::string wanted = Packs({stickers});
+  wanted.pop_back();
+  wanted += R"(,"hth":{"is_live":true,"user_levels":[{"name":"Rookie","required_xp":0}]}})";
+  Configure(wanted);
+  const std::string first = Model(*dm, *model);
+  ASSERT_EQ(dm->configUserLevels.size(), 1u);
+  EXPECT_EQ(dm->configUserLevels[0].name, "Rookie");
+  EXPECT_TRUE(isHTHLive);
+  ASSERT_EQ(model->stickersToBeDownloaded[0]->size(), static_cast<std::size_t>(kStickers));
+  const BundleMeta& last = *model->stickersToBeDownloaded[0]->back();
+  EXPECT_EQ(last.title, "Title of s4999");
+  EXPECT_EQ(last.spriteSheetDownloadURL, "//cdn/s4999/sheet.png");
+  Configure(wanted);
+  EXPECT_EQ(Model(*dm, *model), first);
+}
+
 // A released record is filled again by comparing: whatever was changed on it
 // after its configuration (by a download, an unlock, ...) must not survive.
 TEST_F(ReconfigurationTest, ARecordChangedAfterItsConfigurationIsReadOverToAFreshOne) {
