@@ -98,9 +98,12 @@ void ApplyPacks(const Node& data, ApplicationData& model, DataManager& dm) {
   std::vector<std::shared_ptr<StickerConfigList>> spare = TakeUnsharedStickerLists(model);
   std::size_t nextPack = 0;
   std::size_t nextSpare = 0;
+  std::size_t spareStickers = 0;
+  std::size_t stickersRead = 0;
   const Node packs = data["packs"];
   for (const Node& element : packs.Elements()) {
     std::shared_ptr<StickerConfigList> list = nextSpare < spare.size() ? std::move(spare[nextSpare++]) : nullptr;
+    if (list) spareStickers += list->size();
     PackConfigRef pack;
     if (nextPack < sparePacks.size()) {
       pack = std::move(sparePacks[nextPack++]);
@@ -108,12 +111,16 @@ void ApplyPacks(const Node& data, ApplicationData& model, DataManager& dm) {
     } else {
       pack = std::make_shared<PackConfig>(element, std::move(list));
     }
+    stickersRead += pack->stickers->size();
     if (pack->state != ApplicationData::HIDDEN) dm.configsPacks.push_back(std::move(pack));
   }
-  // Every pack record holds its own texts now: the message's copies (most of
-  // a large configuration) need not stay resident beside the sticker lists
-  // built next.
-  packs.ReleaseTexts();
+  // Every pack record holds its own texts now. Where sticker records are
+  // about to be made anew (more stickers than the last configuration left
+  // records for: a first configuration), the message's copies (most of a
+  // large configuration) go back to the system rather than staying resident
+  // beside them. Read over the last configuration's records, nothing new is
+  // made, and the next parse would only fault those pages back in.
+  if (spareStickers < stickersRead) packs.ReleaseTexts();
   dm.SetNumberOfPacks(static_cast<int>(dm.configsPacks.size()));
   for (std::size_t i = 0; i < dm.configsPacks.size(); ++i)
     model.ConfigureStickerList(dm.configsPacks[i]->stickers, static_cast<int>(i));
