@@ -99,9 +99,28 @@ bool SameKey(std::string_view a, std::string_view b) {
 
 }  // namespace
 
+namespace {
+
+// Pages of a document handed back by ReleaseTexts, made resident again in one
+// call before its parser next writes there: one fault per page otherwise
+// costs more than the parse. Forgotten with the parser.
+struct ReleasedPages {
+  const dom::document* doc = nullptr;
+  std::uintptr_t first = 0;
+  std::uintptr_t last = 0;
+};
+thread_local ReleasedPages released;
+
+void ForgetReleasedPages(const std::unique_ptr<dom::parser>& parser) {
+  if (parser && released.doc == &parser->doc) released = {};
+}
+
+}  // namespace
+
 // Where a reader keeps its parser between documents.
 struct ParserSlot {
   std::unique_ptr<dom::parser> spare;
+  ~ParserSlot() { ForgetReleasedPages(spare); }
 };
 
 struct Document::Impl {
@@ -110,6 +129,7 @@ struct Document::Impl {
   dom::element root;
   ~Impl() {
     if (home && !home->spare) home->spare = std::move(parser);
+    ForgetReleasedPages(parser);  // a parser not kept goes now
   }
 };
 
@@ -227,16 +247,6 @@ std::string Repaired(std::string_view text) {
   }
   return out;
 }
-
-// Pages of a document handed back by ReleaseTexts, made resident again in one
-// call before its parser next writes there: one fault per page otherwise
-// costs more than the parse. Only advice: a stale range changes no data.
-struct ReleasedPages {
-  const dom::document* doc = nullptr;
-  std::uintptr_t first = 0;
-  std::uintptr_t last = 0;
-};
-thread_local ReleasedPages released;
 
 // The whole pages within [begin, end) of `doc`'s buffers go back to the
 // system and read as zeros when next touched; nothing around them changes.
