@@ -100,6 +100,9 @@ std::string ForJoinedURLs(std::string_view first, std::string_view second, Joine
   return std::string(ForJoinedURLsView(first, second, memo));
 }
 
+// The second asset id of an empty text is empty: the digest is ForURL's.
+std::string_view ForURLView(std::string_view url, JoinedURLsMemo& memo) { return ForJoinedURLsView(url, {}, memo); }
+
 bool IsCacheId(std::string_view id) {
   if (id.empty()) return false;
   for (char c : id)

@@ -38,6 +38,10 @@ std::string ForJoinedURLs(std::string_view first, std::string_view second, Joine
 // The same as a view of the memo's cache id, valid until the memo is next asked.
 std::string_view ForJoinedURLsView(std::string_view first, std::string_view second, JoinedURLsMemo& memo);
 
+// ForURL(url), taken from `memo` when its asset id is the same; a view of the
+// memo's cache id, valid until the memo is next asked.
+std::string_view ForURLView(std::string_view url, JoinedURLsMemo& memo);
+
 // True for a text of upper-case hex digits only (what ForURL gives).
 bool IsCacheId(std::string_view id);
 

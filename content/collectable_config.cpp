@@ -2,13 +2,21 @@
 
 #include <limits>
 
+#include "content/config_reading.hpp"
 #include "engine/log.hpp"
 #include "engine/prefs.hpp"
 
 namespace com::kelvane::glowtide {
 
-CollectableConfig::CollectableConfig(const std::string& identifier, const std::string& statePassed)
-    : id(identifier), state(statePassed) {
+CollectableConfig::CollectableConfig(const std::string& identifier, const std::string& statePassed) {
+  Assign(identifier, statePassed);
+}
+
+void CollectableConfig::Assign(const std::string& identifier, const std::string& statePassed) {
+  SetText(id, identifier);
+  SetText(state, statePassed);
+  status = 1;
+  isCollected = false;
   if (identifier.empty()) {
     // Without an id there is no key for the flag: never stored, never collected.
     engine::log::Warning("=>CollectableConfig::CollectableConfig, a sticker without an id is not collectable");

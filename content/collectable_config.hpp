@@ -10,6 +10,9 @@ class CollectableConfig {
   // Loads the stored flag, or stores 0 when there is none yet.
   CollectableConfig(const std::string& identifier, const std::string& statePassed);
 
+  // Becomes what the constructor would make, keeping this record's storage.
+  void Assign(const std::string& identifier, const std::string& statePassed);
+
   std::string id;
   int status = 1;  // 1 when built, 2 once collected during this run
   bool isCollected = false;

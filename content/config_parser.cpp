@@ -79,14 +79,48 @@ std::vector<std::shared_ptr<StickerConfigList>> TakeUnsharedStickerLists(Applica
   return spare;
 }
 
-void ApplyPacks(const Node& data, ApplicationData& model, DataManager& dm) {
+// The last configuration's pack records that nothing but the data manager
+// holds: the new packs are read over them, texts and all. They let go of
+// their sticker lists, which are taken apart (see TakeUnsharedStickerLists).
+std::vector<PackConfigRef> TakeUnsharedPacks(DataManager& dm) {
+  std::vector<PackConfigRef> spare;
+  for (PackConfigRef& pack : dm.configsPacks) {
+    if (!pack || pack.use_count() != 1) continue;
+    pack->stickers.reset();
+    spare.push_back(std::move(pack));
+  }
   dm.configsPacks = {};
+  return spare;
+}
+
+void ApplyPacks(const Node& data, ApplicationData& model, DataManager& dm) {
+  std::vector<PackConfigRef> sparePacks = TakeUnsharedPacks(dm);
   std::vector<std::shared_ptr<StickerConfigList>> spare = TakeUnsharedStickerLists(model);
+  std::size_t nextPack = 0;
   std::size_t nextSpare = 0;
-  for (const Node& element : data["packs"].Elements()) {
-    auto pack = std::make_shared<PackConfig>(element, nextSpare < spare.size() ? std::move(spare[nextSpare++]) : nullptr);
+  std::size_t spareStickers = 0;
+  std::size_t stickersRead = 0;
+  const Node packs = data["packs"];
+  for (const Node& element : packs.Elements()) {
+    std::shared_ptr<StickerConfigList> list = nextSpare < spare.size() ? std::move(spare[nextSpare++]) : nullptr;
+    if (list) spareStickers += list->size();
+    PackConfigRef pack;
+    if (nextPack < sparePacks.size()) {
+      pack = std::move(sparePacks[nextPack++]);
+      pack->Assign(element, std::move(list));
+    } else {
+      pack = std::make_shared<PackConfig>(element, std::move(list));
+    }
+    stickersRead += pack->stickers->size();
     if (pack->state != ApplicationData::HIDDEN) dm.configsPacks.push_back(std::move(pack));
   }
+  // Every pack record holds its own texts now. Where sticker records are
+  // about to be made anew (more stickers than the last configuration left
+  // records for: a first configuration), the message's copies (most of a
+  // large configuration) go back to the system rather than staying resident
+  // beside them. Read over the last configuration's records, nothing new is
+  // made, and the next parse would only fault those pages back in.
+  if (spareStickers < stickersRead) packs.ReleaseTexts();
   dm.SetNumberOfPacks(static_cast<int>(dm.configsPacks.size()));
   for (std::size_t i = 0; i < dm.configsPacks.size(); ++i)
     model.ConfigureStickerList(dm.configsPacks[i]->stickers, static_cast<int>(i));

@@ -25,7 +25,9 @@ struct ConfigBridgeFields {
 };
 
 // `data` is the message's data node (absent when the message has none).
-// Without the camera permission the message is ignored entirely.
+// Without the camera permission the message is ignored entirely. Once the
+// packs are read, the texts inside data's "packs" may read as "" (their
+// memory is handed back); everything else in the document reads as before.
 void ParseConfig(const engine::json::Node& data, bool hasCameraPermission, ConfigBridgeFields bridge);
 
 // Leaves `nState` as the data manager's next state; true when a configured

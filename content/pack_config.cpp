@@ -1,5 +1,8 @@
 #include "content/pack_config.hpp"
 
+#include <array>
+#include <string_view>
+
 #include "content/cache_id.hpp"
 #include "content/config_reading.hpp"
 #include "content/content_keys.hpp"
@@ -9,36 +12,75 @@ namespace com::kelvane::glowtide {
 
 PackConfig::PackConfig(const engine::json::Node& json) : PackConfig(json, nullptr) {}
 
-PackConfig::PackConfig(const engine::json::Node& json, std::shared_ptr<StickerConfigList> spare)
-    : stickers(spare ? std::move(spare) : std::make_shared<StickerConfigList>()) {
-  title = json["title"].AsText();
-  id = json["id"].AsText();
-  state = json["state"].AsText();
-  if (state == "collectable" && engine::prefs::GetInt(keys::Join(keys::kPackCollectedPrefix, id), 0) == 1) {
-    packHasBeenCollected = true;
-  }
-  if (auto n = json["background"]; IsGiven(n)) {
-    packImage_bg = n.AsText();
-    uniqueId = UniqueId();
-  }
-  if (auto n = json["dos_trigger_id"]; IsGiven(n)) dosTrigger = n.AsText();
-  if (auto n = json["size"]; IsGiven(n)) btnSize = n.AsText();
-  if (auto n = json["sponsor_image_url"]; IsGiven(n)) {
-    containsSponsorImage = true;
-    sponsorImage_bg = n.AsText();
-    sponsorUniqueId = SponsorUniqueId();
-  } else {
-    containsSponsorImage = false;
-  }
-  if (auto n = json["sponsor_clickthrough_url"]; IsGiven(n)) {
-    sponsorClickThroughURL = n.AsText();
-    containsSponsorURL = true;
-  } else {
-    containsSponsorURL = false;
-  }
-  sponsorTitle = IsGiven(json["sponsor_title"]) ? json["sponsor_title"].AsText() : "sponsor title";
+namespace {
 
-  const auto list = json["stickers"];
+enum Key : std::size_t {
+  kTitle,
+  kId,
+  kState,
+  kBackground,
+  kDosTriggerId,
+  kSize,
+  kSponsorImageUrl,
+  kSponsorClickthroughUrl,
+  kSponsorTitle,
+  kStickers,
+  kKeyCount
+};
+
+constexpr engine::json::KeySet kKeys(std::array<std::string_view, kKeyCount>{
+    "title",
+    "id",
+    "state",
+    "background",
+    "dos_trigger_id",
+    "size",
+    "sponsor_image_url",
+    "sponsor_clickthrough_url",
+    "sponsor_title",
+    "stickers",
+});
+
+// A text read "only when present": the given node's text, else "".
+std::string_view GivenText(const engine::json::Node& n) { return IsGiven(n) ? n.TextView() : std::string_view(); }
+
+}  // namespace
+
+PackConfig::PackConfig(const engine::json::Node& json, std::shared_ptr<StickerConfigList> spare) {
+  Assign(json, std::move(spare));
+}
+
+void PackConfig::Assign(const engine::json::Node& json, std::shared_ptr<StickerConfigList> spare) {
+  // Grows with a field added to the record: that field must be set below.
+  static_assert(sizeof(PackConfig) == 688, "a new record field must be set by Assign");
+  stickers = spare ? std::move(spare) : std::make_shared<StickerConfigList>();
+  std::array<engine::json::Node, kKeyCount> n;
+  json.Read(kKeys, n);
+  SetText(title, n[kTitle].TextView());
+  SetText(id, n[kId].TextView());
+  SetText(state, n[kState].TextView());
+  packHasBeenCollected =
+      state == "collectable" && engine::prefs::GetInt(keys::Join(keys::kPackCollectedPrefix, id), 0) == 1;
+  // What the download of the pack's images records; a new record has none.
+  packImage_bgPath.clear();
+  packImageDownloaded = false;
+  sponsorImage_bgPath.clear();
+  sponsorImageDownloaded = false;
+  mandatoryDownloadRequired = false;
+
+  SetText(packImage_bg, GivenText(n[kBackground]));
+  SetText(uniqueId, IsGiven(n[kBackground]) ? cache_id::ForURLView(packImage_bg, uniqueIdMemo_) : std::string_view());
+  SetText(dosTrigger, GivenText(n[kDosTriggerId]));
+  SetText(btnSize, GivenText(n[kSize]));
+  containsSponsorImage = IsGiven(n[kSponsorImageUrl]);
+  SetText(sponsorImage_bg, GivenText(n[kSponsorImageUrl]));
+  SetText(sponsorUniqueId,
+          containsSponsorImage ? cache_id::ForURLView(sponsorImage_bg, sponsorUniqueIdMemo_) : std::string_view());
+  containsSponsorURL = IsGiven(n[kSponsorClickthroughUrl]);
+  SetText(sponsorClickThroughURL, GivenText(n[kSponsorClickthroughUrl]));
+  SetText(sponsorTitle, IsGiven(n[kSponsorTitle]) ? n[kSponsorTitle].TextView() : std::string_view("sponsor title"));
+
+  const auto list = n[kStickers];
   StickerConfigList& out = *stickers;
   out.reserve(list.Size());
   collectableData.reserve(list.Size());
@@ -48,10 +90,14 @@ PackConfig::PackConfig(const engine::json::Node& json, std::shared_ptr<StickerCo
     // The next record's texts are on their way while this one is compared.
     if (count + 1 < out.size()) out[count + 1].PrefetchTexts();
     sticker.Assign(element);
+    if (count < collectableData.size())
+      collectableData[count].Assign(sticker.id, sticker.state);
+    else
+      collectableData.emplace_back(sticker.id, sticker.state);
     ++count;
-    collectableData.emplace_back(sticker.id, sticker.state);
   }
   out.erase(out.begin() + static_cast<std::ptrdiff_t>(count), out.end());
+  collectableData.erase(collectableData.begin() + static_cast<std::ptrdiff_t>(count), collectableData.end());
 }
 
 void PackConfig::SetPackCollected(const std::string& collectedId) {

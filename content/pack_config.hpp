@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/cache_id.hpp"
 #include "content/collectable_config.hpp"
 #include "content/sticker_config.hpp"
 #include "engine/json.hpp"
@@ -16,6 +17,11 @@ class PackConfig {
   // The same, with the stickers read over the records of `spare`, a list that
   // nothing else holds (a new one when null).
   PackConfig(const engine::json::Node& json, std::shared_ptr<StickerConfigList> spare);
+
+  // Becomes what PackConfig(json, spare) would be, keeping this record's
+  // storage (its texts and its collected flags' records). Every field added
+  // below must be set here.
+  void Assign(const engine::json::Node& json, std::shared_ptr<StickerConfigList> spare);
 
   std::string title;
   std::string state;
@@ -49,6 +55,12 @@ class PackConfig {
 
   static std::string CloudfrontIdForURL(std::string_view url);
   static std::string CalculateMD5Hash(std::string_view input);
+
+ private:
+  // Kept by Assign: read over with the same images, the record takes their
+  // cache ids without new digests.
+  cache_id::JoinedURLsMemo uniqueIdMemo_;
+  cache_id::JoinedURLsMemo sponsorUniqueIdMemo_;
 };
 
 using PackConfigRef = std::shared_ptr<PackConfig>;

@@ -1,6 +1,8 @@
 #include "engine/json.hpp"
 
 #include <simdjson.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -10,6 +12,7 @@
 #include <cstring>
 #include <limits>
 #include <type_traits>
+#include <vector>
 
 namespace engine::json {
 namespace {
@@ -96,9 +99,28 @@ bool SameKey(std::string_view a, std::string_view b) {
 
 }  // namespace
 
+namespace {
+
+// Pages of a document handed back by ReleaseTexts, made resident again in one
+// call before its parser next writes there: one fault per page otherwise
+// costs more than the parse. Forgotten with the parser.
+struct ReleasedPages {
+  const dom::document* doc = nullptr;
+  std::uintptr_t first = 0;
+  std::uintptr_t last = 0;
+};
+thread_local ReleasedPages released;
+
+void ForgetReleasedPages(const std::unique_ptr<dom::parser>& parser) {
+  if (parser && released.doc == &parser->doc) released = {};
+}
+
+}  // namespace
+
 // Where a reader keeps its parser between documents.
 struct ParserSlot {
   std::unique_ptr<dom::parser> spare;
+  ~ParserSlot() { ForgetReleasedPages(spare); }
 };
 
 struct Document::Impl {
@@ -107,6 +129,7 @@ struct Document::Impl {
   dom::element root;
   ~Impl() {
     if (home && !home->spare) home->spare = std::move(parser);
+    ForgetReleasedPages(parser);  // a parser not kept goes now
   }
 };
 
@@ -225,12 +248,32 @@ std::string Repaired(std::string_view text) {
   return out;
 }
 
+// The whole pages within [begin, end) of `doc`'s buffers go back to the
+// system and read as zeros when next touched; nothing around them changes.
+// Only for a stretch long enough to be worth it.
+void ReleasePages(const dom::document& doc, const std::uint8_t* begin, const std::uint8_t* end) {
+  constexpr std::ptrdiff_t kWorthReleasing = std::ptrdiff_t{1} << 20;
+  if (end - begin < kWorthReleasing) return;
+  static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(begin) + page - 1) & ~(page - 1);
+  const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(end) & ~(page - 1);
+  if (last <= first || ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED) != 0) return;
+  released = {&doc, first, last};
+}
+
+void RepopulateReleasedPages(const dom::parser& parser) {
+  if (released.doc != &parser.doc) return;
+  ::madvise(reinterpret_cast<void*>(released.first), released.last - released.first, MADV_POPULATE_WRITE);
+  released = {};
+}
+
 // Parses into `parser`; text that fails only for out-of-range numbers or
 // unpaired surrogates is mended and parsed again. `padded` says the bytes
 // after the text may be read (the parser's padding), so it is read in place.
 bool ParseInto(dom::parser& parser, std::string_view text, bool padded, dom::element& root) {
   // simdjson rejects nesting beyond the parser's depth limit instead of
   // recursing, so hostile input cannot exhaust the stack.
+  RepopulateReleasedPages(parser);
   const simdjson::error_code error = parser.parse(text.data(), text.size(), !padded).get(root);
   if (error == simdjson::SUCCESS) return true;
   if (!MayBeRepaired(error)) return false;
@@ -392,6 +435,60 @@ void Node::Read(const KeySet& keys, std::span<Node> out) const {
       break;
     }
   }
+}
+
+namespace {
+
+// Texts inside a container: the tape walked with simdjson's own reference
+// (one word per value, two for a number; a container skipped in one step),
+// and texts sit in the string buffer (a 4-byte length, the bytes, a NUL) in
+// the order of the tape.
+using TapeRef = simdjson::internal::tape_ref;
+using TapeType = simdjson::internal::tape_type;
+
+bool IsContainer(const TapeRef& at) {
+  return at.tape_ref_type() == TapeType::START_ARRAY || at.tape_ref_type() == TapeType::START_OBJECT;
+}
+
+// The first or the last text inside the container `at`; none when it holds
+// no text. Only one path down is followed.
+std::optional<TapeRef> TextInside(const TapeRef& at, bool last) {
+  const std::size_t end = at.after_element() - 1;  // the closing word
+  std::vector<TapeRef> children;
+  for (TapeRef i(at.doc, at.json_index + 1); i.json_index < end; i.json_index = i.after_element()) {
+    if (last) {
+      children.push_back(i);
+      continue;
+    }
+    if (i.tape_ref_type() == TapeType::STRING) return i;
+    if (IsContainer(i))
+      if (auto found = TextInside(i, false)) return found;
+  }
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    if (it->tape_ref_type() == TapeType::STRING) return *it;
+    if (IsContainer(*it))
+      if (auto found = TextInside(*it, true)) return found;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void Node::ReleaseTexts() const {
+  if (!present_) return;
+  // A DOM element is its reference into the tape and nothing else.
+  static_assert(sizeof(dom::element) == sizeof(TapeRef));
+  const auto ref = Load<TapeRef>(element_);
+  if (!IsContainer(ref)) return;
+  const std::optional<TapeRef> first = TextInside(ref, false);
+  const std::optional<TapeRef> last = TextInside(ref, true);
+  if (!first || !last) return;
+  const std::uint8_t* buffer = ref.doc->string_buf.get();
+  const std::uint8_t* begin = buffer + first->tape_value();
+  const std::uint8_t* lastText = buffer + last->tape_value();
+  std::uint32_t lastLength = 0;
+  std::memcpy(&lastLength, lastText, sizeof(lastLength));
+  ReleasePages(*ref.doc, begin, lastText + sizeof(lastLength) + lastLength + 1);
 }
 
 std::size_t Node::Size() const {

@@ -27,6 +27,18 @@ std::string Fields(const StickerConfig& s) {
   return o.str();
 }
 
+// Every field of a pack record but its stickers, in one text.
+std::string PackFields(const PackConfig& p) {
+  std::ostringstream o;
+  o << p.title << '|' << p.state << '|' << p.id << '|' << p.btnSize << '|' << p.dosTrigger << '|' << p.packImage_bg
+    << '|' << p.packImage_bgPath << '|' << p.uniqueId << '|' << p.packImageDownloaded << p.packHasBeenCollected
+    << p.mandatoryDownloadRequired << p.containsSponsorImage << p.containsSponsorURL << '|' << p.sponsorTitle << '|'
+    << p.sponsorClickThroughURL << '|' << p.sponsorImage_bg << '|' << p.sponsorImage_bgPath << '|'
+    << p.sponsorUniqueId << '|' << p.sponsorImageDownloaded;
+  for (const CollectableConfig& c : p.collectableData) o << '|' << c.id << c.state << c.status << c.isCollected;
+  return o.str();
+}
+
 const std::string kEverything = R"({"id":"full","state":"collectable","title":"A long title, longer than a short text",
   "type":"3d","dos_trigger_id":"QR-1","dos_bonus_content_id":"bonus","frame_size_x":256,"frame_size_y":128,
   "frames_count":48,"asset_size":412.5,"is_locked":true,"frame_rate":12,"scale_default":2,"scale_max":3,
@@ -93,6 +105,42 @@ TEST_F(ReconfigurationTest, APackReadOverASpareListKeepsThatListAndEqualsAFreshP
   }
 }
 
+// A pack record read over with another pack (after downloads and a collection
+// changed it) is what a new record of that pack is, down to its collected flags.
+TEST_F(ReconfigurationTest, APackReadOverAnOldRecordEqualsAFreshOne) {
+  engine::prefs::SetInt("collectedfull", 1);
+  engine::prefs::SetInt("collectedpack", 1);
+  engine::prefs::SetInt("kept", 2);
+  const std::vector<std::string> texts = {
+      R"({"id":"full","title":"A pack with a title long enough to be kept apart","state":"collectable","size":"double",
+        "dos_trigger_id":"QR-9","background":"//cdn/0a1b2c3d-4e5f-6a7b-8c9d-0e1f2a3b4c5d/background.png",
+        "sponsor_image_url":"//cdn/ffffffff-eeee-dddd-cccc-bbbbbbbbbbbb/sponsor.png",
+        "sponsor_clickthrough_url":"https://sponsor.example.com/","sponsor_title":"Sponsor",
+        "stickers":[{"id":"kept","state":"collectable"},{"id":"new_one"},{"state":"no id"}]})",
+      R"({"id":"pack","state":"collectable","background":"//cdn/99999999-8888-7777-6666-555555555555/b.png",
+        "sponsor_image_url":null,"stickers":[{"id":"kept"}]})",
+      R"({"id":"bare"})",
+      R"({"id":"full","background":7,"sponsor_title":null,"size":null,"stickers":"not a list"})",
+      R"(["not", "an", "object"])",
+  };
+  for (const std::string& before : texts) {
+    for (const std::string& after : texts) {
+      PackConfig reused(Parse(before).Root());
+      reused.packImage_bgPath = reused.sponsorImage_bgPath = "a cached file's path, long enough to be kept apart";
+      reused.packImageDownloaded = reused.sponsorImageDownloaded = reused.mandatoryDownloadRequired = true;
+      reused.SetPackCollected("someone");
+      for (CollectableConfig& c : reused.collectableData) c.SetCollected("");
+      reused.Assign(Parse(after).Root(), nullptr);
+      const PackConfig fresh(Parse(after).Root());
+      EXPECT_EQ(PackFields(reused), PackFields(fresh)) << before << " then " << after;
+      ASSERT_EQ(reused.stickers->size(), fresh.stickers->size());
+      for (std::size_t i = 0; i < fresh.stickers->size(); ++i)
+        EXPECT_EQ(Fields((*reused.stickers)[i]), Fields((*fresh.stickers)[i]));
+    }
+  }
+  EXPECT_EQ(engine::prefs::GetInt("new_one", 5), 0);  // a sticker's first configuration stores its flag
+}
+
 std::string Sticker(const std::string& id, const std::string& extra = "") {
   return R"({"id":")" + id + R"(","state":"unlocked","title":"Title of )" + id +
          R"(","asset_thumbnail":"//cdn/)" + id + id + id + id +
@@ -114,7 +162,7 @@ std::string Packs(const std::vector<std::vector<std::string>>& packs) {
 std::string Model(const DataManager& dm, const ApplicationData& model) {
   std::ostringstream o;
   for (const auto& pack : dm.configsPacks) {
-    o << "pack " << pack->id << ' ' << pack->mandatoryDownloadRequired << '\n';
+    o << "pack " << PackFields(*pack) << '\n';
     for (const StickerConfig& s : *pack->stickers) o << ' ' << Fields(s) << '\n';
     for (const CollectableConfig& c : pack->collectableData) o << ' ' << c.id << c.status << c.isCollected << '\n';
   }
@@ -154,6 +202,29 @@ TEST_F(ReconfigurationTest, AReconfigurationGivesWhatAFirstConfigurationGives) {
   }
 }
 
+// A configuration large enough that the message's copies of its pack texts
+// are handed back once the packs are read: what follows the packs is still
+// read, and the sticker records hold every text in full.
+TEST_F(ReconfigurationTest, ALargeConfigurationReadsWhatFollowsItsPacksAndKeepsEveryText) {
+  constexpr int kStickers = 5000;  // more than a megabyte of texts
+  std::vector<std::string> stickers;
+  for (int i = 0; i < kStickers; ++i) stickers.push_back(Sticker("s" + std::to_string(i)));
+  std::string wanted = Packs({stickers});
+  wanted.pop_back();
+  wanted += R"(,"hth":{"is_live":true,"user_levels":[{"name":"Rookie","required_xp":0}]}})";
+  Configure(wanted);
+  const std::string first = Model(*dm, *model);
+  ASSERT_EQ(dm->configUserLevels.size(), 1u);
+  EXPECT_EQ(dm->configUserLevels[0].name, "Rookie");
+  EXPECT_TRUE(isHTHLive);
+  ASSERT_EQ(model->stickersToBeDownloaded[0]->size(), static_cast<std::size_t>(kStickers));
+  const BundleMeta& last = *model->stickersToBeDownloaded[0]->back();
+  EXPECT_EQ(last.title, "Title of s4999");
+  EXPECT_EQ(last.spriteSheetDownloadURL, "//cdn/s4999/sheet.png");
+  Configure(wanted);
+  EXPECT_EQ(Model(*dm, *model), first);
+}
+
 // A released record is filled again by comparing: whatever was changed on it
 // after its configuration (by a download, an unlock, ...) must not survive.
 TEST_F(ReconfigurationTest, ARecordChangedAfterItsConfigurationIsReadOverToAFreshOne) {
@@ -184,6 +255,7 @@ TEST_F(ReconfigurationTest, RecordsSomeoneStillHoldsAreLeftAsTheyWere) {
   const BundleMetaRef heldRecord = (*model->stickersToBeDownloaded[0])[0];
   const BundleMetaListRef heldList = model->stickersToBeDownloaded[0];
   const std::string packBefore = Fields((*heldPack->stickers)[0]);
+  const std::string packFieldsBefore = PackFields(*heldPack);
   const std::string recordBefore = app_data_file::BundleMetaJson(*heldRecord);
 
   Configure(Packs({{Sticker("z9", R"(,"type":"3d","is_locked":true)")}}));
@@ -191,6 +263,7 @@ TEST_F(ReconfigurationTest, RecordsSomeoneStillHoldsAreLeftAsTheyWere) {
   EXPECT_NE(dm->configsPacks[0]->stickers, heldPack->stickers);
   EXPECT_EQ(heldPack->stickers->size(), 2u);
   EXPECT_EQ(Fields((*heldPack->stickers)[0]), packBefore);
+  EXPECT_EQ(PackFields(*heldPack), packFieldsBefore);
   EXPECT_EQ(app_data_file::BundleMetaJson(*heldRecord), recordBefore);
   EXPECT_EQ(heldList->size(), 2u);
   EXPECT_EQ((*model->stickersToBeDownloaded[0])[0]->id, "z9");

@@ -136,6 +136,41 @@ TEST(Json, AReaderKeepsOneParserAndLendsAnotherWhileADocumentIsHeld) {
   EXPECT_EQ(reader.Parse(R"([7])")->Root().ToJsonText(), "[7]");
 }
 
+// A large message whose middle part has been read: releasing that part's
+// texts leaves every text around it readable, and the reader's next parse
+// of the same text reads the whole of it again.
+TEST(Json, ReleasingTheTextsOfOnePartLeavesTheRestAndTheNextParseWhole) {
+  std::string text = R"({"before":"kept before","numbers":[1,2.5],"middle":[)";
+  constexpr int kItems = 20000;  // about 2 MB of texts
+  for (int i = 0; i < kItems; ++i) {
+    if (i) text += ',';
+    text += R"({"name":"item )" + std::to_string(i) + R"( with a text long enough to fill pages","n":)" +
+            std::to_string(i) + R"(,"inner":[7,"x"]})";
+  }
+  text += R"(],"after":{"title":"kept after","list":["a","b"]},"tail":"the last text"})";
+  engine::json::Reader reader;
+  for (int pass = 0; pass < 2; ++pass) {
+    std::optional<Document> doc = reader.Parse(text);
+    ASSERT_TRUE(doc);
+    const Node root = doc->Root();
+    const Node middle = root["middle"];
+    ASSERT_EQ(middle.Size(), static_cast<std::size_t>(kItems));
+    std::size_t i = 0;
+    for (const Node& item : middle.Elements()) {
+      ASSERT_EQ(item["name"].AsText(), "item " + std::to_string(i) + " with a text long enough to fill pages");
+      ASSERT_EQ(item["n"].AsInt(), static_cast<int>(i));
+      ++i;
+    }
+    middle.ReleaseTexts();
+    root["before"].ReleaseTexts();  // not an array or object: nothing
+    EXPECT_EQ(root["before"].AsText(), "kept before");
+    EXPECT_EQ(root["numbers"].ToJsonText(), "[1,2.5]");
+    EXPECT_EQ(root["after"].ToJsonText(), R"({"title":"kept after","list":["a","b"]})");
+    EXPECT_EQ(root["tail"].AsText(), "the last text");
+    EXPECT_EQ(middle.Size(), static_cast<std::size_t>(kItems));
+  }
+}
+
 TEST(Json, FlagsAreOnlyJsonBooleans) {
   Document doc = MustParse(R"({"t":true,"f":false,"s":"true","n":1})");
   EXPECT_TRUE(doc.Root()["t"].AsBool());

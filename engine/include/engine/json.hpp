@@ -143,6 +143,11 @@ class Node {
   // the set), all found in one pass over the members instead of one scan of
   // them per key.
   void Read(const KeySet& keys, std::span<Node> out) const;
+  // Says the texts inside this array or object (keys included) are not read
+  // again: most of the memory they take in the document goes back to the
+  // system at once, and they may read as "" afterwards. Everything outside
+  // the node reads as before. Nothing for any other node.
+  void ReleaseTexts() const;
   // Number of elements of an array or members of an object; 0 otherwise.
   std::size_t Size() const;
 
