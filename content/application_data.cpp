@@ -69,10 +69,14 @@ ApplicationData& ApplicationData::Shared() {
 
 void ApplicationData::OnEnable() {
   if (forceReset) Reset();
+  AddCaptureOptions(captureOptions);
+}
+
+void ApplicationData::AddCaptureOptions(BundleMetaList& list) {
   for (std::string_view key : {copy_keys::CAMERA_CAROUSEL_IMAGE, copy_keys::CAMERA_CAROUSEL_VIDEO}) {
     auto option = std::make_shared<BundleMeta>();
     if (const std::string* title = ApplicationCopy::Copy().Find(key)) option->title = *title;
-    captureOptions.push_back(std::move(option));
+    list.push_back(std::move(option));
   }
 }
 

@@ -77,6 +77,8 @@ class ApplicationData {
   void AddBundleMetaToListStart(const BundleMetaRef& meta);
   void AppendBundleMetaToList(const BundleMetaRef& meta, bool end);
   static void AddMetaToList(const BundleMetaRef& meta, BundleMetaList& list, bool end);
+  // The two capture options (photo, video) titled by their copy texts, added to `list`.
+  static void AddCaptureOptions(BundleMetaList& list);
   std::string GetJSON();
 
   // Per-pack list of pack `p`; null when there is no such pack.

@@ -33,11 +33,7 @@ std::string Quoted(const std::string& text) { return nlohmann::json(text).dump()
 
 void ApplicationDataTest::OnEnable() {
   if (forceReset) Reset();
-  for (std::string_view key : {copy_keys::CAMERA_CAROUSEL_IMAGE, copy_keys::CAMERA_CAROUSEL_VIDEO}) {
-    auto option = std::make_shared<BundleMeta>();
-    if (const std::string* title = ApplicationCopy::Copy().Find(key)) option->title = *title;
-    captureOptions.push_back(std::move(option));
-  }
+  ApplicationData::AddCaptureOptions(captureOptions);
 }
 
 void ApplicationDataTest::Reset() {
