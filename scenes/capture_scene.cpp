@@ -27,6 +27,7 @@
 #include "framework/ui/scale_animator.hpp"
 #include "framework/ui/ui_fade_animator.hpp"
 #include "scenes/scene_parts.hpp"
+#include "scenes/ui_building.hpp"
 #include "screens/sponsor_logos.hpp"
 
 namespace com::kelvane::glowtide {
@@ -35,6 +36,7 @@ namespace {
 using engine::GameObject;
 using engine::Vec2;
 using engine::World;
+using ui_building::Stretched;
 namespace names = capture_names;
 namespace ui = engine::ui;
 
@@ -48,12 +50,6 @@ GameObject* Rect(std::string_view name, GameObject* parent, Vec2 size, Vec2 anch
   rect.anchorMax = anchor;
   rect.sizeDelta = size;
   rect.SetAnchoredPosition(at);
-  return go;
-}
-
-GameObject* Stretched(std::string_view name, GameObject* parent) {
-  GameObject* go = World::Create(std::string(name), parent);
-  ui::RectTransform::Ensure(*go).Stretch();
   return go;
 }
 

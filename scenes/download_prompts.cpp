@@ -12,6 +12,7 @@
 #include "framework/copy/application_copy.hpp"
 #include "framework/copy/copy_keys.hpp"
 #include "framework/ui/button_animator.hpp"
+#include "scenes/ui_building.hpp"
 
 namespace com::kelvane::glowtide {
 
@@ -21,6 +22,8 @@ namespace names = com::quenbury::glowtide::prompt_names;
 using engine::GameObject;
 using engine::Vec2;
 using engine::World;
+using ui_building::Box;
+using ui_building::Stretched;
 
 std::string Named(std::string_view prefix, std::string_view part) { return std::string(prefix) + std::string(part); }
 
@@ -29,29 +32,15 @@ std::string Copy(std::string_view key) {
   return text != nullptr ? *text : std::string();
 }
 
-GameObject* Box(std::string name, GameObject* parent, Vec2 position, Vec2 size) {
-  GameObject* go = World::Create(std::move(name), parent);
-  auto& rect = engine::ui::RectTransform::Ensure(*go);
-  rect.sizeDelta = size;
-  rect.SetAnchoredPosition(position);
-  return go;
-}
-
-GameObject* FullScreen(std::string name, GameObject* parent) {
-  GameObject* go = World::Create(std::move(name), parent);
-  engine::ui::RectTransform::Ensure(*go).Stretch();
-  return go;
-}
-
 // A panel with a background that takes the touches meant for what lies behind it.
 GameObject* Panel(std::string name, GameObject* parent) {
-  GameObject* go = FullScreen(std::move(name), parent);
+  GameObject* go = Stretched(name, parent);
   go->AddComponent<engine::ui::Image>()->color = engine::Color{0.0f, 0.0f, 0.0f, 0.6f};
   return go;
 }
 
 engine::ui::Text* Label(std::string name, GameObject* parent, Vec2 position, std::string text) {
-  auto* label = Box(std::move(name), parent, position, Vec2(800, 200))->AddComponent<engine::ui::Text>();
+  auto* label = Box(name, parent, position, Vec2(800, 200))->AddComponent<engine::ui::Text>();
   label->text = std::move(text);
   label->raycastTarget = false;
   return label;
@@ -61,7 +50,7 @@ engine::ui::Text* Label(std::string name, GameObject* parent, Vec2 position, std
 template <typename Prompt, typename Action>
 GameObject* ActionButton(std::string name, GameObject* parent, Vec2 position, std::string caption, Prompt* prompt,
                          Action action) {
-  GameObject* go = Box(std::move(name), parent, position, Vec2(400, 140));
+  GameObject* go = Box(name, parent, position, Vec2(400, 140));
   go->AddComponent<engine::ui::Image>();
   go->AddComponent<engine::ui::Button>();
   auto* feedback = go->AddComponent<com::kelvane::animation::ButtonAnimator>();
@@ -75,8 +64,8 @@ GameObject* ActionButton(std::string name, GameObject* parent, Vec2 position, st
 template <typename Prompt>
 Prompt* BuildPrompt(GameObject* canvas, std::string_view groupName, std::string_view promptName,
                     std::string_view prefix, std::string question) {
-  GameObject* group = FullScreen(std::string(groupName), canvas);
-  GameObject* root = FullScreen(std::string(promptName), group);
+  GameObject* group = Stretched(std::string(groupName), canvas);
+  GameObject* root = Stretched(std::string(promptName), group);
   auto* prompt = root->AddComponent<Prompt>();
 
   GameObject* ask = Panel(Named(prefix, names::kQuestionPanel), root);

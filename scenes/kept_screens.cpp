@@ -20,6 +20,7 @@
 #include "scenes/notification_popups.hpp"
 #include "scenes/scene_names.hpp"
 #include "scenes/scene_parts.hpp"
+#include "scenes/ui_building.hpp"
 #include "screens/pack_button_scrollable_list.hpp"
 
 namespace com::kelvane::glowtide {
@@ -28,18 +29,13 @@ namespace {
 using engine::GameObject;
 using engine::Vec2;
 using engine::World;
+using ui_building::Stretched;
 namespace names = scene_names;
 
 const Vec2 kStickerButtonSize(240.0f, 240.0f);
 const Vec2 kTileSize(320.0f, 320.0f);
 // One tile per clue-hunt tile record, in the records' order: default, live, medal.
 constexpr std::array<std::string_view, 3> kHthTileNames = {"HTHButtonDefault", "HTHButtonLive", "HTHButtonMedal"};
-
-GameObject* Stretched(std::string_view name, GameObject* parent) {
-  GameObject* go = World::Create(std::string(name), parent);
-  engine::ui::RectTransform::Ensure(*go).Stretch();
-  return go;
-}
 
 GameObject* Sized(std::string_view name, GameObject* parent, Vec2 size) {
   GameObject* go = World::Create(std::string(name), parent);

@@ -18,6 +18,7 @@
 #include "framework/ui/ui_fade_animator.hpp"
 #include "scenes/scene_names.hpp"
 #include "scenes/scene_parts.hpp"
+#include "scenes/ui_building.hpp"
 
 namespace com::kelvane::glowtide {
 
@@ -25,16 +26,11 @@ namespace {
 using engine::GameObject;
 using engine::Vec2;
 using engine::World;
+using ui_building::Stretched;
 namespace ui = engine::ui;
 namespace names = scene_names;
 
 const Vec2 kButtonSize(600.0f, 160.0f);
-
-GameObject* Stretched(std::string_view name, GameObject* parent) {
-  GameObject* go = World::Create(std::string(name), parent);
-  ui::RectTransform::Ensure(*go).Stretch();
-  return go;
-}
 
 void AddText(std::string_view name, std::string_view copyKey, GameObject* parent, float y) {
   GameObject* go = World::Create(std::string(name), parent);

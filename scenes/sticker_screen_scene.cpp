@@ -17,6 +17,7 @@
 #include "framework/ui/ui_fade_animator.hpp"
 #include "scenes/scene_parts.hpp"
 #include "scenes/sticker_screen_names.hpp"
+#include "scenes/ui_building.hpp"
 #include "screens/sticker_unlock_ui.hpp"
 #include "screens/stickers_carousel.hpp"
 #include "screens/stickers_ui.hpp"
@@ -31,6 +32,7 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::World;
 using engine::ui::RectTransform;
+using ui_building::Stretched;
 namespace names = sticker_screen_names;
 namespace prompt_names = com::quenbury::glowtide::prompt_names;
 
@@ -42,12 +44,6 @@ const Vec2 kButtonSize(360.0f, 140.0f);
 const Vec2 kPopupSize(900.0f, 900.0f);
 // Drawn but see-through: it only takes the touches.
 constexpr engine::Color kClear{0.0f, 0.0f, 0.0f, 0.0f};
-
-GameObject* Stretched(std::string_view name, GameObject* parent) {
-  GameObject* go = World::Create(std::string(name), parent);
-  RectTransform::Ensure(*go).Stretch();
-  return go;
-}
 
 // A strip across the bottom of its parent, `height` high, its lower edge `bottom` above the parent's.
 RectTransform& BottomStrip(GameObject& go, float height, float bottom) {
