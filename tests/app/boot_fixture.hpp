@@ -74,6 +74,16 @@ class BootFixture : public ::testing::Test {
     return actions;
   }
   std::string Answers() const { return answers.str(); }
+  // How many times the host received exactly this line.
+  int Sent(const std::string& line) const {
+    int n = 0;
+    std::istringstream lines(out.str());
+    for (std::string l; std::getline(lines, l);) n += l == line;
+    return n;
+  }
+  static std::string Track(const std::string& page, const std::string& contentName) {
+    return R"({"action":"track","data":[")" + page + R"(","{\"contentName\":\")" + contentName + R"(\"}"]})";
+  }
 
   glowtide::testing::ScratchDir scratch;
   std::shared_ptr<engine::CaptureSink> sink = std::make_shared<engine::CaptureSink>();

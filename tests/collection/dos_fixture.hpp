@@ -77,15 +77,6 @@ class DosFixture : public app_test::BootFixture {
   static int Stored(std::string_view key) { return engine::prefs::GetInt(key, -1); }
   static void Collect(const std::string& id) { gt::ApplicationData::Shared().UnlockCollectableSticker(id); }
 
-  int Sent(const std::string& line) const {
-    int n = 0;
-    std::istringstream lines(out.str());
-    for (std::string l; std::getline(lines, l);) n += l == line;
-    return n;
-  }
-  static std::string Track(const std::string& page, const std::string& contentName) {
-    return R"({"action":"track","data":[")" + page + R"(","{\"contentName\":\")" + contentName + R"(\"}"]})";
-  }
   bool Logged(const std::string& part) const { return sink->Contains(part); }
 
   template <typename Popup>

@@ -153,15 +153,6 @@ class HuntFixture : public app_test::BootFixture {
     auto* text = go != nullptr ? go->GetComponent<engine::ui::Text>() : nullptr;
     return text != nullptr ? text->text : "<none>";
   }
-  int Sent(const std::string& line) const {
-    int n = 0;
-    std::istringstream lines(out.str());
-    for (std::string l; std::getline(lines, l);) n += l == line;
-    return n;
-  }
-  static std::string Track(const std::string& page, const std::string& contentName) {
-    return R"({"action":"track","data":[")" + page + R"(","{\"contentName\":\")" + contentName + R"(\"}"]})";
-  }
 
  protected:
   glowtide::testing::ScratchDir content;
