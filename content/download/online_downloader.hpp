@@ -167,8 +167,9 @@ class OnlineDownloader : public KelvaneKit::Singleton<OnlineDownloader> {
   // The next wanted file of the phase after file i of sticker k (sticker and
   // file index), its stickers' records written (queued) when they are not
   // yet; a sticker index past the queue at the phase's end.
-  std::pair<std::size_t, std::size_t> NextFile(const Phase& phase, const std::array<std::string, 2>& dataType, std::size_t k, std::size_t i,
-                       std::vector<std::array<QueuedFile, 2>>& queued);
+  std::pair<std::size_t, std::size_t> NextFile(const Phase& phase, const std::array<std::string, 2>& dataType,
+                                               std::size_t k, std::size_t i,
+                                               std::vector<std::array<QueuedFile, 2>>& queued);
   // Makes the file's handler and attaches it (once); the sound's analytics
   // event goes with it, as the request is about to be made.
   void PrepareFile(const BundleMeta& meta, std::string_view assetType, QueuedFile& file);

@@ -213,7 +213,8 @@ engine::Routine OnlineDownloader::RunPhase(bool packs, std::array<std::string, 2
         // committed by the save below, before this transfer can end. In the
         // asset phase a sticker's last file is not followed so: the sticker
         // is stored as cached before anything else is asked for.
-        if (const auto [nk, ni] = NextFile(phase, dataType, k, i, queued); nk < queued.size() && (!assets || nk == k)) {
+        const auto [nk, ni] = NextFile(phase, dataType, k, i, queued);
+        if (nk < queued.size() && (!assets || nk == k)) {
           QueuedFile& next = queued[nk][ni];
           if (next.Fetchable() && !next.request->IsSent()) {
             PrepareFile(*phase.stickers[nk], dataType[ni], next);

@@ -161,15 +161,19 @@ void Client::StartAfter(const RequestPtr& request, const Request& previous, std:
 }
 
 bool Client::ReleaseWaiting() {
-  bool released = false;
-  // Started in order, so a chain of waiting requests goes out one by one.
+  // Taken out first, so a check that sends or cancels requests finds the list whole.
+  // A request waiting after one released now still waits: that one's transfer has just begun.
+  std::vector<RequestPtr> ready;
   for (std::size_t i = 0; i < waiting_.size();) {
     if (!TransferOver(waiting_[i]->transfer_->after)) {
       ++i;
       continue;
     }
-    RequestPtr p = std::move(waiting_[i]);
+    ready.push_back(std::move(waiting_[i]));
     waiting_.erase(waiting_.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  bool released = false;
+  for (RequestPtr& p : ready) {
     Transfer& t = *p->transfer_;
     bool wanted = true;
     try {

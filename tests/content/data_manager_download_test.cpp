@@ -86,7 +86,8 @@ TEST_F(DataManagerDownloadTest, SizeAboveTheThresholdWarnsStrictly) {
     OpenStickerPrompt();
     EXPECT_EQ(dm->AllowedDownloadSizeInKB, 20000);
     Press("StickersDownloadButton");
-    ASSERT_TRUE(RunUntil([&] { return Active("StickersLargeSizeWarning") || Active("StickersProgress") || instructionsReached(); }));
+    ASSERT_TRUE(RunUntil(
+        [&] { return Active("StickersLargeSizeWarning") || Active("StickersProgress") || instructionsReached(); }));
     EXPECT_EQ(Active("StickersLargeSizeWarning"), c.warning.has_value());
     if (c.warning) {
       // Nothing is fetched while the warning waits for an answer.
