@@ -27,7 +27,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kWriteBufferBytes = 64 * 1024;
+// A file being written is buffered whole up to this size, so a typical
+// sticker file reaches the file system in one write at its close, not in two
+// calls per received chunk.
+constexpr std::size_t kWriteBufferBytes = 256 * 1024;
+// Read and copied in pieces of this size when a body first differs from the cached file.
+constexpr std::size_t kCopyBytes = 64 * 1024;
 
 std::string ErrnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
 
@@ -136,6 +141,27 @@ class Remover {
   std::thread thread_;
 };
 
+// Write buffers, reused: stdio takes a buffer size only together with the
+// buffer itself, and a fresh buffer this large per file would be mapped and
+// faulted in anew each time. Handlers run on the main thread.
+std::vector<std::unique_ptr<char[]>>& SpareWriteBuffers() {
+  static std::vector<std::unique_ptr<char[]>> spare;
+  return spare;
+}
+
+std::unique_ptr<char[]> TakeWriteBuffer() {
+  auto& spare = SpareWriteBuffers();
+  if (spare.empty()) return std::make_unique_for_overwrite<char[]>(kWriteBufferBytes);
+  auto buffer = std::move(spare.back());
+  spare.pop_back();
+  return buffer;
+}
+
+void GiveBackWriteBuffer(std::unique_ptr<char[]> buffer) {
+  constexpr std::size_t kSpareBuffers = 2;
+  if (buffer && SpareWriteBuffers().size() < kSpareBuffers) SpareWriteBuffers().push_back(std::move(buffer));
+}
+
 bool IsRunning(pid_t pid) { return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM; }
 
 }  // namespace
@@ -226,7 +252,6 @@ bool AssetDownloadHandler::OpenExisting() {
     std::fclose(file);
     return false;
   }
-  std::setvbuf(file, nullptr, _IOFBF, kWriteBufferBytes);
   existing_ = file;
   existingSize_ = static_cast<std::uint64_t>(info.st_size);
   return true;
@@ -252,8 +277,8 @@ bool AssetDownloadHandler::OpenTemp() {
     tempPath_.clear();
     return Fail("File at path: '" + SavePath + "' cannot be opened. Exception: " + why);
   }
-  // Chunks are small; a larger buffer writes a typical file in one or two calls.
-  std::setvbuf(fileStream, nullptr, _IOFBF, kWriteBufferBytes);
+  writeBuffer_ = TakeWriteBuffer();
+  std::setvbuf(fileStream, writeBuffer_.get(), _IOFBF, kWriteBufferBytes);
   return true;
 }
 
@@ -271,7 +296,7 @@ bool AssetDownloadHandler::Diverge() {
   replacing_ = true;
   const bool opened = OpenTemp();
   bool copied = opened && std::fseek(existing, 0, SEEK_SET) == 0;
-  readBack_.resize(kWriteBufferBytes);
+  readBack_.resize(kCopyBytes);
   errno = 0;
   for (std::uint64_t left = written_; copied && left > 0;) {
     const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(left, readBack_.size()));
@@ -308,6 +333,7 @@ void AssetDownloadHandler::CompleteContent() {
   if (fileStream == nullptr) return;
   const bool closed = std::fclose(fileStream) == 0;
   fileStream = nullptr;
+  GiveBackWriteBuffer(std::move(writeBuffer_));
   if (!closed) Fail("Cannot write to file at path: '" + SavePath + "'. Exception: " + ErrnoText(errno));
 }
 
@@ -376,6 +402,7 @@ void AssetDownloadHandler::Discard() {
   if (fileStream != nullptr) {
     std::fclose(fileStream);
     fileStream = nullptr;
+    GiveBackWriteBuffer(std::move(writeBuffer_));
   }
   if (!tempPath_.empty()) {
     std::error_code ec;

@@ -93,6 +93,7 @@ class AssetDownloadHandler : public engine::http::StreamHandler,
   bool FinishedWith2xx() const;
 
   std::FILE* fileStream = nullptr;
+  std::unique_ptr<char[]> writeBuffer_;  // fileStream's buffer while it is open
   std::string tempPath_;
   // The file already at SavePath while the body still equals its start.
   std::FILE* existing_ = nullptr;

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "content/bundle_meta.hpp"
@@ -163,6 +164,19 @@ class OnlineDownloader : public KelvaneKit::Singleton<OnlineDownloader> {
   // before the first of them is asked for.
   void QueueFiles(const Phase& phase, const std::array<std::string, 2>& dataType, std::size_t first,
                   std::vector<std::array<QueuedFile, 2>>& queued);
+  // The next wanted file of the phase after file i of sticker k (sticker and
+  // file index), its stickers' records written (queued) when they are not
+  // yet; a sticker index past the queue at the phase's end.
+  std::pair<std::size_t, std::size_t> NextFile(const Phase& phase, const std::array<std::string, 2>& dataType,
+                                               std::size_t k, std::size_t i,
+                                               std::vector<std::array<QueuedFile, 2>>& queued);
+  // Makes the file's handler and attaches it (once); the sound's analytics
+  // event goes with it, as the request is about to be made.
+  void PrepareFile(const BundleMeta& meta, std::string_view assetType, QueuedFile& file);
+  // FetchFile for a request whose handler is attached; one already sent (after
+  // the file before it) is only waited for.
+  engine::Routine AwaitFile(engine::http::RequestPtr request, std::shared_ptr<AssetDownloadHandler> handler,
+                            std::string flagKey, bool& stored);
   // SavePathForAssetMeta without its analytics event, which goes with the request itself.
   std::string WriteAssetRecords(BundleMeta& meta, std::string_view assetType);
   static void TrackStickerDownloaded(const BundleMeta& meta);

@@ -21,11 +21,23 @@ struct OnlineDownloader::Phase {
   ApplicationData::PerPackLists configuration;  // the model's lists: new lists mean a new configuration
 };
 
-// A file of a phase, its records written, waiting for its turn.
+// A file of a phase, its records written, waiting for its turn. One sent
+// ahead of its turn (after the file before it) and left behind by a phase
+// that ended is cancelled.
 struct OnlineDownloader::QueuedFile {
   engine::http::RequestPtr request;
+  std::shared_ptr<AssetDownloadHandler> handler;
   std::string savePath;
   bool wanted = false;
+
+  QueuedFile() = default;
+  QueuedFile(QueuedFile&&) = default;
+  QueuedFile& operator=(QueuedFile&&) = delete;
+  ~QueuedFile() {
+    if (request && request->IsSent() && !request->IsDone()) request->Cancel();
+  }
+  // Both the request and a save path: something that can be fetched.
+  bool Fetchable() const { return request && !savePath.empty(); }
 };
 
 // Keeps the chunk listener attached while a phase runs; safe when the downloader is gone first.
@@ -82,26 +94,43 @@ bool ShouldFetch(const BundleMeta& meta, std::string_view type) {
   return true;
 }
 
+std::shared_ptr<AssetDownloadHandler> AttachedHandler(engine::http::Request& request, std::string savePath,
+                                                      std::string assetId) {
+  auto handler = std::make_shared<AssetDownloadHandler>();
+  handler->SavePath = std::move(savePath);
+  handler->AssetID = std::move(assetId);
+  handler->AttachTo(request);
+  return handler;
+}
+
 }  // namespace
 
 engine::Routine OnlineDownloader::FetchFile(engine::http::RequestPtr request, std::string savePath, std::string assetId,
                                             std::string flagKey, bool& stored) {
-  stored = false;
-  PendingFile pending(request, std::move(flagKey));
   if (!request || savePath.empty()) {
+    stored = false;
+    PendingFile pending(request, std::move(flagKey));
     engine::log::Error("=>OnlineDownloader::FetchFile, nothing to fetch for asset[" + assetId + "]");
     pending.Settle(false);
     co_return;
   }
-  auto handler = std::make_shared<AssetDownloadHandler>();
-  handler->SavePath = std::move(savePath);
-  handler->AssetID = std::move(assetId);
+  auto handler = AttachedHandler(*request, std::move(savePath), std::move(assetId));
   downloadHandler = handler;
-  handler->AttachTo(*request);
+  co_await AwaitFile(std::move(request), std::move(handler), std::move(flagKey), stored);
+}
+
+engine::Routine OnlineDownloader::AwaitFile(engine::http::RequestPtr request,
+                                            std::shared_ptr<AssetDownloadHandler> handler, std::string flagKey,
+                                            bool& stored) {
+  stored = false;
+  PendingFile pending(request, std::move(flagKey));
   // The records describing this file (written with those of the files queued
-  // beside it) are stored, in one commit, before it is asked for.
+  // beside it) are stored, in one commit, before it is asked for. One already
+  // on its way had them stored before the transfer it was sent after ended;
+  // this save then commits what changed since (the last sticker's cached
+  // record) while it is in flight.
   engine::prefs::Save();
-  request->Send();
+  if (!request->IsSent()) request->Send();
   // A named awaiter: g++ 12 destroys a temporary awaiter's captures twice.
   engine::WaitUntil finished([request] { return request->IsDone(); });
   co_await finished;
@@ -131,7 +160,9 @@ engine::Routine OnlineDownloader::RunPhase(bool packs, std::array<std::string, 2
     IsDownloadingThumbnails = true;
   }
 
-  Phase phase;
+  // Shared with the check that a file sent ahead makes before it goes out.
+  const auto shared = std::make_shared<Phase>();
+  Phase& phase = *shared;
   phase.packs = packs;
   const ApplicationData& model = downloader_model::Model();
   phase.configuration = model.stickersToBeDownloaded;
@@ -161,21 +192,43 @@ engine::Routine OnlineDownloader::RunPhase(bool packs, std::array<std::string, 2
       fetchedStickers_.erase(meta->id);
     }
     if (k == queued.size()) QueueFiles(phase, dataType, k, queued);
-    std::array<QueuedFile, 2>& files = queued[k];
     bool ended = false;
     for (std::size_t i = 0; i < dataType.size(); ++i) {
-      if (!files[i].wanted) continue;
+      if (!queued[k][i].wanted) continue;
       if (!IsCurrent(phase)) {
         ended = true;
         break;
       }
-      if (dataType[i] == SOUND) TrackStickerDownloaded(*meta);
-      const std::string savePath = std::move(files[i].savePath);
+      QueuedFile& file = queued[k][i];
+      const std::string savePath = file.savePath;
       bool stored = false;
-      // Also commits what changed since the last request: the previous
-      // sticker's cached record, so a finished sticker is never lost to a kill.
-      co_await FetchFile(std::move(files[i].request), savePath, meta->uniqueId, records::Downloaded(meta->id),
-                         stored);
+      if (!file.Fetchable()) {
+        if (dataType[i] == SOUND) TrackStickerDownloaded(*meta);
+        co_await FetchFile(std::move(file.request), savePath, meta->uniqueId, records::Downloaded(meta->id), stored);
+      } else {
+        PrepareFile(*meta, dataType[i], file);
+        // The next file goes out the moment this one's transfer ends, while
+        // this one is still being settled (renamed into place, its records
+        // committed): its own records are all written by now and are
+        // committed by the save below, before this transfer can end. In the
+        // asset phase a sticker's last file is not followed so: the sticker
+        // is stored as cached before anything else is asked for.
+        const auto [nk, ni] = NextFile(phase, dataType, k, i, queued);
+        if (nk < queued.size() && (!assets || nk == k)) {
+          QueuedFile& next = queued[nk][ni];
+          if (next.Fetchable() && !next.request->IsSent()) {
+            PrepareFile(*phase.stickers[nk], dataType[ni], next);
+            // Not asked for once the phase's pack or configuration changed.
+            next.request->SendAfter(*file.request, [self = engine::Weak<OnlineDownloader>(this), shared] {
+              const OnlineDownloader* d = self.get();
+              return d != nullptr && d->IsCurrent(*shared);
+            });
+          }
+        }
+        // Also commits what changed since the last request: the previous
+        // sticker's cached record, so a finished sticker is never lost to a kill.
+        co_await AwaitFile(std::move(file.request), file.handler, records::Downloaded(meta->id), stored);
+      }
       if (!stored) {
         failedStickers_.insert(meta->id);
         continue;
@@ -200,6 +253,8 @@ engine::Routine OnlineDownloader::RunPhase(bool packs, std::array<std::string, 2
     if (assets && !ended && fetchedStickers_.contains(meta->id) && !failedStickers_.contains(meta->id))
       engine::prefs::SetInt(records::Downloaded(meta->id), 1);
   }
+  // Files sent ahead for a phase that ended early are cancelled.
+  queued.clear();
   engine::prefs::Save();
   fetchedNothing_ = std::none_of(phase.stickers.begin(), phase.stickers.end(),
                                  [this](const BundleMetaRef& m) { return m && fetchedStickers_.contains(m->id); });
@@ -220,6 +275,25 @@ void OnlineDownloader::QueueFiles(const Phase& phase, const std::array<std::stri
       files[i].savePath = WriteAssetRecords(*meta, dataType[i]);
     }
   }
+}
+
+std::pair<std::size_t, std::size_t> OnlineDownloader::NextFile(const Phase& phase,
+                                                                const std::array<std::string, 2>& dataType,
+                                                                std::size_t k, std::size_t i,
+                                                                std::vector<std::array<QueuedFile, 2>>& queued) {
+  for (std::size_t j = i + 1; k < phase.stickers.size(); ++k, j = 0) {
+    if (k == queued.size()) QueueFiles(phase, dataType, k, queued);
+    for (; j < dataType.size(); ++j)
+      if (queued[k][j].wanted) return {k, j};
+  }
+  return {SIZE_MAX, 0};
+}
+
+void OnlineDownloader::PrepareFile(const BundleMeta& meta, std::string_view assetType, QueuedFile& file) {
+  if (file.handler) return;
+  if (assetType == SOUND) TrackStickerDownloaded(meta);
+  file.handler = AttachedHandler(*file.request, file.savePath, meta.uniqueId);
+  downloadHandler = file.handler;
 }
 
 bool OnlineDownloader::IsCurrent(const Phase& phase) const {

@@ -146,7 +146,61 @@ void Client::Start(const RequestPtr& request) {
   queued_.push_back(request);
 }
 
+bool Client::TransferOver(const std::weak_ptr<const Request>& weak) {
+  const auto r = weak.lock();
+  return !r || r->IsDone() || (r->IsSent() && r->transfer_ && r->transfer_->outcome != Result::InProgress);
+}
+
+void Client::StartAfter(const RequestPtr& request, const Request& previous, std::function<bool()> still_wanted) {
+  auto after = previous.weak_from_this();
+  if (&previous == request.get() || TransferOver(after)) return Start(request);
+  request->transfer_ = std::make_unique<Transfer>();
+  request->transfer_->after = std::move(after);
+  request->transfer_->still_wanted = std::move(still_wanted);
+  waiting_.push_back(request);
+}
+
+bool Client::ReleaseWaiting() {
+  // Taken out first, so a check that sends or cancels requests finds the list whole.
+  // A request waiting after one released now still waits: that one's transfer has just begun.
+  std::vector<RequestPtr> ready;
+  for (std::size_t i = 0; i < waiting_.size();) {
+    if (!TransferOver(waiting_[i]->transfer_->after)) {
+      ++i;
+      continue;
+    }
+    ready.push_back(std::move(waiting_[i]));
+    waiting_.erase(waiting_.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  bool released = false;
+  for (RequestPtr& p : ready) {
+    Transfer& t = *p->transfer_;
+    bool wanted = true;
+    try {
+      wanted = !t.still_wanted || t.still_wanted();
+    } catch (const std::exception& e) {
+      log::Error("http: the check before " + p->url_ + " threw: " + e.what());
+      wanted = false;
+    }
+    if (wanted) {
+      Start(p);
+      released = true;
+    } else {
+      t.outcome = Result::Aborted;
+      t.outcome_error = "no longer wanted";
+      finished_.push_back(std::move(p));
+    }
+  }
+  return released;
+}
+
 void Client::Cancel(Request& r) {
+  if (RequestPtr p = Take(waiting_, r)) {
+    r.transfer_->outcome = Result::Aborted;
+    r.transfer_->outcome_error = "cancelled";
+    finished_.push_back(std::move(p));
+    return;
+  }
   if (RequestPtr p = Take(queued_, r)) {
     r.transfer_->outcome = Result::Aborted;
     r.transfer_->outcome_error = "cancelled";
@@ -174,22 +228,28 @@ void Client::AddQueued() {
 }
 
 void Client::Perform() {
-  int running = 0;
-  in_perform_ = true;
-  curl_multi_perform(multi_, &running);
-  in_perform_ = false;
-  int left = 0;
-  while (CURLMsg* m = curl_multi_info_read(multi_, &left)) {
-    if (m->msg != CURLMSG_DONE) continue;
-    char* priv = nullptr;
-    curl_easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, &priv);
-    if (priv) Complete(*reinterpret_cast<Request*>(priv), m->data.result);
+  // A request released by a transfer that just ended gets a second round, so
+  // it is on the wire before its predecessor is reported.
+  for (int round = 0; round < 2; ++round) {
+    int running = 0;
+    in_perform_ = true;
+    curl_multi_perform(multi_, &running);
+    in_perform_ = false;
+    int left = 0;
+    while (CURLMsg* m = curl_multi_info_read(multi_, &left)) {
+      if (m->msg != CURLMSG_DONE) continue;
+      char* priv = nullptr;
+      curl_easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, &priv);
+      if (priv) Complete(*reinterpret_cast<Request*>(priv), m->data.result);
+    }
+    std::vector<Request*> cancelled;
+    for (auto& p : active_)
+      if (p->transfer_->cancel) cancelled.push_back(p.get());
+    for (Request* r : cancelled) Retire(*r, Result::Aborted, "cancelled");
+    const bool released = !waiting_.empty() && ReleaseWaiting();
+    AddQueued();
+    if (!released || active_.empty()) break;
   }
-  std::vector<Request*> cancelled;
-  for (auto& p : active_)
-    if (p->transfer_->cancel) cancelled.push_back(p.get());
-  for (Request* r : cancelled) Retire(*r, Result::Aborted, "cancelled");
-  AddQueued();
 }
 
 void Client::Complete(Request& r, CURLcode code) {
@@ -259,6 +319,7 @@ void Client::Poll(double max_wait_seconds) {
     return;
   }
   in_poll_ = true;
+  if (!waiting_.empty()) ReleaseWaiting();
   if (multi_) AddQueued();
   if (!active_.empty()) {
     Perform();
@@ -369,7 +430,7 @@ void Client::Shutdown() {
 Client::~Client() { AbortAll(); }
 
 void Client::AbortAll() {
-  for (auto* list : {&queued_, &active_, &finished_}) {
+  for (auto* list : {&waiting_, &queued_, &active_, &finished_}) {
     for (auto& p : *list) {
       Request& r = *p;
       if (r.transfer_ && r.transfer_->easy && multi_) curl_multi_remove_handle(multi_, r.transfer_->easy);

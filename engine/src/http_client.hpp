@@ -4,6 +4,8 @@
 #include <curl/curl.h>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +25,10 @@ struct Transfer {
   std::optional<std::uint64_t> block_length;
   bool block_location = false;
   long status = 0;  // of the final response, once its headers are in
+
+  // SendAfter: the request whose transfer must be over before this one starts.
+  std::weak_ptr<const Request> after;
+  std::function<bool()> still_wanted;
 
   // What the next Poll reports.
   Result outcome = Result::InProgress;
@@ -45,9 +51,10 @@ class Client {
   ~Client();
 
   void Start(const RequestPtr& request);
+  void StartAfter(const RequestPtr& request, const Request& previous, std::function<bool()> still_wanted);
   void Cancel(Request& request);
   void Poll(double max_wait_seconds);
-  std::size_t InFlight() const { return queued_.size() + active_.size() + finished_.size(); }
+  std::size_t InFlight() const { return waiting_.size() + queued_.size() + active_.size() + finished_.size(); }
   void Shutdown();
 
  private:
@@ -55,6 +62,8 @@ class Client {
   bool EnsureMulti();
   bool Configure(Request& r);
   void AddQueued();
+  // Starts the waiting requests whose predecessor's transfer is over; true when any was.
+  bool ReleaseWaiting();
   void Perform();
   void Complete(Request& r, CURLcode code);
   void Retire(Request& r, Result result, std::string error);
@@ -67,8 +76,11 @@ class Client {
   static std::size_t OnWrite(char* data, std::size_t size, std::size_t count, void* user);
   static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user);
   static void OnFinalHeaders(Request& r);
+  // True once the request has been sent and its transfer is over (or it is gone).
+  static bool TransferOver(const std::weak_ptr<const Request>& weak);
 
   CURLM* multi_ = nullptr;
+  std::vector<RequestPtr> waiting_;   // sent after another request whose transfer is not over yet
   std::vector<RequestPtr> queued_;    // sent, not yet handed to curl
   std::vector<RequestPtr> active_;    // on the wire
   std::vector<RequestPtr> finished_;  // over, waiting to be reported

@@ -142,6 +142,15 @@ void Request::Send() {
   detail::Client::Instance().Start(shared_from_this());
 }
 
+void Request::SendAfter(const Request& previous, std::function<bool()> stillWanted) {
+  if (sent_) {
+    log::Warning("http: request sent twice, ignored: " + url_);
+    return;
+  }
+  sent_ = true;
+  detail::Client::Instance().StartAfter(shared_from_this(), previous, std::move(stillWanted));
+}
+
 void Request::Cancel() {
   if (sent_ && !done_) detail::Client::Instance().Cancel(*this);
 }

@@ -52,7 +52,7 @@ TEST_F(DataManagerDownloadTest, PackDownloadThroughThePromptToTheStickerInstruct
 
   Press("StickersDownloadButton");
   EXPECT_FALSE(Active("StickersQuestion"));
-  ASSERT_TRUE(RunUntil([&] { return Current() == State::StickersInstructions; }));
+  ASSERT_TRUE(RunUntil([&] { return Reached(State::StickersInstructions); }));
 
   EXPECT_FALSE(Active("StickersNoInternetWarning"));
   EXPECT_FALSE(Active("StickersProgress"));
@@ -77,6 +77,7 @@ TEST_F(DataManagerDownloadTest, SizeAboveTheThresholdWarnsStrictly) {
       {20001.0f, "The Stickers are over 19.5MB (19.5MB) please use a wi-fi connection!"},
       {25600.0f, "The Stickers are over 19.5MB (25.0MB) please use a wi-fi connection!"},
   };
+  const auto instructionsReached = [&] { return Reached(State::StickersInstructions); };
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sizeKB);
@@ -85,15 +86,18 @@ TEST_F(DataManagerDownloadTest, SizeAboveTheThresholdWarnsStrictly) {
     OpenStickerPrompt();
     EXPECT_EQ(dm->AllowedDownloadSizeInKB, 20000);
     Press("StickersDownloadButton");
-    ASSERT_TRUE(RunUntil([&] { return Active("StickersLargeSizeWarning") || Active("StickersProgress"); }));
+    ASSERT_TRUE(RunUntil(
+        [&] { return Active("StickersLargeSizeWarning") || Active("StickersProgress") || instructionsReached(); }));
     EXPECT_EQ(Active("StickersLargeSizeWarning"), c.warning.has_value());
-    EXPECT_EQ(Active("StickersProgress"), !c.warning.has_value());
     if (c.warning) {
+      // Nothing is fetched while the warning waits for an answer.
+      EXPECT_FALSE(Active("StickersProgress"));
+      EXPECT_FALSE(instructionsReached());
       EXPECT_EQ(prompts.stickers->largeDownloadDescription->text, *c.warning);
       // Proceeding on the warning starts the download after all.
       Press("StickersWiFiProceedButton");
     }
-    ASSERT_TRUE(RunUntil([&] { return Current() == State::StickersInstructions; }));
+    ASSERT_TRUE(RunUntil(instructionsReached));
     EXPECT_TRUE(model->stickersToBeDownloaded[0]->empty());
   }
   EXPECT_EQ(BigDownloadText(20000, 20480.0f), "The Stickers are over 19.5MB (20.0MB) please use a wi-fi connection!");

@@ -2,6 +2,7 @@
 // The content fixture with what the downloads meet on a device: the loopback
 // server holding the content, the probe pointed at it, both download prompts
 // on a canvas, the sticker screen and its rail, and the host channel.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -71,8 +72,10 @@ class DownloadTest : public ContentTest {
     screen = engine::World::Create("Stickers")->AddComponent<StickersUI>();
     screen->stickersCarousel = railObject;
     engine::Runtime::Step();
+    stateWatch = com::kelvane::utils::StateMachine::OnStateChange.Connect([this](State s) { entered.push_back(s); });
   }
   void TearDown() override {
+    stateWatch.Reset();
     engine::http::Shutdown();
     server.Stop();
     ApplyConnectivitySettings({});
@@ -117,6 +120,7 @@ class DownloadTest : public ContentTest {
   }
   // Presses a button by name as a finger would, through its click feedback.
   void Press(const std::string& name) {
+    entered.clear();
     ASSERT_TRUE(engine::ui::EventSystem::PressAndRelease(name)) << name;
     engine::Runtime::RunSeconds(0.4);
   }
@@ -126,6 +130,10 @@ class DownloadTest : public ContentTest {
     return done();
   }
   static bool Active(const std::string& name) { return engine::World::Find(name) != nullptr; }
+  // Whether `s` was entered since the last press, current or not: a quick
+  // download reaches the sticker instructions and, on a first visit, goes on
+  // to the intro within the press itself.
+  bool Reached(State s) const { return std::find(entered.begin(), entered.end(), s) != entered.end(); }
   State Current() const { return state->currentState(); }
   std::vector<std::string> Tracked(const std::string& page) const {
     std::vector<std::string> out;
@@ -142,6 +150,8 @@ class DownloadTest : public ContentTest {
   glowtide::testing::RefusingPort dead;
   std::shared_ptr<bridge_test::CaptureChannel> channel = std::make_shared<bridge_test::CaptureChannel>();
   com::kelvane::glowtide::DownloadPromptObjects prompts;
+  std::vector<State> entered;  // since the last press
+  engine::Connection stateWatch;
   com::kelvane::utils::StateMachine* state = nullptr;
   StickersCarousel* rail = nullptr;
   StickersUI* screen = nullptr;

@@ -41,7 +41,7 @@ TEST_F(DownloadOutcomesTest, ADownloadInWhichEveryFileFailedWarnsAndStaysInTheDo
   OpenStickerPrompt();
   ASSERT_TRUE(Active("StickersQuestion"));
   Press("StickersDownloadButton");
-  ASSERT_TRUE(RunUntil([&] { return Current() == State::StickersInstructions; }));
+  ASSERT_TRUE(RunUntil([&] { return Reached(State::StickersInstructions); }));
   EXPECT_EQ(model->stickersList[0]->size(), 2u);
   EXPECT_EQ(engine::prefs::GetInt("downloaded_s1"), 1);
 }
@@ -78,7 +78,7 @@ TEST_F(DownloadOutcomesTest, ADownloadWithSomeFilesFailedCompletesAndLeavesThose
   server.SetRoute("/s2/sound.wav", {.status = 404});
   OpenStickerPrompt();
   Press("StickersDownloadButton");
-  ASSERT_TRUE(RunUntil([&] { return Current() == State::StickersInstructions; }));
+  ASSERT_TRUE(RunUntil([&] { return Reached(State::StickersInstructions); }));
   EXPECT_FALSE(Active("StickersNoInternetWarning"));
   EXPECT_EQ(engine::prefs::GetInt("downloaded_s1"), 1);
   EXPECT_EQ(engine::prefs::GetInt("downloaded_s2"), 0);
@@ -87,9 +87,9 @@ TEST_F(DownloadOutcomesTest, ADownloadWithSomeFilesFailedCompletesAndLeavesThose
 TEST_F(DownloadOutcomesTest, AnotherPackOpenedDuringAPacksDownloadEndsItAndItsQuestionCanBeAnswered) {
   engine::android::ApplyPermissionCommand("camera", "granted");
   Configure(Packs({Pack("p0", "active", {Sticker("s1", 1), Sticker("s2", 2)}), Pack("p1", "active", {Sticker("t1", 3)})}));
-  // s1's background thumbnail takes a while: the host asks for t1 meanwhile.
+  // s1's background thumbnail is held until the host has asked for t1 meanwhile.
   const std::string s1Bg = "/" + AssetId(3) + "/bg.png";
-  server.SetRoute(s1Bg, {.delay_seconds = 0.3});
+  server.SetRoute(s1Bg, {.hold = true});
   model->currentPackId = 0;
   OpenStickerPrompt();
   Press("StickersDownloadButton");
@@ -103,7 +103,8 @@ TEST_F(DownloadOutcomesTest, AnotherPackOpenedDuringAPacksDownloadEndsItAndItsQu
   EXPECT_TRUE(Active("StickersQuestion"));
 
   // The old download stops after the file in flight and completes nothing.
-  ASSERT_TRUE(RunUntil([&] { return server.InFlight() == 0; }));
+  server.Release(s1Bg);
+  ASSERT_TRUE(RunUntil([&] { return server.InFlight() == 0 && engine::http::InFlightCount() == 0; }));
   engine::Runtime::Steps(10);
   const std::vector<std::string> asked = server.RequestLog();
   EXPECT_EQ(asked.back(), s1Bg);
@@ -113,7 +114,7 @@ TEST_F(DownloadOutcomesTest, AnotherPackOpenedDuringAPacksDownloadEndsItAndItsQu
 
   // The new pack's question is answered: its sticker downloads and opens.
   Press("StickersDownloadButton");
-  ASSERT_TRUE(RunUntil([&] { return Current() == State::StickersInstructions; }));
+  ASSERT_TRUE(RunUntil([&] { return Reached(State::StickersInstructions); }));
   EXPECT_EQ(model->currentPackId, 1);
   EXPECT_TRUE(model->stickersToBeDownloaded[1]->empty());
   EXPECT_EQ(engine::prefs::GetInt("downloaded_t1"), 1);

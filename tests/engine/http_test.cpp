@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -355,6 +356,114 @@ TEST_F(HttpTest, CallbacksMayStartTheNextRequest) {
   for (const auto& r : chain) EXPECT_EQ(r->GetResult(), http::Result::Success);
   EXPECT_EQ(server_.RequestLog(), (std::vector<std::string>{"/c0", "/c1", "/c2"}));
   EXPECT_EQ(server_.MaxConcurrent(), 1);
+}
+
+// A request sent after another reaches the server only once the other's
+// transfer is over, whatever its result, and then without waiting to be polled for.
+TEST_F(HttpTest, ARequestSentAfterAnotherGoesOutWhenTheOthersTransferIsOver) {
+  dir_.Write("a.bin", Bytes(90'000, 1));
+  dir_.Write("b.bin", Bytes(90'000, 2));
+  dir_.Write("c.bin", Bytes(90'000, 3));
+  LoopbackRoute hold;
+  hold.hold = true;
+  server_.SetRoute("/a.bin", hold);
+  auto a = http::Get(Url("/a.bin"));
+  auto b = http::Request::MakeGet(Url("/b.bin"));
+  auto c = http::Request::MakeGet(Url("/c.bin"));
+  b->SendAfter(*a);
+  c->SendAfter(*b);
+  EXPECT_TRUE(b->IsSent());
+  EXPECT_EQ(http::InFlightCount(), 3u);
+  for (int i = 0; i < 3000 && server_.RequestLog().empty(); ++i) http::Poll(1.0 / 60);
+  for (int i = 0; i < 5; ++i) http::Poll(0);
+  EXPECT_EQ(server_.RequestLog(), std::vector<std::string>{"/a.bin"});
+  server_.Release("/a.bin");
+  Wait({a, b, c});
+  for (const auto& r : {a, b, c}) EXPECT_EQ(r->GetResult(), http::Result::Success);
+  EXPECT_EQ(c->Body(), Bytes(90'000, 3));
+  EXPECT_EQ(server_.RequestLog(), (std::vector<std::string>{"/a.bin", "/b.bin", "/c.bin"}));
+  EXPECT_EQ(server_.MaxConcurrent(), 1);
+}
+
+TEST_F(HttpTest, ARequestSentAfterAnotherFollowsItWhateverBecomesOfIt) {
+  dir_.Write("next.bin", Bytes(5000));
+  struct Case {
+    const char* name;
+    std::function<http::RequestPtr()> previous;  // made (and maybe sent) before the next is sent after it
+    std::function<void(http::Request&)> then;    // done to it while the next waits
+  };
+  const std::vector<Case> cases = {
+      {"failed with 404", [&] { return http::Get(Url("/missing")); }, [](http::Request&) {}},
+      {"refused address", [] { return http::Get("ftp://127.0.0.1/x"); }, [](http::Request&) {}},
+      {"cancelled", [&] { return http::Get(Url("/next.bin")); }, [](http::Request& r) { r.Cancel(); }},
+      {"sent later", [&] { return http::Request::MakeGet(Url("/next.bin")); }, [](http::Request& r) { r.Send(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server_.ResetStats();
+    auto previous = c.previous();
+    auto next = http::Request::MakeGet(Url("/next.bin"));
+    next->SendAfter(*previous);
+    http::Poll(0);
+    c.then(*previous);
+    Wait({previous, next});
+    EXPECT_EQ(next->GetResult(), http::Result::Success);
+    EXPECT_EQ(next->Body(), Bytes(5000));
+  }
+  // One that is already done, or gone before it was ever sent, holds nothing back.
+  auto done = http::Get(Url("/next.bin"));
+  Wait(done);
+  auto never = http::Request::MakeGet(Url("/next.bin"));
+  auto afterDone = http::Request::MakeGet(Url("/next.bin"));
+  auto afterGone = http::Request::MakeGet(Url("/next.bin"));
+  afterDone->SendAfter(*done);
+  afterGone->SendAfter(*never);
+  never.reset();
+  Wait({afterDone, afterGone});
+  EXPECT_TRUE(afterDone->Succeeded());
+  EXPECT_TRUE(afterGone->Succeeded());
+}
+
+TEST_F(HttpTest, AWaitingRequestCanBeCancelledTurnedDownOrShutDown) {
+  dir_.Write("x.bin", Bytes(1000));
+  LoopbackRoute hold;
+  hold.hold = true;
+  server_.SetRoute("/x.bin", hold);
+  auto first = http::Get(Url("/x.bin"));
+  auto cancelled = http::Request::MakeGet(Url("/c.bin"));
+  int cancelledCalls = 0;
+  cancelled->OnCompleted([&](http::Request&) { ++cancelledCalls; });
+  cancelled->SendAfter(*first);
+  cancelled->Cancel();
+  http::Poll(0);
+  EXPECT_TRUE(cancelled->IsDone());
+  EXPECT_EQ(cancelled->GetResult(), http::Result::Aborted);
+  EXPECT_EQ(cancelledCalls, 1);
+
+  // Turned down by its check when the first is over: never sent.
+  int checks = 0;
+  auto unwanted = http::Request::MakeGet(Url("/u.bin"));
+  unwanted->SendAfter(*first, [&] { return ++checks, false; });
+  for (int i = 0; i < 3000 && server_.RequestLog().empty(); ++i) http::Poll(1.0 / 60);
+  EXPECT_EQ(checks, 0);
+  server_.Release("/x.bin");
+  Wait({first, unwanted});
+  EXPECT_TRUE(first->Succeeded());
+  EXPECT_EQ(unwanted->GetResult(), http::Result::Aborted);
+  EXPECT_EQ(checks, 1);
+  EXPECT_EQ(server_.RequestLog(), std::vector<std::string>{"/x.bin"});
+
+  int calls = 0;
+  auto held = http::Get(Url("/x.bin"));
+  auto waiting = http::Request::MakeGet(Url("/w.bin"));
+  waiting->OnCompleted([&](http::Request&) { ++calls; });
+  waiting->SendAfter(*held);
+  http::Shutdown();
+  EXPECT_TRUE(waiting->IsDone());
+  EXPECT_EQ(waiting->GetResult(), http::Result::Aborted);
+  EXPECT_EQ(http::InFlightCount(), 0u);
+  http::Poll(0);
+  EXPECT_EQ(calls, 0);
 }
 
 TEST_F(HttpTest, CancelEndsTheRequestAsAbortedAtTheNextPoll) {

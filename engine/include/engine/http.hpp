@@ -82,6 +82,15 @@ class Request : public std::enable_shared_from_this<Request> {
   // address fails at once, without a network attempt (done at the next Poll).
   // A request is sent at most once.
   void Send();
+  // Starts the request as soon as `previous` has been sent and its transfer is
+  // over, whatever its result: before `previous` is reported (its handler's
+  // OnComplete and callback run after this one is on the wire), so a caller
+  // that fetches files one after another keeps the connection busy while it
+  // settles the last one. Only one of the two is ever on the wire. Counts as
+  // sent and in flight from now on; a `previous` that is gone releases it.
+  // `stillWanted`, when given, is asked (from inside Poll) as that moment
+  // comes: false ends this request as Aborted without sending it.
+  void SendAfter(const Request& previous, std::function<bool()> stillWanted = {});
   // Ends a request in flight as Aborted (done and called back at the next Poll).
   void Cancel();
 

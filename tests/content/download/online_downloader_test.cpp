@@ -273,6 +273,30 @@ TEST_F(DownloaderTest, APhaseWhosePackOrConfigurationChangedReportsNoCompletion)
   }
 }
 
+// The next file of a phase goes out as the one before it ends, unless the
+// phase's configuration changed meanwhile: then nothing more is asked for,
+// and no cache or temporary file is left of it.
+TEST_F(DownloaderTest, NoFileIsSentAheadForAPhaseThatEnded) {
+  const ServedSticker a{"a"}, b{"b"};
+  Configure({{a, b}});
+  ChainPhases();
+  server.SetRoute(a.Path("fg.png"), {.hold = true});
+  model->currentPackId = 0;
+  downloader->DownloadThumbnails();
+  ASSERT_TRUE(RunUntil([&] { return server.InFlight() > 0; }));
+  const BundleMetaRef sticker = ToDownload().at(0);
+  Configure({{a}, {b}});
+  server.Release(a.Path("fg.png"));
+  ASSERT_TRUE(RunIdle());
+
+  EXPECT_TRUE(events.empty());
+  EXPECT_TRUE(fs::exists(CacheFile(sticker, "thumb_foreground")));
+  EXPECT_FALSE(fs::exists(CacheFile(sticker, "thumb_background")));
+  EXPECT_TRUE(PartFiles().empty());
+  EXPECT_EQ(server.RequestLog(), std::vector<std::string>{a.Path("fg.png")});
+  EXPECT_EQ(prefs::GetInt("downloaded_a"), 0);
+}
+
 TEST_F(DownloaderTest, NothingToDownloadStartsNothing) {
   ChainPhases();
   WatchStickerEvents();
