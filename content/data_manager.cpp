@@ -118,6 +118,21 @@ BundleMetaRef DataManager::SpareStickerRecord() {
     pool.previous.clear();
     pool.next = 0;
   }
+  // While this record is filled, the texts the next spare compares (its
+  // record asked for on the last call) and the record after it are on their way.
+  if (pool.next < pool.previous.size())
+    if (const BundleMeta* next = pool.previous[pool.next].get())
+      for (const std::string* text :
+           {&next->title, &next->uniqueId, &next->thumbForegroundDownloadURL, &next->thumbBackgroundDownloadURL,
+            &next->spriteSheetDownloadURL, &next->soundFileDownloadURL, &next->sponsor_title, &next->sponsor_image_url,
+            &next->sponsor_clickthrough_url, &next->thumbLocked, &next->thumbCollectable, &next->objectTemplate})
+        __builtin_prefetch(text->data());
+  if (pool.next + 1 < pool.previous.size())
+    if (const BundleMeta* after = pool.previous[pool.next + 1].get()) {
+      const char* at = reinterpret_cast<const char*>(after);
+      // From the sharing count kept in the same block just before the record.
+      for (std::ptrdiff_t k = -64; k < static_cast<std::ptrdiff_t>(sizeof(BundleMeta)); k += 64) __builtin_prefetch(at + k);
+    }
   if (!m) m = std::make_shared<BundleMeta>();
   pool.current.push_back(m);
   return m;
