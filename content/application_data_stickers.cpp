@@ -128,7 +128,7 @@ struct IdHash {
     if (n >= 8) {
       std::memcpy(&head, key.data(), 8);
       std::memcpy(&tail, key.data() + n - 8, 8);
-    } else {
+    } else if (n > 0) {
       std::memcpy(&head, key.data(), n);
     }
     std::uint64_t h = (head ^ (tail * 0x9E3779B97F4A7C15ULL) ^ n) * 0xC2B2AE3D27D4EB4FULL;

@@ -1,6 +1,7 @@
 #include "content/data_manager.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <system_error>
 
 #include "bridge/deep_linker.hpp"
@@ -129,9 +130,9 @@ BundleMetaRef DataManager::SpareStickerRecord() {
         __builtin_prefetch(text->data());
   if (pool.next + 1 < pool.previous.size())
     if (const BundleMeta* after = pool.previous[pool.next + 1].get()) {
-      const char* at = reinterpret_cast<const char*>(after);
       // From the sharing count kept in the same block just before the record.
-      for (std::ptrdiff_t k = -64; k < static_cast<std::ptrdiff_t>(sizeof(BundleMeta)); k += 64) __builtin_prefetch(at + k);
+      const auto at = reinterpret_cast<std::uintptr_t>(after) - 16;
+      for (std::uintptr_t k = 0; k < sizeof(BundleMeta) + 16; k += 64) __builtin_prefetch(reinterpret_cast<const void*>(at + k));
     }
   if (!m) m = std::make_shared<BundleMeta>();
   pool.current.push_back(m);

@@ -29,9 +29,8 @@ class StickerConfig {
   void AssignUnlessSame(const engine::json::Node& json, std::uint64_t fingerprint);
 
   // Names what the record holds: a new number, unique in the process, each
-  // time it is read; 0 for a record never read (or a copy). A record built
-  // from one keeps it for as long as it is not read again, so it need not
-  // compare the texts it copied from it.
+  // time it is read; 0 for a record never read (or a copy). While it stays
+  // the same, what was worked out from the record (its cache id) holds.
   std::uint64_t Revision() const { return revision_; }
 
   std::string id;
@@ -58,8 +57,8 @@ class StickerConfig {
   std::string sponsor_image_url;
   std::string sponsor_clickthrough_url;
 
-  // Asks for the memory of the texts a configuration pass reads of a record
-  // read over unchanged (its id and title).
+  // Asks for the memory of the texts kept outside the record (the long ones)
+  // that a sticker list's pass compares.
   void PrefetchTexts() const;
 
   // Cache id of the two thumbnails' asset ids joined, computed on each read.
