@@ -80,9 +80,12 @@ void DataManager::SetNumberOfPacks(int packAmount) {
   numPacks = packAmount;
   NewStickersAvailable.assign(static_cast<std::size_t>(packAmount), false);
   CreatedNewStickers.assign(static_cast<std::size_t>(packAmount), false);
+  OnlineDownloader* downloader = OnlineDownloader::Instance();
+  // The downloader lets go of the model's lists first, so that those nothing
+  // else holds are kept for the new configuration rather than made anew.
+  if (downloader != nullptr) downloader->DataToBeDownloaded.clear();
   if (applicationData != nullptr) applicationData->InitStickerLists(packAmount);
-  if (OnlineDownloader* downloader = OnlineDownloader::Instance()) {
-    downloader->DataToBeDownloaded.clear();
+  if (downloader != nullptr) {
     for (int i = 0; i < packAmount; ++i) downloader->DataToBeDownloaded.push_back(std::make_shared<BundleMetaList>());
     downloader->PackImagesToBeDownloaded = {};
   }
