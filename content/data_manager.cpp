@@ -83,13 +83,29 @@ void DataManager::SetNumberOfPacks(int packAmount) {
   OnlineDownloader* downloader = OnlineDownloader::Instance();
   // The downloader lets go of the model's lists first, so that those nothing
   // else holds are kept for the new configuration rather than made anew.
-  if (downloader != nullptr) downloader->DataToBeDownloaded.clear();
+  if (downloader != nullptr) {
+    for (BundleMetaListRef& list : downloader->DataToBeDownloaded) KeepSpareDownloadList(list);
+    downloader->DataToBeDownloaded.clear();
+  }
   if (applicationData != nullptr) applicationData->InitStickerLists(packAmount);
   if (downloader != nullptr) {
-    for (int i = 0; i < packAmount; ++i) downloader->DataToBeDownloaded.push_back(std::make_shared<BundleMetaList>());
+    for (int i = 0; i < packAmount; ++i) {
+      if (spareDownloadLists_.empty()) {
+        downloader->DataToBeDownloaded.push_back(std::make_shared<BundleMetaList>());
+      } else {
+        downloader->DataToBeDownloaded.push_back(std::move(spareDownloadLists_.back()));
+        spareDownloadLists_.pop_back();
+      }
+    }
     downloader->PackImagesToBeDownloaded = {};
   }
   if (PackButtonScrollableList* list = packBtnList.get()) list->CreatePackButtons(numPacks);
+}
+
+void DataManager::KeepSpareDownloadList(BundleMetaListRef& list) {
+  if (!list || list.use_count() != 1) return;
+  list->clear();
+  spareDownloadLists_.push_back(std::move(list));
 }
 
 BundleMetaRef DataManager::CreateSticker(const StickerConfig& config) { return CreateSticker(config, config.UniqueId()); }
@@ -210,7 +226,9 @@ void DataManager::ProcessData() {
   if (buttons != nullptr) buttons->ShowNewStickerForPack(p);
   if (OnlineDownloader* downloader = OnlineDownloader::Instance()) {
     if (downloader->DataToBeDownloaded.size() <= index) downloader->DataToBeDownloaded.resize(index + 1);
-    downloader->DataToBeDownloaded[index] = toDownload;
+    BundleMetaListRef& entry = downloader->DataToBeDownloaded[index];
+    if (entry != toDownload) KeepSpareDownloadList(entry);
+    entry = toDownload;
   }
   const int n = static_cast<int>(toDownload->size());
   if (auto* prompt = downloadStickersUI.get()) {
