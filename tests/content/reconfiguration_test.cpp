@@ -11,6 +11,7 @@
 #include "bridge/native_bridge.hpp"
 #include "content/app_data_file.hpp"
 #include "content/cache_id.hpp"
+#include "content/download/online_downloader.hpp"
 #include "content/pack_config.hpp"
 #include "content/sticker_config.hpp"
 #include "content_fixture.hpp"
@@ -274,6 +275,40 @@ TEST_F(ReconfigurationTest, RecordsSomeoneStillHoldsAreLeftAsTheyWere) {
   EXPECT_EQ(app_data_file::BundleMetaJson(*heldRecord), recordBefore);
   EXPECT_EQ(heldList->size(), 2u);
   EXPECT_EQ((*model->stickersToBeDownloaded[0])[0]->id, "z9");
+}
+
+// The per-pack lists kept from one configuration to the next start empty:
+// the downloader gets each pack's list of stickers to download, and an
+// empty list of its own for a pack with none, whichever configuration came
+// before.
+TEST_F(ReconfigurationTest, EachConfigurationGivesTheDownloaderItsOwnPacksListsOnly) {
+  using com::quenbury::glowtide::OnlineDownloader;
+  OnlineDownloader* downloader = OnlineDownloader::Instance();
+  ASSERT_NE(downloader, nullptr);
+  const std::vector<std::string> configurations = {
+      Packs({{Sticker("a1"), Sticker("a2")}, {}, {Sticker("c1")}}),
+      Packs({{}, {Sticker("b1")}}),
+      Packs({{Sticker("a1"), Sticker("a2")}, {}, {Sticker("c1")}}),
+      Packs({{}, {}, {}, {Sticker("d1")}}),
+      Packs({{Sticker("b1")}}),
+  };
+  for (const std::string& wanted : configurations) {
+    SCOPED_TRACE(wanted);
+    Configure(wanted);
+    ASSERT_EQ(downloader->DataToBeDownloaded.size(), dm->configsPacks.size());
+    for (std::size_t p = 0; p < dm->configsPacks.size(); ++p) {
+      const BundleMetaListRef& toDownload = model->stickersToBeDownloaded[p];
+      const BundleMetaListRef& entry = downloader->DataToBeDownloaded[p];
+      ASSERT_TRUE(entry);
+      EXPECT_EQ(toDownload->size(), dm->configsPacks[p]->stickers->size()) << p;
+      if (toDownload->empty()) {
+        EXPECT_NE(entry, toDownload) << p;
+        EXPECT_TRUE(entry->empty()) << p;
+      } else {
+        EXPECT_EQ(entry, toDownload) << p;
+      }
+    }
+  }
 }
 
 // A configuration read over the last one's records skips every sticker
