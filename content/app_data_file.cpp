@@ -1,10 +1,13 @@
 #include "content/app_data_file.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <system_error>
@@ -120,6 +123,30 @@ bool WriteSynced(const std::filesystem::path& file, const std::string& text) {
   if (::close(fd) != 0) ok = false;
   return ok;
 }
+
+// True when the regular file at `file` holds exactly `text`.
+bool HoldsExactly(const std::filesystem::path& file, const std::string& text) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) == text.size();
+  char buffer[16 * 1024];
+  for (std::size_t at = 0; same && at < text.size();) {
+    const ssize_t n = ::read(fd, buffer, std::min(sizeof(buffer), text.size() - at));
+    if (n < 0 && errno == EINTR) continue;
+    same = n > 0 && std::memcmp(buffer, text.data() + at, static_cast<std::size_t>(n)) == 0;
+    if (same) at += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  return same;
+}
+
+void SyncFolder(const std::filesystem::path& folder) {
+  if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+}
 }  // namespace
 
 std::filesystem::path GetDataPath(const std::filesystem::path& dataDir) {
@@ -141,6 +168,16 @@ bool Write(const std::filesystem::path& dataDir, const std::string& json) {
   // power cut leaves half a file, or an empty one, where the previous one was.
   std::filesystem::path temp = path;
   temp += ".tmp";
+  // A file that already holds these bytes (a configuration handled again)
+  // is left in place rather than written, synced and renamed over again;
+  // what the rewrite would also have done still happens: no temporary file
+  // stays beside it, and its name is on the disk.
+  if (HoldsExactly(path, json)) {
+    std::error_code ignored;
+    std::filesystem::remove(temp, ignored);
+    SyncFolder(path.parent_path());
+    return true;
+  }
   if (!WriteSynced(temp, json)) {
     engine::log::Error("=>DataManager::SaveData, cannot write [" + temp.string() + "]: " + std::strerror(errno));
     std::error_code ignored;
@@ -155,10 +192,7 @@ bool Write(const std::filesystem::path& dataDir, const std::string& json) {
     return false;
   }
   // The rename itself is made durable with the folder.
-  if (const int dir = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  SyncFolder(path.parent_path());
   return true;
 }
 

@@ -24,10 +24,32 @@ ApplicationData::PerPackLists NewPerPackLists(int count) {
   return lists;
 }
 
+// Every pack's configuration until ConfigureStickerList gives it its own:
+// one empty list, shared, so it is never taken as a spare to be read over.
 std::vector<std::shared_ptr<StickerConfigList>> NewConfigLists(int count) {
-  std::vector<std::shared_ptr<StickerConfigList>> lists;
-  for (int i = 0; i < count; ++i) lists.push_back(std::make_shared<StickerConfigList>());
-  return lists;
+  static const auto* const kNone = new std::shared_ptr<StickerConfigList>(std::make_shared<StickerConfigList>());
+  return std::vector<std::shared_ptr<StickerConfigList>>(static_cast<std::size_t>(std::max(count, 0)), *kNone);
+}
+
+// `lists` as `count` empty lists. A list that nothing but `lists` holds stays,
+// emptied, with its storage: a configuration after the last one makes and
+// frees no lists. A list held elsewhere (a download comparing the lists it
+// started with) is never changed under its holder: it goes to `replaced` and
+// a new one takes its place, as do the lists past `count`.
+void RenewPerPackLists(ApplicationData::PerPackLists& lists, int count,
+                       std::vector<std::vector<BundleMetaListRef>>& replaced) {
+  const auto n = static_cast<std::size_t>(count);
+  if (replaced.size() < lists.size()) replaced.resize(lists.size());
+  for (std::size_t p = 0; p < lists.size(); ++p) {
+    BundleMetaListRef& list = lists[p];
+    if (p < n && list && list.use_count() == 1)
+      list->clear();
+    else
+      replaced[p].push_back(std::move(list));
+  }
+  lists.resize(n);
+  for (BundleMetaListRef& list : lists)
+    if (!list) list = std::make_shared<BundleMetaList>();
 }
 
 // The configured packs: entries 0 to numPacks - 1 of the data manager's list.
@@ -95,14 +117,8 @@ void ApplicationData::Reset() {
 void ApplicationData::InitStickerLists(int packNum) {
   packNum = std::max(packNum, 0);
   ReleaseReplacedStickerLists();
-  for (PerPackLists* lists : {&oldStickersList, &downloadedStickersList, &stickersToBeDownloaded, &stickersList}) {
-    if (replacedLists_.size() < lists->size()) replacedLists_.resize(lists->size());
-    for (std::size_t p = 0; p < lists->size(); ++p) replacedLists_[p].push_back(std::move((*lists)[p]));
-  }
-  oldStickersList = NewPerPackLists(packNum);
-  downloadedStickersList = NewPerPackLists(packNum);
-  stickersToBeDownloaded = NewPerPackLists(packNum);
-  stickersList = NewPerPackLists(packNum);
+  for (PerPackLists* lists : {&oldStickersList, &downloadedStickersList, &stickersToBeDownloaded, &stickersList})
+    RenewPerPackLists(*lists, packNum, replacedLists_);
   lastConfig = NewConfigLists(packNum);
 }
 

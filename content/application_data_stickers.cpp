@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <memory_resource>
 #include <string_view>
 #include <unordered_map>
@@ -116,6 +118,24 @@ bool HasEveryCacheFile(const BundleMeta& m) {
   return complete;
 }
 
+// Keys are record ids and cache ids (hex digests): a few loads mixed, not a
+// byte-by-byte hash, spread them well enough for a table.
+struct IdHash {
+  std::size_t operator()(std::string_view key) const noexcept {
+    std::uint64_t head = 0;
+    std::uint64_t tail = 0;
+    const std::size_t n = key.size();
+    if (n >= 8) {
+      std::memcpy(&head, key.data(), 8);
+      std::memcpy(&tail, key.data() + n - 8, 8);
+    } else if (n > 0) {
+      std::memcpy(&head, key.data(), n);
+    }
+    std::uint64_t h = (head ^ (tail * 0x9E3779B97F4A7C15ULL) ^ n) * 0xC2B2AE3D27D4EB4FULL;
+    return static_cast<std::size_t>(h ^ (h >> 29));
+  }
+};
+
 // The first record of one list by cache id and by id, kept in step with the
 // list while a pass appends to it: the same answers as scanning the list, in
 // constant time however many stickers a pack holds. The maps live in an arena
@@ -145,8 +165,9 @@ class ListIndex {
   std::array<std::byte, 24 * 1024> buffer_;
   std::pmr::monotonic_buffer_resource arena_{buffer_.data(), buffer_.size()};
   // Keys view the records' own id texts, which a pass never changes.
-  std::pmr::unordered_map<std::string_view, BundleMetaRef> byUniqueId_{&arena_};
-  std::pmr::unordered_map<std::string_view, BundleMetaRef> byId_{&arena_};
+  using Map = std::pmr::unordered_map<std::string_view, BundleMetaRef, IdHash>;
+  Map byUniqueId_{&arena_};
+  Map byId_{&arena_};
 };
 
 void RefreshCaptureButton() {
@@ -237,9 +258,10 @@ void ApplicationData::ConfigureStickerList(const std::shared_ptr<StickerConfigLi
       SetRecordKey(nextRecordKey, entries[e + 1].id);
       engine::prefs::Prefetch(nextRecordKey);
     }
+    if (e + 2 < entries.size()) entries[e + 2].PrefetchTexts();
     if (c.id.empty()) continue;
     // One cache id per entry serves every lookup below and the new record.
-    const std::string_view uniqueId = c.UniqueIdView();
+    const std::string_view uniqueId = c.ConfiguredUniqueIdView();
     BundleMetaRef known = old.Find(c, uniqueId);
     if (!known) known = cached.Find(c, uniqueId);
     if (known) {

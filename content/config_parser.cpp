@@ -74,6 +74,7 @@ void ApplyGames(const Node& data, ConfigBridgeFields& bridge) {
 // to allocate it again.
 std::vector<std::shared_ptr<StickerConfigList>> TakeUnsharedStickerLists(ApplicationData& model) {
   std::vector<std::shared_ptr<StickerConfigList>> spare;
+  spare.reserve(model.lastConfig.size());
   for (auto& list : model.lastConfig)
     if (list && list.use_count() == 1) spare.push_back(std::move(list));
   return spare;
@@ -84,6 +85,7 @@ std::vector<std::shared_ptr<StickerConfigList>> TakeUnsharedStickerLists(Applica
 // their sticker lists, which are taken apart (see TakeUnsharedStickerLists).
 std::vector<PackConfigRef> TakeUnsharedPacks(DataManager& dm) {
   std::vector<PackConfigRef> spare;
+  spare.reserve(dm.configsPacks.size());
   for (PackConfigRef& pack : dm.configsPacks) {
     if (!pack || pack.use_count() != 1) continue;
     pack->stickers.reset();
@@ -101,6 +103,7 @@ void ApplyPacks(const Node& data, ApplicationData& model, DataManager& dm) {
   std::size_t spareStickers = 0;
   std::size_t stickersRead = 0;
   const Node packs = data["packs"];
+  dm.configsPacks.reserve(packs.Size());
   for (const Node& element : packs.Elements()) {
     std::shared_ptr<StickerConfigList> list = nextSpare < spare.size() ? std::move(spare[nextSpare++]) : nullptr;
     if (list) spareStickers += list->size();

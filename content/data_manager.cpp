@@ -1,6 +1,7 @@
 #include "content/data_manager.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <system_error>
 
 #include "bridge/deep_linker.hpp"
@@ -79,13 +80,32 @@ void DataManager::SetNumberOfPacks(int packAmount) {
   numPacks = packAmount;
   NewStickersAvailable.assign(static_cast<std::size_t>(packAmount), false);
   CreatedNewStickers.assign(static_cast<std::size_t>(packAmount), false);
-  if (applicationData != nullptr) applicationData->InitStickerLists(packAmount);
-  if (OnlineDownloader* downloader = OnlineDownloader::Instance()) {
+  OnlineDownloader* downloader = OnlineDownloader::Instance();
+  // The downloader lets go of the model's lists first, so that those nothing
+  // else holds are kept for the new configuration rather than made anew.
+  if (downloader != nullptr) {
+    for (BundleMetaListRef& list : downloader->DataToBeDownloaded) KeepSpareDownloadList(list);
     downloader->DataToBeDownloaded.clear();
-    for (int i = 0; i < packAmount; ++i) downloader->DataToBeDownloaded.push_back(std::make_shared<BundleMetaList>());
+  }
+  if (applicationData != nullptr) applicationData->InitStickerLists(packAmount);
+  if (downloader != nullptr) {
+    for (int i = 0; i < packAmount; ++i) {
+      if (spareDownloadLists_.empty()) {
+        downloader->DataToBeDownloaded.push_back(std::make_shared<BundleMetaList>());
+      } else {
+        downloader->DataToBeDownloaded.push_back(std::move(spareDownloadLists_.back()));
+        spareDownloadLists_.pop_back();
+      }
+    }
     downloader->PackImagesToBeDownloaded = {};
   }
   if (PackButtonScrollableList* list = packBtnList.get()) list->CreatePackButtons(numPacks);
+}
+
+void DataManager::KeepSpareDownloadList(BundleMetaListRef& list) {
+  if (!list || list.use_count() != 1) return;
+  list->clear();
+  spareDownloadLists_.push_back(std::move(list));
 }
 
 BundleMetaRef DataManager::CreateSticker(const StickerConfig& config) { return CreateSticker(config, config.UniqueId()); }
@@ -118,6 +138,21 @@ BundleMetaRef DataManager::SpareStickerRecord() {
     pool.previous.clear();
     pool.next = 0;
   }
+  // While this record is filled, the texts the next spare compares (its
+  // record asked for on the last call) and the record after it are on their way.
+  if (pool.next < pool.previous.size())
+    if (const BundleMeta* next = pool.previous[pool.next].get())
+      for (const std::string* text :
+           {&next->title, &next->uniqueId, &next->thumbForegroundDownloadURL, &next->thumbBackgroundDownloadURL,
+            &next->spriteSheetDownloadURL, &next->soundFileDownloadURL, &next->sponsor_title, &next->sponsor_image_url,
+            &next->sponsor_clickthrough_url, &next->thumbLocked, &next->thumbCollectable, &next->objectTemplate})
+        __builtin_prefetch(text->data());
+  if (pool.next + 1 < pool.previous.size())
+    if (const BundleMeta* after = pool.previous[pool.next + 1].get()) {
+      // From the sharing count kept in the same block just before the record.
+      const auto at = reinterpret_cast<std::uintptr_t>(after) - 16;
+      for (std::uintptr_t k = 0; k < sizeof(BundleMeta) + 16; k += 64) __builtin_prefetch(reinterpret_cast<const void*>(at + k));
+    }
   if (!m) m = std::make_shared<BundleMeta>();
   pool.current.push_back(m);
   return m;
@@ -191,7 +226,9 @@ void DataManager::ProcessData() {
   if (buttons != nullptr) buttons->ShowNewStickerForPack(p);
   if (OnlineDownloader* downloader = OnlineDownloader::Instance()) {
     if (downloader->DataToBeDownloaded.size() <= index) downloader->DataToBeDownloaded.resize(index + 1);
-    downloader->DataToBeDownloaded[index] = toDownload;
+    BundleMetaListRef& entry = downloader->DataToBeDownloaded[index];
+    if (entry != toDownload) KeepSpareDownloadList(entry);
+    entry = toDownload;
   }
   const int n = static_cast<int>(toDownload->size());
   if (auto* prompt = downloadStickersUI.get()) {

@@ -227,6 +227,11 @@ class DataManager : public KelvaneKit::Singleton<DataManager> {
   std::optional<RunningDownload> running_;
   std::vector<engine::Connection> connections_;
   std::vector<StickerPool> stickerPools_;
+  // The downloader's per-pack lists that it alone held when it let go of them,
+  // emptied: a new configuration hands these out before making new ones.
+  std::vector<BundleMetaListRef> spareDownloadLists_;
+  // `list`, emptied, kept for the downloader when nothing else holds it.
+  void KeepSpareDownloadList(BundleMetaListRef& list);
 };
 
 }  // namespace com::kelvane::glowtide

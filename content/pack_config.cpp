@@ -87,9 +87,7 @@ void PackConfig::Assign(const engine::json::Node& json, std::shared_ptr<StickerC
   std::size_t count = 0;
   for (const auto& element : list.Elements()) {
     StickerConfig& sticker = count < out.size() ? out[count] : out.emplace_back();
-    // The next record's texts are on their way while this one is compared.
-    if (count + 1 < out.size()) out[count + 1].PrefetchTexts();
-    sticker.Assign(element);
+    sticker.AssignUnlessSame(element, element.Fingerprint());
     if (count < collectableData.size())
       collectableData[count].Assign(sticker.id, sticker.state);
     else

@@ -64,11 +64,70 @@ constexpr engine::json::KeySet kKeys(std::array<std::string_view, kKeyCount>{
     "sponsor_clickthrough_url",
 });
 
+std::uint64_t NextRevision() {
+  static std::uint64_t last = 0;
+  return ++last;
+}
+
+void WarnOfMissingThumbnail(const std::string& id) {
+  engine::log::Warning("=>StickerConfig::StickerConfig, id[" + id +
+                       "] has no thumbnail address; its cache id is taken from an empty text");
+}
+
 }  // namespace
 
 StickerConfig::StickerConfig(const engine::json::Node& json) { Assign(json); }
 
+StickerConfig::StickerConfig(const StickerConfig& other)
+    : id(other.id),
+      title(other.title),
+      dosTriggerId(other.dosTriggerId),
+      dosBonusContentId(other.dosBonusContentId),
+      state(other.state),
+      type(other.type),
+      asset_thumbnail(other.asset_thumbnail),
+      asset_thumbnail_bg(other.asset_thumbnail_bg),
+      asset_sprite_sheet(other.asset_sprite_sheet),
+      asset_sound(other.asset_sound),
+      asset_size(other.asset_size),
+      is_locked(other.is_locked),
+      frames_count(other.frames_count),
+      frame_size_x(other.frame_size_x),
+      frame_size_y(other.frame_size_y),
+      frame_rate(other.frame_rate),
+      scale_default(other.scale_default),
+      scale_max(other.scale_max),
+      scale_min(other.scale_min),
+      drop_shadow(other.drop_shadow),
+      sponsor_title(other.sponsor_title),
+      sponsor_image_url(other.sponsor_image_url),
+      sponsor_clickthrough_url(other.sponsor_clickthrough_url),
+      uniqueIdMemo_(other.uniqueIdMemo_),
+      thumbnailMissing_(other.thumbnailMissing_) {}
+
+StickerConfig& StickerConfig::operator=(const StickerConfig& other) {
+  if (this != &other) {
+    StickerConfig copy(other);
+    *this = std::move(copy);
+  }
+  return *this;
+}
+
+void StickerConfig::AssignUnlessSame(const engine::json::Node& json, std::uint64_t fingerprint) {
+  if (fingerprint != 0 && fingerprint == fingerprint_) {
+    if (thumbnailMissing_) WarnOfMissingThumbnail(id);
+    return;
+  }
+  Assign(json);
+  fingerprint_ = fingerprint;
+}
+
 void StickerConfig::Assign(const engine::json::Node& json) {
+  // Grows with a field added to the record: that field must be read below
+  // and copied by the copy constructor.
+  static_assert(sizeof(StickerConfig) == 600, "a new record field must be read by Assign and copied");
+  revision_ = NextRevision();
+  fingerprint_ = 0;
   // Every field is written only where it differs: read over with the same
   // configuration (the usual case) the record is compared, never rewritten.
   std::array<engine::json::Node, kKeyCount> n;
@@ -103,20 +162,27 @@ void StickerConfig::Assign(const engine::json::Node& json) {
   SetText(sponsor_image_url, n[kSponsorImageUrl].TextView());
   SetText(sponsor_clickthrough_url, n[kSponsorClickthroughUrl].TextView());
 
-  if (!IsGiven(n[kAssetThumbnail]) || !IsGiven(n[kAssetThumbnailBg])) {
-    engine::log::Warning("=>StickerConfig::StickerConfig, id[" + id +
-                         "] has no thumbnail address; its cache id is taken from an empty text");
-  }
+  thumbnailMissing_ = !IsGiven(n[kAssetThumbnail]) || !IsGiven(n[kAssetThumbnailBg]);
+  if (thumbnailMissing_) WarnOfMissingThumbnail(id);
 }
 
 void StickerConfig::PrefetchTexts() const {
   for (const std::string* text : {&title, &asset_thumbnail, &asset_thumbnail_bg, &asset_sprite_sheet, &asset_sound,
-                                  &sponsor_image_url, &sponsor_clickthrough_url})
+                                  &sponsor_title, &sponsor_image_url, &sponsor_clickthrough_url})
     __builtin_prefetch(text->data());
 }
 
 std::string_view StickerConfig::UniqueIdView() const {
   return cache_id::ForJoinedURLsView(asset_thumbnail, asset_thumbnail_bg, uniqueIdMemo_);
+}
+
+std::string_view StickerConfig::ConfiguredUniqueIdView() const {
+  if (revision_ != 0 && uniqueIdRevision_ == revision_) return {uniqueIdMemo_.cacheId.data(), uniqueIdMemo_.cacheId.size()};
+  const std::string_view id = UniqueIdView();
+  // Only a digest held by the memo itself can be handed out again.
+  const bool held = id.data() == uniqueIdMemo_.cacheId.data();
+  uniqueIdRevision_ = held ? revision_ : 0;
+  return id;
 }
 
 std::string StickerConfig::UniqueId() const {

@@ -1,5 +1,6 @@
 #pragma once
 // One sticker of a pack, as configured by the host.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,25 @@ class StickerConfig {
  public:
   StickerConfig() = default;
   explicit StickerConfig(const engine::json::Node& json);
+  // A copy is a new record: it may be changed by hand, so it never passes
+  // for the record it was copied from (see Revision).
+  StickerConfig(const StickerConfig& other);
+  StickerConfig& operator=(const StickerConfig& other);
+  StickerConfig(StickerConfig&&) noexcept = default;
+  StickerConfig& operator=(StickerConfig&&) noexcept = default;
 
   // Becomes what StickerConfig(json) would be, keeping this record's storage.
   void Assign(const engine::json::Node& json);
+  // The same, except that a record last read by this call from a value of
+  // the same digest (json.Fingerprint()) is left as it is: a configuration
+  // read over with unchanged stickers compares one number per sticker.
+  // Records are changed only by reading them, never by hand.
+  void AssignUnlessSame(const engine::json::Node& json, std::uint64_t fingerprint);
+
+  // Names what the record holds: a new number, unique in the process, each
+  // time it is read; 0 for a record never read (or a copy). While it stays
+  // the same, what was worked out from the record (its cache id) holds.
+  std::uint64_t Revision() const { return revision_; }
 
   std::string id;
   std::string title;
@@ -40,13 +57,18 @@ class StickerConfig {
   std::string sponsor_image_url;
   std::string sponsor_clickthrough_url;
 
-  // Asks for the memory of the texts kept outside the record (the long ones).
+  // Asks for the memory of the texts kept outside the record (the long ones)
+  // that a sticker list's pass compares.
   void PrefetchTexts() const;
 
   // Cache id of the two thumbnails' asset ids joined, computed on each read.
   std::string UniqueId() const;
   // The same, as a view valid until this record is next read over or asked.
   std::string_view UniqueIdView() const;
+  // UniqueIdView as the record was read: worked out once per revision, then
+  // taken as it is (for the configuration's passes, which ask for every
+  // sticker's cache id each time).
+  std::string_view ConfiguredUniqueIdView() const;
   // A "2d" sticker whose cache id differs; a "3d" one never changes.
   bool AssetsHasChanged(const std::string& idToCompare) const;
 
@@ -57,6 +79,13 @@ class StickerConfig {
   // Kept by Assign: read over with the same thumbnails, the record answers
   // UniqueId without a new digest.
   mutable cache_id::JoinedURLsMemo uniqueIdMemo_;
+  // The revision the memo's cache id was last worked out for; 0 for none.
+  mutable std::uint64_t uniqueIdRevision_ = 0;
+  std::uint64_t revision_ = 0;
+  // The digest of the value last read by AssignUnlessSame; 0 after Assign.
+  std::uint64_t fingerprint_ = 0;
+  // The value last read lacked a thumbnail address (it is warned of on every read).
+  bool thumbnailMissing_ = false;
 };
 
 // A pack's stickers: one list object, shared by the pack record and the

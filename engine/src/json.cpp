@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -489,6 +490,114 @@ void Node::ReleaseTexts() const {
   std::uint32_t lastLength = 0;
   std::memcpy(&lastLength, lastText, sizeof(lastLength));
   ReleasePages(*ref.doc, begin, lastText + sizeof(lastLength) + lastLength + 1);
+}
+
+namespace {
+
+// A 64-bit digest of a run of words, four lanes mixed side by side (one
+// multiply per word each), then folded with xxHash64's final mix. Fed the
+// same words in the same calls it gives the same value.
+class Digest {
+ public:
+  void Words(const std::uint64_t* w, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+      lane_[0] = Mix(lane_[0], w[i]);
+      lane_[1] = Mix(lane_[1], w[i + 1]);
+      lane_[2] = Mix(lane_[2], w[i + 2]);
+      lane_[3] = Mix(lane_[3], w[i + 3]);
+    }
+    for (; i < n; ++i) lane_[0] = Mix(lane_[0], w[i]);
+    count_ += n;
+  }
+  void Bytes(const std::uint8_t* p, std::size_t n) {
+    count_ += n;
+    for (; n >= 32; p += 32, n -= 32) {
+      lane_[0] = Mix(lane_[0], Load(p));
+      lane_[1] = Mix(lane_[1], Load(p + 8));
+      lane_[2] = Mix(lane_[2], Load(p + 16));
+      lane_[3] = Mix(lane_[3], Load(p + 24));
+    }
+    for (; n >= 8; p += 8, n -= 8) lane_[0] = Mix(lane_[0], Load(p));
+    std::uint64_t rest = 0;
+    std::memcpy(&rest, p, n);
+    lane_[1] = Mix(lane_[1], rest ^ (std::uint64_t{n} << 61));  // the count too: zero bytes are no padding
+  }
+  std::uint64_t Value() const {
+    std::uint64_t h = count_ * kPrime5;
+    for (const std::uint64_t lane : lane_) h = std::rotl(h ^ (lane * kPrime2), 27) * kPrime1 + kPrime4;
+    h ^= h >> 33;
+    h *= kPrime2;
+    h ^= h >> 29;
+    h *= kPrime3;
+    h ^= h >> 32;
+    return h | 1;  // never 0, which stands for no digest
+  }
+
+ private:
+  static constexpr std::uint64_t kPrime1 = 0x9E3779B185EBCA87ULL;
+  static constexpr std::uint64_t kPrime2 = 0xC2B2AE3D27D4EB4FULL;
+  static constexpr std::uint64_t kPrime3 = 0x165667B19E3779F9ULL;
+  static constexpr std::uint64_t kPrime4 = 0x85EBCA77C2B2AE63ULL;
+  static constexpr std::uint64_t kPrime5 = 0x27D4EB2F165667C5ULL;
+  static std::uint64_t Mix(std::uint64_t acc, std::uint64_t w) { return std::rotl((acc ^ w) * kPrime1, 29); }
+  static std::uint64_t Load(const std::uint8_t* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, sizeof(v));
+    return v;
+  }
+  std::uint64_t lane_[4] = {kPrime1, kPrime2, kPrime3, kPrime4};
+  std::uint64_t count_ = 0;
+};
+
+}  // namespace
+
+std::uint64_t Node::Fingerprint() const {
+  if (!present_) return 0;
+  const auto ref = Load<TapeRef>(element_);
+  const std::uint64_t* tape = ref.doc->tape.get();
+  const std::uint8_t* strings = ref.doc->string_buf.get();
+  const std::size_t end = ref.after_element();
+  // The tape gives the structure and the numbers; the texts (keys included)
+  // lie one after another in the string buffer in tape order, each with its
+  // length, so one run of bytes holds them all. Texts and brackets point into
+  // the message by position: only their kind is taken from their words.
+  constexpr std::uint64_t kKindOnly = ~simdjson::internal::JSON_VALUE_MASK;
+  constexpr std::size_t kBlock = 64;
+  std::uint64_t block[kBlock + 1];
+  std::size_t filled = 0;
+  Digest d;
+  std::uint64_t firstText = 0;
+  std::uint64_t lastText = 0;
+  bool anyText = false;
+  for (std::size_t i = ref.json_index; i < end; ++i) {
+    const std::uint64_t word = tape[i];
+    const auto type = static_cast<TapeType>(word >> 56);
+    block[filled++] = word & kKindOnly;
+    if (type == TapeType::STRING) {
+      lastText = word & simdjson::internal::JSON_VALUE_MASK;
+      if (!anyText) firstText = lastText;
+      anyText = true;
+    } else if (type == TapeType::INT64 || type == TapeType::UINT64 || type == TapeType::DOUBLE) {
+      block[filled++] = tape[++i];
+    }
+    if (filled >= kBlock) {
+      d.Words(block, filled);
+      filled = 0;
+    }
+  }
+  d.Words(block, filled);
+  // What follows in the message (the next element of a list, most often)
+  // is on its way while these texts are mixed.
+  for (std::size_t k = 0; k < 8; ++k) __builtin_prefetch(tape + end + 8 * k);
+  if (anyText) {
+    std::uint32_t length = 0;
+    std::memcpy(&length, strings + lastText, sizeof(length));
+    const std::uint64_t endText = lastText + sizeof(length) + length + 1;
+    for (std::size_t k = 0; k < 16; ++k) __builtin_prefetch(strings + endText + 64 * k);
+    d.Bytes(strings + firstText, endText - firstText);
+  }
+  return d.Value();
 }
 
 std::size_t Node::Size() const {

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <string>
 
 #include "content/app_data_file.hpp"
@@ -6,6 +8,11 @@
 
 namespace content_test {
 namespace {
+
+ino_t Inode(const std::filesystem::path& file) {
+  struct stat st {};
+  return ::stat(file.c_str(), &st) == 0 ? st.st_ino : 0;
+}
 
 const char* const kEmptyRecord =
     R"({"id":"","assetBundle":"","title":"","contentType":0,"type":0,"thumb":"","background":"","imageUrl":"",)"
@@ -149,6 +156,38 @@ TEST_F(AppDataFileTest, TheFileHoldsTheModelAsTheLastPackWithDownloadsLeftIt) {
       {"id":"p1","state":"active","stickers":[{"id":"cached","state":"unlocked","type":"3d"}]}]})");
   EXPECT_EQ(model->currentPackId, 1);
   EXPECT_NE(ReadAppDataFile().find(R"("currentPackId":0)"), std::string::npos);
+}
+
+// A save that would write the bytes the file already holds (the same
+// configuration handled again) leaves that file in place; any other save
+// replaces it, and neither leaves a temporary file beside it.
+TEST_F(AppDataFileTest, ASaveOfTheBytesTheFileHoldsLeavesItAndAnyOtherReplacesIt) {
+  const std::string config =
+      R"({"packs":[{"id":"p","state":"active","stickers":[{"id":"new","state":"unlocked","type":"3d"}]}]})";
+  Configure(config);
+  const auto inode = [this] { return Inode(AppDataFile()); };
+  const ino_t first = inode();
+  const std::string bytes = ReadAppDataFile();
+  std::ofstream(AppDataFile().string() + ".tmp") << "left by an ended run";
+
+  Configure(config);
+  EXPECT_EQ(inode(), first);
+  EXPECT_EQ(ReadAppDataFile(), bytes);
+  EXPECT_FALSE(std::filesystem::exists(AppDataFile().string() + ".tmp"));
+
+  // The same length, another byte: written anew.
+  std::string altered = bytes;
+  altered[altered.size() / 2] = altered[altered.size() / 2] == 'a' ? 'b' : 'a';
+  std::ofstream(AppDataFile(), std::ios::binary | std::ios::trunc) << altered;
+  const ino_t alteredInode = inode();
+  Configure(config);
+  EXPECT_NE(inode(), alteredInode);
+  EXPECT_EQ(ReadAppDataFile(), bytes);
+
+  model->currentPackId = 7;
+  dm->SaveApplicationData();
+  EXPECT_NE(ReadAppDataFile().find(R"("currentPackId":7)"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(AppDataFile().string() + ".tmp"));
 }
 
 }  // namespace

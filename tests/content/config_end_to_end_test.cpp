@@ -31,12 +31,6 @@ const char* const kMessage = R"({"action":"config","data":{
   "hth":{"is_live":true,"default_tile_image":"//t/d.png","live_tile_image":"//t/l.png",
          "medal_tile_image":"//t/m.png","user_levels":[{"name":"Rookie","required_xp":0}]}}})";
 
-// The host's side of the channel: keeps every message the system sends.
-struct HostChannel : engine::host::Channel {
-  std::vector<std::string> texts;
-  void CallStatic(const std::string&, const std::string&, const std::string& text) override { texts.push_back(text); }
-};
-
 class ConfigEndToEndTest : public ContentTest {
  protected:
   void SetUp() override {

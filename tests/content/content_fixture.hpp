@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "content/application_data.hpp"
 #include "content/config_parser.hpp"
@@ -26,6 +27,12 @@ namespace content_test {
 
 using namespace com::kelvane::glowtide;
 using State = ApplicationStates::State;
+
+// The host's side of the channel: keeps every message the system sends.
+struct HostChannel : engine::host::Channel {
+  std::vector<std::string> texts;
+  void CallStatic(const std::string&, const std::string&, const std::string& text) override { texts.push_back(text); }
+};
 
 class ContentTest : public ::testing::Test {
  protected:

@@ -1,14 +1,22 @@
 // A configuration after the first reuses the storage of the previous one's
 // records that nothing else holds. What the host, the screens and the
 // stored settings see must be exactly what a first configuration gives.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "bridge/native_bridge.hpp"
 #include "content/app_data_file.hpp"
+#include "content/cache_id.hpp"
+#include "content/download/online_downloader.hpp"
 #include "content/pack_config.hpp"
 #include "content/sticker_config.hpp"
 #include "content_fixture.hpp"
+#include "engine/android.hpp"
+#include "tests/support/cached_sticker.hpp"
 
 namespace content_test {
 namespace {
@@ -267,6 +275,182 @@ TEST_F(ReconfigurationTest, RecordsSomeoneStillHoldsAreLeftAsTheyWere) {
   EXPECT_EQ(app_data_file::BundleMetaJson(*heldRecord), recordBefore);
   EXPECT_EQ(heldList->size(), 2u);
   EXPECT_EQ((*model->stickersToBeDownloaded[0])[0]->id, "z9");
+}
+
+// The per-pack lists kept from one configuration to the next start empty:
+// the downloader gets each pack's list of stickers to download, and an
+// empty list of its own for a pack with none, whichever configuration came
+// before.
+TEST_F(ReconfigurationTest, EachConfigurationGivesTheDownloaderItsOwnPacksListsOnly) {
+  using com::quenbury::glowtide::OnlineDownloader;
+  OnlineDownloader* downloader = OnlineDownloader::Instance();
+  ASSERT_NE(downloader, nullptr);
+  const std::vector<std::string> configurations = {
+      Packs({{Sticker("a1"), Sticker("a2")}, {}, {Sticker("c1")}}),
+      Packs({{}, {Sticker("b1")}}),
+      Packs({{Sticker("a1"), Sticker("a2")}, {}, {Sticker("c1")}}),
+      Packs({{}, {}, {}, {Sticker("d1")}}),
+      Packs({{Sticker("b1")}}),
+  };
+  for (const std::string& wanted : configurations) {
+    SCOPED_TRACE(wanted);
+    Configure(wanted);
+    ASSERT_EQ(downloader->DataToBeDownloaded.size(), dm->configsPacks.size());
+    for (std::size_t p = 0; p < dm->configsPacks.size(); ++p) {
+      const BundleMetaListRef& toDownload = model->stickersToBeDownloaded[p];
+      const BundleMetaListRef& entry = downloader->DataToBeDownloaded[p];
+      ASSERT_TRUE(entry);
+      EXPECT_EQ(toDownload->size(), dm->configsPacks[p]->stickers->size()) << p;
+      if (toDownload->empty()) {
+        EXPECT_NE(entry, toDownload) << p;
+        EXPECT_TRUE(entry->empty()) << p;
+      } else {
+        EXPECT_EQ(entry, toDownload) << p;
+      }
+    }
+  }
+}
+
+// A configuration read over the last one's records skips every sticker
+// whose part of the message is unchanged. Whatever else changed between the
+// two (the message elsewhere, the stored settings, the cache files) must
+// show exactly as it does in a session that only ever had the second
+// message (after an empty one, so both have started up alike): host messages
+// in, frames run, and what the host, the screens, the stored settings, the
+// log and the app data file get compared.
+class SteadyConfigurationTest : public ReconfigurationTest {
+ protected:
+  struct Outcome {
+    std::string model, file, settings, sent, log;
+  };
+
+  void SetUp() override {
+    ReconfigurationTest::SetUp();
+    engine::host::SetChannel(host);
+    engine::android::SetAnswerPolicy(engine::android::kPermissionCamera, engine::android::AnswerPolicy::Granted);
+    bridge = engine::World::Create("NativeBridge")->AddComponent<NativeBridge>();
+  }
+  void TearDown() override {
+    engine::host::SetChannel(nullptr);
+    ReconfigurationTest::TearDown();
+  }
+  void Restart() {
+    TearDown();
+    host->texts.clear();
+    SetUp();
+  }
+
+  Outcome Send(const std::string& data) {
+    host->texts.clear();
+    sink->Clear();
+    bridge->OnNativeMessage(R"({"action":"config","data":)" + data + "}");
+    for (int frame = 0; frame < 3; ++frame) engine::Runtime::Step();
+    Outcome o;
+    o.model = WithoutDataDir(Model(*dm, *model));
+    o.file = ReadAppDataFile();
+    // The stored settings of the stickers this message names (an earlier
+    // message's stickers keep theirs, as they would in any session).
+    for (const std::string id : {"a1", "a2", "a3", "b1", "b2", "bare"})
+      if (data.find(R"("id":")" + id + '"') != std::string::npos)
+          o.settings += id + '=' + std::to_string(engine::prefs::GetInt(id, -9)) + '/' +
+                      std::to_string(engine::prefs::GetInt("downloaded_" + id, -9)) + ' ';
+    for (const std::string& text : host->texts) o.sent += text + '\n';
+    for (const auto& line : sink->Lines()) o.log += WithoutDataDir(line.text) + '\n';
+    return o;
+  }
+
+  std::string WithoutDataDir(std::string text) const {
+    const std::string dir = dataDir.string();
+    for (std::size_t at = text.find(dir); at != std::string::npos; at = text.find(dir, at))
+      text.replace(at, dir.size(), "DATA");
+    return text;
+  }
+
+  std::shared_ptr<HostChannel> host = std::make_shared<HostChannel>();
+  NativeBridge* bridge = nullptr;
+};
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+TEST_F(SteadyConfigurationTest, EveryChangeBetweenTwoConfigurationsShowsAsInASessionWithTheSecondOnly) {
+  const std::string first = Packs({{Sticker("a1"), Sticker("a2"), Sticker("a3", R"(,"frame_rate":12)")},
+                                   {Sticker("b1"), Sticker("b2"), R"({"id":"bare","state":"unlocked"})"}});
+  auto noStep = [] {};
+  auto removeCacheFile = [this] { std::filesystem::remove(dataDir / "C" / "sprite_sheet.png"); };
+  struct Case {
+    const char* name;
+    std::string second;
+    std::function<void()> before;   // in both sessions, before any message
+    std::function<void()> between;  // between the two messages; before the only one in the other session
+  };
+  const std::vector<Case> cases = {
+      {"the same message", first, noStep, noStep},
+      {"one sticker's title", Replaced(first, "Title of b2", "Another title"), noStep, noStep},
+      {"one sticker's thumbnail", Replaced(first, "b2b2b2b2-", "c9c9c9c9-"), noStep, noStep},
+      {"one sticker's number", Replaced(first, R"("frame_rate":12)", R"("frame_rate":13)"), noStep, noStep},
+      {"one sticker hidden", Replaced(first, R"("id":"a2","state":"unlocked")", R"("id":"a2","state":"hidden")"),
+       noStep, noStep},
+      {"a removed sticker", Packs({{Sticker("a1"), Sticker("a3", R"(,"frame_rate":12)")},
+                                   {Sticker("b1"), Sticker("b2"), R"({"id":"bare","state":"unlocked"})"}}),
+       noStep, noStep},
+      {"the packs swapped", Packs({{Sticker("b1"), Sticker("b2"), R"({"id":"bare","state":"unlocked"})"},
+                                   {Sticker("a1"), Sticker("a2"), Sticker("a3", R"(,"frame_rate":12)")}}),
+       noStep, noStep},
+      {"a sticker stored as downloaded", first, noStep, [] { glowtide::testing::StoreCachedSticker("a2"); }},
+      {"a stored collected flag", first, noStep, [] { engine::prefs::SetInt("b1", 1); }},
+      {"a deleted cache file", first, [] { glowtide::testing::StoreCachedSticker("a2"); }, removeCacheFile},
+  };
+  for (const Case& c : cases) {
+    Restart();
+    c.before();
+    Send(first);
+    c.between();
+    const Outcome again = Send(c.second);
+
+    Restart();
+    Send(Packs({}));  // the session's start-up done, and nothing to read over
+    c.before();
+    c.between();
+    const Outcome only = Send(c.second);
+    EXPECT_EQ(again.model, only.model) << c.name;
+    EXPECT_EQ(again.file, only.file) << c.name;
+    EXPECT_EQ(again.settings, only.settings) << c.name;
+    EXPECT_EQ(again.sent, only.sent) << c.name;
+    EXPECT_EQ(again.log, only.log) << c.name;
+  }
+}
+
+// The outcomes above must also differ where the change shows, or the
+// comparison proves nothing: each change is seen in the records it touches.
+TEST_F(SteadyConfigurationTest, AChangedStickerIsReadAgainAndAnUnchangedOneKeepsItsRecords) {
+  const std::string first = Packs({{Sticker("a1"), Sticker("a2")}});
+  Send(first);
+  const StickerConfig* a1 = &(*dm->configsPacks[0]->stickers)[0];
+  const std::uint64_t a1Revision = a1->Revision();
+  const std::uint64_t a2Revision = (*dm->configsPacks[0]->stickers)[1].Revision();
+
+  Send(Replaced(Replaced(first, "Title of a2", "Another title"), "a2a2a2a2-", "c9c9c9c9-"));
+  const StickerConfigList& stickers = *dm->configsPacks[0]->stickers;
+  EXPECT_EQ(&stickers[0], a1);
+  EXPECT_EQ(stickers[0].Revision(), a1Revision);  // left as it was
+  EXPECT_NE(stickers[1].Revision(), a2Revision);  // read again
+  EXPECT_EQ(stickers[1].title, "Another title");
+  const BundleMetaList& waiting = *model->stickersToBeDownloaded[0];
+  ASSERT_EQ(waiting.size(), 2u);
+  EXPECT_EQ(waiting[1]->title, "Another title");
+  EXPECT_EQ(waiting[1]->uniqueId, cache_id::ForJoinedURLs(stickers[1].asset_thumbnail, stickers[1].asset_thumbnail_bg));
+  EXPECT_NE(waiting[1]->uniqueId, waiting[0]->uniqueId);
+
+  // A sticker without thumbnails is warned of on every configuration, read or not.
+  const std::string bare = Packs({{R"({"id":"bare","state":"unlocked"})"}});
+  Send(bare);
+  Send(bare);
+  EXPECT_EQ(sink->Count("id[bare] has no thumbnail address"), 1);
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 
@@ -207,6 +209,54 @@ TEST(Json, DocumentSurvivesMoves) {
   doc.reset();
   EXPECT_EQ(before["k"].AsText(), "v");
   EXPECT_EQ(moved.Root()["k"].AsText(), "v");
+}
+
+// A part of a message is told unchanged by its digest alone: the same value
+// anywhere in any message gives the same digest, and any change to it (a
+// text, a number, a key, the nesting, the order) gives another.
+TEST(Json, AValueKeepsItsFingerprintWhereverItSitsAndAnyChangeAltersIt) {
+  const std::string value = R"({"id":"s1","title":"A title long enough to span words","n":12,"f":412.5,)"
+                            R"("big":18446744073709551615,"neg":-3,"on":true,"off":false,"none":null,)"
+                            R"("list":[1,"two",[3],{"k":"v"}],"empty":"","nested":{"a":{"b":[]}}})";
+  const Document alone = MustParse(value);
+  const Document inside = MustParse(R"({"before":"a text that moves everything after it","x":[0,)" + value + "]}");
+  const std::uint64_t digest = alone.Root().Fingerprint();
+  EXPECT_NE(digest, 0u);
+  std::uint64_t second = 0;
+  int i = 0;
+  for (const Node& n : inside.Root()["x"].Elements())
+    if (i++ == 1) second = n.Fingerprint();
+  EXPECT_EQ(second, digest);
+  EXPECT_EQ(Node().Fingerprint(), 0u);
+
+  const std::vector<std::pair<std::string, std::string>> changes = {
+      {R"("id":"s1")", R"("id":"s2")"},
+      {"long enough", "long_enough"},
+      {R"("n":12)", R"("n":13)"},
+      {R"("n":12)", R"("n":12.0)"},
+      {R"("n":12)", R"("n":"12")"},
+      {"412.5", "412.25"},
+      {"18446744073709551615", "18446744073709551614"},
+      {R"("neg":-3)", R"("neg":3)"},
+      {R"("on":true)", R"("on":false)"},
+      {R"("none":null)", R"("none":"")"},
+      {R"("title")", R"("titles")"},
+      {R"("two",[3],)", R"("two",3,)"},
+      {R"("two",[3],)", R"("two",[],3,)"},
+      {R"(,"empty":"")", ""},
+      {R"("id":"s1","title":"A title long enough to span words")",
+       R"("title":"A title long enough to span words","id":"s1")"},
+      {R"("empty":"","nested")", R"("empty":"","nestee")"},
+      {R"([1,"two")", R"(["1two")"},
+  };
+  for (const auto& [from, to] : changes) {
+    std::string changed = value;
+    ASSERT_NE(changed.find(from), std::string::npos) << from;
+    changed.replace(changed.find(from), from.size(), to);
+    EXPECT_NE(MustParse(changed).Root().Fingerprint(), digest) << changed;
+  }
+  // Texts split differently are different values.
+  EXPECT_NE(MustParse(R"(["ab","c"])").Root().Fingerprint(), MustParse(R"(["a","bc"])").Root().Fingerprint());
 }
 
 }  // namespace

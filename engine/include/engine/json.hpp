@@ -148,6 +148,12 @@ class Node {
   // system at once, and they may read as "" afterwards. Everything outside
   // the node reads as before. Nothing for any other node.
   void ReleaseTexts() const;
+  // A digest of the value as read (its structure, keys, texts and numbers,
+  // never where it sits in the message): equal values give equal digests,
+  // different ones the same digest by chance only (one in 2^64). Lets a
+  // reader tell a part of a message unchanged since the last one without
+  // reading it field by field. 0 for an absent node.
+  std::uint64_t Fingerprint() const;
   // Number of elements of an array or members of an object; 0 otherwise.
   std::size_t Size() const;
 
