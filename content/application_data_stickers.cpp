@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -118,20 +119,26 @@ bool HasEveryCacheFile(const BundleMeta& m) {
   return complete;
 }
 
-// Keys are record ids and cache ids (hex digests): a few loads mixed, not a
-// byte-by-byte hash, spread them well enough for a table.
+// Keys are record ids and cache ids (hex digests): every eight bytes mixed in
+// one multiply, cheaper than a byte-by-byte hash. All of the key counts: ids
+// that differ only in their middle ("pack_001_final", "pack_002_final") must
+// not share a bucket, or a pack's pass turns quadratic.
 struct IdHash {
   std::size_t operator()(std::string_view key) const noexcept {
-    std::uint64_t head = 0;
-    std::uint64_t tail = 0;
     const std::size_t n = key.size();
-    if (n >= 8) {
-      std::memcpy(&head, key.data(), 8);
-      std::memcpy(&tail, key.data() + n - 8, 8);
-    } else if (n > 0) {
-      std::memcpy(&head, key.data(), n);
+    std::uint64_t h = n * 0x9E3779B97F4A7C15ULL;
+    std::size_t at = 0;
+    for (; at + 8 <= n; at += 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, key.data() + at, 8);
+      h = std::rotl((h ^ word) * 0xC2B2AE3D27D4EB4FULL, 31);
     }
-    std::uint64_t h = (head ^ (tail * 0x9E3779B97F4A7C15ULL) ^ n) * 0xC2B2AE3D27D4EB4FULL;
+    if (at < n) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, key.data() + at, n - at);
+      h = std::rotl((h ^ word) * 0xC2B2AE3D27D4EB4FULL, 31);
+    }
+    h *= 0x9E3779B97F4A7C15ULL;
     return static_cast<std::size_t>(h ^ (h >> 29));
   }
 };
