@@ -510,18 +510,22 @@ class Digest {
     for (; i < n; ++i) lane_[0] = Mix(lane_[0], w[i]);
     count_ += n;
   }
+  // Sixteen bytes per multiply: the two words' full product, folded. The
+  // second word is mixed with a constant whose bytes no valid UTF-8 holds,
+  // so the texts of a message never zero a product.
   void Bytes(const std::uint8_t* p, std::size_t n) {
     count_ += n;
-    for (; n >= 32; p += 32, n -= 32) {
-      lane_[0] = Mix(lane_[0], Load(p));
-      lane_[1] = Mix(lane_[1], Load(p + 8));
-      lane_[2] = Mix(lane_[2], Load(p + 16));
-      lane_[3] = Mix(lane_[3], Load(p + 24));
+    for (; n >= 64; p += 64, n -= 64) {
+      lane_[0] = Fold(Load(p) ^ lane_[0], Load(p + 8) ^ kPrime1);
+      lane_[1] = Fold(Load(p + 16) ^ lane_[1], Load(p + 24) ^ kPrime2);
+      lane_[2] = Fold(Load(p + 32) ^ lane_[2], Load(p + 40) ^ kPrime3);
+      lane_[3] = Fold(Load(p + 48) ^ lane_[3], Load(p + 56) ^ kPrime4);
     }
-    for (; n >= 8; p += 8, n -= 8) lane_[0] = Mix(lane_[0], Load(p));
+    for (; n >= 16; p += 16, n -= 16) lane_[0] = Fold(Load(p) ^ lane_[0], Load(p + 8) ^ kPrime1);
+    for (; n >= 8; p += 8, n -= 8) lane_[1] = Mix(lane_[1], Load(p));
     std::uint64_t rest = 0;
     std::memcpy(&rest, p, n);
-    lane_[1] = Mix(lane_[1], rest ^ (std::uint64_t{n} << 61));  // the count too: zero bytes are no padding
+    lane_[2] = Mix(lane_[2], rest ^ (std::uint64_t{n} << 61));  // the count too: zero bytes are no padding
   }
   std::uint64_t Value() const {
     std::uint64_t h = count_ * kPrime5;
@@ -541,6 +545,10 @@ class Digest {
   static constexpr std::uint64_t kPrime4 = 0x85EBCA77C2B2AE63ULL;
   static constexpr std::uint64_t kPrime5 = 0x27D4EB2F165667C5ULL;
   static std::uint64_t Mix(std::uint64_t acc, std::uint64_t w) { return std::rotl((acc ^ w) * kPrime1, 29); }
+  static std::uint64_t Fold(std::uint64_t a, std::uint64_t b) {
+    const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+    return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
+  }
   static std::uint64_t Load(const std::uint8_t* p) {
     std::uint64_t v;
     std::memcpy(&v, p, sizeof(v));
@@ -552,49 +560,108 @@ class Digest {
 
 }  // namespace
 
+namespace {
+
+constexpr std::uint64_t kPosition = simdjson::internal::JSON_VALUE_MASK;
+constexpr std::uint64_t kNoText = ~std::uint64_t{0};
+
+constexpr bool IsNumberKind(std::uint64_t kind) {
+  return kind == static_cast<std::uint64_t>(TapeType::INT64) || kind == static_cast<std::uint64_t>(TapeType::UINT64) ||
+         kind == static_cast<std::uint64_t>(TapeType::DOUBLE);
+}
+
+// Per kind of tape word: the bits that say nothing of where the word sits
+// (a text's or a bracket's word holds a position), and whether the word
+// after it is taken whole, as a number's value is.
+struct WordKind {
+  std::uint64_t kept;
+  std::uint64_t nextWhole;
+};
+
+constexpr std::array<WordKind, 256> MakeWordKinds() {
+  std::array<WordKind, 256> kinds{};
+  for (std::uint64_t k = 0; k < 256; ++k) {
+    const auto type = static_cast<TapeType>(k);
+    const bool positioned = type == TapeType::STRING || type == TapeType::START_ARRAY ||
+                            type == TapeType::END_ARRAY || type == TapeType::START_OBJECT ||
+                            type == TapeType::END_OBJECT || type == TapeType::ROOT;
+    kinds[k] = {positioned ? ~kPosition : ~std::uint64_t{0}, IsNumberKind(k) ? ~std::uint64_t{0} : 0};
+  }
+  return kinds;
+}
+constexpr std::array<WordKind, 256> kWordKinds = MakeWordKinds();
+
+// Where the first text from tape word `from` on lies in the string buffer,
+// looking no further than `to` nor past the document's end; kNoText if
+// there is none.
+std::uint64_t FirstText(const std::uint64_t* tape, std::size_t from, std::size_t to) {
+  for (std::size_t j = from; j < to; ++j) {
+    const std::uint64_t kind = tape[j] >> 56;
+    if (kind == static_cast<std::uint64_t>(TapeType::STRING)) return tape[j] & kPosition;
+    if (kind == static_cast<std::uint64_t>(TapeType::ROOT)) break;
+    if (IsNumberKind(kind)) ++j;
+  }
+  return kNoText;
+}
+
+// Where the texts of tape words [from, to) end in the string buffer (each is
+// its length, its bytes and a closing zero); kNoText if there are none.
+std::uint64_t EndOfTexts(const std::uint64_t* tape, const std::uint8_t* strings, std::size_t from, std::size_t to) {
+  std::uint64_t last = kNoText;
+  for (std::size_t j = from; j < to; ++j) {
+    const std::uint64_t kind = tape[j] >> 56;
+    if (kind == static_cast<std::uint64_t>(TapeType::STRING)) last = tape[j] & kPosition;
+    if (IsNumberKind(kind)) ++j;
+  }
+  if (last == kNoText) return kNoText;
+  std::uint32_t length = 0;
+  std::memcpy(&length, strings + last, sizeof(length));
+  return last + sizeof(length) + length + 1;
+}
+
+}  // namespace
+
 std::uint64_t Node::Fingerprint() const {
   if (!present_) return 0;
   const auto ref = Load<TapeRef>(element_);
   const std::uint64_t* tape = ref.doc->tape.get();
   const std::uint8_t* strings = ref.doc->string_buf.get();
+  const std::size_t begin = ref.json_index;
   const std::size_t end = ref.after_element();
-  // The tape gives the structure and the numbers; the texts (keys included)
-  // lie one after another in the string buffer in tape order, each with its
-  // length, so one run of bytes holds them all. Texts and brackets point into
-  // the message by position: only their kind is taken from their words.
-  constexpr std::uint64_t kKindOnly = ~simdjson::internal::JSON_VALUE_MASK;
-  constexpr std::size_t kBlock = 64;
-  std::uint64_t block[kBlock + 1];
-  std::size_t filled = 0;
+  // The tape gives the structure and the numbers: of a text's or a bracket's
+  // word only its kind is taken, of a number's value the whole word. Which
+  // word is a value is read from the word before alone, so the walk never
+  // waits on the last word's outcome; a value that looks like a number's
+  // kind only has the word after it taken whole, which keeps every bit.
   Digest d;
-  std::uint64_t firstText = 0;
-  std::uint64_t lastText = 0;
-  bool anyText = false;
-  for (std::size_t i = ref.json_index; i < end; ++i) {
-    const std::uint64_t word = tape[i];
-    const auto type = static_cast<TapeType>(word >> 56);
-    block[filled++] = word & kKindOnly;
-    if (type == TapeType::STRING) {
-      lastText = word & simdjson::internal::JSON_VALUE_MASK;
-      if (!anyText) firstText = lastText;
-      anyText = true;
-    } else if (type == TapeType::INT64 || type == TapeType::UINT64 || type == TapeType::DOUBLE) {
-      block[filled++] = tape[++i];
-    }
-    if (filled >= kBlock) {
-      d.Words(block, filled);
-      filled = 0;
-    }
+  std::uint64_t whole = 0;
+  auto take = [&whole](std::uint64_t word) {
+    const WordKind& kind = kWordKinds[word >> 56];
+    const std::uint64_t kept = word & (kind.kept | whole);
+    whole = kind.nextWhole;
+    return kept;
+  };
+  std::size_t i = begin;
+  for (; i + 4 <= end; i += 4) {
+    const std::uint64_t w[4] = {take(tape[i]), take(tape[i + 1]), take(tape[i + 2]), take(tape[i + 3])};
+    d.Words(w, 4);
   }
-  d.Words(block, filled);
-  // What follows in the message (the next element of a list, most often)
-  // is on its way while these texts are mixed.
-  for (std::size_t k = 0; k < 8; ++k) __builtin_prefetch(tape + end + 8 * k);
-  if (anyText) {
-    std::uint32_t length = 0;
-    std::memcpy(&length, strings + lastText, sizeof(length));
-    const std::uint64_t endText = lastText + sizeof(length) + length + 1;
+  for (; i < end; ++i) {
+    const std::uint64_t w = take(tape[i]);
+    d.Words(&w, 1);
+  }
+  // The texts (keys included) lie one after another in the string buffer in
+  // tape order, so one run of bytes holds them all: from the first text to
+  // where the next text after the value starts, found a few words on (else
+  // read from the value's last text).
+  const std::uint64_t firstText = FirstText(tape, begin, end);
+  if (firstText != kNoText) {
+    std::uint64_t endText = FirstText(tape, end, end + 64);
+    if (endText == kNoText) endText = EndOfTexts(tape, strings, begin, end);
+    // What follows in the message (the next element of a list, most often)
+    // is on its way while these texts are mixed.
     for (std::size_t k = 0; k < 16; ++k) __builtin_prefetch(strings + endText + 64 * k);
+    for (std::size_t k = 0; k < 8; ++k) __builtin_prefetch(tape + end + 8 * k);
     d.Bytes(strings + firstText, endText - firstText);
   }
   return d.Value();

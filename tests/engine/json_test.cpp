@@ -259,4 +259,31 @@ TEST(Json, AValueKeepsItsFingerprintWhereverItSitsAndAnyChangeAltersIt) {
   EXPECT_NE(MustParse(R"(["ab","c"])").Root().Fingerprint(), MustParse(R"(["a","bc"])").Root().Fingerprint());
 }
 
+// Whatever follows a value in its message (more texts soon after, none, or
+// a long run of numbers first), a change to its last text or to a number
+// whose bits look like a kind of value still changes its digest.
+TEST(Json, AFingerprintCoversEveryTextAndNumberWhateverFollowsTheValue) {
+  const std::string value = R"({"q":2449958197289549824,"n":7782220156096217088,"t":"the last text"})";
+  std::string numbers;
+  for (int i = 0; i < 40; ++i) numbers += "," + std::to_string(i);
+  const std::vector<std::string> followers = {"", R"(,{"next":"text"})", ",[0" + numbers + R"(],"after")"};
+  const std::vector<std::pair<std::string, std::string>> changes = {
+      {"2449958197289549824", "2449958197289549825"},
+      {"7782220156096217088", "7782220156096217089"},
+      {"the last text", "the last texts"},
+      {"the last text", "the lost text"},
+  };
+  auto first = [](const Document& doc) { return (*doc.Root().Elements().begin()).Fingerprint(); };
+  const std::uint64_t digest = first(MustParse("[" + value + "]"));
+  for (const std::string& follower : followers) {
+    SCOPED_TRACE(follower);
+    EXPECT_EQ(first(MustParse("[" + value + follower + "]")), digest);
+    for (const auto& [from, to] : changes) {
+      std::string changed = value;
+      changed.replace(changed.find(from), from.size(), to);
+      EXPECT_NE(first(MustParse("[" + changed + follower + "]")), digest) << changed;
+    }
+  }
+}
+
 }  // namespace
