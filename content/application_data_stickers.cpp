@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <memory_resource>
 #include <string_view>
 #include <utility>
@@ -167,6 +168,18 @@ class ListIndex {
     return list_.empty() ? nullptr : Look(config, uniqueId);
   }
 
+  // Whether the table of such a key is too large to stay in the cache, so
+  // that its slot is worth asking for ahead of the Find.
+  bool WorthPrefetching(bool byCacheId) const {
+    const Table& table = byCacheId ? byUniqueId_ : byId_;
+    return !list_.empty() && table.slots != nullptr && Capacity(table) * sizeof(Slot) > kCachedTableBytes;
+  }
+  // Asks for the first slot of a key with that hash.
+  void Prefetch(bool byCacheId, std::uint64_t hash) const {
+    const Table& table = byCacheId ? byUniqueId_ : byId_;
+    __builtin_prefetch(&table.slots[hash >> table.shift]);
+  }
+
   // Takes in the records the pass has appended to the list since.
   void Added() {
     if (byUniqueId_.slots != nullptr) CatchUp(byUniqueId_, true, list_.size());
@@ -193,6 +206,8 @@ class ListIndex {
     std::size_t listSize = 0;
     std::string_view key;
   };
+
+  static constexpr std::size_t kCachedTableBytes = 32 * 1024;
 
   static std::string_view KeyOf(const BundleMeta& m, bool byCacheId) { return byCacheId ? m.uniqueId : m.id; }
   static std::size_t Capacity(const Table& t) { return std::size_t{1} << (64 - t.shift); }
@@ -356,6 +371,20 @@ void ApplicationData::ConfigureStickerList(const std::shared_ptr<StickerConfigLi
       engine::prefs::Prefetch(nextRecordKey);
     }
     if (e + 2 < entries.size()) entries[e + 2].PrefetchTexts();
+    // In a large pack the next entry's slot is on its way too. Its cache id
+    // is asked before this entry's, so that this entry's stays valid.
+    if (e + 1 < entries.size() && !entries[e + 1].id.empty()) {
+      const StickerConfig& next = entries[e + 1];
+      const bool byCacheId = MatchesByCacheId(next);
+      ListIndex* indexes[] = {&old, &cached, &waiting};
+      if (std::any_of(std::begin(indexes), std::end(indexes),
+                      [&](const ListIndex* index) { return index->WorthPrefetching(byCacheId); })) {
+        const std::uint64_t hash =
+            IdHash{}(byCacheId ? next.ConfiguredUniqueIdView() : std::string_view(next.id));
+        for (const ListIndex* index : indexes)
+          if (index->WorthPrefetching(byCacheId)) index->Prefetch(byCacheId, hash);
+      }
+    }
     if (c.id.empty()) continue;
     // One cache id per entry serves every lookup below and the new record.
     const std::string_view uniqueId = c.ConfiguredUniqueIdView();
