@@ -157,7 +157,13 @@ struct IdHash {
 class ListIndex {
  public:
   // `list` outlives the index; a pass appends at most about `adding` records to it.
-  ListIndex(const BundleMetaList& list, std::size_t adding) : list_(list), planned_(list.size() + adding) {}
+  // The tables' room is taken here, before the pass frees the records it
+  // replaces (see ConfigureStickerList); they are filled when first asked.
+  ListIndex(const BundleMetaList& list, std::size_t adding)
+      : list_(list), capacity_(CapacityFor(list.size() + adding)) {
+    if (!list.empty() || adding != 0)
+      room_ = static_cast<Slot*>(arena_.allocate(2 * capacity_ * sizeof(Slot), alignof(Slot)));
+  }
   ListIndex(const ListIndex&) = delete;
   ListIndex& operator=(const ListIndex&) = delete;
 
@@ -212,16 +218,23 @@ class ListIndex {
   static std::string_view KeyOf(const BundleMeta& m, bool byCacheId) { return byCacheId ? m.uniqueId : m.id; }
   static std::size_t Capacity(const Table& t) { return std::size_t{1} << (64 - t.shift); }
 
-  // Room for `records` keys at most half full, taken from the pass's arena.
-  void Reserve(Table& t, std::size_t records) {
-    const std::size_t capacity = std::bit_ceil(std::max<std::size_t>(16, 2 * records));
-    t.slots = static_cast<Slot*>(arena_.allocate(capacity * sizeof(Slot), alignof(Slot)));
+  // Slots for `records` keys at most half full.
+  static std::size_t CapacityFor(std::size_t records) { return std::bit_ceil(std::max<std::size_t>(16, 2 * records)); }
+
+  // An empty table of `capacity` slots at `slots`, or taken from the pass's arena.
+  void Reserve(Table& t, std::size_t capacity, Slot* slots = nullptr) {
+    t.slots = slots != nullptr ? slots : static_cast<Slot*>(arena_.allocate(capacity * sizeof(Slot), alignof(Slot)));
     std::memset(t.slots, 0, capacity * sizeof(Slot));
     t.shift = 64 - static_cast<unsigned>(std::countr_zero(capacity));
     t.filled = 0;
     t.indexed = 0;
   }
-  void Build(Table& t) { Reserve(t, std::max(planned_, list_.size())); }
+  void Build(Table& t) {
+    if (room_ == nullptr || CapacityFor(list_.size()) > capacity_)
+      Reserve(t, CapacityFor(list_.size()));  // more records than planned
+    else
+      Reserve(t, capacity_, &t == &byUniqueId_ ? room_ : room_ + capacity_);
+  }
 
   const BundleMetaRef* Look(const StickerConfig& config, std::string_view uniqueId) {
     const bool byCacheId = MatchesByCacheId(config);
@@ -256,7 +269,7 @@ class ListIndex {
       if (2 * (t.filled + 1) > Capacity(t)) {
         // More records than planned: a table twice the size, filled again up to here.
         const std::size_t here = t.indexed;
-        Reserve(t, 2 * t.filled + 2);
+        Reserve(t, CapacityFor(2 * t.filled + 2));
         pending_.table = nullptr;
         CatchUp(t, byCacheId, here);
       }
@@ -272,11 +285,12 @@ class ListIndex {
   }
 
   const BundleMetaList& list_;
-  const std::size_t planned_;
+  const std::size_t capacity_;  // of each table, for the records planned
+  Slot* room_ = nullptr;        // both tables' slots, by cache id then by id
   Table byUniqueId_;
   Table byId_;
   Pending pending_;
-  // Room on the stack for the tables of a pack of a few hundred stickers;
+  // Room on the stack for the tables of a pack of up to 256 stickers;
   // larger ones come from the heap, all released with the pass.
   std::array<std::byte, 8 * 1024> buffer_;
   std::pmr::monotonic_buffer_resource arena_{buffer_.data(), buffer_.size()};
