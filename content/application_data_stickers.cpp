@@ -8,9 +8,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <memory_resource>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 
 #include "capture/picture_ui.hpp"
 #include "content/application_data.hpp"
@@ -145,36 +146,154 @@ struct IdHash {
 
 // The first record of one list by cache id and by id, kept in step with the
 // list while a pass appends to it: the same answers as scanning the list, in
-// constant time however many stickers a pack holds. The maps live in an arena
-// released with the pass, not node by node.
+// constant time however many stickers a pack holds. Each key has an open
+// addressing table of slots naming a list position (and part of the key's
+// hash), sized once for the whole pass: no allocation per record, and no
+// record's sharing count moves, as the list keeps every record alive. A table
+// is filled only when first asked, from the list as it then stands, so a pass
+// whose entries are all matched by cache id never builds the one by id. A
+// miss leaves its open slot for the record appended next under that key: the
+// find and the add of a new sticker take one probe.
 class ListIndex {
  public:
-  explicit ListIndex(const BundleMetaList& list, std::size_t adding) {
-    byUniqueId_.reserve(list.size() + adding);
-    byId_.reserve(list.size() + adding);
-    for (const auto& m : list) Add(m);
+  // `list` outlives the index; a pass appends at most about `adding` records to it.
+  // The tables' room is taken here, before the pass frees the records it
+  // replaces (see ConfigureStickerList); they are filled when first asked.
+  ListIndex(const BundleMetaList& list, std::size_t adding)
+      : list_(list), capacity_(CapacityFor(list.size() + adding)) {
+    if (!list.empty() || adding != 0)
+      room_ = static_cast<Slot*>(arena_.allocate(2 * capacity_ * sizeof(Slot), alignof(Slot)));
   }
-  void Add(const BundleMetaRef& m) {
-    if (!m) return;
-    byUniqueId_.try_emplace(m->uniqueId, m);
-    byId_.try_emplace(m->id, m);
-  }
-  BundleMetaRef Find(const StickerConfig& config, std::string_view uniqueId) const {
+  ListIndex(const ListIndex&) = delete;
+  ListIndex& operator=(const ListIndex&) = delete;
+
+  // The list's first record with the entry's key (its cache id or its id), or null.
+  const BundleMetaRef* Find(const StickerConfig& config, std::string_view uniqueId) {
+    pending_.table = nullptr;
     // Most passes look in an empty list; its key need not be hashed.
-    if (byId_.empty()) return nullptr;
-    const auto& map = MatchesByCacheId(config) ? byUniqueId_ : byId_;
-    const auto it = map.find(MatchesByCacheId(config) ? uniqueId : std::string_view(config.id));
-    return it == map.end() ? nullptr : it->second;
+    return list_.empty() ? nullptr : Look(config, uniqueId);
+  }
+
+  // Whether the table of such a key is too large to stay in the cache, so
+  // that its slot is worth asking for ahead of the Find.
+  bool WorthPrefetching(bool byCacheId) const {
+    const Table& table = byCacheId ? byUniqueId_ : byId_;
+    return !list_.empty() && table.slots != nullptr && Capacity(table) * sizeof(Slot) > kCachedTableBytes;
+  }
+  // Asks for the first slot of a key with that hash.
+  void Prefetch(bool byCacheId, std::uint64_t hash) const {
+    const Table& table = byCacheId ? byUniqueId_ : byId_;
+    __builtin_prefetch(&table.slots[hash >> table.shift]);
+  }
+
+  // Takes in the records the pass has appended to the list since.
+  void Added() {
+    if (byUniqueId_.slots != nullptr) CatchUp(byUniqueId_, true, list_.size());
+    if (byId_.slots != nullptr) CatchUp(byId_, false, list_.size());
+    pending_.table = nullptr;
   }
 
  private:
-  // Room on the stack for the maps of a pack of a few hundred stickers.
-  std::array<std::byte, 24 * 1024> buffer_;
+  struct Slot {
+    std::uint32_t tag;       // the key's hash, low half
+    std::uint32_t position;  // list position + 1; 0 for an open slot
+  };
+  struct Table {
+    Slot* slots = nullptr;
+    unsigned shift = 64;      // a key's first slot is its hash's top 64 - shift bits
+    std::size_t filled = 0;   // slots taken
+    std::size_t indexed = 0;  // list positions taken in
+  };
+  // Where a Find missed: the open slot its key would take.
+  struct Pending {
+    const Table* table = nullptr;
+    std::size_t slot = 0;
+    std::uint64_t hash = 0;
+    std::size_t listSize = 0;
+    std::string_view key;
+  };
+
+  static constexpr std::size_t kCachedTableBytes = 32 * 1024;
+
+  static std::string_view KeyOf(const BundleMeta& m, bool byCacheId) { return byCacheId ? m.uniqueId : m.id; }
+  static std::size_t Capacity(const Table& t) { return std::size_t{1} << (64 - t.shift); }
+
+  // Slots for `records` keys at most half full.
+  static std::size_t CapacityFor(std::size_t records) { return std::bit_ceil(std::max<std::size_t>(16, 2 * records)); }
+
+  // An empty table of `capacity` slots at `slots`, or taken from the pass's arena.
+  void Reserve(Table& t, std::size_t capacity, Slot* slots = nullptr) {
+    t.slots = slots != nullptr ? slots : static_cast<Slot*>(arena_.allocate(capacity * sizeof(Slot), alignof(Slot)));
+    std::memset(t.slots, 0, capacity * sizeof(Slot));
+    t.shift = 64 - static_cast<unsigned>(std::countr_zero(capacity));
+    t.filled = 0;
+    t.indexed = 0;
+  }
+  void Build(Table& t) {
+    if (room_ == nullptr || CapacityFor(list_.size()) > capacity_)
+      Reserve(t, CapacityFor(list_.size()));  // more records than planned
+    else
+      Reserve(t, capacity_, &t == &byUniqueId_ ? room_ : room_ + capacity_);
+  }
+
+  const BundleMetaRef* Look(const StickerConfig& config, std::string_view uniqueId) {
+    const bool byCacheId = MatchesByCacheId(config);
+    Table& table = byCacheId ? byUniqueId_ : byId_;
+    if (table.slots == nullptr) Build(table);
+    CatchUp(table, byCacheId, list_.size());
+    const std::string_view key = byCacheId ? uniqueId : std::string_view(config.id);
+    const std::uint64_t hash = IdHash{}(key);
+    const std::size_t at = Probe(table, byCacheId, key, hash);
+    if (table.slots[at].position != 0) return &list_[table.slots[at].position - 1];
+    pending_ = {&table, at, hash, list_.size(), key};
+    return nullptr;
+  }
+
+  // The slot holding `key`, or the open slot where it would go.
+  std::size_t Probe(const Table& t, bool byCacheId, std::string_view key, std::uint64_t hash) const {
+    const std::size_t mask = Capacity(t) - 1;
+    const auto tag = static_cast<std::uint32_t>(hash);
+    for (std::size_t at = static_cast<std::size_t>(hash >> t.shift);; at = (at + 1) & mask) {
+      const Slot& slot = t.slots[at];
+      if (slot.position == 0) return at;
+      if (slot.tag == tag && KeyOf(*list_[slot.position - 1], byCacheId) == key) return at;
+    }
+  }
+
+  // Takes list positions from t.indexed up to `upTo` into the table; the
+  // first record of a key wins, a later one never replaces it.
+  void CatchUp(Table& t, bool byCacheId, std::size_t upTo) {
+    for (; t.indexed < upTo; ++t.indexed) {
+      const BundleMeta* m = list_[t.indexed].get();
+      if (m == nullptr) continue;
+      if (2 * (t.filled + 1) > Capacity(t)) {
+        // More records than planned: a table twice the size, filled again up to here.
+        const std::size_t here = t.indexed;
+        Reserve(t, CapacityFor(2 * t.filled + 2));
+        pending_.table = nullptr;
+        CatchUp(t, byCacheId, here);
+      }
+      const std::string_view key = KeyOf(*m, byCacheId);
+      // The open slot the Find of this very key left: the table has not changed since.
+      const bool fromFind = pending_.table == &t && pending_.listSize == t.indexed && pending_.key == key;
+      const std::uint64_t hash = fromFind ? pending_.hash : IdHash{}(key);
+      const std::size_t at = fromFind ? pending_.slot : Probe(t, byCacheId, key, hash);
+      if (t.slots[at].position != 0) continue;
+      t.slots[at] = {static_cast<std::uint32_t>(hash), static_cast<std::uint32_t>(t.indexed + 1)};
+      ++t.filled;
+    }
+  }
+
+  const BundleMetaList& list_;
+  const std::size_t capacity_;  // of each table, for the records planned
+  Slot* room_ = nullptr;        // both tables' slots, by cache id then by id
+  Table byUniqueId_;
+  Table byId_;
+  Pending pending_;
+  // Room on the stack for the tables of a pack of up to 256 stickers;
+  // larger ones come from the heap, all released with the pass.
+  std::array<std::byte, 8 * 1024> buffer_;
   std::pmr::monotonic_buffer_resource arena_{buffer_.data(), buffer_.size()};
-  // Keys view the records' own id texts, which a pass never changes.
-  using Map = std::pmr::unordered_map<std::string_view, BundleMetaRef, IdHash>;
-  Map byUniqueId_{&arena_};
-  Map byId_{&arena_};
 };
 
 void RefreshCaptureButton() {
@@ -241,13 +360,13 @@ void ApplicationData::ConfigureStickerList(const std::shared_ptr<StickerConfigLi
   shown->reserve(adding);
   toDownload->reserve(adding);
   downloaded->reserve(downloaded->size() + adding);
-  const ListIndex old(*PackList(oldStickersList, packid), 0);
+  ListIndex old(*PackList(oldStickersList, packid), 0);
   ListIndex cached(*downloaded, adding);
   ListIndex waiting(*toDownload, adding);
   ReleaseReplacedStickerLists(packid);
-  auto keep = [](BundleMetaList& list, ListIndex& index, const BundleMetaRef& m) {
-    list.push_back(m);
-    index.Add(m);
+  auto keep = [](BundleMetaList& list, ListIndex& index, BundleMetaRef m) {
+    list.push_back(std::move(m));
+    index.Added();
   };
 
   const StickerConfigList& entries = *lastConfig[static_cast<std::size_t>(packid)];
@@ -266,12 +385,27 @@ void ApplicationData::ConfigureStickerList(const std::shared_ptr<StickerConfigLi
       engine::prefs::Prefetch(nextRecordKey);
     }
     if (e + 2 < entries.size()) entries[e + 2].PrefetchTexts();
+    // In a large pack the next entry's slot is on its way too. Its cache id
+    // is asked before this entry's, so that this entry's stays valid.
+    if (e + 1 < entries.size() && !entries[e + 1].id.empty()) {
+      const StickerConfig& next = entries[e + 1];
+      const bool byCacheId = MatchesByCacheId(next);
+      ListIndex* indexes[] = {&old, &cached, &waiting};
+      if (std::any_of(std::begin(indexes), std::end(indexes),
+                      [&](const ListIndex* index) { return index->WorthPrefetching(byCacheId); })) {
+        const std::uint64_t hash =
+            IdHash{}(byCacheId ? next.ConfiguredUniqueIdView() : std::string_view(next.id));
+        for (const ListIndex* index : indexes)
+          if (index->WorthPrefetching(byCacheId)) index->Prefetch(byCacheId, hash);
+      }
+    }
     if (c.id.empty()) continue;
     // One cache id per entry serves every lookup below and the new record.
     const std::string_view uniqueId = c.ConfiguredUniqueIdView();
-    BundleMetaRef known = old.Find(c, uniqueId);
-    if (!known) known = cached.Find(c, uniqueId);
-    if (known) {
+    const BundleMetaRef* found = old.Find(c, uniqueId);
+    if (found == nullptr) found = cached.Find(c, uniqueId);
+    if (found != nullptr) {
+      BundleMeta* known = found->get();
       known->state = c.state;
       known->dosTriggerId = c.dosTriggerId;
       known->dosBonusContentId = c.dosBonusContentId;
@@ -280,25 +414,25 @@ void ApplicationData::ConfigureStickerList(const std::shared_ptr<StickerConfigLi
       known->scaleInit = c.scale_default;
       known->scaleMin = c.scale_min;
       known->scaleMax = c.scale_max;
-      if (known->state != HIDDEN) shown->push_back(known);
+      if (known->state != HIDDEN) shown->push_back(*found);
       continue;
     }
-    if (waiting.Find(c, uniqueId)) continue;
+    if (waiting.Find(c, uniqueId) != nullptr) continue;
     if (dm == nullptr) continue;
     BundleMetaRef m = dm->CreateSticker(c, uniqueId);
     if (m->state == HIDDEN) continue;
 
     const int downloadedFlag = engine::prefs::GetInt(recordKey, 0);  // m->id is c.id
-    const DownloadRecords stored = downloadedFlag == 1 ? ReadDownloadRecords(m->id) : DownloadRecords{};
-    const bool stale = downloadedFlag == 1 && IsStale(*m, stored);
-    if (downloadedFlag == 0 || stale) {
-      keep(*toDownload, waiting, m);
+    if (downloadedFlag == 0) {
+      keep(*toDownload, waiting, std::move(m));
     } else if (downloadedFlag == 1) {
-      if (TakeCachedPaths(*m, stored) && HasEveryCacheFile(*m)) {
+      // Cached unless stale or with a cache file missing.
+      const DownloadRecords stored = ReadDownloadRecords(m->id);
+      if (!IsStale(*m, stored) && TakeCachedPaths(*m, stored) && HasEveryCacheFile(*m)) {
         shown->push_back(m);
-        keep(*downloaded, cached, m);
+        keep(*downloaded, cached, std::move(m));
       } else {
-        keep(*toDownload, waiting, m);
+        keep(*toDownload, waiting, std::move(m));
       }
     }
   }
@@ -330,13 +464,13 @@ ApplicationData::StickerOrder ApplicationData::OrderPackStickers(int pack) {
     return StickerOrder::NoList;
   const StickerConfigList& configs = *lastConfig[static_cast<std::size_t>(pack)];
   if (configs.size() != shown->size()) return StickerOrder::CountDiffers;
-  const ListIndex index(*shown, 0);
+  ListIndex index(*shown, 0);
   BundleMetaList ordered;
   ordered.reserve(shown->size());
   for (const StickerConfig& entry : configs) {
-    BundleMetaRef m = index.Find(entry, MatchesByCacheId(entry) ? entry.UniqueId() : std::string());
-    if (!m) return StickerOrder::NotFound;
-    ordered.push_back(std::move(m));
+    const BundleMetaRef* m = index.Find(entry, MatchesByCacheId(entry) ? entry.UniqueIdView() : std::string_view());
+    if (m == nullptr) return StickerOrder::NotFound;
+    ordered.push_back(*m);
   }
   *shown = std::move(ordered);
   return StickerOrder::Ordered;

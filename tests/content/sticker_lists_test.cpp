@@ -2,7 +2,9 @@
 #include <string>
 #include <vector>
 
+#include "bridge/native_bridge.hpp"
 #include "content_fixture.hpp"
+#include "engine/android.hpp"
 #include "tests/support/cached_sticker.hpp"
 
 namespace content_test {
@@ -145,6 +147,76 @@ TEST_F(StickerListsTest, TypesOtherThanExactly2dAreMatchedById) {
   ASSERT_EQ(model->stickersList[0]->size(), 2u);
   EXPECT_EQ((*model->stickersList[0])[0], (*model->stickersList[0])[1]);
   EXPECT_EQ((*model->stickersList[0])[0]->state, "collectable");  // the later entry's fields were copied in
+}
+
+// Entries of one pack sharing an id or a cache id, as a host's configuration
+// message brings them: every later entry finds the first record of its key,
+// whichever key that record was listed under, and a later record never takes
+// the first one's place. Each message is sent twice: a repeated one lists the same.
+TEST_F(StickerListsTest, WithinAPackTheFirstRecordOfAnIdOrACacheIdWins) {
+  auto host = std::make_shared<HostChannel>();
+  engine::host::SetChannel(host);
+  engine::android::SetAnswerPolicy(engine::android::kPermissionCamera, engine::android::AnswerPolicy::Granted);
+  auto* bridge = engine::World::Create("NativeBridge")->AddComponent<NativeBridge>();
+  const std::string t1 = "//cdn/11111111-1111-1111-1111-111111111111/fg.png";
+  const std::string t2 = "//cdn/22222222-2222-2222-2222-222222222222/fg.png";
+  const std::string t3 = "//cdn/33333333-3333-3333-3333-333333333333/fg.png";
+  auto entry = [](const std::string& id, const std::string& thumb, const std::string& type,
+                  const std::string& state = "unlocked") {
+    return R"({"id":")" + id + R"(","state":")" + state + R"(","type":")" + type + R"(","asset_thumbnail":")" +
+           thumb + R"(","asset_thumbnail_bg":")" + kBg + R"("})";
+  };
+  auto send = [&](const std::vector<std::string>& stickers) {
+    bridge->OnNativeMessage(R"({"action":"config","data":)" + PackWith(stickers) + "}");
+    engine::Runtime::Step();
+  };
+  auto thumbsOf = [](const BundleMetaList& list) {
+    std::vector<std::string> thumbs;
+    for (const auto& m : list) thumbs.push_back(m->thumbForegroundDownloadURL);
+    return thumbs;
+  };
+
+  // Nothing cached: every new record waits for its download.
+  const std::vector<std::string> waitingPack = {
+      entry("a", t1, "2d"),
+      entry("a", t2, "2d"),  // same id, a cache id of its own: a record of its own
+      entry("b", t1, "2d"),  // the first "a"'s cache id
+      entry("a", t3, "3d"),  // by id: the first "a"
+      entry("c", t3, "3d"),
+      entry("c", t2, "3d"),  // by id: the first "c"
+      entry("d", t3, "2d"),  // the cache id of "c", a record listed by id before
+  };
+  for (int round = 0; round < 2; ++round) {
+    send(waitingPack);
+    const BundleMetaList& waiting = *model->stickersToBeDownloaded[0];
+    EXPECT_EQ(Ids(&waiting), (std::vector<std::string>{"a", "a", "c"})) << "round " << round;
+    EXPECT_EQ(thumbsOf(waiting), (std::vector<std::string>{t1, t2, t3})) << "round " << round;
+    EXPECT_TRUE(model->stickersList[0]->empty()) << "round " << round;
+  }
+
+  // Cached (no addresses recorded, so never stale): a later entry's fields go
+  // into the first record of its key, which is listed again.
+  RecordCached("a");
+  engine::prefs::SetString("downloaded_a_thumbForegroundURL", "");
+  engine::prefs::SetString("downloaded_a_thumbBackgroundURL", "");
+  const std::vector<std::string> cachedPack = {
+      entry("a", t1, "2d"),
+      entry("a", t2, "2d"),
+      entry("a", t3, "3d", "collectable"),  // by id: the first "a"
+      entry("e", t2, "2d", "locked"),       // by cache id: the second "a"
+  };
+  for (int round = 0; round < 2; ++round) {
+    send(cachedPack);
+    const BundleMetaList& shown = *model->stickersList[0];
+    ASSERT_EQ(shown.size(), 4u) << "round " << round;
+    EXPECT_EQ(thumbsOf(*model->downloadedStickersList[0]), (std::vector<std::string>{t1, t2})) << "round " << round;
+    EXPECT_EQ(shown[2], shown[0]) << "round " << round;
+    EXPECT_EQ(shown[3], shown[1]) << "round " << round;
+    EXPECT_EQ(shown[0]->state, "collectable") << "round " << round;
+    EXPECT_EQ(shown[1]->state, "locked") << "round " << round;
+    EXPECT_TRUE(model->stickersToBeDownloaded[0]->empty()) << "round " << round;
+  }
+  engine::host::SetChannel(nullptr);
 }
 
 TEST_F(StickerListsTest, MandatoryDownloadOnlyForAWaitingCollectable) {
