@@ -33,9 +33,6 @@ using State = ApplicationStates::State;
 bool MatchesByCacheId(const StickerConfig& config) { return config.type == "2d"; }
 
 
-// "downloaded_" + id, built in a buffer kept for the next key.
-void SetRecordKey(std::string& key, const std::string& id) { key.assign(keys::kDownloadedPrefix).append(id); }
-
 // The stored records of a downloaded sticker, read together (the store
 // looks up a batch in about the time of one key). Views into the store, valid
 // until it next changes.
@@ -251,20 +248,10 @@ void ApplicationData::ConfigureStickerList(const std::shared_ptr<StickerConfigLi
   };
 
   const StickerConfigList& entries = *lastConfig[static_cast<std::size_t>(packid)];
-  // The download flag's key of this entry and of the next, built once each.
-  std::string recordKey;
-  std::string nextRecordKey;
   for (std::size_t e = 0; e < entries.size(); ++e) {
     const StickerConfig& c = entries[e];
-    if (e == 0)
-      SetRecordKey(recordKey, c.id);
-    else
-      recordKey.swap(nextRecordKey);
     // The next entry's download flag is on its way while this one is handled.
-    if (e + 1 < entries.size()) {
-      SetRecordKey(nextRecordKey, entries[e + 1].id);
-      engine::prefs::Prefetch(nextRecordKey);
-    }
+    if (e + 1 < entries.size()) engine::prefs::Prefetch(entries[e + 1].DownloadedFlagKey());
     if (e + 2 < entries.size()) entries[e + 2].PrefetchTexts();
     if (c.id.empty()) continue;
     // One cache id per entry serves every lookup below and the new record.
@@ -288,18 +275,19 @@ void ApplicationData::ConfigureStickerList(const std::shared_ptr<StickerConfigLi
     BundleMetaRef m = dm->CreateSticker(c, uniqueId);
     if (m->state == HIDDEN) continue;
 
-    const int downloadedFlag = engine::prefs::GetInt(recordKey, 0);  // m->id is c.id
-    const DownloadRecords stored = downloadedFlag == 1 ? ReadDownloadRecords(m->id) : DownloadRecords{};
-    const bool stale = downloadedFlag == 1 && IsStale(*m, stored);
-    if (downloadedFlag == 0 || stale) {
+    // A sticker never downloaded (the usual case) needs none of its records.
+    const int downloadedFlag = engine::prefs::GetInt(c.DownloadedFlagKey(), 0);  // m->id is c.id
+    if (downloadedFlag == 0) {
       keep(*toDownload, waiting, m);
-    } else if (downloadedFlag == 1) {
-      if (TakeCachedPaths(*m, stored) && HasEveryCacheFile(*m)) {
-        shown->push_back(m);
-        keep(*downloaded, cached, m);
-      } else {
-        keep(*toDownload, waiting, m);
-      }
+      continue;
+    }
+    if (downloadedFlag != 1) continue;
+    const DownloadRecords stored = ReadDownloadRecords(m->id);
+    if (!IsStale(*m, stored) && TakeCachedPaths(*m, stored) && HasEveryCacheFile(*m)) {
+      shown->push_back(m);
+      keep(*downloaded, cached, m);
+    } else {
+      keep(*toDownload, waiting, m);
     }
   }
 
