@@ -248,10 +248,15 @@ void ApplicationData::ConfigureStickerList(const std::shared_ptr<StickerConfigLi
   };
 
   const StickerConfigList& entries = *lastConfig[static_cast<std::size_t>(packid)];
+  const engine::prefs::Handle* nextFlagKey = entries.empty() ? nullptr : &entries[0].DownloadedFlagKey();
   for (std::size_t e = 0; e < entries.size(); ++e) {
     const StickerConfig& c = entries[e];
+    const engine::prefs::Handle& flagKey = *nextFlagKey;
     // The next entry's download flag is on its way while this one is handled.
-    if (e + 1 < entries.size()) engine::prefs::Prefetch(entries[e + 1].DownloadedFlagKey());
+    if (e + 1 < entries.size()) {
+      nextFlagKey = &entries[e + 1].DownloadedFlagKey();
+      engine::prefs::Prefetch(*nextFlagKey);
+    }
     if (e + 2 < entries.size()) entries[e + 2].PrefetchTexts();
     if (c.id.empty()) continue;
     // One cache id per entry serves every lookup below and the new record.
@@ -276,7 +281,7 @@ void ApplicationData::ConfigureStickerList(const std::shared_ptr<StickerConfigLi
     if (m->state == HIDDEN) continue;
 
     // A sticker never downloaded (the usual case) needs none of its records.
-    const int downloadedFlag = engine::prefs::GetInt(c.DownloadedFlagKey(), 0);  // m->id is c.id
+    const int downloadedFlag = engine::prefs::GetInt(flagKey, 0);  // m->id is c.id
     if (downloadedFlag == 0) {
       keep(*toDownload, waiting, m);
       continue;

@@ -503,10 +503,7 @@ void GetStringViews(std::span<const std::string_view> keys, std::span<std::strin
 
 void Prefetch(std::string_view key) { TheStore().values.Prefetch(key); }
 
-void Handle::Assign(std::string_view prefix, std::string_view rest) {
-  const bool same = key_.size() == prefix.size() + rest.size() &&
-                    std::string_view(key_).starts_with(prefix) && std::string_view(key_).ends_with(rest);
-  if (same) return;
+void Handle::Rename(std::string_view prefix, std::string_view rest) {
   key_.assign(prefix).append(rest);
   learnt_ = 0;
 }

@@ -65,10 +65,16 @@ class Handle {
   // Names `key` (`prefix` followed by `rest`). Naming the same text again
   // keeps what was learnt; any other text starts afresh.
   void Assign(std::string_view key) { Assign(key, std::string_view()); }
-  void Assign(std::string_view prefix, std::string_view rest);
+  void Assign(std::string_view prefix, std::string_view rest) {
+    // Inline, so that a constant prefix is compared without a call.
+    if (key_.size() != prefix.size() + rest.size() || std::string_view(key_.data(), prefix.size()) != prefix ||
+        std::string_view(key_.data() + prefix.size(), rest.size()) != rest)
+      Rename(prefix, rest);
+  }
   const std::string& Key() const { return key_; }
 
  private:
+  void Rename(std::string_view prefix, std::string_view rest);
   friend int GetInt(const Handle& key, int fallback);
   friend void Prefetch(const Handle& key);
   std::string key_;
