@@ -91,6 +91,7 @@ class StickerConfig {
   std::uint64_t fingerprint_ = 0;
   // The value last read lacked a thumbnail address (it is warned of on every read).
   bool thumbnailMissing_ = false;
+  // See DownloadedFlagKey; a cache of the store's, so kept by const reads.
   mutable engine::prefs::Handle downloadedFlag_;
 };
 

@@ -6,7 +6,6 @@
 #include <bit>
 #include <cassert>
 #include <chrono>
-#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
