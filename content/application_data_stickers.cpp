@@ -34,9 +34,6 @@ using State = ApplicationStates::State;
 bool MatchesByCacheId(const StickerConfig& config) { return config.type == "2d"; }
 
 
-// "downloaded_" + id, built in a buffer kept for the next key.
-void SetRecordKey(std::string& key, const std::string& id) { key.assign(keys::kDownloadedPrefix).append(id); }
-
 // The stored records of a downloaded sticker, read together (the store
 // looks up a batch in about the time of one key). Views into the store, valid
 // until it next changes.
@@ -370,19 +367,14 @@ void ApplicationData::ConfigureStickerList(const std::shared_ptr<StickerConfigLi
   };
 
   const StickerConfigList& entries = *lastConfig[static_cast<std::size_t>(packid)];
-  // The download flag's key of this entry and of the next, built once each.
-  std::string recordKey;
-  std::string nextRecordKey;
+  const engine::prefs::Handle* nextFlagKey = entries.empty() ? nullptr : &entries[0].DownloadedFlagKey();
   for (std::size_t e = 0; e < entries.size(); ++e) {
     const StickerConfig& c = entries[e];
-    if (e == 0)
-      SetRecordKey(recordKey, c.id);
-    else
-      recordKey.swap(nextRecordKey);
+    const engine::prefs::Handle& flagKey = *nextFlagKey;
     // The next entry's download flag is on its way while this one is handled.
     if (e + 1 < entries.size()) {
-      SetRecordKey(nextRecordKey, entries[e + 1].id);
-      engine::prefs::Prefetch(nextRecordKey);
+      nextFlagKey = &entries[e + 1].DownloadedFlagKey();
+      engine::prefs::Prefetch(*nextFlagKey);
     }
     if (e + 2 < entries.size()) entries[e + 2].PrefetchTexts();
     // In a large pack the next entry's slot is on its way too. Its cache id
@@ -422,7 +414,7 @@ void ApplicationData::ConfigureStickerList(const std::shared_ptr<StickerConfigLi
     BundleMetaRef m = dm->CreateSticker(c, uniqueId);
     if (m->state == HIDDEN) continue;
 
-    const int downloadedFlag = engine::prefs::GetInt(recordKey, 0);  // m->id is c.id
+    const int downloadedFlag = engine::prefs::GetInt(flagKey, 0);  // m->id is c.id
     if (downloadedFlag == 0) {
       keep(*toDownload, waiting, std::move(m));
     } else if (downloadedFlag == 1) {

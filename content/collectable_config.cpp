@@ -25,7 +25,8 @@ void CollectableConfig::Assign(const std::string& identifier, const std::string&
   // One read tells an absent flag from a stored 0; a stored 0 is already what
   // InitCollected would write.
   constexpr int kAbsent = std::numeric_limits<int>::min();
-  const int stored = engine::prefs::GetInt(identifier, kAbsent);
+  flag_.Assign(identifier);
+  const int stored = engine::prefs::GetInt(flag_, kAbsent);
   if (stored == kAbsent) {
     InitCollected(identifier);
   } else if (stored == 0) {

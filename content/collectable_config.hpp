@@ -3,6 +3,8 @@
 // under the sticker's own id (1 collected, anything else not).
 #include <string>
 
+#include "engine/prefs.hpp"
+
 namespace com::kelvane::glowtide {
 
 class CollectableConfig {
@@ -20,6 +22,14 @@ class CollectableConfig {
 
   void InitCollected(const std::string& identifier);
   void SetCollected(const std::string& identifier);
+
+  // Asks for the memory of the stored flag this record read last, ahead of
+  // the next Assign (which reads it again when the id is the same).
+  void PrefetchFlag() const { engine::prefs::Prefetch(flag_); }
+
+ private:
+  // The flag's key, with where the store last found it.
+  engine::prefs::Handle flag_;
 };
 
 }  // namespace com::kelvane::glowtide

@@ -86,6 +86,8 @@ void PackConfig::Assign(const engine::json::Node& json, std::shared_ptr<StickerC
   collectableData.reserve(list.Size());
   std::size_t count = 0;
   for (const auto& element : list.Elements()) {
+    // Read over with the same stickers, each record reads the flag it read last time.
+    if (count + 2 < collectableData.size()) collectableData[count + 2].PrefetchFlag();
     StickerConfig& sticker = count < out.size() ? out[count] : out.emplace_back();
     sticker.AssignUnlessSame(element, element.Fingerprint());
     if (count < collectableData.size())

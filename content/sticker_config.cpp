@@ -5,6 +5,7 @@
 
 #include "content/cache_id.hpp"
 #include "content/config_reading.hpp"
+#include "content/content_keys.hpp"
 #include "engine/log.hpp"
 
 namespace com::kelvane::glowtide {
@@ -103,7 +104,8 @@ StickerConfig::StickerConfig(const StickerConfig& other)
       sponsor_image_url(other.sponsor_image_url),
       sponsor_clickthrough_url(other.sponsor_clickthrough_url),
       uniqueIdMemo_(other.uniqueIdMemo_),
-      thumbnailMissing_(other.thumbnailMissing_) {}
+      thumbnailMissing_(other.thumbnailMissing_),
+      downloadedFlag_(other.downloadedFlag_) {}
 
 StickerConfig& StickerConfig::operator=(const StickerConfig& other) {
   if (this != &other) {
@@ -125,7 +127,7 @@ void StickerConfig::AssignUnlessSame(const engine::json::Node& json, std::uint64
 void StickerConfig::Assign(const engine::json::Node& json) {
   // Grows with a field added to the record: that field must be read below
   // and copied by the copy constructor.
-  static_assert(sizeof(StickerConfig) == 600, "a new record field must be read by Assign and copied");
+  static_assert(sizeof(StickerConfig) == 648, "a new record field must be read by Assign and copied");
   revision_ = NextRevision();
   fingerprint_ = 0;
   // Every field is written only where it differs: read over with the same
@@ -168,8 +170,14 @@ void StickerConfig::Assign(const engine::json::Node& json) {
 
 void StickerConfig::PrefetchTexts() const {
   for (const std::string* text : {&title, &asset_thumbnail, &asset_thumbnail_bg, &asset_sprite_sheet, &asset_sound,
-                                  &sponsor_title, &sponsor_image_url, &sponsor_clickthrough_url})
+                                  &sponsor_title, &sponsor_image_url, &sponsor_clickthrough_url, &downloadedFlag_.Key()})
     __builtin_prefetch(text->data());
+}
+
+const engine::prefs::Handle& StickerConfig::DownloadedFlagKey() const {
+  // Named on every call, so the key follows the id whatever last set it.
+  downloadedFlag_.Assign(keys::kDownloadedPrefix, id);
+  return downloadedFlag_;
 }
 
 std::string_view StickerConfig::UniqueIdView() const {

@@ -6,6 +6,7 @@
 
 #include "content/cache_id.hpp"
 #include "engine/json.hpp"
+#include "engine/prefs.hpp"
 
 namespace com::kelvane::glowtide {
 
@@ -61,6 +62,10 @@ class StickerConfig {
   // that a sticker list's pass compares.
   void PrefetchTexts() const;
 
+  // The stored key of the sticker's download flag ("downloaded_" + id),
+  // with where the settings store last found it (read every configuration).
+  const engine::prefs::Handle& DownloadedFlagKey() const;
+
   // Cache id of the two thumbnails' asset ids joined, computed on each read.
   std::string UniqueId() const;
   // The same, as a view valid until this record is next read over or asked.
@@ -86,6 +91,8 @@ class StickerConfig {
   std::uint64_t fingerprint_ = 0;
   // The value last read lacked a thumbnail address (it is warned of on every read).
   bool thumbnailMissing_ = false;
+  // See DownloadedFlagKey; a cache of the store's, so kept by const reads.
+  mutable engine::prefs::Handle downloadedFlag_;
 };
 
 // A pack's stickers: one list object, shared by the pack record and the

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -35,7 +36,36 @@ using KeySet = std::unordered_set<std::string, KeyHash, std::equal_to<>>;
 // are read on every configuration.)
 class ValueTable {
  public:
+  static constexpr std::uint32_t kMissing = std::numeric_limits<std::uint32_t>::max();
+
   Value* Find(std::string_view key) { return Find(key, Hash(key)); }
+
+  // Find through what a handle learnt at `learnt` (see prefs::Handle): an
+  // entry's position holds while no entry has moved or gone since, and a
+  // key's absence while none has been added. Anything else is looked up
+  // afresh and learnt again.
+  Value* Find(std::string_view key, std::uint64_t& learnt, std::uint32_t& position) {
+    if (Knows(learnt, position)) {
+      if (position == kMissing) return nullptr;
+      assert(position < entries_.size() && entries_[position].key == key);
+      return &entries_[position].value;
+    }
+    position = Position(key, Hash(key));
+    learnt = clock_;
+    return position == kMissing ? nullptr : &entries_[position].value;
+  }
+
+  // Prefetch for a handle; false when it knows nothing and the key's own
+  // lookup is what to prefetch.
+  bool Prefetch(std::uint64_t learnt, std::uint32_t position) const {
+    if (!Knows(learnt, position)) return false;
+    if (position != kMissing) {
+      const Value* v = &entries_[position].value;
+      __builtin_prefetch(v);
+      __builtin_prefetch(reinterpret_cast<const char*>(v + 1) - 1);
+    }
+    return true;
+  }
 
   void Prefetch(std::string_view key) const {
     if (!slots_.empty()) __builtin_prefetch(&slots_[Home(Hash(key))]);
@@ -61,6 +91,7 @@ class ValueTable {
     if (Value* v = Find(key, hash)) return {v, false};
     if ((entries_.size() + 1) * 2 > slots_.size()) Grow();
     entries_.push_back(Entry{std::string(key), hash, Value{}});
+    lastAdded_ = ++clock_;
     Place(hash, static_cast<std::uint32_t>(entries_.size() - 1));
     return {&entries_.back().value, true};
   }
@@ -82,12 +113,14 @@ class ValueTable {
       entries_[gone] = std::move(entries_[last]);
     }
     entries_.pop_back();
+    lastMoved_ = ++clock_;
     return true;
   }
 
   void Clear() {
     entries_.clear();
     slots_.clear();
+    lastMoved_ = ++clock_;
   }
 
  private:
@@ -108,15 +141,24 @@ class ValueTable {
   std::size_t Next(std::size_t i) const { return (i + 1) & (slots_.size() - 1); }
 
   Value* Find(std::string_view key, std::uint64_t hash) {
-    if (slots_.empty()) return nullptr;
+    const std::uint32_t position = Position(key, hash);
+    return position == kMissing ? nullptr : &entries_[position].value;
+  }
+
+  // The entry of `key`, or kMissing.
+  std::uint32_t Position(std::string_view key, std::uint64_t hash) const {
+    if (slots_.empty()) return kMissing;
     for (std::size_t i = Home(hash);; i = Next(i)) {
       const Slot slot = slots_[i];
-      if (slot.entry == kEmpty) return nullptr;
-      if (slot.tag == Tag(hash)) {
-        Entry& e = entries_[slot.entry];
-        if (e.key == key) return &e.value;
-      }
+      if (slot.entry == kEmpty) return kMissing;
+      if (slot.tag == Tag(hash) && entries_[slot.entry].key == key) return slot.entry;
     }
+  }
+
+  // Entries keep their positions (growing moves slots, not positions) until
+  // one is erased or all are cleared.
+  bool Knows(std::uint64_t learnt, std::uint32_t position) const {
+    return learnt != 0 && learnt >= (position == kMissing ? lastAdded_ : lastMoved_);
   }
 
   Slot& SlotOf(std::uint32_t entry) {
@@ -150,6 +192,11 @@ class ValueTable {
 
   std::vector<Entry> entries_;
   std::vector<Slot> slots_;  // a power of two in size, at most half full
+  // Ticks on every addition, erasure and clearing, never goes back: what a
+  // handle learnt holds while nothing it depends on happened after it.
+  std::uint64_t clock_ = 1;
+  std::uint64_t lastAdded_ = 1;
+  std::uint64_t lastMoved_ = 1;
 };
 
 // The type column keeps a value's type exact whatever SQLite's own storage
@@ -454,6 +501,22 @@ void GetStringViews(std::span<const std::string_view> keys, std::span<std::strin
 }
 
 void Prefetch(std::string_view key) { TheStore().values.Prefetch(key); }
+
+void Handle::Rename(std::string_view prefix, std::string_view rest) {
+  key_.assign(prefix).append(rest);
+  learnt_ = 0;
+}
+
+int GetInt(const Handle& key, int fallback) {
+  const Value* v = TheStore().values.Find(key.key_, key.learnt_, key.position_);
+  const int* i = v ? std::get_if<int>(v) : nullptr;
+  return i ? *i : fallback;
+}
+
+void Prefetch(const Handle& key) {
+  ValueTable& values = TheStore().values;
+  if (!values.Prefetch(key.learnt_, key.position_)) values.Prefetch(key.key_);
+}
 
 void SetInt(std::string_view key, int value) { Put(key, value); }
 void SetFloat(std::string_view key, float value) { Put(key, value); }

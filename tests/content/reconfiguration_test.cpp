@@ -332,6 +332,7 @@ class SteadyConfigurationTest : public ReconfigurationTest {
   }
   void TearDown() override {
     engine::host::SetChannel(nullptr);
+    engine::prefs::Close();  // a case may have opened a store file
     ReconfigurationTest::TearDown();
   }
   void Restart() {
@@ -382,6 +383,11 @@ TEST_F(SteadyConfigurationTest, EveryChangeBetweenTwoConfigurationsShowsAsInASes
                                    {Sticker("b1"), Sticker("b2"), R"({"id":"bare","state":"unlocked"})"}});
   auto noStep = [] {};
   auto removeCacheFile = [this] { std::filesystem::remove(dataDir / "C" / "sprite_sheet.png"); };
+  auto storeFlags = [] {
+    engine::prefs::SetInt("b1", 1);
+    engine::prefs::SetInt("b2", 2);
+    glowtide::testing::StoreCachedSticker("a2");
+  };
   struct Case {
     const char* name;
     std::string second;
@@ -404,6 +410,24 @@ TEST_F(SteadyConfigurationTest, EveryChangeBetweenTwoConfigurationsShowsAsInASes
       {"a sticker stored as downloaded", first, noStep, [] { glowtide::testing::StoreCachedSticker("a2"); }},
       {"a stored collected flag", first, noStep, [] { engine::prefs::SetInt("b1", 1); }},
       {"a deleted cache file", first, [] { glowtide::testing::StoreCachedSticker("a2"); }, removeCacheFile},
+      // Stored flags that differ from sticker to sticker, then changed in
+      // ways that move or remove the store's entries.
+      {"the packs swapped, with stored flags",
+       Packs({{Sticker("b1"), Sticker("b2"), R"({"id":"bare","state":"unlocked"})"},
+              {Sticker("a1"), Sticker("a2"), Sticker("a3", R"(,"frame_rate":12)")}}),
+       storeFlags, noStep},
+      {"stored flags deleted, another setting moving into their place", first, storeFlags,
+       [] {
+         engine::prefs::SetInt("another setting", 1);
+         engine::prefs::DeleteKey("a1");
+         engine::prefs::DeleteKey("downloaded_a2");
+       }},
+      {"every setting deleted", first, storeFlags, [] { engine::prefs::DeleteAll(); }},
+      {"another store opened", first, storeFlags,
+       [this] {
+         engine::prefs::Open((dataDir / "other.db").string());
+         engine::prefs::SetInt("a3", 1);
+       }},
   };
   for (const Case& c : cases) {
     Restart();

@@ -1,12 +1,13 @@
 // The settings store under many keys: every read agrees with a plain map
-// however keys were added, replaced and deleted, and batch reads agree with
-// single ones.
+// however keys were added, replaced and deleted, and batch reads and reads
+// through handles agree with single plain ones.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
 #include <random>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -34,14 +35,27 @@ void ExpectSameAs(const Model& model, const std::vector<std::string>& keys) {
   }
 }
 
-TEST(PrefsTable, ReadsAgreeWithAPlainMapThroughAddsReplacesAndDeletes) {
+// A store file of its own, opened.
+struct StoreFile {
   glowtide::testing::ScratchDir dir;
-  const std::string file = (dir.path() / "prefs.db").string();
-  prefs::Open(file);
+  std::string file = (dir.path() / "prefs.db").string();
+  StoreFile() { prefs::Open(file); }
+};
+
+// Download flag keys of `count` stickers spread over `packs` packs.
+std::vector<std::string> StickerFlagKeys(int count, int packs) {
+  std::vector<std::string> keys;
+  for (int i = 0; i < count; ++i)
+    keys.push_back("downloaded_sticker_p" + std::to_string(i % packs) + "_" + std::to_string(i));
+  return keys;
+}
+
+TEST(PrefsTable, ReadsAgreeWithAPlainMapThroughAddsReplacesAndDeletes) {
+  const StoreFile store;
+  const std::string& file = store.file;
   ASSERT_TRUE(prefs::IsOpen());
 
-  std::vector<std::string> keys;
-  for (int i = 0; i < 3000; ++i) keys.push_back("downloaded_sticker_p" + std::to_string(i % 37) + "_" + std::to_string(i));
+  const std::vector<std::string> keys = StickerFlagKeys(3000, 37);
   std::mt19937 random(7);
   Model model;
   for (int step = 0; step < 40000; ++step) {
@@ -79,6 +93,61 @@ TEST(PrefsTable, ReadsAgreeWithAPlainMapThroughAddsReplacesAndDeletes) {
   prefs::Close();
   prefs::Open(file);
   ExpectSameAs(model, keys);
+  prefs::DeleteAll();
+  prefs::Save();
+  prefs::Close();
+}
+
+// Handles kept for many keys (and some renamed from key to key, as records
+// read over with another sticker are) read what plain reads give through
+// every kind of change, the store reopened included.
+TEST(PrefsTable, HandleReadsAgreeWithPlainReadsThroughAddsDeletesClearsAndReopens) {
+  const StoreFile store;
+  const std::string& file = store.file;
+  ASSERT_TRUE(prefs::IsOpen());
+
+  const std::vector<std::string> keys = StickerFlagKeys(400, 7);
+  std::vector<prefs::Handle> fixed;
+  for (const std::string& key : keys) fixed.emplace_back(key);
+  std::vector<prefs::Handle> renamed(50);
+  std::mt19937 random(11);
+  auto expectAgree = [&](const prefs::Handle& h) {
+    prefs::Prefetch(h);
+    ASSERT_EQ(prefs::GetInt(h, -1), prefs::GetInt(h.Key(), -1)) << h.Key();
+  };
+  for (int step = 0; step < 30000; ++step) {
+    const std::string& key = keys[random() % keys.size()];
+    switch (random() % 10) {
+      case 0:
+      case 1:
+        prefs::DeleteKey(key);
+        break;
+      case 2:
+      case 3:
+      case 4:
+        prefs::SetInt(key, static_cast<int>(random() % 5));
+        break;
+      case 5:
+        prefs::SetString(key, "CACHE/thumb.png");
+        break;
+      default:
+        break;  // reads only
+    }
+    if (step % 4001 == 0) prefs::DeleteAll();
+    if (step % 3001 == 0) {
+      prefs::Save();
+      prefs::Close();
+      if (step % 2 == 0) prefs::Open(file);  // and sometimes stays closed, in memory, for a while
+    }
+    for (int read = 0; read < 4; ++read) ASSERT_NO_FATAL_FAILURE(expectAgree(fixed[random() % fixed.size()]));
+    prefs::Handle& record = renamed[random() % renamed.size()];
+    const std::string& id = keys[random() % keys.size()];
+    record.Assign(std::string_view(id).substr(0, 11), std::string_view(id).substr(11));
+    ASSERT_NO_FATAL_FAILURE(expectAgree(record));
+    const prefs::Handle copy = record;
+    ASSERT_NO_FATAL_FAILURE(expectAgree(copy));
+  }
+  for (const prefs::Handle& h : fixed) ASSERT_NO_FATAL_FAILURE(expectAgree(h));
   prefs::DeleteAll();
   prefs::Save();
   prefs::Close();

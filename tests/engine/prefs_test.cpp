@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -187,6 +188,115 @@ TEST_F(PrefsTest, UnsavedChangesAreLostOnCloseAndOnOpeningAnotherFile) {
   EXPECT_EQ(prefs::GetInt("saved"), 1);
   EXPECT_FALSE(prefs::HasKey("pending"));
   EXPECT_FALSE(prefs::HasKey("in-other"));
+}
+
+// A handle learns where its key was; whatever changes in the store after
+// that, a read through it gives what a plain read of the key gives.
+TEST_F(PrefsTest, HandleReadsGiveWhatPlainReadsGiveAfterEveryKindOfChange) {
+  const std::string other = (dir_ / "other.db").string();
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    int a, c, m;  // what "a", "c" and the missing "m" read afterwards (-1: missing or not an int)
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [] {}, 1, 3, -1},
+      {"a value changed in place", [] { prefs::SetInt("a", 10); }, 10, 3, -1},
+      {"a value of another type", [] { prefs::SetString("a", "text"); }, -1, 3, -1},
+      {"the key deleted, the last one moving into its place", [] { prefs::DeleteKey("a"); }, -1, 3, -1},
+      {"another key deleted, this one moving and a new one taking its place",
+       [] {
+         prefs::DeleteKey("b");
+         prefs::SetInt("n", 5);
+       },
+       1, 3, -1},
+      {"the key deleted and set again",
+       [] {
+         prefs::DeleteKey("c");
+         prefs::SetInt("c", 30);
+       },
+       1, 30, -1},
+      {"the missing key set", [] { prefs::SetInt("m", 7); }, 1, 3, 7},
+      {"the store grown many times over",
+       [] {
+         for (int i = 0; i < 1000; ++i) prefs::SetInt("k" + std::to_string(i), i);
+       },
+       1, 3, -1},
+      {"the store cleared and filled again in another order",
+       [] {
+         prefs::DeleteAll();
+         prefs::SetInt("c", 33);
+         prefs::SetInt("m", 77);
+         prefs::SetInt("a", 11);
+       },
+       11, 33, 77},
+      {"the store closed", [] { prefs::Close(); }, -1, -1, -1},
+      // The file loads in key order, so the new key comes first on reopening.
+      {"the store reopened with a key loaded ahead of the others",
+       [this] {
+         prefs::SetInt("0", 9);
+         prefs::Save();
+         Reopen();
+       },
+       1, 3, -1},
+      {"another store opened",
+       [&] {
+         prefs::Open(other);
+         prefs::SetInt("c", 300);
+       },
+       -1, 300, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(other);
+    prefs::Open(path_);
+    prefs::DeleteAll();
+    prefs::SetInt("a", 1);
+    prefs::SetInt("b", 2);
+    prefs::SetInt("c", 3);
+    prefs::Save();
+    const prefs::Handle a("a");
+    prefs::Handle cKey;
+    cKey.Assign("", "c");
+    const prefs::Handle m("m");
+    for (const prefs::Handle* h : std::vector<const prefs::Handle*>{&a, &cKey, &m}) {
+      prefs::Prefetch(*h);
+      EXPECT_EQ(prefs::GetInt(*h, -1), prefs::GetInt(h->Key(), -1)) << h->Key();
+    }
+    const prefs::Handle aCopy = a;
+
+    c.change();
+    for (int read = 0; read < 2; ++read) {  // the read that learns again, then one through what it learnt
+      prefs::Prefetch(a);
+      EXPECT_EQ(prefs::GetInt(a, -1), c.a);
+      EXPECT_EQ(prefs::GetInt(aCopy, -1), c.a);
+      EXPECT_EQ(prefs::GetInt(cKey, -1), c.c);
+      EXPECT_EQ(prefs::GetInt(m, -1), c.m);
+      EXPECT_EQ(prefs::GetInt("a", -1), c.a);
+    }
+  }
+  prefs::Close();
+  fs::remove(other);
+}
+
+// A handle renamed to another key reads that key from then on, however
+// alike the two texts are.
+TEST_F(PrefsTest, AHandleNamedAgainReadsItsNewKey) {
+  prefs::SetInt("downloaded_a1", 1);
+  prefs::SetInt("downloaded_a2", 2);
+  prefs::SetInt("a1", 3);
+  prefs::Handle h;
+  const std::vector<std::pair<std::pair<std::string, std::string>, int>> names = {
+      {{"downloaded_", "a1"}, 1}, {{"downloaded_", "a2"}, 2}, {{"downloaded_a", "2"}, 2}, {{"", "a1"}, 3},
+      {{"a1", ""}, 3},            {{"downloaded_", "a3"}, -1}, {{"downloaded_", "a1"}, 1}, {{"", ""}, -1},
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const auto& [name, value] : names) {
+      h.Assign(name.first, name.second);
+      EXPECT_EQ(h.Key(), name.first + name.second);
+      EXPECT_EQ(prefs::GetInt(h, -1), value) << h.Key();
+    }
+  }
 }
 
 // Writes bytes over the file from `offset` to its end.

@@ -13,6 +13,7 @@
 // Before Open() and after Close() the store lives purely in memory and
 // Save() does nothing. Main thread only.
 #include <chrono>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -49,6 +50,43 @@ void GetStringViews(std::span<const std::string_view> keys, std::span<std::strin
 // memory now (the store of a large configuration does not stay in cache);
 // reads and changes nothing.
 void Prefetch(std::string_view key);
+
+// A key read over and over (a record's flag, on every configuration), kept
+// with what the store last told about it. While no entry has moved or gone
+// since (no DeleteKey, DeleteAll, Open or Close), a key found is read from
+// its entry without hashing or probing; while no key has been added since, a
+// key found missing is known to be missing. Otherwise the read is a plain
+// lookup, and what it finds is kept for the next one. A read through a
+// Handle always gives what the same read by the key's text would.
+class Handle {
+ public:
+  Handle() = default;
+  explicit Handle(std::string_view key) { Assign(key); }
+  // Names `key` (`prefix` followed by `rest`). Naming the same text again
+  // keeps what was learnt; any other text starts afresh.
+  void Assign(std::string_view key) { Assign(key, std::string_view()); }
+  void Assign(std::string_view prefix, std::string_view rest) {
+    // Inline, so that a constant prefix is compared without a call.
+    if (key_.size() != prefix.size() + rest.size() || std::string_view(key_.data(), prefix.size()) != prefix ||
+        std::string_view(key_.data() + prefix.size(), rest.size()) != rest)
+      Rename(prefix, rest);
+  }
+  const std::string& Key() const { return key_; }
+
+ private:
+  void Rename(std::string_view prefix, std::string_view rest);
+  friend int GetInt(const Handle& key, int fallback);
+  friend void Prefetch(const Handle& key);
+  std::string key_;
+  // When it was learnt, on the store's own clock; 0 for never.
+  mutable std::uint64_t learnt_ = 0;
+  // The entry's position in the store, or kMissing.
+  mutable std::uint32_t position_ = 0;
+};
+int GetInt(const Handle& key, int fallback = 0);
+// Prefetch for a handle: a key known to be missing needs no memory at all.
+void Prefetch(const Handle& key);
+
 void SetInt(std::string_view key, int value);
 void SetFloat(std::string_view key, float value);
 void SetString(std::string_view key, std::string_view value);
