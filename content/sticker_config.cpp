@@ -127,7 +127,7 @@ void StickerConfig::AssignUnlessSame(const engine::json::Node& json, std::uint64
 void StickerConfig::Assign(const engine::json::Node& json) {
   // Grows with a field added to the record: that field must be read below
   // and copied by the copy constructor.
-  static_assert(sizeof(StickerConfig) == 648, "a new record field must be read by Assign and copied");
+  static_assert(sizeof(StickerConfig) == 680, "a new record field must be read by Assign and copied");
   revision_ = NextRevision();
   fingerprint_ = 0;
   // Every field is written only where it differs: read over with the same
@@ -170,7 +170,7 @@ void StickerConfig::Assign(const engine::json::Node& json) {
 
 void StickerConfig::PrefetchTexts() const {
   for (const std::string* text : {&title, &asset_thumbnail, &asset_thumbnail_bg, &asset_sprite_sheet, &asset_sound,
-                                  &sponsor_title, &sponsor_image_url, &sponsor_clickthrough_url, &downloadedFlag_.Key()})
+                                  &sponsor_title, &sponsor_image_url, &sponsor_clickthrough_url})
     __builtin_prefetch(text->data());
 }
 

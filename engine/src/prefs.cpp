@@ -46,13 +46,24 @@ class ValueTable {
   // afresh and learnt again.
   Value* Find(std::string_view key, std::uint64_t& learnt, std::uint32_t& position) {
     if (Knows(learnt, position)) {
-      if (position == kMissing) return nullptr;
-      assert(position < entries_.size() && entries_[position].key == key);
-      return &entries_[position].value;
+      assert(position == kMissing || (position < entries_.size() && entries_[position].key == key));
+      return Find(learnt, position);
     }
     position = Position(key, Hash(key));
     learnt = clock_;
     return position == kMissing ? nullptr : &entries_[position].value;
+  }
+  // Entries keep their positions (growing moves slots, not positions) until
+  // one is erased or all are cleared.
+  bool Knows(std::uint64_t learnt, std::uint32_t position) const {
+    return learnt != 0 && learnt >= (position == kMissing ? lastAdded_ : lastMoved_);
+  }
+
+  // The same while what the handle learnt holds (Knows), without its key;
+  // null otherwise, as for a key known to be missing.
+  Value* Find(std::uint64_t learnt, std::uint32_t position) {
+    if (!Knows(learnt, position) || position == kMissing) return nullptr;
+    return &entries_[position].value;
   }
 
   // Prefetch for a handle; false when it knows nothing and the key's own
@@ -153,12 +164,6 @@ class ValueTable {
       if (slot.entry == kEmpty) return kMissing;
       if (slot.tag == Tag(hash) && entries_[slot.entry].key == key) return slot.entry;
     }
-  }
-
-  // Entries keep their positions (growing moves slots, not positions) until
-  // one is erased or all are cleared.
-  bool Knows(std::uint64_t learnt, std::uint32_t position) const {
-    return learnt != 0 && learnt >= (position == kMissing ? lastAdded_ : lastMoved_);
   }
 
   Slot& SlotOf(std::uint32_t entry) {
@@ -503,19 +508,22 @@ void GetStringViews(std::span<const std::string_view> keys, std::span<std::strin
 void Prefetch(std::string_view key) { TheStore().values.Prefetch(key); }
 
 void Handle::Rename(std::string_view prefix, std::string_view rest) {
-  key_.assign(prefix).append(rest);
+  prefix_.assign(prefix);
+  rest_.assign(rest);
   learnt_ = 0;
 }
 
 int GetInt(const Handle& key, int fallback) {
-  const Value* v = TheStore().values.Find(key.key_, key.learnt_, key.position_);
+  ValueTable& values = TheStore().values;
+  const Value* v = values.Knows(key.learnt_, key.position_) ? values.Find(key.learnt_, key.position_)
+                                                            : values.Find(key.Key(), key.learnt_, key.position_);
   const int* i = v ? std::get_if<int>(v) : nullptr;
   return i ? *i : fallback;
 }
 
 void Prefetch(const Handle& key) {
   ValueTable& values = TheStore().values;
-  if (!values.Prefetch(key.learnt_, key.position_)) values.Prefetch(key.key_);
+  if (!values.Prefetch(key.learnt_, key.position_)) values.Prefetch(key.Key());
 }
 
 void SetInt(std::string_view key, int value) { Put(key, value); }
