@@ -87,6 +87,7 @@ void DataManager::SetNumberOfPacks(int packAmount) {
     for (BundleMetaListRef& list : downloader->DataToBeDownloaded) KeepSpareDownloadList(list);
     downloader->DataToBeDownloaded.clear();
   }
+  TakeSpareStickerRecords();
   if (applicationData != nullptr) applicationData->InitStickerLists(packAmount);
   if (downloader != nullptr) {
     for (int i = 0; i < packAmount; ++i) {
@@ -110,19 +111,34 @@ void DataManager::KeepSpareDownloadList(BundleMetaListRef& list) {
 
 BundleMetaRef DataManager::CreateSticker(const StickerConfig& config) { return CreateSticker(config, config.UniqueId()); }
 
-BundleMetaRef DataManager::SpareStickerRecord() {
-  const int p = applicationData != nullptr ? applicationData->currentPackId : -1;
-  if (p < 0) return std::make_shared<BundleMeta>();
-  const auto index = static_cast<std::size_t>(p);
-  if (stickerPools_.size() <= index) stickerPools_.resize(index + 1);
-  StickerPool& pool = stickerPools_[index];
-  if (pool.configuration != configuration_) {
-    pool.configuration = configuration_;
-    pool.previous = std::move(pool.current);
-    pool.current.clear();
-    pool.current.reserve(pool.previous.size());
+void DataManager::TakeSpareStickerRecords() {
+  for (StickerPool& pool : stickerPools_) {
+    pool.previous.clear();
     pool.next = 0;
   }
+  if (applicationData == nullptr) return;
+  for (ApplicationData::PerPackLists* lists :
+       {&applicationData->stickersToBeDownloaded, &applicationData->downloadedStickersList}) {
+    for (std::size_t p = 0; p < lists->size(); ++p) {
+      BundleMetaListRef& list = (*lists)[p];
+      // A list held elsewhere (a download comparing its lists) keeps its records.
+      if (!list || list.use_count() != 1 || list->empty()) continue;
+      if (stickerPools_.size() <= p) stickerPools_.resize(p + 1);
+      BundleMetaList& previous = stickerPools_[p].previous;
+      if (previous.empty()) {
+        previous.swap(*list);
+      } else {
+        previous.insert(previous.end(), std::make_move_iterator(list->begin()), std::make_move_iterator(list->end()));
+        list->clear();
+      }
+    }
+  }
+}
+
+BundleMetaRef DataManager::SpareStickerRecord() {
+  const int p = applicationData != nullptr ? applicationData->currentPackId : -1;
+  if (p < 0 || static_cast<std::size_t>(p) >= stickerPools_.size()) return std::make_shared<BundleMeta>();
+  StickerPool& pool = stickerPools_[static_cast<std::size_t>(p)];
   BundleMetaRef m;
   // Only a record the pool alone still holds may be filled again: lists,
   // carousels and the content loader share records and must see them unchanged.
@@ -154,7 +170,6 @@ BundleMetaRef DataManager::SpareStickerRecord() {
       for (std::uintptr_t k = 0; k < sizeof(BundleMeta) + 16; k += 64) __builtin_prefetch(reinterpret_cast<const void*>(at + k));
     }
   if (!m) m = std::make_shared<BundleMeta>();
-  pool.current.push_back(m);
   return m;
 }
 

@@ -211,14 +211,18 @@ class DataManager : public KelvaneKit::Singleton<DataManager> {
   // A sticker record to fill: the previous configuration's record for the
   // current pack when nothing but the pool holds it any more, else a new one.
   BundleMetaRef SpareStickerRecord();
+  // Moves the sticker records of the model's to-download and downloaded
+  // lists that nothing else holds into the packs' pools, as a new
+  // configuration replaces those lists.
+  void TakeSpareStickerRecords();
 
-  // Per pack, the sticker records made in the latest configuration, and the
-  // previous configuration's, handed out again in order once released.
+  // Per pack, the previous configuration's sticker records, handed out again
+  // in order (see SpareStickerRecord). They are moved in from the lists that
+  // held them, never copied: letting go of a record and taking it again would
+  // touch every record twice, in a sweep over all packs before any is read.
   struct StickerPool {
-    std::uint64_t configuration = 0;
     BundleMetaList previous;
     std::size_t next = 0;
-    BundleMetaList current;
   };
 
   int saveBatchDepth_ = 0;
