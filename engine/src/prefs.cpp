@@ -45,10 +45,7 @@ class ValueTable {
   // key's absence while none has been added. Anything else is looked up
   // afresh and learnt again.
   Value* Find(std::string_view key, std::uint64_t& learnt, std::uint32_t& position) {
-    if (Knows(learnt, position)) {
-      assert(position == kMissing || (position < entries_.size() && entries_[position].key == key));
-      return Find(learnt, position);
-    }
+    if (Knows(learnt, position)) return Find(learnt, position);
     position = Position(key, Hash(key));
     learnt = clock_;
     return position == kMissing ? nullptr : &entries_[position].value;
@@ -517,6 +514,7 @@ int GetInt(const Handle& key, int fallback) {
   ValueTable& values = TheStore().values;
   const Value* v = values.Knows(key.learnt_, key.position_) ? values.Find(key.learnt_, key.position_)
                                                             : values.Find(key.Key(), key.learnt_, key.position_);
+  assert(values.Find(key.Key()) == v);  // what was learnt is what a plain read finds
   const int* i = v ? std::get_if<int>(v) : nullptr;
   return i ? *i : fallback;
 }
