@@ -14,10 +14,11 @@
 // Save() does nothing. Main thread only.
 #include <chrono>
 #include <cstdint>
-#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "engine/same_text.hpp"
 
 namespace engine::prefs {
 
@@ -67,29 +68,13 @@ class Handle {
   // keeps what was learnt; any other text starts afresh.
   void Assign(std::string_view key) { Assign(std::string_view(), key); }
   void Assign(std::string_view prefix, std::string_view rest) {
-    if (!Same(prefix_, prefix) || !Same(rest_, rest)) Rename(prefix, rest);
+    if (!SameText(prefix_, prefix) || !SameText(rest_, rest)) Rename(prefix, rest);
   }
   std::string Key() const { return prefix_ + rest_; }
 
  private:
-  // Inline, eight bytes at a time: the texts are short, most often equal,
-  // and each part is kept on its own so that a short one stays inside the
+  // Each part is kept on its own so that a short one stays inside the
   // handle (a key's prefix and an id, not their join, which would not).
-  static bool Same(const std::string& kept, std::string_view text) {
-    if (kept.size() != text.size()) return false;
-    const char* a = kept.data();
-    const char* b = text.data();
-    std::size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-      std::uint64_t x, y;
-      std::memcpy(&x, a + i, 8);
-      std::memcpy(&y, b + i, 8);
-      if (x != y) return false;
-    }
-    for (; i < text.size(); ++i)
-      if (a[i] != b[i]) return false;
-    return true;
-  }
   void Rename(std::string_view prefix, std::string_view rest);
   friend int GetInt(const Handle& key, int fallback);
   friend void Prefetch(const Handle& key);
