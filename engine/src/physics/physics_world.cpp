@@ -14,6 +14,7 @@
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
 #include "engine/time.hpp"
+#include "../state.hpp"
 
 namespace engine::physics {
 
@@ -271,7 +272,7 @@ void PlaceOwn(ColliderEntry& e, const ObjectInfo& info) {
 }
 
 // The nearest registered rigid body on the collider's object or above it.
-BodyEntry* BodyOf(const Collider& c) {
+BodyEntry* LookUpBodyOf(const Collider& c) {
   auto& s = S();
   for (const Transform* t = &c.transform(); t; t = t->parent())
     if (Rigidbody* rb = t->gameObject().GetComponent<Rigidbody>()) {
@@ -279,6 +280,18 @@ BodyEntry* BodyOf(const Collider& c) {
       if (it != s.bodies.end()) return it->second.get();
     }
   return nullptr;
+}
+
+// The same, kept in the collider's entry until a parent, a component or the set of bodies changes.
+BodyEntry* BodyOf(ColliderEntry& e) {
+  auto& s = S();
+  const std::uint64_t structure = engine::State().structure_version;
+  if (e.owner_bodies != s.bodies_version || e.owner_structure != structure) {
+    e.owner_body = LookUpBodyOf(*e.collider);
+    e.owner_bodies = s.bodies_version;
+    e.owner_structure = structure;
+  }
+  return e.owner_body;
 }
 
 float DampingFor(float drag) {
@@ -451,7 +464,7 @@ void Sync() {
   for (auto& [order, ptr] : s.colliders) {
     ColliderEntry& e = *ptr;
     Collider& c = *e.collider;
-    BodyEntry* body = BodyOf(c);
+    BodyEntry* body = BodyOf(e);
     ShapeKey key;
     if (!RefreshShape(e, body, key)) continue;
     const bool own = c.isTrigger || !body || key.type == ShapeType::ConcaveMesh;
@@ -493,22 +506,49 @@ void Sync() {
     b.velocity_before = b.kinematic ? Vec3(0.0f) : Gl(b.body->getLinearVelocity());
   }
   s.statics.clear();
+  s.seen_slots.clear();
+  s.seen_levels.clear();
   for (auto& [order, ptr] : s.colliders)
-    if (!ptr->body && ptr->own) s.statics.push_back(ptr.get());
+    if (!ptr->body && ptr->own) {
+      s.statics.push_back(ptr.get());
+      s.seen_slots.push_back({static_cast<std::uint32_t>(s.seen_levels.size()), ptr->seen_depth});
+      for (int i = 0; i < ptr->seen_depth; ++i) s.seen_levels.push_back(ptr->seen[i]);
+    }
   s.retired.clear();
   s.structure_changed = false;
 }
 
+namespace {
+bool ChainUnchanged(const ColliderEntry::SeenPose* levels, int depth) {
+  const Transform* t = levels[0].transform;
+  for (int i = 0; i < depth; ++i, t = t->parent()) {
+    const ColliderEntry::SeenPose& p = levels[i];
+    if (t != p.transform || t->localPosition != p.position || t->localRotation != p.rotation ||
+        t->localScale != p.scale)
+      return false;
+  }
+  return t == nullptr;
+}
+}  // namespace
+
 void SyncStaticColliders() {
   auto& s = S();
   if (!s.world) return;
-  for (ColliderEntry* ptr : s.statics) {
-    ColliderEntry& e = *ptr;
+  for (std::size_t i = 0; i < s.statics.size(); ++i) {
+    State::SeenSlot& slot = s.seen_slots[i];
+    if (slot.depth > 0 && ChainUnchanged(&s.seen_levels[slot.begin], slot.depth)) continue;
+    ColliderEntry& e = *s.statics[i];
     if (e.body || !e.own || SeenUnchanged(e)) continue;
     Collider& c = *e.collider;
-    if (BodyOf(c)) continue;  // a body added since the last step: the next full sync places it
+    if (BodyOf(e)) continue;  // a body added since the last step: the next full sync places it
     ShapeKey key;
-    if (RefreshShape(e, nullptr, key)) PlaceOwn(e, OwnInfo(c, nullptr));
+    if (!RefreshShape(e, nullptr, key)) continue;
+    PlaceOwn(e, OwnInfo(c, nullptr));
+    // The slot keeps room for the chain it was made with; any other length leaves it to the entry's check.
+    if (slot.depth > 0 && e.seen_depth == slot.depth)
+      std::copy(e.seen.begin(), e.seen.begin() + e.seen_depth, s.seen_levels.begin() + slot.begin);
+    else
+      slot.depth = -1;
   }
   s.retired.clear();
 }
@@ -628,6 +668,7 @@ void Register(Rigidbody* rb) {
   auto b = std::make_unique<BodyEntry>();
   b->rb = rb;
   S().bodies[RA::Order(*rb)] = std::move(b);
+  ++S().bodies_version;
   S().structure_changed = true;
 }
 
@@ -639,11 +680,14 @@ void Unregister(Rigidbody* rb) {
   for (auto& [order, e] : s.colliders)
     if (e->body == it->second.get()) e->body = nullptr;
   s.bodies.erase(it);
+  ++s.bodies_version;
   s.structure_changed = true;
 }
 
 Rigidbody* AttachedRigidbody(const Collider& c) {
-  BodyEntry* b = BodyOf(c);
+  auto& colliders = S().colliders;
+  const auto it = colliders.find(c.order());
+  BodyEntry* b = it != colliders.end() ? BodyOf(*it->second) : LookUpBodyOf(c);
   return b ? b->rb : nullptr;
 }
 
