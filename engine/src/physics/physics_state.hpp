@@ -77,6 +77,8 @@ struct ColliderEntry {
   std::uint64_t owner_bodies = 0;  // 0: never looked up
   // The offset of the shape from the collider's object (center, scaled).
   Vec3 center{0.0f};
+  // The offset its own object was last placed with.
+  Vec3 placed_center{0.0f};
   // The local poses of the transforms up the collider's chain when it was last placed, so a query can tell
   // cheaply that a static collider has not moved. A chain deeper than this is always placed again.
   struct SeenPose {
@@ -85,9 +87,11 @@ struct ColliderEntry {
     Quat rotation = QuatIdentity();
     Vec3 scale{1.0f};
   };
-  static constexpr int kSeenDepth = 4;
+  static constexpr int kSeenDepth = 8;
   std::array<SeenPose, kSeenDepth> seen{};
   int seen_depth = -1;  // none recorded
+  // Where the last sync listed it among the static colliders (State::statics), or -1.
+  int static_slot = -1;
 };
 
 // One child of a rigid body's compound shape.

@@ -110,23 +110,29 @@ float MaxComponent(const Vec3& v) { return std::max(v.x, std::max(v.y, v.z)); }
 std::string Describe(const Collider& c) { return "The collider on '" + c.name() + "'"; }
 
 // False (the collider is left out) when its scale or its size makes no shape.
-bool KeyOf(const Collider& c, bool on_moving_body, ShapeKey& key, Vec3& center) {
-  const Vec3 scale = c.transform().lossyScale();
+template <typename T>
+const T* Cast(const Collider& c) {
+  return engine::detail::ComponentCast<T>::From(const_cast<Collider*>(&c));
+}
+
+// `known_scale`: the object's world scale when the caller knows it has not changed.
+bool KeyOf(const Collider& c, bool on_moving_body, ShapeKey& key, Vec3& center, const Vec3* known_scale) {
+  const Vec3 scale = known_scale ? *known_scale : c.transform().lossyScale();
   if (!Positive(scale) || !std::isfinite(scale.x + scale.y + scale.z)) return false;
   key.scale = scale;
-  if (auto* box = dynamic_cast<const BoxCollider*>(&c)) {
+  if (auto* box = Cast<BoxCollider>(c)) {
     key.type = ShapeType::Box;
     key.dims = glm::abs(box->size) * scale * 0.5f;
     center = box->center * scale;
     return Positive(key.dims);
   }
-  if (auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
+  if (auto* sphere = Cast<SphereCollider>(c)) {
     key.type = ShapeType::Sphere;
     key.dims = Vec3(std::abs(sphere->radius) * MaxComponent(scale), 0, 0);
     center = sphere->center * scale;
     return key.dims.x > 0;
   }
-  if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&c)) {
+  if (auto* capsule = Cast<CapsuleCollider>(c)) {
     const int axis = std::clamp(capsule->direction, 0, 2);
     const float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
     const float radius = std::abs(capsule->radius) * across;
@@ -136,7 +142,7 @@ bool KeyOf(const Collider& c, bool on_moving_body, ShapeKey& key, Vec3& center) 
     center = capsule->center * scale;
     return radius > 0;
   }
-  if (auto* mesh = dynamic_cast<const MeshCollider*>(&c)) {
+  if (auto* mesh = Cast<MeshCollider>(c)) {
     key.type = mesh->convex ? ShapeType::ConvexMesh : ShapeType::ConcaveMesh;
     key.mesh_version = mesh->meshVersion();
     center = Vec3(0.0f);
@@ -245,8 +251,25 @@ bool SeenUnchanged(const ColliderEntry& e) {
   return t == nullptr;
 }
 
-void PlaceOwn(ColliderEntry& e, const ObjectInfo& info) {
+bool ChainUnchanged(const ColliderEntry::SeenPose* levels, int depth) {
+  const Transform* t = levels[0].transform;
+  for (int i = 0; i < depth; ++i, t = t->parent()) {
+    const ColliderEntry::SeenPose& p = levels[i];
+    if (t != p.transform || t->localPosition != p.position || t->localRotation != p.rotation ||
+        t->localScale != p.scale)
+      return false;
+  }
+  return t == nullptr;
+}
+
+// `unmoved`: the caller has found the collider's transforms as they were when it was last placed.
+void PlaceOwn(ColliderEntry& e, const ObjectInfo& info, bool unmoved = false) {
+  // Its pose follows from the chain's local poses and the offset alone: with neither changed, it stands.
+  if (e.own && e.own_info == info && e.own->getCollisionShape() == e.shape.get() && e.placed_center == e.center &&
+      (unmoved || SeenUnchanged(e)))
+    return;
   RecordSeen(e);
+  e.placed_center = e.center;
   auto& w = EnsureWorld();
   if (e.own && (e.own_info != info || e.own->getCollisionShape() != e.shape.get())) RemoveOwn(e);
   e.own_info = info;
@@ -418,11 +441,11 @@ void PushBody(BodyEntry& b) {
 
 namespace {
 // Brings a collider's shape up to date with its object's scale and size; false when it is left out.
-bool RefreshShape(ColliderEntry& e, BodyEntry* body, ShapeKey& key) {
+bool RefreshShape(ColliderEntry& e, BodyEntry* body, ShapeKey& key, const Vec3* known_scale = nullptr) {
   auto& s = S();
   Collider& c = *e.collider;
   Vec3 center(0.0f);
-  if (!KeyOf(c, body && !body->rb->isKinematic, key, center)) {
+  if (!KeyOf(c, body && !body->rb->isKinematic, key, center, known_scale)) {
     if (!e.reported_invalid)
       log::Error(Describe(c) + " has a zero or negative scale, no size, or a mesh it cannot use; it is left out");
     e.reported_invalid = true;
@@ -465,11 +488,19 @@ void Sync() {
     ColliderEntry& e = *ptr;
     Collider& c = *e.collider;
     BodyEntry* body = BodyOf(e);
+    // A static collider whose transforms have not changed since it was placed keeps the world scale its
+    // shape was made with.
+    bool unmoved = false;
+    if (!body && !e.body && e.own) {
+      const State::SeenSlot* slot = e.static_slot >= 0 ? &s.seen_slots[e.static_slot] : nullptr;
+      unmoved = slot && slot->depth > 0 ? ChainUnchanged(&s.seen_levels[slot->begin], slot->depth) : SeenUnchanged(e);
+    }
+    const Vec3 scale = e.key.scale;
     ShapeKey key;
-    if (!RefreshShape(e, body, key)) continue;
+    if (!RefreshShape(e, body, key, unmoved ? &scale : nullptr)) continue;
     const bool own = c.isTrigger || !body || key.type == ShapeType::ConcaveMesh;
     if (own) {
-      PlaceOwn(e, OwnInfo(c, body));
+      PlaceOwn(e, OwnInfo(c, body), unmoved);
       continue;
     }
     RemoveOwn(e);
@@ -508,28 +539,19 @@ void Sync() {
   s.statics.clear();
   s.seen_slots.clear();
   s.seen_levels.clear();
-  for (auto& [order, ptr] : s.colliders)
+  for (auto& [order, ptr] : s.colliders) {
+    ptr->static_slot = -1;
     if (!ptr->body && ptr->own) {
+      ptr->static_slot = static_cast<int>(s.statics.size());
       s.statics.push_back(ptr.get());
       s.seen_slots.push_back({static_cast<std::uint32_t>(s.seen_levels.size()), ptr->seen_depth});
       for (int i = 0; i < ptr->seen_depth; ++i) s.seen_levels.push_back(ptr->seen[i]);
     }
+  }
   s.retired.clear();
   s.structure_changed = false;
 }
 
-namespace {
-bool ChainUnchanged(const ColliderEntry::SeenPose* levels, int depth) {
-  const Transform* t = levels[0].transform;
-  for (int i = 0; i < depth; ++i, t = t->parent()) {
-    const ColliderEntry::SeenPose& p = levels[i];
-    if (t != p.transform || t->localPosition != p.position || t->localRotation != p.rotation ||
-        t->localScale != p.scale)
-      return false;
-  }
-  return t == nullptr;
-}
-}  // namespace
 
 void SyncStaticColliders() {
   auto& s = S();
