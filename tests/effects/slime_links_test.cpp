@@ -27,6 +27,7 @@ struct SlimeLink {
   const char* id;
   double streamsAt;  // seconds after placement
   double splatsAt;
+  int ribbons;  // path extruders laying a ribbon along a stream
 };
 
 template <typename T>
@@ -75,6 +76,9 @@ TEST_P(SlimeLinks, TheLinkPlacesTheEffectWhoseStreamsSplatsAndLightComeAndGoWith
          "@seconds 1.1", "@tap 540 960"});
   Wait(link.streamsAt);
   EXPECT_TRUE(StreamsDrawn());
+  const auto ribbons = engine::World::FindAll<gt::PathExtruder>();
+  EXPECT_EQ(static_cast<int>(ribbons.size()), link.ribbons);
+  for (gt::PathExtruder* ribbon : ribbons) EXPECT_EQ(ribbon->GetMesh().vertices.size(), 40u);
   EXPECT_FALSE(Same(LightRotation(), lobbyLight));
   Wait(link.splatsAt - link.streamsAt);
   EXPECT_TRUE(SplatsLanded());
@@ -95,8 +99,8 @@ TEST_P(SlimeLinks, TheLinkPlacesTheEffectWhoseStreamsSplatsAndLightComeAndGoWith
 }
 
 INSTANTIATE_TEST_SUITE_P(ShowDay, SlimeLinks,
-                         ::testing::Values(SlimeLink{"dos_goldslime", 3, 5}, SlimeLink{"dos_greenslime", 3, 9},
-                                           SlimeLink{"dos_slimesprinkler", 3, 5}),
+                         ::testing::Values(SlimeLink{"dos_goldslime", 3, 5, 0}, SlimeLink{"dos_greenslime", 3, 9, 0},
+                                           SlimeLink{"dos_slimesprinkler", 3, 5, 1}),
                          [](const auto& info) { return std::string(info.param.id); });
 
 }  // namespace
