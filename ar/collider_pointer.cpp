@@ -29,25 +29,27 @@ std::vector<TouchHit>& TouchHits() {
   return *hits;
 }
 
-const engine::physics::Collider* FirstHit(engine::Camera& camera, const engine::input::Touch& touch) {
+const engine::physics::Collider* FirstHit(const engine::input::Touch& touch) {
   auto& hits = TouchHits();
   const long frame = engine::time::FrameCount();
-  std::erase_if(hits, [frame](const TouchHit& h) { return h.frame != frame; });
+  if (!hits.empty() && hits.front().frame != frame) hits.clear();
   for (const TouchHit& h : hits)
     if (h.finger == touch.fingerId && h.at == touch.position) return h.hit.get();
-  engine::physics::Physics::SyncTransforms();
-  engine::physics::RaycastHit hit;
-  const bool any =
-      engine::physics::Physics::Raycast(camera.ScreenPointToRay({touch.position.x, touch.position.y, 0.0f}), &hit);
-  hits.push_back({frame, touch.fingerId, touch.position, any ? hit.collider : nullptr});
-  return hits.back().hit.get();
+  engine::physics::Collider* first = nullptr;
+  auto* app = utils::ApplicationController::Instance();
+  if (engine::Camera* camera = app != nullptr ? app->cameraMain() : nullptr) {
+    engine::physics::Physics::SyncTransforms();
+    engine::physics::RaycastHit hit;
+    if (engine::physics::Physics::Raycast(camera->ScreenPointToRay({touch.position.x, touch.position.y, 0.0f}), &hit))
+      first = hit.collider;
+  }
+  hits.push_back({frame, touch.fingerId, touch.position, first});
+  return first;
 }
 
 bool Hits(const engine::physics::Collider* collider, const engine::input::Touch& touch) {
-  auto* app = utils::ApplicationController::Instance();
-  engine::Camera* camera = app != nullptr ? app->cameraMain() : nullptr;
-  if (camera == nullptr || collider == nullptr || !collider->IsActiveAndEnabled()) return false;
-  return FirstHit(*camera, touch) == collider;
+  if (collider == nullptr || !collider->IsActiveAndEnabled()) return false;
+  return FirstHit(touch) == collider;
 }
 }  // namespace
 
