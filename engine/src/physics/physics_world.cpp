@@ -556,7 +556,12 @@ void Sync() {
 void SyncStaticColliders() {
   auto& s = S();
   if (!s.world) return;
+  constexpr std::size_t kAhead = 8;  // the transforms are scattered: ask for them a few colliders early
   for (std::size_t i = 0; i < s.statics.size(); ++i) {
+    if (i + kAhead < s.statics.size()) {
+      const State::SeenSlot& later = s.seen_slots[i + kAhead];
+      if (later.depth > 0) __builtin_prefetch(s.seen_levels[later.begin].transform);
+    }
     State::SeenSlot& slot = s.seen_slots[i];
     if (slot.depth > 0 && ChainUnchanged(&s.seen_levels[slot.begin], slot.depth)) continue;
     ColliderEntry& e = *s.statics[i];
