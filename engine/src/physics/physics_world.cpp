@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <utility>
@@ -251,12 +252,19 @@ bool SeenUnchanged(const ColliderEntry& e) {
   return t == nullptr;
 }
 
-bool ChainUnchanged(const ColliderEntry::SeenPose* levels, int depth) {
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// Compared bit for bit, the cheapest compare: a pose that differs only in the sign of a zero is placed again,
+// where it already was.
+[[gnu::always_inline]] inline bool ChainUnchanged(const ColliderEntry::SeenPose* levels, int depth) {
   const Transform* t = levels[0].transform;
   for (int i = 0; i < depth; ++i, t = t->parent()) {
     const ColliderEntry::SeenPose& p = levels[i];
-    if (t != p.transform || t->localPosition != p.position || t->localRotation != p.rotation ||
-        t->localScale != p.scale)
+    if (t != p.transform || !SameBits(t->localPosition, p.position) || !SameBits(t->localRotation, p.rotation) ||
+        !SameBits(t->localScale, p.scale))
       return false;
   }
   return t == nullptr;
