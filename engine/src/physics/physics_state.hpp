@@ -162,6 +162,9 @@ struct World {
 struct State {
   std::unique_ptr<World> world;
   std::map<std::uint64_t, std::unique_ptr<ColliderEntry>> colliders;
+  // The same entries in the same order, for the syncs' walks; rebuilt after a collider comes or goes.
+  std::vector<ColliderEntry*> ordered;
+  bool ordered_stale = true;
   // The colliders without a rigid body at the last sync, in creation order; valid until the structure changes.
   std::vector<ColliderEntry*> statics;
   // The transform chains of `statics` as last placed, side by side, so that a query finds the few that moved

@@ -492,7 +492,12 @@ void Sync() {
     b->pending.clear();
     b->pending_keys.clear();
   }
-  for (auto& [order, ptr] : s.colliders) {
+  if (s.ordered_stale) {
+    s.ordered.clear();
+    for (auto& [order, ptr] : s.colliders) s.ordered.push_back(ptr.get());
+    s.ordered_stale = false;
+  }
+  for (ColliderEntry* ptr : s.ordered) {
     ColliderEntry& e = *ptr;
     Collider& c = *e.collider;
     BodyEntry* body = BodyOf(e);
@@ -547,11 +552,11 @@ void Sync() {
   s.statics.clear();
   s.seen_slots.clear();
   s.seen_levels.clear();
-  for (auto& [order, ptr] : s.colliders) {
+  for (ColliderEntry* ptr : s.ordered) {
     ptr->static_slot = -1;
     if (!ptr->body && ptr->own) {
       ptr->static_slot = static_cast<int>(s.statics.size());
-      s.statics.push_back(ptr.get());
+      s.statics.push_back(ptr);
       s.seen_slots.push_back({static_cast<std::uint32_t>(s.seen_levels.size()), ptr->seen_depth});
       for (int i = 0; i < ptr->seen_depth; ++i) s.seen_levels.push_back(ptr->seen[i]);
     }
@@ -680,6 +685,7 @@ void Register(Collider* c) {
   auto e = std::make_unique<ColliderEntry>();
   e->collider = c;
   S().colliders[c->order()] = std::move(e);
+  S().ordered_stale = true;
   S().structure_changed = true;
 }
 
@@ -695,6 +701,7 @@ void Unregister(Collider* c) {
       if (std::find(b->children.begin(), b->children.end(), &e) != b->children.end()) RemoveBody(*b);
   }
   s.colliders.erase(it);
+  s.ordered_stale = true;
   s.structure_changed = true;
 }
 
