@@ -2,17 +2,32 @@
 //   BM_ComposeScreen/10/5/1: 1080 x 1920, camera feed, ten sprites (256 x 256 pictures with alpha, 200 to 430
 //   pixels wide on the screen) turned at angles under perspective, five UI images (three with pictures, two
 //   plain colours). Target: under 8 ms. The other arguments take parts away (sprites, images, angles).
+//   BM_ComposeScreenPixmanDirect: the baseline for BM_ComposeScreen/10/5/1: the same picture (the covered feed,
+//   the same ten quads from the same camera, the same five images) drawn by pixman called directly, in the
+//   same bands on the same four threads. Target: the compositor within 1.15x.
+//   BM_ShadedShapes vs BM_ShadedShapesPixmanDirect: a game frame of ten lit shapes of about 500 triangles each
+//   (spheres and capsules) against pixman_composite_triangles called directly with the same triangles, far to
+//   near, each in its shade, in one thread and in the same four-thread bands. Target: at most 1.5x. The
+//   counter "differing" is how many pixels of the direct picture differ from the compositor's.
 //   BM_EncodeCaptureJpeg vs BM_TurboJpegDirect: a 1080 x 1920 capture at quality 75. Target: at most 1.1x.
 #include <benchmark/benchmark.h>
 #include <turbojpeg.h>
 
+#include <pixman.h>
+
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "engine/ar/tracking.hpp"
 #include "engine/camera.hpp"
 #include "engine/render/camera_feed.hpp"
 #include "engine/render/compositor.hpp"
+#include "engine/render/lighting.hpp"
+#include "engine/render/primitives.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/runtime.hpp"
@@ -21,6 +36,8 @@
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/world.hpp"
+// The compositor's own band threads, so the direct programs draw their bands on the same workers.
+#include "engine/src/render/band_workers.hpp"
 
 using namespace engine;
 

@@ -98,6 +98,8 @@ void BuildArScene() {
   scene_parts::AddCaptureObjects(*camera);
   engine::GameObject* light = Create(scene_names::kLightObject);
   light->AddComponent<engine::Light>();
+  // Down and across the view, so shaded shapes show a lit top and side and a darker one.
+  light->transform().SetLocalEulerAngles(engine::Vec3(50, -30, 0));
   light->AddComponent<ar::ARLightController>();
   Create(scene_names::kArControllerObject)->AddComponent<ARController>();
   AddAnchoring();
