@@ -86,8 +86,10 @@ void AddKeptScreens(DataManager& dataManager) {
   lobby_scene::AddMenuScreens(canvas, dataManager);
   AddHthTiles(canvas, dataManager);
   hunt_menu_scene::AddMedalMenu(canvas, dataManager);
-  BuildCollectionPopups(canvas, dataManager);
-  BuildMedalDetailPopup(canvas);
+  // A collection popup comes up over whatever screen asked for it, the loaded scene's included.
+  GameObject* popups = AddKeptCanvas(names::kPopupsCanvas, kPopupsSortingOrder);
+  BuildCollectionPopups(popups, dataManager);
+  BuildMedalDetailPopup(popups);
   BuildDownloadPrompts(canvas);
   BuildNotificationPopups(AddKeptCanvas(names::kNoticesCanvas, kNoticesSortingOrder));
 }
