@@ -177,6 +177,19 @@ TEST_F(SceneLoadRoutes, TheLobbySceneLoadsWithoutAFlashOfItsIntro) {
   EXPECT_FALSE(intro->activeInHierarchy());
 }
 
+// The lobby scene's second load finds the AR engine running: its anchoring follows the states as on the
+// first, so a game is placed on a tap on the floor.
+TEST_F(SceneLoadRoutes, AGameIsPlacedOnTheFloorOnTheSecondLobbyVisitToo) {
+  StartWith(Config("unlocked"));
+  Lines({"@ar floor found", Route("menu"), "@seconds 1.5", "@press LobbyCloseButton", "@seconds 1.5"});
+  ASSERT_EQ(Current(), State::Iddle);
+  Lines({Route("menu"), "@seconds 1.5", "@press InteractiveButton", "@seconds 1.5",
+         "@press Start_evergreen_basketball", "@seconds 1.5", "@press IntroOkayButton", "@seconds 1.5"});
+  ASSERT_EQ(Current(), State::GameInstructions);
+  Lines({"@tap " + std::to_string(kWidth / 2) + " " + std::to_string(kHeight * 3 / 4), "@seconds 2"});
+  EXPECT_EQ(Current(), State::GameStarted);
+}
+
 // With a mandatory download pending, the host's lobby and day-of-show routes from the idle state stop at
 // the download question, which the user can answer; the download then goes where the route said.
 TEST_F(SceneLoadRoutes, TheMandatoryDownloadFromTheIdleStateAsksAndGoesOnWhereTheRouteSaid) {
