@@ -49,6 +49,7 @@ void ARCamera::OnStateChange(State state) {
     case State::Packs:
     case State::DayOfShowIntro:
     case State::EvergreenIntro:
+    case State::MandatoryDownload:
       GetComponents();
       if (!videoBackground || !videoBackground->enabled()) StartRoutine(EnableAR(), "EnableAR");
       break;
