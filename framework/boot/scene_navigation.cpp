@@ -53,7 +53,8 @@ const std::string* SceneNavigation::SceneFor(State state) const {
 }
 
 void SceneNavigation::OnStateChange(State currentState) {
-  if (!loading_.empty()) missed_.push_back(currentState);
+  // Until the scene is built; its listeners hear what comes after.
+  if (!loading_.empty() && builtFrom_ == 0) missed_.push_back(currentState);
   if (!sceneList) return;
   const std::string* scene = SceneFor(currentState);
   if (scene == nullptr) return;

@@ -63,7 +63,7 @@ class SceneLoadRoutes : public app_test::DemoServerFixture {
   // Fresh start, the host's configuration, the camera request answered: the app sleeps in the idle scene.
   void StartWith(const std::string& config) {
     WriteFeed();
-    Lines({"@permission camera granted", "@screen " + std::to_string(kWidth) + " " + std::to_string(kHeight),
+    Lines({"@permission camera granted", "@watch", "@screen " + std::to_string(kWidth) + " " + std::to_string(kHeight),
            "@camera-feed " + (scratch.path() / "feed.png").string(), "@seconds 1", config, "@frames 3",
            "@press Continue", "@seconds 1.5"});
     ASSERT_EQ(Current(), State::Iddle);
@@ -108,6 +108,11 @@ class SceneLoadRoutes : public app_test::DemoServerFixture {
     return engine::Camera::main()->transform().position();
   }
   static State Current() { return StateMachine::Instance()->currentState(); }
+  static int Count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+  }
 };
 
 // "menu" and "screen_menu" after the configuration, "games" and a sticker from the idle state: each state
@@ -131,8 +136,11 @@ TEST_F(SceneLoadRoutes, EveryRouteThatLoadsTheLobbyRunsTheCameraFeedAndTrackingA
     NewInstall();
     glowtide::testing::StoreCachedSticker("sticker_one");
     StartWith(Config("unlocked"));
+    const std::size_t before = Answers().size();
     Lines({Route(c.route), "@seconds 1.5"});
     EXPECT_EQ(Current(), c.reached);
+    // Entered once: the lobby started the route's link once.
+    EXPECT_EQ(Count(Answers().substr(before), "@changed " + std::string(com::kelvane::glowtide::ApplicationStates::Name(c.reached)) + "\n"), 1);
     EXPECT_EQ(engine::Scenes::ActivePath(), com::kelvane::glowtide::scene_names::kLobbyScene);
     if (c.afterwards != nullptr) {
       ASSERT_TRUE(Has(Buttons(), c.afterwards));
@@ -213,6 +221,8 @@ TEST_F(SceneLoadRoutes, TheMandatoryDownloadFromTheIdleStateAsksAndGoesOnWhereTh
     EXPECT_TRUE(Has(asked, "PacksDownloadButton"));
     EXPECT_FALSE(Has(asked, "InteractiveButton"));
     Frame(std::string("mandatory-") + c.route + ".png");
+    // Asked once.
+    EXPECT_EQ(Sent(R"({"action":"track","data":["New Stickers Pop Up","{\"contentName\":\"Camera Screen\",\"sourceName\":\"Camera Screen\"}"]})"), 1);
     Lines({"@press PacksDownloadButton", "@seconds 5"});
     EXPECT_EQ(Current(), c.after);
     EXPECT_TRUE(Has(Buttons(), c.nextButton));
