@@ -161,28 +161,37 @@ TEST_F(SceneLoadRoutes, EveryRouteThatLoadsTheLobbyRunsTheCameraFeedAndTrackingA
   }
 }
 
-// The lobby scene's full-screen intro is not in its state when the lobby loads: no frame drawn from the
-// route on shows it, not even for the frames a hide animation would take.
-TEST_F(SceneLoadRoutes, TheLobbySceneLoadsWithoutAFlashOfItsIntro) {
+// The screens of the lobby scene that are not in EverGreen start hidden: no frame drawn from the route
+// until the lobby's canvas begins to fade in (half a second after it loads) shows anything but the room,
+// not even for the frames a hide animation would take.
+TEST_F(SceneLoadRoutes, TheLobbySceneLoadsWithoutAFlashOfTheScreensNotInItsState) {
   StartWith(Config("unlocked"));
   // Each frame as the device draws it, in the frame's render phase.
   std::vector<engine::image::Texture> drawn;
   const std::uint64_t hook = engine::Runtime::AddHook(engine::Phase::Render, [&drawn] {
     drawn.push_back(engine::render::ComposeScreen());
   });
-  Lines({Route("menu"), "@frames 40"});
+  Lines({Route("menu"), "@frames 28"});
   engine::Runtime::RemoveHook(hook);
-  EXPECT_EQ(Current(), State::EverGreen);
-  ASSERT_EQ(drawn.size(), 40u);
+  ASSERT_EQ(drawn.size(), 28u);
   for (std::size_t frame = 0; frame < drawn.size(); ++frame) {
     SCOPED_TRACE(frame);
-    ASSERT_EQ(drawn[frame].width, kWidth);
-    EXPECT_NE(PixelAt(drawn[frame], 8, kHeight / 2), kWhite);
-    EXPECT_NE(PixelAt(drawn[frame], kWidth / 2, 40), kWhite);
+    const engine::image::Texture& shot = drawn[frame];
+    ASSERT_EQ(shot.width, kWidth);
+    // One flat colour: the room once the camera runs, the camera's clear colour before.
+    const Rgb first = PixelAt(shot, 0, 0);
+    int others = 0;
+    for (int y = 0; y < kHeight; y += 4)
+      for (int x = 0; x < kWidth; x += 4) others += PixelAt(shot, x, y) == first ? 0 : 1;
+    EXPECT_EQ(others, 0);
   }
-  engine::GameObject* intro = engine::World::FindIncludingInactive("IntroScreen");
-  ASSERT_NE(intro, nullptr);
-  EXPECT_FALSE(intro->activeInHierarchy());
+  EXPECT_EQ(PixelAt(drawn.back(), 0, 0), kFeed);
+  EXPECT_EQ(Current(), State::EverGreen);
+  for (const char* screen : {"IntroScreen", "NewTooltip"}) {
+    engine::GameObject* go = engine::World::FindIncludingInactive(screen);
+    ASSERT_NE(go, nullptr) << screen;
+    EXPECT_FALSE(go->activeInHierarchy()) << screen;
+  }
 }
 
 // The lobby scene's second load finds the AR engine running: its anchoring follows the states as on the
