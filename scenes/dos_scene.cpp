@@ -133,9 +133,6 @@ void BuildDosScanner() {
 
   auto* main = AddScreen<DOSMainUI>(names::kDosMainUI, canvas, &panel);
   main->closeButton = Filling(names::kDosCloseButton, panel);
-  // The scene loads for a day-of-show state its screens did not hear.
-  instructions->FollowCurrentState();
-  main->FollowCurrentState();
 
   if (auto* notice = NotificationQrSender::Instance() ? NotificationQrSender::Instance()->notificationUI.get()
                                                       : nullptr) {
