@@ -28,7 +28,7 @@ class World {
   static T* FindFirst(bool include_inactive = false) {
     for (GameObject* go : Objects()) {
       if (go->IsDestroyed() || (!include_inactive && !go->activeInHierarchy())) continue;
-      for (auto* c : go->GetComponents<T>()) return c;
+      if (T* c = go->GetComponent<T>()) return c;
     }
     return nullptr;
   }
@@ -37,7 +37,9 @@ class World {
     std::vector<T*> out;
     for (GameObject* go : Objects()) {
       if (go->IsDestroyed() || (!include_inactive && !go->activeInHierarchy())) continue;
-      for (auto* c : go->GetComponents<T>()) out.push_back(c);
+      for (auto& c : go->components())
+        if (!c->IsDestroyed())
+          if (T* t = detail::ComponentCast<T>::From(c.get())) out.push_back(t);
     }
     return out;
   }
