@@ -3,6 +3,7 @@
 // question) takes the state that loaded it.
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -86,7 +87,8 @@ class SceneLoadRoutes : public app_test::DemoServerFixture {
     return engine::image::DecodeFile(scratch.path() / name);
   }
   static Rgb PixelAt(const engine::image::Texture& t, int x, int y) {
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(t.width) + static_cast<std::size_t>(x)) * 4;
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(t.width) + static_cast<std::size_t>(x)) * 4;
     return {t.pixels[i], t.pixels[i + 1], t.pixels[i + 2]};
   }
   // The names @buttons lists now.
@@ -103,8 +105,8 @@ class SceneLoadRoutes : public app_test::DemoServerFixture {
     return std::find(names.begin(), names.end(), name) != names.end();
   }
   // Where the view stands after the device has moved to a pose.
-  static engine::Vec3 ViewAfterPose(SceneLoadRoutes& t, const std::string& pose) {
-    t.Lines({"@ar camera " + pose, "@frames 2"});
+  engine::Vec3 ViewAfterPose(const std::string& pose) {
+    Lines({"@ar camera " + pose, "@frames 2"});
     return engine::Camera::main()->transform().position();
   }
   static State Current() { return StateMachine::Instance()->currentState(); }
@@ -140,7 +142,8 @@ TEST_F(SceneLoadRoutes, EveryRouteThatLoadsTheLobbyRunsTheCameraFeedAndTrackingA
     Lines({Route(c.route), "@seconds 1.5"});
     EXPECT_EQ(Current(), c.reached);
     // Entered once: the lobby started the route's link once.
-    EXPECT_EQ(Count(Answers().substr(before), "@changed " + std::string(com::kelvane::glowtide::ApplicationStates::Name(c.reached)) + "\n"), 1);
+    const std::string entered = "@changed " + std::string(com::kelvane::glowtide::ApplicationStates::Name(c.reached));
+    EXPECT_EQ(Count(Answers().substr(before), entered + "\n"), 1);
     EXPECT_EQ(engine::Scenes::ActivePath(), com::kelvane::glowtide::scene_names::kLobbyScene);
     if (c.afterwards != nullptr) {
       ASSERT_TRUE(Has(Buttons(), c.afterwards));
@@ -151,11 +154,11 @@ TEST_F(SceneLoadRoutes, EveryRouteThatLoadsTheLobbyRunsTheCameraFeedAndTrackingA
     const engine::image::Texture frame = Frame(std::string("route-") + c.route + ".png");
     ASSERT_EQ(frame.width, kWidth);
     EXPECT_EQ(PixelAt(frame, 8, kHeight / 2), kFeed);
-    const engine::Vec3 first = ViewAfterPose(*this, "0.5 1.2 -0.3 20 30");
+    const engine::Vec3 first = ViewAfterPose("0.5 1.2 -0.3 20 30");
     EXPECT_NEAR(first.x, 0.5f, 1e-4f);
     EXPECT_NEAR(first.y, 1.2f, 1e-4f);
     EXPECT_NEAR(first.z, -0.3f, 1e-4f);
-    const engine::Vec3 second = ViewAfterPose(*this, "-1 1.6 0.4 10 -45");
+    const engine::Vec3 second = ViewAfterPose("-1 1.6 0.4 10 -45");
     EXPECT_NEAR(second.x, -1.0f, 1e-4f);
     EXPECT_NEAR(second.z, 0.4f, 1e-4f);
   }
@@ -229,13 +232,28 @@ TEST_F(SceneLoadRoutes, TheMandatoryDownloadFromTheIdleStateAsksAndGoesOnWhereTh
     const std::vector<std::string> asked = Buttons();
     EXPECT_TRUE(Has(asked, "PacksDownloadButton"));
     EXPECT_FALSE(Has(asked, "InteractiveButton"));
-    Frame(std::string("mandatory-") + c.route + ".png");
+    // The question is drawn where the user is to press it.
+    const std::size_t mark = Answers().size();
+    Lines({"@locate PacksDownloadButton"});
+    std::istringstream located(Answers().substr(mark));
+    std::string word, name;
+    float x = -1.0f, y = -1.0f;
+    located >> word >> name >> x >> y;
+    ASSERT_EQ(word, "@locate");
+    const engine::image::Texture frame = Frame(std::string("mandatory-") + c.route + ".png");
+    ASSERT_EQ(frame.width, kWidth);
+    ASSERT_TRUE(x >= 0.0f && x < kWidth && y >= 0.0f && y < kHeight) << x << " " << y;
+    EXPECT_NE(PixelAt(frame, static_cast<int>(x), static_cast<int>(y)), PixelAt(frame, 8, kHeight / 2));
+    EXPECT_EQ(PixelAt(frame, 8, kHeight / 2), PixelAt(frame, kWidth - 8, kHeight / 2));
     // Asked once.
-    EXPECT_EQ(Sent(R"({"action":"track","data":["New Stickers Pop Up","{\"contentName\":\"Camera Screen\",\"sourceName\":\"Camera Screen\"}"]})"), 1);
+    EXPECT_EQ(Sent(R"({"action":"track","data":["New Stickers Pop Up",)"
+                   R"("{\"contentName\":\"Camera Screen\",\"sourceName\":\"Camera Screen\"}"]})"),
+              1);
     Lines({"@press PacksDownloadButton", "@seconds 5"});
     EXPECT_EQ(Current(), c.after);
     EXPECT_TRUE(Has(Buttons(), c.nextButton));
-    EXPECT_EQ(Sent(R"({"action":"track","data":["AR Sticker Download","{\"contentName\":\"Sticker_sticker_one\"}"]})"), 1);
+    EXPECT_EQ(Sent(R"({"action":"track","data":["AR Sticker Download","{\"contentName\":\"Sticker_sticker_one\"}"]})"),
+              1);
   }
 }
 
