@@ -529,13 +529,17 @@ void WorldPicture::Collect(const CameraView& view, int width, int height) {
     if (last) gatherer.Flush();
   }
   top_ = height, bottom_ = 0;
-  for (const Piece& p : pieces_) top_ = std::min(top_, p.y0), bottom_ = std::max(bottom_, p.y1);
+  rows_.reserve(pieces_.size());
+  for (const Piece& p : pieces_) {
+    top_ = std::min(top_, p.y0), bottom_ = std::max(bottom_, p.y1);
+    rows_.emplace_back(p.y0, p.y1);
+  }
   if (top_ > bottom_) top_ = bottom_ = 0;
 }
 
 void WorldPicture::Draw(pixman_image_t* frame, Rows rows) const {
-  for (const Piece& p : pieces_)
-    if (p.y1 > rows.first && p.y0 < rows.last) DrawPiece(frame, p, quads_, rows);
+  for (std::size_t i = 0; i < rows_.size(); ++i)
+    if (rows_[i].second > rows.first && rows_[i].first < rows.last) DrawPiece(frame, pieces_[i], quads_, rows);
 }
 
 }  // namespace engine::render::detail
