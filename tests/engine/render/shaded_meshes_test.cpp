@@ -272,3 +272,41 @@ TEST_F(ShadedMeshTest, BandsOfAnySizeGiveTheFrameDrawnWhole) {
   const image::Texture whole = draw(0);
   for (int band : {1, 7, 64, 333}) EXPECT_TRUE(draw(band).pixels == whole.pixels) << "bands of " << band << " rows";
 }
+
+// A streak reaches back along the particle's way; a texture in the particle's place is tinted by its colour.
+TEST_F(ShadedMeshTest, AStreakTrailsItsParticleAndATexturedParticleIsItsTextureInItsColour) {
+  TextureRef halves = NewTexture(8, 8);  // left half white, right half clear
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 4; ++x) SetPixel(*halves, x, y, {1, 1, 1, 1});
+  auto* streaks = World::Create("Sparks")->AddComponent<ParticleSystem>();
+  auto* pictures = World::Create("Stickers")->AddComponent<ParticleSystem>();
+  for (ParticleSystem* s : {streaks, pictures}) {
+    s->main.playOnAwake = false;
+    s->main.simulationSpace = SimulationSpace::World;
+  }
+  streaks->renderer.shape = ParticleShape::Streak;
+  streaks->renderer.streakSeconds = 0.25f;
+  pictures->renderer.texture = halves;
+  Particle spark;
+  spark.position = {1, 1, 5};
+  spark.velocity = {4, 0, 0};  // a metre in a quarter second
+  spark.startLifetime = spark.remainingLifetime = 1;
+  spark.startSize = 0.1f;
+  spark.startColor = {1, 1, 0, 1};
+  streaks->SetParticles(std::vector<Particle>{spark});
+  Particle sticker = spark;
+  sticker.position = {-1, -1, 5};
+  sticker.velocity = {0, 0, 0};
+  sticker.startSize = 0.6f;
+  sticker.startColor = {1, 0, 0, 1};
+  pictures->SetParticles(std::vector<Particle>{sticker});
+  const image::Texture frame = ComposeScreen();
+  // The spark at (291, 209): its streak runs back to (180, 209), 11 pixels wide.
+  ExpectNear(At(frame, 235, 209), {255, 255, 0});
+  ExpectNear(At(frame, 190, 209), {255, 255, 0});
+  ExpectNear(At(frame, 160, 209), {0, 0, 0});
+  ExpectNear(At(frame, 235, 209 - 12), {0, 0, 0});
+  // The sticker at (69, 431), 67 pixels across: red on its left, nothing on its right.
+  ExpectNear(At(frame, 69 - 16, 431), {255, 0, 0});
+  ExpectNear(At(frame, 69 + 16, 431), {0, 0, 0});
+}
