@@ -310,3 +310,12 @@ TEST_F(ShadedMeshTest, AStreakTrailsItsParticleAndATexturedParticleIsItsTextureI
   ExpectNear(At(frame, 69 - 16, 431), {255, 0, 0});
   ExpectNear(At(frame, 69 + 16, 431), {0, 0, 0});
 }
+
+// A corner a kilometre to the right lands over a hundred thousand pixels away, past what pixman's fixed
+// point holds: the triangle still covers just its part of the frame.
+TEST_F(ShadedMeshTest, ATriangleReachingFarBeyondTheFrameFillsItsPartOfIt) {
+  AddTriangles("Long", {{Vec3(-1, -1, 5), Vec3(-1, 1, 5), Vec3(1000, -1, 5)}}, {0, 1, 0, 1});
+  const image::Texture frame = ComposeScreen();
+  for (auto [x, y] : {std::pair{80, 330}, {300, 330}, {359, 420}, {200, 225}}) ExpectNear(At(frame, x, y), {0, 255, 0});
+  for (auto [x, y] : {std::pair{40, 330}, {300, 445}, {200, 190}, {359, 0}}) ExpectNear(At(frame, x, y), {0, 0, 0});
+}
