@@ -21,6 +21,7 @@
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/world.hpp"
+#include "../live_set.hpp"
 #include "band_workers.hpp"
 #include "pixman_draw.hpp"
 #include "world_draw.hpp"
@@ -231,6 +232,12 @@ void AddCanvases(DrawList& list, int width, int height) {
 
 // The post-render steps of the frame, on the cameras that have one waiting for a picture.
 void RunImageEffects() {
+  // Most frames nothing waits for a picture: the few image effects that exist say so without a world scan.
+  const auto& effects = engine::detail::LiveSet<ImageEffect>();
+  if (std::none_of(effects.begin(), effects.end(), [](const ImageEffect* e) {
+        return !e->IsDestroyed() && e->IsActiveAndEnabled() && e->WantsImage();
+      }))
+    return;
   const std::vector<Camera*> cameras = detail::DrawingCameras();
   for (std::size_t i = 0; i < cameras.size(); ++i) {
     std::vector<ImageEffect*> steps;
@@ -251,6 +258,9 @@ void RunImageEffects() {
 }
 
 }  // namespace
+
+ImageEffect::ImageEffect() { engine::detail::JoinLiveSet(this); }
+ImageEffect::~ImageEffect() { engine::detail::LeaveLiveSet(this); }
 
 void ImageEffect::Awake() {
   static const bool installed = [] {

@@ -19,6 +19,8 @@ namespace engine::render {
 // frame in which no step wants a picture. A subclass that overrides Awake calls ImageEffect::Awake.
 class ImageEffect : public Component {
  public:
+  ImageEffect();
+  ~ImageEffect() override;
   virtual bool WantsImage() const = 0;
   virtual void OnRenderImage(const image::Texture& source, image::Texture& destination) = 0;
 
