@@ -9,6 +9,8 @@
 //   (spheres and capsules) against pixman_composite_triangles called directly with the same triangles, far to
 //   near, each in its shade, in one thread and in the same four-thread bands. Target: at most 1.5x. The
 //   counter "differing" is how many pixels of the direct picture differ from the compositor's.
+//   These four count the CPU time of every thread of the process beside the wall time: on a busy machine
+//   the CPU time compares the two sides more steadily.
 //   BM_EncodeCaptureJpeg vs BM_TurboJpegDirect: a 1080 x 1920 capture at quality 75. Target: at most 1.1x.
 #include <benchmark/benchmark.h>
 #include <turbojpeg.h>
@@ -114,7 +116,7 @@ void BM_ComposeScreen(benchmark::State& state) {
   Runtime::Reset();
 }
 // Arguments: sprites, images, whether the sprites are turned (under perspective) or face the camera.
-BENCHMARK(BM_ComposeScreen)->Args({10, 5, 1})->Args({0, 0, 1})->Args({10, 0, 1})->Args({10, 0, 0})->Args({0, 5, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComposeScreen)->MeasureProcessCPUTime()->Args({10, 5, 1})->Args({0, 0, 1})->Args({10, 0, 1})->Args({10, 0, 0})->Args({0, 5, 1})->Unit(benchmark::kMillisecond);
 
 // Bands as the compositor cuts a frame: about 64 K pixels each.
 int BandCount() { return std::clamp(kWidth * kHeight / (64 * 1024), 1, kHeight); }
@@ -250,7 +252,7 @@ void BM_ComposeScreenPixmanDirect(benchmark::State& state) {
   }
   Runtime::Reset();
 }
-BENCHMARK(BM_ComposeScreenPixmanDirect)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComposeScreenPixmanDirect)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // A game frame: a light and ten shapes of about 500 triangles (spheres and capsules) across the view.
 void BuildShapes() {
@@ -280,7 +282,7 @@ void BM_ShadedShapes(benchmark::State& state) {
   }
   Runtime::Reset();
 }
-BENCHMARK(BM_ShadedShapes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShadedShapes)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // The triangles a frame of BuildShapes shows, in frame pixels, far to near, each with its shade
 // (premultiplied), worked out the way any renderer would: front faces only, flat light plus ambient.
@@ -371,7 +373,7 @@ void BM_ShadedShapesPixmanDirect(benchmark::State& state) {
   }
   Runtime::Reset();
 }
-BENCHMARK(BM_ShadedShapesPixmanDirect)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShadedShapesPixmanDirect)->MeasureProcessCPUTime()->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_EncodeCaptureJpeg(benchmark::State& state) {
   const image::Texture capture = Capture();

@@ -5,7 +5,8 @@ namespace engine::render::detail {
 std::vector<Camera*> DrawingCameras() { return Camera::allCameras(); }
 
 CameraView::CameraView(const Camera& camera, int width, int height)
-    : camera_(camera),
+    : projection_{camera.transform().position(), camera.transform().rotation(), camera.fieldOfView,
+                  camera.nearClipPlane, camera.pixelWidth(), camera.pixelHeight()},
       scaleX_(static_cast<float>(width) / static_cast<float>(std::max(1, camera.pixelWidth()))),
       scaleY_(static_cast<float>(height) / static_cast<float>(std::max(1, camera.pixelHeight()))),
       height_(height),
@@ -18,7 +19,7 @@ CameraView::CameraView(const Camera& camera, int width, int height)
 
 Vec3 CameraView::ToFrame(const Vec3& world) const {
   // The camera's own projection, scaled to the frame when the frame is not the camera's size.
-  const Vec3 s = camera_.WorldToScreenPoint(world);
+  const Vec3 s = projection_.WorldToScreen(world);
   return {s.x * scaleX_, height_ - s.y * scaleY_, s.z};
 }
 

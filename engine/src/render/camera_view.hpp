@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "../camera/projection.hpp"
 #include "engine/camera.hpp"
 #include "engine/math.hpp"
 
@@ -28,7 +29,8 @@ class CameraView {
   std::uint32_t cullingMask() const { return cullingMask_; }
 
  private:
-  const Camera& camera_;
+  // The camera's projection taken once: a frame projects every vertex of every mesh through it.
+  engine::detail::Projection projection_;
   float scaleX_;
   float scaleY_;
   float height_;

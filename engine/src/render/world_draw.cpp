@@ -115,6 +115,36 @@ std::uint32_t Pack(Color c) {
 
 pixman_point_fixed_t Fixed(Vec2 p) { return {pixman_double_to_fixed(p.x), pixman_double_to_fixed(p.y)}; }
 
+using Corners = std::array<Vec2, 3>;
+
+// pixman takes points in 16.16 fixed point, which holds about 32,000 pixels either way: a triangle reaching
+// far beyond the frame (a vertex just in front of the camera) is cut to a band around the frame first, into
+// a fan of triangles that cover the same pixels of the frame.
+std::vector<Corners> InGuardBand(const Corners& t, int width, int height) {
+  constexpr float kGuard = 4096.0f;
+  const float lo[2] = {-kGuard, -kGuard}, hi[2] = {width + kGuard, height + kGuard};
+  bool inside = true;
+  for (const Vec2& v : t)
+    for (int axis = 0; axis < 2; ++axis) inside = inside && v[axis] >= lo[axis] && v[axis] <= hi[axis];
+  if (inside) return {t};
+  std::vector<Vec2> poly(t.begin(), t.end());
+  for (int axis = 0; axis < 2; ++axis)
+    for (int side = 0; side < 2; ++side) {
+      const float edge = side ? hi[axis] : lo[axis];
+      auto in = [&](const Vec2& v) { return side ? v[axis] <= edge : v[axis] >= edge; };
+      std::vector<Vec2> out;
+      for (std::size_t i = 0; i < poly.size(); ++i) {
+        const Vec2 a = poly[i], b = poly[(i + 1) % poly.size()];
+        if (in(a)) out.push_back(a);
+        if (in(a) != in(b)) out.push_back(a + (b - a) * ((edge - a[axis]) / (b[axis] - a[axis])));
+      }
+      poly = std::move(out);
+    }
+  std::vector<Corners> fan;
+  for (std::size_t i = 2; i < poly.size(); ++i) fan.push_back({poly[0], poly[i - 1], poly[i]});
+  return fan;
+}
+
 // The frame pixels a set of points can reach, clipped to the frame; false when none.
 bool BoxOf(std::initializer_list<Vec2> points, int width, int height, Piece& piece) {
   float minX = std::numeric_limits<float>::infinity(), maxX = -minX, minY = minX, maxY = -minX;
@@ -204,19 +234,24 @@ class Gatherer {
   }
 
   // A solid triangle or parallelogram (given as two triangles sharing an edge).
-  void PushSolid(std::initializer_list<std::array<Vec2, 3>> triangles, Color colour, float depth) {
+  void PushSolid(std::initializer_list<Corners> triangles, Color colour, float depth) {
     if (colour.a <= 0.0f) return;
-    Piece p;
-    p.kind = Kind::Solid;
-    p.colour = Pack(colour);
-    float minX = std::numeric_limits<float>::infinity(), maxX = -minX, minY = minX, maxY = -minX;
-    for (const auto& t : triangles) {
-      p.triangles[p.count++] = {Fixed(t[0]), Fixed(t[1]), Fixed(t[2])};
-      for (const Vec2& v : t) minX = std::min(minX, v.x), maxX = std::max(maxX, v.x), minY = std::min(minY, v.y),
-                              maxY = std::max(maxY, v.y);
+    std::vector<Corners> all;
+    for (const Corners& t : triangles)
+      for (const Corners& part : InGuardBand(t, width_, height_)) all.push_back(part);
+    for (std::size_t first = 0; first < all.size(); first += 2) {
+      Piece p;
+      p.kind = Kind::Solid;
+      p.colour = Pack(colour);
+      float minX = std::numeric_limits<float>::infinity(), maxX = -minX, minY = minX, maxY = -minX;
+      for (std::size_t i = first; i < std::min(all.size(), first + 2); ++i) {
+        const Corners& t = all[i];
+        p.triangles[p.count++] = {Fixed(t[0]), Fixed(t[1]), Fixed(t[2])};
+        for (const Vec2& v : t)
+          minX = std::min(minX, v.x), maxX = std::max(maxX, v.x), minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
+      }
+      if (BoxOf({Vec2(minX, minY), Vec2(maxX, maxY)}, width_, height_, p)) Push(p, depth);
     }
-    if (!BoxOf({Vec2(minX, minY), Vec2(maxX, maxY)}, width_, height_, p)) return;
-    Push(p, depth);
   }
 
   void AddSprite(const SpriteRenderer& r, float depth) {
@@ -275,7 +310,6 @@ class Gatherer {
     if (!source.image || alpha <= 0.0f) return;
     Piece p;
     p.kind = Kind::Textured;
-    if (!BoxOf({Vec2(f[0]), Vec2(f[1]), Vec2(f[2])}, width_, height_, p)) return;
     // Rows (x, y, 1) of the corners; the map M solves P M = Q for Q's rows (s/z, t/z, 1/z).
     pixman_f_transform_t P, Q, inv, m;
     for (int i = 0; i < 3; ++i) {
@@ -293,10 +327,13 @@ class Gatherer {
       for (double& v : row) v *= k;
     if (!pixman_transform_from_pixman_f_transform(&p.transform, &t)) return;
     p.count = 1;
-    p.triangles[0] = {Fixed(Vec2(f[0])), Fixed(Vec2(f[1])), Fixed(Vec2(f[2]))};
     p.image = source.image;
     p.fade = static_cast<std::uint16_t>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 65535.0f));
-    Push(p, depth);
+    for (const Corners& t : InGuardBand({Vec2(f[0]), Vec2(f[1]), Vec2(f[2])}, width_, height_)) {
+      if (!BoxOf({t[0], t[1], t[2]}, width_, height_, p)) continue;
+      p.triangles[0] = {Fixed(t[0]), Fixed(t[1]), Fixed(t[2])};
+      Push(p, depth);
+    }
   }
 
   void AddMesh(const MeshRenderer& r) {
@@ -529,13 +566,17 @@ void WorldPicture::Collect(const CameraView& view, int width, int height) {
     if (last) gatherer.Flush();
   }
   top_ = height, bottom_ = 0;
-  for (const Piece& p : pieces_) top_ = std::min(top_, p.y0), bottom_ = std::max(bottom_, p.y1);
+  rows_.reserve(pieces_.size());
+  for (const Piece& p : pieces_) {
+    top_ = std::min(top_, p.y0), bottom_ = std::max(bottom_, p.y1);
+    rows_.emplace_back(p.y0, p.y1);
+  }
   if (top_ > bottom_) top_ = bottom_ = 0;
 }
 
 void WorldPicture::Draw(pixman_image_t* frame, Rows rows) const {
-  for (const Piece& p : pieces_)
-    if (p.y1 > rows.first && p.y0 < rows.last) DrawPiece(frame, p, quads_, rows);
+  for (std::size_t i = 0; i < rows_.size(); ++i)
+    if (rows_[i].second > rows.first && rows_[i].first < rows.last) DrawPiece(frame, pieces_[i], quads_, rows);
 }
 
 }  // namespace engine::render::detail

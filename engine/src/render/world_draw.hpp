@@ -7,6 +7,7 @@
 #include <pixman.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "camera_view.hpp"
@@ -48,6 +49,8 @@ class WorldPicture {
 
  private:
   std::vector<Piece> pieces_;
+  // Each piece's rows, apart: a band looks through them all, and most pieces are not in it.
+  std::vector<std::pair<int, int>> rows_;
   std::vector<PreparedQuad> quads_;
   int top_ = 0;
   int bottom_ = 0;

@@ -272,3 +272,50 @@ TEST_F(ShadedMeshTest, BandsOfAnySizeGiveTheFrameDrawnWhole) {
   const image::Texture whole = draw(0);
   for (int band : {1, 7, 64, 333}) EXPECT_TRUE(draw(band).pixels == whole.pixels) << "bands of " << band << " rows";
 }
+
+// A streak reaches back along the particle's way; a texture in the particle's place is tinted by its colour.
+TEST_F(ShadedMeshTest, AStreakTrailsItsParticleAndATexturedParticleIsItsTextureInItsColour) {
+  TextureRef halves = NewTexture(8, 8);  // left half white, right half clear
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 4; ++x) SetPixel(*halves, x, y, {1, 1, 1, 1});
+  auto* streaks = World::Create("Sparks")->AddComponent<ParticleSystem>();
+  auto* pictures = World::Create("Stickers")->AddComponent<ParticleSystem>();
+  for (ParticleSystem* s : {streaks, pictures}) {
+    s->main.playOnAwake = false;
+    s->main.simulationSpace = SimulationSpace::World;
+  }
+  streaks->renderer.shape = ParticleShape::Streak;
+  streaks->renderer.streakSeconds = 0.25f;
+  pictures->renderer.texture = halves;
+  Particle spark;
+  spark.position = {1, 1, 5};
+  spark.velocity = {4, 0, 0};  // a metre in a quarter second
+  spark.startLifetime = spark.remainingLifetime = 1;
+  spark.startSize = 0.1f;
+  spark.startColor = {1, 1, 0, 1};
+  streaks->SetParticles(std::vector<Particle>{spark});
+  Particle sticker = spark;
+  sticker.position = {-1, -1, 5};
+  sticker.velocity = {0, 0, 0};
+  sticker.startSize = 0.6f;
+  sticker.startColor = {1, 0, 0, 1};
+  pictures->SetParticles(std::vector<Particle>{sticker});
+  const image::Texture frame = ComposeScreen();
+  // The spark at (291, 209): its streak runs back to (180, 209), 11 pixels wide.
+  ExpectNear(At(frame, 235, 209), {255, 255, 0});
+  ExpectNear(At(frame, 190, 209), {255, 255, 0});
+  ExpectNear(At(frame, 160, 209), {0, 0, 0});
+  ExpectNear(At(frame, 235, 209 - 12), {0, 0, 0});
+  // The sticker at (69, 431), 67 pixels across: red on its left, nothing on its right.
+  ExpectNear(At(frame, 69 - 16, 431), {255, 0, 0});
+  ExpectNear(At(frame, 69 + 16, 431), {0, 0, 0});
+}
+
+// A corner a kilometre to the right lands over a hundred thousand pixels away, past what pixman's fixed
+// point holds: the triangle still covers just its part of the frame.
+TEST_F(ShadedMeshTest, ATriangleReachingFarBeyondTheFrameFillsItsPartOfIt) {
+  AddTriangles("Long", {{Vec3(-1, -1, 5), Vec3(-1, 1, 5), Vec3(1000, -1, 5)}}, {0, 1, 0, 1});
+  const image::Texture frame = ComposeScreen();
+  for (auto [x, y] : {std::pair{80, 330}, {300, 330}, {359, 420}, {200, 225}}) ExpectNear(At(frame, x, y), {0, 255, 0});
+  for (auto [x, y] : {std::pair{40, 330}, {300, 445}, {200, 190}, {359, 0}}) ExpectNear(At(frame, x, y), {0, 0, 0});
+}
