@@ -25,6 +25,7 @@
 #include "games/baseball/parabola.hpp"
 #include "games/baseball/tutorial_ui.hpp"
 #include "games/game_templates.hpp"
+#include "scenes/object_looks.hpp"
 #include "scenes/scene_names.hpp"
 #include "scenes/template_records.hpp"
 
@@ -49,6 +50,12 @@ const Vec2 kPlayPosition(0.0f, -600.0f);
 const bb::MittLogic::MittController::MittPosition kMittAtNarrow(40.0f, Vec3(0.0f, -0.1f, 0.7f));
 const bb::MittLogic::MittController::MittPosition kMittAtWide(80.0f, Vec3(0.0f, -0.3f, 0.5f));
 constexpr float kThrowPointHeight = 1.0f;
+// A catch throws gold sparks out of the mitt; a release puffs a little smoke out of the machine's mouth.
+const looks::Burst kCatchSparks{.count = 16, .color = {1.0f, 0.8f, 0.2f, 1.0f}, .size = {0.01f, 0.02f},
+                                .speed = {0.4f, 0.9f}, .lifetime = {0.3f, 0.5f}, .gravity = 0.3f};
+const looks::Burst kReleasePuff{.count = 12, .color = {0.85f, 0.85f, 0.8f, 0.7f}, .size = {0.06f, 0.12f},
+                                .speed = {0.3f, 0.8f}, .lifetime = {0.4f, 0.7f},
+                                .shape = engine::render::ShapeType::Cone, .angle = 30.0f, .radius = 0.08f};
 
 struct Assets {
   std::shared_ptr<params::ScoreHolder> score = std::make_shared<params::ScoreHolder>();
@@ -272,6 +279,7 @@ GameObject* AddMitt(GameObject& root, const Assets& assets, bb::MittLogic::MittC
   trigger->trigger = box;
   trigger->endCatchPoint = Child("EndCatchPoint", mitt, Vec3(0.0f, 0.0f, -0.1f));
   trigger->catchEffect = Child("CatchEffect", mitt)->AddComponent<engine::render::ParticleSystem>();
+  looks::SetBurst(*trigger->catchEffect, kCatchSparks);
   controller.mitt = mitt;
   controller.mittTrigger = trigger;
   controller.mittPositionsScope = {kMittAtNarrow, kMittAtWide};
@@ -321,7 +329,9 @@ void BuildBaseballGame(GameObject& root) {
   launcher->launcherAnimator = animator;
   auto* hit = model->AddComponent<bb::BallsGenerator::HitEffect>();
   hit->ballMesh = Child("MachineBall", model, Vec3(0.0f, kThrowPointHeight, 0.0f));
-  hit->hitParticleSystem = Child("HitParticles", model)->AddComponent<engine::render::ParticleSystem>();
+  hit->hitParticleSystem = Child("HitParticles", model, Vec3(0.0f, kThrowPointHeight, 0.0f))
+                               ->AddComponent<engine::render::ParticleSystem>();
+  looks::SetBurst(*hit->hitParticleSystem, kReleasePuff);
 
   auto* controller = root.AddComponent<bb::MittLogic::MittController>();
   AddMitt(root, assets, *controller);

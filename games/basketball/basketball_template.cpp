@@ -9,6 +9,8 @@
 
 #include "content/bundle_data.hpp"
 #include "engine/physics/physics.hpp"
+#include "engine/render/animator.hpp"
+#include "engine/render/particle_system.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/ui/text.hpp"
@@ -17,6 +19,7 @@
 #include "games/basketball/basketball_screens.hpp"
 #include "games/basketball/basketball_template_parts.hpp"
 #include "games/game_templates.hpp"
+#include "scenes/object_looks.hpp"
 #include "scenes/scene_names.hpp"
 #include "scenes/template_records.hpp"
 
@@ -54,6 +57,7 @@ constexpr float kBallBounce = 0.6f;
 const engine::Color kOrange{0.95f, 0.45f, 0.1f, 1.0f};
 const engine::Color kShadow{0.0f, 0.0f, 0.0f, 0.4f};
 const engine::Color kSpark{1.0f, 0.9f, 0.3f, 1.0f};
+const engine::Color kSparkRed{1.0f, 0.35f, 0.3f, 1.0f};
 
 GameObject* Child(std::string_view name, GameObject& parent, Vec3 at = Vec3(0.0f)) {
   GameObject* go = World::Create(std::string(name), &parent);
@@ -137,9 +141,14 @@ void BuildShadow(GameObject& shadow) {
   part->shadowRenderer = shadow.GetComponent<engine::render::Renderer>();
 }
 
-fx::SimpleBoardFX* Firework(std::string_view name, GameObject& root, Vec3 at) {
+// A basket's firework: a burst of sparks over the rim, put out of sight by its animator's end event.
+fx::SimpleBoardFX* Firework(std::string_view name, GameObject& root, Vec3 at, engine::Color color) {
+  static const engine::render::ControllerRef controller = looks::EffectController("BasketballFirework", 1.0f);
   GameObject* go = Child(name, root, at);
-  AddSprite(*go, kSpark);
+  looks::SetBurst(*go->AddComponent<engine::render::ParticleSystem>(),
+                  {.count = 40, .color = color, .size = {0.02f, 0.04f}, .speed = {0.8f, 1.4f},
+                   .lifetime = {0.6f, 0.9f}, .gravity = 0.15f, .radius = 0.02f});
+  go->AddComponent<engine::render::Animator>()->SetController(controller);
   return go->AddComponent<fx::SimpleBoardFX>();
 }
 
@@ -195,8 +204,8 @@ void BuildGame(GameObject& root, const Variant& variant) {
   Bind(pool->OnBallMiss, *game, [game] { game->LoseLife(); });
 
   const Vec3 overRim = Vec3(0.0f, kBoardHeight, 0.0f) + kRimCentre + Vec3(0.0f, 0.3f, 0.0f);
-  game->firework1 = Firework(names::kFirework1, root, overRim + Vec3(-0.3f, 0.0f, 0.0f));
-  game->firework2 = Firework(names::kFirework2, root, overRim + Vec3(0.3f, 0.0f, 0.0f));
+  game->firework1 = Firework(names::kFirework1, root, overRim + Vec3(-0.3f, 0.0f, 0.0f), kSpark);
+  game->firework2 = Firework(names::kFirework2, root, overRim + Vec3(0.3f, 0.0f, 0.0f), kSparkRed);
 
   basketball_template::BuildCanvas(root, *game, variant);
 }

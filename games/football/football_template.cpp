@@ -23,6 +23,7 @@
 #include "games/football/gate.hpp"
 #include "games/football/moving_target.hpp"
 #include "games/game_templates.hpp"
+#include "scenes/object_looks.hpp"
 #include "scenes/scene_names.hpp"
 #include "scenes/template_records.hpp"
 
@@ -76,11 +77,21 @@ engine::render::MaterialRef Material(std::string name, engine::Color color) {
   return material;
 }
 
-engine::render::ParticleSystem* Particles(std::string name, GameObject* parent) {
-  auto* system = Child(std::move(name), parent)->AddComponent<engine::render::ParticleSystem>();
-  system->main.playOnAwake = false;
-  system->main.loop = false;
-  system->main.duration = 1.0f;
+// A target hit shoots confetti up from the goal line, inside the posts (which a phone held upright at the
+// kicking distance hardly sees).
+constexpr float kConfettiX = 0.4f;
+looks::Burst Confetti(engine::Color color) {
+  return {.count = 30, .color = color, .size = {0.025f, 0.05f}, .speed = {2.0f, 3.2f}, .lifetime = {0.9f, 1.3f},
+          .gravity = 0.4f, .shape = engine::render::ShapeType::Cone, .angle = 20.0f, .radius = 0.05f};
+}
+const looks::Burst kConfettiGold = Confetti({1.0f, 0.8f, 0.15f, 1.0f});
+const looks::Burst kConfettiBlue = Confetti({0.2f, 0.55f, 1.0f, 1.0f});
+
+engine::render::ParticleSystem* Celebration(std::string name, GameObject* goal, float x, const looks::Burst& look) {
+  GameObject* go = Child(std::move(name), goal, Vec3(x, 0.0f, 0.0f));
+  go->transform().SetLocalEulerAngles(Vec3(-90.0f, 0.0f, 0.0f));  // emits straight up
+  auto* system = go->AddComponent<engine::render::ParticleSystem>();
+  looks::SetBurst(*system, look);
   return system;
 }
 
@@ -168,7 +179,7 @@ void BuildPlayScreen(GameObject* canvas, fb::UIController& ui, Screens& screens)
   if (auto controller = engine::render::AnimatorController::Parse(
           "FootballScorePanel",
           "parameter int state\nstate Idle 1 loop\nstate Bounce 0.3\ndefault Idle\n"
-          "transition Idle Bounce int state = 1\ntransition Bounce Idle exit 1\n",
+          "transition Idle Bounce int state equals 1\ntransition Bounce Idle exit 1\n",
           error))
     animator->SetController(
         std::make_shared<const engine::render::AnimatorController>(std::move(*controller)));
@@ -364,7 +375,8 @@ GameObject* BuildGoal(GameObject& root) {
   trigger->splashObj = Child("Splash", goal);
   trigger->circleObj = Child("Circle", goal);
   trigger->circleObj->SetActive(false);
-  trigger->celebrationStart = {Particles("CelebrationLeft", goal), Particles("CelebrationRight", goal)};
+  trigger->celebrationStart = {Celebration("CelebrationLeft", goal, -kConfettiX, kConfettiGold),
+                               Celebration("CelebrationRight", goal, kConfettiX, kConfettiBlue)};
 
   GameObject* outside = Child("OutsideVolumes", goal);
   auto* crosses = outside->AddComponent<fb::OutsideTriggerController>();

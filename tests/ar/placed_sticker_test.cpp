@@ -134,6 +134,32 @@ TEST_F(PlacedSticker, APinchSetsTheSessionScaleThatLaterIntrosEndAt) {
   EXPECT_FLOAT_EQ(sticker->Alpha(), 1.0f);
 }
 
+TEST_F(PlacedSticker, TheDropShadowKeepsItsOwnAlphaScaledThroughTheIntroAndOutro) {
+  auto meta = Record(1.0f, 0, 0);
+  engine::GameObject* go = Place(meta);
+  auto* sticker = go->GetComponent<ARSticker>();
+  auto* shadow = engine::World::Find(std::string(names::kStickerShadowObject))
+                     ->GetComponent<engine::render::SpriteRenderer>();
+  sticker->ResetAnimation(meta);
+  sticker->PlayIntro();
+  Lines({"@seconds 1.1"});
+  EXPECT_GT(sticker->Alpha(), 0.0f);
+  EXPECT_FLOAT_EQ(shadow->color.a, 0.35f * sticker->Alpha());
+  Lines({"@seconds 0.5"});
+  EXPECT_FLOAT_EQ(sticker->Alpha(), 1.0f);
+  EXPECT_FLOAT_EQ(sticker->sprite->color.a, 1.0f);
+  EXPECT_FLOAT_EQ(shadow->color.a, 0.35f);
+  sticker->SetAlpha(0.5f);
+  EXPECT_FLOAT_EQ(shadow->color.a, 0.175f);
+  sticker->SetAlpha(1.0f);
+  sticker->PlayOutro();
+  Lines({"@seconds 0.5"});
+  EXPECT_FLOAT_EQ(shadow->color.a, 0.0f);
+  sticker->PlayIntro();
+  Lines({"@seconds 1.5"});
+  EXPECT_FLOAT_EQ(shadow->color.a, 0.35f);
+}
+
 TEST_F(PlacedSticker, ARecordWithoutScalesPopsUpAtOneAndKeepsPinchLimits) {
   // The template's scale is 0 for its intro when the scaler first runs: no scale limits of 0.
   auto meta = Record(0, 0, 0);

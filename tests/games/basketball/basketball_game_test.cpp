@@ -4,6 +4,8 @@
 
 #include "engine/camera.hpp"
 #include "engine/prefs.hpp"
+#include "engine/render/animator.hpp"
+#include "engine/render/particle_system.hpp"
 #include "engine/time.hpp"
 #include "games/basketball/basketball_keys.hpp"
 #include "tests/games/basketball/basketball_fixture.hpp"
@@ -162,6 +164,28 @@ TEST_F(BasketballFixture, DelayedStepsEndWithTheGame) {
   Lines({"@seconds 1.5"});
   EXPECT_EQ(Played("BASKETBALL_RIM_BOUNCE"), bounces);
   EXPECT_EQ(engine::World::FindFirst<BasketballGame>(true), nullptr);
+}
+
+TEST_F(BasketballFixture, ABasketsFireworksBurstOverTheRimAndAreGoneAfterTheirSecond) {
+  Place();
+  FinishTutorial(2);
+  auto* first = Named(names::kFirework1)->GetComponent<engine::render::ParticleSystem>();
+  auto* second = Named(names::kFirework2)->GetComponent<engine::render::ParticleSystem>();
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(first->particleCount() + second->particleCount(), 0);
+  game->IncrementScore(nullptr);
+  Lines({"@seconds 0.4"});
+  EXPECT_EQ(first->particleCount(), 0);
+  Lines({"@seconds 0.5"});
+  EXPECT_GT(first->particleCount(), 0);
+  EXPECT_GT(second->particleCount(), 0);
+  for (const auto& p : first->particles()) EXPECT_LE(p.startSize, 0.04f);
+  Lines({"@seconds 2"});
+  EXPECT_EQ(first->particleCount() + second->particleCount(), 0);
+  EXPECT_FALSE(first->isPlaying());
+  EXPECT_FALSE(Named(names::kFirework2)->GetComponent<engine::render::Animator>()->enabled());
+  EXPECT_FALSE(sink->Contains("has no receiver"));
 }
 
 }  // namespace
