@@ -1,13 +1,29 @@
 #pragma once
-// How the templates' world objects look: one-shot particle effects (a burst that plays only when its owner
-// plays it) and the animators that time them, shared by the games and the sticker effects.
+// How the templates' world objects look, shared by the games, the placement objects and the sticker effects:
+// plain shapes in a colour of their own for objects without a model, one-shot particle effects (a burst that
+// plays only when its owner plays it) and the animators that time them.
 #include <string>
 
 #include "engine/math.hpp"
+#include "engine/object.hpp"
 #include "engine/render/animator_controller.hpp"
 #include "engine/render/particle_system.hpp"
+#include "engine/render/renderer.hpp"
 
 namespace com::kelvane::glowtide::looks {
+
+// Shapes for objects that have no model of their own, each of unit size about its centre (a ring lies in
+// the x-z plane, a cylinder and a capsule stand along y).
+enum class Shape { Box, Sphere, Cylinder, Capsule, Plane, Ring };
+
+// A child of `parent` named `name` that shows `shape` scaled to `size` in `color`, at `offset` and turned by
+// `euler` degrees in the parent's space; `inner` is a ring's inner radius as a share of its outer one.
+engine::GameObject* AddShape(engine::GameObject& parent, std::string name, Shape shape, engine::Vec3 size,
+                             engine::Color color, engine::Vec3 offset = engine::Vec3(0.0f),
+                             engine::Vec3 euler = engine::Vec3(0.0f), float inner = 0.7f);
+
+// The shape's mesh at `size`, for an object that carries its own mesh filter.
+engine::render::MeshRef ShapeMesh(Shape shape, engine::Vec3 size, float inner = 0.7f);
 
 // A burst of `count` particles, all at once when played, none before.
 struct Burst {

@@ -41,9 +41,9 @@ inline double ShareCoveredBy(const std::function<void()>& hide, const std::funct
   return ShareDiffering(with, without);
 }
 
-// The pixel of a frame at screen point `at` (y from the top), as 0-255 RGB.
+// The pixel of a frame at screen point `at` (y from the bottom, as taps and @locate give it), as 0-255 RGB.
 inline engine::Vec3 PixelAt(const engine::image::Texture& frame, engine::Vec2 at) {
-  const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
+  const int x = static_cast<int>(at.x), y = frame.height - 1 - static_cast<int>(at.y);
   if (x < 0 || y < 0 || x >= frame.width || y >= frame.height) return engine::Vec3(-1.0f);
   const std::size_t i = (static_cast<std::size_t>(y) * frame.width + x) * 4;
   return {float(frame.pixels[i]), float(frame.pixels[i + 1]), float(frame.pixels[i + 2])};
@@ -58,7 +58,7 @@ inline engine::image::Texture Frame(const std::string& name) {
   return frame;
 }
 
-// Where the object's origin shows on the screen through the main camera, y from the top as taps and
+// Where the object's origin shows on the screen through the main camera, y from the bottom as taps and
 // @locate give it; (-1, -1) when it is not in front of the camera.
 inline engine::Vec2 ScreenPlace(const engine::GameObject& go) {
   const engine::Camera* camera = engine::Camera::main();

@@ -15,6 +15,7 @@
 #include "engine/ui/canvas_group.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
+#include "games/baseball/balls.hpp"
 #include "games/baseball/baseball_names.hpp"
 #include "games/baseball/logo_handler.hpp"
 #include "games/baseball/main_state_machine.hpp"
@@ -139,6 +140,25 @@ TEST_F(BaseballSession, ParticlesPlayOnlyAtAReleaseAndACatchAndCoverLittleOfTheS
   Lines({"@seconds 120"});
   EXPECT_EQ(Alpha("EndGame"), 1.0f);
   EXPECT_TRUE(none());
+}
+
+TEST_F(BaseballSession, TheMittTheMachineAndABallInFlightAreDrawnWhereTheyStand) {
+  Place();
+  Lines({"@seconds 1.5", "@press Play"});
+  engine::GameObject* ball = nullptr;
+  const auto flying = [&] {
+    for (auto* flight : engine::World::FindAll<BaseballGame::BallsGenerator::Ball>())
+      if (test_support::ScreenPlace(flight->gameObject()).y > 0) return ball = &flight->gameObject();
+    return ball = nullptr;
+  };
+  for (int k = 0; k < 1200 && !flying(); ++k) device->RunFrames(1);
+  ASSERT_NE(ball, nullptr);
+  for (int k = 0; k < 8; ++k) device->RunFrames(1);
+  ASSERT_TRUE(flying());
+  test_support::Frame("baseball_play");
+  EXPECT_TRUE(test_support::DrawnAtItsPlace(*ball));
+  EXPECT_TRUE(test_support::DrawnAtItsPlace(*engine::World::Find(gt::scene_names::kMittObject)));
+  EXPECT_TRUE(test_support::DrawnAtItsPlace(*engine::World::Find("PitchingMachine")));
 }
 
 TEST_F(BaseballSession, PlayPressedTwiceDuringTheFadeStartsOneGameOnceTheFadeHasEnded) {
