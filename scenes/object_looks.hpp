@@ -12,11 +12,11 @@
 
 namespace com::kelvane::glowtide::looks {
 
-// Shapes for objects that have no model of their own, each of unit size about its centre (a ring lies in
-// the x-z plane, a cylinder and a capsule stand along y).
+// Shapes for objects that have no model of their own, each its whole size about its centre (a plane and a
+// ring lie in the x-z plane, a cylinder and a capsule stand along y).
 enum class Shape { Box, Sphere, Cylinder, Capsule, Plane, Ring };
 
-// A child of `parent` named `name` that shows `shape` scaled to `size` in `color`, at `offset` and turned by
+// A child of `parent` named `name` that shows `shape` at `size` in `color`, at `offset` and turned by
 // `euler` degrees in the parent's space; `inner` is a ring's inner radius as a share of its outer one.
 engine::GameObject* AddShape(engine::GameObject& parent, std::string name, Shape shape, engine::Vec3 size,
                              engine::Color color, engine::Vec3 offset = engine::Vec3(0.0f),
