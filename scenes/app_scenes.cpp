@@ -91,6 +91,8 @@ void AddAnchoring() {
 // the anchoring.
 void BuildArScene() {
   engine::GameObject* camera = scene_parts::AddMainCamera();
+  // Sees what the games hold right before it (the goal-kicking game's ball waits 0.14 m ahead).
+  camera->GetComponent<engine::Camera>()->nearClipPlane = 0.05f;
   camera->AddComponent<engine::ar::CameraBehaviour>();
   camera->AddComponent<engine::ar::InitErrorHandler>();
   camera->AddComponent<engine::ar::VideoBackground>();
