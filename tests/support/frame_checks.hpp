@@ -3,6 +3,7 @@
 // of a frame shows something other than what lies behind it.
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <vector>
@@ -58,19 +59,20 @@ inline engine::image::Texture Frame(const std::string& name) {
   return frame;
 }
 
-// Where the object's origin shows on the screen through the main camera, y from the bottom as taps and
-// @locate give it; (-1, -1) when it is not in front of the camera.
-inline engine::Vec2 ScreenPlace(const engine::GameObject& go) {
+// Where a world point shows on the screen through the main camera, y from the bottom as taps and @locate
+// give it; (-1, -1) when it is not in front of the camera.
+inline engine::Vec2 ScreenPlace(engine::Vec3 world) {
   const engine::Camera* camera = engine::Camera::main();
   if (camera == nullptr) return engine::Vec2(-1.0f);
-  const engine::Vec3 p = camera->WorldToScreenPoint(go.transform().position());
+  const engine::Vec3 p = camera->WorldToScreenPoint(world);
   return p.z > 0 ? engine::Vec2(p.x, p.y) : engine::Vec2(-1.0f);
 }
+inline engine::Vec2 ScreenPlace(const engine::GameObject& go) { return ScreenPlace(go.transform().position()); }
 
-// Whether what the object and its children draw shows at its origin's screen place: the pixel there
-// differs from the one drawn with its renderers off.
-inline bool DrawnAtItsPlace(engine::GameObject& go) {
-  const engine::Vec2 at = ScreenPlace(go);
+// Whether what the object and its children draw shows at the world point (its origin unless given): the
+// pixel there differs from the one drawn with its renderers off.
+inline bool DrawnAtItsPlace(engine::GameObject& go, std::optional<engine::Vec3> world = std::nullopt) {
+  const engine::Vec2 at = ScreenPlace(world.value_or(go.transform().position()));
   const engine::image::Texture with = engine::render::ComposeScreen();
   std::vector<engine::render::Renderer*> off;
   for (auto* r : go.GetComponentsInChildren<engine::render::Renderer>())

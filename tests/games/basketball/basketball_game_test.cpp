@@ -9,6 +9,7 @@
 #include "engine/time.hpp"
 #include "games/basketball/basketball_keys.hpp"
 #include "tests/games/basketball/basketball_fixture.hpp"
+#include "tests/support/frame_checks.hpp"
 
 namespace {
 
@@ -186,6 +187,31 @@ TEST_F(BasketballFixture, ABasketsFireworksBurstOverTheRimAndAreGoneAfterTheirSe
   EXPECT_FALSE(first->isPlaying());
   EXPECT_FALSE(Named(names::kFirework2)->GetComponent<engine::render::Animator>()->enabled());
   EXPECT_FALSE(sink->Contains("has no receiver"));
+}
+
+TEST_F(BasketballFixture, TheRimTheBoardTheNetAndTheHeldBallAreDrawnWhereTheyStand) {
+  Place();
+  FinishTutorial(2);
+  Lines({"@seconds 1"});
+  test_support::Frame("basketball_play");
+  EXPECT_TRUE(test_support::DrawnAtItsPlace(*Named(names::kEvergreenBoard)));
+  // The net half-way down; the rim at its front, nearest the player (seen from level with it, the rim's
+  // middle shows its far side).
+  engine::GameObject* net = Named(names::kNetBone);
+  EXPECT_TRUE(test_support::DrawnAtItsPlace(*net, net->transform().TransformPoint(engine::Vec3(0.0f, -0.15f, 0.0f))));
+  engine::GameObject* rim = Named(names::kRimBone);
+  EXPECT_TRUE(test_support::DrawnAtItsPlace(*rim, rim->transform().TransformPoint(engine::Vec3(0.0f, 0.0f, -0.21f))));
+  ASSERT_NE(game->heldBall(), nullptr);
+  EXPECT_TRUE(test_support::DrawnAtItsPlace(game->heldBall()->gameObject()));
+}
+
+TEST_F(BasketballFixture, TheDayOfShowBoardIsDrawnInItsOwnColours) {
+  Place(true);
+  FinishTutorial(2);
+  Lines({"@seconds 1"});
+  test_support::Frame("basketball_dos");
+  ASSERT_TRUE(Named(names::kDosBoard)->activeInHierarchy());
+  EXPECT_TRUE(test_support::DrawnAtItsPlace(*Named(names::kDosBoard)));
 }
 
 }  // namespace
