@@ -66,9 +66,17 @@ void BuildBlankSticker(engine::GameObject& root) {
 // animation's events.
 constexpr std::string_view kModelTake = "Take 001";
 constexpr float kModelTakeSeconds = 2.0f;
+// A 3D sticker's stand-in for its model: one shape standing on the floor.
+struct ModelLook {
+  looks::Shape shape;
+  engine::Vec3 size;
+  engine::Color color;
+};
+
 template <typename Audio>
-void Build3DSticker(engine::GameObject& root) {
+void Build3DSticker(engine::GameObject& root, const ModelLook& look) {
   engine::GameObject* model = engine::World::Create(std::string(scene_names::kStickerModelObject), &root);
+  looks::AddShape(*model, "Shape", look.shape, look.size, look.color, engine::Vec3(0.0f, look.size.y * 0.5f, 0.0f));
   auto* animation = model->AddComponent<engine::render::Animation>();
   animation->AddClip(std::string(kModelTake), kModelTakeSeconds);
   animation->clip = std::string(kModelTake);
@@ -110,8 +118,8 @@ void RegisterEffect(const EffectLook& look) {
 }
 
 template <typename Audio>
-void Register3DSticker(std::string_view name) {
-  engine::Templates::Register(std::string(name), Build3DSticker<Audio>);
+void Register3DSticker(std::string_view name, ModelLook look) {
+  engine::Templates::Register(std::string(name), [look](engine::GameObject& root) { Build3DSticker<Audio>(root, look); });
 }
 }  // namespace
 
@@ -125,11 +133,17 @@ void RegisterContentTemplates() {
   engine::Templates::Register(std::string(scene_names::kBlankStickerTemplate), BuildBlankSticker);
   fx::RegisterSimpleBoardFXEvents();
   for (const EffectLook& effect : kEffects) RegisterEffect(effect);
-  Register3DSticker<BasketballStickerAudio>(scene_names::kBallStickerTemplate);
-  Register3DSticker<SlimeStickerAudio>(scene_names::kSlimeStickerTemplate);
-  for (std::string_view sticker : {scene_names::kBlimpStickerTemplate, scene_names::kWendricStickerTemplate,
-                                   scene_names::kPellamStickerTemplate})
-    Register3DSticker<void>(sticker);
+  using looks::Shape;
+  Register3DSticker<BasketballStickerAudio>(scene_names::kBallStickerTemplate,
+                                            {Shape::Sphere, engine::Vec3(0.5f), {0.95f, 0.45f, 0.1f, 1.0f}});
+  Register3DSticker<SlimeStickerAudio>(scene_names::kSlimeStickerTemplate,
+                                       {Shape::Sphere, engine::Vec3(0.6f, 0.4f, 0.6f), {0.35f, 0.9f, 0.2f, 1.0f}});
+  Register3DSticker<void>(scene_names::kBlimpStickerTemplate,
+                          {Shape::Sphere, engine::Vec3(0.9f, 0.4f, 0.4f), {0.85f, 0.85f, 0.9f, 1.0f}});
+  Register3DSticker<void>(scene_names::kWendricStickerTemplate,
+                          {Shape::Capsule, engine::Vec3(0.35f, 0.9f, 0.35f), {0.55f, 0.3f, 0.85f, 1.0f}});
+  Register3DSticker<void>(scene_names::kPellamStickerTemplate,
+                          {Shape::Capsule, engine::Vec3(0.35f, 0.8f, 0.35f), {0.2f, 0.7f, 0.75f, 1.0f}});
 }
 
 }  // namespace com::kelvane::glowtide

@@ -17,6 +17,7 @@
 #include "framework/utils/float_utils.hpp"
 #include "scenes/scene_names.hpp"
 #include "tests/ar/ar_scene_fixture.hpp"
+#include "tests/support/frame_checks.hpp"
 
 namespace {
 
@@ -296,4 +297,15 @@ TEST_F(PlacedSticker, A3DStickerLoopsItsModelsTakeOnLayerThreeFromItsFirstFrame)
   Lines({"@seconds 5"});  // past the 2 s take: a loop goes on
   EXPECT_TRUE(animation->IsPlaying("Take 001"));
   EXPECT_GT(take->normalizedTime(), 2.0f);
+}
+
+TEST_F(PlacedSticker, A3DStickerStandsAtTheAnchorAsAShapeOfItsOwn) {
+  engine::GameObject* container = engine::World::Find(names::kContentContainerObject);
+  engine::GameObject* sticker = engine::Templates::Instantiate(std::string(names::kSlimeStickerTemplate), container);
+  sticker->transform().localPosition = engine::Vec3(0.0f);
+  device->RunFrames(2);
+  test_support::Frame("sticker_3d");
+  engine::GameObject* model = engine::World::Find(names::kStickerModelObject);
+  ASSERT_NE(model, nullptr);
+  EXPECT_TRUE(test_support::DrawnAtItsPlace(*model, model->transform().TransformPoint(engine::Vec3(0.0f, 0.2f, 0.0f))));
 }

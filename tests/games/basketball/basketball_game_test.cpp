@@ -214,4 +214,22 @@ TEST_F(BasketballFixture, TheDayOfShowBoardIsDrawnInItsOwnColours) {
   EXPECT_TRUE(test_support::DrawnAtItsPlace(*Named(names::kDosBoard)));
 }
 
+TEST_F(BasketballFixture, TheGameLoadsBehindAPreloaderDrawnOverTheAnchor) {
+  Lines({"@ar floor found -1.4", "@ar camera 0 0 0 35 0"});
+  Enter(State::GameInstructions);
+  Lines({"@seconds 1.1"});
+  Tap({540, 960});
+  Lines({"@seconds 1"});
+  gt::GamesUI::OnGameSelected.Raise(Meta(false));
+  Enter(State::GameStarted);
+  engine::GameObject* indicator = engine::World::FindIncludingInactive("Indicator");
+  ASSERT_NE(indicator, nullptr);
+  for (int k = 0; k < 120 && indicator->transform().localScale.x < 0.99f; ++k) device->RunFrames(1);
+  ASSERT_GE(indicator->transform().localScale.x, 0.99f);
+  test_support::Frame("placement_preloader");
+  engine::GameObject* ball = engine::World::Find("PreloaderBall");
+  ASSERT_NE(ball, nullptr);
+  EXPECT_TRUE(test_support::DrawnAtItsPlace(*indicator, ball->transform().position()));
+}
+
 }  // namespace
