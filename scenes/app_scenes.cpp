@@ -127,7 +127,11 @@ void BuildArScene() {
   camera->AddComponent<ar::ARCamera>();
   scene_parts::AddCaptureObjects(*camera);
   engine::GameObject* light = Create(scene_names::kLightObject);
+  // The sun's authored angle, which the effects that turn the light put it back to.
+  light->transform().SetLocalEulerAngles(engine::Vec3(50, -30, 0));
   light->AddComponent<engine::Light>();
+  // Down and across the view, so shaded shapes show a lit top and side and a darker one.
+  light->transform().SetLocalEulerAngles(engine::Vec3(50, -30, 0));
   light->AddComponent<ar::ARLightController>();
   Create(scene_names::kArControllerObject)->AddComponent<ARController>();
   AddAnchoring();
