@@ -1,5 +1,7 @@
 #include "ar/ar_sticker.hpp"
 
+#include <algorithm>
+
 #include "engine/tween.hpp"
 #include "framework/utils/float_utils.hpp"
 
@@ -31,11 +33,16 @@ void ARSticker::PositionAtAnchor() {
 }
 
 void ARSticker::SetAlpha(float alpha) {
-  for (auto* renderer : gameObject().GetComponentsInChildren<engine::render::SpriteRenderer>(true))
-    renderer->color.a = alpha;
+  alpha_ = alpha;
+  for (auto* renderer : gameObject().GetComponentsInChildren<engine::render::SpriteRenderer>(true)) {
+    auto own = std::find_if(ownAlphas_.begin(), ownAlphas_.end(),
+                            [renderer](const OwnAlpha& o) { return o.renderer.get() == renderer; });
+    if (own == ownAlphas_.end()) own = ownAlphas_.insert(ownAlphas_.end(), {renderer, renderer->color.a});
+    renderer->color.a = own->alpha * alpha;
+  }
 }
 
-float ARSticker::Alpha() const { return sprite ? sprite->color.a : 1.0f; }
+float ARSticker::Alpha() const { return sprite ? alpha_ : 1.0f; }
 
 void ARSticker::ResetAnimation(const BundleMetaRef& m) {
   meta = m;

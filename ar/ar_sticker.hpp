@@ -2,6 +2,8 @@
 // A placed 2D sticker: invisible when placed, popping up one second later to the size the user last
 // pinched any sticker to; tinted while it is being moved.
 #include "ar/ar_object.hpp"
+#include <vector>
+
 #include "engine/render/renderer.hpp"
 
 namespace com::kelvane::glowtide {
@@ -28,12 +30,19 @@ class ARSticker : public com::kelvane::ar::ARObject {
   void SetToRepositionTint();
   void SetToDefaultTint();
   void OnMoveUpdate(float val) { transform().localPosition.y = val; }
-  // The alpha of every sprite on the sticker (the drop shadow's too).
+  // The sticker's alpha: every sprite on it (the drop shadow's too) shows its own alpha times this one.
   void SetAlpha(float alpha);
   float Alpha() const;
 
  private:
   void SetTint(engine::Color tint);
+  // Each sprite's own alpha, as it was when the sticker first set an alpha over it.
+  struct OwnAlpha {
+    engine::Weak<engine::render::SpriteRenderer> renderer;
+    float alpha = 1;
+  };
+  std::vector<OwnAlpha> ownAlphas_;
+  float alpha_ = 1;
 };
 
 }  // namespace com::kelvane::glowtide

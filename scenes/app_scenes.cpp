@@ -21,6 +21,7 @@
 #include "scenes/hunt_menu_scene.hpp"
 #include "scenes/lobby_scene.hpp"
 #include "scenes/markers_scene.hpp"
+#include "scenes/object_looks.hpp"
 #include "scenes/scene_names.hpp"
 #include "scenes/scene_parts.hpp"
 #include "scenes/scenes.hpp"
@@ -32,13 +33,35 @@ engine::GameObject* Create(std::string_view name, engine::GameObject* parent = n
   return engine::World::Create(std::string(name), parent);
 }
 
+const engine::Color kTickGreen{0.2f, 0.75f, 0.35f, 1.0f};
+const engine::Color kTargetWhite{1.0f, 1.0f, 1.0f, 0.9f};
+const engine::Color kPreloaderBlue{0.25f, 0.6f, 1.0f, 1.0f};
+
+// A green disc on the floor with a white tick on it.
+void AddTickLook(engine::GameObject& tick) {
+  looks::AddShape(tick, "TickDisc", looks::Shape::Cylinder, engine::Vec3(0.26f, 0.01f, 0.26f), kTickGreen,
+                  engine::Vec3(0.0f, 0.01f, 0.0f));
+  const struct {
+    const char* name;
+    float length, x, z, turn;
+  } strokes[] = {{"TickShort", 0.07f, -0.045f, 0.01f, -45.0f}, {"TickLong", 0.14f, 0.03f, -0.01f, 45.0f}};
+  for (const auto& s : strokes)
+    looks::AddShape(tick, s.name, looks::Shape::Box, engine::Vec3(s.length, 0.004f, 0.025f), kTargetWhite,
+                    engine::Vec3(s.x, 0.017f, s.z), engine::Vec3(0.0f, s.turn, 0.0f))
+        ->GetComponent<engine::render::MeshRenderer>()
+        ->sortingOrder = 1;  // over the disc they lie on
+}
+
 // The tick over the anchor stage: its show/hide animator and the pulsing target ring.
 void AddTick(engine::GameObject& stage, engine::ar::PlaneFinder& planeFinder) {
   engine::GameObject* root = Create(scene_names::kArTickObject, &stage);
   engine::GameObject* tickObject = Create(scene_names::kArTickAnimator, root);
   auto* animator = tickObject->AddComponent<animation::ScaleAnimator>();
   animator->scaleDown = 0.0f;
+  AddTickLook(*tickObject);
   engine::GameObject* target = Create(scene_names::kArTargetObject, root);
+  looks::AddShape(*target, "TargetRing", looks::Shape::Ring, engine::Vec3(0.4f, 0.0f, 0.4f), kTargetWhite,
+                  engine::Vec3(0.0f, 0.005f, 0.0f), engine::Vec3(0.0f), 0.82f);
   target->AddComponent<ARTarget>();
   auto* tick = root->AddComponent<ARTick>();
   tick->tick = animator;
@@ -62,6 +85,11 @@ void AddContentLoader(engine::GameObject& content) {
   engine::GameObject* indicator = Create(scene_names::kPreloaderIndicator, preloader);
   auto* animator = indicator->AddComponent<animation::ScaleAnimator>();
   animator->scaleDown = 0.0f;
+  // An upright ring about a ball, turned to the camera with its object, over the anchor.
+  looks::AddShape(*indicator, "PreloaderRing", looks::Shape::Ring, engine::Vec3(0.3f, 0.0f, 0.3f), kPreloaderBlue,
+                  engine::Vec3(0.0f, 0.3f, 0.0f), engine::Vec3(90.0f, 0.0f, 0.0f), 0.8f);
+  looks::AddShape(*indicator, "PreloaderBall", looks::Shape::Sphere, engine::Vec3(0.08f), kTargetWhite,
+                  engine::Vec3(0.0f, 0.3f, 0.0f));
   preloader->AddComponent<ARPreloader>()->preloader = animator;
   loaderObject->AddComponent<MalletController>();
 }
@@ -91,6 +119,8 @@ void AddAnchoring() {
 // the anchoring.
 void BuildArScene() {
   engine::GameObject* camera = scene_parts::AddMainCamera();
+  // Sees what the games hold right before it (the goal-kicking game's ball waits 0.14 m ahead).
+  camera->GetComponent<engine::Camera>()->nearClipPlane = 0.05f;
   camera->AddComponent<engine::ar::CameraBehaviour>();
   camera->AddComponent<engine::ar::InitErrorHandler>();
   camera->AddComponent<engine::ar::VideoBackground>();

@@ -19,6 +19,7 @@
 #include "engine/render/animator.hpp"
 #include "engine/render/animator_controller.hpp"
 #include "engine/render/legacy_animation.hpp"
+#include "engine/render/particle_system.hpp"
 #include "engine/audio.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/render/renderer.hpp"
@@ -26,6 +27,7 @@
 #include "engine/world.hpp"
 #include "games/game_templates.hpp"
 #include "scenes/dos_effect_templates.hpp"
+#include "scenes/object_looks.hpp"
 #include "scenes/scene_names.hpp"
 #include "scenes/template_records.hpp"
 #include "scenes/scenes.hpp"
@@ -64,9 +66,17 @@ void BuildBlankSticker(engine::GameObject& root) {
 // animation's events.
 constexpr std::string_view kModelTake = "Take 001";
 constexpr float kModelTakeSeconds = 2.0f;
+// A 3D sticker's stand-in for its model: one shape standing on the floor.
+struct ModelLook {
+  looks::Shape shape;
+  engine::Vec3 size;
+  engine::Color color;
+};
+
 template <typename Audio>
-void Build3DSticker(engine::GameObject& root) {
+void Build3DSticker(engine::GameObject& root, const ModelLook& look) {
   engine::GameObject* model = engine::World::Create(std::string(scene_names::kStickerModelObject), &root);
+  looks::AddShape(*model, "Shape", look.shape, look.size, look.color, engine::Vec3(0.0f, look.size.y * 0.5f, 0.0f));
   auto* animation = model->AddComponent<engine::render::Animation>();
   animation->AddClip(std::string(kModelTake), kModelTakeSeconds);
   animation->clip = std::string(kModelTake);
@@ -77,44 +87,39 @@ void Build3DSticker(engine::GameObject& root) {
   root.AddComponent<ar::ARObject>();
 }
 
-// A sticker effect: a square sprite of its colour, its animator resting until PlayFX plays "fxanim", whose
-// end events complete the effect and then put it out of sight.
+// A sticker effect: particles of its own, resting until PlayFX plays "fxanim", whose events start them and
+// at its end complete the effect. They move in the effect's space, so its scale sets their spread.
 struct EffectLook {
   std::string_view name;
-  engine::Color color;
   float seconds;
+  looks::Burst burst;
 };
-constexpr EffectLook kEffects[] = {{scene_names::kStickerPortalTemplate, {0.55f, 0.25f, 0.85f, 0.8f}, 1.0f},
-                                   {scene_names::kStickerSmokeTemplate, {0.8f, 0.8f, 0.8f, 0.7f}, 0.5f},
-                                   {scene_names::kStickerSparksTemplate, {1.0f, 0.85f, 0.2f, 0.9f}, 0.8f}};
+const EffectLook kEffects[] = {
+    {scene_names::kStickerPortalTemplate, 1.0f,
+     {.count = 40, .color = {0.6f, 0.3f, 0.95f, 0.85f}, .size = {0.02f, 0.05f}, .speed = {0.3f, 0.8f},
+      .lifetime = {0.6f, 1.0f}, .radius = 1.0f, .space = engine::render::SimulationSpace::Local}},
+    {scene_names::kStickerSmokeTemplate, 0.5f,
+     {.count = 24, .color = {0.85f, 0.85f, 0.85f, 0.6f}, .size = {0.08f, 0.16f}, .speed = {0.2f, 0.6f},
+      .lifetime = {0.35f, 0.5f}, .radius = 0.3f, .space = engine::render::SimulationSpace::Local}},
+    {scene_names::kStickerSparksTemplate, 0.8f,
+     {.count = 30, .color = {1.0f, 0.85f, 0.2f, 1.0f}, .size = {0.015f, 0.03f}, .speed = {2.0f, 4.0f},
+      .lifetime = {0.5f, 0.8f}, .gravity = 0.3f, .radius = 0.2f,
+      .space = engine::render::SimulationSpace::Local}}};
 
 void RegisterEffect(const EffectLook& look) {
   const std::string name(look.name);
-  const std::string seconds = std::to_string(look.seconds);
-  std::string error;
-  auto controller = engine::render::AnimatorController::Parse(
-      name,
-      "state idle 1 loop\nstate fxanim " + seconds + "\nevent fxanim " + seconds + " OnAnimationComplete\nevent fxanim " +
-          seconds + " StopFX\n",
-      error);
-  if (!controller) {
-    engine::log::Error("Effect " + name + ": " + error);
-    return;
-  }
-  auto shared = std::make_shared<const engine::render::AnimatorController>(std::move(*controller));
-  auto texture = engine::render::NewTexture(64, 64, {1, 1, 1, 1});
-  engine::Templates::Register(name, [shared, texture, look](engine::GameObject& root) {
-    auto* renderer = root.AddComponent<engine::render::SpriteRenderer>();
-    renderer->sprite = engine::render::Sprite::Create(texture, {0, 0, 64, 64});
-    renderer->color = look.color;
-    root.AddComponent<engine::render::Animator>()->SetController(shared);
+  auto controller = looks::EffectController(name, look.seconds);
+  if (!controller) return;
+  engine::Templates::Register(name, [controller, look](engine::GameObject& root) {
+    looks::SetBurst(*root.AddComponent<engine::render::ParticleSystem>(), look.burst);
+    root.AddComponent<engine::render::Animator>()->SetController(controller);
     root.AddComponent<fx::SimpleBoardFX>();
   });
 }
 
 template <typename Audio>
-void Register3DSticker(std::string_view name) {
-  engine::Templates::Register(std::string(name), Build3DSticker<Audio>);
+void Register3DSticker(std::string_view name, ModelLook look) {
+  engine::Templates::Register(std::string(name), [look](engine::GameObject& root) { Build3DSticker<Audio>(root, look); });
 }
 }  // namespace
 
@@ -128,11 +133,17 @@ void RegisterContentTemplates() {
   engine::Templates::Register(std::string(scene_names::kBlankStickerTemplate), BuildBlankSticker);
   fx::RegisterSimpleBoardFXEvents();
   for (const EffectLook& effect : kEffects) RegisterEffect(effect);
-  Register3DSticker<BasketballStickerAudio>(scene_names::kBallStickerTemplate);
-  Register3DSticker<SlimeStickerAudio>(scene_names::kSlimeStickerTemplate);
-  for (std::string_view sticker : {scene_names::kBlimpStickerTemplate, scene_names::kWendricStickerTemplate,
-                                   scene_names::kPellamStickerTemplate})
-    Register3DSticker<void>(sticker);
+  using looks::Shape;
+  Register3DSticker<BasketballStickerAudio>(scene_names::kBallStickerTemplate,
+                                            {Shape::Sphere, engine::Vec3(0.5f), {0.95f, 0.45f, 0.1f, 1.0f}});
+  Register3DSticker<SlimeStickerAudio>(scene_names::kSlimeStickerTemplate,
+                                       {Shape::Sphere, engine::Vec3(0.6f, 0.4f, 0.6f), {0.35f, 0.9f, 0.2f, 1.0f}});
+  Register3DSticker<void>(scene_names::kBlimpStickerTemplate,
+                          {Shape::Sphere, engine::Vec3(0.9f, 0.4f, 0.4f), {0.85f, 0.85f, 0.9f, 1.0f}});
+  Register3DSticker<void>(scene_names::kWendricStickerTemplate,
+                          {Shape::Capsule, engine::Vec3(0.35f, 0.9f, 0.35f), {0.55f, 0.3f, 0.85f, 1.0f}});
+  Register3DSticker<void>(scene_names::kPellamStickerTemplate,
+                          {Shape::Capsule, engine::Vec3(0.35f, 0.8f, 0.35f), {0.2f, 0.7f, 0.75f, 1.0f}});
 }
 
 }  // namespace com::kelvane::glowtide

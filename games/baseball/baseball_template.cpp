@@ -25,6 +25,7 @@
 #include "games/baseball/parabola.hpp"
 #include "games/baseball/tutorial_ui.hpp"
 #include "games/game_templates.hpp"
+#include "scenes/object_looks.hpp"
 #include "scenes/scene_names.hpp"
 #include "scenes/template_records.hpp"
 #include "scenes/ui_building.hpp"
@@ -50,6 +51,18 @@ const Vec2 kPlayPosition(0.0f, -600.0f);
 const bb::MittLogic::MittController::MittPosition kMittAtNarrow(40.0f, Vec3(0.0f, -0.1f, 0.7f));
 const bb::MittLogic::MittController::MittPosition kMittAtWide(80.0f, Vec3(0.0f, -0.3f, 0.5f));
 constexpr float kThrowPointHeight = 1.0f;
+constexpr float kBallSize = 0.09f;
+const engine::Color kBallWhite{0.97f, 0.96f, 0.92f, 1.0f};
+const engine::Color kLeather{0.55f, 0.3f, 0.12f, 1.0f};
+const engine::Color kPalm{0.72f, 0.45f, 0.22f, 1.0f};
+const engine::Color kMachineDark{0.2f, 0.22f, 0.26f, 1.0f};
+const engine::Color kMachineBlue{0.15f, 0.35f, 0.75f, 1.0f};
+// A catch throws gold sparks out of the mitt; a release puffs a little smoke out of the machine's mouth.
+const looks::Burst kCatchSparks{.count = 16, .color = {1.0f, 0.8f, 0.2f, 1.0f}, .size = {0.01f, 0.02f},
+                                .speed = {0.4f, 0.9f}, .lifetime = {0.3f, 0.5f}, .gravity = 0.3f};
+const looks::Burst kReleasePuff{.count = 12, .color = {0.85f, 0.85f, 0.8f, 0.7f}, .size = {0.06f, 0.12f},
+                                .speed = {0.3f, 0.8f}, .lifetime = {0.4f, 0.7f},
+                                .shape = engine::render::ShapeType::Cone, .angle = 30.0f, .radius = 0.08f};
 
 struct Assets {
   std::shared_ptr<params::ScoreHolder> score = std::make_shared<params::ScoreHolder>();
@@ -102,6 +115,20 @@ std::shared_ptr<engine::ui::Sprite> Sprite(std::string name, int width, int heig
 }
 
 engine::ui::CanvasGroup* Group(GameObject& panel) { return panel.AddComponent<engine::ui::CanvasGroup>(); }
+
+// The pitching machine: a dark stand on a base plate, the launcher's body and its barrel toward the player
+// (+z), at the height balls leave from.
+void AddMachineLook(GameObject& model) {
+  looks::AddShape(model, "Base", looks::Shape::Cylinder, Vec3(0.7f, 0.06f, 0.7f), kMachineDark, Vec3(0.0f, 0.03f, 0.0f));
+  looks::AddShape(model, "Stand", looks::Shape::Cylinder, Vec3(0.14f, 0.7f, 0.14f), kMachineDark,
+                  Vec3(0.0f, 0.4f, 0.0f));
+  looks::AddShape(model, "Body", looks::Shape::Box, Vec3(0.5f, 0.36f, 0.5f), kMachineBlue,
+                  Vec3(0.0f, kThrowPointHeight - 0.05f, -0.05f));
+  looks::AddShape(model, "Wheel", looks::Shape::Cylinder, Vec3(0.42f, 0.08f, 0.42f), kMachineDark,
+                  Vec3(0.0f, kThrowPointHeight - 0.05f, -0.05f), Vec3(0.0f, 0.0f, 90.0f));
+  looks::AddShape(model, "Barrel", looks::Shape::Cylinder, Vec3(0.16f, 0.4f, 0.16f), kMachineDark,
+                  Vec3(0.0f, kThrowPointHeight, 0.25f), Vec3(90.0f, 0.0f, 0.0f));
+}
 
 // Where the mitt hangs for the device's default pose, as seen from the game's origin below the camera.
 Vec3 EndPointFromOrigin(float heightOfAllObjects) {
@@ -257,12 +284,18 @@ GameObject* AddMitt(GameObject& root, const Assets& assets, bb::MittLogic::MittC
   trigger->scoreHolder = assets.score;
   trigger->lifesHolder = assets.lifes;
   GameObject* glove = Child("Glove", mitt);
+  // A leather mitt held up before the camera, palm out, with its thumb at the side.
+  looks::AddShape(*glove, "Leather", looks::Shape::Sphere, Vec3(0.13f, 0.15f, 0.04f), kLeather);
+  looks::AddShape(*glove, "Palm", looks::Shape::Sphere, Vec3(0.08f, 0.09f, 0.01f), kPalm, Vec3(0.0f, -0.01f, -0.02f));
+  looks::AddShape(*glove, "Thumb", looks::Shape::Capsule, Vec3(0.04f, 0.08f, 0.03f), kLeather,
+                  Vec3(-0.07f, -0.025f, 0.0f), Vec3(0.0f, 0.0f, 30.0f));
   auto* box = glove->AddComponent<engine::physics::BoxCollider>();
   box->isTrigger = true;
   box->size = Vec3(0.5f);
   trigger->trigger = box;
   trigger->endCatchPoint = Child("EndCatchPoint", mitt, Vec3(0.0f, 0.0f, -0.1f));
   trigger->catchEffect = Child("CatchEffect", mitt)->AddComponent<engine::render::ParticleSystem>();
+  looks::SetBurst(*trigger->catchEffect, kCatchSparks);
   controller.mitt = mitt;
   controller.mittTrigger = trigger;
   controller.mittPositionsScope = {kMittAtNarrow, kMittAtWide};
@@ -306,13 +339,17 @@ void BuildBaseballGame(GameObject& root) {
   appearing->sceneObjects = {machine};
 
   GameObject* model = Child("Model", machine);
+  AddMachineLook(*model);
   auto* animator = model->AddComponent<engine::render::Animator>();
   animator->controllerName = "PitchingMachine";
   auto* launcher = model->AddComponent<bb::BallsGenerator::BallLauncherAnimationController>();
   launcher->launcherAnimator = animator;
   auto* hit = model->AddComponent<bb::BallsGenerator::HitEffect>();
   hit->ballMesh = Child("MachineBall", model, Vec3(0.0f, kThrowPointHeight, 0.0f));
-  hit->hitParticleSystem = Child("HitParticles", model)->AddComponent<engine::render::ParticleSystem>();
+  looks::AddShape(*hit->ballMesh, "Ball", looks::Shape::Sphere, Vec3(kBallSize), kBallWhite, Vec3(0.0f, 0.0f, 0.3f));
+  hit->hitParticleSystem = Child("HitParticles", model, Vec3(0.0f, kThrowPointHeight, 0.0f))
+                               ->AddComponent<engine::render::ParticleSystem>();
+  looks::SetBurst(*hit->hitParticleSystem, kReleasePuff);
 
   auto* controller = root.AddComponent<bb::MittLogic::MittController>();
   AddMitt(root, assets, *controller);
@@ -326,6 +363,7 @@ void BuildBaseballGame(GameObject& root) {
   thrower->throwPoint = Child("ThrowPoint", machine, Vec3(0.0f, kThrowPointHeight, 0.0f));
   thrower->endPoint = Child("EndPoint", origin, EndPointFromOrigin(initializator->heightOfAllObjects));
   thrower->ballTemplate = [score = assets.score, lifes = assets.lifes](GameObject& ball) {
+    looks::AddShape(ball, "Look", looks::Shape::Sphere, Vec3(kBallSize), kBallWhite);
     auto* component = ball.AddComponent<bb::BallsGenerator::Ball>();
     component->scoreHolder = score;
     component->lifesHolder = lifes;

@@ -9,6 +9,9 @@
 
 #include "content/bundle_data.hpp"
 #include "engine/physics/physics.hpp"
+#include "engine/render/animator.hpp"
+#include "engine/render/particle_system.hpp"
+#include "engine/render/primitives.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/ui/text.hpp"
@@ -17,6 +20,7 @@
 #include "games/basketball/basketball_screens.hpp"
 #include "games/basketball/basketball_template_parts.hpp"
 #include "games/game_templates.hpp"
+#include "scenes/object_looks.hpp"
 #include "scenes/scene_names.hpp"
 #include "scenes/template_records.hpp"
 
@@ -38,6 +42,7 @@ const Vec3 kRimCentre{0.0f, -0.25f, 0.48f};
 constexpr float kRimRadius = 0.2f;
 constexpr float kRimTube = 0.02f;
 constexpr int kRimSolids = 32;
+constexpr int kRimSegments = 20;
 constexpr float kRimTriggerRadius = 0.045f;
 constexpr int kRimTriggers = 16;
 // Scoring volumes: both as wide as the inside of the ring, overlapping from 0.25 to 0.02 m below it.
@@ -54,18 +59,19 @@ constexpr float kBallBounce = 0.6f;
 const engine::Color kOrange{0.95f, 0.45f, 0.1f, 1.0f};
 const engine::Color kShadow{0.0f, 0.0f, 0.0f, 0.4f};
 const engine::Color kSpark{1.0f, 0.9f, 0.3f, 1.0f};
+const engine::Color kSeam{0.15f, 0.08f, 0.05f, 1.0f};
+const engine::Color kRimOrange{0.95f, 0.35f, 0.05f, 1.0f};
+const engine::Color kNetWhite{1.0f, 1.0f, 1.0f, 0.35f};
+const engine::Color kBoardWhite{0.96f, 0.96f, 0.96f, 1.0f};
+const engine::Color kBoardPaint{0.12f, 0.12f, 0.14f, 1.0f};
+const engine::Color kDosBoardFace{0.2f, 0.15f, 0.45f, 1.0f};
+const engine::Color kDosBoardPaint{0.4f, 1.0f, 0.5f, 1.0f};
+const engine::Color kSparkRed{1.0f, 0.35f, 0.3f, 1.0f};
 
 GameObject* Child(std::string_view name, GameObject& parent, Vec3 at = Vec3(0.0f)) {
   GameObject* go = World::Create(std::string(name), &parent);
   go->transform().localPosition = at;
   return go;
-}
-
-void AddSprite(GameObject& go, engine::Color color) {
-  static const auto texture = engine::render::NewTexture(16, 16, {1, 1, 1, 1});
-  auto* sprite = go.AddComponent<engine::render::SpriteRenderer>();
-  sprite->sprite = engine::render::Sprite::Create(texture, {0, 0, 16, 16});
-  sprite->color = color;
 }
 
 void AddBox(GameObject& go, Vec3 centre, Vec3 size, bool trigger) {
@@ -93,6 +99,24 @@ GameObject* Volume(std::string_view tag, GameObject& hoop, float top, float bott
   return go;
 }
 
+// The rim an orange ring on a bracket from the board, the net a see-through white sleeve under it.
+void AddHoopLook(GameObject& hoop, GameObject& rim, GameObject& net) {
+  // The ring as a tube of short capsules, so that it keeps its thickness seen from level with it.
+  const float chord = 2.0f * kRimRadius * std::sin(std::numbers::pi_v<float> / kRimSegments);
+  for (int i = 0; i < kRimSegments; ++i) {
+    const float a = 360.0f * (static_cast<float>(i) + 0.5f) / static_cast<float>(kRimSegments);
+    const float r = glm::radians(a);
+    looks::AddShape(rim, "RimLook", looks::Shape::Capsule, Vec3(kRimTube * 2.0f, chord + kRimTube * 2.0f, kRimTube * 2.0f),
+                    kRimOrange, Vec3(kRimRadius * std::cos(r), 0.0f, kRimRadius * std::sin(r)), Vec3(90.0f, -a, 0.0f));
+  }
+  const float outer = kRimRadius + kRimTube;
+  const float back = kRimCentre.z + outer, front = kBoardCentre.z - kBoardSize.z * 0.5f;
+  looks::AddShape(hoop, "Bracket", looks::Shape::Box, Vec3(0.08f, 0.03f, front - back + 0.02f), kRimOrange,
+                  Vec3(0.0f, kRimCentre.y, (back + front) * 0.5f));
+  looks::AddShape(net, "NetLook", looks::Shape::Cylinder, Vec3(kRimRadius * 1.8f, 0.3f, kRimRadius * 1.8f), kNetWhite,
+                  Vec3(0.0f, -0.16f, 0.0f));
+}
+
 // The hoop: volumes first, so that a ball entering both in one step is armed before it scores.
 HoopReactions* BuildHoop(GameObject& root) {
   GameObject* hoopObject = Child(names::kHoop, root, {0.0f, kBoardHeight, 0.0f});
@@ -106,21 +130,35 @@ HoopReactions* BuildHoop(GameObject& root) {
   rimTrigger->tag = std::string(names::kRim);
   AddRing(*rimTrigger, kRimRadius, kRimTriggerRadius, kRimTriggers, true);
   GameObject* net = Child(names::kNetBone, *hoopObject, kRimCentre);
+  AddHoopLook(*hoopObject, *rimBone, *net);
   auto* hoop = hoopObject->AddComponent<HoopReactions>();
   hoop->rimBoneObject = rimBone;
   hoop->netBoneObject = net;
   return hoop;
 }
 
-GameObject* BuildBoard(std::string_view name, GameObject& root) {
+// A board with the square painted over the rim on its face toward the player (-z).
+GameObject* BuildBoard(std::string_view name, GameObject& root, engine::Color face, engine::Color paint) {
   GameObject* board = Child(name, root, {0.0f, kBoardHeight, 0.0f});
   board->tag = std::string(names::kObstacle);
   AddBox(*board, kBoardCentre, kBoardSize, false);
+  looks::AddShape(*board, "BoardLook", looks::Shape::Box, kBoardSize, face, kBoardCentre);
+  const float z = kBoardCentre.z - kBoardSize.z * 0.5f - 0.003f, w = 0.46f, h = 0.34f, line = 0.03f;
+  const float bottom = kRimCentre.y + 0.04f;
+  const struct {
+    Vec3 size, at;
+  } lines[] = {{{w, line, 0.004f}, {0.0f, bottom, z}},
+               {{w, line, 0.004f}, {0.0f, bottom + h, z}},
+               {{line, h, 0.004f}, {-w * 0.5f, bottom + h * 0.5f, z}},
+               {{line, h, 0.004f}, {w * 0.5f, bottom + h * 0.5f, z}}};
+  for (const auto& l : lines) looks::AddShape(*board, "Paint", looks::Shape::Box, l.size, paint, l.at);
   return board;
 }
 
 void BuildBall(GameObject& ball) {
-  AddSprite(ball, kOrange);
+  engine::render::AddPrimitive(ball, engine::render::PrimitiveType::Sphere, Vec3(kBallRadius * 2.0f), kOrange);
+  for (const Vec3 turn : {Vec3(0.0f), Vec3(90.0f, 0.0f, 0.0f)})
+    looks::AddShape(ball, "Seam", looks::Shape::Ring, Vec3(kBallRadius * 2.02f), kSeam, Vec3(0.0f), turn, 0.94f);
   auto* body = ball.AddComponent<physics::Rigidbody>();
   body->mass = kBallMass;
   body->collisionDetectionMode = physics::CollisionDetectionMode::ContinuousDynamic;
@@ -132,14 +170,20 @@ void BuildBall(GameObject& ball) {
 }
 
 void BuildShadow(GameObject& shadow) {
-  AddSprite(shadow, kShadow);
+  engine::render::AddPrimitive(shadow, engine::render::PrimitiveType::Cylinder, Vec3(kBallRadius * 2.0f, 0.004f, kBallRadius * 2.0f),
+                               kShadow);
   auto* part = shadow.AddComponent<BallShadow>();
   part->shadowRenderer = shadow.GetComponent<engine::render::Renderer>();
 }
 
-fx::SimpleBoardFX* Firework(std::string_view name, GameObject& root, Vec3 at) {
+// A basket's firework: a burst of sparks over the rim, put out of sight by its animator's end event.
+fx::SimpleBoardFX* Firework(std::string_view name, GameObject& root, Vec3 at, engine::Color color) {
+  static const engine::render::ControllerRef controller = looks::EffectController("BasketballFirework", 1.0f);
   GameObject* go = Child(name, root, at);
-  AddSprite(*go, kSpark);
+  looks::SetBurst(*go->AddComponent<engine::render::ParticleSystem>(),
+                  {.count = 40, .color = color, .size = {0.02f, 0.04f}, .speed = {0.8f, 1.4f},
+                   .lifetime = {0.6f, 0.9f}, .gravity = 0.15f, .radius = 0.02f});
+  go->AddComponent<engine::render::Animator>()->SetController(controller);
   return go->AddComponent<fx::SimpleBoardFX>();
 }
 
@@ -164,10 +208,11 @@ void BuildGame(GameObject& root, const Variant& variant) {
   game->CountdownTimerValue = Var(variant.roundSeconds);
 
   game->hoopController = BuildHoop(root);
-  game->EvergreenBoard = BuildBoard(names::kEvergreenBoard, root);
-  game->DOSBoard = BuildBoard(names::kDosBoard, root);
+  game->EvergreenBoard = BuildBoard(names::kEvergreenBoard, root, kBoardWhite, kBoardPaint);
+  game->DOSBoard = BuildBoard(names::kDosBoard, root, kDosBoardFace, kDosBoardPaint);
   GameObject* boardShadow = Child(names::kBoardShadow, root, {0.0f, 0.0f, kBoardCentre.z});
-  AddSprite(*boardShadow, kShadow);
+  engine::render::AddPrimitive(*boardShadow, engine::render::PrimitiveType::Box,
+                               Vec3(kBoardSize.x, 0.004f, kBoardSize.y * 0.5f), kShadow);
   game->boardShadow = boardShadow;
   GameObject* floor = Child(names::kFloorCollider, root);
   floor->tag = std::string(names::kFloor);
@@ -195,8 +240,8 @@ void BuildGame(GameObject& root, const Variant& variant) {
   Bind(pool->OnBallMiss, *game, [game] { game->LoseLife(); });
 
   const Vec3 overRim = Vec3(0.0f, kBoardHeight, 0.0f) + kRimCentre + Vec3(0.0f, 0.3f, 0.0f);
-  game->firework1 = Firework(names::kFirework1, root, overRim + Vec3(-0.3f, 0.0f, 0.0f));
-  game->firework2 = Firework(names::kFirework2, root, overRim + Vec3(0.3f, 0.0f, 0.0f));
+  game->firework1 = Firework(names::kFirework1, root, overRim + Vec3(-0.3f, 0.0f, 0.0f), kSpark);
+  game->firework2 = Firework(names::kFirework2, root, overRim + Vec3(0.3f, 0.0f, 0.0f), kSparkRed);
 
   basketball_template::BuildCanvas(root, *game, variant);
 }

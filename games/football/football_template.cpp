@@ -23,6 +23,7 @@
 #include "games/football/gate.hpp"
 #include "games/football/moving_target.hpp"
 #include "games/game_templates.hpp"
+#include "scenes/object_looks.hpp"
 #include "scenes/scene_names.hpp"
 #include "scenes/template_records.hpp"
 #include "scenes/ui_building.hpp"
@@ -44,8 +45,19 @@ constexpr float kGoalHeight = 1.2f;
 constexpr float kPostThickness = 0.08f;
 constexpr float kNetDepth = 0.4f;
 constexpr float kBallRadius = 0.11f;
+constexpr float kBallLook = 0.03f;  // diameter
 constexpr float kBallMass = 100.0f;
 constexpr float kMarkerSpacing = 0.75f;
+// Flat looks stand in the goal's x-y plane, their face toward the kicker (+z).
+const Vec3 kFacingKicker(90.0f, 0.0f, 0.0f);
+const engine::Color kWhite{0.97f, 0.97f, 0.97f, 1.0f};
+const engine::Color kBallColor{1.0f, 0.9f, 0.1f, 1.0f};  // a bright ball that shows against the white frame
+const engine::Color kNet{1.0f, 1.0f, 1.0f, 0.3f};
+const engine::Color kTargetRed{0.9f, 0.15f, 0.15f, 1.0f};
+const engine::Color kSplashGold{1.0f, 0.8f, 0.15f, 1.0f};
+const engine::Color kCrossRed{0.95f, 0.1f, 0.1f, 1.0f};
+const engine::Color kBlimpRed{0.8f, 0.15f, 0.2f, 1.0f};
+const engine::Color kBannerLeg{0.3f, 0.3f, 0.32f, 1.0f};
 
 const std::vector<fb::Level>& AuthoredLevels() {
   static const std::vector<fb::Level> levels = {
@@ -77,11 +89,21 @@ engine::render::MaterialRef Material(std::string name, engine::Color color) {
   return material;
 }
 
-engine::render::ParticleSystem* Particles(std::string name, GameObject* parent) {
-  auto* system = Child(std::move(name), parent)->AddComponent<engine::render::ParticleSystem>();
-  system->main.playOnAwake = false;
-  system->main.loop = false;
-  system->main.duration = 1.0f;
+// A target hit shoots confetti up from the goal line, inside the posts (which a phone held upright at the
+// kicking distance hardly sees).
+constexpr float kConfettiX = 0.4f;
+looks::Burst Confetti(engine::Color color) {
+  return {.count = 30, .color = color, .size = {0.025f, 0.05f}, .speed = {2.0f, 3.2f}, .lifetime = {0.9f, 1.3f},
+          .gravity = 0.4f, .shape = engine::render::ShapeType::Cone, .angle = 20.0f, .radius = 0.05f};
+}
+const looks::Burst kConfettiGold = Confetti({1.0f, 0.8f, 0.15f, 1.0f});
+const looks::Burst kConfettiBlue = Confetti({0.2f, 0.55f, 1.0f, 1.0f});
+
+engine::render::ParticleSystem* Celebration(std::string name, GameObject* goal, float x, const looks::Burst& look) {
+  GameObject* go = Child(std::move(name), goal, Vec3(x, 0.0f, 0.0f));
+  go->transform().SetLocalEulerAngles(Vec3(-90.0f, 0.0f, 0.0f));  // emits straight up
+  auto* system = go->AddComponent<engine::render::ParticleSystem>();
+  looks::SetBurst(*system, look);
   return system;
 }
 
@@ -163,7 +185,7 @@ void BuildPlayScreen(GameObject* canvas, fb::UIController& ui, Screens& screens)
   if (auto controller = engine::render::AnimatorController::Parse(
           "FootballScorePanel",
           "parameter int state\nstate Idle 1 loop\nstate Bounce 0.3\ndefault Idle\n"
-          "transition Idle Bounce int state = 1\ntransition Bounce Idle exit 1\n",
+          "transition Idle Bounce int state equals 1\ntransition Bounce Idle exit 1\n",
           error))
     animator->SetController(
         std::make_shared<const engine::render::AnimatorController>(std::move(*controller)));
@@ -288,7 +310,14 @@ fb::BlimpController* BuildBlimp(GameObject* set, GameObject* moving, int level) 
   blimp->transform().localScale = Vec3(0.8f);
   blimp->AddComponent<fb::GateAdditionalTrigger>()->scoreValue = 20 + 10 * level;
   GameObject* body = Child("BlimpBody", blimp);
+  body->AddComponent<engine::render::MeshFilter>()->mesh =
+      looks::ShapeMesh(looks::Shape::Sphere, Vec3(0.7f, 0.28f, 0.28f));
   auto* renderer = body->AddComponent<engine::render::MeshRenderer>();
+  // The gondola and fins keep their colour while the envelope fades.
+  looks::AddShape(*blimp, "Gondola", looks::Shape::Capsule, Vec3(0.08f, 0.16f, 0.08f), kBlimpRed,
+                  Vec3(0.0f, -0.15f, 0.0f), Vec3(0.0f, 0.0f, 90.0f));
+  looks::AddShape(*blimp, "Fin", looks::Shape::Box, Vec3(0.1f, 0.12f, 0.015f), kBlimpRed, Vec3(-0.33f, 0.0f, 0.0f),
+                  Vec3(0.0f, 0.0f, 20.0f));
   auto* movement = blimp->AddComponent<fb::PointMovement>();
   movement->movePointParrent = path;
   movement->moveSpeed = 0.4f;
@@ -306,6 +335,40 @@ fb::BlimpController* BuildBlimp(GameObject* set, GameObject* moving, int level) 
   return controller;
 }
 
+// A round target facing the kicker: a red disc with a white ring.
+void AddTargetLook(GameObject& target) {
+  looks::AddShape(target, "Disc", looks::Shape::Cylinder, Vec3(0.5f, 0.02f, 0.5f), kTargetRed, Vec3(0.0f),
+                  kFacingKicker);
+  looks::AddShape(target, "Ring", looks::Shape::Ring, Vec3(0.34f, 0.0f, 0.34f), kWhite, Vec3(0.0f, 0.0f, 0.015f),
+                  kFacingKicker, 0.65f);
+}
+
+// The goal's frame and net, white, with the net see-through.
+void AddGoalLook(GameObject& goal) {
+  const float half = kGoalWidth * 0.5f;
+  for (const float x : {-half, half})
+    looks::AddShape(goal, x < 0 ? "PostLeft" : "PostRight", looks::Shape::Cylinder,
+                    Vec3(kPostThickness, kGoalHeight, kPostThickness), kWhite, Vec3(x, kGoalHeight * 0.5f, 0.0f));
+  looks::AddShape(goal, "Crossbar", looks::Shape::Cylinder, Vec3(kPostThickness, kGoalWidth + kPostThickness, kPostThickness),
+                  kWhite, Vec3(0.0f, kGoalHeight, 0.0f), Vec3(0.0f, 0.0f, 90.0f));
+  looks::AddShape(goal, "NetBack", looks::Shape::Plane, Vec3(kGoalWidth, 0.0f, kGoalHeight), kNet,
+                  Vec3(0.0f, kGoalHeight * 0.5f, -kNetDepth), kFacingKicker);
+  looks::AddShape(goal, "NetTop", looks::Shape::Plane, Vec3(kGoalWidth, 0.0f, kNetDepth), kNet,
+                  Vec3(0.0f, kGoalHeight, -kNetDepth * 0.5f));
+}
+
+// Where a ball entered: a gold splash after a target hit, a white ring about a faint disc otherwise; a red cross beside the goal.
+void AddMarkerLooks(GameObject& splash, GameObject& circle, GameObject& cross) {
+  looks::AddShape(splash, "Look", looks::Shape::Cylinder, Vec3(0.22f, 0.01f, 0.22f), kSplashGold, Vec3(0.0f),
+                  kFacingKicker);
+  looks::AddShape(circle, "Look", looks::Shape::Ring, Vec3(0.22f, 0.0f, 0.22f), kWhite, Vec3(0.0f), kFacingKicker,
+                  0.6f);
+  looks::AddShape(circle, "Fill", looks::Shape::Cylinder, Vec3(0.14f, 0.005f, 0.14f), kNet, Vec3(0.0f), kFacingKicker);
+  for (const float turn : {45.0f, -45.0f})
+    looks::AddShape(cross, turn > 0 ? "Stroke1" : "Stroke2", looks::Shape::Box, Vec3(0.26f, 0.05f, 0.01f), kCrossRed,
+                    Vec3(0.0f), Vec3(0.0f, 0.0f, turn));
+}
+
 void BuildTargets(GameObject* goal) {
   GameObject* targets = Child("Targets", goal);
   std::vector<engine::Weak<fb::TargetsController>> sets;
@@ -319,6 +382,7 @@ void BuildTargets(GameObject* goal) {
     for (int i = 0; i < 3; ++i) {
       GameObject* target = Child("Target" + std::to_string(i + 1), simple, places[i]);
       target->transform().localScale = Vec3(scale);
+      AddTargetLook(*target);
       target->AddComponent<fb::GateAdditionalTrigger>()->scoreValue = 10;
       target->SetActive(false);
     }
@@ -341,6 +405,7 @@ GameObject* BuildGoal(GameObject& root) {
   Box(goal, Vec3(kPostThickness, kGoalHeight, kPostThickness), Vec3(half, kGoalHeight * 0.5f, 0.0f));
   Box(goal, Vec3(kGoalWidth + kPostThickness, kPostThickness, kPostThickness), Vec3(0.0f, kGoalHeight, 0.0f));
   goal->AddComponent<fb::GateShake>();
+  AddGoalLook(*goal);
   Box(Child("GateNet", goal), Vec3(kGoalWidth, kGoalHeight, 0.05f),
       Vec3(0.0f, kGoalHeight * 0.5f, -kNetDepth));
 
@@ -354,11 +419,13 @@ GameObject* BuildGoal(GameObject& root) {
   trigger->splashObj = Child("Splash", goal);
   trigger->circleObj = Child("Circle", goal);
   trigger->circleObj->SetActive(false);
-  trigger->celebrationStart = {Particles("CelebrationLeft", goal), Particles("CelebrationRight", goal)};
+  trigger->celebrationStart = {Celebration("CelebrationLeft", goal, -kConfettiX, kConfettiGold),
+                               Celebration("CelebrationRight", goal, kConfettiX, kConfettiBlue)};
 
   GameObject* outside = Child("OutsideVolumes", goal);
   auto* crosses = outside->AddComponent<fb::OutsideTriggerController>();
   crosses->crossObj = Child("Cross", goal);
+  AddMarkerLooks(*trigger->splashObj, *trigger->circleObj, *crosses->crossObj);
   const float side = 0.6f;
   const struct {
     const char* name;
@@ -401,7 +468,12 @@ void BuildField(GameObject& root, fb::ObjectInterpolation& field) {
   field.distanceBtwLine = -1.0f;
 
   GameObject* banner = Child("Banner", &root, Vec3(0.0f, 0.6f, -3.0f));
-  banner->AddComponent<engine::render::MeshFilter>();
+  // The sponsor's picture goes on its material; standing on two legs behind the goal.
+  banner->AddComponent<engine::render::MeshFilter>()->mesh =
+      looks::ShapeMesh(looks::Shape::Box, Vec3(2.4f, 0.6f, 0.03f));
+  for (const float x : {-1.1f, 1.1f})
+    looks::AddShape(*banner, x < 0 ? "LegLeft" : "LegRight", looks::Shape::Box, Vec3(0.05f, 0.6f, 0.05f), kBannerLeg,
+                    Vec3(x, -0.3f, -0.03f));
   auto* renderer = banner->AddComponent<engine::render::MeshRenderer>();
   renderer->SetSharedMaterial(Material("Banner", {1.0f, 1.0f, 1.0f, 1.0f}));
   banner->AddComponent<fb::BannerManager>()->meshRenderer = renderer;
@@ -470,8 +542,9 @@ void BuildBall(GameObject& ball) {
   body->mass = kBallMass;
   body->isKinematic = true;
   body->useGravity = false;
-  ball.AddComponent<engine::render::MeshFilter>();
-  ball.AddComponent<engine::render::MeshRenderer>()->SetSharedMaterial(Material("Ball", {1, 1, 1, 1}));
+  // Smaller than its collider: it waits 0.14 m before the camera, at the foot of the screen.
+  ball.AddComponent<engine::render::MeshFilter>()->mesh = looks::ShapeMesh(looks::Shape::Sphere, Vec3(kBallLook));
+  ball.AddComponent<engine::render::MeshRenderer>()->SetSharedMaterial(Material("Ball", kBallColor));
   ball.AddComponent<engine::render::Animator>();
   GameObject* trail = World::Create("Trail", &ball);
   auto* renderer = trail->AddComponent<engine::render::TrailRenderer>();
@@ -479,7 +552,7 @@ void BuildBall(GameObject& ball) {
   renderer->startWidth = 0.15f;
   renderer->endWidth = 0.0f;
   auto* flight = ball.AddComponent<fb::BallController>();
-  flight->fadeOutMat = Material("BallFade", {1.0f, 1.0f, 1.0f, 0.5f});
+  flight->fadeOutMat = Material("BallFade", {kBallColor.r, kBallColor.g, kBallColor.b, 0.5f});
 }
 }  // namespace
 

@@ -28,6 +28,7 @@
 #include "games/whackamole/sponsor_manager.hpp"
 #include "games/whackamole/targets.hpp"
 #include "games/whackamole/ui_manager.hpp"
+#include "scenes/object_looks.hpp"
 #include "scenes/scene_names.hpp"
 #include "scenes/template_records.hpp"
 #include "scenes/ui_building.hpp"
@@ -41,6 +42,10 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
 using engine::World;
+
+const engine::Color kGrass{0.3f, 0.65f, 0.25f, 1.0f};
+const engine::Color kHoleDark{0.1f, 0.06f, 0.03f, 1.0f};
+const engine::Color kEyeWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
 // ---- Authored animator controllers: every controller knows every parameter the game may set.
 std::string Parameters() {
@@ -92,26 +97,13 @@ mole::AnimationActivator* Animated(GameObject& go, std::string_view controller) 
   return go.AddComponent<mole::AnimationActivator>();
 }
 
-// ---- Placeholder looks: flat boxes in one colour each.
-engine::render::MeshRef Box() {
-  static const engine::render::MeshRef box = [] {
-    auto mesh = std::make_shared<engine::render::Mesh>();
-    mesh->name = "MoleBox";
-    for (int i = 0; i < 8; ++i)
-      mesh->vertices.push_back(Vec3(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f));
-    mesh->triangles = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4, 2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
-    mesh->RecalculateBounds();
-    mesh->RecalculateNormals();
-    return mesh;
-  }();
-  return box;
-}
-
-GameObject* Solid(std::string_view name, GameObject* parent, Vec3 at, Vec3 size, engine::Color color) {
+// ---- Looks: shapes in a colour each, scaled by their object.
+GameObject* Solid(std::string_view name, GameObject* parent, Vec3 at, Vec3 size, engine::Color color,
+                  looks::Shape shape = looks::Shape::Box) {
   GameObject* go = World::Create(std::string(name), parent);
   go->transform().localPosition = at;
   go->transform().localScale = size;
-  go->AddComponent<engine::render::MeshFilter>()->mesh = Box();
+  go->AddComponent<engine::render::MeshFilter>()->mesh = looks::ShapeMesh(shape, Vec3(1.0f));
   auto material = std::make_shared<engine::render::Material>();
   material->name = std::string(name);
   material->color = color;
@@ -122,7 +114,10 @@ GameObject* Solid(std::string_view name, GameObject* parent, Vec3 at, Vec3 size,
 // ---- Targets and effects, each its own template.
 void RegisterCharacter(std::string_view name, engine::Color color) {
   engine::Templates::Register(std::string(name), [color](GameObject& root) {
-    GameObject* model = Solid("Model", &root, Vec3(0, 0.05f, 0), Vec3(0.08f, 0.1f, 0.08f), color);
+    GameObject* model = Solid("Model", &root, Vec3(0, 0.05f, 0), Vec3(0.08f, 0.1f, 0.08f), color, looks::Shape::Capsule);
+    // Eyes on the side facing the player (-z).
+    for (const float x : {-0.2f, 0.2f})
+      looks::AddShape(*model, "Eye", looks::Shape::Sphere, Vec3(0.25f, 0.2f, 0.2f), kEyeWhite, Vec3(x, 0.25f, -0.42f));
     Animated(*model, names::kCharacterController);
     GameObject* attach = World::Create("ColliderAttachPoint", &root);
     attach->transform().localPosition = Vec3(0, 0.06f, 0);
@@ -135,7 +130,8 @@ void RegisterCharacter(std::string_view name, engine::Color color) {
 
 void RegisterEffects() {
   engine::Templates::Register(std::string(names::kBalloonTemplate), [](GameObject& root) {
-    Solid("Balloon Body", &root, Vec3(0, 0.06f, 0), Vec3(0.09f), {0.3f, 0.85f, 0.2f, 1});
+    Solid("Balloon Body", &root, Vec3(0, 0.06f, 0), Vec3(0.09f, 0.11f, 0.09f), {0.3f, 0.85f, 0.2f, 1},
+          looks::Shape::Sphere);
     GameObject* attach = World::Create("ColliderAttachPoint", &root);
     attach->transform().localPosition = Vec3(0, 0.06f, 0);
     auto* body = root.AddComponent<engine::physics::Rigidbody>();
@@ -168,7 +164,7 @@ void RegisterEffects() {
     explosion->limitedParticles = {systems.front()};
   });
   engine::Templates::Register(std::string(names::kDizzyStarsTemplate), [](GameObject& root) {
-    Solid("Stars", &root, Vec3(0), Vec3(0.05f, 0.01f, 0.05f), {1, 0.9f, 0.2f, 1});
+    Solid("Stars", &root, Vec3(0), Vec3(0.05f, 0.01f, 0.05f), {1, 0.9f, 0.2f, 1}, looks::Shape::Ring);
     root.AddComponent<mole::DizzyStars>();
   });
   engine::Templates::Register(std::string(names::kPointsTemplate), [](GameObject& root) {
@@ -178,7 +174,7 @@ void RegisterEffects() {
     root.AddComponent<mole::CharacterUI>();
   });
   engine::Templates::Register(std::string(names::kStrikeMarkerTemplate), [](GameObject& root) {
-    Solid("Strike", &root, Vec3(0), Vec3(0.05f, 0.005f, 0.05f), {0.9f, 0.1f, 0.1f, 1});
+    Solid("Strike", &root, Vec3(0), Vec3(0.05f, 0.005f, 0.05f), {0.9f, 0.1f, 0.1f, 1}, looks::Shape::Cylinder);
     Animated(root, names::kFlashController);
     root.AddComponent<mole::StrikeMarker>();
   });
@@ -187,15 +183,24 @@ void RegisterEffects() {
 // ---- The board: nine holes in three rows, the corners it is scaled by and the slime's limits.
 void AddBoard(GameObject& root) {
   GameObject* board = Solid(names::kBoardObject, &root, Vec3(0), Vec3(1.0f, 0.04f, 0.6f), {0.45f, 0.3f, 0.15f, 1});
+  // The board is the ground the game stands on: drawn first, then its grass and holes, then what is on it.
+  board->GetComponent<engine::render::MeshRenderer>()->sortingOrder = -3;
   board->AddComponent<engine::physics::BoxCollider>();
   // The board's box would hide its children's scale; the holes sit on an unscaled frame.
   GameObject* frame = World::Create("Holes", board);
   frame->transform().localScale = Vec3(1.0f / 1.0f, 1.0f / 0.04f, 1.0f / 0.6f);
+  looks::AddShape(*frame, "Grass", looks::Shape::Plane, Vec3(0.96f, 0.0f, 0.56f), kGrass, Vec3(0.0f, 0.0205f, 0.0f))
+      ->GetComponent<engine::render::MeshRenderer>()
+      ->sortingOrder = -2;
   for (int i = 0; i < 9; ++i) {
     const float x = static_cast<float>(i % 3 - 1) * 0.3f;
     const float z = static_cast<float>(1 - i / 3) * 0.18f;
     GameObject* hole = World::Create("Hole" + std::to_string(i + 1), frame);
     hole->transform().localPosition = Vec3(x, 0.02f, z);
+    looks::AddShape(*hole, "HoleLook", looks::Shape::Cylinder, Vec3(0.15f, 0.004f, 0.13f), kHoleDark,
+                    Vec3(0.0f, 0.002f, 0.0f))
+        ->GetComponent<engine::render::MeshRenderer>()
+        ->sortingOrder = -1;
     Animated(*hole, names::kHoleController);
     GameObject* spot = World::Create(std::string(names::kHitSpotObject), hole);
     spot->transform().localPosition = Vec3(0, 0.03f, 0);
@@ -227,8 +232,10 @@ void AddBoard(GameObject& root) {
 
 void AddMallet(GameObject& root) {
   GameObject* mallet = World::Create(std::string(scene_names::kMalletParentObject), &root);
+  // A barrel head lying along x on a round handle.
   Solid("Mallet Head", mallet, Vec3(0, 0, 0), Vec3(0.3f, 0.15f, 0.15f), {0.8f, 0.2f, 0.2f, 1});
-  Solid("Mallet Handle", mallet, Vec3(0, 0.3f, 0), Vec3(0.04f, 0.5f, 0.04f), {0.6f, 0.45f, 0.25f, 1});
+  Solid("Mallet Handle", mallet, Vec3(0, 0.3f, 0), Vec3(0.04f, 0.5f, 0.04f), {0.6f, 0.45f, 0.25f, 1},
+        looks::Shape::Cylinder);
   GameObject* sweet = World::Create("SweetSpot", mallet);
   sweet->transform().localPosition = Vec3(0, -0.08f, 0);
   World::Create("Trail", mallet)->AddComponent<engine::render::TrailRenderer>()->time = 0.2f;

@@ -12,6 +12,7 @@
 #include "framework/boot/application_controller.hpp"
 #include "framework/state/state_machine.hpp"
 #include "tests/ar/ar_scene_fixture.hpp"
+#include "tests/support/frame_checks.hpp"
 
 namespace {
 
@@ -59,6 +60,24 @@ TEST_F(ArAnchoring, TheFirstTapPlacesAtTheFloorPointAndTheTickThenAnnouncesTheCh
   Lines({"@anchor"});
   EXPECT_NE(Answers().find("@anchor "), std::string::npos);
   EXPECT_EQ(Answers().find("@anchor none"), std::string::npos);
+}
+
+TEST_F(ArAnchoring, APlacementShowsTheTargetRingAndThenTheTickOnTheFloor) {
+  // The phone held 1.4 m over the floor, looking down at it.
+  Lines({"@ar floor found -1.4", "@ar camera 0 0 0 45 0"});
+  Enter(State::EverGreen);  // the AR camera now follows the device
+  Lines({"@frames 2"});
+  ReadyToPlace();
+  Tap({540, 960});
+  Lines({"@seconds 0.6"});
+  test_support::Frame("placement_tick");
+  engine::GameObject* tick = engine::World::Find("Tick");
+  engine::GameObject* target = engine::World::Find("Target");
+  ASSERT_NE(tick, nullptr);
+  ASSERT_NE(target, nullptr);
+  EXPECT_TRUE(test_support::DrawnAtItsPlace(*tick));
+  // The ring at its band, round the tick.
+  EXPECT_TRUE(test_support::DrawnAtItsPlace(*target, target->transform().TransformPoint(engine::Vec3(0.18f, 0.0f, 0.0f))));
 }
 
 TEST_F(ArAnchoring, ALaterTapOnlyArmsTheHoldAndAOneFingerHoldMovesTheAnchor) {

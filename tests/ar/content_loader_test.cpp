@@ -10,6 +10,7 @@
 #include "content/data_manager.hpp"
 #include "content/pack_config.hpp"
 #include "engine/json.hpp"
+#include "engine/render/particle_system.hpp"
 #include "engine/time.hpp"
 #include "engine/world.hpp"
 #include "scenes/scene_names.hpp"
@@ -79,6 +80,28 @@ class ContentLoader : public ar_test::ArScene {
   std::vector<Noted> events;
   engine::Connection started, finished;
 };
+
+TEST_F(ContentLoader, ThePlacementEffectsBurstAsParticlesInTurnAndEnd) {
+  const auto particles = [](std::string_view effect) {
+    engine::GameObject* go = engine::World::Find(effect);
+    auto* system = go ? go->GetComponent<engine::render::ParticleSystem>() : nullptr;
+    return system ? system->particleCount() : -1;
+  };
+  loader->CheckAssetLoaded(Sticker("sticker_first"));
+  Lines({"@frames 2"});
+  EXPECT_GT(particles(names::kStickerPortalTemplate), 0);
+  EXPECT_EQ(particles(names::kStickerSparksTemplate), 0);
+  Lines({"@seconds 0.9"});
+  EXPECT_GT(particles(names::kStickerSparksTemplate), 0);
+  Lines({"@seconds 1.5"});
+  EXPECT_EQ(particles(names::kStickerPortalTemplate) > 0, false);
+  EXPECT_EQ(particles(names::kStickerSparksTemplate) > 0, false);
+
+  loader->CheckAssetLoaded(Sticker("sticker_second"));
+  Lines({"@frames 2"});
+  EXPECT_GT(particles(names::kStickerSmokeTemplate), 0);
+  EXPECT_FALSE(sink->Contains("has no receiver"));
+}
 
 TEST_F(ContentLoader, A2DStickerReplacesAnotherBehindSmokeThenPortalSparksAndIntro) {
   auto first = Sticker("sticker_first");

@@ -17,6 +17,7 @@
 #include "framework/utils/float_utils.hpp"
 #include "scenes/scene_names.hpp"
 #include "tests/ar/ar_scene_fixture.hpp"
+#include "tests/support/frame_checks.hpp"
 
 namespace {
 
@@ -132,6 +133,32 @@ TEST_F(PlacedSticker, APinchSetsTheSessionScaleThatLaterIntrosEndAt) {
   Lines({"@seconds 0.5"});
   EXPECT_FLOAT_EQ(next->transform().localScale.x, 0.8f);
   EXPECT_FLOAT_EQ(sticker->Alpha(), 1.0f);
+}
+
+TEST_F(PlacedSticker, TheDropShadowKeepsItsOwnAlphaScaledThroughTheIntroAndOutro) {
+  auto meta = Record(1.0f, 0, 0);
+  engine::GameObject* go = Place(meta);
+  auto* sticker = go->GetComponent<ARSticker>();
+  auto* shadow = engine::World::Find(std::string(names::kStickerShadowObject))
+                     ->GetComponent<engine::render::SpriteRenderer>();
+  sticker->ResetAnimation(meta);
+  sticker->PlayIntro();
+  Lines({"@seconds 1.1"});
+  EXPECT_GT(sticker->Alpha(), 0.0f);
+  EXPECT_FLOAT_EQ(shadow->color.a, 0.35f * sticker->Alpha());
+  Lines({"@seconds 0.5"});
+  EXPECT_FLOAT_EQ(sticker->Alpha(), 1.0f);
+  EXPECT_FLOAT_EQ(sticker->sprite->color.a, 1.0f);
+  EXPECT_FLOAT_EQ(shadow->color.a, 0.35f);
+  sticker->SetAlpha(0.5f);
+  EXPECT_FLOAT_EQ(shadow->color.a, 0.175f);
+  sticker->SetAlpha(1.0f);
+  sticker->PlayOutro();
+  Lines({"@seconds 0.5"});
+  EXPECT_FLOAT_EQ(shadow->color.a, 0.0f);
+  sticker->PlayIntro();
+  Lines({"@seconds 1.5"});
+  EXPECT_FLOAT_EQ(shadow->color.a, 0.35f);
 }
 
 TEST_F(PlacedSticker, ARecordWithoutScalesPopsUpAtOneAndKeepsPinchLimits) {
@@ -270,4 +297,15 @@ TEST_F(PlacedSticker, A3DStickerLoopsItsModelsTakeOnLayerThreeFromItsFirstFrame)
   Lines({"@seconds 5"});  // past the 2 s take: a loop goes on
   EXPECT_TRUE(animation->IsPlaying("Take 001"));
   EXPECT_GT(take->normalizedTime(), 2.0f);
+}
+
+TEST_F(PlacedSticker, A3DStickerStandsAtTheAnchorAsAShapeOfItsOwn) {
+  engine::GameObject* container = engine::World::Find(names::kContentContainerObject);
+  engine::GameObject* sticker = engine::Templates::Instantiate(std::string(names::kSlimeStickerTemplate), container);
+  sticker->transform().localPosition = engine::Vec3(0.0f);
+  device->RunFrames(2);
+  test_support::Frame("sticker_3d");
+  engine::GameObject* model = engine::World::Find(names::kStickerModelObject);
+  ASSERT_NE(model, nullptr);
+  EXPECT_TRUE(test_support::DrawnAtItsPlace(*model, model->transform().TransformPoint(engine::Vec3(0.0f, 0.2f, 0.0f))));
 }

@@ -11,9 +11,11 @@
 #include "engine/http.hpp"
 #include "engine/image.hpp"
 #include "engine/prefs.hpp"
+#include "engine/render/particle_system.hpp"
 #include "engine/ui/canvas_group.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
+#include "games/baseball/balls.hpp"
 #include "games/baseball/baseball_names.hpp"
 #include "games/baseball/logo_handler.hpp"
 #include "games/baseball/main_state_machine.hpp"
@@ -21,6 +23,7 @@
 #include "screens/games_ui.hpp"
 #include "screens/sponsor_logos.hpp"
 #include "tests/ar/ar_scene_fixture.hpp"
+#include "tests/support/frame_checks.hpp"
 #include "tests/support/scratch_dir.hpp"
 
 namespace {
@@ -108,6 +111,54 @@ TEST_F(BaseballSession, PlacementShowsTheStartScreenAfterItsPauseAndPitchesNothi
   Place();
   Lines({"@seconds 1"});
   EXPECT_EQ(Tracked("RU Devo Interaction").size(), 2u);
+}
+
+TEST_F(BaseballSession, ParticlesPlayOnlyAtAReleaseAndACatchAndCoverLittleOfTheScreen) {
+  Place();
+  auto* catchEffect = engine::World::FindIncludingInactive("CatchEffect")->GetComponent<engine::render::ParticleSystem>();
+  auto* release = engine::World::FindIncludingInactive("HitParticles")->GetComponent<engine::render::ParticleSystem>();
+  const auto none = [&] { return catchEffect->particleCount() + release->particleCount() == 0; };
+  const auto covered = [](engine::render::ParticleSystem* system) {
+    return test_support::ShareCoveredBy([system] { system->renderer.enabled = false; },
+                                        [system] { system->renderer.enabled = true; });
+  };
+  Lines({"@seconds 1.5"});
+  EXPECT_TRUE(none());
+  EXPECT_FALSE(catchEffect->isEmitting());
+  EXPECT_FALSE(release->isEmitting());
+  Lines({"@press Play"});
+  for (int k = 0; k < 1200 && release->particleCount() == 0; ++k) device->RunFrames(1);
+  ASSERT_GT(release->particleCount(), 0);
+  EXPECT_EQ(catchEffect->particleCount(), 0);
+  EXPECT_LT(covered(release), 0.02);
+  for (int k = 0; k < 600 && catchEffect->particleCount() == 0; ++k) device->RunFrames(1);
+  ASSERT_GT(catchEffect->particleCount(), 0);
+  EXPECT_EQ(gt::BaseballRound().score, 1);
+  const double sparks = covered(catchEffect);
+  EXPECT_GT(sparks, 0.0);
+  EXPECT_LT(sparks, 0.05);
+  Lines({"@seconds 120"});
+  EXPECT_EQ(Alpha("EndGame"), 1.0f);
+  EXPECT_TRUE(none());
+}
+
+TEST_F(BaseballSession, TheMittTheMachineAndABallInFlightAreDrawnWhereTheyStand) {
+  Place();
+  Lines({"@seconds 1.5", "@press Play"});
+  engine::GameObject* ball = nullptr;
+  const auto flying = [&] {
+    for (auto* flight : engine::World::FindAll<BaseballGame::BallsGenerator::Ball>())
+      if (test_support::ScreenPlace(flight->gameObject()).y > 0) return ball = &flight->gameObject();
+    return ball = nullptr;
+  };
+  for (int k = 0; k < 1200 && !flying(); ++k) device->RunFrames(1);
+  ASSERT_NE(ball, nullptr);
+  for (int k = 0; k < 8; ++k) device->RunFrames(1);
+  ASSERT_TRUE(flying());
+  test_support::Frame("baseball_play");
+  EXPECT_TRUE(test_support::DrawnAtItsPlace(*ball));
+  EXPECT_TRUE(test_support::DrawnAtItsPlace(*engine::World::Find(gt::scene_names::kMittObject)));
+  EXPECT_TRUE(test_support::DrawnAtItsPlace(*engine::World::Find("PitchingMachine")));
 }
 
 TEST_F(BaseballSession, PlayPressedTwiceDuringTheFadeStartsOneGameOnceTheFadeHasEnded) {

@@ -4,9 +4,12 @@
 
 #include "engine/camera.hpp"
 #include "engine/prefs.hpp"
+#include "engine/render/animator.hpp"
+#include "engine/render/particle_system.hpp"
 #include "engine/time.hpp"
 #include "games/basketball/basketball_keys.hpp"
 #include "tests/games/basketball/basketball_fixture.hpp"
+#include "tests/support/frame_checks.hpp"
 
 namespace {
 
@@ -162,6 +165,71 @@ TEST_F(BasketballFixture, DelayedStepsEndWithTheGame) {
   Lines({"@seconds 1.5"});
   EXPECT_EQ(Played("BASKETBALL_RIM_BOUNCE"), bounces);
   EXPECT_EQ(engine::World::FindFirst<BasketballGame>(true), nullptr);
+}
+
+TEST_F(BasketballFixture, ABasketsFireworksBurstOverTheRimAndAreGoneAfterTheirSecond) {
+  Place();
+  FinishTutorial(2);
+  auto* first = Named(names::kFirework1)->GetComponent<engine::render::ParticleSystem>();
+  auto* second = Named(names::kFirework2)->GetComponent<engine::render::ParticleSystem>();
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(first->particleCount() + second->particleCount(), 0);
+  game->IncrementScore(nullptr);
+  Lines({"@seconds 0.4"});
+  EXPECT_EQ(first->particleCount(), 0);
+  Lines({"@seconds 0.5"});
+  EXPECT_GT(first->particleCount(), 0);
+  EXPECT_GT(second->particleCount(), 0);
+  for (const auto& p : first->particles()) EXPECT_LE(p.startSize, 0.04f);
+  Lines({"@seconds 2"});
+  EXPECT_EQ(first->particleCount() + second->particleCount(), 0);
+  EXPECT_FALSE(first->isPlaying());
+  EXPECT_FALSE(Named(names::kFirework2)->GetComponent<engine::render::Animator>()->enabled());
+  EXPECT_FALSE(sink->Contains("has no receiver"));
+}
+
+TEST_F(BasketballFixture, TheRimTheBoardTheNetAndTheHeldBallAreDrawnWhereTheyStand) {
+  Place();
+  FinishTutorial(2);
+  Lines({"@seconds 1"});
+  test_support::Frame("basketball_play");
+  EXPECT_TRUE(test_support::DrawnAtItsPlace(*Named(names::kEvergreenBoard)));
+  // The net half-way down; the rim at its front, nearest the player (seen from level with it, the rim's
+  // middle shows its far side).
+  engine::GameObject* net = Named(names::kNetBone);
+  EXPECT_TRUE(test_support::DrawnAtItsPlace(*net, net->transform().TransformPoint(engine::Vec3(0.0f, -0.15f, 0.0f))));
+  engine::GameObject* rim = Named(names::kRimBone);
+  EXPECT_TRUE(test_support::DrawnAtItsPlace(*rim, rim->transform().TransformPoint(engine::Vec3(0.0f, 0.0f, -0.21f))));
+  ASSERT_NE(game->heldBall(), nullptr);
+  EXPECT_TRUE(test_support::DrawnAtItsPlace(game->heldBall()->gameObject()));
+}
+
+TEST_F(BasketballFixture, TheDayOfShowBoardIsDrawnInItsOwnColours) {
+  Place(true);
+  FinishTutorial(2);
+  Lines({"@seconds 1"});
+  test_support::Frame("basketball_dos");
+  ASSERT_TRUE(Named(names::kDosBoard)->activeInHierarchy());
+  EXPECT_TRUE(test_support::DrawnAtItsPlace(*Named(names::kDosBoard)));
+}
+
+TEST_F(BasketballFixture, TheGameLoadsBehindAPreloaderDrawnOverTheAnchor) {
+  Lines({"@ar floor found -1.4", "@ar camera 0 0 0 35 0"});
+  Enter(State::GameInstructions);
+  Lines({"@seconds 1.1"});
+  Tap({540, 960});
+  Lines({"@seconds 1"});
+  gt::GamesUI::OnGameSelected.Raise(Meta(false));
+  Enter(State::GameStarted);
+  engine::GameObject* indicator = engine::World::FindIncludingInactive("Indicator");
+  ASSERT_NE(indicator, nullptr);
+  for (int k = 0; k < 120 && indicator->transform().localScale.x < 0.99f; ++k) device->RunFrames(1);
+  ASSERT_GE(indicator->transform().localScale.x, 0.99f);
+  test_support::Frame("placement_preloader");
+  engine::GameObject* ball = engine::World::Find("PreloaderBall");
+  ASSERT_NE(ball, nullptr);
+  EXPECT_TRUE(test_support::DrawnAtItsPlace(*indicator, ball->transform().position()));
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "engine/image.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/prefs.hpp"
+#include "engine/render/animator.hpp"
+#include "engine/render/particle_system.hpp"
 #include "engine/render/trail_renderer.hpp"
 #include "engine/ui/button.hpp"
 #include "games/football/ball.hpp"
@@ -20,6 +22,7 @@
 #include "games/football/moving_target.hpp"
 #include "screens/sponsor_logos.hpp"
 #include "tests/games/football/football_fixture.hpp"
+#include "tests/support/frame_checks.hpp"
 #include "tests/support/scratch_dir.hpp"
 
 namespace {
@@ -285,6 +288,45 @@ TEST_F(FootballGameTest, TwoHitsWithMissesBetweenBringTheBlimp) {
   Seconds(0.6);
   EXPECT_FALSE(blimp->gameObject().activeSelf());
   EXPECT_NEAR(blimp->_animator->speed, 0.8f, 1e-4f);
+}
+
+TEST_F(FootballGameTest, ATargetHitShootsSmallConfettiAndBouncesTheScorePanelWithoutComplaint) {
+  Place();
+  PlayToTimer();
+  auto* mouth = engine::World::FindFirst<fb::GateTrigger>();
+  ASSERT_NE(mouth, nullptr);
+  ASSERT_EQ(mouth->celebrationStart.size(), 2u);
+  const auto confetti = [&] {
+    int count = 0;
+    for (const auto& system : mouth->celebrationStart) count += system->particleCount();
+    return count;
+  };
+  Seconds(1);
+  EXPECT_EQ(confetti(), 0);
+  auto* panel = Named("ScorePanel")->GetComponent<engine::render::Animator>();
+  EXPECT_TRUE(panel->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+
+  engine::GameObject* ball = engine::World::Create("TestBall");
+  ball->transform().localPosition = Common::CurrentTarget()->position();
+  mouth->GetCollision(*ball);
+  Frames(6);
+  EXPECT_GT(confetti(), 0);
+  EXPECT_TRUE(panel->GetCurrentAnimatorStateInfo(0).IsName("Bounce"));
+  for (const auto& system : mouth->celebrationStart)
+    for (const auto& p : system->particles()) EXPECT_LE(p.startSize, 0.05f);
+  const double covered = test_support::ShareCoveredBy(
+      [&] {
+        for (const auto& system : mouth->celebrationStart) system->renderer.enabled = false;
+      },
+      [&] {
+        for (const auto& system : mouth->celebrationStart) system->renderer.enabled = true;
+      });
+  EXPECT_GT(covered, 0.0);
+  EXPECT_LT(covered, 0.03);
+  Seconds(1.5);
+  EXPECT_EQ(confetti(), 0);
+  EXPECT_FALSE(sink->Contains("not playing an AnimatorController"));
+  EXPECT_FALSE(sink->Contains("score panel animation"));
 }
 
 TEST_F(FootballGameTest, ScreenTexts) {

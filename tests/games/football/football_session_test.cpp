@@ -10,9 +10,11 @@
 #include "engine/audio.hpp"
 #include "engine/world.hpp"
 #include "games/football/football_common.hpp"
+#include "games/football/gate.hpp"
 #include "screens/games_ui.hpp"
 #include "tests/ar/ar_scene_fixture.hpp"
 #include "tests/games/football/football_fixture.hpp"
+#include "tests/support/frame_checks.hpp"
 
 namespace {
 
@@ -73,6 +75,48 @@ TEST_F(FootballSession, TheTutorialThenAKickFromTheSliderAndADebugKick) {
   Lines({"@key P", "@frames 2"});
   EXPECT_EQ(engine::audio::PlayCount("FootballKick"), 2);
   EXPECT_EQ(FootballGame::Common::currentState, FootballGame::State::balling);
+}
+
+TEST_F(FootballSession, TheGoalTheTargetsTheMarkersTheBallTheBannerAndTheBlimpAreDrawnWhereTheyStand) {
+  Lines({"@press TutorialPlay", "@seconds 4.2"});
+  ASSERT_TRUE(FootballGame::Common::isTimer);
+  Lines({"@seconds 3"});  // the goal has slid to its marker
+  test_support::Frame("football_play");
+  // The posts stand beyond the sides of an upright screen at the first level's distance.
+  for (const char* part : {"Crossbar", "NetBack", "Banner"}) {
+    SCOPED_TRACE(part);
+    engine::GameObject* go = engine::World::Find(part);
+    ASSERT_NE(go, nullptr);
+    EXPECT_TRUE(test_support::DrawnAtItsPlace(*go));
+  }
+  EXPECT_TRUE(test_support::DrawnAtItsPlace(FootballGame::Common::CurrentTarget()->gameObject()));
+  // The ball in flight, kicked by the debug key.
+  Lines({"@key P", "@frames 8"});
+  test_support::Frame("football_kick");
+  EXPECT_TRUE(test_support::DrawnAtItsPlace(*engine::World::Find("FootballBall(Clone)")));
+  Lines({"@seconds 3"});
+
+  // A target hit marks where the ball entered; two bring the blimp.
+  auto* mouth = engine::World::FindFirst<FootballGame::GateTrigger>();
+  engine::GameObject* ball = engine::World::Create("TestBall");
+  for (int hit = 0; hit < 2; ++hit) {
+    ball->transform().localPosition = FootballGame::Common::CurrentTarget()->position();
+    mouth->GetCollision(*ball);
+    Lines({"@frames 2"});
+    if (hit == 0) {
+      EXPECT_TRUE(test_support::DrawnAtItsPlace(*engine::World::Find("Splash")));
+    }
+  }
+  engine::GameObject* blimp = &FootballGame::Common::CurrentTarget()->gameObject();
+  ASSERT_EQ(blimp->name, "Blimp");
+  test_support::Frame("football_blimp");
+  EXPECT_TRUE(test_support::DrawnAtItsPlace(*blimp));
+  // A goal away from the target, up at the right of the mouth.
+  ball->transform().localPosition = engine::World::Find("Gate")->transform().TransformPoint(engine::Vec3(0.4f, 0.6f, 0.0f));
+  mouth->GetCollision(*ball);
+  Lines({"@frames 2"});
+  EXPECT_TRUE(test_support::DrawnAtItsPlace(*engine::World::Find("Circle")));
+  test_support::Frame("football_markers");
 }
 
 }  // namespace

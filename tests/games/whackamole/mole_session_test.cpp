@@ -13,6 +13,7 @@
 #include "games/whackamole/sponsor_manager.hpp"
 #include "screens/sponsor_logos.hpp"
 #include "tests/games/whackamole/mole_fixture.hpp"
+#include "tests/support/frame_checks.hpp"
 
 namespace {
 
@@ -63,6 +64,31 @@ TEST_F(MoleGame, ASessionPlaysARoundAndTheHostHearsItsStartAndEnd) {
   for (const auto& t : tracks)
     if (t.rfind("RU Devo", 0) == 0) game.push_back(t);
   EXPECT_EQ(game, expected);
+}
+
+TEST_F(MoleGame, TheHolesAndACharacterUpAreDrawnWhereTheyStand) {
+  PlaceAndWait();
+  Play();
+  RunUntil([&] {
+    for (auto& hole : Board()->moleHoles)
+      if (hole->targetViable) return true;
+    return false;
+  }, 6);
+  test_support::Frame("mole_play");
+  engine::GameObject* mallet = engine::World::Find(gt::scene_names::kMalletParentObject);
+  ASSERT_NE(mallet, nullptr);
+  // The resting mallet covers a near hole: out of the way for the holes.
+  mallet->SetActive(false);
+  for (auto& hole : Board()->moleHoles) {
+    SCOPED_TRACE(hole->gameObject().name);
+    if (hole->targetViable) {
+      EXPECT_TRUE(test_support::DrawnAtItsPlace(hole->currentTarget->gameObject(),
+                                                hole->currentTarget->transform().TransformPoint(engine::Vec3(0, 0.05f, 0))));
+    } else {
+      EXPECT_TRUE(test_support::DrawnAtItsPlace(hole->gameObject()));
+    }
+  }
+  mallet->SetActive(true);
 }
 
 TEST_F(MoleGame, LeavingFromTheGameOverScreenReportsGameEnd) {
