@@ -386,6 +386,14 @@ GameObject* Templates::Instantiate(const std::string& name, GameObject* parent) 
 
 void Scenes::Register(const std::string& path, Builder builder) { SceneMap()[path] = std::move(builder); }
 bool Scenes::Has(const std::string& path) { return SceneMap().count(path) > 0; }
+Event<const std::string&>& Scenes::OnBuilding() {
+  static Event<const std::string&> event;
+  return event;
+}
+Event<const std::string&>& Scenes::OnFirstFrame() {
+  static Event<const std::string&> event;
+  return event;
+}
 const std::string& Scenes::ActivePath() { return State().active_path; }
 int Scenes::ActiveId() { return State().active_scene; }
 int Scenes::LoadCount() { return State().load_count; }
@@ -414,7 +422,17 @@ void ReplaceScene(const std::string& path) {
   s.active_scene = s.next_scene++;
   s.active_path = path;
   ++s.load_count;
+  Scenes::OnBuilding().Raise(path);
   builder();
+  State().built_scenes.push_back(path);
+}
+
+void RaiseSceneFirstFrames() {
+  auto& s = State();
+  if (s.built_scenes.empty()) return;
+  const std::vector<std::string> built = std::move(s.built_scenes);
+  s.built_scenes.clear();
+  for (const std::string& path : built) Scenes::OnFirstFrame().Raise(path);
 }
 
 void CompleteSceneLoads() {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/event.hpp"
 #include "engine/object.hpp"
 
 namespace engine {
@@ -82,6 +83,11 @@ class Scenes {
   static const std::string& ActivePath();
   static int ActiveId();
   static int LoadCount();
+  // Raised with a scene's path just before its builder runs, the scene it replaces already gone.
+  static Event<const std::string&>& OnBuilding();
+  // Raised with a built scene's path in the next frame, once its objects have had their first-frame hooks
+  // and before their first per-frame updates.
+  static Event<const std::string&>& OnFirstFrame();
 };
 
 }  // namespace engine
