@@ -115,7 +115,7 @@ struct ComponentCast {
       if (e.type != type) {
         T* cast = dynamic_cast<T*>(c);
         e.type = type;
-        e.offset = cast ? reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(c) : kNotA;
+        e.offset = cast ? reinterpret_cast<const char*>(cast) - reinterpret_cast<const char*>(c) : kNotA;
         return cast;
       }
       return e.offset == kNotA ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e.offset);
