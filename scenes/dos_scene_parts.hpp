@@ -26,10 +26,9 @@ inline engine::GameObject* Sized(std::string_view name, engine::GameObject* pare
 }
 
 // A hidden panel that shows and hides with its scale animator; the show's delay hands its owner the
-// show completion.
+// show completion. It draws nothing itself: it spans the screen, and the scanners' camera view lies under it.
 inline engine::GameObject* AnimatedPanel(std::string_view name, engine::GameObject* parent) {
   engine::GameObject* panel = Filling(name, parent);
-  panel->AddComponent<engine::ui::Image>()->raycastTarget = false;
   auto* animator = panel->AddComponent<com::kelvane::animation::ScaleAnimator>();
   animator->resetOnInit = true;
   animator->delayShow = 0.1f;

@@ -7,13 +7,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/http.hpp"
 #include "engine/image.hpp"
 #include "engine/math.hpp"
+#include "engine/render/compositor.hpp"
 #include "engine/screen.hpp"
 #include "tests/app/demo_server_fixture.hpp"
 
@@ -39,9 +42,16 @@ class Journey : public app_test::DemoServerFixture {
  protected:
   void SetUp() override {
     DemoServerFixture::SetUp();
+    // As the program has it: the clue hunt's protocol-relative addresses of the demo server go over http.
+    engine::http::SetPlainHttpOrigin("127.0.0.1:" + std::to_string(server.Port()));
     const fs::path feed = scratch.path() / "feed.png";
     ASSERT_TRUE(engine::image::WritePng(FeedPicture(engine::screen::Width(), engine::screen::Height()), feed));
     Say({"@permission camera granted", "@watch", "@camera-feed " + feed.string()});
+  }
+
+  void TearDown() override {
+    DemoServerFixture::TearDown();
+    engine::http::SetPlainHttpOrigin("");
   }
 
   // A feed of the screen's size, so that it covers the screen unscaled: red grows to the right, green
@@ -74,6 +84,15 @@ class Journey : public app_test::DemoServerFixture {
     Say({"@seconds 1", config, "@frames 3"});
     Press("Continue");
     Say("@seconds 1.5");
+  }
+
+  // Runs frames until `done` holds, at most `frames` of them: for what arrives over the loopback server.
+  bool RunUntil(const std::function<bool()>& done, int frames = 600) {
+    for (int i = 0; i < frames; ++i) {
+      if (done()) return true;
+      device->RunFrames(1);
+    }
+    return done();
   }
 
   std::string State() {
@@ -131,6 +150,8 @@ class Journey : public app_test::DemoServerFixture {
       fs::copy_file(file, fs::path(keep) / file.filename(), fs::copy_options::overwrite_existing);
     return engine::image::DecodeFile(file);
   }
+  // The frame on the screen now, kept nowhere: for waiting on what it shows.
+  static engine::image::Texture Screen() { return engine::render::ComposeScreen(); }
   // The colour at a screen point (origin bottom-left).
   static std::array<int, 4> Pixel(const engine::image::Texture& frame, Vec2 at) {
     const int col = std::clamp(static_cast<int>(at.x), 0, frame.width - 1);
