@@ -90,8 +90,14 @@ PackCurrentCollectionUI* AddCurrentCollection(GameObject* canvas) {
   popup->continueButton = Button(names::kCurrentCollectionContinueButton, panel);
   popup->buttonText = Text("Label", &popup->continueButton->gameObject());
   GameObject* slots = Filling("Badges", panel);
+  // Rows of four above the continue button, in slot order, so the shown badges stand side by side.
+  constexpr std::size_t kSlotsPerRow = 4;
+  constexpr float kSlotPitch = 200.0f;
   for (std::size_t i = 0; i < PackCurrentCollectionUI::kSlots; ++i) {
     auto* slot = AddSlot(slots, static_cast<int>(i));
+    const float column = static_cast<float>(i % kSlotsPerRow) - static_cast<float>(kSlotsPerRow - 1) / 2.0f;
+    const float row = static_cast<float>(i / kSlotsPerRow);
+    slot->rt->SetAnchoredPosition(Vec2(column * kSlotPitch, 250.0f - row * kSlotPitch));
     popup->stickerBadges[i] = slot;
     popup->stickerBadgesGO[i] = &slot->gameObject();
   }

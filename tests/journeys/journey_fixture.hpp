@@ -25,11 +25,11 @@ namespace journeys {
 namespace fs = std::filesystem;
 using engine::Vec2;
 
-// The first line of a shipped example session that starts with `prefix`.
-inline std::string ExampleLine(const std::string& session, const std::string& prefix) {
+// The first line of a shipped example session that starts with `prefix` and holds `part`.
+inline std::string ExampleLine(const std::string& session, const std::string& prefix, const std::string& part = "") {
   std::ifstream in(fs::path(GLOWTIDE_SOURCE_DIR) / "examples" / session);
   for (std::string line; std::getline(in, line);)
-    if (line.rfind(prefix, 0) == 0) return line;
+    if (line.rfind(prefix, 0) == 0 && line.find(part) != std::string::npos) return line;
   ADD_FAILURE() << "no line starting with " << prefix << " in " << session;
   return {};
 }
