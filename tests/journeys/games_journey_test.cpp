@@ -10,7 +10,7 @@ namespace {
 
 struct GameJourney {
   const char* id;
-  // Its place in the games menu's carousels, from the first.
+  // Its place in the games menu's row of tiles, which follows the configuration's order.
   int place;
   // The name the game reports its rounds under.
   const char* report;
@@ -27,6 +27,8 @@ struct GameJourney {
   int shortShots;
   // The report of a game left in the middle of play.
   const char* leftReport;
+  // Whether the end screen comes with a game-end report besides the last round's.
+  bool endReport;
 };
 
 class GameJourneys : public Journey, public ::testing::WithParamInterface<GameJourney> {
@@ -61,11 +63,15 @@ TEST_P(GameJourneys, EveryRoundToTheEndThenPlayAgainThenBackMidPlay) {
   Start(R"({"action":"config","data":{"packs":[],"games":[{"id":"evergreen_basketball"},{"id":"evergreen_whackamole"},{"id":"evergreen_football"},{"id":"evergreen_baseball"}]}})");
   Say({HostState("games"), "@seconds 1.5"});
   ASSERT_EQ(State(), "Games");
-  const std::string start = std::string("Start_") + game.id;
-  // A tap on the game tile right of the selected one, in the row of tiles, per game before it.
+  // The row of game tiles: a tap on the tile right of the middle one scrolls it to the middle, once per game
+  // before this one; a tap on the middle tile starts its game.
   for (int tap = 0; tap < game.place; ++tap) Say(std::vector<std::string>{"@tap 800 311", "@seconds 3"});
-  ExpectDrawn(Frame(std::string(game.id) + "-menu"), {start, "GamesBackButton"});
-  Press(start);
+  const Vec2 middle{540.0f, 311.0f};
+  const auto menu = Frame(std::string(game.id) + "-menu");
+  ExpectDrawn(menu, {"GamesBackButton"});
+  EXPECT_FALSE(ShowsFeed(menu, middle)) << "the middle tile";
+  EXPECT_EQ(Reach(middle), "GamesCarouselItem(Clone)");
+  Say("@tap 540 311");
   Say("@seconds 1.5");
   ASSERT_EQ(State(), "EvergreenIntro");
   Press("IntroOkayButton");
@@ -94,7 +100,7 @@ TEST_P(GameJourneys, EveryRoundToTheEndThenPlayAgainThenBackMidPlay) {
   if (game.endScreen) {
     ASSERT_TRUE(WaitListed(game.playAgain, 90));
     ExpectDrawn(Frame(std::string(game.id) + "-end"), {game.playAgain});
-    EXPECT_EQ(Heard("Game Ended|{\"contentName\":\"" + std::string(game.report) + "_game end\""), 1)
+    EXPECT_EQ(Heard("Game Ended|{\"contentName\":\"" + std::string(game.report) + "_game end\""), game.endReport ? 1 : 0)
         << ::testing::PrintToString(Tracks("RU Devo"));
     Press(game.playAgain);
     // Straight into the first round, or back through the game's last start press.
@@ -121,9 +127,9 @@ INSTANTIATE_TEST_SUITE_P(
     FromTheGamesMenu, GameJourneys,
     ::testing::Values(
         GameJourney{"evergreen_football", 2, "RUDevo_evergreen_football", {"TutorialPlay"}, 3, true, nullptr,
-                    "PlayAgain", 0, "_game end"},
-        GameJourney{"evergreen_baseball", 1, "RUDevo_evergreen_baseball", {"Play"}, 0, true, nullptr, "PlayAgain", 0,
-                    "_game end"}),
+                    "PlayAgain", 0, "_game end", true},
+        GameJourney{"evergreen_baseball", 3, "RUDevo_evergreen_baseball", {"Play"}, 0, true, nullptr, "PlayAgain", 0,
+                    "_game end", true}),
     [](const auto& info) { return std::string(info.param.id).substr(10); });
 
 }  // namespace
