@@ -7,11 +7,10 @@ namespace {
 
 struct DebugButton {
   const char* name;
-  // The state after it; then what else the user sees, empty for no change of that kind.
+  // The state after it; the screen's size and orientation, empty when they stay; what comes into view.
   const char* state;
   const char* screen;
   const char* appears;
-  const char* goes;
 };
 
 class DebugMenuJourney : public Journey, public ::testing::WithParamInterface<DebugButton> {};
@@ -26,9 +25,6 @@ TEST_P(DebugMenuJourney, FromTheLobbyTheButtonDoesWhatItsLabelSays) {
   Say("@seconds 0.5");
   const std::string name = std::string("Debug") + button.name;
   ExpectDrawn(Frame(std::string("debug-") + button.name), {name, "DebugToggle"});
-  if (*button.goes != '\0') {
-    EXPECT_TRUE(Listed(button.goes));
-  }
   Press(name);
   Say("@seconds 1.5");
   EXPECT_EQ(State(), button.state);
@@ -36,27 +32,24 @@ TEST_P(DebugMenuJourney, FromTheLobbyTheButtonDoesWhatItsLabelSays) {
     EXPECT_EQ(Say("@screen"), std::string("@screen ") + button.screen + "\n");
   }
   if (*button.appears != '\0') {
-    EXPECT_TRUE(Listed(button.appears)) << button.appears;
-  }
-  if (*button.goes != '\0') {
-    EXPECT_FALSE(Listed(button.goes)) << button.goes;
+    EXPECT_TRUE(Locate(button.appears)) << button.appears;
   }
   EXPECT_EQ(Locate("DebugMode"), std::nullopt) << "the panel slid back up";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, DebugMenuJourney,
-    ::testing::Values(DebugButton{"StateDayOfShowInstructions", "DayOfShowInstructions", "", "", ""},
-                      DebugButton{"StateDayOfShowStarted", "DayOfShowStarted", "", "", ""},
-                      DebugButton{"StateMarkersHideInstructions", "MarkersHideInstructions", "", "", ""},
-                      DebugButton{"StateEverGreen", "EverGreen", "", "StickersButton", ""},
-                      DebugButton{"StateHTHLoad", "HTHQRCapture", "", "HTHBackButton", ""},
-                      // The next show mode has no live tile in the lobby.
-                      DebugButton{"Mode", "EverGreen", "", "", "DOSLiveCheckItButton"},
-                      DebugButton{"Notification", "EverGreen", "", "NotificationContinueButton", ""},
-                      DebugButton{"LandscapeLeft", "EverGreen", "1920 1080 LandscapeLeft", "", ""},
-                      DebugButton{"LandscapeRight", "EverGreen", "1920 1080 LandscapeRight", "", ""},
-                      DebugButton{"Portrait", "EverGreen", "1080 1920 Portrait", "", ""}),
+    ::testing::Values(DebugButton{"StateDayOfShowInstructions", "DayOfShowInstructions", "", ""},
+                      DebugButton{"StateDayOfShowStarted", "DayOfShowStarted", "", ""},
+                      DebugButton{"StateMarkersHideInstructions", "MarkersHideInstructions", "", ""},
+                      DebugButton{"StateEverGreen", "EverGreen", "", "StickersButton"},
+                      DebugButton{"StateHTHLoad", "HTHQRCapture", "", "HTHBackButton"},
+                      // Without a show configured the lobby starts in no show mode; the next one brings its tile.
+                      DebugButton{"Mode", "EverGreen", "", "PreModeTile"},
+                      DebugButton{"Notification", "EverGreen", "", "NotificationContinueButton"},
+                      DebugButton{"LandscapeLeft", "EverGreen", "1920 1080 LandscapeLeft", ""},
+                      DebugButton{"LandscapeRight", "EverGreen", "1920 1080 LandscapeRight", ""},
+                      DebugButton{"Portrait", "EverGreen", "1080 1920 Portrait", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

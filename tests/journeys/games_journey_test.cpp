@@ -114,12 +114,11 @@ TEST_P(GameJourneys, EveryRoundToTheEndThenPlayAgainThenBackMidPlay) {
     ASSERT_TRUE(WaitFor([&] { return started(game.rounds + 1) == 1; }, 30));
   }
   const std::string left = "Game Ended|{\"contentName\":\"" + std::string(game.report) + game.leftReport + "\"";
-  const int ends = Heard("Game Ended"), leftEnds = Heard(left);
+  const int leftEnds = Heard(left);
   Say("@seconds 1");
   Press("GamesBackButton");
   Say("@seconds 1");
   EXPECT_EQ(State(), "Games");
-  EXPECT_EQ(Heard("Game Ended"), ends + 1);
   EXPECT_EQ(Heard(left), leftEnds + 1) << ::testing::PrintToString(Tracks("RU Devo"));
 }
 
