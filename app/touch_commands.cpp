@@ -1,11 +1,13 @@
-// Touches on the screen and presses of named UI objects: @tap, @hold, @drag, @press, @buttons.
+// Touches on the screen and presses of named UI objects: @tap, @hold, @drag, @press, @buttons, @reach.
 #include <algorithm>
 #include <optional>
 #include <string>
 
 #include "app/commands.hpp"
 #include "app/device.hpp"
+#include "engine/camera.hpp"
 #include "engine/input.hpp"
+#include "engine/physics/physics.hpp"
 #include "engine/time.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -34,6 +36,32 @@ std::optional<engine::Vec2> ParsePoint(const std::string& x, const std::string& 
 void Lift(Device& device, int finger) {
   engine::input::FingerUp(finger);
   device.RunFrames(2);
+}
+
+// What a finger put down at `at` now reaches, by the paths a real touch takes: the UI object the event
+// system would hand the press to (the first one from the topmost raycast target up its parents that takes
+// a press or a click, else that target itself), else the collider the main camera's ray through the point
+// hits first. Empty when it reaches nothing; a world hit starts with "world ".
+std::string Reach(engine::Vec2 at) {
+  using engine::ui::ExecuteEvents;
+  using engine::ui::PointerEvent;
+  if (engine::ui::EventSystem::current() != nullptr) {
+    const auto hits = engine::ui::RaycastAll(at);
+    if (!hits.empty() && hits.front().gameObject) {
+      engine::GameObject* hit = hits.front().gameObject.get();
+      engine::GameObject* taker = ExecuteEvents::GetEventHandler(hit, PointerEvent::Down);
+      if (taker == nullptr) taker = ExecuteEvents::GetEventHandler(hit, PointerEvent::Click);
+      return (taker != nullptr ? taker : hit)->name;
+    }
+  }
+  const engine::Camera* camera = engine::Camera::main();
+  if (camera == nullptr) return {};
+  engine::physics::Physics::SyncTransforms();
+  engine::physics::RaycastHit hit;
+  if (!engine::physics::Physics::Raycast(camera->ScreenPointToRay({at.x, at.y, 0.0f}), &hit) ||
+      hit.collider == nullptr)
+    return {};
+  return "world " + hit.collider->gameObject().name;
 }
 }  // namespace
 
@@ -112,6 +140,14 @@ void RegisterTouchCommands(CommandRegistry& registry) {
   registry.Add("buttons", "@buttons", [](Device& device, const Args& args) {
     if (!args.empty()) return false;
     for (const std::string& name : engine::ui::EventSystem::PressableButtons()) device.Answer("@button " + name);
+    return true;
+  });
+
+  registry.Add("reach", "@reach X Y", [](Device& device, const Args& args) {
+    const auto at = args.size() == 2 ? ParsePoint(args[0], args[1]) : std::nullopt;
+    if (!at) return false;
+    const std::string reached = Reach(*at);
+    device.Answer("@reach " + args[0] + " " + args[1] + " " + (reached.empty() ? "none" : reached));
     return true;
   });
 }

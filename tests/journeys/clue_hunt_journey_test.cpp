@@ -1,0 +1,51 @@
+// The clue hunt from the lobby's tile: the landing screen, the scanner, a printed clue code in the camera
+// feed, the clue popup, the hotspot search on the clue's picture, the medal menu, and back to the lobby.
+#include "tests/journeys/journey_fixture.hpp"
+
+namespace journeys {
+namespace {
+
+const fs::path kClueCode = fs::path(GLOWTIDE_SOURCE_DIR) / "data" / "demo" / "clue_code.png";
+// The lamp of the demo clue: its sun, in the clue picture's top-left quarter, where the picture fills a
+// 1000-pixel frame at the screen's centre.
+constexpr Vec2 kLamp{290.0f, 1100.0f};
+
+bool Sunny(const std::array<int, 4>& p) { return p[0] > 220 && p[1] > 170 && p[2] < 80; }
+
+TEST_F(Journey, ClueHuntFromTheLobbyTileToAFoundClueAndBack) {
+  Start(ExampleLine("clue_hunt.session", R"({"action":"config")"));
+  Say({HostState("menu"), "@seconds 1.5"});
+  Press("HuntTheHintButton");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "HuntTheHint");
+  ExpectDrawn(Frame("hunt-landing"), {"HTHPlayButton", "HTHMedalsButton"});
+  Press("HTHPlayButton");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "HTHQRCapture");
+  // The code is held up to the camera long enough for a reading and its confirmation.
+  Say({"@camera-feed " + kClueCode.string(), "@seconds 1.5"});
+  Say({"@camera-feed " + (scratch.path() / "feed.png").string(), "@seconds 2"});
+  ASSERT_EQ(State(), "HTHClueDetected");
+  ExpectDrawn(Frame("hunt-clue-popup"), {"HuntThisHintButton"});
+  Press("HuntThisHintButton");
+  Say("@seconds 1");
+  ASSERT_EQ(State(), "HTHFindTheClue");
+  // The clue's picture comes from the content server.
+  EXPECT_TRUE(RunUntil([&] { return Sunny(Pixel(Screen(), kLamp)); }, 300)) << "the clue's lamp";
+  ExpectDrawn(Frame("hunt-search"), {"ClueImage"});
+  Say({"@tap " + std::to_string(kLamp.x) + " " + std::to_string(kLamp.y), "@frames 2", "@seconds 2.5"});
+  ASSERT_EQ(State(), "HTHCongrats");
+  Press("ClueViewMedalsButton");
+  Say("@seconds 2");
+  ASSERT_EQ(State(), "HTHMainMenu");
+  ExpectDrawn(Frame("hunt-medals"), {"HTHMainMenuCloseButton"});
+  Press("HTHMainMenuCloseButton");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "HuntTheHint");
+  Press("HTHLandingCloseButton");
+  Say("@seconds 1.5");
+  EXPECT_EQ(State(), "EverGreen");
+}
+
+}  // namespace
+}  // namespace journeys

@@ -1,0 +1,56 @@
+// The day of the show: the badges' files downloaded, the host's "screen_dos", the on-site intro, a printed
+// event code in the camera feed read by the scanner, the badge popup, the collection's badges side by side,
+// and back to the scanner.
+#include <algorithm>
+
+#include "tests/journeys/journey_fixture.hpp"
+#include "tests/support/qr_fixture.hpp"
+
+namespace journeys {
+namespace {
+
+TEST_F(Journey, DayOfShowFromTheHostsRouteToACollectedBadge) {
+  // The pack's files come first, through a sticker link; then the show's configuration makes them badges.
+  Start(ExampleLine("demo.session", R"({"action":"config")"));
+  Say({HostState("sticker_demo_meadow", "pre"), "@frames 2"});
+  Press("StickersDownloadButton");
+  Say({"@seconds 5", HostState("stickers", "pre"), "@frames 2"});
+  Say({ExampleLine("day_of_show.session", R"({"action":"config")", "dos_trigger_id"), "@frames 3"});
+  Say({HostState("screen_dos"), "@seconds 1.5"});
+  ASSERT_EQ(State(), "DayOfShowIntro");
+  ExpectDrawn(Frame("dos-intro"), {"DOSIntroContinueButton"});
+  Press("DOSIntroContinueButton");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "DayOfShow");
+  EXPECT_TRUE(Listed("DOSBackButton"));
+
+  // The first badge's printed code, held up to the camera until a reading and its confirmation.
+  const fs::path code = scratch.path() / "gala-1.png";
+  ASSERT_TRUE(engine::image::WritePng(glowtide::testing::QrPicture("GALA-1", 1080, 1920, 12), code));
+  Say({"@camera-feed " + code.string(), "@seconds 2.5"});
+  Say({"@camera-feed " + (scratch.path() / "feed.png").string(), "@frames 1"});
+  ExpectDrawn(Frame("dos-badge-popup"), {"ViewBadgesButton"});
+  Press("ViewBadgesButton");
+  Say("@seconds 1.5");
+  const auto collection = Frame("dos-collection");
+  ExpectDrawn(collection, {"CurrentCollectionContinueButton"});
+  // The pack's three badge slots in one row, apart.
+  std::vector<Vec2> slots;
+  for (const char* slot : {"BadgeSlot0", "BadgeSlot1", "BadgeSlot2"}) {
+    const auto at = Locate(slot);
+    ASSERT_TRUE(at) << slot;
+    slots.push_back(*at);
+  }
+  for (std::size_t i = 1; i < slots.size(); ++i) {
+    EXPECT_FLOAT_EQ(slots[i].y, slots[0].y);
+    EXPECT_GT(slots[i].x - slots[i - 1].x, 100.0f);
+  }
+  EXPECT_EQ(Locate("BadgeSlot3"), std::nullopt);
+  Press("CurrentCollectionContinueButton");
+  Say("@seconds 1.5");
+  EXPECT_EQ(State(), "DayOfShow");
+  EXPECT_EQ(Buttons(), std::vector<std::string>{"DOSBackButton"});
+}
+
+}  // namespace
+}  // namespace journeys

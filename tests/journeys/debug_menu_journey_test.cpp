@@ -1,0 +1,56 @@
+// The developer menu over the lobby: the host shows it, its toggle slides the panel down, and each button
+// does what its label says, then the panel slides back up.
+#include "tests/journeys/journey_fixture.hpp"
+
+namespace journeys {
+namespace {
+
+struct DebugButton {
+  const char* name;
+  // The state after it; the screen's size and orientation, empty when they stay; what comes into view.
+  const char* state;
+  const char* screen;
+  const char* appears;
+};
+
+class DebugMenuJourney : public Journey, public ::testing::WithParamInterface<DebugButton> {};
+
+TEST_P(DebugMenuJourney, FromTheLobbyTheButtonDoesWhatItsLabelSays) {
+  const DebugButton& button = GetParam();
+  Start(ExampleLine("clue_hunt.session", R"({"action":"config")"));
+  Say({HostState("menu"), "@seconds 1.5", R"({"action":"showdebug","data":{}})", "@frames 2"});
+  ASSERT_EQ(State(), "EverGreen");
+  EXPECT_EQ(Locate("DebugMode"), std::nullopt) << "the panel is out of view";
+  Press("DebugToggle");
+  Say("@seconds 0.5");
+  const std::string name = std::string("Debug") + button.name;
+  ExpectDrawn(Frame(std::string("debug-") + button.name), {name, "DebugToggle"});
+  Press(name);
+  Say("@seconds 1.5");
+  EXPECT_EQ(State(), button.state);
+  if (*button.screen != '\0') {
+    EXPECT_EQ(Say("@screen"), std::string("@screen ") + button.screen + "\n");
+  }
+  if (*button.appears != '\0') {
+    EXPECT_TRUE(Locate(button.appears)) << button.appears;
+  }
+  EXPECT_EQ(Locate("DebugMode"), std::nullopt) << "the panel slid back up";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, DebugMenuJourney,
+    ::testing::Values(DebugButton{"StateDayOfShowInstructions", "DayOfShowInstructions", "", ""},
+                      DebugButton{"StateDayOfShowStarted", "DayOfShowStarted", "", ""},
+                      DebugButton{"StateMarkersHideInstructions", "MarkersHideInstructions", "", ""},
+                      DebugButton{"StateEverGreen", "EverGreen", "", "StickersButton"},
+                      DebugButton{"StateHTHLoad", "HTHQRCapture", "", "HTHBackButton"},
+                      // Without a show configured the lobby starts in no show mode; the next one brings its tile.
+                      DebugButton{"Mode", "EverGreen", "", "PreModeTile"},
+                      DebugButton{"Notification", "EverGreen", "", "NotificationContinueButton"},
+                      DebugButton{"LandscapeLeft", "EverGreen", "1920 1080 LandscapeLeft", ""},
+                      DebugButton{"LandscapeRight", "EverGreen", "1920 1080 LandscapeRight", ""},
+                      DebugButton{"Portrait", "EverGreen", "1080 1920 Portrait", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace journeys

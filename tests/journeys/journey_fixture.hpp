@@ -1,0 +1,199 @@
+#pragma once
+// Whole journeys through the app, driven only as the host and the user drive it: host messages, device
+// commands, touches where the screen shows something, the demo content on a loopback server. The camera
+// sees a picture of its own whose every pixel is known, so a frame tells the feed from what is drawn over it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/http.hpp"
+#include "engine/image.hpp"
+#include "engine/math.hpp"
+#include "engine/render/compositor.hpp"
+#include "engine/screen.hpp"
+#include "tests/app/demo_server_fixture.hpp"
+
+namespace journeys {
+
+namespace fs = std::filesystem;
+using engine::Vec2;
+
+// The first line of a shipped example session that starts with `prefix` and holds `part`.
+inline std::string ExampleLine(const std::string& session, const std::string& prefix, const std::string& part = "") {
+  std::ifstream in(fs::path(GLOWTIDE_SOURCE_DIR) / "examples" / session);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(prefix, 0) == 0 && line.find(part) != std::string::npos) return line;
+  ADD_FAILURE() << "no line starting with " << prefix << " in " << session;
+  return {};
+}
+inline std::string HostState(const std::string& id, const std::string& mode = "") {
+  return R"({"action":"state","data":{"id":")" + id + "\"" + (mode.empty() ? "" : R"(,"mode":")" + mode + "\"") +
+         "}}";
+}
+
+class Journey : public app_test::DemoServerFixture {
+ protected:
+  void SetUp() override {
+    DemoServerFixture::SetUp();
+    // As the program has it: the clue hunt's protocol-relative addresses of the demo server go over http.
+    engine::http::SetPlainHttpOrigin("127.0.0.1:" + std::to_string(server.Port()));
+    const fs::path feed = scratch.path() / "feed.png";
+    ASSERT_TRUE(engine::image::WritePng(FeedPicture(engine::screen::Width(), engine::screen::Height()), feed));
+    Say({"@permission camera granted", "@watch", "@camera-feed " + feed.string()});
+  }
+
+  void TearDown() override {
+    DemoServerFixture::TearDown();
+    engine::http::SetPlainHttpOrigin("");
+  }
+
+  // A feed of the screen's size, so that it covers the screen unscaled: red grows to the right, green
+  // downwards, blue stays at a level the app's colours do not use.
+  static engine::image::Texture FeedPicture(int width, int height) {
+    engine::image::Texture t{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
+    for (int row = 0; row < height; ++row)
+      for (int col = 0; col < width; ++col) {
+        std::uint8_t* p = &t.pixels[(static_cast<std::size_t>(row) * width + col) * 4];
+        const auto colour = FeedColour(col, row, width, height);
+        for (int c = 0; c < 4; ++c) p[c] = colour[c];
+      }
+    return t;
+  }
+  static std::array<std::uint8_t, 4> FeedColour(int col, int row, int width, int height) {
+    return {static_cast<std::uint8_t>(col * 255 / std::max(1, width - 1)),
+            static_cast<std::uint8_t>(row * 255 / std::max(1, height - 1)), 77, 255};
+  }
+
+  // The answers to these lines only.
+  std::string Say(const std::vector<std::string>& lines) {
+    answers.str("");
+    Lines(lines);
+    return answers.str();
+  }
+  std::string Say(const std::string& line) { return Say(std::vector<std::string>{line}); }
+
+  // Fresh start: the host's configuration, then the camera request's Continue.
+  void Start(const std::string& config) {
+    Say({"@seconds 1", config, "@frames 3"});
+    Press("Continue");
+    Say("@seconds 1.5");
+  }
+
+  // Runs frames until `done` holds, at most `frames` of them: for what arrives over the loopback server.
+  bool RunUntil(const std::function<bool()>& done, int frames = 600) {
+    for (int i = 0; i < frames; ++i) {
+      if (done()) return true;
+      device->RunFrames(1);
+    }
+    return done();
+  }
+
+  std::string State() {
+    std::istringstream answer(Say("@state"));
+    std::string word, current;
+    answer >> word >> current;
+    return current;
+  }
+  std::vector<std::string> Buttons() {
+    std::vector<std::string> names;
+    std::istringstream lines(Say("@buttons"));
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind("@button ", 0) == 0) names.push_back(line.substr(8));
+    return names;
+  }
+  bool Listed(const std::string& button) {
+    const auto names = Buttons();
+    return std::find(names.begin(), names.end(), button) != names.end();
+  }
+  // Where the first active object of that name shows; none when it is not on the screen.
+  std::optional<Vec2> Locate(const std::string& name) {
+    std::istringstream answer(Say("@locate " + name));
+    std::string line;
+    std::getline(answer, line);
+    std::istringstream words(line.substr(std::min(line.size(), ("@locate " + name + " ").size())));
+    float x = 0, y = 0;
+    if (!(words >> x >> y)) return std::nullopt;
+    return Vec2(x, y);
+  }
+  // What a finger put down there reaches: a UI object's name, "world NAME", or "none".
+  std::string Reach(Vec2 at) {
+    const std::string where = "@reach " + std::to_string(at.x) + " " + std::to_string(at.y);
+    const std::string answer = Say(where);
+    return answer.rfind(where + " ", 0) == 0 ? answer.substr(where.size() + 1, answer.size() - where.size() - 2)
+                                             : "?" + answer;
+  }
+  // A press the user can make: the button is listed, and a touch at its centre reaches it. `hold` is the
+  // seconds the finger stays on it, none for a tap.
+  void Press(const std::string& button, const std::string& hold = "") {
+    const auto at = Locate(button);
+    if (!at) {
+      ADD_FAILURE() << button << " is not on the screen (state " << State() << ")";
+      return;
+    }
+    EXPECT_EQ(Reach(*at), button) << "a touch at the centre of " << button;
+    EXPECT_TRUE(Listed(button)) << button;
+    Say("@press " + button + (hold.empty() ? "" : " " + hold));
+  }
+
+  // The frame on the screen now; also written to $GLOWTIDE_JOURNEY_FRAMES/NAME.png when that is set.
+  engine::image::Texture Frame(const std::string& name) {
+    const fs::path file = scratch.path() / (name + ".png");
+    EXPECT_EQ(Say("@screenshot " + file.string()), "");
+    if (const char* keep = std::getenv("GLOWTIDE_JOURNEY_FRAMES"); keep != nullptr && *keep != '\0')
+      fs::copy_file(file, fs::path(keep) / file.filename(), fs::copy_options::overwrite_existing);
+    return engine::image::DecodeFile(file);
+  }
+  // The frame on the screen now, kept nowhere: for waiting on what it shows.
+  static engine::image::Texture Screen() { return engine::render::ComposeScreen(); }
+  // The colour at a screen point (origin bottom-left).
+  static std::array<int, 4> Pixel(const engine::image::Texture& frame, Vec2 at) {
+    const int col = std::clamp(static_cast<int>(at.x), 0, frame.width - 1);
+    const int row = std::clamp(frame.height - 1 - static_cast<int>(at.y), 0, frame.height - 1);
+    const std::uint8_t* p = &frame.pixels[(static_cast<std::size_t>(row) * frame.width + col) * 4];
+    return {p[0], p[1], p[2], p[3]};
+  }
+  // True when the point shows the camera feed and nothing over it; `tolerance` allows for a lossy file.
+  static bool ShowsFeed(const engine::image::Texture& frame, Vec2 at, int tolerance = 3) {
+    const int col = std::clamp(static_cast<int>(at.x), 0, frame.width - 1);
+    const int row = std::clamp(frame.height - 1 - static_cast<int>(at.y), 0, frame.height - 1);
+    const auto want = FeedColour(col, row, frame.width, frame.height);
+    const auto got = Pixel(frame, at);
+    for (int c = 0; c < 3; ++c)
+      if (std::abs(got[c] - want[c]) > tolerance) return false;
+    return true;
+  }
+  // Each object shows where @locate puts it: its pixel there is not the feed's.
+  void ExpectDrawn(const engine::image::Texture& frame, const std::vector<std::string>& names) {
+    for (const auto& name : names) {
+      const auto at = Locate(name);
+      if (!at) {
+        ADD_FAILURE() << name << " is not on the screen";
+        continue;
+      }
+      EXPECT_FALSE(ShowsFeed(frame, *at)) << name << " is not drawn at " << at->x << " " << at->y;
+    }
+  }
+
+  // The tracking events the host heard whose page contains `part`, as "PAGE|DATA".
+  std::vector<std::string> Tracks(const std::string& part = "") const {
+    std::vector<std::string> tracks;
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) {
+      auto doc = engine::json::Document::Parse(line);
+      if (!doc || doc->Root()["action"].AsText() != "track") continue;
+      std::vector<std::string> data;
+      for (engine::json::Node n : doc->Root()["data"].Elements()) data.push_back(n.AsText());
+      if (data.size() == 2 && data[0].find(part) != std::string::npos) tracks.push_back(data[0] + "|" + data[1]);
+    }
+    return tracks;
+  }
+};
+
+}  // namespace journeys

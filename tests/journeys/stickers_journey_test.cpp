@@ -1,0 +1,94 @@
+// A new user's sticker journey: the lobby, the packs menu, a pack downloaded, the intro, a sticker placed on
+// the floor, a photo and a video saved; the frames and the saved files show the feed, the sticker and the
+// watermark.
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/json.hpp"
+#include "tests/engine/media_probe.hpp"
+#include "tests/journeys/journey_fixture.hpp"
+
+namespace journeys {
+namespace {
+
+// The watermark sits in the bottom-right corner of photos and videos, its middle an orange bar that the
+// app's screens and the demo stickers do not use.
+bool WatermarkShows(const engine::image::Texture& picture) {
+  for (int row = picture.height * 4 / 5; row < picture.height; ++row)
+    for (int col = picture.width / 2; col < picture.width; ++col) {
+      const std::uint8_t* p = &picture.pixels[(static_cast<std::size_t>(row) * picture.width + col) * 4];
+      if (p[0] > 200 && p[1] > 80 && p[1] < 160 && p[2] < 60) return true;
+    }
+  return false;
+}
+
+// The host's gallery additions, in order.
+std::vector<fs::path> GalleryFiles(const std::string& out) {
+  std::vector<fs::path> files;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);)
+    if (auto doc = engine::json::Document::Parse(line); doc && doc->Root()["action"].AsText() == "addtogallery")
+      for (engine::json::Node path : doc->Root()["data"].Elements()) files.emplace_back(path.AsText());
+  return files;
+}
+
+TEST_F(Journey, StickersFromTheLobbyToASavedPhotoAndVideo) {
+  Start(ExampleLine("demo.session", R"({"action":"config")"));
+  Say({HostState("menu"), "@seconds 1.5"});
+  ASSERT_EQ(State(), "EverGreen");
+  const auto lobby = Frame("stickers-lobby");
+  ExpectDrawn(lobby, {"StickersButton", "InteractiveButton", "LobbyCloseButton"});
+  Press("StickersButton");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "Packs");
+  ExpectDrawn(Frame("stickers-packs"), {"PackButton_demo_pack"});
+  Press("PackButton_demo_pack");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "DownloadStickerPackCheck");
+  Press("StickersDownloadButton");
+  Say("@seconds 5");
+  // The first sticker screen after a configuration hands over to the intro.
+  ASSERT_EQ(State(), "EvergreenIntro");
+  Press("IntroOkayButton");
+  Say({"@seconds 1.5", "@ar floor found", "@seconds 1.2", "@tap 540 700", "@seconds 3"});
+  ASSERT_EQ(State(), "Stickers");
+  EXPECT_EQ(Tracks("AR Sticker Placement"),
+            std::vector<std::string>{"AR Sticker Placement|{\"contentName\":\"Sticker_sticker_demo_sunset\"}"});
+  const auto placed = Frame("stickers-placed");
+  ExpectDrawn(placed, {"Sprite", "DropShadow", "Shutter"});
+  const auto sticker = Locate("Sprite");
+  ASSERT_TRUE(sticker);
+
+  Say("@permission storage granted");
+  Press("Shutter");
+  Say({"@frames 8", "@media-wait", "@seconds 1"});
+  Press("VideoMode");
+  Say("@seconds 0.5");
+  Press("Shutter", "2.5");
+  Say("@frames 6");
+  ASSERT_EQ(State(), "VideoConfirmSave");
+  Press("VideoSaveYes");
+  Say({"@seconds 0.5", "@media-wait", "@frames 2"});
+  EXPECT_EQ(State(), "Sticker");
+
+  const auto saved = GalleryFiles(out.str());
+  ASSERT_EQ(saved.size(), 2u);
+  ASSERT_EQ(saved[1].extension(), ".mp4");
+  const auto photo = engine::image::DecodeFile(saved[0]);
+  const auto video = media_test::ProbeVideo(saved[1].string());
+  ASSERT_FALSE(video.frames.empty());
+  const auto& middle = video.frames[video.frames.size() / 2];
+  if (const char* keep = std::getenv("GLOWTIDE_JOURNEY_FRAMES"); keep != nullptr && *keep != '\0')
+    engine::image::WritePng(middle, fs::path(keep) / "stickers-video-middle.png");
+  for (const engine::image::Texture* picture : {&photo, &middle}) {
+    SCOPED_TRACE(picture == &photo ? "photo" : "video");
+    ASSERT_GT(picture->width, 0);
+    // A picture is the screen scaled down.
+    const float scale = static_cast<float>(picture->width) / static_cast<float>(engine::screen::Width());
+    EXPECT_FALSE(ShowsFeed(*picture, *sticker * scale, 24)) << "the sticker";
+    EXPECT_TRUE(WatermarkShows(*picture));
+  }
+}
+
+}  // namespace
+}  // namespace journeys
