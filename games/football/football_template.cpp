@@ -57,6 +57,7 @@ const engine::Color kTargetRed{0.9f, 0.15f, 0.15f, 1.0f};
 const engine::Color kSplashGold{1.0f, 0.8f, 0.15f, 1.0f};
 const engine::Color kCrossRed{0.95f, 0.1f, 0.1f, 1.0f};
 const engine::Color kBlimpRed{0.8f, 0.15f, 0.2f, 1.0f};
+const engine::Color kBlimpBlue{0.45f, 0.6f, 0.95f, 1.0f};
 const engine::Color kBannerLeg{0.3f, 0.3f, 0.32f, 1.0f};
 
 const std::vector<fb::Level>& AuthoredLevels() {
@@ -330,8 +331,8 @@ fb::BlimpController* BuildBlimp(GameObject* set, GameObject* moving, int level) 
   auto* controller = blimp->AddComponent<fb::BlimpController>();
   controller->_animator = animator;
   controller->meshRenderer = renderer;
-  controller->standatMat = {Material("BlimpBody", {0.9f, 0.9f, 0.95f, 1.0f})};
-  controller->transparentMat = {Material("BlimpFade", {1.0f, 1.0f, 1.0f, 1.0f})};
+  controller->standatMat = {Material("BlimpBody", kBlimpBlue)};
+  controller->transparentMat = {Material("BlimpFade", kBlimpBlue)};
   return controller;
 }
 
