@@ -45,6 +45,10 @@ TEST_F(Journey, ClueHuntFromTheLobbyTileToAFoundClueAndBack) {
   Press("HTHLandingCloseButton");
   Say("@seconds 1.5");
   EXPECT_EQ(State(), "EverGreen");
+  const auto lobby = Frame("hunt-lobby");
+  ExpectDrawn(lobby, {"HuntTheHintButton", "StickersButton", "LobbyCloseButton"});
+  EXPECT_TRUE(ShowsFeed(lobby, {60, 200})) << "the feed behind the lobby";
+  for (const char* tile : {"HuntTheHintButton", "StickersButton", "InteractiveButton"}) EXPECT_TRUE(Listed(tile)) << tile;
 }
 
 }  // namespace

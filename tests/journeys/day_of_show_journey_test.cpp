@@ -1,6 +1,6 @@
-// The day of the show: the badges' files downloaded, the host's "screen_dos", the on-site intro, a printed
-// event code in the camera feed read by the scanner, the badge popup, the collection's badges side by side,
-// and back to the scanner.
+// The day of the show: the host's "screen_dos" while the badges' files are still to download, the download
+// question, the on-site intro, a printed event code in the camera feed read by the scanner, the badge popup,
+// the collection's badges side by side, and back to the scanner.
 #include <algorithm>
 
 #include "tests/journeys/journey_fixture.hpp"
@@ -9,14 +9,14 @@
 namespace journeys {
 namespace {
 
-TEST_F(Journey, DayOfShowFromTheHostsRouteToACollectedBadge) {
-  // The pack's files come first, through a sticker link; then the show's configuration makes them badges.
-  Start(ExampleLine("demo.session", R"({"action":"config")"));
-  Say({HostState("sticker_demo_meadow", "pre"), "@frames 2"});
-  Press("StickersDownloadButton");
-  Say({"@seconds 5", HostState("stickers", "pre"), "@frames 2"});
-  Say({ExampleLine("day_of_show.session", R"({"action":"config")", "dos_trigger_id"), "@frames 3"});
+TEST_F(Journey, DayOfShowFromTheDownloadQuestionToACollectedBadge) {
+  // The show's configuration: the pack's badges are collectable and none of their files is here yet.
+  Start(ExampleLine("day_of_show.session", R"({"action":"config")", "dos_trigger_id"));
   Say({HostState("screen_dos"), "@seconds 1.5"});
+  ASSERT_EQ(State(), "MandatoryDownload");
+  ExpectDrawn(Frame("dos-download"), {"PacksDownloadButton", "PacksNotNowButton"});
+  Press("PacksDownloadButton");
+  ASSERT_TRUE(RunUntil([&] { return State() == "DayOfShowIntro"; }, 600)) << State();
   ASSERT_EQ(State(), "DayOfShowIntro");
   ExpectDrawn(Frame("dos-intro"), {"DOSIntroContinueButton"});
   Press("DOSIntroContinueButton");

@@ -128,7 +128,12 @@ INSTANTIATE_TEST_SUITE_P(
         GameJourney{"evergreen_football", 2, "RUDevo_evergreen_football", {"TutorialPlay"}, 3, true, nullptr,
                     "PlayAgain", 0, "_game end", true},
         GameJourney{"evergreen_baseball", 3, "RUDevo_evergreen_baseball", {"Play"}, 0, true, nullptr, "PlayAgain", 0,
-                    "_game end", true}),
+                    "_game end", true},
+        GameJourney{"evergreen_whackamole", 1, "RUDevo_evergreen_whack", {"Play"}, 2, false, "Play", "PlayAgain", 0,
+                    "_abandon", false},
+        GameJourney{"evergreen_basketball", 0, "RUDevo_evergreen_basketball",
+                    {"BasketballTutorialNext", "BasketballTutorialNext"}, 1, true, nullptr, "BasketballPlayAgain", 10,
+                    "_game end", false}),
     [](const auto& info) { return std::string(info.param.id).substr(10); });
 
 }  // namespace

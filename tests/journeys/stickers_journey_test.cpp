@@ -37,6 +37,7 @@ TEST_F(Journey, StickersFromTheLobbyToASavedPhotoAndVideo) {
   Say({HostState("menu"), "@seconds 1.5"});
   ASSERT_EQ(State(), "EverGreen");
   const auto lobby = Frame("stickers-lobby");
+  EXPECT_TRUE(ShowsFeed(lobby, {60, 200})) << "the feed behind the lobby";
   ExpectDrawn(lobby, {"StickersButton", "InteractiveButton", "LobbyCloseButton"});
   Press("StickersButton");
   Say("@seconds 1.5");
@@ -56,6 +57,7 @@ TEST_F(Journey, StickersFromTheLobbyToASavedPhotoAndVideo) {
             std::vector<std::string>{"AR Sticker Placement|{\"contentName\":\"Sticker_sticker_demo_sunset\"}"});
   const auto placed = Frame("stickers-placed");
   ExpectDrawn(placed, {"Sprite", "DropShadow", "Shutter"});
+  EXPECT_TRUE(ShowsFeed(placed, {60, 1000})) << "the feed behind the sticker";
   const auto sticker = Locate("Sprite");
   ASSERT_TRUE(sticker);
 
@@ -85,6 +87,7 @@ TEST_F(Journey, StickersFromTheLobbyToASavedPhotoAndVideo) {
     ASSERT_GT(picture->width, 0);
     // A picture is the screen scaled down.
     const float scale = static_cast<float>(picture->width) / static_cast<float>(engine::screen::Width());
+    EXPECT_TRUE(ShowsFeed(*picture, Vec2(60, 1000) * scale, 24)) << "the feed";
     EXPECT_FALSE(ShowsFeed(*picture, *sticker * scale, 24)) << "the sticker";
     EXPECT_TRUE(WatermarkShows(*picture));
   }
