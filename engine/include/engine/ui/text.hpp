@@ -1,6 +1,8 @@
 #pragma once
 // The three text kinds scenes use: the UI toolkit's text, the rich text renderer's UI text and its
-// 3D text (a plain component in the world, not a UI element).
+// 3D text (a plain component in the world, not a UI element). UI texts are drawn in their colour and
+// size inside their rectangle; "<color=#RRGGBB>" .. "</color>" colours a part of a rich text, and the
+// "<b>", "<i>" and "<size=N>" tags are read and left out.
 #include <string>
 
 #include "engine/math.hpp"
@@ -8,16 +10,37 @@
 
 namespace engine::ui {
 
+// Where the lines sit in the rectangle.
+enum class TextAnchor {
+  UpperLeft, UpperCenter, UpperRight,
+  MiddleLeft, MiddleCenter, MiddleRight,
+  LowerLeft, LowerCenter, LowerRight,
+};
+// Wrap: lines break between words (inside a word too long for a line) to stay inside the width.
+enum class HorizontalWrapMode { Wrap, Overflow };
+// Truncate: lines that do not fit the height are not drawn (the first line always is).
+enum class VerticalWrapMode { Truncate, Overflow };
+
+// Dark grey unless given a colour, as the toolkit's texts are.
 class Text : public Graphic {
  public:
+  Text() { color = {50.0f / 255.0f, 50.0f / 255.0f, 50.0f / 255.0f, 1.0f}; }
   std::string text;
   int fontSize = 14;
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+  VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
+  float lineSpacing = 1.0f;
+  bool supportRichText = true;
 };
 
+// Its lines go on below the rectangle when they do not fit.
 class TextPro : public Graphic {
  public:
   std::string text;
   float fontSize = 36.0f;
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  bool enableWordWrapping = true;
 };
 
 class TextMesh : public Component {
