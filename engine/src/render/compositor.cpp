@@ -55,6 +55,9 @@ struct Command {
   Color color;
   std::vector<detail::Triangle> triangles;
   std::vector<Rect> rects;
+  // The colour through this coverage, its top-left corner at whole pixels (a text's glyphs).
+  pixman_image_t* coverage = nullptr;
+  int coverageX = 0, coverageY = 0;
   // A picture that changes in place from frame to frame (a video's): its source is not kept once drawn.
   const image::Texture* transient = nullptr;
   // The quad worked out for the frame's size once, before the bands draw it.
@@ -70,6 +73,8 @@ void Prepare(Command& c, int width, int height) {
   if (c.source.image) {
     c.prepared = detail::PrepareQuad(width, height, c.source, c.from, c.quad, c.opacity, c.hardEdges);
     if (c.prepared.mode != detail::QuadMode::Nothing) top = float(c.prepared.y0), bottom = float(c.prepared.y1);
+  } else if (c.coverage) {
+    top = float(c.coverageY), bottom = float(c.coverageY + pixman_image_get_height(c.coverage));
   } else if (!c.triangles.empty()) {
     for (const detail::Triangle& t : c.triangles)
       for (const Vec2& p : {t.a, t.b, t.c}) top = std::min(top, p.y), bottom = std::max(bottom, p.y);
@@ -156,6 +161,8 @@ void Run(pixman_image_t* frame, const DrawList& list, detail::Rows rows) {
   for (const Command& c : list) {
     if (c.source.image)
       detail::DrawPrepared(frame, c.prepared, rows);
+    else if (c.coverage)
+      detail::DrawCoverage(frame, c.color, c.coverage, c.coverageX, c.coverageY, rows);
     else if (!c.triangles.empty())
       detail::FillTriangles(frame, c.color, c.triangles, rows);
     else
@@ -293,6 +300,9 @@ void AddCanvas(DrawList& list, GameObject& go, const detail::CanvasToFrame& map)
     c.hardEdges = piece.hardEdges;
     c.color = piece.color;
     c.triangles = std::move(piece.triangles);
+    c.coverage = piece.coverage;
+    c.coverageX = piece.coverageX;
+    c.coverageY = piece.coverageY;
     list.push_back(std::move(c));
   }
   for (Transform* child : go.transform().children()) AddCanvas(list, child->gameObject(), map);

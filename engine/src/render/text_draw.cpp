@@ -32,7 +32,7 @@ namespace {
 // Pixel sizes past this are drawn at it: a glyph that large fills a phone screen already.
 constexpr int kMaxPixelSize = 1024;
 // Text pictures are kept for this many composed frames after the last one that drew them.
-constexpr std::uint64_t kKeepGenerations = 8;
+constexpr std::uint64_t kKeepGenerations = 2;
 
 struct GlyphCacheFree {
   void operator()(pixman_glyph_cache_t* c) const {
@@ -149,8 +149,14 @@ struct PictureKey {
   detail::TextStyle style;
   auto operator<=>(const PictureKey&) const = default;
 };
-std::map<PictureKey, detail::MadePicture>& Pictures() {
-  static std::map<PictureKey, detail::MadePicture> pictures;
+struct Drawn {
+  std::vector<std::pair<detail::PixImage, Color>> layers;
+  int x = 0, y = 0, width = 0, height = 0;
+  detail::PixImage picture;  // made when a frame first needs it
+  std::uint64_t lastUsed = 0;
+};
+std::map<PictureKey, Drawn>& Pictures() {
+  static std::map<PictureKey, Drawn> pictures;
   return pictures;
 }
 
@@ -276,8 +282,8 @@ void BreakLines(const std::vector<Shaped>& glyphs, std::size_t begin, std::size_
   close(start, end);
 }
 
-detail::MadePicture Render(Font& font, const std::string& text, const detail::TextStyle& style) {
-  detail::MadePicture made;
+Drawn Render(Font& font, const std::string& text, const detail::TextStyle& style) {
+  Drawn made;
   const int px = std::clamp(style.pixelSize, 1, kMaxPixelSize);
   const Styled styled = Style(text, style.rich, style.color());
   const std::string& plain = styled.plain;
@@ -327,17 +333,20 @@ detail::MadePicture Render(Font& font, const std::string& text, const detail::Te
     pixman_glyph_get_extents(cache, static_cast<int>(all.size()), all.data(), &box);
     const int w = box.x2 - box.x1, h = box.y2 - box.y1;
     if (w > 0 && h > 0) {
-      made.image.reset(pixman_image_create_bits(detail::kSourceFormat, w, h, nullptr, 0));
+      // Each colour's glyphs added onto a cleared coverage of their own, as pixman would build its mask.
+      const pixman_color_t white = {0xffff, 0xffff, 0xffff, 0xffff};
+      detail::PixImage solid(pixman_image_create_solid_fill(&white));
       for (std::size_t c = 0; c < byColour.size(); ++c) {
         if (byColour[c].empty() || styled.colours[c].second.a <= 0.0f) continue;
-        const pixman_color_t colour = detail::Premultiplied(styled.colours[c].second);
-        detail::PixImage solid(pixman_image_create_solid_fill(&colour));
-        pixman_composite_glyphs(PIXMAN_OP_OVER, solid.get(), made.image.get(), PIXMAN_a8, 0, 0, box.x1, box.y1, 0, 0,
-                                w, h, cache, static_cast<int>(byColour[c].size()), byColour[c].data());
+        detail::PixImage coverage(pixman_image_create_bits(PIXMAN_a8, w, h, nullptr, 0));
+        pixman_composite_glyphs_no_mask(PIXMAN_OP_ADD, solid.get(), coverage.get(), 0, 0, -box.x1, -box.y1, cache,
+                                        static_cast<int>(byColour[c].size()), byColour[c].data());
+        made.layers.emplace_back(std::move(coverage), styled.colours[c].second);
       }
-      made.source = {made.image.get(), w, h, false};
       made.x = box.x1;
       made.y = box.y1;
+      made.width = w;
+      made.height = h;
     }
   }
   // Thawing may let go of glyphs: none is held past here.
@@ -364,7 +373,7 @@ bool EnsureFont(std::string& error) { return CurrentFont() || LoadFont(FontFile(
 
 namespace detail {
 
-TextPicture DrawText(const std::string& text, const TextStyle& style) {
+TextPicture DrawText(const std::string& text, const TextStyle& style, bool asPicture) {
   if (text.empty() || style.rgba[3] <= 0.0f || style.pixelSize < 1) return {};
   if (!CurrentFont()) {
     // Said once: the program stops at start without a font, so only a library user gets here.
@@ -377,9 +386,30 @@ TextPicture DrawText(const std::string& text, const TextStyle& style) {
     }
   }
   auto [it, added] = Pictures().try_emplace(PictureKey{text, style});
-  if (added) it->second = Render(*CurrentFont(), text, style);
-  it->second.lastUsed = UiGeneration();
-  return {it->second.source, it->second.x, it->second.y};
+  Drawn& drawn = it->second;
+  if (added) drawn = Render(*CurrentFont(), text, style);
+  drawn.lastUsed = UiGeneration();
+  TextPicture out;
+  if (drawn.layers.empty()) return out;
+  out.x = drawn.x, out.y = drawn.y, out.width = drawn.width, out.height = drawn.height;
+  for (const auto& [coverage, colour] : drawn.layers) out.layers.push_back({coverage.get(), colour});
+  if (asPicture && !drawn.picture) {
+    drawn.picture.reset(pixman_image_create_bits(kSourceFormat, drawn.width, drawn.height, nullptr, 0));
+    for (const auto& [coverage, colour] : drawn.layers)
+      DrawCoverage(drawn.picture.get(), colour, coverage.get(), 0, 0, {});
+  }
+  if (asPicture) out.picture = {drawn.picture.get(), drawn.width, drawn.height, false};
+  return out;
+}
+
+void DrawCoverage(pixman_image_t* target, Color color, pixman_image_t* coverage, int x, int y, Rows rows) {
+  const int h = pixman_image_get_height(coverage);
+  const int top = std::max({y, rows.first, 0}), bottom = std::min({y + h, rows.last, pixman_image_get_height(target)});
+  if (bottom <= top) return;
+  const pixman_color_t c = Premultiplied(color);
+  PixImage solid(pixman_image_create_solid_fill(&c));
+  pixman_image_composite32(PIXMAN_OP_OVER, solid.get(), coverage, target, 0, 0, 0, top - y, x, top,
+                           pixman_image_get_width(coverage), bottom - top);
 }
 
 void TrimTextPictures(std::uint64_t generation) {

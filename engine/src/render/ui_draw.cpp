@@ -283,23 +283,32 @@ void AddText(const Placement& p, const ui::Graphic& g, const TextLook& look, con
   style.rich = look.rich;
   style.lineSpacing = look.lineSpacing;
   style.rgba = {g.color.r, g.color.g, g.color.b, g.color.a};
-  const TextPicture picture = DrawText(look.text, style);
-  if (!picture.source.image) return;
-  const float w = float(picture.source.width), h = float(picture.source.height);
+  const Vec2 ex = across / k, ey = down / k;  // one picture pixel along each side
+  const bool upright = std::abs(ex.x - 1.0f) < 1e-3f && std::abs(ex.y) < 1e-3f && std::abs(ey.x) < 1e-3f &&
+                       std::abs(ey.y - 1.0f) < 1e-3f;
+  const TextPicture drawn = DrawText(look.text, style, !upright);
+  if (drawn.layers.empty()) return;
+  if (upright) {
+    // On whole pixels, so the glyphs stay as sharp as they were drawn.
+    const int x = static_cast<int>(std::lround(origin.x)) + drawn.x, y = static_cast<int>(std::lround(origin.y)) + drawn.y;
+    for (const TextLayer& layer : drawn.layers) {
+      UiPiece piece;
+      piece.color = layer.color;
+      piece.color.a *= group;
+      piece.coverage = layer.coverage;
+      piece.coverageX = x;
+      piece.coverageY = y;
+      out.push_back(std::move(piece));
+    }
+    return;
+  }
+  const float w = float(drawn.width), h = float(drawn.height);
   UiPiece piece;
-  piece.source = picture.source;
+  piece.source = drawn.picture;
   piece.from = {0, 0, w, h};
   piece.opacity = group;
-  const Vec2 ex = across / k, ey = down / k;  // one picture pixel along each side
-  if (std::abs(ex.x - 1.0f) < 1e-3f && std::abs(ex.y) < 1e-3f && std::abs(ey.x) < 1e-3f &&
-      std::abs(ey.y - 1.0f) < 1e-3f) {
-    // Upright and unscaled: on whole pixels, so the glyphs stay as sharp as they were drawn.
-    const Vec2 at(std::round(origin.x) + float(picture.x), std::round(origin.y) + float(picture.y));
-    piece.quad = {at, at + Vec2(w, 0), at + Vec2(w, h), at + Vec2(0, h)};
-  } else {
-    const Vec2 at = origin + ex * float(picture.x) + ey * float(picture.y);
-    piece.quad = {at, at + ex * w, at + ex * w + ey * h, at + ey * h};
-  }
+  const Vec2 at = origin + ex * float(drawn.x) + ey * float(drawn.y);
+  piece.quad = {at, at + ex * w, at + ex * w + ey * h, at + ey * h};
   out.push_back(std::move(piece));
 }
 

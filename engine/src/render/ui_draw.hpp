@@ -30,9 +30,11 @@ struct UiPiece {
   float opacity = 1.0f;
   // An upright quad drawn with hard edges, as pieces that meet (slices, tiles) need.
   bool hardEdges = false;
-  // Otherwise these triangles in this colour.
+  // Otherwise these triangles in this colour, or this colour through `coverage` (a8) on whole pixels.
   Color color;
   std::vector<Triangle> triangles;
+  pixman_image_t* coverage = nullptr;
+  int coverageX = 0, coverageY = 0;
 };
 
 // The pieces of the enabled graphics on `go` itself (not its children), in drawing order.
@@ -51,14 +53,22 @@ struct TextStyle {
   Color color() const { return {rgba[0], rgba[1], rgba[2], rgba[3]}; }
   auto operator<=>(const TextStyle&) const = default;
 };
-// A text laid out in its box and drawn on a picture of its own (premultiplied, kSourceFormat) that
-// lies at (x, y) from the box's top-left corner; no picture when nothing shows. The picture is kept
-// while frames draw it.
-struct TextPicture {
-  Source source;
-  int x = 0, y = 0;
+// A text laid out in its box: the coverage of its glyphs (a8) per colour, all of one size, lying at (x, y)
+// from the box's top-left corner; no layers when nothing shows. With `asPicture`, also the text drawn on a
+// picture of its own (premultiplied, kSourceFormat) for a rectangle that is turned or scaled. Kept while
+// frames draw it.
+struct TextLayer {
+  pixman_image_t* coverage;
+  Color color;
 };
-TextPicture DrawText(const std::string& text, const TextStyle& style);
+struct TextPicture {
+  std::vector<TextLayer> layers;
+  int x = 0, y = 0, width = 0, height = 0;
+  Source picture;
+};
+TextPicture DrawText(const std::string& text, const TextStyle& style, bool asPicture);
+// Draws `color` through `coverage` with its top-left corner at (x, y), on the given rows only.
+void DrawCoverage(pixman_image_t* target, Color color, pixman_image_t* coverage, int x, int y, Rows rows);
 
 // A picture made for a frame (a text's, a radially filled image's), kept while frames ask for it.
 struct MadePicture {
