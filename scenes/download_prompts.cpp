@@ -100,6 +100,7 @@ Prompt* BuildPrompt(GameObject* canvas, std::string_view groupName, std::string_
   GameObject* progress = Panel(Named(prefix, names::kProgressPanel), root);
   auto* bar = Box(Named(prefix, names::kProgressBar), progress, Vec2(0, 0), Vec2(800, 40))->AddComponent<engine::ui::Image>();
   bar->type = engine::ui::Image::Type::Filled;
+  bar->fillMethod = engine::ui::Image::FillMethod::Horizontal;
   bar->SetFillAmount(0.0f);
   prompt->downloadProgressBar = bar;
   prompt->downloadProgress = progress;

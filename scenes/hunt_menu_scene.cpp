@@ -133,6 +133,7 @@ ScoreBarHeaderUI* AddScoreBar(std::string_view name, GameObject* panel) {
   auto* bar = go->AddComponent<ScoreBarHeaderUI>();
   engine::ui::Image* fill = Picture(names::kScoreFill, go);
   fill->type = engine::ui::Image::Type::Filled;
+  fill->fillMethod = engine::ui::Image::FillMethod::Horizontal;
   fill->SetFillAmount(0.0f);
   bar->scoreBarFill = fill;
   GameObject* badge = Box(names::kScoreLevelBadge, go, Vec2(-420.0f, 0.0f), Vec2(120.0f, 120.0f));

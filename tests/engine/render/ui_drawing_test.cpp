@@ -204,6 +204,23 @@ TEST_F(UiDrawingTest, MultiByteCharactersDrawTheirOwnGlyphs) {
   EXPECT_TRUE(InkOf(engine::render::ComposeScreen()).any());
 }
 
+TEST_F(UiDrawingTest, ATextInAScaledOrTurnedRectangleIsDrawnAtItsSizeAndTurn) {
+  auto* label = Label("Wide words", {300, 100}, 30, {1, 1, 1, 1});
+  label->alignment = TextAnchor::MiddleCenter;
+  const Ink upright = InkOf(engine::render::ComposeScreen());
+  engine::Transform& t = label->transform();
+  t.localScale = engine::Vec3(2.0f);
+  const Ink scaled = InkOf(engine::render::ComposeScreen());
+  EXPECT_NEAR(scaled.width(), 2 * upright.width(), 6);
+  EXPECT_NEAR(scaled.height(), 2 * upright.height(), 6);
+  t.localScale = engine::Vec3(1.0f);
+  t.SetLocalEulerAngles({0, 0, 90});
+  const Ink turned = InkOf(engine::render::ComposeScreen());
+  EXPECT_NEAR(turned.width(), upright.height(), 4);
+  EXPECT_NEAR(turned.height(), upright.width(), 4);
+  EXPECT_NEAR((turned.y0 + turned.y1) / 2, 200, 4);
+}
+
 TEST_F(UiDrawingTest, ColourTagsColourTheirPartAndAreNotShown) {
   auto* label = Label("ab<color=#00FF00>cd</color>", {300, 100}, 40, {1, 0, 0, 1});
   const Texture frame = engine::render::ComposeScreen();
