@@ -144,6 +144,13 @@ std::unique_ptr<Font>& CurrentFont() {
   return font;
 }
 
+// Stands for the text's own colour in its layers, so that a text whose colour changes is not laid out again.
+constexpr Color kBaseColour{-1.0f, -1.0f, -1.0f, 1.0f};
+Color Resolved(const Color& layer, const Color& base) {
+  if (layer == kBaseColour) return base;
+  return {layer.r, layer.g, layer.b, layer.a * base.a};
+}
+
 struct PictureKey {
   std::string text;
   detail::TextStyle style;
@@ -152,7 +159,6 @@ struct PictureKey {
 struct Drawn {
   std::vector<std::pair<detail::PixImage, Color>> layers;
   int x = 0, y = 0, width = 0, height = 0;
-  detail::PixImage picture;  // made when a frame first needs it
   std::uint64_t lastUsed = 0;
 };
 std::map<PictureKey, Drawn>& Pictures() {
@@ -285,7 +291,7 @@ void BreakLines(const std::vector<Shaped>& glyphs, std::size_t begin, std::size_
 Drawn Render(Font& font, const std::string& text, const detail::TextStyle& style) {
   Drawn made;
   const int px = std::clamp(style.pixelSize, 1, kMaxPixelSize);
-  const Styled styled = Style(text, style.rich, style.color());
+  const Styled styled = Style(text, style.rich, kBaseColour);
   const std::string& plain = styled.plain;
   std::vector<Shaped> glyphs;
   std::vector<Line> lines;
@@ -385,20 +391,22 @@ TextPicture DrawText(const std::string& text, const TextStyle& style, bool asPic
       return {};
     }
   }
-  auto [it, added] = Pictures().try_emplace(PictureKey{text, style});
+  TextStyle layout = style;
+  layout.rgba = {};
+  auto [it, added] = Pictures().try_emplace(PictureKey{text, layout});
   Drawn& drawn = it->second;
   if (added) drawn = Render(*CurrentFont(), text, style);
   drawn.lastUsed = UiGeneration();
   TextPicture out;
   if (drawn.layers.empty()) return out;
   out.x = drawn.x, out.y = drawn.y, out.width = drawn.width, out.height = drawn.height;
-  for (const auto& [coverage, colour] : drawn.layers) out.layers.push_back({coverage.get(), colour});
-  if (asPicture && !drawn.picture) {
-    drawn.picture.reset(pixman_image_create_bits(kSourceFormat, drawn.width, drawn.height, nullptr, 0));
-    for (const auto& [coverage, colour] : drawn.layers)
-      DrawCoverage(drawn.picture.get(), colour, coverage.get(), 0, 0, {});
+  for (const auto& [coverage, colour] : drawn.layers)
+    out.layers.push_back({coverage.get(), Resolved(colour, style.color())});
+  if (asPicture) {
+    // Made for the frame that asks: it carries the colours.
+    out.picture.reset(pixman_image_create_bits(kSourceFormat, drawn.width, drawn.height, nullptr, 0));
+    for (const TextLayer& layer : out.layers) DrawCoverage(out.picture.get(), layer.color, layer.coverage, 0, 0, {});
   }
-  if (asPicture) out.picture = {drawn.picture.get(), drawn.width, drawn.height, false};
   return out;
 }
 

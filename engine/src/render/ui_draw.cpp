@@ -286,7 +286,7 @@ void AddText(const Placement& p, const ui::Graphic& g, const TextLook& look, con
   const Vec2 ex = across / k, ey = down / k;  // one picture pixel along each side
   const bool upright = std::abs(ex.x - 1.0f) < 1e-3f && std::abs(ex.y) < 1e-3f && std::abs(ey.x) < 1e-3f &&
                        std::abs(ey.y - 1.0f) < 1e-3f;
-  const TextPicture drawn = DrawText(look.text, style, !upright);
+  TextPicture drawn = DrawText(look.text, style, !upright);
   if (drawn.layers.empty()) return;
   if (upright) {
     // On whole pixels, so the glyphs stay as sharp as they were drawn.
@@ -304,7 +304,10 @@ void AddText(const Placement& p, const ui::Graphic& g, const TextLook& look, con
   }
   const float w = float(drawn.width), h = float(drawn.height);
   UiPiece piece;
-  piece.source = drawn.picture;
+  MadePicture made;
+  made.image = std::move(drawn.picture);
+  piece.source = {made.image.get(), drawn.width, drawn.height, false};
+  FramePictures().push_back(std::move(made));
   piece.from = {0, 0, w, h};
   piece.opacity = group;
   const Vec2 at = origin + ex * float(drawn.x) + ey * float(drawn.y);

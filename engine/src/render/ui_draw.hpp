@@ -54,9 +54,9 @@ struct TextStyle {
   auto operator<=>(const TextStyle&) const = default;
 };
 // A text laid out in its box: the coverage of its glyphs (a8) per colour, all of one size, lying at (x, y)
-// from the box's top-left corner; no layers when nothing shows. With `asPicture`, also the text drawn on a
-// picture of its own (premultiplied, kSourceFormat) for a rectangle that is turned or scaled. Kept while
-// frames draw it.
+// from the box's top-left corner; no layers when nothing shows; kept while frames draw it. With `asPicture`,
+// also the text drawn on a picture of its own (premultiplied, kSourceFormat), for a rectangle that is turned
+// or scaled.
 struct TextLayer {
   pixman_image_t* coverage;
   Color color;
@@ -64,7 +64,7 @@ struct TextLayer {
 struct TextPicture {
   std::vector<TextLayer> layers;
   int x = 0, y = 0, width = 0, height = 0;
-  Source picture;
+  PixImage picture;
 };
 TextPicture DrawText(const std::string& text, const TextStyle& style, bool asPicture);
 // Draws `color` through `coverage` with its top-left corner at (x, y), on the given rows only.

@@ -92,7 +92,7 @@ class UiDrawingTest : public test_support::DeviceTest {
 };
 
 TEST_F(UiDrawingTest, ALabelsGlyphsAreDrawnInItsColourInsideItsRectangle) {
-  Label("Hello", {300, 80}, 48, {1, 0, 0, 1});
+  auto* label = Label("Hello", {300, 80}, 48, {1, 0, 0, 1});
   const Texture frame = engine::render::ComposeScreen();
   const Ink ink = InkOf(frame);
   ASSERT_TRUE(ink.any()) << "no glyph drawn";
@@ -114,6 +114,11 @@ TEST_F(UiDrawingTest, ALabelsGlyphsAreDrawnInItsColourInsideItsRectangle) {
       if (p[0] == 255) ++solid;
     }
   EXPECT_GT(solid, 400);
+  // A new colour shows in the next frame, on the same glyphs.
+  label->color = {0, 1, 0, 1};
+  const Texture green = engine::render::ComposeScreen();
+  EXPECT_EQ(InkOf(green).count, ink.count);
+  EXPECT_EQ(Px(green, ink.x0 + 1, ink.y0 + 1)[0], 0);
 }
 
 TEST_F(UiDrawingTest, AlignmentPlacesTheLinesInTheRectangle) {
