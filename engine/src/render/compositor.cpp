@@ -287,10 +287,7 @@ Background BackgroundOf(const std::vector<Camera*>& cameras, int width, int heig
   return b;
 }
 
-void AddCanvas(DrawList& list, GameObject& go, const detail::CanvasToFrame& map) {
-  if (!go.activeInHierarchy()) return;
-  std::vector<detail::UiPiece> pieces;
-  detail::AddUiPieces(go, map, pieces);
+void AddPieces(DrawList& list, std::vector<detail::UiPiece>& pieces) {
   for (detail::UiPiece& piece : pieces) {
     Command c;
     c.source = piece.source;
@@ -305,6 +302,13 @@ void AddCanvas(DrawList& list, GameObject& go, const detail::CanvasToFrame& map)
     c.coverageY = piece.coverageY;
     list.push_back(std::move(c));
   }
+}
+
+void AddCanvas(DrawList& list, GameObject& go, const detail::CanvasToFrame& map) {
+  if (!go.activeInHierarchy()) return;
+  std::vector<detail::UiPiece> pieces;
+  detail::AddUiPieces(go, map, pieces);
+  AddPieces(list, pieces);
   for (Transform* child : go.transform().children()) AddCanvas(list, child->gameObject(), map);
 }
 
@@ -392,6 +396,9 @@ bool StartFrame(const std::vector<Camera*>& cameras, int width, int height, imag
       else
         AddParticles(list, view, *d.particles);
     }
+    std::vector<detail::UiPiece> texts;
+    detail::AddWorldTexts(view, texts);
+    AddPieces(list, texts);
     AddNearPlaneVideos(list, *camera, width, height);
   }
   return true;

@@ -12,6 +12,7 @@
 #include "engine/ui/raw_image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/world.hpp"
 
 namespace engine::render::detail {
 
@@ -257,6 +258,9 @@ void AddRawImage(const Placement& p, const ui::RawImage& image, const Rect& r, f
   AddPart(p, source, {uv.x * w, (1.0f - uv.yMax()) * h, uv.width * w, uv.height * h}, r, alpha, out);
 }
 
+void PlaceText(const std::string& text, const TextStyle& style, Vec2 origin, Vec2 ex, Vec2 ey, float group,
+               std::vector<UiPiece>& out);
+
 struct TextLook {
   const std::string& text;
   float fontSize;
@@ -283,10 +287,15 @@ void AddText(const Placement& p, const ui::Graphic& g, const TextLook& look, con
   style.rich = look.rich;
   style.lineSpacing = look.lineSpacing;
   style.rgba = {g.color.r, g.color.g, g.color.b, g.color.a};
-  const Vec2 ex = across / k, ey = down / k;  // one picture pixel along each side
+  PlaceText(look.text, style, origin, across / k, down / k, group, out);
+}
+
+// A laid-out text whose box's top-left corner is at `origin`; ex and ey: one of its pixels along and down.
+void PlaceText(const std::string& text, const TextStyle& style, Vec2 origin, Vec2 ex, Vec2 ey, float group,
+               std::vector<UiPiece>& out) {
   const bool upright = std::abs(ex.x - 1.0f) < 1e-3f && std::abs(ex.y) < 1e-3f && std::abs(ey.x) < 1e-3f &&
                        std::abs(ey.y - 1.0f) < 1e-3f;
-  TextPicture drawn = DrawText(look.text, style, !upright);
+  TextPicture drawn = DrawText(text, style, !upright);
   if (drawn.layers.empty()) return;
   if (upright) {
     // On whole pixels, so the glyphs stay as sharp as they were drawn.
@@ -343,6 +352,30 @@ void AddUiPieces(GameObject& go, const CanvasToFrame& map, std::vector<UiPiece>&
       AddText(place, *pro, {pro->text, pro->fontSize, pro->alignment, pro->enableWordWrapping, false, true, 1.0f}, r,
               group, out);
     }
+  }
+}
+
+void AddWorldTexts(const CameraView& view, std::vector<UiPiece>& out) {
+  for (const ui::TextMesh* t : World::FindAll<ui::TextMesh>()) {
+    const GameObject& go = t->gameObject();
+    if (!t->enabled() || !go.activeInHierarchy() || t->text.empty() || t->color.a <= 0.0f) continue;
+    if ((view.cullingMask() & (1u << (go.layer & 31))) == 0) continue;
+    // The em in the text's own space, along its right and up.
+    const float em = t->characterSize * float(t->fontSize > 0 ? t->fontSize : 13) * 0.1f;
+    const Transform& tr = go.transform();
+    const Vec3 o = view.ToFrame(tr.TransformPoint(Vec3(0.0f)));
+    const Vec3 right = view.ToFrame(tr.TransformPoint(Vec3(em, 0.0f, 0.0f)));
+    const Vec3 up = view.ToFrame(tr.TransformPoint(Vec3(0.0f, em, 0.0f)));
+    if (!view.InFront(o) || !view.InFront(right) || !view.InFront(up)) continue;
+    const Vec2 origin(o), across = Vec2(right) - origin, down = origin - Vec2(up);
+    const float k = glm::length(down);
+    if (!(k >= 1.0f)) continue;
+    TextStyle style;
+    style.pixelSize = static_cast<int>(std::lround(k));
+    style.alignment = t->anchor;
+    style.wrap = false;
+    style.rgba = {t->color.r, t->color.g, t->color.b, t->color.a};
+    PlaceText(t->text, style, origin, across / k, down / k, 1.0f, out);
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/math.hpp"
 #include "engine/ui/text.hpp"
+#include "camera_view.hpp"
 #include "pixman_draw.hpp"
 
 namespace engine {
@@ -39,6 +40,8 @@ struct UiPiece {
 
 // The pieces of the enabled graphics on `go` itself (not its children), in drawing order.
 void AddUiPieces(GameObject& go, const CanvasToFrame& map, std::vector<UiPiece>& out);
+// The 3D texts the camera sees, flat in their own plane, its anchor at the object's position.
+void AddWorldTexts(const CameraView& view, std::vector<UiPiece>& out);
 
 // A text's look, in the pixels it is drawn in.
 struct TextStyle {

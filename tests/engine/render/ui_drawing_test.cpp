@@ -344,6 +344,26 @@ TEST_F(UiDrawingTest, TheSameScreenGivesTheSameBytesEveryTime) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(engine::render::ComposeScreen().pixels, first.pixels);
 }
 
+TEST_F(UiDrawingTest, ThreeDTextIsDrawnFlatWhereTheCameraSeesItsObject) {
+  auto* text = engine::World::Create("Score")->AddComponent<engine::ui::TextMesh>();
+  text->text = "Score 12";
+  text->color = {1, 1, 0, 1};
+  text->characterSize = 0.1f;
+  text->anchor = TextAnchor::MiddleCenter;
+  text->transform().localPosition = {0, 0, 3};
+  const Ink ahead = InkOf(engine::render::ComposeScreen());
+  ASSERT_TRUE(ahead.any());
+  EXPECT_NEAR((ahead.x0 + ahead.x1) / 2, 200, 6);
+  EXPECT_NEAR((ahead.y0 + ahead.y1) / 2, 200, 12);
+  EXPECT_GT(ahead.width(), 2 * ahead.height());
+  // Twice as far: half as large.
+  text->transform().localPosition = {0, 0, 6};
+  const Ink far = InkOf(engine::render::ComposeScreen());
+  EXPECT_NEAR(far.width(), ahead.width() / 2, 6);
+  text->transform().localPosition = {0, 0, -3};
+  EXPECT_FALSE(InkOf(engine::render::ComposeScreen()).any());
+}
+
 TEST(Fonts, AFontThatCannotBeReadIsRefusedWithItsName) {
   std::string error;
   EXPECT_FALSE(engine::render::LoadFont("/no/such/font.ttf", error));

@@ -43,11 +43,15 @@ class TextPro : public Graphic {
   bool enableWordWrapping = true;
 };
 
+// Drawn flat in its object's plane, over what its camera drew, its anchor at the object's position: a line's
+// em is characterSize x fontSize / 10 in the object's units (a fontSize of 0 stands for 13).
 class TextMesh : public Component {
  public:
   std::string text;
   Color color;
   float characterSize = 1.0f;
+  int fontSize = 0;
+  TextAnchor anchor = TextAnchor::UpperLeft;
 };
 
 }  // namespace engine::ui
