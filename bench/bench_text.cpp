@@ -261,7 +261,9 @@ BENCHMARK(BM_LobbyFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+    // With repetitions, the medians.
+    for (const Run& r : runs)
+      if (r.aggregate_name.empty() || r.aggregate_name == "median") times_[r.run_name.str()] = r.GetAdjustedRealTime();
     ConsoleReporter::ReportRuns(runs);
   }
   void Finalize() override {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,14 @@ bool Writing() {
 fs::path Shoot(const std::string& name, const fs::path& scratch, const std::string& run) {
   const fs::path data = scratch / run;
   const std::string errFile = (scratch / (run + "-stderr.txt")).string();
-  app_test::ChildProcess child({GLOWTIDE_BINARY, "--script", (Folder() / (name + ".session")).string(),
+  // Sessions name the shipped camera pictures from the source folder, as the examples do.
+  std::string session = app_test::ReadWhole(Folder() / (name + ".session"));
+  const std::string feed = "@camera-feed data/", absolute = "@camera-feed " + std::string(GLOWTIDE_SOURCE_DIR) + "/data/";
+  for (std::size_t at = session.find(feed); at != std::string::npos; at = session.find(feed, at + absolute.size()))
+    session.replace(at, feed.size(), absolute);
+  const fs::path script = scratch / (run + "-" + name + ".session");
+  std::ofstream(script) << session;
+  app_test::ChildProcess child({GLOWTIDE_BINARY, "--script", script.string(),
                                 "--demo-content", (fs::path(GLOWTIDE_SOURCE_DIR) / "data" / "demo").string(),
                                 "--data-dir", data.string()},
                                errFile);

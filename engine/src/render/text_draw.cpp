@@ -33,6 +33,7 @@ namespace {
 constexpr int kMaxPixelSize = 1024;
 // Text pictures are kept for this many composed frames after the last one that drew them.
 constexpr std::uint64_t kKeepGenerations = 2;
+constexpr int kOverflowKept = 4096;
 
 struct GlyphCacheFree {
   void operator()(pixman_glyph_cache_t* c) const {
@@ -337,6 +338,9 @@ Drawn Render(Font& font, const std::string& text, const detail::TextStyle& style
   if (!all.empty()) {
     pixman_box32_t box;
     pixman_glyph_get_extents(cache, static_cast<int>(all.size()), all.data(), &box);
+    // Whatever overflows this far past the box is off any screen: its coverage is not kept.
+    box.x1 = std::max(box.x1, -kOverflowKept), box.x2 = std::min(box.x2, style.boxWidth + kOverflowKept);
+    box.y1 = std::max(box.y1, -kOverflowKept), box.y2 = std::min(box.y2, style.boxHeight + kOverflowKept);
     const int w = box.x2 - box.x1, h = box.y2 - box.y1;
     if (w > 0 && h > 0) {
       // Each colour's glyphs added onto a cleared coverage of their own, as pixman would build its mask.
