@@ -1,4 +1,5 @@
-// Texts in frames at a phone's screen size (1080 x 1920), with the ratios printed at the end of the run.
+// Texts in frames at a phone's screen size (1080 x 1920), with the ratios printed at the end of the run, of
+// wall time and of the whole process's CPU time (the engine draws a frame in bands on several threads).
 //   Busy screen: twenty labels (the strings below, 28 to 64 pixels) over a plain background.
 //     BM_LabelsEngine/0: the screen composed with its labels (the same texts every frame);
 //     BM_LabelsEngine/1: the same with every text changed every frame (a counter in each);
@@ -95,7 +96,7 @@ void BM_LabelsEngine(benchmark::State& state) {
   }
   Runtime::Reset();
 }
-BENCHMARK(BM_LabelsEngine)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LabelsEngine)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_EmptyEngine(benchmark::State& state) {
   BusyScreen(false);
@@ -106,7 +107,7 @@ void BM_EmptyEngine(benchmark::State& state) {
   }
   Runtime::Reset();
 }
-BENCHMARK(BM_EmptyEngine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmptyEngine)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The same work by hand, on the libraries alone.
 struct Direct {
@@ -197,7 +198,7 @@ void BM_LabelsDirect(benchmark::State& state) {
     ++n;
   }
 }
-BENCHMARK(BM_LabelsDirect)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LabelsDirect)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_EmptyDirect(benchmark::State& state) {
   Direct direct;
@@ -206,7 +207,7 @@ void BM_EmptyDirect(benchmark::State& state) {
     benchmark::DoNotOptimize(direct.pixels.data());
   }
 }
-BENCHMARK(BM_EmptyDirect)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmptyDirect)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The app's lobby after a configuration, as the glowtide program shows it.
 void Lobby(std::ostream& out, std::unique_ptr<com::kelvane::glowtide::app::Device>& device) {
@@ -255,7 +256,7 @@ void BM_LobbyFrame(benchmark::State& state) {
   host::SetChannel(nullptr);
   log::SetSink(nullptr);
 }
-BENCHMARK(BM_LobbyFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LobbyFrame)->Arg(1)->Arg(0)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // Prints the runs as usual, then the ratios the targets are about.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -263,26 +264,37 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     // With repetitions, the medians.
     for (const Run& r : runs)
-      if (r.aggregate_name.empty() || r.aggregate_name == "median") times_[r.run_name.str()] = r.GetAdjustedRealTime();
+      if (r.aggregate_name.empty() || r.aggregate_name == "median") {
+        const std::string name = r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args);
+        times_[name] = r.GetAdjustedRealTime();
+        cpu_[name] = r.GetAdjustedCPUTime();
+      }
     ConsoleReporter::ReportRuns(runs);
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    auto ratio = [&](const char* what, double a, double b) {
-      if (a > 0 && b > 0) std::printf("%-64s %.2fx\n", what, a / b);
+    std::printf("%-56s %10s %10s\n", "ratio", "real time", "cpu time");
+    auto ratio = [&](const char* what, std::pair<double, double> a, std::pair<double, double> b) {
+      if (a.first > 0 && b.first > 0)
+        std::printf("%-56s %9.2fx %9.2fx\n", what, a.first / b.first, a.second / b.second);
     };
-    auto t = [&](const std::string& name) { return times_.count(name) ? times_[name] : 0.0; };
+    auto t = [&](const std::string& name) {
+      return times_.count(name) ? std::pair{times_[name], cpu_[name]} : std::pair{0.0, 0.0};
+    };
+    auto minus = [](std::pair<double, double> a, std::pair<double, double> b) {
+      return std::pair{a.first - b.first, a.second - b.second};
+    };
     ratio("labels frame, same texts: engine / direct", t("BM_LabelsEngine/0"), t("BM_LabelsDirect/0"));
     ratio("labels frame, changing texts: engine / direct", t("BM_LabelsEngine/1"), t("BM_LabelsDirect/1"));
-    ratio("labels alone, same texts: engine / direct", t("BM_LabelsEngine/0") - t("BM_EmptyEngine"),
-          t("BM_LabelsDirect/0") - t("BM_EmptyDirect"));
-    ratio("labels alone, changing texts: engine / direct", t("BM_LabelsEngine/1") - t("BM_EmptyEngine"),
-          t("BM_LabelsDirect/1") - t("BM_EmptyDirect"));
+    ratio("labels alone, same texts: engine / direct", minus(t("BM_LabelsEngine/0"), t("BM_EmptyEngine")),
+          minus(t("BM_LabelsDirect/0"), t("BM_EmptyDirect")));
+    ratio("labels alone, changing texts: engine / direct", minus(t("BM_LabelsEngine/1"), t("BM_EmptyEngine")),
+          minus(t("BM_LabelsDirect/1"), t("BM_EmptyDirect")));
     ratio("lobby frame: with texts / without", t("BM_LobbyFrame/1"), t("BM_LobbyFrame/0"));
   }
 
  private:
-  std::map<std::string, double> times_;
+  std::map<std::string, double> times_, cpu_;
 };
 
 }  // namespace
