@@ -15,6 +15,7 @@
 #include "engine/screen.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/graphic.hpp"
+#include "engine/ui/raw_image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
@@ -332,6 +333,26 @@ TEST_F(UiDrawingTest, SlicedKeepsItsBorderTiledRepeatsAndNoPictureDrawsTheColour
     frame = engine::render::ComposeScreen();
     EXPECT_EQ(rgb(200, 200), (std::array<int, 3>{0, 0, 255}));
     EXPECT_EQ(InkOf(frame).count, 200 * 100);
+  }
+}
+
+TEST_F(UiDrawingTest, ARawImageShowsThePartOfItsPictureItsRectangleNames) {
+  // 2 x 2: red and green on the top row, blue and white below.
+  Texture picture{2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255}};
+  auto* raw = Box({0, 0}, {100, 100})->AddComponent<engine::ui::RawImage>();  // x 150..250, y 150..250
+  raw->color = {1, 0, 1, 1};
+  Texture frame = engine::render::ComposeScreen();
+  EXPECT_EQ(Px(frame, 200, 200)[0], 255);  // no picture: its colour
+  EXPECT_EQ(Px(frame, 200, 200)[1], 0);
+  EXPECT_EQ(Px(frame, 200, 200)[2], 255);
+  raw->color = {1, 1, 1, 1};
+  raw->texture = std::make_shared<const Texture>(picture);
+  raw->uvRect = {0.5f, 0.5f, 0.5f, 0.5f};  // the upper-right quarter: green
+  frame = engine::render::ComposeScreen();
+  for (auto [x, y] : {std::pair{155, 155}, {245, 245}, {200, 200}}) {
+    EXPECT_EQ(Px(frame, x, y)[0], 0);
+    EXPECT_EQ(Px(frame, x, y)[1], 255);
+    EXPECT_EQ(Px(frame, x, y)[2], 0);
   }
 }
 
