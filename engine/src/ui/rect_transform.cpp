@@ -1,6 +1,7 @@
 #include "engine/ui/rect_transform.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/ui/canvas.hpp"
@@ -129,6 +130,8 @@ bool RectTransform::ContainsScreenPoint(Vec2 screen) const {
   Rect r = rect();
   if (r.width <= 0 || r.height <= 0) return false;
   Vec2 p = ScreenPointToLocal(screen);
+  // A rectangle scaled to nothing has no inside.
+  if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
   return p.x >= r.x && p.x <= r.xMax() && p.y >= r.y && p.y <= r.yMax();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The three text kinds scenes use: the UI toolkit's text, the rich text renderer's UI text and its
-// 3D text (a plain component in the world, not a UI element). UI texts are drawn in their colour and
-// size inside their rectangle; "<color=#RRGGBB>" .. "</color>" colours a part of a rich text, and the
-// "<b>", "<i>" and "<size=N>" tags are read and left out.
+// 3D text (a plain component in the world, not a UI element). A UI text is a label: it takes no touches
+// unless made a raycast target, so a label over a button never hides the button from a finger. UI texts are
+// drawn in their colour and size inside their rectangle; "<color=#RRGGBB>" .. "</color>" colours a part of a
+// rich text, and the "<b>", "<i>" and "<size=N>" tags are read and left out.
 #include <string>
 
 #include "engine/math.hpp"
@@ -24,7 +25,10 @@ enum class VerticalWrapMode { Truncate, Overflow };
 // Dark grey unless given a colour, as the toolkit's texts are.
 class Text : public Graphic {
  public:
-  Text() { color = {50.0f / 255.0f, 50.0f / 255.0f, 50.0f / 255.0f, 1.0f}; }
+  Text() {
+    raycastTarget = false;
+    color = {50.0f / 255.0f, 50.0f / 255.0f, 50.0f / 255.0f, 1.0f};
+  }
   std::string text;
   int fontSize = 14;
   TextAnchor alignment = TextAnchor::UpperLeft;
@@ -37,6 +41,7 @@ class Text : public Graphic {
 // Its lines go on below the rectangle when they do not fit.
 class TextPro : public Graphic {
  public:
+  TextPro() { raycastTarget = false; }
   std::string text;
   float fontSize = 36.0f;
   TextAnchor alignment = TextAnchor::UpperLeft;
