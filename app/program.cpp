@@ -19,6 +19,7 @@
 #include "engine/paths.hpp"
 #include "engine/prefs.hpp"
 #include "engine/random.hpp"
+#include "engine/render/fonts.hpp"
 #include "engine/runtime.hpp"
 #include "engine/world.hpp"
 #include "scenes/scene_names.hpp"
@@ -113,6 +114,12 @@ int RunProgram(const std::vector<std::string>& args, std::istream& in, std::ostr
   if (options->help) {
     err << Usage() << std::flush;
     return 0;
+  }
+
+  // Without its font every text would be blank: refuse to start.
+  if (!engine::render::EnsureFont(error)) {
+    err << "glowtide: " << error << '\n' << std::flush;
+    return 2;
   }
 
   std::ifstream script;

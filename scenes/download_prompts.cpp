@@ -92,6 +92,7 @@ Prompt* BuildPrompt(GameObject* canvas, std::string_view groupName, std::string_
   auto* bar = ui_building::Picture(Named(prefix, names::kProgressBar), progress, Vec2(0, 0), Vec2(800, 40),
                                    ui_building::palette::kMark);
   bar->type = engine::ui::Image::Type::Filled;
+  bar->fillMethod = engine::ui::Image::FillMethod::Horizontal;
   bar->SetFillAmount(0.0f);
   prompt->downloadProgressBar = bar;
   prompt->downloadProgress = progress;

@@ -97,6 +97,7 @@ ScoreBarHeaderUI* AddScoreBar(std::string_view name, GameObject* panel) {
   ui_building::Backdrop(go, palette::kPanel);
   engine::ui::Image* fill = ui_building::Picture(names::kScoreFill, go, palette::kMark);
   fill->type = engine::ui::Image::Type::Filled;
+  fill->fillMethod = engine::ui::Image::FillMethod::Horizontal;
   fill->SetFillAmount(0.0f);
   bar->scoreBarFill = fill;
   GameObject* badge = ui_building::Panel(names::kScoreLevelBadge, go, Vec2(-420.0f, 0.0f), Vec2(120.0f, 120.0f), palette::kTile);

@@ -24,6 +24,7 @@
 #include "../live_set.hpp"
 #include "band_workers.hpp"
 #include "pixman_draw.hpp"
+#include "ui_draw.hpp"
 #include "world_draw.hpp"
 
 namespace engine::render {
@@ -38,9 +39,13 @@ struct Command {
   Rect from;
   std::array<Vec2, 4> quad{};
   float opacity = 1;
+  bool hardEdges = false;  // an upright quad whose picture's edges are not softened
   Color color;
   std::vector<detail::Triangle> triangles;
   std::vector<Rect> rects;
+  // The colour through this coverage, its top-left corner at whole pixels (a text's glyphs).
+  pixman_image_t* coverage = nullptr;
+  int coverageX = 0, coverageY = 0;
   // A picture that changes in place from frame to frame (a video's): its source is not kept once drawn.
   const image::Texture* transient = nullptr;
   // The quad worked out for the frame's size once, before the bands draw it.
@@ -58,8 +63,10 @@ void Prepare(Command& c, int width, int height) {
   if (c.world) {
     if (!c.world->empty()) top = float(c.world->top()), bottom = float(c.world->bottom());
   } else if (c.source.image) {
-    c.prepared = detail::PrepareQuad(width, height, c.source, c.from, c.quad, c.opacity);
+    c.prepared = detail::PrepareQuad(width, height, c.source, c.from, c.quad, c.opacity, c.hardEdges);
     if (c.prepared.mode != detail::QuadMode::Nothing) top = float(c.prepared.y0), bottom = float(c.prepared.y1);
+  } else if (c.coverage) {
+    top = float(c.coverageY), bottom = float(c.coverageY + pixman_image_get_height(c.coverage));
   } else if (!c.triangles.empty()) {
     for (const detail::Triangle& t : c.triangles)
       for (const Vec2& p : {t.a, t.b, t.c}) top = std::min(top, p.y), bottom = std::max(bottom, p.y);
@@ -78,6 +85,8 @@ void Run(pixman_image_t* frame, const DrawList& list, detail::Rows rows) {
       c.world->Draw(frame, rows);
     else if (c.source.image)
       detail::DrawPrepared(frame, c.prepared, rows);
+    else if (c.coverage)
+      detail::DrawCoverage(frame, c.color, c.coverage, c.coverageX, c.coverageY, rows);
     else if (!c.triangles.empty())
       detail::FillTriangles(frame, c.color, c.triangles, rows);
     else
@@ -172,47 +181,29 @@ Background BackgroundOf(const std::vector<Camera*>& cameras, int width, int heig
   return b;
 }
 
-void AddImage(DrawList& list, const ui::Image& image, float sx, float sy, float frameHeight) {
-  const float alpha = image.color.a * ui::CanvasGroup::AlphaAt(image.gameObject());
-  if (alpha <= 0.0f || (image.type == ui::Image::Type::Filled && image.fillAmount() <= 0.0f)) return;
-  const auto rt = ui::RectTransform::Of(image.gameObject());
-  if (!rt) return;
-  auto corners = rt->GetWorldCorners();  // lower-left, upper-left, upper-right, lower-right
-  const image::Texture* texture = image.sprite ? image.sprite->texture.get() : nullptr;
-  if (texture && texture->Empty()) texture = nullptr;
-  if (texture && image.preserveAspect) {
-    // Shrink the rectangle about its centre to the picture's aspect.
-    const Vec3 across = corners[3] - corners[0], up = corners[1] - corners[0];
-    const float w = glm::length(across), h = glm::length(up);
-    const float aspect = float(texture->width) / float(texture->height);
-    if (w > 0 && h > 0) {
-      const float fx = aspect * h < w ? aspect * h / w : 1.0f, fy = aspect * h < w ? 1.0f : w / (aspect * h);
-      const Vec3 centre = (corners[0] + corners[2]) * 0.5f;
-      corners = {centre - across * fx * 0.5f - up * fy * 0.5f, centre - across * fx * 0.5f + up * fy * 0.5f,
-                 centre + across * fx * 0.5f + up * fy * 0.5f, centre + across * fx * 0.5f - up * fy * 0.5f};
-    }
+void AddPieces(DrawList& list, std::vector<detail::UiPiece>& pieces) {
+  for (detail::UiPiece& piece : pieces) {
+    Command c;
+    c.source = piece.source;
+    c.from = piece.from;
+    c.quad = piece.quad;
+    c.opacity = piece.opacity;
+    c.hardEdges = piece.hardEdges;
+    c.color = piece.color;
+    c.triangles = std::move(piece.triangles);
+    c.coverage = piece.coverage;
+    c.coverageX = piece.coverageX;
+    c.coverageY = piece.coverageY;
+    list.push_back(std::move(c));
   }
-  auto at = [&](const Vec3& p) { return Vec2(p.x * sx, frameHeight - p.y * sy); };
-  const std::array<Vec2, 4> quad = {at(corners[1]), at(corners[2]), at(corners[3]), at(corners[0])};
-  Command c;
-  if (!texture) {
-    c.color = image.color;
-    c.color.a = alpha;
-    c.triangles = {{quad[0], quad[1], quad[2]}, {quad[0], quad[2], quad[3]}};
-  } else {
-    c.source = detail::SourceOf(*texture, Vec3(image.color.r, image.color.g, image.color.b));
-    c.from = Rect{0, 0, float(texture->width), float(texture->height)};
-    c.quad = quad;
-    c.opacity = alpha;
-  }
-  list.push_back(std::move(c));
 }
 
-void AddCanvas(DrawList& list, GameObject& go, float sx, float sy, float frameHeight) {
+void AddCanvas(DrawList& list, GameObject& go, const detail::CanvasToFrame& map) {
   if (!go.activeInHierarchy()) return;
-  for (ui::Image* image : go.GetComponents<ui::Image>())
-    if (image->enabled()) AddImage(list, *image, sx, sy, frameHeight);
-  for (Transform* child : go.transform().children()) AddCanvas(list, child->gameObject(), sx, sy, frameHeight);
+  std::vector<detail::UiPiece> pieces;
+  detail::AddUiPieces(go, map, pieces);
+  AddPieces(list, pieces);
+  for (Transform* child : go.transform().children()) AddCanvas(list, child->gameObject(), map);
 }
 
 void AddCanvases(DrawList& list, int width, int height) {
@@ -225,9 +216,9 @@ void AddCanvases(DrawList& list, int width, int height) {
     if (ca != cb) return ca;
     return a->sortingOrder < b->sortingOrder;
   });
-  const float sx = float(width) / float(std::max(1, screen::Width()));
-  const float sy = float(height) / float(std::max(1, screen::Height()));
-  for (ui::Canvas* c : roots) AddCanvas(list, c->gameObject(), sx, sy, float(height));
+  const detail::CanvasToFrame map{float(width) / float(std::max(1, screen::Width())),
+                                  float(height) / float(std::max(1, screen::Height())), float(height)};
+  for (ui::Canvas* c : roots) AddCanvas(list, c->gameObject(), map);
 }
 
 // The post-render steps of the frame, on the cameras that have one waiting for a picture.
@@ -299,11 +290,15 @@ bool StartFrame(const std::vector<Camera*>& cameras, int width, int height, imag
   background = BackgroundOf(cameras, width, height);
   for (Camera* camera : cameras) {
     if (!camera || !camera->IsActiveAndEnabled()) continue;
+    const CameraView view(*camera, width, height);
     auto world = std::make_shared<detail::WorldPicture>();
-    world->Collect(CameraView(*camera, width, height), width, height);
+    world->Collect(view, width, height);
     Command c;
     c.world = std::move(world);
     list.push_back(std::move(c));
+    std::vector<detail::UiPiece> texts;
+    detail::AddWorldTexts(view, texts);
+    AddPieces(list, texts);
     AddNearPlaneVideos(list, *camera, width, height);
   }
   return true;
@@ -314,6 +309,7 @@ void FinishFrame(image::Texture& out, const Background& background, DrawList& li
   for (const Command& c : list)
     if (c.transient) detail::ForgetSource(*c.transient);
   detail::TrimSources();
+  detail::TrimUiPictures();
 }
 }  // namespace
 

@@ -4,7 +4,8 @@
 // centred) or the first camera's background colour, then what each camera sees in order: sprites and their
 // textures, meshes lit by the scene's light, particles and trails, triangle by triangle, each sorted by its
 // sorting layer, order in layer and distance (farthest first). The screen adds the canvases on top: images
-// with their sprites, colours and group alpha (texts are not drawn). Frames are opaque.
+// in their modes with their sprites, colours and group alpha, raw images, and texts in the font of
+// render/fonts.hpp. The same scene gives the same bytes in every run. Frames are opaque.
 #include <vector>
 
 #include "engine/camera.hpp"

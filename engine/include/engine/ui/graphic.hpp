@@ -19,6 +19,8 @@ struct Sprite {
   int height = 0;
   Vec2 pivot{0.5f, 0.5f};
   std::shared_ptr<const image::Texture> texture;
+  // Sliced images keep these edges (pixels: left, bottom, right, top) at their size and stretch the rest.
+  Vec4 border{0.0f};
 };
 
 // Base of everything a UI raycast can hit.
@@ -34,12 +36,22 @@ class Graphic : public Component {
   void Awake() override;
 };
 
+// Drawn as its type says: Simple stretches the sprite over the rectangle, Sliced keeps the sprite's border
+// at its size, Tiled repeats the sprite at its size from the lower-left corner, Filled shows fillAmount of
+// it by fillMethod from fillOrigin. With no sprite the rectangle is drawn in the image's colour.
 class Image : public Graphic {
  public:
   enum class Type { Simple, Sliced, Tiled, Filled };
+  enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
   std::shared_ptr<Sprite> sprite;
   Type type = Type::Simple;
   bool preserveAspect = false;
+  FillMethod fillMethod = FillMethod::Radial360;
+  // Where the fill starts. Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial90 (its centre
+  // corner): 0 bottom-left, 1 top-left, 2 top-right, 3 bottom-right. Radial180 (its centre edge): 0 bottom,
+  // 1 left, 2 top, 3 right. Radial360 (the side it starts towards): 0 bottom, 1 right, 2 top, 3 left.
+  int fillOrigin = 0;
+  bool fillClockwise = true;
 
   float fillAmount() const { return fill_amount_; }
   void SetFillAmount(float amount);  // clamped to [0, 1]

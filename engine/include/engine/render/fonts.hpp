@@ -1,0 +1,16 @@
+#pragma once
+// The font every text is drawn in: DejaVu Sans, from the system's fonts (scripts/setup.sh installs
+// fonts-dejavu-core). The GLOWTIDE_FONT environment variable names another font file.
+#include <string>
+
+namespace engine::render {
+
+// The file LoadFont reads by default.
+std::string FontFile();
+// Loads the font for every later text, in place of the one loaded before. False, with `error` saying
+// which file could not be used and why, when it cannot be read as a font; the font before stays.
+bool LoadFont(const std::string& file, std::string& error);
+// LoadFont(FontFile()) unless a font is loaded; the program calls it at start.
+bool EnsureFont(std::string& error);
+
+}  // namespace engine::render
