@@ -220,7 +220,8 @@ void AddGamesMenu(GameObject* canvas) {
   AddFollower<ui::GamesIndicatorCarousel>(names::kGamesIndicatorCarouselObject, panel, rail,
                                           names::kGamesIndicatorCellTemplate, -450.0f, kIndicatorCellSize);
 
-  GameObject* instructions = Box(names::kGamesInstructionsPanel, panel, Vec2(0.0f, 600.0f), Vec2(800.0f, 200.0f));
+  GameObject* instructions =
+      ui_building::Panel(names::kGamesInstructionsPanel, panel, Vec2(0.0f, 600.0f), Vec2(800.0f, 200.0f));
   games->instructions = instructions;
   ButtonAnimator* back = LeaveButton(names::kGamesBackButton, root, Vec2(-440.0f, 860.0f));
   auto* backAnimator = back->gameObject().AddComponent<ScaleAnimator>();
