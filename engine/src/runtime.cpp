@@ -14,6 +14,7 @@ namespace detail {
 void CompleteSceneLoads();
 void ApplyInput();
 void ResetInput();
+void ResetScreen();
 void ResetClocks();
 }  // namespace detail
 
@@ -191,6 +192,7 @@ void Runtime::Reset() {
   http::Shutdown();
   detail::ResetClocks();
   detail::ResetInput();
+  detail::ResetScreen();
   {
     std::lock_guard lock(g_post_mutex);
     g_posted.clear();
