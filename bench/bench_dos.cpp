@@ -83,7 +83,7 @@ void BM_DosCodeAcceptedAndBadgePopupOpened(benchmark::State& state) {
     gt::app::Device device(answers);
     for (const std::string& line : {std::string("@permission camera granted"), std::string("@seconds 1"), Config(),
                                     std::string("@frames 3"), std::string("@press Continue"),
-                                    std::string("@seconds 1.5"), std::string(R"({"action":"state","data":{"id":"dos_basketball"}})"),
+                                    std::string("@seconds 1.5"), std::string(R"({"action":"state","data":{"id":"dos"}})"),
                                     std::string("@seconds 1"), std::string("@press DOSIntroContinueButton"),
                                     std::string("@seconds 1.5")})
       device.HandleLine(line);

@@ -145,8 +145,10 @@ void DeepLinker::StartDeepLinkedContent() {
       RequestState(State::Games);
       return;
     case Type::DayOfShow:
-      // An effect sequence (3D day-of-show content) is placed at the anchor the way a game is.
-      if (meta->type == static_cast<std::int32_t>(Content::Types::Content3D)) {
+      // An effect sequence (3D day-of-show content) and the day-of-show game are placed at the anchor the
+      // way a game is; other day-of-show records open the on-site intro.
+      if (meta->type == static_cast<std::int32_t>(Content::Types::Content3D) ||
+          meta->type == static_cast<std::int32_t>(Content::Types::Game)) {
         if (auto* games = engine::World::FindFirst<GamesUI>(true)) {
           games->OnItemSelected(meta);
           return;

@@ -15,6 +15,7 @@ inline constexpr std::string_view kGreenBadgeController = "GreenSlimeBadge";
 inline constexpr std::string_view kGoldSplatsController = "GoldSlimeSplats";
 inline constexpr std::string_view kGreenBlobController = "GreenSlimeBlob";
 inline constexpr std::string_view kGreenSplatsController = "GreenSlimeSplats";
+inline constexpr std::string_view kSprinklerSplatsController = "SlimeSprinklerSplats";
 
 // The effects' own sounds.
 inline constexpr std::string_view kShowerSound = "GOLD_SLIME_SHOWER";

@@ -97,6 +97,8 @@ void BuildArScene() {
   camera->AddComponent<ar::ARCamera>();
   scene_parts::AddCaptureObjects(*camera);
   engine::GameObject* light = Create(scene_names::kLightObject);
+  // The sun's authored angle, which the effects that turn the light put it back to.
+  light->transform().SetLocalEulerAngles(engine::Vec3(50, -30, 0));
   light->AddComponent<engine::Light>();
   light->AddComponent<ar::ARLightController>();
   Create(scene_names::kArControllerObject)->AddComponent<ARController>();

@@ -38,6 +38,7 @@ namespace render = engine::render;
 
 constexpr Color kGold{0.95f, 0.75f, 0.15f, 1};
 constexpr Color kGreen{0.35f, 0.9f, 0.2f, 1};
+constexpr Color kRibbon{0.55f, 1.0f, 0.35f, 1};
 constexpr int kGoldSpouts = 4;
 constexpr int kSprinklerSpouts = 4;
 constexpr int kSplatSide = 160;
@@ -277,8 +278,18 @@ void BuildSprinkler(GameObject& root) {
     GameObject* spoutObject = Child(*body, "Spout" + std::to_string(k), Vec3(0, 0.8f, 0));
     spoutObject->transform().SetLocalEulerAngles(Vec3(0, 90.0f * k, 0));
     spoutObject->transform().localScale = Vec3(0.1f);
-    AddTubeParts(*spoutObject, material);
     auto* spray = spoutObject->AddComponent<SprayPath>();
+    if (k == 0) {
+      // The first spout also lays a flat ribbon of slime along its stream: the ribbon is this object's
+      // mesh, so the stream's tube is written into a child of its own.
+      GameObject* tube = Child(*spoutObject, "Tube");
+      AddTubeParts(*tube, material);
+      spray->generatedMesh = tube->GetComponent<render::MeshFilter>();
+      AddTubeParts(*spoutObject, Material("SprinklerRibbon", kRibbon));
+      spoutObject->AddComponent<PathExtruder>();
+    } else {
+      AddTubeParts(*spoutObject, material);
+    }
     spray->sprayMachine = machine;
     spray->endPos = 0;
     spray->jetProfile = render::AnimationCurve({{0, 1.2f, 0, 0}, {1, 0.6f, 0, 0}});
@@ -315,6 +326,14 @@ void BuildSprinkler(GameObject& root) {
   auto* slider = sliderObject->AddComponent<engine::ui::Slider>();
   machine->speedControl = slider;
   sliderObject->AddComponent<SliderPressRelay>()->machine = machine;
+
+  // Splats thrown on the screen while the machine sprays, by the layer's animation events.
+  GameObject* splatCanvas = Child(root, "SplatCanvas");
+  splatCanvas->AddComponent<engine::ui::Canvas>()->sortingOrder = 5;
+  GameObject* layer = Child(*splatCanvas, "ScreenSplats");
+  engine::ui::RectTransform::Ensure(*layer).Stretch();
+  layer->AddComponent<ScreenSplats>()->splatDecals = {std::string(names::kScreenSplatTemplate)};
+  layer->AddComponent<render::Animator>()->controllerName = names::kSprinklerSplatsController;
 }
 
 // A screen splat copied by ScreenSplats.
@@ -342,6 +361,7 @@ void RegisterEffectTemplates() {
   static const bool methods = [] {
     render::RegisterAnimationMethod("AddNextSplat", &GoldSlimeSplats::AddNextSplat);
     render::RegisterAnimationMethod("AddNextSplat", &GreenSlimeSplats::AddNextSplat);
+    render::RegisterAnimationMethod("RandomSplat", &ScreenSplats::RandomSplat);
     render::RegisterAnimatedFloat("GoldSlimeShooter", "pathRatioToDraw", &GoldSlimeShooter::pathRatioToDraw);
     render::RegisterAnimatedFloat("GoldSlimeShooter", "meshStartPosition", &GoldSlimeShooter::meshStartPosition);
     render::RegisterAnimatedFloat("GoldSlimeShooter", "sprayStrength", &GoldSlimeShooter::sprayStrength);

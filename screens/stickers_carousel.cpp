@@ -36,6 +36,22 @@ std::string StickerCellName(const BundleMeta* meta, int index) {
   return "Sticker_" + meta->id;
 }
 
+BundleMetaList OfferedStickers(ApplicationData& model, const BundleMetaList& list) {
+  BundleMetaList kept;
+  for (const BundleMetaRef& meta : list) {
+    if (!meta) continue;
+    if (meta->type == static_cast<std::int32_t>(Content::Types::Content3D))
+      if (BundleMetaRef known = model.GetBundleMetaFromId(meta->id)) meta->assetBundle = known->assetBundle;
+    meta->background = meta->thumb;
+    if (const auto at = meta->background.find("_foreground"); at != std::string::npos)
+      meta->background.replace(at, std::string("_foreground").size(), "_background");
+    const bool offered = meta->state == "locked" || meta->state == "unlocked" || meta->state == "collectable" ||
+                         (meta->state == "bonus" && model.HasBeenCollected(meta->id));
+    if (offered) kept.push_back(meta);
+  }
+  return kept;
+}
+
 void StickersCarousel::Awake() {
   Carousel::Awake();
   captureMode_ = CaptureModeSelector::OnCaptureModeChanged.Connect(
@@ -119,20 +135,7 @@ void StickersCarousel::Refresh() {
   }
   log::Info("=>StickersCarousel::PerformRefresh: applicationData.currentPackId[" + std::to_string(model.currentPackId) +
             "] items.Count[" + std::to_string(list->size()) + "]");
-  BundleMetaList kept;
-  for (const BundleMetaRef& meta : *list) {
-    if (!meta) continue;
-    if (meta->type == static_cast<std::int32_t>(Content::Types::Content3D))
-      if (BundleMetaRef known = model.GetBundleMetaFromId(meta->id)) meta->assetBundle = known->assetBundle;
-    meta->background = meta->thumb;
-    if (const auto at = meta->background.find("_foreground"); at != std::string::npos)
-      meta->background.replace(at, std::string("_foreground").size(), "_background");
-    const bool offered = meta->state == "locked" || meta->state == "unlocked" || meta->state == "collectable" ||
-                         (meta->state == "bonus" && model.HasBeenCollected(meta->id));
-    if (!offered) continue;
-    kept.push_back(meta);
-  }
-  items = kept;
+  items = OfferedStickers(model, *list);
   Init();
   // The old cells' pictures are no longer shown.
   engine::assets::UnloadUnusedAssets();
@@ -178,13 +181,6 @@ void StickersCarousel::ShowFirstItemSelected() {
   // The row starts on the announced cell, so the rail shows the sticker being placed.
   if (GetItemsCount() == static_cast<int>(items.size())) MoveToItem(GetIdForItem(selected));
   OnItemSelected.Raise(selected);
-}
-
-void StickersCarousel::SetCellsActive(bool active, int except) {
-  if (!content) return;
-  int i = 0;
-  for (engine::Transform* child : content->transform().children())
-    child->gameObject().SetActive(active || i++ == except);
 }
 
 void StickersCarousel::showOnlyCurrentItem() { SetCellsActive(false, GetSelectedId()); }

@@ -49,7 +49,6 @@ class StickersCarousel : public ui::Carousel {
   void OnDestroy() override;
 
  private:
-  void SetCellsActive(bool active, int except = -1);
   // Ends a scroll tween or an inertial scroll of the old cells; true when one was under way.
   bool StopScrolling();
   // A new configuration replaced the sticker lists: the cells are rebuilt at once on the new records,
@@ -86,6 +85,10 @@ class StickersCarouselItem : public ui::CarouselItem {
 
   engine::Connection pictureIconHidden_;
 };
+
+// The stickers of a pack's list that a sticker carousel offers (locked, unlocked, collectable, and bonus
+// ones once collected), each given its background thumb path and, for a 3D sticker, its bundle.
+BundleMetaList OfferedStickers(ApplicationData& model, const BundleMetaList& list);
 
 // The name of the rail's cell for `meta`.
 std::string StickerCellName(const BundleMeta* meta, int index);

@@ -255,4 +255,11 @@ void Carousel::TestAppendItem() {
   AppendItem(meta);
 }
 
+void Carousel::SetCellsActive(bool active, int except) {
+  if (!content) return;
+  int i = 0;
+  for (engine::Transform* child : content->transform().children())
+    child->gameObject().SetActive(active || i++ == except);
+}
+
 }  // namespace com::kelvane::ui

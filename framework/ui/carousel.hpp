@@ -81,6 +81,8 @@ class Carousel : public CarouselBase,
   void Start() override;
   void OnDestroy() override;
   void PreloadFirst() { LoadFirst(); }
+  // Every cell active or inactive, but the one at `except`, which stays active.
+  void SetCellsActive(bool active, int except = -1);
 
  private:
   engine::Connection scrolled_;

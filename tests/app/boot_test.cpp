@@ -84,8 +84,9 @@ TEST_F(BootTest, WithThePermissionTheAppSleepsInTheIdleSceneAndSaysReady) {
   const auto& model = gt::ApplicationData::Shared();
   EXPECT_EQ(ids(model.gamesList), (std::vector<std::string>{"evergreen_whackamole", "evergreen_baseball",
                                                             "evergreen_football", "evergreen_basketball"}));
-  EXPECT_EQ(ids(model.dayOfShowList), (std::vector<std::string>{"dos_basketball", "dos_bballunlock", "dos_slimeunlock",
-                                                                "dos_slimeshooter", "dos_slimeblob"}));
+  EXPECT_EQ(ids(model.dayOfShowList),
+            (std::vector<std::string>{"dos_basketball", "dos_bballunlock", "dos_slimeunlock", "dos_slimeshooter",
+                                      "dos_goldslime", "dos_greenslime", "dos_slimesprinkler", "dos_slimeblob"}));
   EXPECT_EQ(ids(*model.oldStickersList[0]), std::vector<std::string>{"sticker_glowbug"});
 }
 

@@ -110,7 +110,9 @@ std::shared_ptr<BundleMeta> Record(const std::string& id, int contentType) {
 TEST_F(DeepLinkTest, HostIdsReachTheirStateAndPendingIdBehindTheCameraGate) {
   ConfigureEvent();
   model->content.push_back(Record("game-x", static_cast<int>(Content::ContentTypes::Interactive)));
+  // A flat day-of-show record: games and 3D effects of the day are placed like a game instead.
   model->content.push_back(Record("dos-x", static_cast<int>(Content::ContentTypes::DayOfShow)));
+  model->content.back()->type = static_cast<int>(Content::Types::Content2D);
   model->content.push_back(Record("hunt-x", static_cast<int>(Content::ContentTypes::HTHMenu)));
   model->content.push_back(Record("packs-x", static_cast<int>(Content::ContentTypes::Packs)));
   model->content.push_back(Record("odd-x", 7));

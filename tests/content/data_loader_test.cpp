@@ -102,6 +102,7 @@ TEST_F(DataLoaderTest, ShippedContentNamesBundlesTemplatesAndPicturesThatExist) 
   const fs::path data = fs::path(GLOWTIDE_SOURCE_DIR) / "data";
   engine::paths::SetStreamingAssetsPath(data.string());
   gt::RegisterContentTemplates();
+  gt::RegisterEffectTemplates();
   gt::ApplicationData model;
   ASSERT_TRUE(gt::LoadAuthoredApplicationData(model, data));
   ASSERT_FALSE(model.content.empty());

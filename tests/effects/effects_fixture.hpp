@@ -35,17 +35,19 @@ class EffectsTest : public DeviceTest {
     states = com::kelvane::utils::StateMachine::Instance();
   }
 
-  // The shipped bundle's controllers, read as the bundle manager reads them.
+  // The shipped slime bundles' controllers, read as the bundle manager reads them.
   static void LoadSlimeControllers() {
-    const std::filesystem::path file =
-        std::filesystem::path(GLOWTIDE_SOURCE_DIR) / "data" / "AssetBundles" / "dos_slime.bundle";
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    auto bundle = engine::bundles::Bundle::Parse("dos_slime", text.str(), error);
-    ASSERT_TRUE(bundle) << error;
-    for (const auto& controller : bundle->controllers()) engine::render::AddController(controller);
+    for (const char* name : {"dos_goldslime", "dos_greenslime", "dos_slimesprinkler"}) {
+      const std::filesystem::path file =
+          std::filesystem::path(GLOWTIDE_SOURCE_DIR) / "data" / "AssetBundles" / (std::string(name) + ".bundle");
+      std::ifstream in(file);
+      std::stringstream text;
+      text << in.rdbuf();
+      std::string error;
+      auto bundle = engine::bundles::Bundle::Parse(name, text.str(), error);
+      ASSERT_TRUE(bundle) << error;
+      for (const auto& controller : bundle->controllers()) engine::render::AddController(controller);
+    }
   }
 
   engine::GameObject* lightObject = nullptr;

@@ -189,3 +189,29 @@ TEST_F(DayOfShow, ACountdownThatNeverRanEndsNothingWhenTheGameGoes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The host's link to the day-of-show game places its variant the way a game is placed, and its end screen
+// closes the camera view.
+TEST_F(BasketballFixture, TheDayOfShowGameLinkPlacesTheVariantWhoseCountdownEndsOnTheFeedButton) {
+  Lines({R"({"action":"state","data":{"id":"dos_basketball"}})", "@seconds 1", "@press IntroOkayButton",
+         "@seconds 1.1", "@tap 540 960"});
+  for (int k = 0; k < 600 && game == nullptr; ++k) {
+    device->RunFrames(1);
+    game = engine::World::FindFirst<BasketballGame>();
+  }
+  ASSERT_NE(game, nullptr);
+  EXPECT_EQ(Current(), State::GameStarted);
+  EXPECT_FALSE(game->isEvergreen);
+  EXPECT_TRUE(Named(names::kDosBoard)->activeSelf());
+  Lines({"@seconds 2.5"});
+  FinishTutorial(1);
+  Lines({"@seconds 90.5"});
+  EXPECT_TRUE(Sent("RU Devo Round Completed"));
+  Lines({"@press " + std::string(names::kGoToFeed), "@frames 2"});
+  EXPECT_EQ(HostActions().back(), "close");
+  EXPECT_EQ(Current(), State::Iddle);
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+// The slime effects of the show-day content, each placed by the host's link to its content id: the streams
+// are drawn, the splats land, the scene light turns while the effect is up and comes back once the lobby
+// has removed it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "effects/gold_slime_shooter.hpp"
+#include "effects/green_slime_badge.hpp"
+#include "effects/particle_decals.hpp"
+#include "effects/path_extruder.hpp"
+#include "effects/slime_lighting.hpp"
+#include "effects/slime_splats.hpp"
+#include "effects/slime_stream.hpp"
+#include "effects/spray_path.hpp"
+#include "engine/image.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/world.hpp"
+#include "tests/app/boot_fixture.hpp"
+
+namespace {
+
+namespace gt = com::kelvane::glowtide;
+
+struct SlimeLink {
+  const char* id;
+  double streamsAt;  // seconds after placement
+  double splatsAt;
+  int ribbons;  // path extruders laying a ribbon along a stream
+};
+
+template <typename T>
+bool SomeMeshDrawn() {
+  for (T* c : engine::World::FindAll<T>()) {
+    const auto* filter = c->generatedMesh.get();
+    if (filter != nullptr && filter->mesh && !filter->mesh->triangles.empty()) return true;
+  }
+  return false;
+}
+
+bool StreamsDrawn() {
+  return SomeMeshDrawn<gt::GoldSprayPath>() || SomeMeshDrawn<gt::GreenSlimePath>() || SomeMeshDrawn<gt::SprayPath>();
+}
+
+template <typename T>
+bool SomeLayerStamped() {
+  for (T* c : engine::World::FindAll<T>())
+    if (c->renderTexture)
+      for (std::size_t i = 3; i < c->renderTexture->pixels.size(); i += 4)
+        if (c->renderTexture->pixels[i] != 0) return true;
+  return false;
+}
+
+bool SplatsLanded() {
+  for (ScreenSplats* layer : engine::World::FindAll<ScreenSplats>())
+    if (!layer->splats.empty()) return true;
+  return SomeLayerStamped<gt::GoldSlimeSplats>() || SomeLayerStamped<GreenSlimeSplats>();
+}
+
+class SlimeLinks : public app_test::BootFixture, public ::testing::WithParamInterface<SlimeLink> {
+ protected:
+  static engine::Quat LightRotation() { return gt::slime::SceneLight()->transform().localRotation; }
+  static bool Same(engine::Quat a, engine::Quat b) { return std::abs(glm::dot(a, b)) > 0.9999f; }
+  void Wait(double seconds) { Lines({"@seconds " + std::to_string(seconds)}); }
+};
+
+TEST_P(SlimeLinks, TheLinkPlacesTheEffectWhoseStreamsSplatsAndLightComeAndGoWithIt) {
+  const SlimeLink& link = GetParam();
+  Lines({"@permission camera granted", "@seconds 1", R"({"action":"state","data":{"id":"screen_menu"}})",
+         "@seconds 0.5", "@ar floor found"});
+  ASSERT_NE(gt::slime::SceneLight(), nullptr);
+  const engine::Quat lobbyLight = LightRotation();
+
+  Lines({R"({"action":"state","data":{"id":")" + std::string(link.id) + R"("}})", "@seconds 1", "@press IntroOkayButton",
+         "@seconds 1.1", "@tap 540 960"});
+  Wait(link.streamsAt);
+  EXPECT_TRUE(StreamsDrawn());
+  const auto ribbons = engine::World::FindAll<gt::PathExtruder>();
+  EXPECT_EQ(static_cast<int>(ribbons.size()), link.ribbons);
+  for (gt::PathExtruder* ribbon : ribbons) EXPECT_EQ(ribbon->GetMesh().vertices.size(), 40u);
+  EXPECT_FALSE(Same(LightRotation(), lobbyLight));
+  Wait(link.splatsAt - link.streamsAt);
+  EXPECT_TRUE(SplatsLanded());
+  Lines({"@screenshot slime.png"});
+  const engine::image::Texture shot = engine::image::DecodeFile((scratch.path() / "slime.png").string());
+  ASSERT_FALSE(shot.Empty());
+  // Gold or green slime on the screen: streams, drops or splats.
+  int slime = 0;
+  for (std::size_t i = 0; i + 3 < shot.pixels.size(); i += 4) {
+    const int r = shot.pixels[i], g = shot.pixels[i + 1], b = shot.pixels[i + 2];
+    slime += (g > r + 60 && g > b + 60) || (r > b + 120 && g > b + 80);
+  }
+  EXPECT_GT(slime, 2000);
+
+  Lines({R"({"action":"state","data":{"id":"screen_menu"}})", "@seconds 1"});
+  EXPECT_FALSE(StreamsDrawn());
+  EXPECT_TRUE(Same(LightRotation(), lobbyLight));
+}
+
+INSTANTIATE_TEST_SUITE_P(ShowDay, SlimeLinks,
+                         ::testing::Values(SlimeLink{"dos_goldslime", 3, 5, 0}, SlimeLink{"dos_greenslime", 3, 9, 0},
+                                           SlimeLink{"dos_slimesprinkler", 3, 5, 1}),
+                         [](const auto& info) { return std::string(info.param.id); });
+
+}  // namespace
