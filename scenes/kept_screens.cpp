@@ -1,5 +1,5 @@
 // The screens kept across loads, on a canvas of their own: the sticker screen with its rail and the
-// sticker-unlocked popup, the pack button list, the games and packs menus, the clue-hunt tiles, the
+// sticker-unlocked popup, the pack button list, the games and packs menus, the medal menu with its tile, the
 // collection popups and both download prompts; the notices on a kept canvas above every other.
 // A sticker route downloads from whatever scene is loaded, so everything the data manager holds is here.
 #include <array>
