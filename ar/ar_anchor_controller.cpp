@@ -96,13 +96,16 @@ void ARAnchorController::SetAnchorWithResult(const engine::ar::HitTestResult* re
   const bool repositioning = machine != nullptr && machine->IsCurrentState(State::Reposition);
   if (!repositioning && ScreenUtils::IsPointerOverARObject()) return;
   if (planeFinder && planeFinder->GetHitTestMode() == HitTestMode::Interactive && !repositioning) {
-    // After the first placement a tap only arms the hold; the hold's own hit test comes back here.
-    if (!isTouchDown) {
+    // After the first placement a touch only arms the hold; the hold's own hit test comes back here. A new
+    // touch's result before the hold has asked arms it afresh, so a tap just before a hold never counts as it.
+    if (!isTouchDown || !holdAsked_) {
       holdTime = 0.0f;
       isTouchDown = true;
+      holdAsked_ = false;
       return;
     }
     isTouchDown = false;
+    holdAsked_ = false;
   }
   engine::ar::PlaneAnchor* planeAnchor =
       deviceTracker != nullptr ? deviceTracker->CreatePlaneAnchor(NewGuid(), *result) : nullptr;
@@ -169,12 +172,21 @@ void ARAnchorController::ShowDelayed() {
 
 void ARAnchorController::Update() {
   if (!isTouchDown) return;
-  if (engine::input::TouchCount() != 1) {
+  // Fingers on the screen: one lifting in this frame (a tap just before the hold) is no longer on it.
+  int down = 0;
+  engine::Vec2 at{};
+  for (const engine::input::Touch& touch : engine::input::Touches())
+    if (touch.phase != engine::input::TouchPhase::Ended && touch.phase != engine::input::TouchPhase::Canceled) {
+      ++down;
+      at = touch.position;
+    }
+  if (down != 1) {
     isTouchDown = false;
+    holdAsked_ = false;
     return;
   }
   holdTime += static_cast<float>(engine::time::DeltaTime());
-  if (holdTime >= holdTrigger && planeFinder) planeFinder->PerformHitTest(engine::input::GetTouch(0).position);
+  if (holdTime >= holdTrigger && planeFinder) holdAsked_ = planeFinder->PerformHitTest(at) || holdAsked_;
 }
 
 void ARAnchorController::OnStateChange(State state) {

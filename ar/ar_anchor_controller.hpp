@@ -67,6 +67,8 @@ class ARAnchorController : public engine::Component {
   engine::Weak<engine::GameObject> previousAnchor_;
   engine::Weak<engine::GameObject> previousPlaneAnchor_;
   std::vector<engine::Weak<engine::GameObject>> forgotten_;
+  // The armed hold has asked for its own hit test; the next result is its answer.
+  bool holdAsked_ = false;
   std::uint64_t startedToken_ = 0;
   std::uint64_t pausedToken_ = 0;
   engine::Connection stateConnection_;

@@ -198,7 +198,7 @@ engine::GameObject* ARObjectLoader::InstantiateFX(const std::string& fxTemplate)
 
 void ARObjectLoader::ChooseSponsor(const BundleMeta& meta) {
   const gt::PackConfig* pack = nullptr;
-  if (!meta.sponsor_image_url.empty()) {
+  if (meta.containsSponsorImage) {
     engine::log::Info("=>ARObjectLoader::InstantiateSticker, sponsor image[" + meta.sponsor_image_url + "] title[" +
                       meta.sponsor_title + "] clickthrough[" + meta.sponsor_clickthrough_url + "]");
   } else {

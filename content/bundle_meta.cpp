@@ -21,6 +21,7 @@ void BundleMeta::Reset() {
   size = 0.0f;
   framerate = numFrames = frameWidth = frameHeight = 0;
   hasDropShadow = false;
+  containsSponsorImage = false;
 }
 
 bool Content::HasPreloader(const BundleMeta& meta) {

@@ -58,6 +58,8 @@ class BundleMeta {
   std::int32_t frameWidth = 0;
   std::int32_t frameHeight = 0;
   bool hasDropShadow = false;
+  // The sticker's configuration gave a sponsor image, even an empty one (not written to the data file).
+  bool containsSponsorImage = false;
 };
 
 using BundleMetaRef = std::shared_ptr<BundleMeta>;

@@ -87,6 +87,8 @@ void Overwrite(Owner& owner, const Node& object, const Binding<Owner>* begin, co
 BundleMetaRef MetaFrom(const Node& object) {
   auto meta = std::make_shared<BundleMeta>();
   Overwrite(*meta, object, std::begin(kMetaFields), std::end(kMetaFields));
+  // The data file writes every record's sponsor address, empty or not: only a written one is a sponsor.
+  meta->containsSponsorImage = !meta->sponsor_image_url.empty();
   return meta;
 }
 

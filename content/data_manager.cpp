@@ -211,6 +211,7 @@ BundleMetaRef DataManager::CreateSticker(const StickerConfig& config, std::strin
   SetText(m->sponsor_title, config.sponsor_title);
   SetText(m->sponsor_image_url, config.sponsor_image_url);
   SetText(m->sponsor_clickthrough_url, config.sponsor_clickthrough_url);
+  m->containsSponsorImage = config.containsSponsorImage;
   SetText(m->uniqueId, uniqueId);
   SetText(m->thumbLocked, "locked_thumb.png");
   SetText(m->thumbCollectable, "silhouette_thumb.png");

@@ -103,6 +103,7 @@ StickerConfig::StickerConfig(const StickerConfig& other)
       sponsor_title(other.sponsor_title),
       sponsor_image_url(other.sponsor_image_url),
       sponsor_clickthrough_url(other.sponsor_clickthrough_url),
+      containsSponsorImage(other.containsSponsorImage),
       uniqueIdMemo_(other.uniqueIdMemo_),
       thumbnailMissing_(other.thumbnailMissing_),
       downloadedFlag_(other.downloadedFlag_) {}
@@ -162,6 +163,7 @@ void StickerConfig::Assign(const engine::json::Node& json) {
   drop_shadow = flag(kDropShadow, true);
   SetText(sponsor_title, n[kSponsorTitle].TextView());
   SetText(sponsor_image_url, n[kSponsorImageUrl].TextView());
+  containsSponsorImage = IsGiven(n[kSponsorImageUrl]);
   SetText(sponsor_clickthrough_url, n[kSponsorClickthroughUrl].TextView());
 
   thumbnailMissing_ = !IsGiven(n[kAssetThumbnail]) || !IsGiven(n[kAssetThumbnailBg]);

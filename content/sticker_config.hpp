@@ -57,6 +57,8 @@ class StickerConfig {
   std::string sponsor_title;
   std::string sponsor_image_url;
   std::string sponsor_clickthrough_url;
+  // "sponsor_image_url" was present, even if empty: the sticker then has a sponsor of its own.
+  bool containsSponsorImage = false;
 
   // Asks for the memory of the texts kept outside the record (the long ones)
   // that a sticker list's pass compares.

@@ -1,5 +1,6 @@
 #include "hunt/hth_button_setup.hpp"
 
+#include "content/data_manager.hpp"
 #include "content/image_downloads.hpp"
 #include "framework/image_loader.hpp"
 
@@ -18,6 +19,21 @@ void HTHButtonSetup::Show() {
         std::make_shared<engine::ui::Sprite>(engine::ui::Sprite{s->name, s->width, s->height, s->pivot, s->texture});
     image->SetEnabled(true);
   });
+}
+
+void HTHButtonSetup::Start() {
+  const auto* dm = com::kelvane::glowtide::DataManager::Instance();
+  if (meta || dm == nullptr) return;
+  for (std::size_t i = 0; i < dm->buttonBtnList.size() && i < dm->configHTHButtons.size(); ++i) {
+    if (dm->buttonBtnList[i].get() != this) continue;
+    const ButtonUIConfig& record = dm->configHTHButtons[i];
+    if (record.buttonImage_bg.empty() ||
+        com::quenbury::glowtide::image_downloads::TileBackgroundPath(record).empty())
+      return;
+    meta = record;
+    Show();
+    return;
+  }
 }
 
 std::string HTHButtonSetup::GetThumb() const { return meta ? meta->buttonImage_bg : std::string(); }

@@ -23,4 +23,9 @@ class HTHButtonSetup : public engine::Component {
   void Show();
   // The record's address.
   std::string GetThumb() const;
+
+ protected:
+  // A tile a scene load builds after the downloads have handed out the records takes its own record when
+  // its picture is in the cache or was saved in this run.
+  void Start() override;
 };

@@ -28,6 +28,9 @@ using namespace dos_parts;
 
 // The authored width of an event tile, at which its titles keep their authored scale.
 const Vec2 kTileSize(674.0f, 380.0f);
+// Below the lobby's three tiles, clear of them, with the live tile's button inside it.
+const Vec2 kTilePosition(0.0f, -765.0f);
+const Vec2 kCheckItPosition(0.0f, -100.0f);
 
 GameObject* AddCanvas() {
   GameObject* go = World::Create(std::string(names::kDosCanvas));
@@ -49,6 +52,7 @@ Screen* AddScreen(std::string_view name, GameObject* canvas, GameObject** panel,
 GameObject* AddTile(std::string_view name, GameObject* parent, DosModes& modes, std::size_t index,
                     engine::Weak<com::kelvane::animation::AnimatorBase>& animator) {
   GameObject* tile = Sized(name, parent, kTileSize);
+  tile->GetComponent<engine::ui::RectTransform>()->SetAnchoredPosition(kTilePosition);
   ui_building::Backdrop(tile, ui_building::palette::kTile);
   auto* scale = tile->AddComponent<com::kelvane::animation::ScaleAnimator>();
   scale->delayShow = 0.1f;
@@ -68,7 +72,7 @@ void AddModeTiles(GameObject* canvas) {
   modes->preModeButton = AddTile(names::kPreModeTile, tiles, *modes, 0, modes->preModeButtonAnimator);
   modes->dayModeButton = AddTile(names::kDayModeTile, tiles, *modes, 1, modes->dayModeButtonAnimator);
   modes->liveModeButton = AddTile(names::kLiveModeTile, tiles, *modes, 2, modes->liveModeButtonAnimator);
-  auto* checkIt = Button(names::kLiveCheckItButton, modes->liveModeButton.get());
+  auto* checkIt = Button(names::kLiveCheckItButton, modes->liveModeButton.get(), kCheckItPosition);
   auto* live = modes->liveModeButton->AddComponent<DOSLiveModeUI>();
   checkIt->OnClickFinished.Connect(live->Life(), [live] { live->OnCheckItButtonPress(); }).Release();
 }

@@ -1,5 +1,5 @@
 // The screens kept across loads, on a canvas of their own: the sticker screen with its rail and the
-// sticker-unlocked popup, the pack button list, the games and packs menus, the clue-hunt tiles, the
+// sticker-unlocked popup, the pack button list, the games and packs menus, the medal menu with its tile, the
 // collection popups and both download prompts; the notices on a kept canvas above every other.
 // A sticker route downloads from whatever scene is loaded, so everything the data manager holds is here.
 #include <array>
@@ -14,6 +14,7 @@
 #include "hunt/hth_button_setup.hpp"
 #include "scenes/dos_scene.hpp"
 #include "scenes/hunt_menu_scene.hpp"
+#include "scenes/hunt_menu_scene_names.hpp"
 #include "scenes/download_prompts.hpp"
 #include "scenes/lobby_scene.hpp"
 #include "scenes/markers_scene.hpp"
@@ -33,9 +34,12 @@ using ui_building::Stretched;
 namespace names = scene_names;
 
 const Vec2 kStickerButtonSize(240.0f, 240.0f);
-const Vec2 kTileSize(320.0f, 320.0f);
+// The medal menu's tile, over the top of the menu.
+const Vec2 kMedalTileSize(240.0f, 240.0f);
+const Vec2 kMedalTilePosition(0.0f, 640.0f);
 // One tile per clue-hunt tile record, in the records' order: default, live, medal.
 constexpr std::array<std::string_view, 3> kHthTileNames = {"HTHButtonDefault", "HTHButtonLive", "HTHButtonMedal"};
+constexpr std::size_t kMedalTileSlot = 2;
 
 GameObject* Sized(std::string_view name, GameObject* parent, Vec2 size) {
   return ui_building::Box(name, parent, Vec2(0.0f), size);
@@ -47,24 +51,30 @@ void AddPackButtons(GameObject* canvas, DataManager& dm) {
   dm.stickerButton = Sized(names::kStickerButton, list, kStickerButtonSize);
 }
 
-void AddHthTiles(GameObject* canvas, DataManager& dm) {
-  GameObject* tiles = Stretched(names::kHthTiles, canvas);
-  dm.buttonBtnList.clear();
-  for (std::string_view name : kHthTileNames) {
-    GameObject* tile = Sized(name, tiles, kTileSize);
-    auto* image = tile->AddComponent<engine::ui::Image>();
-    // Shown once its picture has loaded; a picture never takes touches.
-    image->raycastTarget = false;
-    image->SetEnabled(false);
-    auto* setup = tile->AddComponent<HTHButtonSetup>();
-    setup->thumb = image;
-    dm.buttonBtnList.emplace_back(setup);
-  }
+// Each tile is drawn only as part of its screen: the lobby's scene builds the default and live tiles into
+// its clue-hunt tile, and the medal tile heads the medal menu.
+void AddHthTiles(DataManager& dm) {
+  dm.buttonBtnList.assign(kHthTileNames.size(), {});
+  if (GameObject* menu = World::FindIncludingInactive(hunt_menu_names::kMedalMenuUi))
+    scene_parts::AddHthTile(kMedalTileSlot, menu, kMedalTilePosition, kMedalTileSize);
 }
 
 }  // namespace
 
 namespace scene_parts {
+void AddHthTile(std::size_t slot, GameObject* parent, Vec2 position, Vec2 size) {
+  DataManager* dm = DataManager::Instance();
+  if (dm == nullptr || slot >= kHthTileNames.size()) return;
+  GameObject* tile = ui_building::Box(kHthTileNames[slot], parent, position, size);
+  auto* image = tile->AddComponent<engine::ui::Image>();
+  image->raycastTarget = false;
+  image->SetEnabled(false);
+  auto* setup = tile->AddComponent<HTHButtonSetup>();
+  setup->thumb = image;
+  if (dm->buttonBtnList.size() < kHthTileNames.size()) dm->buttonBtnList.resize(kHthTileNames.size());
+  dm->buttonBtnList[slot] = setup;
+}
+
 GameObject* AddKeptCanvas(std::string_view name, int sortingOrder) {
   static const Vec2 kReferenceResolution(1080.0f, 1920.0f);
   GameObject* canvasObject = World::Create(std::string(name));
@@ -82,8 +92,8 @@ void AddKeptScreens(DataManager& dataManager) {
   AddStickerScreens(canvas);
   AddPackButtons(canvas, dataManager);
   lobby_scene::AddMenuScreens(canvas, dataManager);
-  AddHthTiles(canvas, dataManager);
   hunt_menu_scene::AddMedalMenu(canvas, dataManager);
+  AddHthTiles(dataManager);
   // A collection popup comes up over whatever screen asked for it, the loaded scene's included.
   GameObject* popups = AddKeptCanvas(names::kPopupsCanvas, kPopupsSortingOrder);
   BuildCollectionPopups(popups, dataManager);

@@ -18,6 +18,7 @@
 #include "framework/ui/button_animator.hpp"
 #include "framework/ui/scale_animator.hpp"
 #include "scenes/scene_names.hpp"
+#include "scenes/scene_parts.hpp"
 #include "scenes/ui_building.hpp"
 #include "screens/evergreen_ui.hpp"
 #include "screens/games_carousel.hpp"
@@ -95,7 +96,10 @@ void AddLobby(GameObject* canvas) {
   OnClick(hunt, lobby, &EvergreenUI::OnHuntTheHintButtonPress);
   OnClick(games, lobby, &EvergreenUI::OnInteractiveButtonPress);
   OnClick(stickers, lobby, &EvergreenUI::OnStickersButtonPress);
+  // The clue hunt's tile pictures: the default one, and over it the live one while the hunt is live.
+  scene_parts::AddHthTile(0, &hunt->gameObject(), Vec2(0.0f), kTileSize);
   lobby->hthPlayLiveNow = Marker(names::kLobbyPlayLiveNow, &hunt->gameObject(), false);
+  scene_parts::AddHthTile(1, lobby->hthPlayLiveNow.get(), Vec2(0.0f), kTileSize);
   lobby->newStickersBadge = Marker(names::kLobbyNewStickersBadge, &stickers->gameObject(), false);
   // The show-mode tiles' place; their owner builds them in.
   Stretched(names::kLobbyShowModeTiles, menu);

@@ -46,7 +46,6 @@ inline constexpr std::string_view kNoticesCanvas = "NoticesCanvas";
 inline constexpr std::string_view kDataManagerObject = "DataManager";
 inline constexpr std::string_view kPackButtonList = "PackButtonList";
 inline constexpr std::string_view kStickerButton = "StickerButton";
-inline constexpr std::string_view kHthTiles = "HTHTiles";
 
 // The AR objects of the lobby, markers and day-of-show scenes.
 inline constexpr std::string_view kArControllerObject = "ARController";

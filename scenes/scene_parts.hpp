@@ -1,7 +1,9 @@
 #pragma once
 // Pieces several scene builders share.
+#include <cstddef>
 #include <string_view>
 
+#include "engine/math.hpp"
 #include "engine/object.hpp"
 
 namespace com::kelvane::glowtide {
@@ -28,5 +30,8 @@ void AddPermissionScreens();
 void AddKeptScreens(DataManager& dataManager);
 // The sticker screen and the sticker-unlocked popup under `canvas`.
 void AddStickerScreens(engine::GameObject* canvas);
+// A clue-hunt tile's picture at `position` on its parent, taking no touches, shown once its picture has
+// loaded; it fills the data manager's entry `slot` (default 0, live 1, medal 2), which hands it its record.
+void AddHthTile(std::size_t slot, engine::GameObject* parent, engine::Vec2 position, engine::Vec2 size);
 
 }  // namespace com::kelvane::glowtide::scene_parts

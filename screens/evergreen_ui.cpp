@@ -1,6 +1,7 @@
 #include "screens/evergreen_ui.hpp"
 
 #include <string>
+#include <vector>
 
 #include "bridge/deep_linker.hpp"
 #include "bridge/native_bridge.hpp"
@@ -155,12 +156,19 @@ engine::Routine EvergreenUI::StartDelayed() {
 
 void EvergreenUI::Show() {
   if (DosModes* modes = DosModes::Instance()) modes->UpdateButtonVisibility();
-  AnimatorUtils::ShowAnimatonsInObject(&gameObject(), nullptr);
+  AnimatorUtils::ShowAnimatons(LobbyAnimators(), nullptr);
   NativeBridge* bridge = NativeBridge::Instance();
   if (hthPlayLiveNow) hthPlayLiveNow->SetActive(bridge != nullptr && bridge->isHTHLive);
 }
 
-void EvergreenUI::Hide() { AnimatorUtils::HideAnimationsInObject(&gameObject(), nullptr); }
+void EvergreenUI::Hide() { AnimatorUtils::HideAnimations(LobbyAnimators(), nullptr); }
+
+std::vector<animation::AnimatorBase*> EvergreenUI::LobbyAnimators() {
+  std::vector<animation::AnimatorBase*> animators = AnimatorUtils::GetAnimators(&gameObject());
+  if (const DosModes* modes = DosModes::Instance())
+    std::erase_if(animators, [modes](const animation::AnimatorBase* a) { return modes->IsTileLeftOff(a); });
+  return animators;
+}
 
 void EvergreenUI::ReturnToLobby() {
   auto empty = [self = engine::Weak<EvergreenUI>(this)] {
@@ -192,13 +200,13 @@ void EvergreenUI::HideNewStickersBadge() {
 
 void EvergreenUI::OnHuntTheHintButtonPress() {
   if (auto* tracker = Zizedarurer::Instance()) tracker->HTHTileTapped();
-  AnimatorUtils::HideAnimationsInObject(&gameObject(), [] { Request(State::HuntTheHint); });
+  AnimatorUtils::HideAnimations(LobbyAnimators(), [] { Request(State::HuntTheHint); });
 }
 
 void EvergreenUI::OnInteractiveButtonPress() {
   TrackPage("Tile Clicked from Camera Menu Screen", "Camera Menu Tile_Games");
   TrackPage("Camera Menu Screen", "Camera Screen");
-  AnimatorUtils::HideAnimationsInObject(&gameObject(), [] { Request(State::Games); });
+  AnimatorUtils::HideAnimations(LobbyAnimators(), [] { Request(State::Games); });
 }
 
 void EvergreenUI::OnStickersButtonPress() {
@@ -212,7 +220,7 @@ void EvergreenUI::OnStickersButtonPress() {
   const ApplicationData& model = ApplicationData::Shared();
   const BundleMetaList* waiting = ApplicationData::PackList(model.stickersToBeDownloaded, model.currentPackId);
   const std::size_t n = waiting != nullptr ? waiting->size() : 0;
-  AnimatorUtils::HideAnimationsInObject(&gameObject(), [] {
+  AnimatorUtils::HideAnimations(LobbyAnimators(), [] {
     log::Info("=>EvergreenUI:GoToStickers[Packs]");
     Request(State::Packs);
   });

@@ -5,6 +5,7 @@
 // deep link, stays hidden on the way back from the clue-hunt scanner, or shows itself and, once after each
 // configuration, sends the user to a pending mandatory download.
 #include <cstdint>
+#include <vector>
 
 #include "engine/event.hpp"
 #include "engine/object.hpp"
@@ -15,6 +16,7 @@ namespace com::quenbury::glowtide {
 class DownloadPacksUI;
 }
 namespace com::kelvane::animation {
+class AnimatorBase;
 class ButtonAnimator;
 }
 
@@ -61,6 +63,9 @@ class EvergreenUI : public engine::Component {
   void OnDestroy() override;
 
  private:
+  // Every animator under the lobby but those of the event tiles the show mode leaves off: shown, they would
+  // turn their tiles back on; hidden already, one of them would hold a hide's completion that never comes.
+  std::vector<com::kelvane::animation::AnimatorBase*> LobbyAnimators();
   void UnregisterTrackerStarted();
   bool AnyPackCountsForBadge() const;
 

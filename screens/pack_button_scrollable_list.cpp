@@ -160,6 +160,8 @@ engine::Routine PackButtonScrollableList::DisplayButton() {
 }
 
 void PackButtonScrollableList::PackBackgroundHasBeenDownloaded(PackConfigRef) {
+  // With the menu closed the next opening reveals the buttons; a routine cannot run on a hidden list.
+  if (!gameObject().activeInHierarchy()) return;
   StartRoutine(DisplayButton(), "DisplayButton");
 }
 

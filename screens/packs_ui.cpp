@@ -53,7 +53,8 @@ void PacksUI::OnStateChange(State s) {
     return;
   }
   MarkButtons();
-  if (PackButtonScrollableList* list = ListOf(menu)) list->StartRoutine(list->DisplayButton(), "DisplayButton");
+  // On the screen, which is active: the list waits under the menu's panel, hidden until the show below.
+  if (PackButtonScrollableList* list = ListOf(menu)) StartRoutine(list->DisplayButton(), "DisplayButton");
   Show();
 }
 

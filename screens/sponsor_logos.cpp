@@ -317,7 +317,7 @@ void SponsorParent::ShowContentSponsor(const com::kelvane::glowtide::BundleMeta&
   blankPlanes();
   if (planes[0]) com::kelvane::glowtide::SetActive(planes[0]->sponsorButton, portrait);
   if (planes[1]) com::kelvane::glowtide::SetActive(planes[1]->sponsorButton, !portrait);
-  if (!meta.sponsor_image_url.empty()) {
+  if (meta.containsSponsorImage) {
     setAll(meta.sponsor_clickthrough_url, meta.sponsor_title, meta.sponsor_image_url);
   } else if (pack == nullptr || !pack->containsSponsorImage) {
     setAll("", "", "");

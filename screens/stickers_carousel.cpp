@@ -117,6 +117,8 @@ bool StickersCarousel::StopScrolling() {
 void StickersCarousel::Refresh() {
   // A scroll of the old cells must not settle on, or announce, a cell of the new ones.
   const bool wasScrolling = StopScrolling();
+  // Within a visit the rebuilt rail stays on the cell it showed, which is what the user placed.
+  const BundleMetaRef shown = hasPreloadedFirst ? GetSelectedItem() : nullptr;
   // The old cells go at once, so the new ones are counted alone and no cell outlives its record.
   if (content)
     while (content->transform().childCount() > 0)
@@ -144,6 +146,12 @@ void StickersCarousel::Refresh() {
     return;
   }
   HideEmptyItemsMessage();
+  if (shown)
+    for (std::size_t i = 0; i < items.size(); ++i)
+      if (items[i] == shown) {
+        MoveToItem(static_cast<int>(i));
+        SetLastSelection();
+      }
   // Only the sticker screen places what the rail announces; a refresh behind the download prompt leaves a
   // pending deep link for the screen's entry.
   if (!hasPreloadedFirst && InState(State::Stickers)) PreloadFirst();

@@ -11,11 +11,14 @@
 #include "framework/audio/sound_ids.hpp"
 
 namespace {
-// Every character but line breaks becomes "_".
+// Every character but line breaks becomes "_": one per UTF-8 character, its continuation bytes dropped.
 std::string Underscores(const std::string& text) {
-  std::string line = text;
-  for (char& c : line)
-    if (c != '\n' && c != '\r') c = '_';
+  std::string line;
+  line.reserve(text.size());
+  for (const char c : text) {
+    if ((static_cast<unsigned char>(c) & 0xC0u) == 0x80u) continue;
+    line.push_back(c == '\n' || c == '\r' ? c : '_');
+  }
   return line;
 }
 

@@ -44,6 +44,13 @@ void DosModes::UpdateButtonVisibility() {
   SetDosButtonScaling(tile);
 }
 
+bool DosModes::IsTileLeftOff(const Animator* animator) const {
+  if (animator == nullptr) return false;
+  for (const Animator* tile : {preModeButtonAnimator.get(), dayModeButtonAnimator.get(), liveModeButtonAnimator.get()})
+    if (tile == animator) return !animator->gameObject().activeSelf();
+  return false;
+}
+
 void DosModes::SetDosButtonScaling(engine::GameObject* dosButton) {
   if (dosButton == nullptr) return;
   const auto* rect = dosButton->GetComponent<engine::ui::RectTransform>();

@@ -31,6 +31,9 @@ class DosModes : public KelvaneKit::Singleton<DosModes> {
   // Hides the three tiles, then activates and lays out the current mode's; the caller plays the show.
   void UpdateButtonVisibility();
   void SetDosButtonScaling(engine::GameObject* dosButton);
+  // One of the three tiles' animators whose tile the current mode leaves off: a screen's show skips it,
+  // since showing it would turn the tile back on.
+  bool IsTileLeftOff(const Animator* animator) const;
 
  protected:
   void Awake() override { modeCurrent = modeInit; }

@@ -79,6 +79,17 @@ Rect SafeArea() {
 void SetSafeArea(const Rect& r) { g_safe = r; }
 }  // namespace screen
 
+namespace detail {
+// A new run starts on the default device's screen, whatever size or turn the last one left.
+void ResetScreen() {
+  screen::g_width = 1080;
+  screen::g_height = 1920;
+  screen::g_dpi = 420.0f;
+  screen::g_orientation = screen::Orientation::Portrait;
+  screen::g_safe = Rect{};
+}
+}  // namespace detail
+
 // ---- host ----
 namespace host {
 namespace {

@@ -15,6 +15,7 @@ void CompleteSceneLoads();
 void RaiseSceneFirstFrames();
 void ApplyInput();
 void ResetInput();
+void ResetScreen();
 void ResetClocks();
 }  // namespace detail
 
@@ -194,6 +195,7 @@ void Runtime::Reset() {
   http::Shutdown();
   detail::ResetClocks();
   detail::ResetInput();
+  detail::ResetScreen();
   {
     std::lock_guard lock(g_post_mutex);
     g_posted.clear();

@@ -199,6 +199,8 @@ bool Carousel::StartDeepLinkedContent() {
     log::Info("Match " + meta->id);
     ScrollToItem(GetIdForItem(record), false);
     linker->ResetDeepLink();
+    // The deep-linked record is this visit's first announcement: later rebuilds place nothing.
+    hasPreloadedFirst = true;
     DispatchOnContentDeepLinked(record);
     if (items.size() == 1) {
       log::Info("<=SPECIAL CASE=>");
@@ -213,6 +215,7 @@ bool Carousel::StartDeepLinkedContent() {
     log::Info("2-Match " + id);
     ScrollToItem(GetIdForItem(meta), false);
     linker->ResetDeepLink();
+    hasPreloadedFirst = true;
     DispatchOnContentDeepLinked(meta);
     return true;
   }

@@ -3,6 +3,7 @@
 #include "engine/http.hpp"
 #include "engine/log.hpp"
 #include "engine/prefs.hpp"
+#include "engine/runtime.hpp"
 #include "engine/screen.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -19,6 +20,13 @@ namespace Tessaloom::Whack_A_Mole {
 // ---- DynamicTuneIn
 
 void DynamicTuneIn::Load(Loaded onLoaded) {
+  // The logo is kept for the run: a new run (a runtime reset) fetches it again.
+  static const bool forgetOnReset = (engine::Runtime::AddResetHandler([] {
+    texture.reset();
+    ready = false;
+    OnLoaded = nullptr;
+  }), true);
+  (void)forgetOnReset;
   if (texture) {
     if (onLoaded) onLoaded(texture);
     return;

@@ -80,23 +80,40 @@ TEST_F(ArAnchoring, APlacementShowsTheTargetRingAndThenTheTickOnTheFloor) {
   EXPECT_TRUE(test_support::DrawnAtItsPlace(*target, target->transform().TransformPoint(engine::Vec3(0.18f, 0.0f, 0.0f))));
 }
 
-TEST_F(ArAnchoring, ALaterTapOnlyArmsTheHoldAndAOneFingerHoldMovesTheAnchor) {
+// Once placed, a touch on the floor only arms the hold: the anchor moves when one finger stays down for
+// half a second, whatever came just before it and however the frames fall.
+TEST_F(ArAnchoring, AOneFingerHoldOfHalfASecondMovesThePlacedAnchorThereEveryTime) {
   ReadyToPlace();
   Tap(kFirstTap);
   Lines({"@seconds 2"});
   Enter(State::Stickers);
-  const engine::Vec3 first = AnchorAt();
-  Tap(kSecondTap);
-  EXPECT_EQ(AnchorAt(), first);
-  // Armed by a tap, then two fingers: the hold is dropped.
-  Lines({"@tap 300 500", "@touches 2 0.6"});
-  EXPECT_EQ(AnchorAt(), first);
-  // Armed, then one finger held for half a second at a new point.
-  Lines({"@tap 300 500"});
-  Hold(kSecondTap, 0.6);
-  Lines({"@frames 2"});
-  EXPECT_LT(glm::length(AnchorAt() - FloorAt(kSecondTap)), 1e-4f);
-  EXPECT_EQ(Named("Anchor"), 1);
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    bool moves;
+  };
+  const Case cases[] = {
+      {"a tap", {"@tap 300 500", "@frames 40"}, false},
+      {"two fingers held", {"@tap 300 500", "@touches 2 0.6"}, false},
+      {"a hold too short", {"@hold 300 500 0.4", "@frames 40"}, false},
+      {"a long press", {"@hold 300 500 1.5"}, true},
+      {"a tap and at once a hold", {"@tap 300 500", "@hold 300 500 0.6"}, true},
+      {"a tap, a frame, a hold", {"@tap 300 500", "@frames 1", "@hold 300 500 0.6"}, true},
+      {"a tap, two frames, a hold", {"@tap 300 500", "@frames 2", "@hold 300 500 0.6"}, true},
+      {"a tap, a second, a hold", {"@tap 300 500", "@seconds 1", "@hold 300 500 0.6"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Back at the first point by a hold there.
+    Hold(kFirstTap, 0.7);
+    Lines({"@frames 2"});
+    ASSERT_LT(glm::length(AnchorAt() - FloorAt(kFirstTap)), 1e-4f);
+    Lines(c.lines);
+    Lines({"@frames 2"});
+    EXPECT_EQ(glm::length(AnchorAt() - FloorAt(kSecondTap)) < 1e-4f, c.moves);
+    EXPECT_EQ(glm::length(AnchorAt() - FloorAt(kFirstTap)) < 1e-4f, !c.moves);
+    EXPECT_EQ(Named("Anchor"), 1);
+  }
 }
 
 TEST_F(ArAnchoring, StatesResetShowOrHideTheController) {

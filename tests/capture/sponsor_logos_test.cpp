@@ -129,6 +129,7 @@ TEST_F(SponsorLogos, APlacedStickersSponsorLogoComesOverHttpOntoTheButtonAndBoth
   com::kelvane::glowtide::BundleMeta meta;
   meta.sponsor_title = "Demo sponsor";
   meta.sponsor_clickthrough_url = "https://sponsor.example/";
+  meta.containsSponsorImage = true;
   for (const std::string& refused : {std::string("file://") + (demo / logoPath.substr(1)).string(),
                                      std::string("ftp://127.0.0.1") + logoPath}) {
     meta.sponsor_image_url = refused;

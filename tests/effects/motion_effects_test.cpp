@@ -100,7 +100,10 @@ TEST_F(MotionEffectsTest, AnUnderlineHasOneUnderscorePerCharacterAndKeepsLineBre
     const char* text;
     const char* underline;
   };
-  for (const Case& c : {Case{"", ""}, Case{"Play", "____"}, Case{"Two\nlines", "___\n_____"}}) {
+  for (const Case& c : {Case{"", ""}, Case{"Play", "____"}, Case{"Two\nlines", "___\n_____"},
+                        // Accented letters, a CJK word and an emoji: one underscore each, not one per byte.
+                        Case{"Caf\u00e9 \u00fcber", "_________"}, Case{"\u65e5\u672c", "__"},
+                        Case{"Go \U0001F600", "____"}}) {
     SCOPED_TRACE(c.text);
     engine::GameObject* parent = engine::World::Create("Panel");
     engine::GameObject* go = engine::World::Create("Label", parent);

@@ -490,7 +490,8 @@ TEST_F(MedalPicturesTest, TheMedalTileKeepsItsFirstPictureOverTwoConfigurations)
   Lines({config(second), "@seconds 1"});
   EXPECT_EQ(tile->GetThumb(), pictures.BaseUrl() + "/" + second + "/tile.png");
   EXPECT_EQ(tile->thumb->sprite->height, 5);
-  // The live tile had no address: never handed a record, still without a picture.
+  // The live tile, on the lobby's clue-hunt tile, had no address: never handed a record, still without a picture.
+  Lines({R"({"action":"state","data":{"id":"screen_menu"}})", "@seconds 1"});
   auto* live = engine::World::FindIncludingInactive("HTHButtonLive")->GetComponent<HTHButtonSetup>();
   EXPECT_FALSE(live->meta.has_value());
   EXPECT_FALSE(live->thumb->sprite);

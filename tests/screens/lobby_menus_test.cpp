@@ -15,11 +15,13 @@
 #include "engine/ui/text.hpp"
 #include "framework/state/state_machine.hpp"
 #include "games/game_round.hpp"
+#include "scenes/dos_scene.hpp"
 #include "scenes/scene_names.hpp"
 #include "screens/games_carousel.hpp"
 #include "screens/games_hero_carousel.hpp"
 #include "screens/games_ui.hpp"
 #include "screens/pack_button_setup.hpp"
+#include "showday/dos_modes.hpp"
 #include "tests/app/demo_server_fixture.hpp"
 
 namespace {
@@ -27,6 +29,7 @@ namespace {
 using com::kelvane::glowtide::GamesCarousel;
 using com::kelvane::glowtide::GamesCarouselItem;
 using com::kelvane::glowtide::GamesUI;
+namespace dos_names = com::kelvane::glowtide::dos_names;
 
 using com::kelvane::utils::State;
 using com::kelvane::utils::StateMachine;
@@ -363,6 +366,127 @@ TEST_F(LobbyMenusTest, APackWithStickersToDownloadOpensTheDownloadCheckAndACache
   Press("PackButton_empty_pack");
   EXPECT_TRUE(sink->Contains("=>PacksUI:GoToStickers[StickersInstructions]"));
   EXPECT_EQ(com::kelvane::glowtide::ApplicationData::Shared().currentPackId, 1);
+}
+
+
+// A pack with a background picture and a clue hunt with tile pictures: both picture passes fetch something.
+const std::string kPictureAsset = "5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6eb0";
+const std::string kTileAsset = "5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6ec1";
+std::string PicturesConfig() {
+  return R"({"action":"config","data":{"games":[],"packs":[)"
+         R"({"id":"pic_a","title":"A","state":"active","background":"${DEMO_URL}/)" + kPictureAsset +
+         R"(/background.png","stickers":[]},{"id":"pic_b","title":"B","state":"active","stickers":[]},)"
+         R"({"id":"pic_c","title":"C","state":"active","stickers":[]}],"hth":{"is_live":true,)"
+         R"("default_tile_image":"${DEMO_URL}/)" + kTileAsset + R"(/medal.png","live_tile_image":"${DEMO_URL}/)" +
+         kTileAsset + R"(/medal.png","medal_tile_image":"${DEMO_URL}/)" + kTileAsset + R"(/medal.png"}}})";
+}
+
+TEST_F(LobbyMenusTest, ThePackButtonsAppearTogetherThreeTenthsAfterThePacksMenuOpensWhateverTheDownloads) {
+  Configure(PicturesConfig());
+  Host("screen_menu");
+  Lines({R"({"action":"state","data":{"id":"screen_packs"}})"});
+  for (int i = 0; i < 300 && Current() != State::Packs; ++i) device->RunFrames(1);
+  ASSERT_EQ(Current(), State::Packs);
+  Lines({"@seconds 0.25"});
+  for (const char* pack : {"pic_a", "pic_b", "pic_c"}) EXPECT_FALSE(Pressable(std::string("PackButton_") + pack)) << pack;
+  Lines({"@seconds 0.1"});
+  for (const char* pack : {"pic_a", "pic_b", "pic_c"}) EXPECT_TRUE(Pressable(std::string("PackButton_") + pack)) << pack;
+  // The pack's picture arrived on its button, and nothing refused to run.
+  PackButtonSetup* pictured = PackButton("pic_a");
+  ASSERT_NE(pictured, nullptr);
+  EXPECT_TRUE(pictured->isThumbLoaded);
+  EXPECT_FALSE(sink->Contains("couldn't be started"));
+  Lines({"@screenshot packs-menu.png"});
+}
+
+// Which event tile the lobby shows, and lets the user press, in each show mode.
+struct ModeCase {
+  const char* name;
+  DosModes::Mode mode;
+  const char* shownTile;  // none for no tile
+};
+
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
+
+class LobbyShowModeTest : public LobbyMenusTest, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(LobbyShowModeTest, OnlyTheModesOwnTileIsVisibleAndPressable) {
+  const ModeCase& c = GetParam();
+  Configure(Config(kGames, kPacks));
+  DosModes::Instance()->modeCurrent = c.mode;
+  Host("screen_menu");
+  ASSERT_TRUE(Pressable(std::string(names::kLobbyStickersTile)));
+  for (std::string_view tile : {dos_names::kPreModeTile, dos_names::kDayModeTile, dos_names::kLiveModeTile}) {
+    SCOPED_TRACE(std::string(tile));
+    const engine::GameObject* go = engine::World::FindIncludingInactive(tile);
+    ASSERT_NE(go, nullptr);
+    EXPECT_EQ(go->activeInHierarchy(), c.shownTile != nullptr && tile == c.shownTile);
+  }
+  EXPECT_EQ(Pressable(std::string(dos_names::kLiveCheckItButton)), c.mode == DosModes::Mode::Live);
+  // Leaving for the games menu and coming back shows the same again.
+  Press(std::string(names::kLobbyGamesTile));
+  Press(std::string(names::kGamesBackButton));
+  Lines({"@seconds 1"});
+  EXPECT_EQ(Pressable(std::string(dos_names::kLiveCheckItButton)), c.mode == DosModes::Mode::Live);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, LobbyShowModeTest,
+    ::testing::Values(ModeCase{"None", DosModes::Mode::None, nullptr},
+                      ModeCase{"PreShow", DosModes::Mode::PreShow, dos_names::kPreModeTile.data()},
+                      ModeCase{"DayOfShow", DosModes::Mode::DayOfShow, dos_names::kDayModeTile.data()},
+                      ModeCase{"Live", DosModes::Mode::Live, dos_names::kLiveModeTile.data()},
+                      ModeCase{"PostShow", DosModes::Mode::PostShow, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The host's own mode texts take the same way: "post" leaves no tile, "dos" the live one.
+TEST_F(LobbyMenusTest, TheHostsModeTextsPickTheLobbysTile) {
+  Configure(Config(kGames, kPacks));
+  Lines({R"({"action":"state","data":{"id":"screen_menu","mode":"post"}})", "@seconds 1"});
+  EXPECT_FALSE(engine::World::FindIncludingInactive(dos_names::kLiveModeTile)->activeInHierarchy());
+  EXPECT_FALSE(engine::World::FindIncludingInactive(dos_names::kPreModeTile)->activeInHierarchy());
+  Lines({R"({"action":"state","data":{"id":"screen_menu","mode":"dos"}})", "@seconds 1"});
+  EXPECT_TRUE(Pressable(std::string(dos_names::kLiveCheckItButton)));
+  EXPECT_FALSE(engine::World::FindIncludingInactive(dos_names::kPreModeTile)->activeInHierarchy());
+}
+
+// The clue hunt's tile pictures belong to the lobby's clue-hunt tile and the medal menu: nowhere else.
+TEST_F(LobbyMenusTest, TheClueHuntTilePicturesShowOnlyOnTheirScreens) {
+  Configure(PicturesConfig());
+  Host("screen_menu");
+  auto located = [this](std::string_view name) {
+    answers.str("");
+    Lines({"@locate " + std::string(name)});
+    return Answers();
+  };
+  auto picture = [](std::string_view name) -> const engine::ui::Image* {
+    const engine::GameObject* go = engine::World::FindIncludingInactive(name);
+    return go != nullptr ? go->GetComponent<engine::ui::Image>() : nullptr;
+  };
+  // In the lobby the default picture lies on the clue-hunt tile, the live one over it while the hunt is live.
+  const std::string tile = located(names::kLobbyHuntTile);
+  ASSERT_NE(tile.find("@locate " + std::string(names::kLobbyHuntTile) + " "), std::string::npos) << tile;
+  const std::string at = tile.substr(tile.find(' ', 8));
+  for (std::string_view name : {"HTHButtonDefault", "HTHButtonLive"}) {
+    SCOPED_TRACE(std::string(name));
+    ASSERT_NE(picture(name), nullptr);
+    EXPECT_TRUE(picture(name)->enabled());
+    EXPECT_TRUE(picture(name)->sprite);
+    EXPECT_EQ(located(name), "@locate " + std::string(name) + at);
+  }
+  // The packs menu, and a lobby scene loaded anew after the markers scene, whose tiles catch up.
+  Press(std::string(names::kLobbyStickersTile));
+  ASSERT_EQ(Current(), State::Packs);
+  for (std::string_view name : {"HTHButtonDefault", "HTHButtonLive", "HTHButtonMedal"})
+    EXPECT_EQ(located(name), "@locate " + std::string(name) + " none\n");
+  Lines({"@screenshot packs-menu-with-tiles.png"});
+  Host("hth-qr");
+  Host("screen_menu");
+  ASSERT_EQ(Current(), State::EverGreen);
+  EXPECT_TRUE(picture("HTHButtonDefault")->sprite);
+  EXPECT_EQ(located("HTHButtonDefault"), "@locate HTHButtonDefault" + located(names::kLobbyHuntTile).substr(
+                                                                         located(names::kLobbyHuntTile).find(' ', 8)));
+  Lines({"@screenshot lobby-with-tiles.png"});
 }
 
 // A reconfiguration with fewer packs leaves no button behind that would open a pack no longer there.

@@ -17,7 +17,9 @@
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/world.hpp"
+#include "ar/ar_object_loader.hpp"
 #include "scenes/sticker_screen_names.hpp"
+#include "screens/sponsor_logos.hpp"
 #include "screens/stickers_carousel.hpp"
 #include "tests/ar/ar_scene_fixture.hpp"
 #include "tests/support/cached_sticker.hpp"
@@ -34,6 +36,8 @@ using gt::StickersCarouselItem;
 struct Sticker {
   std::string id;
   std::string state = "unlocked";
+  // Further keys of the sticker's record, each with its leading comma.
+  std::string extra = "";
 };
 
 class StickerScreen : public ar_test::ArScene {
@@ -46,7 +50,7 @@ class StickerScreen : public ar_test::ArScene {
   }
   // The host's configuration of one pack holding `stickers`, each cached already. The editor keeps the
   // current screen through a configuration, so the rail can be watched while it arrives.
-  void Configure(const std::vector<Sticker>& stickers) {
+  void Configure(const std::vector<Sticker>& stickers, const std::string& packExtra = "") {
     std::string list;
     for (const Sticker& s : stickers) {
       glowtide::testing::StoreCachedSticker(s.id, s.id);
@@ -55,10 +59,11 @@ class StickerScreen : public ar_test::ArScene {
           "http://cdn.test/00000000-0000-0000-0000-" + std::string(12 - s.id.size(), '0') + s.id + "/thumb_";
       list += std::string(list.empty() ? "" : ",") + R"({"id":")" + s.id + R"(","title":")" + s.id +
               R"(","state":")" + s.state + R"(","type":"2d","asset_thumbnail":")" + files +
-              R"(foreground.png","asset_thumbnail_bg":")" + files + R"(background.png"})";
+              R"(foreground.png","asset_thumbnail_bg":")" + files + R"(background.png")" + s.extra + "}";
     }
     engine::host::SetIsEditor(true);
-    Lines({R"({"action":"config","data":{"packs":[{"id":"pack","title":"The pack","state":"active","stickers":[)" +
+    Lines({R"({"action":"config","data":{"packs":[{"id":"pack","title":"The pack","state":"active",)" + packExtra +
+               R"("stickers":[)" +
                list + "]}]}}",
            "@frames 2"});
     engine::host::SetIsEditor(false);
@@ -155,6 +160,69 @@ TEST_F(StickerScreen, AStickerDeepLinkStartsTheRailOnItsCellAndPlacesIt) {
   EXPECT_EQ(selected, std::vector<std::string>{"c"});
   EXPECT_TRUE(gt::DeepLinker::Instance()->contentId.empty());
   EXPECT_NE(out.str().find(R"(["AR Sticker Placement","{\"contentName\":\"Sticker_c\"}"])"), std::string::npos);
+}
+
+// A reposition of the placed sticker ends back in Stickers, which rebuilds the rail; neither that nor a photo
+// places anything: the deep-linked sticker stays on its cell, reported to the host once.
+TEST_F(StickerScreen, MovingOrPhotographingADeepLinkedStickerKeepsItAndItsCell) {
+  Configure({{"a"}, {"b"}, {"c"}});
+  engine::prefs::SetInt("hasShownEvergreenIntro", 1);
+  Lines({"@permission storage granted", R"({"action":"state","data":{"id":"c"}})", "@frames 3", "@seconds 1.1"});
+  Tap({540, 700});
+  Lines({"@seconds 2"});
+  ASSERT_EQ(Current(), State::Stickers);
+  auto* loader = engine::World::FindFirst<com::kelvane::ar::ARObjectLoader>(true);
+  ASSERT_NE(loader, nullptr);
+  auto placements = [this] {
+    std::size_t n = 0;
+    const std::string sent = out.str();
+    for (std::size_t at = sent.find("AR Sticker Placement"); at != std::string::npos;
+         at = sent.find("AR Sticker Placement", at + 1))
+      ++n;
+    return n;
+  };
+  ASSERT_EQ(placements(), 1u);
+  ASSERT_NE(out.str().find(R"(["AR Sticker Placement","{\"contentName\":\"Sticker_c\"}"])"), std::string::npos);
+
+  for (int visit = 0; visit < 2; ++visit) {
+    SCOPED_TRACE(visit == 0 ? "moved" : "photographed, then moved");
+    if (visit == 1) {
+      Lines({"@press Shutter", "@frames 8", "@media-wait", "@seconds 1"});
+      ASSERT_EQ(Current(), State::PictureEnd);
+      Enter(State::Stickers);
+    }
+    // What the repositioner does: a held finger enters Reposition, its lift returns to the state before.
+    Enter(State::Reposition);
+    com::kelvane::utils::StateMachine::Instance()->ChangeToPreviousState();
+    Lines({"@seconds 2"});
+    ASSERT_EQ(Current(), State::Stickers);
+    ASSERT_TRUE(loader->current);
+    EXPECT_EQ(loader->current->id, "c");
+    EXPECT_EQ(Rail()->GetSelectedId(), 2);
+    EXPECT_EQ(placements(), 1u);
+    EXPECT_EQ(selected, std::vector<std::string>{"c"});
+  }
+}
+
+// A sticker whose record gives a sponsor image, even an empty one, shows its own sponsor; without the key
+// the pack's sponsor is looked for instead.
+TEST_F(StickerScreen, AStickersOwnSponsorEvenWithAnEmptyImageTakesThePlaceOfThePacks) {
+  Configure({{"own", "unlocked", R"(,"sponsor_image_url":"","sponsor_title":"Own title")"}, {"plain"}},
+            R"("sponsor_title":"Pack sponsor","sponsor_image_url":"http://cdn.test/5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6eb1/sponsor.png",)");
+  OpenStickers();
+  SponsorParent* holder = SponsorParent::Find();
+  ASSERT_NE(holder, nullptr);
+  ASSERT_TRUE(holder->sponsoredLogoUI);
+  const gt::SponsorView& view = *holder->sponsoredLogoUI;
+  EXPECT_EQ(selected, std::vector<std::string>{"own"});
+  EXPECT_EQ(view.sponsorTitle, std::optional<std::string>("Own title"));
+  EXPECT_EQ(view.sponsorStickerImageURL, std::optional<std::string>(""));
+  EXPECT_FALSE(sink->Contains("=>NO INDIVIDUAL STICKER SPONSOR LOGO"));
+  // Without the key the sticker has no sponsor of its own and the pack's is looked for.
+  Lines({"@press Sticker_plain", "@seconds 2"});
+  ASSERT_EQ(selected, (std::vector<std::string>{"own", "plain"}));
+  EXPECT_NE(view.sponsorTitle, std::optional<std::string>("Own title"));
+  EXPECT_TRUE(sink->Contains("=>NO INDIVIDUAL STICKER SPONSOR LOGO"));
 }
 
 TEST_F(StickerScreen, CellsAreNamedForSessionsAndADragBesideThemScrollsTheRail) {

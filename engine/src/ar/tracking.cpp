@@ -156,25 +156,11 @@ bool PlaneFinder::PerformHitTest(Vec2 screen_position) {
 }
 
 void AnchorInputListener::Update() {
-  const ui::EventSystem* events = ui::EventSystem::current();
-  const float threshold = static_cast<float>(events ? events->pixelDragThreshold : 10);
-  const double now = time::UnscaledTime();
+  PlaneFinder* finder = nullptr;
   for (const input::Touch& touch : input::Touches()) {
-    auto press = std::find_if(presses_.begin(), presses_.end(), [&](const Press& p) { return p.finger == touch.fingerId; });
-    if (touch.phase == input::TouchPhase::Began) {
-      if (press != presses_.end()) presses_.erase(press);
-      presses_.push_back({touch.fingerId, touch.position, now, false});
-      continue;
-    }
-    if (press == presses_.end()) continue;
-    if (glm::length(touch.position - press->start) >= threshold) press->moved_too_far = true;
-    if (touch.phase == input::TouchPhase::Ended || touch.phase == input::TouchPhase::Canceled) {
-      const bool tap = touch.phase == input::TouchPhase::Ended && !press->moved_too_far &&
-                       now - press->since <= kTapSeconds + 1e-9;
-      presses_.erase(press);
-      if (!tap) continue;
-      if (auto* finder = gameObject().GetComponent<PlaneFinder>()) finder->PerformHitTest(touch.position);
-    }
+    if (touch.phase != input::TouchPhase::Began) continue;
+    if (finder == nullptr) finder = gameObject().GetComponent<PlaneFinder>();
+    if (finder != nullptr) finder->PerformHitTest(touch.position);
   }
 }
 

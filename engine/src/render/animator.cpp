@@ -12,8 +12,13 @@ namespace engine::render {
 
 namespace {
 
-std::multimap<std::string, AnimationMethod, std::less<>>& Methods() {
-  static std::multimap<std::string, AnimationMethod, std::less<>> methods;
+struct Receiver {
+  std::type_index type;
+  AnimationMethod method;
+};
+
+std::multimap<std::string, Receiver, std::less<>>& Methods() {
+  static std::multimap<std::string, Receiver, std::less<>> methods;
   return methods;
 }
 
@@ -51,8 +56,14 @@ void RegisterAnimatedFloat(std::string component, std::string property, Animated
   AnimatedFloats().insert_or_assign(std::pair(std::move(component), std::move(property)), std::move(access));
 }
 
-void RegisterAnimationMethod(std::string name, AnimationMethod method) {
-  Methods().emplace(std::move(name), std::move(method));
+void RegisterAnimationMethod(std::string name, std::type_index receiver, AnimationMethod method) {
+  auto [first, last] = Methods().equal_range(name);
+  for (auto it = first; it != last; ++it)
+    if (it->second.type == receiver) {
+      it->second.method = std::move(method);
+      return;
+    }
+  Methods().emplace(std::move(name), Receiver{receiver, std::move(method)});
 }
 
 bool SendAnimationEvent(GameObject& target, const AnimationEvent& event) {
@@ -64,7 +75,7 @@ bool SendAnimationEvent(GameObject& target, const AnimationEvent& event) {
     if (!c->IsDestroyed()) components.emplace_back(c.get());
   for (const Weak<Component>& c : components) {
     for (auto it = first; it != last && c && alive; ++it)
-      if (it->second(*c, event)) received = true;
+      if (it->second.method(*c, event)) received = true;
   }
   if (!received)
     log::Error("AnimationEvent '" + event.functionName + "' on animated object '" + target.name +

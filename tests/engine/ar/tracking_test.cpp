@@ -249,22 +249,35 @@ class ArTapListener : public ArTracking {
   AnchorInputListener* listener = nullptr;
 };
 
-TEST_F(ArTapListener, ShortStillTouchAsksForAHitTestAtItsPosition) {
-  Touch({540, 960}, {545, 962}, 5);
-  ASSERT_EQ(interactive.size(), 1u);
-  ExpectNear(interactive[0].position, device::HitTest({545, 962})->position);
+TEST_F(ArTapListener, AFingerGoingDownAsksOnceAtWhereItWentDownHoweverLongItStays) {
+  struct Case {
+    const char* name;
+    Vec2 to;
+    int frames;
+  };
+  for (const Case& c : {Case{"tap", {545, 962}, 5}, Case{"hold", {540, 960}, 90}, Case{"drag", {700, 960}, 10}}) {
+    SCOPED_TRACE(c.name);
+    interactive.clear();
+    Touch({540, 960}, c.to, c.frames);
+    ASSERT_EQ(interactive.size(), 1u);
+    ExpectNear(interactive[0].position, device::HitTest({540, 960})->position);
+  }
 }
 
-TEST_F(ArTapListener, LongTouchesDragsAndADisabledListenerAskNothing) {
-  Touch({540, 960}, {540, 960}, 30);  // 0.5 s
-  Touch({540, 960}, {560, 960}, 3);   // beyond the drag threshold
-  Touch({540, 960}, {540, 1000}, 2);  // and back would still be a drag
+TEST_F(ArTapListener, ADisabledListenerAsksNothingAndASecondFingerAsksForItself) {
   listener->SetEnabled(false);
   Touch({540, 960}, {540, 960}, 1);
   EXPECT_TRUE(interactive.empty());
   listener->SetEnabled(true);
-  Touch({540, 960}, {540, 960}, 1);
-  EXPECT_EQ(interactive.size(), 1u);
+  input::FingerDown(1, {540, 960});
+  Runtime::Step();
+  input::FingerDown(2, {300, 1200});
+  Runtime::Step();
+  input::FingerUp(1);
+  input::FingerUp(2);
+  Runtime::Steps(3);
+  ASSERT_EQ(interactive.size(), 2u);
+  ExpectNear(interactive[1].position, device::HitTest({300, 1200})->position);
 }
 
 TEST_F(ArTracking, CameraBehaviourFollowsTheDevicePoseOnceInitialised) {

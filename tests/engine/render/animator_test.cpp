@@ -90,6 +90,17 @@ TEST_F(AnimatorTest, AnEventFiresOnceAtItsClipTime) {
   EXPECT_TRUE(sink->Lines().empty());
 }
 
+// Every boot registers its templates' methods again: the event still calls each receiver once.
+TEST_F(AnimatorTest, AMethodRegisteredAgainForItsTypeIsCalledOncePerEvent) {
+  ASSERT_TRUE(kRegistered);
+  RegisterAnimationMethod("OnHit", &Receiver::OnHit);
+  RegisterAnimationMethod("OnHit", &Receiver::OnHit);
+  engine::Runtime::Step();
+  animator->SetTrigger("Hit");
+  engine::Runtime::RunSeconds(3.0);
+  EXPECT_EQ(receiver->hits.size(), 1u);
+}
+
 TEST_F(AnimatorTest, LoopingStatesFireOncePerLoopAndIntegersPickTransitions) {
   animator->SetInteger("Mode", 2);
   engine::Runtime::Step();  // Idle -> Spin

@@ -76,24 +76,11 @@ class PlaneFinder : public Component {
   std::vector<Request> requests_;
 };
 
-// Turns taps into hit tests of the plane finder on its own object while enabled: a touch that goes down
-// and up within kTapSeconds and never moves as far as the event system's drag threshold.
+// Turns touches into hit tests of the plane finder on its own object while enabled: each finger that goes
+// down asks at once, at its position, so a hold can follow the touch that asked while the finger stays down.
 class AnchorInputListener : public Component {
- public:
-  static constexpr double kTapSeconds = 0.3;
-
  protected:
   void Update() override;
-  void OnDisable() override { presses_.clear(); }
-
- private:
-  struct Press {
-    int finger;
-    Vec2 start;
-    double since;
-    bool moved_too_far;
-  };
-  std::vector<Press> presses_;
 };
 
 // While enabled and the runtime is initialised, its object follows the tracked device pose, and a camera on

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/object.hpp"
@@ -82,9 +84,10 @@ class Animator : public Component {
   std::set<std::string> unbound_;  // curves already logged as having no target, logged once each
 };
 
-// Lets animation events call `method` on components of type T under `name`.
+// Lets animation events call `method` on components of the `receiver` type under `name`. Registering a name
+// for a type again replaces the earlier method, so a setup that runs once per boot calls it once per event.
 using AnimationMethod = std::function<bool(Component&, const AnimationEvent&)>;
-void RegisterAnimationMethod(std::string name, AnimationMethod method);
+void RegisterAnimationMethod(std::string name, std::type_index receiver, AnimationMethod method);
 
 namespace detail {
 template <typename Arg>
@@ -105,7 +108,7 @@ decltype(auto) EventArgument(const AnimationEvent& e) {
 template <typename T, typename... Arg>
   requires(sizeof...(Arg) <= 1)
 void RegisterAnimationMethod(std::string name, void (T::*method)(Arg...)) {
-  RegisterAnimationMethod(std::move(name), [method](Component& c, const AnimationEvent& e) {
+  RegisterAnimationMethod(std::move(name), std::type_index(typeid(T)), [method](Component& c, const AnimationEvent& e) {
     auto* t = dynamic_cast<T*>(&c);
     if (t) (t->*method)(detail::EventArgument<Arg>(e)...);
     return t != nullptr;
