@@ -56,6 +56,9 @@ void ARAnchorController::Awake() {
   dragEndConnection_ = ARObjectRepositioner::OnDragEnd.Connect([this] { OnDragEnd(); });
   tickConnection_ = glowtide::ARTick::OnAnchorTickComplete.Connect(
       [this](engine::GameObject* anchor) { OnAnchorTickComplete(anchor); });
+  // A later scene's controller finds the engine running already: it reports no start again, so this one
+  // takes its started step now (and hears the state its scene was loaded for, with the scene's screens).
+  if (engine::ar::TrackingEngine::IsInitialized()) OnTrackerStarted();
 }
 
 void ARAnchorController::Start() {

@@ -36,10 +36,26 @@ engine::Routine ARCamera::EnableAR() {
 }
 
 void ARCamera::OnStateChange(State state) {
-  if (state == State::Init || state == State::DayOfShow)
-    SetAREnabled(false);
-  else if (state == State::EverGreen)
-    StartRoutine(EnableAR(), "EnableAR");
+  switch (state) {
+    case State::Init:
+    case State::DayOfShow:
+      SetAREnabled(false);
+      break;
+    case State::EverGreen:
+      StartRoutine(EnableAR(), "EnableAR");
+      break;
+    case State::Games:
+    case State::StickersInstructions:
+    case State::Packs:
+    case State::DayOfShowIntro:
+    case State::EvergreenIntro:
+    case State::MandatoryDownload:
+      GetComponents();
+      if (!videoBackground || !videoBackground->enabled()) StartRoutine(EnableAR(), "EnableAR");
+      break;
+    default:
+      break;
+  }
 }
 
 }  // namespace com::kelvane::ar

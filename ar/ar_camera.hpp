@@ -1,6 +1,7 @@
 #pragma once
 // On the AR camera: the tracker's camera tracking and video background follow the application state,
-// on from the lobby on, off at start, in Init and in DayOfShow.
+// on from the lobby on, off at start, in Init and in DayOfShow. A route straight to a sticker, a game or
+// another screen of the lobby's scene skips the lobby, and opens the camera view as much as it does.
 #include "engine/ar/tracking.hpp"
 #include "engine/event.hpp"
 #include "engine/object.hpp"

@@ -16,7 +16,10 @@ using utils::State;
 ARObjectPinchScaler::ARObjectScaled ARObjectPinchScaler::OnARObjectScaled;
 
 bool TakesTouches() {
-  auto* machine = engine::World::FindFirst<utils::StateMachine>(true);
+  // Asked twice per sticker every frame: the machine found is remembered until it is destroyed.
+  static engine::Weak<utils::StateMachine> found;
+  if (!found) found = engine::World::FindFirst<utils::StateMachine>(true);
+  auto* machine = found.get();
   if (machine == nullptr) return false;
   const State s = machine->currentState();
   return s == State::Stickers || s == State::Sticker || s == State::PictureEnd;

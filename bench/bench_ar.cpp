@@ -1,8 +1,16 @@
 // One frame of the AR scene (the lobby's anchor controller, tick, loader, camera and light) with a placed 2D
 // sticker playing its sprite sheet, composing excluded, against the same scene with nothing placed.
 //   BM_ArFrameWithAnimatingSticker vs BM_ArFrameEmpty. Target: under 50 us.
+// What a frame costs per placed sticker, and the frame in which a touch begins:
+//   BM_LobbyFrame/N: a plain frame with N more blank stickers placed on the anchor; the slope of its CPU time
+//   over N = 0, 10, 100 and 1,000 (a least-squares line through the four) is the cost each sticker adds to a
+//   frame. Target: at most 2 us a sticker.
+//   BM_LobbyTouchBeganFrame/N vs BM_LobbyFrame/N: the frame where a finger goes down on the screen's centre.
+//   Target: at most 1.2x the plain frame at 1,000 stickers.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -10,6 +18,7 @@
 #include "ar/ar_object_loader.hpp"
 #include "content/bundle_meta.hpp"
 #include "engine/ar/tracking.hpp"
+#include "engine/input.hpp"
 #include "engine/log.hpp"
 #include "engine/paths.hpp"
 #include "engine/prefs.hpp"
@@ -32,8 +41,9 @@ class QuietSink : public engine::LogSink {
 };
 
 // The lobby scene in the sticker state with its anchor on the floor and, when asked, a sticker placed and
-// past its intro.
-void BuildScene(const glowtide::testing::ScratchDir& dir, bool withSticker) {
+// past its intro; then `more` blank stickers on a grid under the anchor stage, every one with its touch
+// target and pinch, twist and move handlers.
+void BuildScene(const glowtide::testing::ScratchDir& dir, bool withSticker, int more = 0) {
   engine::Runtime::Reset();
   engine::log::SetSink(std::make_shared<QuietSink>());
   engine::screen::SetSize(1080, 1920);
@@ -67,22 +77,56 @@ void BuildScene(const glowtide::testing::ScratchDir& dir, bool withSticker) {
     engine::World::FindFirst<com::kelvane::ar::ARObjectLoader>()->CheckAssetLoaded(meta);
   }
   engine::Runtime::RunSeconds(3);
+  engine::GameObject* stage = controller->anchorStage.get();
+  const int side = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(more)))));
+  for (int i = 0; i < more; ++i) {
+    engine::GameObject* sticker =
+        engine::Templates::Instantiate(std::string(gt::scene_names::kBlankStickerTemplate), stage);
+    sticker->transform().localPosition = {0.4f * static_cast<float>(i % side - side / 2), 0.0f,
+                                          0.4f * static_cast<float>(i / side)};
+  }
+  if (more > 0) engine::Runtime::RunSeconds(1);
 }
 
-void RunFrames(benchmark::State& state, bool withSticker) {
+struct Scene {
+  Scene(bool withSticker, int more) { BuildScene(dir, withSticker, more); }
+  ~Scene() {
+    engine::Runtime::Reset();
+    engine::prefs::Close();
+    engine::log::SetSink(nullptr);
+  }
   glowtide::testing::ScratchDir dir;
-  BuildScene(dir, withSticker);
+};
+
+void RunFrames(benchmark::State& state, bool withSticker) {
+  Scene scene(withSticker, 0);
   for (auto _ : state) engine::Runtime::Step();
-  engine::Runtime::Reset();
-  engine::prefs::Close();
-  engine::log::SetSink(nullptr);
 }
 
 void BM_ArFrameWithAnimatingSticker(benchmark::State& state) { RunFrames(state, true); }
 void BM_ArFrameEmpty(benchmark::State& state) { RunFrames(state, false); }
 
+void BM_LobbyFrame(benchmark::State& state) {
+  Scene scene(false, static_cast<int>(state.range(0)));
+  for (auto _ : state) engine::Runtime::Step();
+}
+
+void BM_LobbyTouchBeganFrame(benchmark::State& state) {
+  Scene scene(false, static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    engine::input::FingerDown(0, {540, 960});
+    engine::Runtime::Step();
+    state.PauseTiming();
+    engine::input::FingerUp(0);
+    engine::Runtime::Step();
+    state.ResumeTiming();
+  }
+}
+
 }  // namespace
 
 BENCHMARK(BM_ArFrameWithAnimatingSticker);
 BENCHMARK(BM_ArFrameEmpty);
+BENCHMARK(BM_LobbyFrame)->Arg(0)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LobbyTouchBeganFrame)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

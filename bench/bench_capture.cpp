@@ -1,6 +1,7 @@
 // A photo on a 1080 x 1920 screen: from the shutter tap, through the save check and the capture of the next
-// rendered frame with its watermark, to the JPEG in place on disk; against encoding that same captured frame
-// with TurboJPEG directly and writing it, on one thread.
+// rendered frame with its watermark, to the 540 x 960 JPEG in place on disk; against encoding that same
+// captured frame with TurboJPEG directly and writing it to a new file, as the app writes each photo, on one
+// thread.
 #include <benchmark/benchmark.h>
 #include <turbojpeg.h>
 
@@ -86,7 +87,7 @@ struct App {
   }
 };
 
-void BM_ShutterTapToJpegWritten1080x1920(benchmark::State& state) {
+void BM_ShutterTapToJpegWritten540x960(benchmark::State& state) {
   App app;
   std::size_t taken = 0;
   long frames = 0;
@@ -104,7 +105,7 @@ void BM_ShutterTapToJpegWritten1080x1920(benchmark::State& state) {
   }
   state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_ShutterTapToJpegWritten1080x1920)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ShutterTapToJpegWritten540x960)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The share of the first benchmark that is the app's frame loop itself: as many frames on the sticker screen
 // without a capture.
@@ -125,14 +126,17 @@ void BM_TurboJpegDirect540x960(benchmark::State& state) {
   for (const auto& e : fs::directory_iterator(app.dir.path()))
     if (e.path().extension() == ".jpg") photo = e.path();
   const engine::image::Texture frame = engine::image::DecodeFile(photo);
-  const fs::path target = app.dir.path() / "direct.jpg";
+  const fs::path folder = app.dir.path() / "direct";
+  fs::create_directories(folder);
+  long written = 0;
   tjhandle handle = tjInitCompress();
   for (auto _ : state) {
+    const fs::path target = folder / ("photo_" + std::to_string(written++) + ".jpg");
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     tjCompress2(handle, frame.pixels.data(), frame.width, 0, frame.height, TJPF_RGBA, &buffer, &size, TJSAMP_420, 75,
                 0);
-    std::ofstream(target, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(buffer),
+    std::ofstream(target, std::ios::binary).write(reinterpret_cast<const char*>(buffer),
                                                                     static_cast<std::streamsize>(size));
     tjFree(buffer);
   }

@@ -8,7 +8,9 @@
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -181,8 +183,21 @@ std::size_t WriteFile(char* data, std::size_t size, std::size_t count, void* use
 
 enum class Into { Memory, Files, NewFiles };
 
-// One reused easy handle, file after file. Files: into the cache layout the
-// downloader writes (a folder per sticker), over the last pass's files;
+// The file at `path` holds exactly `bytes` (read into `scratch`).
+bool SameAsFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes,
+                std::vector<std::uint8_t>& scratch) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return false;
+  scratch.resize(bytes.size() + 1);
+  const std::size_t got = std::fread(scratch.data(), 1, scratch.size(), f);
+  std::fclose(f);
+  return got == bytes.size() && std::equal(bytes.begin(), bytes.end(), scratch.begin());
+}
+
+// One reused easy handle, file after file. Files: the downloader's work on a
+// later run, into the cache layout it writes (a folder per sticker): each
+// file fetched into a reused buffer and compared with the file on disk, and
+// only a file that changed replaced, through a temporary file and a rename;
 // NewFiles: into an empty folder each pass (cleared with the clock stopped),
 // each sticker's folder made as its first file comes.
 void CurlSequential(benchmark::State& state, Into into) {
@@ -190,7 +205,7 @@ void CurlSequential(benchmark::State& state, Into into) {
   const auto out = files.work.path() / "curl";
   std::filesystem::remove_all(out);
   CURL* easy = curl_easy_init();
-  std::vector<std::uint8_t> body;
+  std::vector<std::uint8_t> body, onDisk;
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   for (auto _ : state) {
     if (into == Into::NewFiles) {
@@ -200,7 +215,7 @@ void CurlSequential(benchmark::State& state, Into into) {
     }
     for (std::size_t i = 0; i < files.urls.size(); ++i) {
       std::FILE* file = nullptr;
-      if (into != Into::Memory) {
+      if (into == Into::NewFiles) {
         const auto folder = out / std::to_string(i / 4);
         if (i % 4 == 0) std::filesystem::create_directories(folder);
         file = std::fopen((folder / kNames[i % 4]).c_str(), "wb");
@@ -220,6 +235,24 @@ void CurlSequential(benchmark::State& state, Into into) {
         state.SkipWithError("curl easy fetch failed");
         curl_easy_cleanup(easy);
         return;
+      }
+      if (into == Into::Files) {
+        const auto folder = out / std::to_string(i / 4);
+        const auto path = folder / kNames[i % 4];
+        if (SameAsFile(path, body, onDisk)) continue;
+        if (i % 4 == 0) std::filesystem::create_directories(folder);
+        auto part = path;
+        part += ".part";
+        std::FILE* f = std::fopen(part.c_str(), "wb");
+        const bool written = f != nullptr && std::fwrite(body.data(), 1, body.size(), f) == body.size();
+        if (f != nullptr) std::fclose(f);
+        std::error_code ec;
+        if (written) std::filesystem::rename(part, path, ec);
+        if (!written || ec) {
+          state.SkipWithError("cannot replace a file");
+          curl_easy_cleanup(easy);
+          return;
+        }
       }
     }
   }

@@ -12,6 +12,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
+#include "scenes/ui_building.hpp"
 
 namespace com::kelvane::glowtide::debug_menu {
 
@@ -32,15 +33,8 @@ constexpr int kLabelSize = 36;
 
 // A labelled button.
 GameObject* MakeButton(GameObject& parent, std::string name, std::string_view label) {
-  GameObject* go = engine::World::Create(std::move(name), &parent);
-  go->AddComponent<engine::ui::Image>()->rectTransform().sizeDelta = kButtonSize;
-  go->AddComponent<engine::ui::Button>();
-  GameObject* text = engine::World::Create(go->name + "Label", go);
-  auto* label_text = text->AddComponent<engine::ui::Text>();
-  label_text->text = std::string(label);
-  label_text->fontSize = kLabelSize;
-  label_text->raycastTarget = false;
-  RectTransform::Ensure(*text).Stretch();
+  GameObject* go = &ui_building::PlainButton(name, &parent, Vec2(0.0f), kButtonSize)->gameObject();
+  ui_building::Label(go->name + "Label", go, label)->fontSize = kLabelSize;
   return go;
 }
 
@@ -116,13 +110,12 @@ void AddButtons(GameObject& panel, std::string_view prefix) {
 }
 }  // namespace
 
-Parts BuildContent(GameObject& menuObject, std::string_view prefix) {
+Parts BuildContent(GameObject& menuObject, std::string_view prefix, int toggleRow) {
   Parts parts;
   // Hangs from the top edge: y 0 shows it, its height and a margin above hides it.
-  parts.panel = engine::World::Create(std::string(prefix) + "Panel", &menuObject);
-  auto* background = parts.panel->AddComponent<engine::ui::Image>();
-  background->color = engine::Color{0.0f, 0.0f, 0.0f, 0.8f};
-  RectTransform& panelRect = background->rectTransform();
+  parts.panel = ui_building::Sheet(engine::World::Create(std::string(prefix) + "Panel", &menuObject),
+                                   engine::Color{0.0f, 0.0f, 0.0f, 0.8f});
+  RectTransform& panelRect = RectTransform::Ensure(*parts.panel);
   panelRect.anchorMin = Vec2(0.0f, 1.0f);
   panelRect.anchorMax = Vec2(1.0f, 1.0f);
   panelRect.pivot = Vec2(0.5f, 1.0f);
@@ -135,7 +128,9 @@ Parts BuildContent(GameObject& menuObject, std::string_view prefix) {
   RectTransform& toggleRect = RectTransform::Ensure(*parts.toggle);
   toggleRect.anchorMin = toggleRect.anchorMax = toggleRect.pivot = Vec2(1.0f, 1.0f);
   toggleRect.sizeDelta = kToggleSize;
-  toggleRect.SetAnchoredPosition(Vec2(-kToggleMargin, -kToggleMargin));
+  // Each menu's toggle has a row of its own down the right edge, so one never covers the other.
+  toggleRect.SetAnchoredPosition(
+      Vec2(-kToggleMargin, -kToggleMargin - static_cast<float>(toggleRow) * (kToggleSize.y + kToggleMargin)));
   return parts;
 }
 
@@ -147,7 +142,7 @@ DebugMenuUI* AddDebugMenu(GameObject& menuObject) {
   auto* canvas = menuObject.AddComponent<engine::ui::Canvas>();
   canvas->renderMode = engine::ui::RenderMode::ScreenSpaceOverlay;
   canvas->sortingOrder = kTopSortingOrder;
-  const Parts parts = BuildContent(menuObject, "Debug");
+  const Parts parts = BuildContent(menuObject, "Debug", 0);
   return menuObject.AddComponent<DebugMenuUI>(parts.panel, parts.toggle->GetComponent<engine::ui::Button>(), true);
 }
 
@@ -158,7 +153,7 @@ namespace com::kelvane::glowtide {
 engine::GameObject* BuildHTHDebugMenuUI(engine::GameObject* parent) {
   engine::GameObject* menuObject = engine::World::Create("HTHDebugMenu", parent);
   engine::ui::RectTransform::Ensure(*menuObject).Stretch();
-  const debug_menu::Parts parts = debug_menu::BuildContent(*menuObject, "HTHDebug");
+  const debug_menu::Parts parts = debug_menu::BuildContent(*menuObject, "HTHDebug", 1);
   menuObject->AddComponent<com::kelvane::utils::HTHDebugMenuUI>(parts.panel,
                                                                  parts.toggle->GetComponent<engine::ui::Button>());
   return menuObject;

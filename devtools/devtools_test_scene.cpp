@@ -19,6 +19,7 @@
 #include "framework/input/swipe_gesture.hpp"
 #include "framework/ui/button_animator.hpp"
 #include "scenes/scene_parts.hpp"
+#include "scenes/ui_building.hpp"
 
 namespace com::kelvane::glowtide {
 
@@ -39,11 +40,10 @@ void AddCanvasParts() {
   GameObject* canvas = Create("DevToolsCanvas");
   canvas->AddComponent<engine::ui::Canvas>();
   GameObject* fpsObject = Create("FPSText", canvas);
-  fpsObject->AddComponent<FPS>()->fpsText = fpsObject->AddComponent<engine::ui::Text>();
+  fpsObject->AddComponent<FPS>()->fpsText = ui_building::Label(fpsObject);
 
   GameObject* click = Create("ClickTest", canvas);
-  click->AddComponent<engine::ui::Image>();
-  click->AddComponent<engine::ui::Button>();
+  ui_building::PlainButton(click);
   click->AddComponent<DebugClickTest>()->buttonAnimator = click->AddComponent<animation::ButtonAnimator>();
 }
 

@@ -75,8 +75,6 @@ void HuntTheHintUI::Start() {
   for (const auto& go : scoreBarGO) SetShown(go, false);
   SetShown(scoreBarGO[static_cast<std::size_t>(resMode)], true);
   ShowPanels();
-  // The lobby scene may load after HuntTheHint has been announced.
-  if (auto* machine = StateMachine::Instance()) OnStateChange(machine->currentState());
 }
 
 void HuntTheHintUI::OnDestroy() {

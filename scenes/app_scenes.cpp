@@ -100,6 +100,8 @@ void BuildArScene() {
   // The sun's authored angle, which the effects that turn the light put it back to.
   light->transform().SetLocalEulerAngles(engine::Vec3(50, -30, 0));
   light->AddComponent<engine::Light>();
+  // Down and across the view, so shaded shapes show a lit top and side and a darker one.
+  light->transform().SetLocalEulerAngles(engine::Vec3(50, -30, 0));
   light->AddComponent<ar::ARLightController>();
   Create(scene_names::kArControllerObject)->AddComponent<ARController>();
   AddAnchoring();

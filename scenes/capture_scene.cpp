@@ -43,22 +43,21 @@ namespace ui = engine::ui;
 constexpr int kCaptureSortingOrder = 10;
 const Vec2 kReferenceResolution(1080.0f, 1920.0f);
 
+namespace palette = ui_building::palette;
+
 GameObject* Rect(std::string_view name, GameObject* parent, Vec2 size, Vec2 anchor, Vec2 at) {
-  GameObject* go = World::Create(std::string(name), parent);
-  auto& rect = ui::RectTransform::Ensure(*go);
+  GameObject* go = ui_building::Box(name, parent, Vec2(0.0f), size);
+  auto& rect = *ui::RectTransform::Of(*go);
   rect.anchorMin = anchor;
   rect.anchorMax = anchor;
-  rect.sizeDelta = size;
   rect.SetAnchoredPosition(at);
   return go;
 }
 
 // A pressable image with the press feel; its click is the animator's OnClickFinished.
-animation::ButtonAnimator* AddButton(std::string_view name, GameObject* parent, Vec2 size, Vec2 anchor, Vec2 at) {
-  GameObject* go = Rect(name, parent, size, anchor, at);
-  go->AddComponent<ui::Image>();
-  go->AddComponent<ui::Button>();
-  return go->AddComponent<animation::ButtonAnimator>();
+animation::ButtonAnimator* AddButton(std::string_view name, GameObject* parent, Vec2 size, Vec2 anchor, Vec2 at,
+                                     engine::Color colour = palette::kButton) {
+  return ui_building::PressButton(Rect(name, parent, size, anchor, at), colour);
 }
 
 engine::render::TextureRef LoadWatermark() {
@@ -76,12 +75,9 @@ std::shared_ptr<ui::Sprite> IconSprite(std::string name) {
 com::kelvane::ui::CameraButton* AddShutter(GameObject* parent) {
   // Over the rail's middle, on the selected cell: drags that start on it are handed to the rail.
   GameObject* shutter = Rect(names::kShutter, parent, Vec2(220, 220), Vec2(0.5f, 0.0f), Vec2(0, 160));
-  shutter->AddComponent<ui::Image>();
-  shutter->AddComponent<ui::Button>();
-  GameObject* ring = Stretched("ProgressRing", shutter);
-  auto* fill = ring->AddComponent<ui::Image>();
+  ui_building::PlainButton(shutter);
+  auto* fill = ui_building::Picture("ProgressRing", shutter, palette::kLeave);
   fill->type = ui::Image::Type::Filled;
-  fill->raycastTarget = false;
   fill->SetFillAmount(0.0f);
   auto* button = shutter->AddComponent<com::kelvane::ui::CameraButton>();
   button->progressImage = fill;
@@ -95,7 +91,7 @@ void AddModeSelector(GameObject* parent) {
   // placement taps aim at.
   GameObject* selectorObject = Rect(names::kModeSelector, parent, Vec2(400, 120), Vec2(0.5f, 0.0f), Vec2(0, 340));
   GameObject* background = Rect("ColorBackground", selectorObject, Vec2(200, 120), Vec2(0.5f, 0.5f), Vec2(-100, 0));
-  background->AddComponent<ui::Image>()->raycastTarget = false;
+  ui_building::Picture(background, palette::kMark);
   auto* selector = selectorObject->AddComponent<CaptureModeSelector>();
   selector->colorBackground = background;
   selector->photoButton = AddButton(names::kPhotoMode, selectorObject, Vec2(200, 120), Vec2(0.5f, 0.5f), Vec2(-100, 0));
@@ -104,7 +100,7 @@ void AddModeSelector(GameObject* parent) {
 
 void AddPhotoViews(GameObject* screen, PictureUI& picture) {
   GameObject* icon = Rect(names::kModeIcon, screen, Vec2(200, 200), Vec2(0.5f, 0.0f), Vec2(0, 160));
-  icon->AddComponent<ui::Image>()->raycastTarget = false;
+  ui_building::Picture(icon);
   icon->AddComponent<ui::CanvasGroup>()->alpha = 0.0f;
   picture.takePictureIcon = icon;
   picture.photoIcon = IconSprite("PhotoIcon");
@@ -126,7 +122,8 @@ void AddPhotoViews(GameObject* screen, PictureUI& picture) {
   ui::RectTransform::Of(*previewObject)->pivot = Vec2(1.0f, 1.0f);
   auto* previewImage = previewObject->AddComponent<ui::Image>();
   previewImage->preserveAspect = true;
-  auto* back = AddButton(names::kPreviewBack, previewObject, Vec2(140, 140), Vec2(0.0f, 1.0f), Vec2(90, -90));
+  auto* back = AddButton(names::kPreviewBack, previewObject, Vec2(140, 140), Vec2(0.0f, 1.0f), Vec2(90, -90),
+                         palette::kLeave);
   auto* preview = previewObject->AddComponent<FullScreenPicturePreview>();
   preview->overlay = overlay;
   preview->backButton = back;
@@ -136,8 +133,7 @@ void AddPhotoViews(GameObject* screen, PictureUI& picture) {
   preview->Hidden();
 
   GameObject* flash = Stretched(names::kFlash, screen);
-  auto* flashImage = flash->AddComponent<ui::Image>();
-  flashImage->raycastTarget = false;
+  auto* flashImage = ui_building::Picture(flash);
   picture.pictureFlash = flashImage;
 }
 
@@ -153,7 +149,8 @@ GameObject* PanelContent(std::string_view name, GameObject* screen, GameObject**
 void AddVideoPanels(GameObject* screen, PictureUI& picture) {
   GameObject* panel = nullptr;
   GameObject* content = PanelContent(names::kVideoPreview, screen, &panel);
-  auto* dismiss = AddButton(names::kVideoPreviewDismiss, content, Vec2(160, 160), Vec2(0.0f, 1.0f), Vec2(120, -120));
+  auto* dismiss = AddButton(names::kVideoPreviewDismiss, content, Vec2(160, 160), Vec2(0.0f, 1.0f), Vec2(120, -120),
+                            palette::kLeave);
   auto* save = AddButton(names::kVideoPreviewSave, content, Vec2(500, 160), Vec2(0.5f, 0.0f), Vec2(0, 300));
   auto* videoPreview = panel->AddComponent<VideoPreviewUI>();
   videoPreview->xButton = dismiss;
@@ -165,7 +162,7 @@ void AddVideoPanels(GameObject* screen, PictureUI& picture) {
 
   content = PanelContent(names::kVideoConfirmSave, screen, &panel);
   auto* yes = AddButton(names::kVideoSaveYes, content, Vec2(500, 160), Vec2(0.5f, 0.5f), Vec2(0, -200));
-  auto* no = AddButton(names::kVideoSaveNo, content, Vec2(500, 160), Vec2(0.5f, 0.5f), Vec2(0, -400));
+  auto* no = AddButton(names::kVideoSaveNo, content, Vec2(500, 160), Vec2(0.5f, 0.5f), Vec2(0, -400), palette::kLeave);
   auto* confirm = panel->AddComponent<VideoConfirmSaveUI>();
   confirm->yesButton = yes;
   confirm->noButton = no;

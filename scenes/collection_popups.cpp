@@ -22,6 +22,8 @@ using namespace dos_parts;
 
 const Vec2 kTileSize(400.0f, 400.0f);
 const Vec2 kSlotSize(160.0f, 160.0f);
+// Badge slots side by side, four to a row.
+const ui_building::Layout kSlotGrid = ui_building::Grid(kSlotSize, Vec2(24.0f, 24.0f), 4);
 
 CamConfetti* AddConfetti() {
   GameObject* go = engine::World::Create(std::string(names::kCamConfetti));
@@ -63,7 +65,7 @@ com::kelvane::ui::StickerBadgeUI* AddSlot(GameObject* parent, int index) {
 PackCollectionUI* AddBadgeCollected(GameObject* canvas, CamConfetti* confetti) {
   auto* popup = Filling(names::kPackCollectionUI, canvas)->AddComponent<PackCollectionUI>();
   popup->overlayGO = AnimatedPanel(names::kPackCollectionOverlay, &popup->gameObject());
-  GameObject* panel = AnimatedPanel("Panel", &popup->gameObject());
+  GameObject* panel = SheetPanel("Panel", &popup->gameObject());
   popup->singleParent = Filling("SingleTitle", panel);
   popup->titleTxtSingle = Text("TitleSingle", popup->singleParent.get());
   popup->doubleParent = Filling("DoubleTitle", panel);
@@ -85,11 +87,11 @@ PackCollectionUI* AddBadgeCollected(GameObject* canvas, CamConfetti* confetti) {
 
 PackCurrentCollectionUI* AddCurrentCollection(GameObject* canvas) {
   auto* popup = Filling(names::kPackCurrentCollectionUI, canvas)->AddComponent<PackCurrentCollectionUI>();
-  GameObject* panel = AnimatedPanel("Panel", &popup->gameObject());
+  GameObject* panel = SheetPanel("Panel", &popup->gameObject());
   popup->messageText = Text("Message", panel);
   popup->continueButton = Button(names::kCurrentCollectionContinueButton, panel);
   popup->buttonText = Text("Label", &popup->continueButton->gameObject());
-  GameObject* slots = Filling("Badges", panel);
+  GameObject* slots = ui_building::List("Badges", panel, Vec2(0.0f, 120.0f), Vec2(1000.0f, 600.0f), kSlotGrid);
   for (std::size_t i = 0; i < PackCurrentCollectionUI::kSlots; ++i) {
     auto* slot = AddSlot(slots, static_cast<int>(i));
     popup->stickerBadges[i] = slot;
@@ -100,7 +102,7 @@ PackCurrentCollectionUI* AddCurrentCollection(GameObject* canvas) {
 
 PackBadgesCompleteRedeemUI* AddCompleteRedeem(GameObject* canvas, CamConfetti* confetti) {
   auto* popup = Filling(names::kPackBadgesCompleteRedeemUI, canvas)->AddComponent<PackBadgesCompleteRedeemUI>();
-  GameObject* panel = AnimatedPanel("Panel", &popup->gameObject());
+  GameObject* panel = SheetPanel("Panel", &popup->gameObject());
   popup->messageText = Text("Message", panel);
   popup->continueButton = Button(names::kCompleteRedeemContinueButton, panel);
   popup->confetti = confetti;
@@ -109,7 +111,7 @@ PackBadgesCompleteRedeemUI* AddCompleteRedeem(GameObject* canvas, CamConfetti* c
 
 PackCollectedUI* AddPackCollected(GameObject* canvas, CamConfetti* confetti) {
   auto* popup = Filling(names::kPackCollectedUI, canvas)->AddComponent<PackCollectedUI>();
-  GameObject* panel = AnimatedPanel("Panel", &popup->gameObject());
+  GameObject* panel = SheetPanel("Panel", &popup->gameObject());
   popup->titleText = Text("Title", panel);
   popup->badgeUI = AddTile<com::kelvane::ui::CollectedPackUI>(panel);
   popup->confetti = confetti;
@@ -118,10 +120,11 @@ PackCollectedUI* AddPackCollected(GameObject* canvas, CamConfetti* confetti) {
 
 PackStickerCollectionUI* AddPackOverview(GameObject* canvas) {
   auto* popup = Filling(names::kPackStickerCollectionUI, canvas)->AddComponent<PackStickerCollectionUI>();
-  GameObject* panel = AnimatedPanel("Panel", &popup->gameObject());
+  GameObject* panel = SheetPanel("Panel", &popup->gameObject());
   popup->continueButton = Button(names::kPackOverviewContinueButton, panel);
   for (std::size_t k = 0; k < PackStickerCollectionUI::kLayouts; ++k) {
-    GameObject* layout = Filling("Layout" + std::to_string(k + 1), panel);
+    GameObject* layout = ui_building::List("Layout" + std::to_string(k + 1), panel, Vec2(0.0f, 120.0f),
+                                           Vec2(1000.0f, 600.0f), kSlotGrid);
     popup->stickerBadgeParents[k] = layout;
     for (std::size_t j = 0; j <= k; ++j) popup->stickerBadges[k].emplace_back(AddSlot(layout, static_cast<int>(j)));
   }
@@ -130,7 +133,7 @@ PackStickerCollectionUI* AddPackOverview(GameObject* canvas) {
 
 Pack3DAwardUI* AddAward(GameObject* canvas, CamConfetti* confetti) {
   auto* popup = Filling(names::kPack3DAwardUI, canvas)->AddComponent<Pack3DAwardUI>();
-  GameObject* panel = AnimatedPanel("Panel", &popup->gameObject());
+  GameObject* panel = SheetPanel("Panel", &popup->gameObject());
   popup->messageText = Text("Message", panel);
   popup->continueButton = Button(names::kAwardContinueButton, panel);
   popup->badgeUI = AddTile<com::kelvane::ui::CollectedBadgeUI>(panel);

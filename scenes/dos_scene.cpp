@@ -37,10 +37,11 @@ GameObject* AddCanvas() {
   return go;
 }
 
+// A screen over the camera: its panel is clear, so the feed shows behind its content. A sheet covers it.
 template <typename Screen>
-Screen* AddScreen(std::string_view name, GameObject* canvas, GameObject** panel) {
+Screen* AddScreen(std::string_view name, GameObject* canvas, GameObject** panel, bool sheet = false) {
   auto* screen = Filling(name, canvas)->AddComponent<Screen>();
-  *panel = AnimatedPanel("Panel", &screen->gameObject());
+  *panel = sheet ? SheetPanel("Panel", &screen->gameObject()) : AnimatedPanel("Panel", &screen->gameObject());
   return screen;
 }
 
@@ -48,7 +49,7 @@ Screen* AddScreen(std::string_view name, GameObject* canvas, GameObject** panel)
 GameObject* AddTile(std::string_view name, GameObject* parent, DosModes& modes, std::size_t index,
                     engine::Weak<com::kelvane::animation::AnimatorBase>& animator) {
   GameObject* tile = Sized(name, parent, kTileSize);
-  tile->AddComponent<engine::ui::Image>()->raycastTarget = false;
+  ui_building::Backdrop(tile, ui_building::palette::kTile);
   auto* scale = tile->AddComponent<com::kelvane::animation::ScaleAnimator>();
   scale->delayShow = 0.1f;
   animator = scale;
@@ -76,16 +77,16 @@ void AddModeTiles(GameObject* canvas) {
 template <typename Intro>
 void AddIntro(std::string_view name, GameObject* canvas, std::string_view continueName, std::string_view cancelName) {
   GameObject* panel = nullptr;
-  auto* intro = AddScreen<Intro>(name, canvas, &panel);
+  auto* intro = AddScreen<Intro>(name, canvas, &panel, true);
   intro->introScreen = Filling("IntroScreen", panel);
   intro->overlay = Filling("Overlay", panel);
   intro->continueButton = Button(continueName, panel, Vec2(220.0f, -300.0f));
-  intro->cancelButton = Button(cancelName, panel, Vec2(-220.0f, -300.0f));
+  intro->cancelButton = LeaveButton(cancelName, panel, Vec2(-220.0f, -300.0f));
 }
 
 void AddEndScreen(GameObject* canvas) {
   GameObject* panel = nullptr;
-  auto* end = AddScreen<DOSEndScreenUI>(names::kDosEndScreenUI, canvas, &panel);
+  auto* end = AddScreen<DOSEndScreenUI>(names::kDosEndScreenUI, canvas, &panel, true);
   end->feedButton = Button(names::kDosFeedButton, panel);
 }
 
@@ -95,7 +96,7 @@ void AddMarkerScreens(GameObject* canvas) {
   GameObject* panel = nullptr;
   auto* instructions = AddScreen<MarkersIntructionsUI>(names::kMarkersInstructionsUI, canvas, &panel);
   instructions->instructionsGO = AnimatedPanel("Instructions", panel);
-  auto* back = Button(names::kMarkersBackButton, panel);
+  auto* back = LeaveButton(names::kMarkersBackButton, panel, Vec2(0.0f, -300.0f));
   back->OnClickFinished.Connect(instructions->Life(), [instructions] { instructions->OnBackButtonPress(); })
       .Release();
 
@@ -126,15 +127,12 @@ void BuildDosScanner() {
   GameObject* panel = nullptr;
   auto* instructions = AddScreen<DOSIntructionsUI>(names::kDosInstructionsUI, canvas, &panel);
   instructions->instructions = Filling(names::kDosInstructionsPanel, panel);
-  auto* back = Button(names::kDosBackButton, panel);
+  auto* back = LeaveButton(names::kDosBackButton, panel, Vec2(0.0f, -300.0f));
   back->OnClickFinished.Connect(instructions->Life(), [instructions] { instructions->OnBackButtonPress(); })
       .Release();
 
   auto* main = AddScreen<DOSMainUI>(names::kDosMainUI, canvas, &panel);
   main->closeButton = Filling(names::kDosCloseButton, panel);
-  // The scene loads for a day-of-show state its screens did not hear.
-  instructions->FollowCurrentState();
-  main->FollowCurrentState();
 
   if (auto* notice = NotificationQrSender::Instance() ? NotificationQrSender::Instance()->notificationUI.get()
                                                       : nullptr) {

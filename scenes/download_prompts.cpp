@@ -32,28 +32,19 @@ std::string Copy(std::string_view key) {
   return text != nullptr ? *text : std::string();
 }
 
-// A panel with a background that takes the touches meant for what lies behind it.
-GameObject* Panel(std::string name, GameObject* parent) {
-  GameObject* go = Stretched(name, parent);
-  go->AddComponent<engine::ui::Image>()->color = engine::Color{0.0f, 0.0f, 0.0f, 0.6f};
-  return go;
-}
+// A sheet that takes the touches meant for what lies behind it.
+GameObject* Panel(std::string name, GameObject* parent) { return ui_building::Sheet(Stretched(name, parent)); }
 
 engine::ui::Text* Label(std::string name, GameObject* parent, Vec2 position, std::string text) {
-  auto* label = Box(name, parent, position, Vec2(800, 200))->AddComponent<engine::ui::Text>();
-  label->text = std::move(text);
-  label->raycastTarget = false;
-  return label;
+  return ui_building::Label(name, parent, position, Vec2(800, 200), text);
 }
 
 // A pressable button whose click (after its press feedback) runs `action` on the prompt.
 template <typename Prompt, typename Action>
 GameObject* ActionButton(std::string name, GameObject* parent, Vec2 position, std::string caption, Prompt* prompt,
                          Action action) {
-  GameObject* go = Box(name, parent, position, Vec2(400, 140));
-  go->AddComponent<engine::ui::Image>();
-  go->AddComponent<engine::ui::Button>();
-  auto* feedback = go->AddComponent<com::kelvane::animation::ButtonAnimator>();
+  auto* feedback = ui_building::PressButton(name, parent, position, Vec2(400, 140));
+  GameObject* go = &feedback->gameObject();
   feedback->OnClickFinished.Subscribe([target = engine::Weak<Prompt>(prompt), action] {
     if (Prompt* p = target.get()) (p->*action)();
   });
@@ -98,7 +89,8 @@ Prompt* BuildPrompt(GameObject* canvas, std::string_view groupName, std::string_
   prompt->internetWarningPrompt = offline;
 
   GameObject* progress = Panel(Named(prefix, names::kProgressPanel), root);
-  auto* bar = Box(Named(prefix, names::kProgressBar), progress, Vec2(0, 0), Vec2(800, 40))->AddComponent<engine::ui::Image>();
+  auto* bar = ui_building::Picture(Named(prefix, names::kProgressBar), progress, Vec2(0, 0), Vec2(800, 40),
+                                   ui_building::palette::kMark);
   bar->type = engine::ui::Image::Type::Filled;
   bar->SetFillAmount(0.0f);
   prompt->downloadProgressBar = bar;

@@ -24,6 +24,7 @@
 #include "engine/ui/slider.hpp"
 #include "engine/world.hpp"
 #include "scenes/scenes.hpp"
+#include "scenes/ui_building.hpp"
 
 namespace com::kelvane::glowtide {
 
@@ -131,8 +132,7 @@ GameObject* ScreenLayer(GameObject& parent, std::string name, const render::Text
   canvas->AddComponent<engine::ui::Canvas>()->sortingOrder = 5;
   GameObject* layer = Child(*canvas, std::move(name));
   engine::ui::RectTransform::Ensure(*layer).Stretch();
-  auto* image = layer->AddComponent<engine::ui::Image>();
-  image->raycastTarget = false;
+  auto* image = ui_building::Picture(layer);
   auto sprite = std::make_shared<engine::ui::Sprite>();
   sprite->name = layer->name;
   sprite->width = texture->width;
@@ -338,7 +338,7 @@ void BuildSprinkler(GameObject& root) {
 
 // A screen splat copied by ScreenSplats.
 void BuildScreenSplat(GameObject& root) {
-  auto* image = root.AddComponent<engine::ui::Image>();
+  auto* image = ui_building::Picture(&root);
   auto sprite = std::make_shared<engine::ui::Sprite>();
   const render::TextureRef t = Splat(kSplatSide, kGreen, 7, 0.3f);
   sprite->name = std::string(names::kScreenSplatTemplate);
@@ -346,7 +346,6 @@ void BuildScreenSplat(GameObject& root) {
   sprite->height = t->height;
   sprite->texture = t;
   image->sprite = sprite;
-  image->raycastTarget = false;
   engine::ui::RectTransform::Ensure(root).sizeDelta = Vec2(kSplatSide, kSplatSide);
 }
 

@@ -33,59 +33,23 @@ using engine::Vec2;
 using engine::World;
 namespace names = hunt_menu_names;
 
-// Lines up the active children of its object, which are instantiated at position 0: tiles side by side
-// around the centre, rows downwards from the top edge. Without it only the last one could be tapped.
-class LineUp : public engine::Component {
- public:
-  bool horizontal = true;
-  float gap = 20.0f;
-
-  void LateUpdate() override {
-    std::vector<engine::ui::RectTransform*> items;
-    const GameObject& self = gameObject();
-    for (int i = 0; i < self.transform().childCount(); ++i) {
-      GameObject& child = self.transform().GetChild(i)->gameObject();
-      if (!child.activeSelf()) continue;
-      if (auto* rect = engine::ui::RectTransform::Of(child)) items.push_back(rect);
-    }
-    float total = 0.0f;
-    for (const auto* rect : items) total += (horizontal ? rect->sizeDelta.x : rect->sizeDelta.y) + gap;
-    const auto* own = engine::ui::RectTransform::Of(self);
-    float at = horizontal ? -(total - gap) / 2.0f : (own != nullptr ? own->rect().height / 2.0f : 0.0f);
-    for (auto* rect : items) {
-      const float extent = horizontal ? rect->sizeDelta.x : rect->sizeDelta.y;
-      if (horizontal) {
-        rect->SetAnchoredPosition(Vec2(at + extent / 2.0f, 0.0f));
-        at += extent + gap;
-      } else {
-        rect->SetAnchoredPosition(Vec2(0.0f, at - extent / 2.0f));
-        at -= extent + gap;
-      }
-    }
-  }
-};
-
 using ui_building::AnimatedPanel;
 using ui_building::Box;
 using ui_building::OnClick;
 using ui_building::PressButton;
 using ui_building::Stretched;
 
-engine::ui::Image* Picture(std::string_view name, GameObject* parent) {
-  auto* image = Stretched(name, parent)->AddComponent<engine::ui::Image>();
-  image->raycastTarget = false;
-  return image;
-}
+namespace palette = ui_building::palette;
+
+engine::ui::Image* Picture(std::string_view name, GameObject* parent) { return ui_building::Picture(name, parent); }
 
 engine::ui::Text* Caption(std::string_view name, GameObject* parent, Vec2 position) {
-  auto* text = Box(name, parent, position, Vec2(400.0f, 60.0f))->AddComponent<engine::ui::Text>();
-  text->raycastTarget = false;
-  return text;
+  return ui_building::Label(name, parent, position, Vec2(400.0f, 60.0f));
 }
 
+// A mark (padlock, count badge) that its owner shows.
 GameObject* Hidden(std::string_view name, GameObject* parent) {
-  GameObject* go = Box(name, parent, Vec2(0.0f), Vec2(60.0f, 60.0f));
-  go->AddComponent<engine::ui::Image>()->raycastTarget = false;
+  GameObject* go = &ui_building::Picture(name, parent, Vec2(0.0f), Vec2(60.0f, 60.0f), palette::kMark)->gameObject();
   go->SetActive(false);
   return go;
 }
@@ -119,8 +83,7 @@ void RegisterRows() {
     auto* row = root.AddComponent<MedalCollectionUI>();
     row->collectionNameText = Caption(names::kRowTitle, &root, Vec2(-200.0f, 150.0f));
     row->collectedNumberText = Caption(names::kRowCount, &root, Vec2(300.0f, 150.0f));
-    row->medalListContent = Stretched(names::kRowMedals, &root);
-    row->medalListContent->AddComponent<LineUp>();
+    row->medalListContent = ui_building::List(names::kRowMedals, &root, ui_building::kRow);
     row->medalTemplate = std::string(names::kMedalTileTemplate);
   });
   engine::Templates::Register(std::string(names::kCollectionSpacerTemplate), [](GameObject& root) {
@@ -131,11 +94,12 @@ void RegisterRows() {
 ScoreBarHeaderUI* AddScoreBar(std::string_view name, GameObject* panel) {
   GameObject* go = Box(name, panel, Vec2(0.0f, 760.0f), Vec2(1000.0f, 160.0f));
   auto* bar = go->AddComponent<ScoreBarHeaderUI>();
-  engine::ui::Image* fill = Picture(names::kScoreFill, go);
+  ui_building::Backdrop(go, palette::kPanel);
+  engine::ui::Image* fill = ui_building::Picture(names::kScoreFill, go, palette::kMark);
   fill->type = engine::ui::Image::Type::Filled;
   fill->SetFillAmount(0.0f);
   bar->scoreBarFill = fill;
-  GameObject* badge = Box(names::kScoreLevelBadge, go, Vec2(-420.0f, 0.0f), Vec2(120.0f, 120.0f));
+  GameObject* badge = ui_building::Panel(names::kScoreLevelBadge, go, Vec2(-420.0f, 0.0f), Vec2(120.0f, 120.0f), palette::kTile);
   bar->levelGO = badge;
   bar->levelText = Caption(names::kScoreLevelText, badge, Vec2(0.0f));
   bar->xpText = Caption(names::kScoreXpText, go, Vec2(200.0f, 0.0f));
@@ -145,7 +109,7 @@ ScoreBarHeaderUI* AddScoreBar(std::string_view name, GameObject* panel) {
 void AddMedalsTooltip(GameObject* canvas) {
   GameObject* go = Box(names::kMedalsTooltip, canvas, Vec2(0.0f, -700.0f), Vec2(600.0f, 200.0f));
   go->AddComponent<ScaleAnimator>();
-  go->AddComponent<engine::ui::Image>()->raycastTarget = false;
+  ui_building::Backdrop(go, palette::kPanel);
   auto* tooltip = go->AddComponent<SQSMedalsTooltipUI>();
   // Kept across scenes: its parts get names of their own so they never shadow the scanner tooltip's.
   tooltip->toolTipObjects = {Hidden("MedalsTooltipArrow", go), Hidden("MedalsTooltipText", go)};
@@ -158,8 +122,7 @@ void AddHuntLanding() {
   canvas->AddComponent<engine::ui::Canvas>();
   GameObject* root = Stretched(names::kLandingObject, canvas);
   auto* landing = root->AddComponent<HuntTheHintUI>();
-  GameObject* screen = AnimatedPanel("Screen", root);
-  screen->AddComponent<engine::ui::Image>();
+  GameObject* screen = ui_building::Sheet(ui_building::Screen("Screen", root, palette::kSheet));
   landing->preGame = Stretched(names::kLandingPreGame, screen);
   GameObject* live = Stretched(names::kLandingLive, screen);
   landing->live = live;
@@ -168,7 +131,7 @@ void AddHuntLanding() {
   OnClick(PressButton(names::kLandingMedalsButton, screen, Vec2(0.0f, -500.0f), Vec2(400.0f, 140.0f)), landing,
        &HuntTheHintUI::OnMedalsPressed);
   landing->closeButton =
-      PressButton(names::kLandingCloseButton, screen, Vec2(440.0f, 860.0f), Vec2(120.0f, 120.0f));
+      PressButton(names::kLandingCloseButton, screen, Vec2(440.0f, 860.0f), Vec2(120.0f, 120.0f), palette::kLeave);
   for (std::size_t i = 0; i < 2; ++i) landing->scoreBarGO[i] = Box(names::kScoreBars[i], screen, Vec2(0.0f, 700.0f), Vec2(1000.0f, 160.0f));
 }
 
@@ -177,12 +140,11 @@ void AddMedalMenu(GameObject* canvas, DataManager& dataManager) {
   RegisterRows();
   GameObject* root = Stretched(names::kMedalMenuObject, canvas);
   auto* menu = root->AddComponent<com::huntthehint::MainMenu>();
-  GameObject* overlay = Stretched(names::kMedalMenuOverlay, root);
-  overlay->AddComponent<engine::ui::Image>();
+  GameObject* overlay = ui_building::Sheet(Stretched(names::kMedalMenuOverlay, root));
   menu->overlayGO = overlay;
   GameObject* ui = AnimatedPanel(names::kMedalMenuUi, root);
   menu->uiGO = ui;
-  menu->closeButton = PressButton(names::kMedalMenuCloseButton, ui, Vec2(440.0f, 860.0f), Vec2(120.0f, 120.0f));
+  menu->closeButton = PressButton(names::kMedalMenuCloseButton, ui, Vec2(440.0f, 860.0f), Vec2(120.0f, 120.0f), palette::kLeave);
   ButtonAnimator* play = PressButton(names::kMedalMenuPlayButton, ui, Vec2(0.0f, -820.0f), Vec2(400.0f, 140.0f));
   OnClick(play, menu, &com::huntthehint::MainMenu::EnterQrCodeReader);
   menu->playTheGameButton = &play->gameObject();
@@ -201,8 +163,7 @@ void AddMedalMenu(GameObject* canvas, DataManager& dataManager) {
   auto* list = listObject->AddComponent<MedalCollectionScrollableList>();
   list->medalCollectionTemplate = std::string(names::kCollectionRowTemplate);
   list->medalCollectionBufferTemplate = std::string(names::kCollectionSpacerTemplate);
-  list->medalCollectionListContent = Stretched(names::kMedalListContent, listObject);
-  list->medalCollectionListContent->AddComponent<LineUp>()->horizontal = false;
+  list->medalCollectionListContent = ui_building::List(names::kMedalListContent, listObject, ui_building::kColumn);
   menu->medalCollectionScrollableList = list;
   dataManager.medalCollectionScrollableList = list;
   if (NativeBridge* bridge = NativeBridge::Instance()) bridge->hthMainMenuUI = menu;

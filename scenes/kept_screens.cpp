@@ -38,9 +38,7 @@ const Vec2 kTileSize(320.0f, 320.0f);
 constexpr std::array<std::string_view, 3> kHthTileNames = {"HTHButtonDefault", "HTHButtonLive", "HTHButtonMedal"};
 
 GameObject* Sized(std::string_view name, GameObject* parent, Vec2 size) {
-  GameObject* go = World::Create(std::string(name), parent);
-  engine::ui::RectTransform::Ensure(*go).sizeDelta = size;
-  return go;
+  return ui_building::Box(name, parent, Vec2(0.0f), size);
 }
 
 void AddPackButtons(GameObject* canvas, DataManager& dm) {
@@ -86,8 +84,10 @@ void AddKeptScreens(DataManager& dataManager) {
   lobby_scene::AddMenuScreens(canvas, dataManager);
   AddHthTiles(canvas, dataManager);
   hunt_menu_scene::AddMedalMenu(canvas, dataManager);
-  BuildCollectionPopups(canvas, dataManager);
-  BuildMedalDetailPopup(canvas);
+  // A collection popup comes up over whatever screen asked for it, the loaded scene's included.
+  GameObject* popups = AddKeptCanvas(names::kPopupsCanvas, kPopupsSortingOrder);
+  BuildCollectionPopups(popups, dataManager);
+  BuildMedalDetailPopup(popups);
   BuildDownloadPrompts(canvas);
   BuildNotificationPopups(AddKeptCanvas(names::kNoticesCanvas, kNoticesSortingOrder));
 }

@@ -41,6 +41,7 @@ namespace names = scene_names;
 
 const Vec2 kButtonSize(300.0f, 140.0f);
 const Vec2 kTileSize(320.0f, 320.0f);
+const Vec2 kCornerButtonSize(120.0f, 120.0f);
 constexpr float kRailCellSize = 240.0f;
 constexpr float kHeroCellSize = 800.0f;
 constexpr float kIndicatorCellSize = 40.0f;
@@ -49,22 +50,33 @@ using ui_building::AnimatedPanel;
 using ui_building::Box;
 using ui_building::OnClick;
 using ui_building::Stretched;
+namespace palette = ui_building::palette;
 
-ButtonAnimator* PressButton(std::string_view name, GameObject* parent, Vec2 position, Vec2 size = kButtonSize) {
-  return ui_building::PressButton(name, parent, position, size);
+ButtonAnimator* PressButton(std::string_view name, GameObject* parent, Vec2 position, Vec2 size = kButtonSize,
+                            engine::Color colour = palette::kButton) {
+  return ui_building::PressButton(name, parent, position, size, colour);
+}
+// A corner button that leaves its screen.
+ButtonAnimator* LeaveButton(std::string_view name, GameObject* parent, Vec2 position) {
+  return PressButton(name, parent, position, kCornerButtonSize, palette::kLeave);
 }
 
+// A badge, banner or plate that its owner shows; decorative.
 GameObject* Marker(std::string_view name, GameObject* parent, bool active) {
-  GameObject* go = Box(name, parent, Vec2(0.0f), Vec2(60.0f, 60.0f));
-  go->AddComponent<engine::ui::Image>()->raycastTarget = false;
+  GameObject* go = &ui_building::Picture(name, parent, Vec2(0.0f), Vec2(60.0f, 60.0f), palette::kMark)->gameObject();
   go->SetActive(active);
   return go;
 }
 
 engine::ui::Text* Label(std::string_view name, GameObject* parent) {
-  auto* text = Box(name, parent, Vec2(0.0f), Vec2(300.0f, 60.0f))->AddComponent<engine::ui::Text>();
-  text->raycastTarget = false;
-  return text;
+  return ui_building::Label(name, parent, Vec2(0.0f), Vec2(300.0f, 60.0f));
+}
+
+// A picture shown once it has loaded.
+engine::ui::Image* LoadedPicture(std::string_view name, GameObject* parent) {
+  engine::ui::Image* image = ui_building::Picture(name, parent);
+  image->SetEnabled(false);
+  return image;
 }
 
 void AddLobby(GameObject* canvas) {
@@ -73,10 +85,10 @@ void AddLobby(GameObject* canvas) {
   auto* lobby = root->AddComponent<EvergreenUI>();
   GameObject* menu = AnimatedPanel(names::kLobbyMenu, root);
   lobby->menu = menu;
-  lobby->closeButton = PressButton(names::kLobbyCloseButton, menu, Vec2(440.0f, 860.0f), Vec2(120.0f, 120.0f));
-  ButtonAnimator* hunt = PressButton(names::kLobbyHuntTile, menu, Vec2(0.0f, 400.0f), kTileSize);
-  ButtonAnimator* games = PressButton(names::kLobbyGamesTile, menu, Vec2(0.0f, 0.0f), kTileSize);
-  ButtonAnimator* stickers = PressButton(names::kLobbyStickersTile, menu, Vec2(0.0f, -400.0f), kTileSize);
+  lobby->closeButton = LeaveButton(names::kLobbyCloseButton, menu, Vec2(440.0f, 860.0f));
+  ButtonAnimator* hunt = PressButton(names::kLobbyHuntTile, menu, Vec2(0.0f, 400.0f), kTileSize, palette::kTile);
+  ButtonAnimator* games = PressButton(names::kLobbyGamesTile, menu, Vec2(0.0f, 0.0f), kTileSize, palette::kTile);
+  ButtonAnimator* stickers = PressButton(names::kLobbyStickersTile, menu, Vec2(0.0f, -400.0f), kTileSize, palette::kTile);
   lobby->huntTheHintButton = hunt;
   lobby->interactiveButton = games;
   lobby->stickersButton = stickers;
@@ -97,8 +109,7 @@ void AddLobby(GameObject* canvas) {
 void AddIntro(GameObject* canvas) {
   GameObject* root = Stretched(names::kEvergreenIntroObject, canvas);
   auto* intro = root->AddComponent<EvergreenIntroUI>();
-  GameObject* screen = AnimatedPanel(names::kEvergreenIntroScreen, root);
-  screen->AddComponent<engine::ui::Image>();
+  GameObject* screen = ui_building::Sheet(ui_building::Screen(names::kEvergreenIntroScreen, root, palette::kSheet));
   intro->introScreen = screen;
   intro->overlay = Stretched("Overlay", screen);
   intro->okayButton = PressButton(names::kEvergreenIntroOkay, screen, Vec2(0.0f, -600.0f));
@@ -107,7 +118,7 @@ void AddIntro(GameObject* canvas) {
 void AddTooltip(GameObject* canvas) {
   GameObject* go = Box(names::kNewTooltipObject, canvas, Vec2(0.0f, -500.0f), Vec2(600.0f, 200.0f));
   go->AddComponent<ScaleAnimator>();
-  go->AddComponent<engine::ui::Image>();
+  ui_building::Backdrop(go, palette::kPanel);
   auto* tooltip = go->AddComponent<NewTooltipUI>();
   tooltip->toolTipObjects = {Marker("TooltipArrow", go, false), Marker("TooltipText", go, false)};
 }
@@ -118,10 +129,8 @@ void RegisterRailCell() {
     engine::ui::RectTransform::Ensure(root);
     root.AddComponent<engine::ui::CanvasGroup>();
     auto* background = root.AddComponent<engine::ui::Image>();
-    GameObject* thumbObject = Stretched("Thumb", &root);
-    auto* thumb = thumbObject->AddComponent<engine::ui::Image>();
-    thumb->raycastTarget = false;
-    thumb->SetEnabled(false);
+    background->color = palette::kTile;
+    engine::ui::Image* thumb = LoadedPicture("Thumb", &root);
     auto* cell = root.AddComponent<GamesCarouselItem>();
     cell->background = background;
     cell->thumb = thumb;
@@ -140,10 +149,7 @@ void RegisterHeroCell() {
     engine::ui::RectTransform::Ensure(root);
     root.AddComponent<engine::ui::CanvasGroup>();
     auto* cell = root.AddComponent<ui::GamesHeroCarouselItem>();
-    auto* hero = Stretched("HeroImage", &root)->AddComponent<engine::ui::Image>();
-    hero->raycastTarget = false;
-    hero->SetEnabled(false);
-    cell->heroImage = hero;
+    cell->heroImage = LoadedPicture("HeroImage", &root);
     cell->gamestandardHero = Marker("StandardHero", &root, true);
     cell->gameBaseball = Marker("BaseballHero", &root, false);
     cell->gameFootball = Marker("FootballHero", &root, false);
@@ -157,9 +163,7 @@ void RegisterHeroCell() {
     engine::ui::RectTransform::Ensure(root);
     root.AddComponent<engine::ui::CanvasGroup>();
     auto* cell = root.AddComponent<ui::GamesIndicatorCarouselItem>();
-    auto* image = root.AddComponent<engine::ui::Image>();
-    image->raycastTarget = false;
-    cell->heroImage = image;
+    cell->heroImage = ui_building::Picture(&root, palette::kMark);
   });
 }
 
@@ -216,9 +220,10 @@ void AddGamesMenu(GameObject* canvas) {
   AddFollower<ui::GamesIndicatorCarousel>(names::kGamesIndicatorCarouselObject, panel, rail,
                                           names::kGamesIndicatorCellTemplate, -450.0f, kIndicatorCellSize);
 
-  GameObject* instructions = Box(names::kGamesInstructionsPanel, panel, Vec2(0.0f, 600.0f), Vec2(800.0f, 200.0f));
+  GameObject* instructions =
+      ui_building::Panel(names::kGamesInstructionsPanel, panel, Vec2(0.0f, 600.0f), Vec2(800.0f, 200.0f));
   games->instructions = instructions;
-  ButtonAnimator* back = PressButton(names::kGamesBackButton, root, Vec2(-440.0f, 860.0f), Vec2(120.0f, 120.0f));
+  ButtonAnimator* back = LeaveButton(names::kGamesBackButton, root, Vec2(-440.0f, 860.0f));
   auto* backAnimator = back->gameObject().AddComponent<ScaleAnimator>();
   backAnimator->resetOnInit = true;
   games->backButton = back;
@@ -237,18 +242,11 @@ void AddGamesMenu(GameObject* canvas) {
 void RegisterPackButton(std::string_view name) {
   engine::Templates::Register(std::string(name), [](GameObject& root) {
     engine::ui::RectTransform::Ensure(root);
-    root.AddComponent<engine::ui::Image>();
-    root.AddComponent<engine::ui::Button>();
-    auto* feedback = root.AddComponent<ButtonAnimator>();
+    ButtonAnimator* feedback = ui_building::PressButton(&root, palette::kTile);
     auto* button = root.AddComponent<PackButtonSetup>();
     OnClick(feedback, button, &PackButtonSetup::OnClick);
-    GameObject* bg = Stretched("GenericBg", &root);
-    bg->AddComponent<engine::ui::Image>()->raycastTarget = false;
-    button->genericBg = bg;
-    auto* thumb = Stretched("Thumb", &root)->AddComponent<engine::ui::Image>();
-    thumb->raycastTarget = false;
-    thumb->SetEnabled(false);
-    button->thumb = thumb;
+    button->genericBg = &ui_building::Picture("GenericBg", &root, palette::kTile)->gameObject();
+    button->thumb = LoadedPicture("Thumb", &root);
     GameObject* plate = Marker("NamePlate", &root, true);
     button->namePlate = plate;
     button->title = Label("Title", plate);
@@ -273,7 +271,7 @@ void AddPacksMenu(GameObject* canvas, DataManager& dm) {
   GameObject* root = Stretched(names::kPacksObject, canvas);
   auto* packs = root->AddComponent<PacksUI>();
   GameObject* panel = AnimatedPanel(names::kPacksPanel, root);
-  packs->closeButton = PressButton(names::kPacksCloseButton, panel, Vec2(440.0f, 860.0f), Vec2(120.0f, 120.0f));
+  packs->closeButton = LeaveButton(names::kPacksCloseButton, panel, Vec2(440.0f, 860.0f));
   // The pack button list the data manager holds moves into the menu.
   PackButtonScrollableList* list = dm.packBtnList.get();
   if (list == nullptr) return;

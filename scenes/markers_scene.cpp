@@ -111,13 +111,10 @@ void AddLayout(HuntAHintUI& hunt, GameObject* panel, std::size_t k) {
   GameObject* root = Filling(std::string(names::kLayoutPrefix) + std::to_string(k), panel);
   root->SetActive(false);
   hunt.screengrabUI[k] = root;
-  auto* frame = Sized(names::kClueFrame, root, Vec2(kFrameWidths[k], kFrameWidths[k] * kFrameRatios[k]))
-                    ->AddComponent<engine::ui::Image>();
-  frame->raycastTarget = false;
+  auto* frame = ui_building::Picture(names::kClueFrame, root, Vec2(0.0f),
+                                     Vec2(kFrameWidths[k], kFrameWidths[k] * kFrameRatios[k]));
   hunt.snapshotImage[k] = frame;
-  auto* clue = Filling(names::kClueImage, &frame->gameObject())->AddComponent<engine::ui::Image>();
-  clue->raycastTarget = false;
-  hunt.clueImage[k] = clue;
+  hunt.clueImage[k] = ui_building::Picture(names::kClueImage, &frame->gameObject());
   hunt.redImage[k] = Filling("RedFrame", &frame->gameObject());
   hunt.greenImage[k] = Filling("GreenFrame", &frame->gameObject());
   hunt.attemptsHolder[k] = Filling("Attempts", root);
@@ -144,8 +141,10 @@ HuntAHintUI* AddHotspotScreen(GameObject* canvas, HTHQRCodeReader& reader) {
   hunt->overlayGO = Filling("Overlay", go);
   GameObject* panel = AnimatedPanel("Panel", go);
   for (std::size_t k = 0; k < HuntAHintUI::kLayouts; ++k) AddLayout(*hunt, panel, k);
-  hunt->tickGO = Sized(names::kTick, panel, Vec2(100.0f, 100.0f));
-  hunt->crossGO = Sized(names::kCross, panel, Vec2(100.0f, 100.0f));
+  hunt->tickGO = &ui_building::Picture(names::kTick, panel, Vec2(0.0f), Vec2(100.0f, 100.0f),
+                                        ui_building::palette::kGood)->gameObject();
+  hunt->crossGO = &ui_building::Picture(names::kCross, panel, Vec2(0.0f), Vec2(100.0f, 100.0f),
+                                         ui_building::palette::kLeave)->gameObject();
   hunt->tickGO->SetActive(false);
   hunt->crossGO->SetActive(false);
   hunt->debugText = Text("DebugText", panel);
@@ -157,14 +156,14 @@ void AddBackButton(GameObject* canvas) {
   GameObject* go = Filling(names::kBack, canvas);
   auto* back = go->AddComponent<HTHQRCaptureBack>();
   GameObject* panel = AnimatedPanel("Panel", go);
-  back->closeButton = Button(names::kBackButton, panel, Vec2(-420.0f, 820.0f));
+  back->closeButton = LeaveButton(names::kBackButton, panel, Vec2(-420.0f, 820.0f));
 }
 
 void AddTooltip(GameObject* canvas) {
   GameObject* go = Filling(names::kScannerTooltip, canvas);
   auto* tooltip = go->AddComponent<SQSCodeReaderTooltipUI>();
   GameObject* panel = AnimatedPanel("Panel", go);
-  tooltip->contentGO = Sized("Content", panel, Vec2(600.0f, 200.0f));
+  tooltip->contentGO = ui_building::Panel("Content", panel, Vec2(0.0f), Vec2(600.0f, 200.0f));
   tooltip->toolTipObjects = {Filling("TooltipArrow", tooltip->contentGO.get()),
                              Filling("TooltipText", tooltip->contentGO.get())};
   tooltip->portraitPos = Sized("PortraitPos", panel, Vec2(1.0f, 1.0f));
@@ -188,7 +187,7 @@ MedalUI* AddMedalTile(GameObject* panel) {
 template <typename Popup>
 Popup* AddPopup(std::string_view name, GameObject* canvas, GameObject** panel) {
   auto* popup = Filling(name, canvas)->AddComponent<Popup>();
-  *panel = AnimatedPanel("Panel", &popup->gameObject());
+  *panel = SheetPanel("Panel", &popup->gameObject());
   popup->messageText = Text("Message", *panel);
   popup->medalUI = AddMedalTile(*panel);
   if (NativeBridge* bridge = NativeBridge::Instance()) popup->hthMainMenuUI = bridge->hthMainMenuUI;

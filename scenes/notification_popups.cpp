@@ -13,6 +13,7 @@
 #include "engine/world.hpp"
 #include "framework/ui/button_animator.hpp"
 #include "framework/ui/scale_animator.hpp"
+#include "scenes/ui_building.hpp"
 
 namespace com::kelvane::glowtide {
 
@@ -33,38 +34,28 @@ constexpr Vec2 kButtonSize{360.0f, 140.0f};
 constexpr float kButtonOffsetX = 220.0f;
 constexpr float kButtonOffsetY = -180.0f;
 
-GameObject* Filling(std::string_view name, GameObject* parent) {
-  GameObject* go = World::Create(std::string(name), parent);
-  RectTransform::Ensure(*go).Stretch();
-  return go;
-}
+using ui_building::Stretched;
+namespace palette = ui_building::palette;
 
-ButtonAnimator* MakeButton(std::string_view name, GameObject* panel, float x) {
-  GameObject* go = World::Create(std::string(name), panel);
-  auto* image = go->AddComponent<engine::ui::Image>();
-  image->rectTransform().sizeDelta = kButtonSize;
-  image->rectTransform().SetAnchoredPosition(Vec2(x, kButtonOffsetY));
-  go->AddComponent<engine::ui::Button>();
-  return go->AddComponent<ButtonAnimator>();
+ButtonAnimator* MakeButton(std::string_view name, GameObject* panel, float x, engine::Color colour) {
+  return ui_building::PressButton(name, panel, Vec2(x, kButtonOffsetY), kButtonSize, colour);
 }
 
 // Layer > popup > animated panel with the message and the two buttons.
 template <typename Popup>
 Popup* BuildPopup(GameObject* canvas, const PopupNames& n) {
-  GameObject* popupObject = Filling(n.popup, Filling(n.layer, canvas));
+  GameObject* popupObject = Stretched(n.popup, Stretched(n.layer, canvas));
   auto* popup = popupObject->AddComponent<Popup>();
 
-  GameObject* panel = World::Create(std::string(n.popup) + "Panel", popupObject);
-  panel->AddComponent<engine::ui::Image>()->rectTransform().sizeDelta = kPanelSize;
+  GameObject* panel = ui_building::Sheet(ui_building::Box(std::string(n.popup) + "Panel", popupObject, Vec2(0.0f), kPanelSize));
   auto* animator = panel->AddComponent<com::kelvane::animation::ScaleAnimator>();
   animator->resetOnInit = true;
   // A show with a delay hands the popup its show completion.
   animator->delayShow = 0.1f;
 
-  GameObject* message = World::Create(std::string(n.message), panel);
-  popup->messageText = message->AddComponent<engine::ui::Text>();
-  popup->closeButton = MakeButton(n.cancel, panel, -kButtonOffsetX);
-  popup->continueButton = MakeButton(n.ok, panel, kButtonOffsetX);
+  popup->messageText = ui_building::Label(n.message, panel, Vec2(0.0f, 100.0f), Vec2(800.0f, 300.0f));
+  popup->closeButton = MakeButton(n.cancel, panel, -kButtonOffsetX, palette::kLeave);
+  popup->continueButton = MakeButton(n.ok, panel, kButtonOffsetX, palette::kButton);
   return popup;
 }
 

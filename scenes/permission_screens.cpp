@@ -33,12 +33,8 @@ namespace names = scene_names;
 const Vec2 kButtonSize(600.0f, 160.0f);
 
 void AddText(std::string_view name, std::string_view copyKey, GameObject* parent, float y) {
-  GameObject* go = World::Create(std::string(name), parent);
-  auto* text = go->AddComponent<ui::Text>();
-  text->raycastTarget = false;
-  text->text = com::kelvane::utils::CopyTextFor(copyKey, false).value_or("");
-  text->rectTransform().sizeDelta = Vec2(900.0f, 200.0f);
-  text->rectTransform().SetAnchoredPosition(Vec2(0.0f, y));
+  ui_building::Label(name, parent, Vec2(0.0f, y), Vec2(900.0f, 200.0f),
+                     com::kelvane::utils::CopyTextFor(copyKey, false).value_or(""));
 }
 
 engine::Weak<GameObject> AddMessage(std::string_view name, std::string_view titleKey, std::string_view descriptionKey,
@@ -49,13 +45,9 @@ engine::Weak<GameObject> AddMessage(std::string_view name, std::string_view titl
   return message;
 }
 
-engine::Weak<com::kelvane::animation::ButtonAnimator> AddButton(std::string_view name, GameObject* panel, float y) {
-  GameObject* go = World::Create(std::string(name), panel);
-  auto* image = go->AddComponent<ui::Image>();
-  image->rectTransform().sizeDelta = kButtonSize;
-  image->rectTransform().SetAnchoredPosition(Vec2(0.0f, y));
-  go->AddComponent<ui::Button>();
-  return go->AddComponent<com::kelvane::animation::ButtonAnimator>();
+engine::Weak<com::kelvane::animation::ButtonAnimator> AddButton(std::string_view name, GameObject* panel, float y,
+                                                                engine::Color colour = ui_building::palette::kButton) {
+  return ui_building::PressButton(name, panel, Vec2(0.0f, y), kButtonSize, colour);
 }
 
 struct MessageKeys {
@@ -71,13 +63,13 @@ void AddScreen(std::string_view name, const MessageKeys& keys, GameObject* canva
   panel->AddComponent<ui::CanvasGroup>();
   panel->AddComponent<com::kelvane::animation::UIFadeAnimator>()->resetOnInit = true;
   // Blocks what lies below while the panel is up.
-  Stretched("Background", panel)->AddComponent<ui::Image>();
+  ui_building::Sheet(Stretched("Background", panel));
   PermissionScreen::Fields fields;
   fields.allowMsg = AddMessage(names::kAllowMessage, keys.allowTitle, keys.allowDescription, panel);
   fields.errorMsg = AddMessage(names::kErrorMessage, keys.errorTitle, keys.errorDescription, panel);
   fields.continueButton = AddButton(names::kContinueButton, panel, -500.0f);
   fields.settingsButton = AddButton(names::kSettingsButton, panel, -500.0f);
-  fields.cancelButton = AddButton(names::kCancelButton, panel, -700.0f);
+  fields.cancelButton = AddButton(names::kCancelButton, panel, -700.0f, ui_building::palette::kLeave);
   screen->AddComponent<Screen>(fields);
 }
 }  // namespace

@@ -40,6 +40,7 @@ inline constexpr std::string_view kSettingsButton = "Settings";
 // The screens kept across loads: the sticker screen and its rail, the download prompts, the notices and
 // the objects the data manager holds (it sits under the managers).
 inline constexpr std::string_view kScreensCanvas = "ScreensCanvas";
+inline constexpr std::string_view kPopupsCanvas = "PopupsCanvas";
 // The notices, on a canvas above the permission screens': a notice that is shown can be pressed.
 inline constexpr std::string_view kNoticesCanvas = "NoticesCanvas";
 inline constexpr std::string_view kDataManagerObject = "DataManager";

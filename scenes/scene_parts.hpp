@@ -14,8 +14,10 @@ namespace com::kelvane::glowtide::scene_parts {
 engine::GameObject* AddMainCamera();
 // The frame capture on the AR camera and the capture screen with its panels and the video recorder driver.
 void AddCaptureObjects(engine::GameObject& arCamera);
-// Drawing order of the kept canvases: the screens, then the permission screens, then the notices on top.
+// Drawing order of the kept canvases: the screens, then the popups (over every scene's screens too), then
+// the permission screens, then the notices on top.
 inline constexpr int kScreensSortingOrder = 0;
+inline constexpr int kPopupsSortingOrder = 50;
 inline constexpr int kPermissionSortingOrder = 100;
 inline constexpr int kNoticesSortingOrder = 200;
 // A root canvas kept across loads, scaled from the app's reference resolution, drawn in `sortingOrder`.

@@ -56,26 +56,17 @@ RectTransform& BottomStrip(GameObject& go, float height, float bottom) {
   return rect;
 }
 
-GameObject* Placed(std::string_view name, GameObject* parent, Vec2 position, Vec2 size) {
-  GameObject* go = World::Create(std::string(name), parent);
-  auto& rect = RectTransform::Ensure(*go);
-  rect.sizeDelta = size;
-  rect.SetAnchoredPosition(position);
-  return go;
-}
+namespace palette = ui_building::palette;
 
 engine::ui::Text* Label(std::string_view name, GameObject* parent, Vec2 position, std::string text) {
-  auto* label = Placed(name, parent, position, Vec2(800.0f, 120.0f))->AddComponent<engine::ui::Text>();
-  label->text = std::move(text);
-  label->raycastTarget = false;
-  return label;
+  return ui_building::Label(name, parent, position, Vec2(800.0f, 120.0f), text);
 }
 
 // A pressable button: its press feel and the click that follows it.
-ButtonAnimator* PressButton(std::string_view name, GameObject* parent, Vec2 position, std::string caption) {
-  GameObject* go = Placed(name, parent, position, kButtonSize);
-  go->AddComponent<engine::ui::Image>();
-  go->AddComponent<engine::ui::Button>();
+ButtonAnimator* PressButton(std::string_view name, GameObject* parent, Vec2 position, std::string caption,
+                            engine::Color colour = palette::kButton) {
+  GameObject* go = ui_building::Box(name, parent, position, kButtonSize);
+  ui_building::PlainButton(go, colour);
   Label(std::string(name) + "Label", go, Vec2(0.0f, 0.0f), std::move(caption));
   return go->AddComponent<ButtonAnimator>();
 }
@@ -93,12 +84,10 @@ void RegisterRailCell() {
     root.AddComponent<engine::ui::CanvasGroup>();
     root.AddComponent<engine::ui::Image>()->color = kClear;
     root.AddComponent<engine::ui::Button>();
-    auto* background = Stretched("Background", &root)->AddComponent<engine::ui::Image>();
-    background->raycastTarget = false;
+    auto* background = ui_building::Picture("Background", &root);
     GameObject* thumbObject = Stretched("Thumb", &root);
     thumbObject->AddComponent<engine::ui::CanvasGroup>();
-    auto* thumb = thumbObject->AddComponent<engine::ui::Image>();
-    thumb->raycastTarget = false;
+    auto* thumb = ui_building::Picture(thumbObject);
     auto* label = Label("Label", &root, Vec2(0.0f, -kRailCellSize * 0.5f), "");
     auto* cell = root.AddComponent<StickersCarouselItem>();
     cell->background = background;
@@ -149,7 +138,7 @@ void AddStickerScreen(GameObject* canvas) {
   BottomStrip(*selector, 120.0f, kRailBottom + kRailHeight);
   stickers->captureModeSelector = selector;
 
-  ButtonAnimator* back = PressButton(names::kBackButton, screen, Vec2(-360.0f, 860.0f), "Back");
+  ButtonAnimator* back = PressButton(names::kBackButton, screen, Vec2(-360.0f, 860.0f), "Back", palette::kLeave);
   stickers->backButton = back;
   stickers->backButtonAnimator = Fading(back->gameObject());
 
@@ -163,8 +152,7 @@ void AddStickerScreen(GameObject* canvas) {
 void AddStickerUnlockPopup(GameObject* canvas) {
   GameObject* popupObject = Stretched(names::kStickerUnlockPopup, canvas);
   auto* popup = popupObject->AddComponent<StickerUnlockUI>();
-  GameObject* panel = Placed(names::kStickerUnlockPanel, popupObject, Vec2(0.0f, 0.0f), kPopupSize);
-  panel->AddComponent<engine::ui::Image>();
+  GameObject* panel = ui_building::Sheet(ui_building::Box(names::kStickerUnlockPanel, popupObject, Vec2(0.0f), kPopupSize));
   auto* animator = panel->AddComponent<ScaleAnimator>();
   animator->resetOnInit = true;
   animator->delayShow = 0.1f;

@@ -1,6 +1,9 @@
 #pragma once
-// The few ways the scene builders make their UI objects: a rectangle stretched over its parent or placed at
-// a size, a panel shown and hidden by scaling, a pressable button and its click bound to a screen.
+// The one vocabulary the scene builders make their UI with, and the palette a screen is read by.
+// Its defaults are a UI toolkit's: a label or a decorative picture takes no touches; a panel draws behind
+// its content in its own colour (a clear panel draws nothing, so a screen that frames the camera shows the
+// camera); a sheet is an opaque panel that also takes the touches that land on it, so nothing under a popup
+// is pressed through it; a list lays out its items; a screen starts hidden until its state shows it.
 #include <string>
 #include <string_view>
 
@@ -8,19 +11,48 @@
 #include "engine/object.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/graphic.hpp"
+#include "engine/ui/list_layout.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
 #include "engine/world.hpp"
 #include "framework/ui/button_animator.hpp"
 #include "framework/ui/scale_animator.hpp"
 
 namespace com::kelvane::glowtide::ui_building {
 
+// A few colours, each with one meaning, so that screens can be told apart and read at a glance.
+namespace palette {
+inline constexpr engine::Color kClear{0.0f, 0.0f, 0.0f, 0.0f};
+// Popups and full-screen sheets: deep blue, nearly opaque.
+inline constexpr engine::Color kSheet{0.12f, 0.18f, 0.36f, 0.94f};
+// Plates and boxes inside a screen: a lighter blue.
+inline constexpr engine::Color kPanel{0.22f, 0.34f, 0.58f, 1.0f};
+// A bar along a screen's edge over the camera: translucent, so the feed shows through.
+inline constexpr engine::Color kBar{0.08f, 0.10f, 0.20f, 0.55f};
+// What a finger presses: orange.
+inline constexpr engine::Color kButton{0.98f, 0.60f, 0.16f, 1.0f};
+// What leaves a screen (back, close, cancel): red.
+inline constexpr engine::Color kLeave{0.88f, 0.26f, 0.32f, 1.0f};
+// The lobby's and the menus' big tiles: teal.
+inline constexpr engine::Color kTile{0.16f, 0.64f, 0.72f, 1.0f};
+// A picture: white, so the image it shows is not tinted.
+inline constexpr engine::Color kPicture{1.0f, 1.0f, 1.0f, 1.0f};
+// A success mark (a tick, a found spot): green.
+inline constexpr engine::Color kGood{0.28f, 0.78f, 0.36f, 1.0f};
+// Badges, icons and markers: yellow.
+inline constexpr engine::Color kMark{0.99f, 0.84f, 0.22f, 1.0f};
+// Texts, on the dark colours above.
+inline constexpr engine::Color kText{1.0f, 1.0f, 1.0f, 1.0f};
+}  // namespace palette
+
+// A rectangle stretched over its parent, drawing nothing.
 inline engine::GameObject* Stretched(std::string_view name, engine::GameObject* parent) {
   engine::GameObject* go = engine::World::Create(std::string(name), parent);
   engine::ui::RectTransform::Ensure(*go).Stretch();
   return go;
 }
 
+// A rectangle of `size` at `position` from its parent's centre, drawing nothing.
 inline engine::GameObject* Box(std::string_view name, engine::GameObject* parent, engine::Vec2 position,
                                engine::Vec2 size) {
   engine::GameObject* go = engine::World::Create(std::string(name), parent);
@@ -30,27 +62,148 @@ inline engine::GameObject* Box(std::string_view name, engine::GameObject* parent
   return go;
 }
 
-// Starts hidden; shows and hides by scaling.
-inline engine::GameObject* AnimatedPanel(std::string_view name, engine::GameObject* parent) {
-  engine::GameObject* go = Stretched(name, parent);
+// Colours `go` as a panel: its image is drawn before its children, so behind its content. A clear panel
+// gets no image. Takes no touches.
+inline engine::GameObject* Backdrop(engine::GameObject* go, engine::Color colour) {
+  if (colour.a <= 0.0f) return go;
+  auto* image = go->AddComponent<engine::ui::Image>();
+  image->color = colour;
+  image->raycastTarget = false;
+  return go;
+}
+
+// A panel over its whole parent, in `colour`.
+inline engine::GameObject* Panel(std::string_view name, engine::GameObject* parent,
+                                 engine::Color colour = palette::kClear) {
+  return Backdrop(Stretched(name, parent), colour);
+}
+
+// A panel of `size` at `position`, in `colour`.
+inline engine::GameObject* Panel(std::string_view name, engine::GameObject* parent, engine::Vec2 position,
+                                 engine::Vec2 size, engine::Color colour = palette::kPanel) {
+  return Backdrop(Box(name, parent, position, size), colour);
+}
+
+// An opaque panel that takes the touches landing on it: what is under it is not pressed through it.
+inline engine::GameObject* Sheet(engine::GameObject* go, engine::Color colour = palette::kSheet) {
+  Backdrop(go, colour);
+  if (auto* image = go->GetComponent<engine::ui::Image>()) image->raycastTarget = true;
+  return go;
+}
+
+// A screen over its whole parent, shown and hidden by scaling; hidden from its first frame until its state
+// shows it. Clear unless given a colour.
+inline engine::GameObject* Screen(std::string_view name, engine::GameObject* parent,
+                                  engine::Color colour = palette::kClear) {
+  engine::GameObject* go = Panel(name, parent, colour);
   go->AddComponent<animation::ScaleAnimator>()->resetOnInit = true;
   return go;
 }
 
-// Its click, after the press feedback, is OnClickFinished.
-inline animation::ButtonAnimator* PressButton(std::string_view name, engine::GameObject* parent,
-                                              engine::Vec2 position, engine::Vec2 size) {
-  engine::GameObject* go = Box(name, parent, position, size);
-  go->AddComponent<engine::ui::Image>();
-  go->AddComponent<engine::ui::Button>();
+// The older name of a clear screen.
+inline engine::GameObject* AnimatedPanel(std::string_view name, engine::GameObject* parent) {
+  return Screen(name, parent);
+}
+
+// A label: a text that takes no touches.
+template <typename TextKind = engine::ui::Text>
+TextKind* Label(engine::GameObject* go, std::string_view text = {}) {
+  auto* label = go->AddComponent<TextKind>();
+  label->raycastTarget = false;
+  label->color = palette::kText;
+  label->text = std::string(text);
+  return label;
+}
+template <typename TextKind = engine::ui::Text>
+TextKind* Label(std::string_view name, engine::GameObject* parent, engine::Vec2 position, engine::Vec2 size,
+                std::string_view text = {}) {
+  return Label<TextKind>(Box(name, parent, position, size), text);
+}
+// A label over its whole parent.
+template <typename TextKind = engine::ui::Text>
+TextKind* Label(std::string_view name, engine::GameObject* parent, std::string_view text = {}) {
+  return Label<TextKind>(Stretched(name, parent), text);
+}
+
+// A decorative picture, which takes no touches; drawn in `colour` while it has no image, its image tinted by
+// it once it has one.
+inline engine::ui::Image* Picture(engine::GameObject* go, engine::Color colour = palette::kPicture) {
+  auto* image = go->AddComponent<engine::ui::Image>();
+  image->color = colour;
+  image->raycastTarget = false;
+  return image;
+}
+inline engine::ui::Image* Picture(std::string_view name, engine::GameObject* parent, engine::Vec2 position,
+                                  engine::Vec2 size, engine::Color colour = palette::kPicture) {
+  return Picture(Box(name, parent, position, size), colour);
+}
+// A picture over its whole parent.
+inline engine::ui::Image* Picture(std::string_view name, engine::GameObject* parent,
+                                  engine::Color colour = palette::kPicture) {
+  return Picture(Stretched(name, parent), colour);
+}
+
+// A pressable object: its image, in `colour`, takes the touches; no press feedback.
+inline engine::ui::Button* PlainButton(engine::GameObject* go, engine::Color colour = palette::kButton) {
+  auto* image = go->AddComponent<engine::ui::Image>();
+  image->color = colour;
+  return go->AddComponent<engine::ui::Button>();
+}
+inline engine::ui::Button* PlainButton(std::string_view name, engine::GameObject* parent, engine::Vec2 position,
+                                       engine::Vec2 size, engine::Color colour = palette::kButton) {
+  return PlainButton(Box(name, parent, position, size), colour);
+}
+
+// A button with press feedback; its click, after the feedback, is OnClickFinished.
+inline animation::ButtonAnimator* PressButton(engine::GameObject* go, engine::Color colour = palette::kButton) {
+  PlainButton(go, colour);
   return go->AddComponent<animation::ButtonAnimator>();
+}
+inline animation::ButtonAnimator* PressButton(std::string_view name, engine::GameObject* parent,
+                                              engine::Vec2 position, engine::Vec2 size,
+                                              engine::Color colour = palette::kButton) {
+  return PressButton(Box(name, parent, position, size), colour);
+}
+
+// How a list places its items: equal cells filled row by row (`columns` 0: one row), or a row or a column
+// of items at their own sizes, `spacing` apart.
+struct Layout {
+  engine::ui::ListLayout::Kind kind = engine::ui::ListLayout::Kind::Grid;
+  engine::Vec2 cell{100.0f, 100.0f};
+  engine::Vec2 spacing{0.0f, 0.0f};
+  int columns = 0;
+};
+inline constexpr Layout kRow{engine::ui::ListLayout::Kind::Row, {0.0f, 0.0f}, {20.0f, 20.0f}, 0};
+inline constexpr Layout kColumn{engine::ui::ListLayout::Kind::Column, {0.0f, 0.0f}, {20.0f, 20.0f}, 0};
+inline Layout Grid(engine::Vec2 cell, engine::Vec2 spacing, int columns = 0) {
+  return Layout{engine::ui::ListLayout::Kind::Grid, cell, spacing, columns};
+}
+
+// Makes `go` a list that lays out its items, those added later included.
+inline engine::GameObject* LaidOut(engine::GameObject* go, const Layout& layout) {
+  auto* list = go->AddComponent<engine::ui::ListLayout>();
+  list->kind = layout.kind;
+  list->cellSize = layout.cell;
+  list->spacing = layout.spacing;
+  list->columns = layout.columns;
+  return go;
+}
+
+// A list of `size` at `position`.
+inline engine::GameObject* List(std::string_view name, engine::GameObject* parent, engine::Vec2 position,
+                                engine::Vec2 size, const Layout& layout) {
+  return LaidOut(Box(name, parent, position, size), layout);
+}
+// A list over its whole parent.
+inline engine::GameObject* List(std::string_view name, engine::GameObject* parent, const Layout& layout) {
+  return LaidOut(Stretched(name, parent), layout);
 }
 
 // The screen may go before its button: the click then does nothing.
-template <typename Screen>
-void OnClick(animation::ButtonAnimator* button, Screen* screen, void (Screen::*action)()) {
-  button->OnClickFinished.Subscribe([target = engine::Weak<Screen>(screen), action] {
-    if (Screen* s = target.get()) (s->*action)();
+template <typename Owner>
+void OnClick(animation::ButtonAnimator* button, Owner* screen, void (Owner::*action)()) {
+  button->OnClickFinished.Subscribe([target = engine::Weak<Owner>(screen), action] {
+    if (Owner* s = target.get()) (s->*action)();
   });
 }
 

@@ -53,8 +53,6 @@ void EvergreenUI::Start() {
   engine::GameObject* go = engine::World::Find(names::kDownloadPacks);
   downloadPacksUI = go != nullptr ? go->GetComponent<DownloadPacksUI>() : nullptr;
   if (!downloadPacksUI) log::Error("=>EvergreenUI, no DownloadPacksUI on [" + std::string(names::kDownloadPacks) + "]");
-  // Entering EverGreen loads this scene: that entry was announced before the lobby existed.
-  if (auto* machine = StateMachine::Instance()) OnStateChange(machine->currentState());
 }
 
 void EvergreenUI::OnDestroy() {
@@ -127,14 +125,18 @@ engine::Routine EvergreenUI::StartDelayed() {
   co_await engine::WaitForSeconds(0.2);
   // Left before the wait was over: the lobby neither shows over another screen nor starts a link from there.
   auto* machine = StateMachine::Instance();
-  if (machine == nullptr || !machine->IsCurrentState(State::EverGreen)) co_return;
+  const bool stillInLobby = machine != nullptr && machine->IsCurrentState(State::EverGreen);
   DeepLinker* linker = DeepLinker::Instance();
-  if (linker != nullptr && linker->HasDeepLinkedContent()) {
+  if (stillInLobby && linker != nullptr && linker->HasDeepLinkedContent()) {
     linker->StartDeepLinkedContent();
     co_return;
   }
+  // The way back from the clue-hunt scanner passes through here on to the landing screen, which is
+  // usually up before this wait is over: that pass uses the flag up either way.
   if (engine::prefs::GetInt(lobby_keys::kReturnFromHTHQRCapture) == 1) {
     Hide();
+  } else if (!stillInLobby) {
+    co_return;
   } else {
     Show();
     NativeBridge* bridge = NativeBridge::Instance();

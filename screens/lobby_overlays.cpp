@@ -23,8 +23,6 @@ void EvergreenIntroUI::Awake() {
 void EvergreenIntroUI::Start() {
   // The scene sets the button after the component is created.
   if (okayButton) okay_ = okayButton->OnClickFinished.Connect(Life(), [this] { OnContinueButtonPress(); });
-  // The scene may load after the state it is entered in has been announced.
-  if (auto* machine = StateMachine::Instance()) OnStateChange(machine->currentState());
 }
 
 void EvergreenIntroUI::OnDestroy() {
@@ -75,10 +73,6 @@ void MainUICanvas::FadeOut(float fadeTime) {
 void NewTooltipUI::Awake() {
   stateChange_ = StateMachine::OnStateChange.Connect(Life(), [this](State s) { OnStateChange(s); });
   Hide();
-}
-
-void NewTooltipUI::Start() {
-  if (auto* machine = StateMachine::Instance()) OnStateChange(machine->currentState());
 }
 
 void NewTooltipUI::OnDestroy() { stateChange_.Reset(); }

@@ -67,7 +67,6 @@ class NewTooltipUI : public engine::Component, public engine::ui::PointerDownHan
 
  protected:
   void Awake() override;
-  void Start() override;
   void OnDestroy() override;
 
  private:

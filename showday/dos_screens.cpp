@@ -35,10 +35,6 @@ void DosScreen::OnDestroy() {
   buttonConnections_.clear();
 }
 
-void DosScreen::FollowCurrentState() {
-  if (StateMachine* machine = StateMachine::Instance()) OnStateChange(machine->currentState());
-}
-
 void DosScreen::Show() { AnimatorUtils::ShowAnimatonsInObject(&gameObject(), nullptr); }
 void DosScreen::Hide() { AnimatorUtils::HideAnimationsInObject(&gameObject(), nullptr); }
 

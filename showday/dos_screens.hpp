@@ -19,8 +19,6 @@ class DosScreen : public engine::Component {
   using Button = engine::Weak<com::kelvane::animation::ButtonAnimator>;
   void Show();
   void Hide();
-  // Takes the state current when its scene loads, whose change it did not hear.
-  void FollowCurrentState();
 
  protected:
   void Awake() override;

@@ -12,6 +12,7 @@ namespace engine {
 
 namespace detail {
 void CompleteSceneLoads();
+void RaiseSceneFirstFrames();
 void ApplyInput();
 void ResetInput();
 void ResetClocks();
@@ -130,6 +131,7 @@ void Runtime::Step() {
   detail::ApplyInput();
   RunHooks(Phase::Input);
   RunStarts();
+  detail::RaiseSceneFirstFrames();
   RunHooks(Phase::Physics);
   ForEachBehaviour([](Component* c) { WorldAccess::CallUpdate(c); });
   RunRoutinePhase();
@@ -184,6 +186,7 @@ void Runtime::Reset() {
   s.deferred_components.clear();
   s.timers.clear();
   s.pending_loads.clear();
+  s.built_scenes.clear();
   s.active_scene = 1;
   s.next_scene = 2;
   s.active_path.clear();

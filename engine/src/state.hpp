@@ -78,7 +78,12 @@ struct EngineState {
     long requested_frame;
   };
   std::vector<PendingLoad> pending_loads;
+  // Scenes built since the last pass of first-frame hooks, for Scenes::OnFirstFrame.
+  std::vector<std::string> built_scenes;
   bool sweep_needed = false;
+  // Bumped whenever an object's parent or an object's components change, so what is derived from the
+  // hierarchy (a collider's rigid body) can be kept until it does.
+  std::uint64_t structure_version = 0;
 };
 
 EngineState& State();

@@ -60,6 +60,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   raw->owner_ = this;
   components_.push_back(std::move(c));
   auto& s = State();
+  ++s.structure_version;
   s.behaviours.push_back(raw);
   s.pending_start.push_back(raw);
   raw->Awake();
@@ -126,6 +127,7 @@ void Transform::SetParent(Transform* parent, bool world_position_stays) {
   if (!parent) owner_->scene_id_ = owner_->sceneId();
   parent_ = parent;
   if (parent) parent->children_.push_back(this);
+  ++State().structure_version;
   if (world_position_stays) {
     SetPosition(wp);
     SetRotation(wr);
@@ -283,6 +285,7 @@ void WorldAccess::DestroyComponentNow(Component* c) {
   CallDisable(c);
   StopRoutinesOf(c);
   c->destroyed_ = true;
+  ++State().structure_version;
   CallDestroyHooks(c);
   c->life_.reset();
   GameObject* go = c->owner_;
@@ -299,6 +302,7 @@ void WorldAccess::DestroyComponentNow(Component* c) {
 void WorldAccess::DestroyObjectNow(GameObject* go) {
   if (go->destroyed_) return;
   go->destroyed_ = true;
+  ++State().structure_version;
   // Children first go with their parent; each component gets its disable and destruction hooks.
   auto children = go->transform_.children_;
   for (Transform* child : children) DestroyObjectNow(child->owner_);
@@ -382,6 +386,14 @@ GameObject* Templates::Instantiate(const std::string& name, GameObject* parent) 
 
 void Scenes::Register(const std::string& path, Builder builder) { SceneMap()[path] = std::move(builder); }
 bool Scenes::Has(const std::string& path) { return SceneMap().count(path) > 0; }
+Event<const std::string&>& Scenes::OnBuilding() {
+  static Event<const std::string&> event;
+  return event;
+}
+Event<const std::string&>& Scenes::OnFirstFrame() {
+  static Event<const std::string&> event;
+  return event;
+}
 const std::string& Scenes::ActivePath() { return State().active_path; }
 int Scenes::ActiveId() { return State().active_scene; }
 int Scenes::LoadCount() { return State().load_count; }
@@ -410,7 +422,17 @@ void ReplaceScene(const std::string& path) {
   s.active_scene = s.next_scene++;
   s.active_path = path;
   ++s.load_count;
+  Scenes::OnBuilding().Raise(path);
   builder();
+  State().built_scenes.push_back(path);
+}
+
+void RaiseSceneFirstFrames() {
+  auto& s = State();
+  if (s.built_scenes.empty()) return;
+  const std::vector<std::string> built = std::move(s.built_scenes);
+  s.built_scenes.clear();
+  for (const std::string& path : built) Scenes::OnFirstFrame().Raise(path);
 }
 
 void CompleteSceneLoads() {

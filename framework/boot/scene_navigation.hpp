@@ -1,8 +1,16 @@
 #pragma once
 // Switches scenes with the application state. It must hear every state change of the process, so it
 // lives on an object that survives scene loads.
+//
+// A scene loads after the state that asked for it was announced, so the state listeners the load creates
+// missed it. Once the new scene's objects have had their first frame, those listeners (and only those) are
+// given, once and in order, the states announced from the one that started the load until the scene was
+// built, as if they had heard them; screens that are not in their state then start hidden, with no hide
+// animation. No component of a loaded scene catches up on its own.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/event.hpp"
 #include "engine/object.hpp"
@@ -30,7 +38,18 @@ class SceneNavigation : public engine::Component {
   void OnDestroy() override;
 
  private:
-  engine::Connection stateChange_;
+  // The scene a state shows, or none when the state keeps the current one.
+  const std::string* SceneFor(State state) const;
+  void OnSceneBuilding(const std::string& path);
+  void OnSceneFirstFrame(const std::string& path);
+
+  engine::Connection stateChange_, building_, firstFrame_;
+  // The load in flight and the states announced since it was asked for; once built, the first listener
+  // id the build gave out.
+  std::string loading_;
+  std::vector<State> missed_;
+  std::uint64_t builtFrom_ = 0;
+  int loadsStarted_ = 0;
 };
 
 }  // namespace com::kelvane::glowtide

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/world.hpp"
+
 namespace com::kelvane::animation {
 
 void AnimatorBase::FirstFrameReset() {
@@ -40,13 +42,34 @@ void AnimatorBase::ResetState() {
   gameObject().SetActive(false);
 }
 
+namespace {
+int g_startHidden = 0;
+}  // namespace
+
+AnimatorBase::StartHidden::StartHidden() { ++g_startHidden; }
+AnimatorBase::StartHidden::~StartHidden() { --g_startHidden; }
+bool AnimatorBase::StartHidden::Active() { return g_startHidden > 0; }
+
+bool AnimatorBase::HiddenAtStart() {
+  // Only a new scene's screens have never been drawn; a kept one the user may be looking at still animates.
+  if (!StartHidden::Active() || engine::World::IsKeptAcrossLoads(&gameObject())) return false;
+  // A hide begun before (as the screen was created) ends now too.
+  if (!isHidden || gameObject().activeSelf()) {
+    ResetState();
+    if (OnHideComplete) OnHideComplete();
+  }
+  return true;
+}
+
 void AnimatorBase::HideDelayed() {
   hasInit = true;
+  if (HiddenAtStart()) return;
   HideWithDelay(delayHide);
 }
 
 void AnimatorBase::Hide() {
   hasInit = true;
+  if (HiddenAtStart()) return;
   HideWithDelay(0.0f);
 }
 

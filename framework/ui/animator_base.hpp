@@ -41,6 +41,18 @@ class AnimatorBase : public engine::Component {
   virtual void OnHide();
   virtual void SetOnHideComplete(Callback callback);
 
+  // While one lives, a hide asked of an animator of the loaded scene (not one kept across loads) ends at
+  // once (hidden pose, object deactivated, hide-complete callback): a screen that a scene load creates
+  // outside its state starts hidden, with no hide animation.
+  class StartHidden {
+   public:
+    StartHidden();
+    ~StartHidden();
+    StartHidden(const StartHidden&) = delete;
+    StartHidden& operator=(const StartHidden&) = delete;
+    static bool Active();
+  };
+
  protected:
   void Start() override { FirstFrameReset(); }
   // Cancels every running tween of the object, without completing them.
@@ -50,6 +62,10 @@ class AnimatorBase : public engine::Component {
   Callback HideDone();
   // Stands in for a tween whose animated part is missing, so the show or hide still ends on time.
   engine::tween::Handle Wait(float delay, float duration, Callback done);
+
+ private:
+  // A hide under StartHidden: ends at once. False when it is not one.
+  bool HiddenAtStart();
 };
 
 }  // namespace com::kelvane::animation

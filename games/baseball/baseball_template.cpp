@@ -27,6 +27,7 @@
 #include "games/game_templates.hpp"
 #include "scenes/scene_names.hpp"
 #include "scenes/template_records.hpp"
+#include "scenes/ui_building.hpp"
 
 namespace com::kelvane::glowtide {
 
@@ -70,38 +71,24 @@ GameObject* Child(std::string_view name, GameObject* parent, Vec3 localPosition 
   return go;
 }
 
-GameObject* Panel(std::string_view name, GameObject* parent) {
-  GameObject* go = World::Create(std::string(name), parent);
-  engine::ui::RectTransform::Ensure(*go).Stretch();
-  return go;
-}
+namespace palette = ui_building::palette;
+
+GameObject* Panel(std::string_view name, GameObject* parent) { return ui_building::Stretched(name, parent); }
 
 GameObject* Widget(std::string_view name, GameObject* parent, Vec2 at, Vec2 size) {
-  GameObject* go = World::Create(std::string(name), parent);
-  auto& rect = engine::ui::RectTransform::Ensure(*go);
-  rect.sizeDelta = size;
-  rect.SetAnchoredPosition(at);
-  return go;
+  return ui_building::Box(name, parent, at, size);
 }
 
 // Pictures and texts do not take touches; only the buttons do.
-engine::ui::Image* Picture(GameObject& go) {
-  auto* image = go.AddComponent<engine::ui::Image>();
-  image->raycastTarget = false;
-  return image;
+engine::ui::Image* Picture(GameObject& go, engine::Color colour = palette::kPicture) {
+  return ui_building::Picture(&go, colour);
 }
 
-engine::ui::Text* Label(GameObject& go, std::string text) {
-  auto* label = go.AddComponent<engine::ui::Text>();
-  label->raycastTarget = false;
-  label->text = std::move(text);
-  return label;
-}
+engine::ui::Text* Label(GameObject& go, std::string text) { return ui_building::Label(&go, text); }
 
 template <typename Action>
 engine::ui::Button* Press(GameObject& go, Action action) {
-  go.AddComponent<engine::ui::Image>();
-  auto* button = go.AddComponent<engine::ui::Button>();
+  auto* button = ui_building::PlainButton(&go);
   button->onClick.Subscribe(std::move(action));
   return button;
 }
@@ -152,11 +139,13 @@ void AddStartPanel(GameObject* canvas, const Assets& assets, ui::ScreensTransiti
   });
   tutorial->previousButton = previous;
   tutorial->nextButton = next;
-  GameObject* dots = Widget("Dots", panel, Vec2(0.0f, -420.0f), Vec2(300.0f, 40.0f));
-  tutorial->point = Picture(*Widget("Dot", dots, Vec2(0.0f), Vec2(30.0f, 30.0f)));
+  // The page dots side by side; the tutorial adds one per page.
+  GameObject* dots = ui_building::List("Dots", panel, Vec2(0.0f, -420.0f), Vec2(300.0f, 40.0f),
+                                       ui_building::Grid(Vec2(30.0f, 30.0f), Vec2(30.0f, 0.0f)));
+  tutorial->point = Picture(*Widget("Dot", dots, Vec2(0.0f), Vec2(30.0f, 30.0f)), palette::kMark);
   tutorial->pointTemplate = [](GameObject& dot) {
     engine::ui::RectTransform::Ensure(dot).sizeDelta = Vec2(30.0f, 30.0f);
-    Picture(dot);
+    Picture(dot, palette::kMark);
   };
   engine::Weak<ui::ScreensTransitionsUI> fader = &screens;
   Press(*Widget(bbnames::kPlayButton, panel, kPlayPosition, kButtonSize), [fader] {
@@ -191,7 +180,9 @@ void AddGameplayPanel(GameObject* canvas, const Assets& assets, ui::ScreensTrans
   uiScore->scoreHolder = assets.score;
   uiScore->scoreText = Label(*score, "0");
 
-  GameObject* lifes = Widget("Lifes", panel, Vec2(-350.0f, 800.0f), Vec2(300.0f, 100.0f));
+  // The life icons side by side, below the back button; the game adds one per life.
+  GameObject* lifes = ui_building::List("Lifes", panel, Vec2(-300.0f, 730.0f), Vec2(300.0f, 100.0f),
+                                        ui_building::Grid(Vec2(80.0f, 80.0f), Vec2(10.0f, 0.0f)));
   auto lifeIcon = [](GameObject& icon) {
     engine::ui::RectTransform::Ensure(icon).sizeDelta = Vec2(80.0f, 80.0f);
     Picture(icon)->sprite = Sprite("LifeCross", 80, 80);

@@ -17,6 +17,7 @@
 #include "games/basketball/basketball_names.hpp"
 #include "games/basketball/basketball_screens.hpp"
 #include "games/basketball/basketball_template_parts.hpp"
+#include "scenes/ui_building.hpp"
 
 namespace com::kelvane::glowtide::basketball_template {
 
@@ -35,33 +36,33 @@ const Vec2 kSliderSize(160.0f, 800.0f);
 const Vec2 kSliderAt(400.0f, -200.0f);
 const Vec2 kButtonSize(200.0f, 140.0f);
 constexpr int kLifeIcons = 10;
+const Vec2 kLifeIconSize(60.0f, 60.0f);
+
+namespace palette = ui_building::palette;
 
 GameObject* Rect(std::string_view name, GameObject& parent, Vec2 at, Vec2 size) {
-  GameObject* go = World::Create(std::string(name), &parent);
-  RectTransform& rect = RectTransform::Ensure(*go);
-  rect.sizeDelta = size;
-  rect.SetAnchoredPosition(at);
-  return go;
+  return ui_building::Box(name, &parent, at, size);
 }
 
 template <typename TextKind>
 TextKind* Label(std::string_view name, GameObject& parent, Vec2 at, std::string_view key = {}) {
-  GameObject* go = Rect(name, parent, at, {600.0f, 120.0f});
-  auto* text = go->AddComponent<TextKind>();
-  text->raycastTarget = false;
-  if (!key.empty()) go->AddComponent<com::kelvane::utils::ApplicationCopyText>(std::string(key));
+  auto* text = ui_building::Label<TextKind>(name, &parent, at, {600.0f, 120.0f});
+  if (!key.empty()) text->gameObject().template AddComponent<com::kelvane::utils::ApplicationCopyText>(std::string(key));
   return text;
 }
 
 engine::ui::Button* MakeButton(std::string_view name, GameObject& parent, Vec2 at) {
-  GameObject* go = Rect(name, parent, at, kButtonSize);
-  go->AddComponent<engine::ui::Image>();
-  return go->AddComponent<engine::ui::Button>();
+  return ui_building::PlainButton(name, &parent, at, kButtonSize);
+}
+
+// A screen of the game: a sheet that takes the touches landing on it.
+GameObject* Sheet(std::string_view name, GameObject& canvas, Vec2 size) {
+  return ui_building::Sheet(ui_building::Box(name, &canvas, {0.0f, 0.0f}, size));
 }
 
 void BuildSlider(GameObject& canvas, BasketballGame& game) {
   GameObject* go = Rect(names::kSlider, canvas, kSliderAt, kSliderSize);
-  go->AddComponent<engine::ui::Image>();
+  go->AddComponent<engine::ui::Image>()->color = palette::kPanel;
   auto* slider = go->AddComponent<engine::ui::Slider>();
   slider->direction = engine::ui::Slider::Direction::TopToBottom;
   slider->SetMinValue(kSliderMin);
@@ -77,8 +78,7 @@ void BuildSlider(GameObject& canvas, BasketballGame& game) {
 }
 
 void BuildTutorial(GameObject& canvas, BasketballGame& game, const Variant& variant) {
-  GameObject* go = Rect(names::kTutorial, canvas, {0.0f, 300.0f}, {900.0f, 500.0f});
-  go->AddComponent<engine::ui::Image>();
+  GameObject* go = ui_building::Sheet(Rect(names::kTutorial, canvas, {0.0f, 300.0f}, {900.0f, 500.0f}));
   auto* panel = go->AddComponent<TutorialPanel>();
   panel->_panelRectTransform = RectTransform::Of(*go);
   panel->instructionsText = Label<engine::ui::TextPro>(names::kTutorialText, *go, {0.0f, 80.0f});
@@ -103,14 +103,14 @@ void BuildTutorial(GameObject& canvas, BasketballGame& game, const Variant& vari
 }
 
 void BuildLives(GameObject& canvas, BasketballGame& game) {
-  GameObject* icons = Rect(names::kLives, canvas, {0.0f, 850.0f}, {1000.0f, 80.0f});
+  // A row of decorative icons between the corner buttons, clear of them.
+  GameObject* icons = ui_building::List(names::kLives, &canvas, {0.0f, 850.0f}, {720.0f, 80.0f},
+                                        ui_building::Grid(kLifeIconSize, {12.0f, 0.0f}));
   auto* lives = icons->AddComponent<Lives>();
   lives->lifeCount = game.GameLives;
-  for (int i = 0; i < kLifeIcons; ++i) {
-    GameObject* icon = Rect("LifeIcon" + std::to_string(i), *icons,
-                            {-450.0f + 100.0f * static_cast<float>(i), 0.0f}, {80.0f, 80.0f});
-    lives->lives.emplace_back(icon->AddComponent<engine::ui::Image>());
-  }
+  for (int i = 0; i < kLifeIcons; ++i)
+    lives->lives.emplace_back(
+        ui_building::Picture("LifeIcon" + std::to_string(i), icons, {0.0f, 0.0f}, kLifeIconSize, palette::kMark));
   GameObject* counter = Rect(names::kLivesDisplay, canvas, {400.0f, 750.0f}, {200.0f, 120.0f});
   auto* display = counter->AddComponent<LivesDisplay>();
   display->livesVar = game.GameLives;
@@ -125,8 +125,7 @@ void BuildEvergreenEnd(GameObject& canvas, BasketballGame& game) {
   over->AddComponent<engine::ui::TextPro>()->text = "Game Over";
   game.GameOverTextGO = over;
 
-  GameObject* go = Rect(names::kEndScreen, canvas, {0.0f, 0.0f}, {1000.0f, 1200.0f});
-  go->AddComponent<engine::ui::Image>();
+  GameObject* go = Sheet(names::kEndScreen, canvas, {1000.0f, 1200.0f});
   auto* screen = go->AddComponent<EvergreenBasketballEndScreen>();
   screen->scoreVar = game.GameScore;
   screen->highScore = game.HighScore;
@@ -150,8 +149,7 @@ void BuildEvergreenEnd(GameObject& canvas, BasketballGame& game) {
 }
 
 void BuildDosEnd(engine::GameObject& root, GameObject& canvas, BasketballGame& game) {
-  GameObject* go = Rect(names::kDosEndScreen, canvas, {0.0f, 0.0f}, {1000.0f, 1200.0f});
-  go->AddComponent<engine::ui::Image>();
+  GameObject* go = Sheet(names::kDosEndScreen, canvas, {1000.0f, 1200.0f});
   auto* screen = go->AddComponent<DOSBasketballEndScreen>();
   screen->GameScore = game.GameScore;
   screen->scoreText = Label<engine::ui::TextPro>("Score", *go, {0.0f, 280.0f});

@@ -25,6 +25,7 @@
 #include "games/game_templates.hpp"
 #include "scenes/scene_names.hpp"
 #include "scenes/template_records.hpp"
+#include "scenes/ui_building.hpp"
 
 namespace com::kelvane::glowtide {
 
@@ -86,31 +87,26 @@ engine::render::ParticleSystem* Particles(std::string name, GameObject* parent) 
 
 // ---- UI ----
 
+namespace palette = ui_building::palette;
+
 GameObject* Ui(std::string name, GameObject* parent, Vec2 size = Vec2(100.0f), Vec2 at = Vec2(0.0f)) {
-  GameObject* go = World::Create(std::move(name), parent);
-  auto& rect = RectTransform::Ensure(*go);
-  rect.sizeDelta = size;
-  rect.SetAnchoredPosition(at);
-  return go;
+  return ui_building::Box(name, parent, at, size);
 }
 
-GameObject* Panel(std::string name, GameObject* parent) {
-  GameObject* go = World::Create(std::move(name), parent);
-  RectTransform::Ensure(*go).Stretch();
-  return go;
-}
+GameObject* Panel(std::string name, GameObject* parent) { return ui_building::Stretched(name, parent); }
 
 engine::ui::Text* Label(std::string name, GameObject* parent, Vec2 at, std::string text = {}) {
-  auto* label = Ui(std::move(name), parent, Vec2(600.0f, 120.0f), at)->AddComponent<engine::ui::Text>();
-  label->text = std::move(text);
-  label->raycastTarget = false;
-  return label;
+  return ui_building::Label(name, parent, at, Vec2(600.0f, 120.0f), text);
 }
 
 engine::ui::Button* Button(std::string name, GameObject* parent, Vec2 at, Vec2 size = Vec2(300.0f, 140.0f)) {
-  GameObject* go = Ui(std::move(name), parent, size, at);
-  go->AddComponent<engine::ui::Image>();
-  return go->AddComponent<engine::ui::Button>();
+  return ui_building::PlainButton(name, parent, at, size);
+}
+
+// A decorative picture of `size` at `at`.
+engine::ui::Image* Picture(std::string name, GameObject* parent, Vec2 size, Vec2 at = Vec2(0.0f),
+                           engine::Color colour = palette::kPicture) {
+  return ui_building::Picture(name, parent, at, size, colour);
 }
 
 std::shared_ptr<engine::ui::Sprite> Sprite(std::string name) {
@@ -142,11 +138,10 @@ void BuildTutorial(GameObject* canvas, fb::UIController& ui, Screens& screens) {
   pages->tutorialTxt = Label("TutorialText", tutorial, Vec2(0.0f, 300.0f));
   pages->activeSprite = Sprite("DotActive");
   pages->inactiveSprite = Sprite("DotInactive");
-  GameObject* dots = Ui("TutorialDots", tutorial, Vec2(300.0f, 60.0f), Vec2(0.0f, 100.0f));
+  GameObject* dots = ui_building::List("TutorialDots", tutorial, Vec2(0.0f, 100.0f), Vec2(300.0f, 60.0f),
+                                       ui_building::Grid(Vec2(40.0f), Vec2(40.0f, 0.0f)));
   pages->pointParent = dots;
-  for (int i = 0; i < 3; ++i)
-    Ui("Dot" + std::to_string(i + 1), dots, Vec2(40.0f), Vec2(-80.0f + 80.0f * i, 0.0f))
-        ->AddComponent<engine::ui::Image>();
+  for (int i = 0; i < 3; ++i) Picture("Dot" + std::to_string(i + 1), dots, Vec2(40.0f), Vec2(0.0f), palette::kMark);
   pages->leftBtn = Button("TutorialLeft", tutorial, Vec2(-380.0f, 100.0f), Vec2(140.0f));
   pages->rightBtn = Button("TutorialRight", tutorial, Vec2(380.0f, 100.0f), Vec2(140.0f));
   engine::Weak<fb::UIController> weak(&ui);
@@ -179,8 +174,7 @@ void BuildPlayScreen(GameObject* canvas, fb::UIController& ui, Screens& screens)
   GameObject* lives = Ui("Lives", play, Vec2(300.0f, 80.0f), Vec2(0.0f, 850.0f));
   for (int i = 0; i < 3; ++i) {
     GameObject* icon =
-        Ui("Life" + std::to_string(i + 1), lives, Vec2(80.0f), Vec2(-100.0f + 100.0f * i, 0.0f));
-    icon->AddComponent<engine::ui::Image>();
+        &Picture("Life" + std::to_string(i + 1), lives, Vec2(80.0f), Vec2(-100.0f + 100.0f * i, 0.0f))->gameObject();
     icon->AddComponent<engine::render::Animator>()->SetEnabled(false);
     auto* life = icon->AddComponent<fb::HitPointUI>();
     life->healthSpr = Sprite("LifeKept");
@@ -189,14 +183,12 @@ void BuildPlayScreen(GameObject* canvas, fb::UIController& ui, Screens& screens)
   }
 
   GameObject* sliderObject = Ui("PowerSlider", play, Vec2(800.0f, 100.0f), Vec2(0.0f, -750.0f));
-  sliderObject->AddComponent<engine::ui::Image>();
+  sliderObject->AddComponent<engine::ui::Image>()->color = palette::kPanel;
   auto* slider = sliderObject->AddComponent<engine::ui::Slider>();
   auto* drag = sliderObject->AddComponent<fb::SliderDrag>();
-  GameObject* handle = Ui("SliderHandle", sliderObject, Vec2(80.0f));
-  handle->AddComponent<engine::ui::Image>()->raycastTarget = false;
+  GameObject* handle = &Picture("SliderHandle", sliderObject, Vec2(80.0f), Vec2(0.0f), palette::kButton)->gameObject();
   drag->sliderIcon = handle;
-  GameObject* previous = Ui("PreviousShotPoint", sliderObject, Vec2(20.0f, 100.0f));
-  previous->AddComponent<engine::ui::Image>()->raycastTarget = false;
+  GameObject* previous = &Picture("PreviousShotPoint", sliderObject, Vec2(20.0f, 100.0f))->gameObject();
   previous->SetActive(false);
   drag->previousShotPoint = previous;
   engine::Weak<fb::SliderDrag> weakDrag(drag);
@@ -205,8 +197,7 @@ void BuildPlayScreen(GameObject* canvas, fb::UIController& ui, Screens& screens)
   });
   ui.powerSlider = slider;
 
-  GameObject* kick = Ui("KickSprite", play, Vec2(200.0f), Vec2(0.0f, -550.0f));
-  kick->AddComponent<engine::ui::Image>()->raycastTarget = false;
+  GameObject* kick = &Picture("KickSprite", play, Vec2(200.0f), Vec2(0.0f, -550.0f))->gameObject();
   kick->AddComponent<fb::KickBallSprite>();
   kick->SetActive(false);
   screens.kickSprite = kick;
@@ -216,8 +207,7 @@ void BuildPlayScreen(GameObject* canvas, fb::UIController& ui, Screens& screens)
 void BuildAnnouncements(GameObject* canvas, fb::UIController& ui) {
   GameObject* level = Panel("LevelPanel", canvas);
   ui.levelPanel = level;
-  GameObject* image = Ui("LevelImage", level, Vec2(600.0f, 300.0f));
-  image->AddComponent<engine::ui::Image>()->raycastTarget = false;
+  GameObject* image = &Picture("LevelImage", level, Vec2(600.0f, 300.0f))->gameObject();
   ui.levelImg = image;
   ui.levelTxt = Label("LevelText", level, Vec2(0.0f, 0.0f));
   ui.countDownTxt = Label("CountDownText", level, Vec2(0.0f, 0.0f));

@@ -30,6 +30,7 @@
 #include "games/whackamole/ui_manager.hpp"
 #include "scenes/scene_names.hpp"
 #include "scenes/template_records.hpp"
+#include "scenes/ui_building.hpp"
 
 namespace com::kelvane::glowtide {
 
@@ -236,23 +237,17 @@ void AddMallet(GameObject& root) {
 }
 
 // ---- Screens.
-GameObject* Rect(std::string_view name, GameObject* parent, Vec2 at, Vec2 size) {
-  GameObject* go = World::Create(std::string(name), parent);
-  auto& rect = engine::ui::RectTransform::Ensure(*go);
-  rect.sizeDelta = size;
-  rect.SetAnchoredPosition(at);
-  return go;
-}
+using ui_building::Box;
+namespace palette = ui_building::palette;
 
 engine::Weak<engine::ui::Text> Label(std::string_view name, GameObject* parent, Vec2 at) {
-  return Rect(name, parent, at, {400, 80})->AddComponent<engine::ui::Text>();
+  return ui_building::Label(name, parent, at, {400, 80});
 }
 
 GameObject* Button(std::string_view name, GameObject* parent, Vec2 at, std::function<void()> action) {
-  GameObject* go = Rect(name, parent, at, {260, 110});
-  go->AddComponent<engine::ui::Image>();
-  go->AddComponent<engine::ui::Button>()->onClick.Subscribe(std::move(action));
-  return go;
+  engine::ui::Button* button = ui_building::PlainButton(name, parent, at, {260, 110});
+  button->onClick.Subscribe(std::move(action));
+  return &button->gameObject();
 }
 
 // A panel shows its contents while its animator stands in its shown state.
@@ -284,11 +279,11 @@ void AddScreens(GameObject& root) {
   ui->instructionsTextField = Label("InstructionsText", round1, {0, 200});
   ui->leftInstructionButton = Button(names::kLeftInstructionButton, round1, {-380, 200}, call(&mole::UIManager::LeftInstructionButtonPushed));
   ui->rightInstructionButton = Button(names::kRightInstructionButton, round1, {380, 200}, call(&mole::UIManager::RightInstructionButtonPushed));
-  GameObject* dotsObject = Rect("PaginationDots", round1, {0, 80}, {200, 40});
+  GameObject* dotsObject = ui_building::List("PaginationDots", round1, {0, 80}, {200, 40},
+                                             ui_building::Grid({30, 30}, {30, 0}));
   auto* dots = dotsObject->AddComponent<mole::PaginationDots>();
   for (int i = 0; i < 3; ++i)
-    dots->dots.emplace_back(Rect("Dot" + std::to_string(i + 1), dotsObject, {static_cast<float>(i - 1) * 60.0f, 0}, {30, 30})
-                                ->AddComponent<engine::ui::Image>());
+    dots->dots.emplace_back(ui_building::Picture("Dot" + std::to_string(i + 1), dotsObject, {0, 0}, {30, 30}, palette::kMark));
   Button(names::kPlayButton, round1, {0, -300}, call(&mole::UIManager::PlayButtonPushed));
 
   GameObject* between = Panel("BetweenRoundsPanel", canvasObject, ui->betweenRoundsActivator);
@@ -306,8 +301,8 @@ void AddScreens(GameObject& root) {
   Button(names::kPlayAgainButton, over, {0, -300}, call(&mole::UIManager::PlayAgainButtonPushed));
 
   // The sponsor logo: shown once its picture has arrived.
-  GameObject* sponsor = Rect("SponsorLogo", canvasObject, {380, -820}, {260, 140});
-  GameObject* logo = Rect("SponsorLogoImage", sponsor, {0, 0}, {260, 140});
+  GameObject* sponsor = Box("SponsorLogo", canvasObject, {380, -820}, {260, 140});
+  GameObject* logo = Box("SponsorLogoImage", sponsor, {0, 0}, {260, 140});
   logo->SetActive(false);
   auto* image = logo->AddComponent<engine::ui::Image>();
   auto* manager = sponsor->AddComponent<mole::SponsorManager>();

@@ -166,15 +166,15 @@ TEST_F(ArAnchoring, ASecondStartedNotificationKeepsOneStateSubscription) {
 TEST_F(ArAnchoring, TheArCameraRunsFromTheLobbyOnAndStopsForTheDayOfShow) {
   engine::GameObject* camera = engine::World::Find("Main Camera");
   auto* background = camera->GetComponent<engine::ar::VideoBackground>();
-  // The lobby scene's own first frame switched it off; the next lobby entry switches it on.
-  EXPECT_FALSE(background->enabled());
-  Enter(State::EverGreen);
+  // The lobby entry that loaded the scene switched it on.
   EXPECT_TRUE(background->enabled());
   EXPECT_TRUE(camera->GetComponent<engine::ar::CameraBehaviour>()->enabled());
   Enter(State::Games);
   EXPECT_TRUE(background->enabled());
   Enter(State::Init);
   EXPECT_FALSE(background->enabled());
+  Enter(State::EverGreen);
+  EXPECT_TRUE(background->enabled());
   EXPECT_NE(ApplicationController::Instance()->lightMain(), nullptr);
 }
 

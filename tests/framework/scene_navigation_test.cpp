@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "engine/log.hpp"
@@ -9,6 +10,8 @@
 #include "framework/boot/global_element.hpp"
 #include "framework/boot/scene_navigation.hpp"
 #include "framework/state/state_machine.hpp"
+#include "framework/ui/animator_utils.hpp"
+#include "framework/ui/scale_animator.hpp"
 
 namespace gt = com::kelvane::glowtide;
 using com::kelvane::utils::State;
@@ -16,13 +19,41 @@ using com::kelvane::utils::StateMachine;
 
 namespace {
 
+// A screen of the test scenes: it notes every state it hears, and shows its panel in EverGreen only.
+class NotingScreen : public engine::Component {
+ public:
+  std::vector<State> heard;
+  engine::GameObject* panel = nullptr;
+
+ protected:
+  void Awake() override {
+    connection_ = StateMachine::OnStateChange.Connect(Life(), [this](State s) {
+      heard.push_back(s);
+      if (panel == nullptr) return;
+      if (s == State::EverGreen)
+        com::kelvane::animation::AnimatorUtils::ShowAnimatonsInObject(panel, nullptr);
+      else
+        com::kelvane::animation::AnimatorUtils::HideAnimationsInObject(panel, nullptr);
+    });
+  }
+
+ private:
+  engine::Connection connection_;
+};
+
 class SceneNavigationTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Runtime::Reset();
     engine::log::SetSink(sink);
     for (const char* path : {"T/Start", "T/Lobby", "T/Markers", "T/Dos", "T/Idle"})
-      engine::Scenes::Register(path, [path] { engine::World::Create(std::string(path) + " content"); });
+      engine::Scenes::Register(path, [path] {
+        auto* content = engine::World::Create(std::string(path) + " content");
+        // A panel shown without a reset of its own: it counts as shown until it hears otherwise.
+        engine::GameObject* panel = engine::World::Create("Panel", content);
+        panel->AddComponent<com::kelvane::animation::ScaleAnimator>();
+        content->AddComponent<NotingScreen>()->panel = panel;
+      });
     engine::Scenes::Load("T/Start");
   }
   void TearDown() override {
@@ -46,6 +77,12 @@ class SceneNavigationTest : public ::testing::Test {
     return list;
   }
   // The state change at the end of this frame, the load completing on the next.
+  // A screen on an object kept across loads, there before any state.
+  NotingScreen* Kept() {
+    auto* go = engine::World::Create("Kept screen");
+    go->AddComponent<com::kelvane::utils::GlobalElement>();
+    return go->AddComponent<NotingScreen>();
+  }
   void Enter(State s) {
     machine->ChangeState(s);
     engine::Runtime::Steps(3);
@@ -113,4 +150,38 @@ TEST_F(SceneNavigationTest, MissingListSceneOrBuildLeaveTheCurrentScene) {
   EXPECT_TRUE(sink->Contains(engine::LogLevel::Warning, "sceneList not set"));
   Enter(State::EverGreen);
   EXPECT_EQ(engine::Scenes::ActivePath(), "T/Start");
+}
+
+// The screens a load creates hear, once and in order, the states announced from the one that started the
+// load until the scene was built; the screens that were there already hear nothing twice. A panel that is
+// not in its state is hidden from the scene's first drawn frame on, with no hide animation.
+TEST_F(SceneNavigationTest, AScenesNewScreensHearTheStatesTheyMissedOnceAndStartInThem) {
+  Make(List());
+  NotingScreen* kept = Kept();
+  machine->ChangeState(State::EverGreen);
+  machine->ChangeState(State::Packs);
+  engine::Runtime::Steps(1);
+  EXPECT_EQ(engine::Scenes::ActivePath(), "T/Start");
+  machine->ChangeState(State::HuntTheHint);
+  engine::Runtime::Steps(1);  // built at the end of this frame
+  ASSERT_EQ(engine::Scenes::ActivePath(), "T/Lobby");
+  EXPECT_EQ(engine::Scenes::LoadCount(), 2);  // the boot scene and one lobby load
+  NotingScreen* lobby = engine::World::Find("T/Lobby content")->GetComponent<NotingScreen>();
+  ASSERT_NE(lobby, nullptr);
+  EXPECT_TRUE(lobby->heard.empty());
+  engine::Runtime::Steps(1);  // the scene's first frame
+  EXPECT_EQ(lobby->heard, (std::vector<State>{State::EverGreen, State::Packs, State::HuntTheHint}));
+  EXPECT_EQ(kept->heard, (std::vector<State>{State::EverGreen, State::Packs, State::HuntTheHint}));
+  EXPECT_FALSE(lobby->panel->activeSelf());
+  EXPECT_EQ(lobby->panel->transform().localScale, engine::Vec3(0.5f));
+
+  // From then on the new screens hear every change as it comes.
+  machine->ChangeState(State::EverGreen);
+  engine::Runtime::Steps(2);
+  EXPECT_EQ(lobby->heard.size(), 4u);
+  EXPECT_TRUE(lobby->panel->activeSelf());
+  EXPECT_LT(lobby->panel->transform().localScale.x, 1.0f);  // showing, animated
+  engine::Runtime::Steps(60);
+  EXPECT_EQ(lobby->panel->transform().localScale, engine::Vec3(1.0f));
+  EXPECT_EQ(kept->heard.size(), 4u);
 }

@@ -8,6 +8,7 @@
 #include "content/data_manager.hpp"
 #include "hunt/hint_scanner_nav.hpp"
 #include "hunt/medals.hpp"
+#include "scenes/hunt_menu_scene_names.hpp"
 #include "scenes/scene_names.hpp"
 #include "tests/hunt/hint_hunt_fixture.hpp"
 
@@ -36,8 +37,29 @@ TEST_F(NavigationTest, BackFromTheScannerByFlag) {
   EXPECT_EQ(Current(), State::HuntTheHint);
   EXPECT_EQ(StateMachine::Instance()->previousState(), State::EverGreen);
   EXPECT_NE(engine::World::FindIncludingInactive(gt::scene_names::kLobbyObject), nullptr);
-  // For the lobby, which then stays hidden once.
-  EXPECT_EQ(Stored("returnFromHTHQRCapture"), 1);
+  // The lobby stayed hidden for this pass, which used the flag up.
+  EXPECT_EQ(Stored("returnFromHTHQRCapture"), 0);
+}
+
+// Scanner, back, landing screen, close: the lobby shows its tiles and close button, now and on the next entry.
+TEST_F(NavigationTest, TheLobbyShowsAgainAfterTheWayBackFromTheScanner) {
+  auto buttonsNow = [this] {
+    const std::size_t before = Answers().size();
+    Lines({"@buttons"});
+    return Answers().substr(before);
+  };
+  EnterHunt();
+  Lines({"@press " + std::string(names::kBackButton), "@seconds 2"});
+  ASSERT_EQ(Current(), State::HuntTheHint);
+  EXPECT_EQ(Stored("returnFromHTHQRCapture"), 0);
+  Lines({"@press " + std::string(gt::hunt_menu_names::kLandingCloseButton), "@seconds 2"});
+  ASSERT_EQ(Current(), State::EverGreen);
+  const std::string lobby = buttonsNow();
+  for (const char* button : {"HuntTheHintButton", "InteractiveButton", "StickersButton", "LobbyCloseButton"})
+    EXPECT_NE(lobby.find(std::string("@button ") + button + "\n"), std::string::npos) << button << "\n" << lobby;
+  Lines({"@press InteractiveButton", "@seconds 1.5", "@press GamesBackButton", "@seconds 2"});
+  ASSERT_EQ(Current(), State::EverGreen);
+  EXPECT_NE(buttonsNow().find("@button InteractiveButton\n"), std::string::npos);
 }
 
 TEST_F(NavigationTest, BackIsInertDuringTheConfirmationAndOnTheClueFoundPopup) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "devtools/debug_menu_ui.hpp"
+#include "engine/ui/pointer_events.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "tests/hunt/hint_hunt_fixture.hpp"
 
 namespace hunt_test {
@@ -172,6 +174,33 @@ TEST_F(ScannerTest, TheHintPulsesAndTheTooltipShowsOnlyWithoutPoints) {
   EXPECT_FALSE(Active(names::kQrHint));
   EXPECT_FALSE(reader->startQrCodePulse);
   EXPECT_FALSE(Active("TooltipText"));
+}
+
+// The object a touch at `name`'s centre reaches first.
+engine::GameObject* TopAtCentreOf(std::string_view name) {
+  engine::GameObject* go = engine::World::Find(name);
+  if (go == nullptr) return nullptr;
+  const auto hits = engine::ui::RaycastAll(engine::ui::RectTransform::Of(*go)->ScreenRect().center());
+  return hits.empty() ? nullptr : hits.front().gameObject.get();
+}
+
+// With the main debug menu shown over the scanner, each menu's toggle is reached by a touch at its centre,
+// and the scanner's opens the scanner's panel.
+TEST_F(ScannerTest, TheScannersDebugToggleIsNotCoveredByTheMainMenusToggle) {
+  engine::prefs::SetInt("showDebug", 1);
+  EnterHunt();
+  Lines({R"({"action":"showdebug","data":{}})", "@frames 2"});
+  ASSERT_NE(engine::World::Find("DebugToggle"), nullptr);
+  EXPECT_EQ(TopAtCentreOf("DebugToggle"), engine::World::Find("DebugToggle"));
+  EXPECT_EQ(TopAtCentreOf("HTHDebugToggle"), engine::World::Find("HTHDebugToggle"));
+
+  auto* menu = Find<com::kelvane::utils::HTHDebugMenuUI>();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(menu->isHidden);
+  const engine::Vec2 at = engine::ui::RectTransform::Of(*engine::World::Find("HTHDebugToggle"))->ScreenRect().center();
+  Lines({"@tap " + std::to_string(at.x) + " " + std::to_string(at.y), "@seconds 0.5"});
+  EXPECT_FALSE(menu->isHidden);
+  EXPECT_FLOAT_EQ(engine::ui::RectTransform::Of(*menu->menus.get())->anchoredPosition().y, 0.0f);
 }
 
 }  // namespace

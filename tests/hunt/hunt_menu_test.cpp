@@ -261,7 +261,8 @@ TEST_F(HuntMenuTest, MedalsPlayAndCloseSteerThroughTheFlags) {
   Lines({"@seconds 2"});
   EXPECT_EQ(Current(), State::HuntTheHint);
   EXPECT_EQ(engine::Scenes::ActivePath(), com::kelvane::glowtide::scene_names::kLobbyScene);
-  EXPECT_EQ(engine::prefs::GetInt("returnFromHTHQRCapture"), 1);
+  // That pass through the lobby used the flag up.
+  EXPECT_EQ(engine::prefs::GetInt("returnFromHTHQRCapture"), 0);
 }
 
 TEST_F(HuntMenuTest, PlayWhileTheHuntIsNotLiveOnlyReportsInactive) {

@@ -101,13 +101,20 @@ class Event {
     core_->slots.clear();
   }
 
-  void Raise(Args... args) const {
+  void Raise(Args... args) const { RaiseSince(0, args...); }
+  void operator()(Args... args) const { Raise(args...); }
+
+  // The id the next subscription takes: RaiseSince(mark, ...) reaches only the handlers subscribed from then on,
+  // so those that came too late for an earlier raise can be given it.
+  std::uint64_t NextSubscriptionId() const { return core_->next_id; }
+  void RaiseSince(std::uint64_t mark, Args... args) const {
     if (core_->slots.empty()) return;
     // Keep the core alive even if the event's owner is destroyed by a handler.
     auto core = core_;
     auto snapshot = core->slots;
     // A failing handler is logged; the others still run.
     for (auto& slot : snapshot) {
+      if (slot->id < mark) continue;
       if (slot->tied && slot->owner.expired()) continue;
       if (!slot->connected && (removed_ == RemovedDuringRaise::NotCalled || !slot->tied)) continue;
       try {
@@ -119,7 +126,6 @@ class Event {
       }
     }
   }
-  void operator()(Args... args) const { Raise(args...); }
 
  private:
   struct Slot : detail::SlotBase {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/math.hpp"
@@ -89,6 +90,39 @@ class Component {
   bool started_ = false;
   bool destroyed_ = false;
 };
+
+namespace detail {
+// What a dynamic_cast from Component to T gives, remembered per most-derived type: a component of one
+// dynamic type always sits at the same offset inside its T (or is no T), so after the first cast of a type
+// a lookup is a table probe, not a walk of the type's bases with name compares.
+template <typename T>
+struct ComponentCast {
+  static constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
+  struct Entry {
+    const std::type_info* type = nullptr;
+    std::ptrdiff_t offset = kNotA;
+  };
+  static constexpr std::size_t kSlots = 32;
+  // One table per thread, so a worker never races the main thread's entries.
+  static inline thread_local Entry table[kSlots] = {};
+
+  static T* From(Component* c) {
+    if constexpr (std::is_same_v<T, Component>) {
+      return c;
+    } else {
+      const std::type_info* type = &typeid(*c);
+      Entry& e = table[(reinterpret_cast<std::uintptr_t>(type) >> 4) % kSlots];
+      if (e.type != type) {
+        T* cast = dynamic_cast<T*>(c);
+        e.type = type;
+        e.offset = cast ? reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(c) : kNotA;
+        return cast;
+      }
+      return e.offset == kNotA ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e.offset);
+    }
+  }
+};
+}  // namespace detail
 
 class Transform {
  public:
@@ -174,7 +208,7 @@ class GameObject {
   T* GetComponent() const {
     for (auto& c : components_)
       if (!c->destroyed_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = detail::ComponentCast<T>::From(c.get())) return t;
     return nullptr;
   }
   template <typename T>
@@ -182,7 +216,7 @@ class GameObject {
     std::vector<T*> out;
     for (auto& c : components_)
       if (!c->destroyed_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = detail::ComponentCast<T>::From(c.get())) out.push_back(t);
     return out;
   }
   // Depth-first, this object first; inactive objects only when asked.
@@ -217,7 +251,9 @@ class GameObject {
   template <typename T>
   void CollectInChildren(std::vector<T*>& out, bool include_inactive) {
     if (!include_inactive && !active_in_hierarchy_) return;
-    for (auto* t : GetComponents<T>()) out.push_back(t);
+    for (auto& c : components_)
+      if (!c->destroyed_)
+        if (auto* t = detail::ComponentCast<T>::From(c.get())) out.push_back(t);
     for (Transform* child : transform_.children_) child->owner_->CollectInChildren<T>(out, include_inactive);
   }
 

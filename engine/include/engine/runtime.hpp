@@ -1,7 +1,8 @@
 #pragma once
 // The frame loop. One call of Step() runs one frame, in this order:
 //   1. main-thread dispatcher drained        2. network polling, then begin-frame hooks
-//   3. input, then UI pointer events           4. pending first-frame hooks (Start)
+//   3. input, then UI pointer events           4. pending first-frame hooks (Start), then the first-frame
+//                                                 notice of the scenes the last frame loaded
 //   4b. physics: the fixed steps due (1/60 s of scaled game time each), each followed by its contact
 //       notifications
 //   5. per-frame updates                       6. routines waiting on next frame, time, predicate, async

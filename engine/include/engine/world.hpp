@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/event.hpp"
 #include "engine/object.hpp"
 
 namespace engine {
@@ -27,7 +28,7 @@ class World {
   static T* FindFirst(bool include_inactive = false) {
     for (GameObject* go : Objects()) {
       if (go->IsDestroyed() || (!include_inactive && !go->activeInHierarchy())) continue;
-      for (auto* c : go->GetComponents<T>()) return c;
+      if (T* c = go->GetComponent<T>()) return c;
     }
     return nullptr;
   }
@@ -36,7 +37,9 @@ class World {
     std::vector<T*> out;
     for (GameObject* go : Objects()) {
       if (go->IsDestroyed() || (!include_inactive && !go->activeInHierarchy())) continue;
-      for (auto* c : go->GetComponents<T>()) out.push_back(c);
+      for (auto& c : go->components())
+        if (!c->IsDestroyed())
+          if (T* t = detail::ComponentCast<T>::From(c.get())) out.push_back(t);
     }
     return out;
   }
@@ -80,6 +83,11 @@ class Scenes {
   static const std::string& ActivePath();
   static int ActiveId();
   static int LoadCount();
+  // Raised with a scene's path just before its builder runs, the scene it replaces already gone.
+  static Event<const std::string&>& OnBuilding();
+  // Raised with a built scene's path in the next frame, once its objects have had their first-frame hooks
+  // and before their first per-frame updates.
+  static Event<const std::string&>& OnFirstFrame();
 };
 
 }  // namespace engine

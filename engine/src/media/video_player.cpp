@@ -10,8 +10,9 @@
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
 #include "engine/time.hpp"
+#include "../live_set.hpp"
 #include "media_epoch.hpp"
-#include "video_decoder.hpp"
+#include "codecs.hpp"
 
 namespace engine::media {
 
@@ -87,7 +88,9 @@ void PostToPlayer(const std::shared_ptr<PlayerCore>& core, F fn) {
 }
 
 void RunDecoder(std::shared_ptr<PlayerCore> core) {
-  detail::VideoDecoder decoder;
+  // Made at the first open, so a player that never opens a video never loads the codecs.
+  std::unique_ptr<detail::Decoder> decoder;
+  std::string unavailable;
   bool failed = false;
   for (;;) {
     bool open = false;
@@ -117,20 +120,22 @@ void RunDecoder(std::shared_ptr<PlayerCore> core) {
       }
     }
     if (open) {
-      std::string error = decoder.Open(path);
+      if (!decoder && unavailable.empty()) decoder = detail::NewDecoder(unavailable);
+      std::string error = decoder ? decoder->Open(path) : unavailable;
       image::Texture first;
       long got = -1;
-      if (error.empty()) error = decoder.DecodeTo(0, first, got);
+      if (error.empty()) error = decoder->DecodeTo(0, first, got);
       failed = !error.empty();
-      PostToPlayer(core, [error, info = decoder.info(), first = std::move(first)](VideoPlayer& p,
+      const detail::VideoInfo info = decoder ? decoder->info() : detail::VideoInfo{};
+      PostToPlayer(core, [error, info, first = std::move(first)](VideoPlayer& p,
                                                                                   PlayerCore& c) mutable {
         c.info = info;
         detail::PlayerAccess::Opened(p, error, std::move(first));
       });
-    } else if (!failed) {
+    } else if (!failed && decoder) {
       image::Texture picture;
       long got = -1;
-      std::string error = decoder.DecodeTo(index, picture, got);
+      std::string error = decoder->DecodeTo(index, picture, got);
       failed = !error.empty();
       PostToPlayer(core, [error, got, picture = std::move(picture)](VideoPlayer& p, PlayerCore&) mutable {
         detail::PlayerAccess::Decoded(p, error, std::move(picture), got);
@@ -339,6 +344,9 @@ void VideoPlayer::Request(long index) {
 }
 
 void VideoPlayer::OnDisable() { Stop(); }
+
+VideoPlayer::VideoPlayer() { engine::detail::JoinLiveSet(this); }
+VideoPlayer::~VideoPlayer() { engine::detail::LeaveLiveSet(this); }
 
 void VideoPlayer::OnDestroy() { Stop(); }
 

@@ -15,7 +15,7 @@
 #include "engine/runtime.hpp"
 #include "engine/time.hpp"
 #include "media_epoch.hpp"
-#include "mp4_encoder.hpp"
+#include "codecs.hpp"
 
 namespace engine::media {
 
@@ -151,8 +151,9 @@ void RunWorker(std::shared_ptr<RecorderCore> core) {
   std::string final_path;
   std::string error;
   const std::string part = ReserveName(core->folder, final_path, error);
-  Mp4Encoder encoder;
-  if (error.empty()) error = encoder.Open(part, core->settings);
+  std::unique_ptr<Encoder> encoder;
+  if (error.empty()) encoder = NewEncoder(error);
+  if (error.empty()) error = encoder->Open(part, core->settings);
   bool abandoned = false;
   for (;;) {
     QueuedFrame item;
@@ -168,18 +169,18 @@ void RunWorker(std::shared_ptr<RecorderCore> core) {
       core->queue.pop_front();
       core->queued_bytes -= Bytes(item.picture);
     }
-    if (error.empty()) error = encoder.Encode(item.picture, item.pts);
+    if (error.empty()) error = encoder->Encode(item.picture, item.pts);
     Recycle(*core, std::move(item.picture));
   }
   if (!abandoned && error.empty()) {
-    if (encoder.FramesEncoded() == 0) {
-      encoder.Abort();
+    if (encoder->FramesEncoded() == 0) {
+      encoder->Abort();
       error = "the recording has no frames";
     } else {
-      error = encoder.Finish();
+      error = encoder->Finish();
     }
-  } else {
-    encoder.Abort();
+  } else if (encoder) {
+    encoder->Abort();
   }
   std::error_code ec;
   if (!abandoned && error.empty()) {

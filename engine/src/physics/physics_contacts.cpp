@@ -62,12 +62,13 @@ void CallReceivers(GameObject& go, Collider& self, Collider& other, Kind kind, b
                    const std::vector<ContactPoint>& points, bool flip, const Vec3& relative) {
   std::vector<Weak<Component>> receivers;
   for (const auto& c : go.components())
-    if (!c->IsDestroyed() && dynamic_cast<ContactReceiver*>(c.get())) receivers.emplace_back(c.get());
+    if (!c->IsDestroyed() && engine::detail::ComponentCast<ContactReceiver>::From(c.get()))
+      receivers.emplace_back(c.get());
   Weak<Collider> self_alive(&self), other_alive(&other);
   for (auto& weak : receivers) {
     Component* c = weak.get();
     if (!c || !self_alive || !other_alive || !c->IsActiveAndEnabled()) continue;
-    auto* r = dynamic_cast<ContactReceiver*>(c);
+    auto* r = engine::detail::ComponentCast<ContactReceiver>::From(c);
     if (trigger) {
       if (kind == Kind::Enter) r->OnTriggerEnter(other);
       else if (kind == Kind::Stay) r->OnTriggerStay(other);

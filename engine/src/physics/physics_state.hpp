@@ -70,8 +70,15 @@ struct ColliderEntry {
   ObjectInfo own_info;
   // The rigid body this step (may be none).
   BodyEntry* body = nullptr;
+  // The nearest registered rigid body on the collider's object or above it, as last looked up, and the
+  // versions of the hierarchy and of the set of bodies it was looked up in.
+  BodyEntry* owner_body = nullptr;
+  std::uint64_t owner_structure = 0;
+  std::uint64_t owner_bodies = 0;  // 0: never looked up
   // The offset of the shape from the collider's object (center, scaled).
   Vec3 center{0.0f};
+  // The offset its own object was last placed with.
+  Vec3 placed_center{0.0f};
   // The local poses of the transforms up the collider's chain when it was last placed, so a query can tell
   // cheaply that a static collider has not moved. A chain deeper than this is always placed again.
   struct SeenPose {
@@ -80,9 +87,11 @@ struct ColliderEntry {
     Quat rotation = QuatIdentity();
     Vec3 scale{1.0f};
   };
-  static constexpr int kSeenDepth = 4;
+  static constexpr int kSeenDepth = 8;
   std::array<SeenPose, kSeenDepth> seen{};
   int seen_depth = -1;  // none recorded
+  // Where the last sync listed it among the static colliders (State::statics), or -1.
+  int static_slot = -1;
 };
 
 // One child of a rigid body's compound shape.
@@ -153,12 +162,26 @@ struct World {
 struct State {
   std::unique_ptr<World> world;
   std::map<std::uint64_t, std::unique_ptr<ColliderEntry>> colliders;
+  // The same entries in the same order, for the syncs' walks; rebuilt after a collider comes or goes.
+  std::vector<ColliderEntry*> ordered;
+  bool ordered_stale = true;
   // The colliders without a rigid body at the last sync, in creation order; valid until the structure changes.
   std::vector<ColliderEntry*> statics;
+  // The transform chains of `statics` as last placed, side by side, so that a query finds the few that moved
+  // without visiting every collider's entry: statics[i] was placed at seen_levels[begin, begin + depth) of
+  // seen_slots[i]; a depth of -1 sends that collider to the full check of its entry.
+  struct SeenSlot {
+    std::uint32_t begin = 0;
+    std::int32_t depth = -1;
+  };
+  std::vector<SeenSlot> seen_slots;
+  std::vector<ColliderEntry::SeenPose> seen_levels;
   std::map<std::uint64_t, std::unique_ptr<BodyEntry>> bodies;
   std::vector<std::unique_ptr<btCollisionShape>> retired;
   std::vector<Previous> previous;
   std::uint64_t next_order = 1;
+  // Bumped when a rigid body comes or goes (starts at 1: a collider's 0 means never looked up).
+  std::uint64_t bodies_version = 1;
   bool structure_changed = false;
   double accumulator = 0;
   Vec3 gravity{0.0f, -9.81f, 0.0f};

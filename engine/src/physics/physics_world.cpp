@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
 #include "engine/time.hpp"
+#include "../state.hpp"
 
 namespace engine::physics {
 
@@ -109,23 +111,29 @@ float MaxComponent(const Vec3& v) { return std::max(v.x, std::max(v.y, v.z)); }
 std::string Describe(const Collider& c) { return "The collider on '" + c.name() + "'"; }
 
 // False (the collider is left out) when its scale or its size makes no shape.
-bool KeyOf(const Collider& c, bool on_moving_body, ShapeKey& key, Vec3& center) {
-  const Vec3 scale = c.transform().lossyScale();
+template <typename T>
+const T* Cast(const Collider& c) {
+  return engine::detail::ComponentCast<T>::From(const_cast<Collider*>(&c));
+}
+
+// `known_scale`: the object's world scale when the caller knows it has not changed.
+bool KeyOf(const Collider& c, bool on_moving_body, ShapeKey& key, Vec3& center, const Vec3* known_scale) {
+  const Vec3 scale = known_scale ? *known_scale : c.transform().lossyScale();
   if (!Positive(scale) || !std::isfinite(scale.x + scale.y + scale.z)) return false;
   key.scale = scale;
-  if (auto* box = dynamic_cast<const BoxCollider*>(&c)) {
+  if (auto* box = Cast<BoxCollider>(c)) {
     key.type = ShapeType::Box;
     key.dims = glm::abs(box->size) * scale * 0.5f;
     center = box->center * scale;
     return Positive(key.dims);
   }
-  if (auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
+  if (auto* sphere = Cast<SphereCollider>(c)) {
     key.type = ShapeType::Sphere;
     key.dims = Vec3(std::abs(sphere->radius) * MaxComponent(scale), 0, 0);
     center = sphere->center * scale;
     return key.dims.x > 0;
   }
-  if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&c)) {
+  if (auto* capsule = Cast<CapsuleCollider>(c)) {
     const int axis = std::clamp(capsule->direction, 0, 2);
     const float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
     const float radius = std::abs(capsule->radius) * across;
@@ -135,7 +143,7 @@ bool KeyOf(const Collider& c, bool on_moving_body, ShapeKey& key, Vec3& center) 
     center = capsule->center * scale;
     return radius > 0;
   }
-  if (auto* mesh = dynamic_cast<const MeshCollider*>(&c)) {
+  if (auto* mesh = Cast<MeshCollider>(c)) {
     key.type = mesh->convex ? ShapeType::ConvexMesh : ShapeType::ConcaveMesh;
     key.mesh_version = mesh->meshVersion();
     center = Vec3(0.0f);
@@ -244,8 +252,32 @@ bool SeenUnchanged(const ColliderEntry& e) {
   return t == nullptr;
 }
 
-void PlaceOwn(ColliderEntry& e, const ObjectInfo& info) {
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// Compared bit for bit, the cheapest compare: a pose that differs only in the sign of a zero is placed again,
+// where it already was.
+[[gnu::always_inline]] inline bool ChainUnchanged(const ColliderEntry::SeenPose* levels, int depth) {
+  const Transform* t = levels[0].transform;
+  for (int i = 0; i < depth; ++i, t = t->parent()) {
+    const ColliderEntry::SeenPose& p = levels[i];
+    if (t != p.transform || !SameBits(t->localPosition, p.position) || !SameBits(t->localRotation, p.rotation) ||
+        !SameBits(t->localScale, p.scale))
+      return false;
+  }
+  return t == nullptr;
+}
+
+// `unmoved`: the caller has found the collider's transforms as they were when it was last placed.
+void PlaceOwn(ColliderEntry& e, const ObjectInfo& info, bool unmoved = false) {
+  // Its pose follows from the chain's local poses and the offset alone: with neither changed, it stands.
+  if (e.own && e.own_info == info && e.own->getCollisionShape() == e.shape.get() && e.placed_center == e.center &&
+      (unmoved || SeenUnchanged(e)))
+    return;
   RecordSeen(e);
+  e.placed_center = e.center;
   auto& w = EnsureWorld();
   if (e.own && (e.own_info != info || e.own->getCollisionShape() != e.shape.get())) RemoveOwn(e);
   e.own_info = info;
@@ -271,7 +303,7 @@ void PlaceOwn(ColliderEntry& e, const ObjectInfo& info) {
 }
 
 // The nearest registered rigid body on the collider's object or above it.
-BodyEntry* BodyOf(const Collider& c) {
+BodyEntry* LookUpBodyOf(const Collider& c) {
   auto& s = S();
   for (const Transform* t = &c.transform(); t; t = t->parent())
     if (Rigidbody* rb = t->gameObject().GetComponent<Rigidbody>()) {
@@ -279,6 +311,18 @@ BodyEntry* BodyOf(const Collider& c) {
       if (it != s.bodies.end()) return it->second.get();
     }
   return nullptr;
+}
+
+// The same, kept in the collider's entry until a parent, a component or the set of bodies changes.
+BodyEntry* BodyOf(ColliderEntry& e) {
+  auto& s = S();
+  const std::uint64_t structure = engine::State().structure_version;
+  if (e.owner_bodies != s.bodies_version || e.owner_structure != structure) {
+    e.owner_body = LookUpBodyOf(*e.collider);
+    e.owner_bodies = s.bodies_version;
+    e.owner_structure = structure;
+  }
+  return e.owner_body;
 }
 
 float DampingFor(float drag) {
@@ -405,11 +449,11 @@ void PushBody(BodyEntry& b) {
 
 namespace {
 // Brings a collider's shape up to date with its object's scale and size; false when it is left out.
-bool RefreshShape(ColliderEntry& e, BodyEntry* body, ShapeKey& key) {
+bool RefreshShape(ColliderEntry& e, BodyEntry* body, ShapeKey& key, const Vec3* known_scale = nullptr) {
   auto& s = S();
   Collider& c = *e.collider;
   Vec3 center(0.0f);
-  if (!KeyOf(c, body && !body->rb->isKinematic, key, center)) {
+  if (!KeyOf(c, body && !body->rb->isKinematic, key, center, known_scale)) {
     if (!e.reported_invalid)
       log::Error(Describe(c) + " has a zero or negative scale, no size, or a mesh it cannot use; it is left out");
     e.reported_invalid = true;
@@ -448,15 +492,28 @@ void Sync() {
     b->pending.clear();
     b->pending_keys.clear();
   }
-  for (auto& [order, ptr] : s.colliders) {
+  if (s.ordered_stale) {
+    s.ordered.clear();
+    for (auto& [order, ptr] : s.colliders) s.ordered.push_back(ptr.get());
+    s.ordered_stale = false;
+  }
+  for (ColliderEntry* ptr : s.ordered) {
     ColliderEntry& e = *ptr;
     Collider& c = *e.collider;
-    BodyEntry* body = BodyOf(c);
+    BodyEntry* body = BodyOf(e);
+    // A static collider whose transforms have not changed since it was placed keeps the world scale its
+    // shape was made with.
+    bool unmoved = false;
+    if (!body && !e.body && e.own) {
+      const State::SeenSlot* slot = e.static_slot >= 0 ? &s.seen_slots[e.static_slot] : nullptr;
+      unmoved = slot && slot->depth > 0 ? ChainUnchanged(&s.seen_levels[slot->begin], slot->depth) : SeenUnchanged(e);
+    }
+    const Vec3 scale = e.key.scale;
     ShapeKey key;
-    if (!RefreshShape(e, body, key)) continue;
+    if (!RefreshShape(e, body, key, unmoved ? &scale : nullptr)) continue;
     const bool own = c.isTrigger || !body || key.type == ShapeType::ConcaveMesh;
     if (own) {
-      PlaceOwn(e, OwnInfo(c, body));
+      PlaceOwn(e, OwnInfo(c, body), unmoved);
       continue;
     }
     RemoveOwn(e);
@@ -493,22 +550,45 @@ void Sync() {
     b.velocity_before = b.kinematic ? Vec3(0.0f) : Gl(b.body->getLinearVelocity());
   }
   s.statics.clear();
-  for (auto& [order, ptr] : s.colliders)
-    if (!ptr->body && ptr->own) s.statics.push_back(ptr.get());
+  s.seen_slots.clear();
+  s.seen_levels.clear();
+  for (ColliderEntry* ptr : s.ordered) {
+    ptr->static_slot = -1;
+    if (!ptr->body && ptr->own) {
+      ptr->static_slot = static_cast<int>(s.statics.size());
+      s.statics.push_back(ptr);
+      s.seen_slots.push_back({static_cast<std::uint32_t>(s.seen_levels.size()), ptr->seen_depth});
+      for (int i = 0; i < ptr->seen_depth; ++i) s.seen_levels.push_back(ptr->seen[i]);
+    }
+  }
   s.retired.clear();
   s.structure_changed = false;
 }
 
+
 void SyncStaticColliders() {
   auto& s = S();
   if (!s.world) return;
-  for (ColliderEntry* ptr : s.statics) {
-    ColliderEntry& e = *ptr;
+  constexpr std::size_t kAhead = 8;  // the transforms are scattered: ask for them a few colliders early
+  for (std::size_t i = 0; i < s.statics.size(); ++i) {
+    if (i + kAhead < s.statics.size()) {
+      const State::SeenSlot& later = s.seen_slots[i + kAhead];
+      if (later.depth > 0) __builtin_prefetch(s.seen_levels[later.begin].transform);
+    }
+    State::SeenSlot& slot = s.seen_slots[i];
+    if (slot.depth > 0 && ChainUnchanged(&s.seen_levels[slot.begin], slot.depth)) continue;
+    ColliderEntry& e = *s.statics[i];
     if (e.body || !e.own || SeenUnchanged(e)) continue;
     Collider& c = *e.collider;
-    if (BodyOf(c)) continue;  // a body added since the last step: the next full sync places it
+    if (BodyOf(e)) continue;  // a body added since the last step: the next full sync places it
     ShapeKey key;
-    if (RefreshShape(e, nullptr, key)) PlaceOwn(e, OwnInfo(c, nullptr));
+    if (!RefreshShape(e, nullptr, key)) continue;
+    PlaceOwn(e, OwnInfo(c, nullptr));
+    // The slot keeps room for the chain it was made with; any other length leaves it to the entry's check.
+    if (slot.depth > 0 && e.seen_depth == slot.depth)
+      std::copy(e.seen.begin(), e.seen.begin() + e.seen_depth, s.seen_levels.begin() + slot.begin);
+    else
+      slot.depth = -1;
   }
   s.retired.clear();
 }
@@ -605,6 +685,7 @@ void Register(Collider* c) {
   auto e = std::make_unique<ColliderEntry>();
   e->collider = c;
   S().colliders[c->order()] = std::move(e);
+  S().ordered_stale = true;
   S().structure_changed = true;
 }
 
@@ -620,6 +701,7 @@ void Unregister(Collider* c) {
       if (std::find(b->children.begin(), b->children.end(), &e) != b->children.end()) RemoveBody(*b);
   }
   s.colliders.erase(it);
+  s.ordered_stale = true;
   s.structure_changed = true;
 }
 
@@ -628,6 +710,7 @@ void Register(Rigidbody* rb) {
   auto b = std::make_unique<BodyEntry>();
   b->rb = rb;
   S().bodies[RA::Order(*rb)] = std::move(b);
+  ++S().bodies_version;
   S().structure_changed = true;
 }
 
@@ -639,11 +722,14 @@ void Unregister(Rigidbody* rb) {
   for (auto& [order, e] : s.colliders)
     if (e->body == it->second.get()) e->body = nullptr;
   s.bodies.erase(it);
+  ++s.bodies_version;
   s.structure_changed = true;
 }
 
 Rigidbody* AttachedRigidbody(const Collider& c) {
-  BodyEntry* b = BodyOf(c);
+  auto& colliders = S().colliders;
+  const auto it = colliders.find(c.order());
+  BodyEntry* b = it != colliders.end() ? BodyOf(*it->second) : LookUpBodyOf(c);
   return b ? b->rb : nullptr;
 }
 

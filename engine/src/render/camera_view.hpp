@@ -23,6 +23,7 @@ class CameraView {
   // A world point is drawn only in front of the near plane.
   bool InFront(const Vec3& frame) const { return frame.z > near_; }
   Vec3 up() const { return up_; }
+  Vec3 position() const { return position_; }
   Color background() const { return background_; }
   std::uint32_t cullingMask() const { return cullingMask_; }
 

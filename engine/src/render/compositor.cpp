@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -20,29 +21,16 @@
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/world.hpp"
+#include "../live_set.hpp"
 #include "band_workers.hpp"
 #include "pixman_draw.hpp"
+#include "world_draw.hpp"
 
 namespace engine::render {
 
 namespace {
 
 using detail::CameraView;
-
-bool Seen(const CameraView& view, const GameObject& go) {
-  return go.activeInHierarchy() && (view.cullingMask() & (1u << (go.layer & 31))) != 0;
-}
-
-// One thing a camera draws, with its place in the drawing order.
-struct Drawable {
-  int layer;
-  int order;
-  float depth;
-  std::size_t index;
-  const SpriteRenderer* sprite = nullptr;
-  const MeshRenderer* mesh = nullptr;
-  const ParticleSystem* particles = nullptr;
-};
 
 // What a camera pass draws, worked out on the main thread and then drawn band by band.
 struct Command {
@@ -57,6 +45,8 @@ struct Command {
   const image::Texture* transient = nullptr;
   // The quad worked out for the frame's size once, before the bands draw it.
   detail::PreparedQuad prepared;
+  // Sprites, meshes, particles and trails of a camera.
+  std::shared_ptr<const detail::WorldPicture> world;
   // Rows [top, bottom) hold all the command can draw on.
   int top = 0;
   int bottom = 0;
@@ -65,7 +55,9 @@ struct Command {
 // Rows the command can draw on, found before the bands draw.
 void Prepare(Command& c, int width, int height) {
   float top = std::numeric_limits<float>::infinity(), bottom = -top;
-  if (c.source.image) {
+  if (c.world) {
+    if (!c.world->empty()) top = float(c.world->top()), bottom = float(c.world->bottom());
+  } else if (c.source.image) {
     c.prepared = detail::PrepareQuad(width, height, c.source, c.from, c.quad, c.opacity);
     if (c.prepared.mode != detail::QuadMode::Nothing) top = float(c.prepared.y0), bottom = float(c.prepared.y1);
   } else if (!c.triangles.empty()) {
@@ -80,79 +72,11 @@ void Prepare(Command& c, int width, int height) {
 }
 using DrawList = std::vector<Command>;
 
-void AddSprite(DrawList& list, const CameraView& view, const SpriteRenderer& r) {
-  const Sprite& s = *r.sprite;
-  if (!s.texture || s.texture->Empty() || r.color.a <= 0.0f) return;
-  const auto local = r.LocalCorners();
-  const Transform& t = r.transform();
-  Command c;
-  // The sprite's top-left, top-right, bottom-right and bottom-left corners.
-  const int order[4] = {1, 2, 3, 0};
-  for (int i = 0; i < 4; ++i) {
-    const Vec3 p = view.ToFrame(t.TransformPoint(local[order[i]]));
-    if (!view.InFront(p)) return;
-    c.quad[i] = Vec2(p.x, p.y);
-  }
-  c.source = detail::SourceOf(*s.texture, Vec3(r.color.r, r.color.g, r.color.b));
-  // Sprite rectangles count rows from the bottom; pixman from the top.
-  c.from = {s.rect.x, static_cast<float>(s.texture->height) - s.rect.yMax(), s.rect.width, s.rect.height};
-  c.opacity = r.color.a;
-  list.push_back(std::move(c));
-}
-
-void AddMesh(DrawList& list, const CameraView& view, const MeshRenderer& r) {
-  const MeshFilter* filter = r.gameObject().GetComponent<MeshFilter>();
-  if (!filter || !filter->mesh) return;
-  const Mesh& mesh = *filter->mesh;
-  const Transform& t = r.transform();
-  std::vector<Vec3> projected;
-  projected.reserve(mesh.vertices.size());
-  for (const Vec3& v : mesh.vertices) projected.push_back(view.ToFrame(t.TransformPoint(v)));
-  struct Face {
-    float depth;
-    detail::Triangle triangle;
-  };
-  std::vector<Face> faces;
-  for (int i = 0; i + 2 < static_cast<int>(mesh.triangles.size()); i += 3) {
-    if (!mesh.IsValidTriangle(i)) continue;
-    const Vec3& a = projected[mesh.triangles[i]];
-    const Vec3& b = projected[mesh.triangles[i + 1]];
-    const Vec3& c = projected[mesh.triangles[i + 2]];
-    if (!view.InFront(a) || !view.InFront(b) || !view.InFront(c)) continue;
-    faces.push_back({a.z + b.z + c.z, {Vec2(a), Vec2(b), Vec2(c)}});
-  }
-  std::stable_sort(faces.begin(), faces.end(), [](const Face& x, const Face& y) { return x.depth > y.depth; });
-  Command c;
-  c.triangles.reserve(faces.size());
-  for (const Face& f : faces) c.triangles.push_back(f.triangle);
-  c.color = r.sharedMaterial() ? r.sharedMaterial()->color : Color{};
-  list.push_back(std::move(c));
-}
-
-void AddParticles(DrawList& list, const CameraView& view, const ParticleSystem& system) {
-  std::vector<const Particle*> order;
-  for (const Particle& p : system.particles()) order.push_back(&p);
-  auto depth = [&](const Particle* p) { return view.Depth(system.WorldPosition(*p)); };
-  std::stable_sort(order.begin(), order.end(), [&](const Particle* a, const Particle* b) { return depth(a) > depth(b); });
-  Command* run = nullptr;
-  for (const Particle* p : order) {
-    const Vec3 world = system.WorldPosition(*p);
-    const Vec3 centre = view.ToFrame(world);
-    if (!view.InFront(centre) || p->startSize <= 0.0f) continue;
-    const float side = std::max(1.0f, std::abs(view.ToFrame(world + view.up() * p->startSize).y - centre.y));
-    // Neighbours in the drawing order with one colour share a command.
-    if (!run || !(run->color == p->startColor)) {
-      list.emplace_back();
-      run = &list.back();
-      run->color = p->startColor;
-    }
-    run->rects.push_back({centre.x - side * 0.5f, centre.y - side * 0.5f, side, side});
-  }
-}
-
 void Run(pixman_image_t* frame, const DrawList& list, detail::Rows rows) {
   for (const Command& c : list) {
-    if (c.source.image)
+    if (c.world)
+      c.world->Draw(frame, rows);
+    else if (c.source.image)
       detail::DrawPrepared(frame, c.prepared, rows);
     else if (!c.triangles.empty())
       detail::FillTriangles(frame, c.color, c.triangles, rows);
@@ -200,36 +124,6 @@ void RunInBands(image::Texture& out, const Background& background, DrawList& lis
     pixman_region32_fini(&clip);
     detail::SwapRedBlue(out, y0, y1);
   });
-}
-
-std::vector<Drawable> Collect(const CameraView& view) {
-  std::vector<Drawable> out;
-  std::size_t index = 0;
-  for (SpriteRenderer* r : World::FindAll<SpriteRenderer>()) {
-    if (!r->enabled() || !r->sprite || !Seen(view, r->gameObject())) continue;
-    out.push_back({SortingLayerIndex(r->sortingLayerName), r->sortingOrder, view.Depth(r->bounds().center), index++,
-                   r});
-  }
-  for (MeshRenderer* r : World::FindAll<MeshRenderer>()) {
-    if (!r->enabled() || !Seen(view, r->gameObject())) continue;
-    Drawable d{SortingLayerIndex(r->sortingLayerName), r->sortingOrder, view.Depth(r->bounds().center), index++};
-    d.mesh = r;
-    out.push_back(d);
-  }
-  for (ParticleSystem* s : World::FindAll<ParticleSystem>()) {
-    if (!s->enabled() || !s->renderer.enabled || s->particleCount() == 0 || !Seen(view, s->gameObject())) continue;
-    Drawable d{SortingLayerIndex(s->renderer.sortingLayerName), s->renderer.sortingOrder,
-               view.Depth(s->transform().position()), index++};
-    d.particles = s;
-    out.push_back(d);
-  }
-  std::stable_sort(out.begin(), out.end(), [](const Drawable& a, const Drawable& b) {
-    if (a.layer != b.layer) return a.layer < b.layer;
-    if (a.order != b.order) return a.order < b.order;
-    if (a.depth != b.depth) return a.depth > b.depth;
-    return a.index < b.index;
-  });
-  return out;
 }
 
 // The feed scaled to cover a frame, kept while neither the feed nor the size changes.
@@ -338,6 +232,12 @@ void AddCanvases(DrawList& list, int width, int height) {
 
 // The post-render steps of the frame, on the cameras that have one waiting for a picture.
 void RunImageEffects() {
+  // Most frames nothing waits for a picture: the few image effects that exist say so without a world scan.
+  const auto& effects = engine::detail::LiveSet<ImageEffect>();
+  if (std::none_of(effects.begin(), effects.end(), [](const ImageEffect* e) {
+        return !e->IsDestroyed() && e->IsActiveAndEnabled() && e->WantsImage();
+      }))
+    return;
   const std::vector<Camera*> cameras = detail::DrawingCameras();
   for (std::size_t i = 0; i < cameras.size(); ++i) {
     std::vector<ImageEffect*> steps;
@@ -358,6 +258,9 @@ void RunImageEffects() {
 }
 
 }  // namespace
+
+ImageEffect::ImageEffect() { engine::detail::JoinLiveSet(this); }
+ImageEffect::~ImageEffect() { engine::detail::LeaveLiveSet(this); }
 
 void ImageEffect::Awake() {
   static const bool installed = [] {
@@ -396,15 +299,11 @@ bool StartFrame(const std::vector<Camera*>& cameras, int width, int height, imag
   background = BackgroundOf(cameras, width, height);
   for (Camera* camera : cameras) {
     if (!camera || !camera->IsActiveAndEnabled()) continue;
-    const CameraView view(*camera, width, height);
-    for (const Drawable& d : Collect(view)) {
-      if (d.sprite)
-        AddSprite(list, view, *d.sprite);
-      else if (d.mesh)
-        AddMesh(list, view, *d.mesh);
-      else
-        AddParticles(list, view, *d.particles);
-    }
+    auto world = std::make_shared<detail::WorldPicture>();
+    world->Collect(CameraView(*camera, width, height), width, height);
+    Command c;
+    c.world = std::move(world);
+    list.push_back(std::move(c));
     AddNearPlaneVideos(list, *camera, width, height);
   }
   return true;

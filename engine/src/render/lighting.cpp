@@ -7,6 +7,7 @@ namespace engine::render {
 namespace {
 
 int environment_updates = 0;
+constexpr Color kDefaultAmbient{0.45f, 0.45f, 0.45f, 1};
 
 // Lives on the light's or camera's object, so the settings go with it.
 class LightingExtras : public Component {
@@ -25,6 +26,7 @@ const bool reset_registered = [] {
   Runtime::AddResetHandler([] {
     RenderSettings::skybox.reset();
     RenderSettings::sun.reset();
+    RenderSettings::ambientLight = kDefaultAmbient;
     environment_updates = 0;
   });
   return true;
@@ -34,6 +36,7 @@ const bool reset_registered = [] {
 
 MaterialRef RenderSettings::skybox;
 Weak<Light> RenderSettings::sun;
+Color RenderSettings::ambientLight = kDefaultAmbient;
 
 void UpdateEnvironment() { ++environment_updates; }
 int EnvironmentUpdateCount() { return environment_updates; }

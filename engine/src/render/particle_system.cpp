@@ -130,6 +130,42 @@ Vec3 ParticleSystem::WorldPosition(const Particle& p) const {
   return main.simulationSpace == SimulationSpace::Local ? transform().TransformPoint(p.position) : p.position;
 }
 
+Vec3 ParticleSystem::WorldVelocity(const Particle& p) const {
+  return main.simulationSpace == SimulationSpace::Local ? transform().rotation() * p.velocity : p.velocity;
+}
+
+namespace {
+// How far through its life the particle is, 0 at birth and 1 at its end.
+float Age(const Particle& p) {
+  return p.startLifetime > 0 ? std::clamp(1.0f - p.remainingLifetime / p.startLifetime, 0.0f, 1.0f) : 1.0f;
+}
+}  // namespace
+
+Color Gradient::Evaluate(float t) const {
+  if (keys.empty()) return {};
+  if (t <= keys.front().time) return keys.front().color;
+  for (std::size_t i = 1; i < keys.size(); ++i) {
+    const Key& a = keys[i - 1];
+    const Key& b = keys[i];
+    if (t > b.time) continue;
+    const float f = b.time > a.time ? (t - a.time) / (b.time - a.time) : 1.0f;
+    return {a.color.r + (b.color.r - a.color.r) * f, a.color.g + (b.color.g - a.color.g) * f,
+            a.color.b + (b.color.b - a.color.b) * f, a.color.a + (b.color.a - a.color.a) * f};
+  }
+  return keys.back().color;
+}
+
+Color ParticleSystem::CurrentColor(const Particle& p) const {
+  if (!colorOverLifetime.enabled) return p.startColor;
+  const Color k = colorOverLifetime.color.Evaluate(Age(p));
+  return {p.startColor.r * k.r, p.startColor.g * k.g, p.startColor.b * k.b, p.startColor.a * k.a};
+}
+
+float ParticleSystem::CurrentSize(const Particle& p) const {
+  if (!sizeOverLifetime.enabled || sizeOverLifetime.size.length() == 0) return p.startSize;
+  return p.startSize * std::max(0.0f, sizeOverLifetime.size.Evaluate(Age(p)));
+}
+
 void ParticleSystem::Spawn(int count) {
   const Transform& t = transform();
   const Quat rotation = t.rotation();

@@ -228,7 +228,16 @@ void SwapRedBlue(image::Texture& t, int firstRow, int lastRow) {
   const std::size_t width = static_cast<std::size_t>(std::max(0, t.width));
   const int last = std::min(lastRow, t.height), first = std::clamp(firstRow, 0, last);
   const std::size_t n = width * static_cast<std::size_t>(last);
-  for (std::size_t i = width * static_cast<std::size_t>(first); i < n; ++i) {
+  std::size_t i = width * static_cast<std::size_t>(first);
+  // Four pixels at a time in vector registers: this runs over every pixel of every frame.
+  using Four = std::uint32_t __attribute__((vector_size(16)));
+  for (; i + 4 <= n; i += 4) {
+    Four p;
+    std::memcpy(&p, px + i, sizeof p);
+    p = (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
+    std::memcpy(px + i, &p, sizeof p);
+  }
+  for (; i < n; ++i) {
     const std::uint32_t p = px[i];
     px[i] = (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
   }

@@ -31,6 +31,13 @@ float TrailRenderer::WidthAt(float along) const {
   return (endWidth + (startWidth - endWidth) * t) * widthMultiplier;
 }
 
+Color TrailRenderer::ColorAt(float along) const {
+  const float t = std::clamp(along, 0.0f, 1.0f);
+  auto mix = [t](float end, float start) { return end + (start - end) * t; };
+  return {mix(endColor.r, startColor.r), mix(endColor.g, startColor.g), mix(endColor.b, startColor.b),
+          mix(endColor.a, startColor.a)};
+}
+
 Bounds TrailRenderer::bounds() const {
   if (points_.empty()) return {transform().position(), Vec3(0.0f)};
   Bounds b{points_.front().position, Vec3(0.0f)};

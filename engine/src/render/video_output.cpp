@@ -9,6 +9,7 @@
 #include "engine/render/texture.hpp"
 #include "engine/runtime.hpp"
 #include "engine/world.hpp"
+#include "../live_set.hpp"
 
 namespace engine::render {
 
@@ -67,11 +68,21 @@ MaterialVideo& EntryOf(VideoPlayer* player) {
   return all.back();
 }
 
+bool ShowsOnMaterial(const VideoPlayer& p) {
+  return p.enabled() && p.renderMode == VideoRenderMode::MaterialOverride && !p.texture().Empty();
+}
+
 void ShowOnMaterials() {
   auto& all = MaterialVideos();
   std::erase_if(all, [](const MaterialVideo& m) { return !m.player; });
+  // Most frames no player feeds a material: the few players that exist say so without a world scan.
+  const auto& players = engine::detail::LiveSet<VideoPlayer>();
+  if (std::none_of(players.begin(), players.end(), [](const VideoPlayer* p) {
+        return !p->IsDestroyed() && p->gameObject().activeInHierarchy() && ShowsOnMaterial(*p);
+      }))
+    return;
   for (VideoPlayer* p : World::FindAll<VideoPlayer>()) {
-    if (!p->enabled() || p->renderMode != VideoRenderMode::MaterialOverride || p->texture().Empty()) continue;
+    if (!ShowsOnMaterial(*p)) continue;
     auto* renderer = dynamic_cast<Renderer*>(p->targetMaterialRenderer.get());
     if (!renderer) continue;
     MaterialVideo& entry = EntryOf(p);

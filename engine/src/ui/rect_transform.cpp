@@ -1,6 +1,7 @@
 #include "engine/ui/rect_transform.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/ui/canvas.hpp"
@@ -128,7 +129,11 @@ Vec2 RectTransform::ScreenPointToLocal(Vec2 screen) const {
 bool RectTransform::ContainsScreenPoint(Vec2 screen) const {
   Rect r = rect();
   if (r.width <= 0 || r.height <= 0) return false;
+  // A rectangle scaled to nothing (a screen hidden by scaling) has no inside.
+  const Rect on_screen = ScreenRect();
+  if (!(on_screen.width > 0.0f) || !(on_screen.height > 0.0f)) return false;
   Vec2 p = ScreenPointToLocal(screen);
+  if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
   return p.x >= r.x && p.x <= r.xMax() && p.y >= r.y && p.y <= r.yMax();
 }
 

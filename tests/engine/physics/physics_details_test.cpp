@@ -197,3 +197,66 @@ TEST_F(PhysicsDetails, AStaticColliderMovedByItsTransformIsSeenByTheNextRayCast)
   ASSERT_TRUE(Physics::Raycast(ahead, &hit));
   EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
 }
+
+TEST_F(PhysicsDetails, AStaticColliderMovedThroughItsParentsOrANewParentIsSeenByTheNextRayCast) {
+  GameObject* holder = World::Create("holder");
+  BoxCollider* target = Box("target", {0, 0, 5}, {1, 1, 1});
+  target->transform().SetParent(&holder->transform(), false);
+  Runtime::Step();
+  const Ray ahead{{0, 0, 0}, {0, 0, 1}};
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(ahead, &hit));
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+  // The parent moves it, again and again, with no step in between.
+  for (float z : {2.0f, -1.0f, 0.0f}) {
+    holder->transform().localPosition = {0, 0, z};
+    ASSERT_TRUE(Physics::Raycast(ahead, &hit)) << z;
+    EXPECT_NEAR(hit.distance, 4.5f + z, 1e-3f) << z;
+  }
+  // A new parent, deeper: its chain is longer than the one placed before.
+  GameObject* stand = World::Create("stand");
+  GameObject* arm = World::Create("arm", stand);
+  stand->transform().localPosition = {0, 0, 1};
+  target->transform().SetParent(&arm->transform(), false);
+  ASSERT_TRUE(Physics::Raycast(ahead, &hit));
+  EXPECT_NEAR(hit.distance, 5.5f, 1e-3f);
+  arm->transform().localPosition = {0, 0, -3};
+  ASSERT_TRUE(Physics::Raycast(ahead, &hit));
+  EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);
+  // Back at the top level, where its own pose is all there is.
+  target->transform().SetParent(nullptr, false);
+  ASSERT_TRUE(Physics::Raycast(ahead, &hit));
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+}
+
+TEST_F(PhysicsDetails, AColliderFollowsTheRigidBodyItsParentsGainLoseOrChange) {
+  GameObject* carrier = World::Create("carrier");
+  GameObject* other = World::Create("other");
+  BoxCollider* part = Box("part", {0, 0, 0}, {0.2f, 0.2f, 0.2f});
+  part->transform().SetParent(&carrier->transform(), false);
+  Runtime::Step();
+  EXPECT_EQ(part->attachedRigidbody(), nullptr);
+  const float still = part->transform().position().y;
+  Runtime::Steps(5);
+  EXPECT_EQ(part->transform().position().y, still);  // static: nothing moves it
+
+  // The parent gains a body: the collider is the body's and falls with it.
+  Rigidbody* body = carrier->AddComponent<Rigidbody>();
+  EXPECT_EQ(part->attachedRigidbody(), body);
+  Runtime::Steps(10);
+  EXPECT_LT(part->transform().position().y, still);
+
+  // Moved under an object with a body of its own.
+  Rigidbody* otherBody = other->AddComponent<Rigidbody>();
+  otherBody->useGravity = false;
+  part->transform().SetParent(&other->transform(), false);
+  EXPECT_EQ(part->attachedRigidbody(), otherBody);
+
+  // That body goes: the collider is static again and stays where it is.
+  World::DestroyImmediate(otherBody);
+  EXPECT_EQ(part->attachedRigidbody(), nullptr);
+  Runtime::Step();
+  const Vec3 left = part->transform().position();
+  Runtime::Steps(10);
+  EXPECT_EQ(part->transform().position(), left);
+}

@@ -34,6 +34,8 @@ enum class VideoAudioOutputMode { None, AudioSource, Direct };
 
 class VideoPlayer : public Component {
  public:
+  VideoPlayer();
+  ~VideoPlayer() override;
   // What plays: the clip when there is one, else the address (a file path, a "file://" address, or an
   // "http://" or "https://" address, read by the worker and given up after 10 s of silence).
   std::shared_ptr<VideoClip> clip;

@@ -2,7 +2,7 @@
 // The frame compositor: draws a frame on the CPU only when something asks for one. A frame is the camera
 // feed (behind cameras whose object carries an enabled ar::VideoBackground, scaled to cover the frame and
 // centred) or the first camera's background colour, then what each camera sees in order: sprites and their
-// textures under perspective, meshes in their material's colour and particles as small squares, sorted by
+// textures, meshes lit by the scene's light, particles and trails, triangle by triangle, each sorted by its
 // sorting layer, order in layer and distance (farthest first). The screen adds the canvases on top: images
 // with their sprites, colours and group alpha (texts are not drawn). Frames are opaque.
 #include <vector>
@@ -19,6 +19,8 @@ namespace engine::render {
 // frame in which no step wants a picture. A subclass that overrides Awake calls ImageEffect::Awake.
 class ImageEffect : public Component {
  public:
+  ImageEffect();
+  ~ImageEffect() override;
   virtual bool WantsImage() const = 0;
   virtual void OnRenderImage(const image::Texture& source, image::Texture& destination) = 0;
 

@@ -1,7 +1,8 @@
 #pragma once
 // Scene lighting settings that content changes while an effect runs: the skybox material and the sun,
 // environment lighting updates, reflection probes rendered by script, a light's shadow type and what a
-// camera clears before it draws. The compositor draws none of it; these are values that tests read.
+// camera clears before it draws. The compositor lights meshes by the scene's light (the sun when it is set,
+// else the first active light) shining along its forward axis, and the ambient light; the rest are values.
 #include "engine/camera.hpp"
 #include "engine/object.hpp"
 #include "engine/render/material.hpp"
@@ -14,6 +15,8 @@ enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 struct RenderSettings {
   static MaterialRef skybox;
   static Weak<Light> sun;
+  // What a face turned away from the light still shows of its colour, per channel.
+  static Color ambientLight;
 };
 
 // Re-derives the ambient and reflection lighting from the skybox; counts the updates.

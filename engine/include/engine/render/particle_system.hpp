@@ -15,6 +15,8 @@
 
 #include "engine/math.hpp"
 #include "engine/object.hpp"
+#include "engine/render/animation_curve.hpp"
+#include "engine/render/texture.hpp"
 
 namespace engine::render {
 
@@ -32,6 +34,22 @@ enum class ShapeType { Point, Cone, Sphere };
 enum class StopBehavior { StopEmitting, StopEmittingAndClear };
 // Planes: the listed plane objects; World: the physics colliders (triggers left out) on collidesWith.
 enum class CollisionType { Planes, World };
+
+// Colours along a particle's life, keys in time order at fractions of it (0 born, 1 at its end), straight between keys and
+// held before the first and after the last; white without keys.
+struct Gradient {
+  struct Key {
+    float time = 0;
+    Color color;
+  };
+  std::vector<Key> keys;
+  Color Evaluate(float time) const;
+};
+
+// How each particle is drawn: a square, a round soft-edged disc, or a streak along its velocity (as long as
+// the way it travels in `streakSeconds`, as wide as its size), each in its colour, or the renderer's texture
+// tinted by its colour in that shape's place.
+enum class ParticleShape { Square, Disc, Streak };
 
 struct Particle {
   Vec3 position{0.0f};  // in the simulation space
@@ -120,10 +138,24 @@ class ParticleSystem : public Component {
     int colliderCount() const { return static_cast<int>(colliders.size()); }
   } trigger;
 
+  // The start colour times this over each particle's life.
+  struct ColorOverLifetimeModule {
+    bool enabled = false;
+    Gradient color;
+  } colorOverLifetime;
+  // The start size times this curve over each particle's life (time 0 to 1).
+  struct SizeOverLifetimeModule {
+    bool enabled = false;
+    AnimationCurve size;
+  } sizeOverLifetime;
+
   struct RendererModule {
     bool enabled = true;
     std::string sortingLayerName = "Default";
     int sortingOrder = 0;
+    ParticleShape shape = ParticleShape::Square;
+    float streakSeconds = 0.05f;
+    TextureRef texture;  // none: the shape in the particle's colour
   } renderer;
 
   // 0: taken from the object's name when the system is first played.
@@ -151,6 +183,11 @@ class ParticleSystem : public Component {
   int GetCollisionEvents(const GameObject& other, std::vector<ParticleCollisionEvent>& out) const;
 
   Vec3 WorldPosition(const Particle& p) const;
+  // Velocity in world space.
+  Vec3 WorldVelocity(const Particle& p) const;
+  // What the particle shows now: its start colour and size through the over-lifetime modules.
+  Color CurrentColor(const Particle& p) const;
+  float CurrentSize(const Particle& p) const;
 
   // One step of `seconds` (before the simulation speed); the frame loop calls it, tests may too.
   void Simulate(double seconds);

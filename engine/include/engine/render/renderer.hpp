@@ -1,7 +1,9 @@
 #pragma once
 // Renderer components: what the compositor draws for an object. Sprite renderers show a sprite as a quad in
 // the object's plane (x right, y up, one unit per sprite.pixelsPerUnit pixels); mesh renderers show the
-// mesh of the mesh filter beside them in their material's colour.
+// front faces (clockwise seen from the side they face) of the mesh of the mesh filter beside them, each face
+// lit flat by the scene's light, in their material's colour or its main texture (through the mesh's uvs)
+// tinted by that colour.
 #include <array>
 #include <memory>
 #include <string>

@@ -1,7 +1,8 @@
 #pragma once
 // Trail renderers: while emitting, the object's path is kept as points, one each time it has moved
 // minVertexDistance from the last, each dropped `time` seconds (scaled) after it was laid. Stepped in the
-// frame loop's animation phase. The compositor does not draw trails; their points and widths are values.
+// frame loop's animation phase. The compositor draws a trail as a strip through its points and the object,
+// facing the camera, in its colours times its material's colour.
 #include <vector>
 
 #include "engine/math.hpp"
@@ -19,6 +20,9 @@ class TrailRenderer : public Renderer {
   float endWidth = 1.0f;
   // Scales both widths.
   float widthMultiplier = 1.0f;
+  // At the object (start) and at the oldest point (end).
+  Color startColor;
+  Color endColor;
 
   // Removes every point; the trail starts again from where the object is.
   void Clear();
@@ -27,6 +31,7 @@ class TrailRenderer : public Renderer {
   Vec3 GetPosition(int index) const;
   // The width at the oldest (0) and the newest (1) end.
   float WidthAt(float along) const;
+  Color ColorAt(float along) const;
   Bounds bounds() const override;
 
  protected:

@@ -1,34 +1,28 @@
 #pragma once
-// Frames of the first video stream of a file, in presentation order, as RGBA. Used by a player's worker
-// thread.
+// Frames of the first video stream of a file, in presentation order, as RGBA, through libavformat and
+// libavcodec.
 #include <cstdint>
 #include <string>
 
 #include "engine/image.hpp"
+#include "../codecs.hpp"
 #include "ffmpeg_support.hpp"
 
 namespace engine::media::detail {
 
-struct VideoInfo {
-  int width = 0;
-  int height = 0;
-  double frameRate = 0;
-  std::uint64_t frameCount = 0;
-};
-
-class VideoDecoder {
+class VideoDecoder final : public Decoder {
  public:
   VideoDecoder() = default;
-  ~VideoDecoder();
+  ~VideoDecoder() override;
   VideoDecoder(const VideoDecoder&) = delete;
   VideoDecoder& operator=(const VideoDecoder&) = delete;
 
   // Empty on success, else what failed. Success means the first frame decoded too.
-  std::string Open(const std::string& path);
-  const VideoInfo& info() const { return info_; }
+  std::string Open(const std::string& path) override;
+  const VideoInfo& info() const override { return info_; }
   // Decodes up to frame `index` (from the start again when it lies behind) and gives its picture; at the end
   // of the stream, the last frame's. `got` is the index of the picture given. Empty on success.
-  std::string DecodeTo(long index, image::Texture& out, long& got);
+  std::string DecodeTo(long index, image::Texture& out, long& got) override;
 
  private:
   // False at the end of the stream; `error` set when reading or decoding failed.

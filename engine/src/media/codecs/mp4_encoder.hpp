@@ -1,44 +1,33 @@
 #pragma once
-// One H.264 stream in one MP4 file, through libavformat and libx264. Used by the recorder's worker thread
-// only.
+// One H.264 stream in one MP4 file, through libavformat and libx264.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/image.hpp"
+#include "../codecs.hpp"
 #include "ffmpeg_support.hpp"
 
 namespace engine::media::detail {
 
-struct EncoderSettings {
-  int width = 0;  // the picture's own size; the file gets it padded to even sides
-  int height = 0;
-  double frameRate = 30;
-  int bitRate = 0;
-  float keyframeInterval = 3;  // seconds
-};
-
-// Even sides for H.264: one more line where a side is odd.
-inline int PaddedSide(int side) { return side + (side & 1); }
-
-class Mp4Encoder {
+class Mp4Encoder final : public Encoder {
  public:
   Mp4Encoder() = default;
-  ~Mp4Encoder();
+  ~Mp4Encoder() override;
   Mp4Encoder(const Mp4Encoder&) = delete;
   Mp4Encoder& operator=(const Mp4Encoder&) = delete;
 
   // Each returns an empty text on success, else what failed.
-  std::string Open(const std::string& path, const EncoderSettings& settings);
+  std::string Open(const std::string& path, const EncoderSettings& settings) override;
   // `frame` is RGBA of any size; it is scaled to the settings' size. `pts` counts frame periods.
-  std::string Encode(const image::Texture& frame, std::int64_t pts);
+  std::string Encode(const image::Texture& frame, std::int64_t pts) override;
   // Drains the encoder, writes the index and closes the file.
-  std::string Finish();
+  std::string Finish() override;
   // Closes the file as it is (it is not a valid MP4 afterwards).
-  void Abort();
+  void Abort() override;
 
   // Frames given to the encoder so far (it may hold some back until Finish).
-  long FramesEncoded() const { return frames_; }
+  long FramesEncoded() const override { return frames_; }
 
  private:
   std::string Drain(bool flushing);

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/primitives.hpp"
+#include "engine/world.hpp"
+#include "tests/support/device_fixture.hpp"
+
+using namespace engine::render;
+using engine::Vec3;
+
+namespace {
+
+struct ShapeCase {
+  PrimitiveType type;
+  Vec3 size;
+  Vec3 bounds;  // what the mesh's bounds measure
+  bool flat;
+};
+
+class PrimitivesTest : public test_support::DeviceTest {};
+
+}  // namespace
+
+// Every face of a closed shape looks away from its centre; a flat shape has as many faces looking up as down.
+TEST_F(PrimitivesTest, EachShapeFillsItsSizeAndItsFacesLookOutwards) {
+  const ShapeCase cases[] = {
+      {PrimitiveType::Box, {1, 2, 3}, {1, 2, 3}, false},
+      {PrimitiveType::Sphere, {2, 1, 2}, {2, 1, 2}, false},
+      {PrimitiveType::Cylinder, {0.5f, 2, 0.5f}, {0.5f, 2, 0.5f}, false},
+      {PrimitiveType::Capsule, {0.5f, 2, 0.5f}, {0.5f, 2, 0.5f}, false},
+      {PrimitiveType::Capsule, {1, 0.5f, 1}, {1, 0.5f, 1}, false},  // shorter than wide: only its two ends
+      {PrimitiveType::Plane, {2, 0, 3}, {2, 0, 3}, true},
+      {PrimitiveType::Ring, {2, 0.25f, 2}, {2, 0, 2}, true},
+  };
+  for (const ShapeCase& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.type));
+    const MeshRef mesh = PrimitiveMesh(c.type, c.size);
+    ASSERT_FALSE(mesh->triangles.empty());
+    ASSERT_EQ(mesh->uv.size(), mesh->vertices.size());
+    for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(mesh->bounds().size()[axis], c.bounds[axis], 1e-4f);
+    int up = 0, down = 0;
+    for (std::size_t i = 0; i < mesh->triangles.size(); i += 3) {
+      ASSERT_TRUE(mesh->IsValidTriangle(static_cast<int>(i)));
+      const Vec3 a = mesh->vertices[mesh->triangles[i]], b = mesh->vertices[mesh->triangles[i + 1]],
+                 d = mesh->vertices[mesh->triangles[i + 2]];
+      const Vec3 n = glm::cross(b - a, d - a);
+      if (c.flat)
+        (n.y > 0 ? up : down)++;
+      else
+        EXPECT_GT(glm::dot(n, (a + b + d) / 3.0f), 0.0f) << "triangle " << i / 3;
+    }
+    if (c.flat) {
+      EXPECT_EQ(up, down);
+    }
+  }
+  EXPECT_NEAR(static_cast<int>(PrimitiveMesh(PrimitiveType::Sphere)->triangles.size()) / 3, 500, 50);
+}
+
+TEST_F(PrimitivesTest, AnObjectGetsTheShapeInItsOwnMaterialOfTheColour) {
+  engine::GameObject* go = engine::World::Create("Ball");
+  MeshRenderer* first = AddPrimitive(*go, PrimitiveType::Sphere, Vec3(0.3f), {1, 0, 0, 1});
+  MeshRenderer* second = AddPrimitive(*go, PrimitiveType::Box, Vec3(0.3f), {0, 0, 1, 1});
+  EXPECT_EQ(first, second);  // the object keeps its renderer
+  EXPECT_EQ(go->GetComponents<MeshFilter>().size(), 1u);
+  EXPECT_EQ(go->GetComponent<MeshFilter>()->mesh->name, "Box");
+  ASSERT_TRUE(second->sharedMaterial());
+  EXPECT_EQ(second->sharedMaterial()->color, (engine::Color{0, 0, 1, 1}));
+  EXPECT_FALSE(second->HasOwnMaterial());
+}
