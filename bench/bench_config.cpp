@@ -9,12 +9,16 @@
 // so each one is matched against its pack's downloaded list.
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
+#include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "content/config_parser.hpp"
@@ -172,6 +176,133 @@ void BM_ConfigFirstRun(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * packs * perPack);
 }
+
+// The first configuration's saves against SQLite driven directly. The rows
+// are those the app stores on its first 100 x 100 configuration, read back
+// from a store it wrote; the direct program writes them in the order the
+// configuration names them (its settings, then every sticker in message
+// order) into a new file with the store's schema and pragmas, in one
+// transaction through one prepared statement.
+struct Row {
+  std::string key;
+  int type = 0;  // the store's type column: 0 int, 1 float, 2 text
+  std::int64_t number = 0;
+  std::string text;
+};
+
+// The schema and pragmas of engine/src/prefs.cpp.
+constexpr const char* kStoreSchemaSql =
+    "PRAGMA page_size = 1024;"
+    "PRAGMA journal_mode = WAL;"
+    "PRAGMA synchronous = NORMAL;"
+    "CREATE TABLE IF NOT EXISTS prefs ("
+    " key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;";
+
+const std::vector<Row>& FirstConfigRows() {
+  static const std::vector<Row> rows = [] {
+    constexpr int kPacks = 100, kPerPack = 100;
+    std::unordered_map<std::string, Row> byKey;
+    {
+      World world(kPacks, kPerPack, false);
+      world.Apply(Message(kPacks, kPerPack));
+      engine::prefs::Close();
+      sqlite3* db = nullptr;
+      sqlite3_open_v2((world.dir.path() / "settings.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+      sqlite3_stmt* s = nullptr;
+      sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &s, nullptr);
+      while (sqlite3_step(s) == SQLITE_ROW) {
+        Row r;
+        r.key = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        r.type = sqlite3_column_int(s, 1);
+        if (r.type == 2) {
+          r.text.assign(reinterpret_cast<const char*>(sqlite3_column_text(s, 2)),
+                        static_cast<std::size_t>(sqlite3_column_bytes(s, 2)));
+        } else {
+          r.number = sqlite3_column_int64(s, 2);
+        }
+        byKey.emplace(r.key, std::move(r));
+      }
+      sqlite3_finalize(s);
+      sqlite3_close(db);
+    }
+    std::vector<Row> ordered;
+    std::vector<std::string> stickers;
+    for (int p = 0; p < kPacks; ++p)
+      for (int i = 0; i < kPerPack; ++i) stickers.push_back(StickerId(p, i));
+    const std::unordered_set<std::string> stickerKeys(stickers.begin(), stickers.end());
+    for (auto& [key, row] : byKey) {
+      if (row.type == 1) std::abort();  // the first configuration stores no floats
+      if (!stickerKeys.contains(key)) ordered.push_back(row);
+    }
+    std::sort(ordered.begin(), ordered.end(), [](const Row& a, const Row& b) { return a.key < b.key; });
+    for (const std::string& id : stickers) ordered.push_back(byKey.at(id));
+    if (ordered.size() != byKey.size()) std::abort();  // a sticker row is missing or doubled
+    return ordered;
+  }();
+  return rows;
+}
+
+void BM_FirstSavesSqliteDirect(benchmark::State& state) {
+  const std::vector<Row>& rows = FirstConfigRows();
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto dir = std::make_unique<glowtide::testing::ScratchDir>();
+    sqlite3* db = nullptr;
+    sqlite3_open_v2((dir->path() / "settings.db").c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    sqlite3_exec(db, kStoreSchemaSql, nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v3(db, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", -1,
+                       SQLITE_PREPARE_PERSISTENT, &insert, nullptr);
+    state.ResumeTiming();
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    for (const Row& r : rows) {
+      sqlite3_bind_text(insert, 1, r.key.data(), static_cast<int>(r.key.size()), SQLITE_STATIC);
+      sqlite3_bind_int(insert, 2, r.type);
+      if (r.type == 2) {
+        sqlite3_bind_text(insert, 3, r.text.data(), static_cast<int>(r.text.size()), SQLITE_STATIC);
+      } else {
+        sqlite3_bind_int64(insert, 3, r.number);
+      }
+      if (sqlite3_step(insert) != SQLITE_DONE) state.SkipWithError("insert failed");
+      sqlite3_reset(insert);
+    }
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) state.SkipWithError("commit failed");
+    state.PauseTiming();
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+    dir.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(rows.size()));
+}
+BENCHMARK(BM_FirstSavesSqliteDirect)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The same rows set through the settings store on a new file and saved once,
+// as the first configuration's batch does; the sets, which also note what
+// the save commits, are timed with it.
+void BM_FirstSavesPrefs(benchmark::State& state) {
+  const std::vector<Row>& rows = FirstConfigRows();
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto dir = std::make_unique<glowtide::testing::ScratchDir>();
+    engine::prefs::Open((dir->path() / "settings.db").string());
+    state.ResumeTiming();
+    for (const Row& r : rows) {
+      if (r.type == 2) {
+        engine::prefs::SetString(r.key, r.text);
+      } else {
+        engine::prefs::SetInt(r.key, static_cast<int>(r.number));
+      }
+    }
+    engine::prefs::Save();
+    state.PauseTiming();
+    engine::prefs::Close();
+    dir.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(rows.size()));
+}
+BENCHMARK(BM_FirstSavesPrefs)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // 10 x 100 and 100 x 100, then the same 10,000 stickers as 1 x 10,000 and
 // 1,000 x 10: a configuration's cost follows its stickers, not their packing.
