@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <typeindex>
 
 #include "engine/log.hpp"
 #include "engine/render/animator.hpp"
@@ -65,7 +66,8 @@ engine::render::ControllerRef EffectController(const std::string& name, float se
   // Registered once per process: the method table outlives resets.
   static const bool registered = [] {
     engine::render::RegisterAnimationMethod(
-        "PlayParticles", [](engine::Component& c, const engine::render::AnimationEvent&) {
+        "PlayParticles", std::type_index(typeid(engine::render::ParticleSystem)),
+        [](engine::Component& c, const engine::render::AnimationEvent&) {
           auto* system = dynamic_cast<engine::render::ParticleSystem*>(&c);
           if (system) system->Play();
           return system != nullptr;
