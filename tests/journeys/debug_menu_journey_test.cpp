@@ -1,5 +1,5 @@
-// The developer menu over the lobby: the host shows it, its toggle slides the panel down, and each button
-// does what its label says, then the panel slides back up.
+// The developer menu over the lobby and over the clue-hunt scanner: the host shows it, its toggle slides the
+// panel down, and each button does what its label says, then the panel slides back up.
 #include "tests/journeys/journey_fixture.hpp"
 
 namespace journeys {
@@ -49,7 +49,42 @@ INSTANTIATE_TEST_SUITE_P(
                       DebugButton{"Notification", "EverGreen", "", "NotificationContinueButton"},
                       DebugButton{"LandscapeLeft", "EverGreen", "1920 1080 LandscapeLeft", ""},
                       DebugButton{"LandscapeRight", "EverGreen", "1920 1080 LandscapeRight", ""},
-                      DebugButton{"Portrait", "EverGreen", "1080 1920 Portrait", ""}),
+                      DebugButton{"Portrait", "EverGreen", "1080 1920 Portrait", ""},
+                      DebugButton{"Award3DSticker", "EverGreen", "", "AwardContinueButton"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class ScannerDebugMenuJourney : public Journey, public ::testing::WithParamInterface<DebugButton> {};
+
+// The scanner carries a developer menu of its own, shown while the host shows the main one; its toggle sits
+// below the main menu's.
+TEST_P(ScannerDebugMenuJourney, FromTheClueHuntScannerTheButtonDoesWhatItsLabelSays) {
+  const DebugButton& button = GetParam();
+  Start(ExampleLine("clue_hunt.session", R"({"action":"config")"));
+  Say({HostState("menu"), "@seconds 1.5", R"({"action":"showdebug","data":{}})", "@frames 2", HostState("hth-qr"),
+       "@seconds 2"});
+  ASSERT_EQ(State(), "HTHQRCapture");
+  EXPECT_EQ(Locate("HTHDebugMode"), std::nullopt) << "the panel is out of view";
+  Press("HTHDebugToggle");
+  Say("@seconds 0.5");
+  const std::string name = std::string("HTHDebug") + button.name;
+  ExpectDrawn(Frame(std::string("scanner-debug-") + button.name), {name, "HTHDebugToggle"});
+  Press(name);
+  Say("@seconds 1.5");
+  EXPECT_EQ(State(), button.state);
+  if (*button.screen != '\0') {
+    EXPECT_EQ(Say("@screen"), std::string("@screen ") + button.screen + "\n");
+  }
+  if (*button.appears != '\0') {
+    EXPECT_TRUE(Locate(button.appears)) << button.appears;
+  }
+  EXPECT_EQ(Locate("HTHDebugMode"), std::nullopt) << "the panel slid back up";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, ScannerDebugMenuJourney,
+    ::testing::Values(DebugButton{"LandscapeLeft", "HTHQRCapture", "1920 1080 LandscapeLeft", ""},
+                      DebugButton{"LandscapeRight", "HTHQRCapture", "1920 1080 LandscapeRight", ""},
+                      DebugButton{"Award3DSticker", "HTHQRCapture", "", "AwardContinueButton"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
