@@ -13,28 +13,37 @@ struct DebugButton {
   const char* appears;
 };
 
-class DebugMenuJourney : public Journey, public ::testing::WithParamInterface<DebugButton> {};
+class DebugButtonJourney : public Journey, public ::testing::WithParamInterface<DebugButton> {
+ protected:
+  // The menu whose objects' names start with `prefix` is shown: its toggle slides the panel down, the button
+  // is drawn and pressed, and what its label says follows while the panel slides back up.
+  void PressAndCheck(const std::string& prefix) {
+    const DebugButton& button = GetParam();
+    EXPECT_EQ(Locate(prefix + "Mode"), std::nullopt) << "the panel is out of view";
+    Press(prefix + "Toggle");
+    Say("@seconds 0.5");
+    const std::string name = prefix + button.name;
+    ExpectDrawn(Frame(prefix + "-" + button.name), {name, prefix + "Toggle"});
+    Press(name);
+    Say("@seconds 1.5");
+    EXPECT_EQ(State(), button.state);
+    if (*button.screen != '\0') {
+      EXPECT_EQ(Say("@screen"), std::string("@screen ") + button.screen + "\n");
+    }
+    if (*button.appears != '\0') {
+      EXPECT_TRUE(Locate(button.appears)) << button.appears;
+    }
+    EXPECT_EQ(Locate(prefix + "Mode"), std::nullopt) << "the panel slid back up";
+  }
+};
+
+class DebugMenuJourney : public DebugButtonJourney {};
 
 TEST_P(DebugMenuJourney, FromTheLobbyTheButtonDoesWhatItsLabelSays) {
-  const DebugButton& button = GetParam();
   Start(ExampleLine("clue_hunt.session", R"({"action":"config")"));
   Say({HostState("menu"), "@seconds 1.5", R"({"action":"showdebug","data":{}})", "@frames 2"});
   ASSERT_EQ(State(), "EverGreen");
-  EXPECT_EQ(Locate("DebugMode"), std::nullopt) << "the panel is out of view";
-  Press("DebugToggle");
-  Say("@seconds 0.5");
-  const std::string name = std::string("Debug") + button.name;
-  ExpectDrawn(Frame(std::string("debug-") + button.name), {name, "DebugToggle"});
-  Press(name);
-  Say("@seconds 1.5");
-  EXPECT_EQ(State(), button.state);
-  if (*button.screen != '\0') {
-    EXPECT_EQ(Say("@screen"), std::string("@screen ") + button.screen + "\n");
-  }
-  if (*button.appears != '\0') {
-    EXPECT_TRUE(Locate(button.appears)) << button.appears;
-  }
-  EXPECT_EQ(Locate("DebugMode"), std::nullopt) << "the panel slid back up";
+  PressAndCheck("Debug");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -53,31 +62,16 @@ INSTANTIATE_TEST_SUITE_P(
                       DebugButton{"Award3DSticker", "EverGreen", "", "AwardContinueButton"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class ScannerDebugMenuJourney : public Journey, public ::testing::WithParamInterface<DebugButton> {};
+class ScannerDebugMenuJourney : public DebugButtonJourney {};
 
 // The scanner carries a developer menu of its own, shown while the host shows the main one; its toggle sits
 // below the main menu's.
 TEST_P(ScannerDebugMenuJourney, FromTheClueHuntScannerTheButtonDoesWhatItsLabelSays) {
-  const DebugButton& button = GetParam();
   Start(ExampleLine("clue_hunt.session", R"({"action":"config")"));
   Say({HostState("menu"), "@seconds 1.5", R"({"action":"showdebug","data":{}})", "@frames 2", HostState("hth-qr"),
        "@seconds 2"});
   ASSERT_EQ(State(), "HTHQRCapture");
-  EXPECT_EQ(Locate("HTHDebugMode"), std::nullopt) << "the panel is out of view";
-  Press("HTHDebugToggle");
-  Say("@seconds 0.5");
-  const std::string name = std::string("HTHDebug") + button.name;
-  ExpectDrawn(Frame(std::string("scanner-debug-") + button.name), {name, "HTHDebugToggle"});
-  Press(name);
-  Say("@seconds 1.5");
-  EXPECT_EQ(State(), button.state);
-  if (*button.screen != '\0') {
-    EXPECT_EQ(Say("@screen"), std::string("@screen ") + button.screen + "\n");
-  }
-  if (*button.appears != '\0') {
-    EXPECT_TRUE(Locate(button.appears)) << button.appears;
-  }
-  EXPECT_EQ(Locate("HTHDebugMode"), std::nullopt) << "the panel slid back up";
+  PressAndCheck("HTHDebug");
 }
 
 INSTANTIATE_TEST_SUITE_P(
