@@ -104,6 +104,8 @@ void PictureUI::Hide() {
 }
 
 void PictureUI::OnStateChange(State s) {
+  // A photo on its way from the tap to the saver passes only these; any other state asks the user or ends it.
+  if (s != State::AllowSaveCheck && s != State::PictureStart) taking_.reset();
   switch (s) {
     case State::AllowSaveAsk:
     case State::VideoRecording:
@@ -139,6 +141,7 @@ void PictureUI::OnCarouselStateChanged(ui::CarouselState carouselState) {
 }
 
 void PictureUI::OnTakePictureButtonPress() {
+  taking_.emplace();
   HidePictureIcon(false);
   DispatchOnPictureIconHidden();
   ChangeState(State::AllowSaveCheck);
@@ -283,6 +286,7 @@ void PictureUI::OnARScreenCaptured() {
   localtime_r(&now, &local);
   const std::string name = FreePictureName(PictureName(Copy(copy_keys::PICTURE_NAME), local));
   if (screenshot) PhotoSaver::SaveImage(*screenshot, name, Copy(copy_keys::PICTURE_APPLICATION_NAME), "jpeg");
+  taking_.reset();  // the saver holds the photo's work from here
 }
 
 void PictureUI::ShowPictureEnd() {
@@ -319,10 +323,11 @@ void PictureUI::ShowPicturePreview() {
 
 void PictureUI::VideoSave() {
   HideVideoPlayer();
-  StartRoutine(HandVideoToGallery(), "HandVideoToGallery");
+  // The routine's own work, held from now on, so a quit before its first step still hands the video over.
+  StartRoutine(HandVideoToGallery(engine::media::MediaWork()), "HandVideoToGallery");
 }
 
-engine::Routine PictureUI::HandVideoToGallery() {
+engine::Routine PictureUI::HandVideoToGallery(engine::media::MediaWork) {
   // The path is handed over only once the recorder has reported the finished file.
   if (videoRecorder && videoRecorder->IsFinishing()) {
     const engine::Weak<VideoCaptureDriver> driver(videoRecorder.get());

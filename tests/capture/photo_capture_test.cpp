@@ -64,9 +64,9 @@ TEST_F(PhotoCapture, ATapSavesTheArViewWithTheWatermarkInItsCornerAtHalfSizeAbov
     Lines({"@seconds 1"});
     TakePhoto();
 
-    // The host hears of the file before it is written; then it is there, a JPEG of the capture size.
+    // The host hears of the file only once it is written: a JPEG of the capture size.
     ASSERT_EQ(gallery.size(), 1u);
-    EXPECT_FALSE(gallery[0].existed);
+    EXPECT_TRUE(gallery[0].existed);
     const fs::path photo = gallery[0].path;
     EXPECT_EQ(photo.parent_path(), fs::path(engine::paths::PersistentDataPath()));
     EXPECT_EQ(photo.extension(), ".jpg");
