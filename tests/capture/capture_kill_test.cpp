@@ -144,10 +144,14 @@ TEST(CaptureKill, AKillAsThePhotoIsAnnouncedLeavesNoRecordOfAMissingOrPartialFil
   }
 }
 
+// What the user has done with the file at that point.
+enum class Made { Stopped, Confirmed };
+
 struct KillPoint {
   const char* name;
   std::string steps;  // the user's steps after the placed sticker
-  int frames;         // frames run after them before the kill
+  int frames;         // frames run after them before the kill or the quit
+  Made made;
 };
 
 // Runs the steps on the real program, kills it once the given frames have run, and checks what it named;
@@ -189,18 +193,47 @@ void KillAt(const KillPoint& point) {
   for (const std::string& path : named) EXPECT_TRUE(IsWhole(path));
 }
 
-TEST(CaptureKill, AKillBetweenTheShutterAndTheEndOfAPhotoSaveNamesNoMissingOrPartialFile) {
-  for (int frames : {0, 1, 2, 4, 8}) KillAt({"photo", kPhoto, frames});
-}
-
-TEST(CaptureKill, AKillBetweenTheStopAndTheHandOverOfAVideoNamesNoMissingOrPartialFile) {
+// Points from the shutter to the end of the save: the photo's tap, the video's stop, the video's yes.
+std::vector<KillPoint> SavePoints() {
   const std::string confirmed = std::string(kVideoStopped) + kVideoConfirmed;
-  for (const KillPoint& point : {KillPoint{"video stopped", kVideoStopped, 0}, {"video stopped", kVideoStopped, 3},
-                                 {"video confirmed", confirmed, 0}, {"video confirmed", confirmed, 2}})
-    KillAt(point);
+  std::vector<KillPoint> points;
+  for (int frames : {0, 1, 2, 4, 8}) points.push_back({"photo", kPhoto, frames, Made::Confirmed});
+  for (int frames : {0, 3}) points.push_back({"video stopped", kVideoStopped, frames, Made::Stopped});
+  for (int frames : {0, 2}) points.push_back({"video confirmed", confirmed, frames, Made::Confirmed});
+  return points;
 }
 
-TEST(CaptureQuit, AQuitOrTheEndOfInputRightAfterTheShutterFinishesEveryConfirmedFile) {
+TEST(CaptureKill, AKillBetweenTheShutterAndTheEndOfASaveNamesNoMissingOrPartialFile) {
+  for (const KillPoint& point : SavePoints()) KillAt(point);
+}
+
+TEST(CaptureQuit, AQuitBetweenTheShutterAndTheEndOfASaveLeavesEveryTakenFileWholeAndNamed) {
+  for (const KillPoint& point : SavePoints()) {
+    const bool video = point.steps.find("VideoMode") != std::string::npos;
+    SCOPED_TRACE(std::string(point.name) + " + " + std::to_string(point.frames) + " frames");
+    glowtide::testing::ScratchDir scratch;
+    const fs::path dataDir = scratch.path() / "data";
+    app_test::ChildProcess app(Args(dataDir), (scratch.path() / "stderr.txt").string());
+    ASSERT_TRUE(app.started());
+    app.Write(UpToThePlacedSticker() + point.steps + "@frames " + std::to_string(point.frames) + "\n@quit\n");
+    const std::string output = app.ReadAll();
+    EXPECT_EQ(app.Wait(), 0);
+    const std::vector<std::string> gallery = GalleryPaths(output);
+    // A stopped video not yet confirmed is finished and stored, and not handed to the host.
+    ASSERT_EQ(gallery.size(), point.made == Made::Confirmed ? 1u : 0u) << output;
+    for (const std::string& path : gallery) EXPECT_TRUE(IsWhole(path));
+    if (video) {
+      const std::string stored = StoredVideoPath(dataDir);
+      EXPECT_TRUE(IsWhole(stored));
+      if (!gallery.empty()) {
+        EXPECT_EQ(stored, gallery[0]);
+      }
+    }
+    EXPECT_EQ(Leftovers(dataDir), std::vector<std::string>{});
+  }
+}
+
+TEST(CaptureQuit, AQuitOrTheEndOfInputRightAfterTheShutterFinishesEveryConfirmedFileTheSameWay) {
   struct Case {
     const char* name;
     std::string steps;
