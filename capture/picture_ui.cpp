@@ -250,6 +250,7 @@ void PictureUI::PreCachePicture() {
 }
 
 void PictureUI::ShowPictureStart() {
+  taking_.emplace();  // also when the photo comes here from the permission question
   if (isPrecached && screenshot) {
     isPrecached = false;
     OnARScreenCaptured();
