@@ -26,6 +26,7 @@
 #include "engine/prefs.hpp"
 #include "engine/runtime.hpp"
 #include "engine/world.hpp"
+#include "tests/support/media_bodies.hpp"
 #include "tests/support/scratch_dir.hpp"
 
 namespace download_test {
@@ -113,7 +114,8 @@ class DownloadFixture : public ::testing::Test {
 
   void Serve(const ServedSticker& s) {
     for (const auto& f : s.Files())
-      served.Write(s.Path(f).substr(1), Bytes(s.size, static_cast<std::uint32_t>(std::hash<std::string>{}(s.Path(f)))));
+      served.Write(s.Path(f).substr(1),
+                   glowtide::testing::MediaBytes(f, s.size, static_cast<std::uint32_t>(std::hash<std::string>{}(s.Path(f)))));
   }
   std::vector<std::uint8_t> ServedBytes(const ServedSticker& s, const std::string& file) const {
     return ReadFile(served.path() / s.Path(file).substr(1));
