@@ -15,26 +15,13 @@
 #include <vector>
 
 #include "app/loopback_server.hpp"
-#include "content/cache_id.hpp"
+#include "tests/acceptance/demo_download.hpp"
 #include "tests/app/child_process.hpp"
 #include "tests/support/scratch_dir.hpp"
 
 namespace {
 
-namespace fs = std::filesystem;
-namespace cache_id = com::kelvane::glowtide::cache_id;
-
-const fs::path kSource = GLOWTIDE_SOURCE_DIR;
-const fs::path kDemoContent = kSource / "data" / "demo";
-const char* const kAssetIds[] = {"5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6e01", "5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6e02",
-                                 "5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6e03"};
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using namespace acceptance_test;
 
 struct Fault {
   const char* name;
@@ -61,20 +48,8 @@ class LocalStorageFailure : public ::testing::TestWithParam<Fault> {
     ASSERT_GT(server.Start(), 0);
   }
 
-  std::string Config() const {
-    std::ifstream in(kSource / "examples" / "demo.session");
-    for (std::string line; std::getline(in, line);) {
-      if (!line.starts_with("{\"action\":\"config\"")) continue;
-      for (std::size_t p = line.find("${DEMO_URL}"); p != std::string::npos; p = line.find("${DEMO_URL}", p))
-        line.replace(p, std::string("${DEMO_URL}").size(), server.BaseUrl());
-      return line;
-    }
-    return {};
-  }
-  fs::path Folder(int sticker) const {
-    const std::string folder = std::string("/") + kAssetIds[sticker] + "/";
-    return dataDir / cache_id::ForJoinedURLs(folder + "thumb_foreground.png", folder + "thumb_background.png");
-  }
+  std::string Config() const { return DemoConfig(server.BaseUrl()); }
+  fs::path Folder(int sticker) const { return StickerFolder(dataDir, sticker); }
 
   glowtide::testing::ScratchDir scratch;
   fs::path dataDir = scratch.path() / "data";
@@ -108,7 +83,7 @@ TEST_P(LocalStorageFailure, TheLogNamesTheCauseAndTheUserIsOfferedTheDownloadAga
   EXPECT_EQ(log.find("\n@locate StickersQuestion none"), std::string::npos) << log;
   // The other stickers were stored; nothing is left of the first one outside its folder.
   for (int s = 1; s < 3; ++s)
-    for (const char* file : {"thumb_foreground.png", "thumb_background.png", "sprite_sheet.png", "sound.wav"})
+    for (const char* file : kFiles)
       EXPECT_TRUE(fs::is_regular_file(Folder(s) / file)) << s << " " << file;
   EXPECT_TRUE(fs::is_empty(Folder(0)));
 }

@@ -25,17 +25,6 @@ Body Jpeg() {
 
 class BadBodyTest : public DownloadFixture {
  protected:
-  void DownloadPack() {
-    ChainPhases();
-    model->currentPackId = 0;
-    downloader->DownloadThumbnails();
-    ASSERT_TRUE(RunUntil([this] { return Happened("assets done"); }));
-    connections.clear();
-    events.clear();
-  }
-  fs::path CacheFile(const BundleMetaRef& m, std::string_view type) const {
-    return com::quenbury::glowtide::cache_paths::StickerFilePath(m->uniqueId, type);
-  }
   void ServeFile(const ServedSticker& s, const std::string& file, const Body& body) {
     served.Write(s.Path(file).substr(1), body);
   }

@@ -25,9 +25,6 @@ class DownloaderTest : public DownloadFixture {
     downloader->DownloadThumbnails();
     ASSERT_TRUE(RunUntil([this] { return Happened("assets done"); }));
   }
-  fs::path CacheFile(const BundleMetaRef& m, std::string_view type) const {
-    return com::quenbury::glowtide::cache_paths::StickerFilePath(m->uniqueId, type);
-  }
 };
 
 TEST_F(DownloaderTest, FetchesOneFileAtATimeThumbnailsFirstAndRecordsEachSticker) {
