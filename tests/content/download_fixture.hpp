@@ -124,6 +124,14 @@ class DownloadTest : public ContentTest {
     state->ChangeState(State::DownloadStickerPackCheck);
     engine::Runtime::Step();
   }
+  // The mandatory download's question answered with Download, run until its
+  // no-internet warning shows and a little after.
+  void RunPacksDownloadToItsWarning() {
+    prompts.packs->ShowPacksDialog();
+    Press("PacksDownloadButton");
+    ASSERT_TRUE(RunUntil([&] { return Active("PacksNoInternetWarning"); }));
+    engine::Runtime::Steps(30);
+  }
   // Presses a button by name as a finger would, through its click feedback.
   void Press(const std::string& name) {
     entered.clear();

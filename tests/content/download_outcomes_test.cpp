@@ -52,10 +52,7 @@ TEST_F(DownloadOutcomesTest, AMandatoryDownloadInWhichEveryFileFailedWarnsAndSta
   for (const std::string& path : {"/" + AssetId(2) + "/fg.png", "/" + AssetId(3) + "/bg.png",
                                   std::string("/a1/sheet.png"), std::string("/a1/sound.wav")})
     server.SetRoute(path, {.status = 404});
-  prompts.packs->ShowPacksDialog();
-  Press("PacksDownloadButton");
-  ASSERT_TRUE(RunUntil([&] { return Active("PacksNoInternetWarning"); }));
-  engine::Runtime::Steps(30);
+  RunPacksDownloadToItsWarning();
 
   EXPECT_EQ(Current(), State::MandatoryDownload);
   EXPECT_FALSE(Active("PacksProgress"));

@@ -25,10 +25,7 @@ TEST_F(IncompleteDownloadTest, APackDownloadWithOneStickerFailedWarnsKeepsItWait
                         {Sticker("a1", 1, "collectable"), Sticker("a2", 2, "collectable"), Sticker("a3", 3, "collectable")})}));
   ASSERT_TRUE(RunUntil([&] { return Current() == State::MandatoryDownload; }));
   server.SetRoute("/a2/sheet.png", {.status = 500});
-  prompts.packs->ShowPacksDialog();
-  Press("PacksDownloadButton");
-  ASSERT_TRUE(RunUntil([&] { return Active("PacksNoInternetWarning"); }));
-  engine::Runtime::Steps(30);
+  RunPacksDownloadToItsWarning();
 
   EXPECT_EQ(Current(), State::MandatoryDownload);
   EXPECT_FALSE(Active("PacksProgress"));
