@@ -84,12 +84,13 @@ void BodyCheck::Feed(const std::uint8_t* data, std::size_t size) {
     if (head_.size() < 8) return;
     Sniff();
     if (format_ == Format::Unknown) return;
-    // The signature's bytes are not walked again.
-    const std::uint64_t skip = next_ > at ? next_ - at : 0;
-    if (skip >= size) return;
-    data += skip;
-    size -= static_cast<std::size_t>(skip);
-    return format_ == Format::Png ? WalkPng(data, size, at + skip) : WalkJpeg(data, size, at + skip);
+    // Bytes after the signature that came in earlier pieces are walked from the head first.
+    if (at > next_) {
+      const std::uint64_t from = next_;
+      const std::size_t n = static_cast<std::size_t>(at - from);
+      if (format_ == Format::Png) WalkPng(head_.data() + from, n, from);
+      else WalkJpeg(head_.data() + from, n, from);
+    }
   }
   if (format_ == Format::Png) WalkPng(data, size, at);
   else WalkJpeg(data, size, at);

@@ -8,7 +8,8 @@
 // A phase fixes its pack, its list and the configuration when it starts: a
 // phase whose pack or configuration changed meanwhile ends without its
 // completion event, so it never completes, or chains into, another pack's
-// download; it stops before its next file. A sticker's download record says
+// download; it stops before its next file, and when another pack was opened
+// its file in flight is cancelled on the wire as well. A sticker's download record says
 // cached only once every one of its files is stored, so a failed file, a
 // phase ended early or a run that ends mid-download leaves it to be fetched
 // again. Each file's records are committed in one save before its request.

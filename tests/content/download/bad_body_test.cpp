@@ -90,6 +90,9 @@ TEST_F(BadBodyTest, APictureOrSoundInAnyFormTheAppReadsIsStored) {
   Configure({{s}});
   const Body jpeg = Jpeg();
   ServeFile(s, "sheet.png", jpeg);
+  // In pieces of a few bytes, so that markers straddle them.
+  server.SetRoute(s.Path("sheet.png"), {.chunk_size = 3});
+  server.SetRoute(s.Path("fg.png"), {.chunk_size = 5});
   const BundleMetaRef m = ToDownload().at(0);
   DownloadPack();
   EXPECT_EQ(ReadFile(CacheFile(m, "sprite_sheet")), jpeg);
