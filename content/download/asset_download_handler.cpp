@@ -255,8 +255,19 @@ bool AssetDownloadHandler::OpenExisting() {
     std::fclose(file);
     return false;
   }
-  existing_ = file;
   existingSize_ = static_cast<std::uint64_t>(info.st_size);
+  // A file that fits is read whole, in one read, and the body compared in
+  // memory: a read per received chunk costs more than the comparison.
+  if (existingSize_ <= kWriteBufferBytes) {
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    existingCopy_ = TakeWriteBuffer();
+    if (std::fread(existingCopy_.get(), 1, static_cast<std::size_t>(existingSize_), file) != existingSize_) {
+      GiveBackWriteBuffer(std::move(existingCopy_));
+      std::fclose(file);
+      return false;
+    }
+  }
+  existing_ = file;
   return true;
 }
 
@@ -287,6 +298,7 @@ bool AssetDownloadHandler::OpenTemp() {
 
 bool AssetDownloadHandler::Matches(const std::uint8_t* data, std::size_t size) {
   if (written_ + size > existingSize_) return false;
+  if (existingCopy_) return std::memcmp(existingCopy_.get() + written_, data, size) == 0;
   readBack_.resize(size);
   return std::fread(readBack_.data(), 1, size, existing_) == size && std::memcmp(readBack_.data(), data, size) == 0;
 }
@@ -298,10 +310,16 @@ bool AssetDownloadHandler::Diverge() {
   existing_ = nullptr;
   replacing_ = true;
   const bool opened = OpenTemp();
-  bool copied = opened && std::fseek(existing, 0, SEEK_SET) == 0;
-  readBack_.resize(kCopyBytes);
   errno = 0;
-  for (std::uint64_t left = written_; copied && left > 0;) {
+  bool copied = opened;
+  if (copied && existingCopy_) {
+    const auto n = static_cast<std::size_t>(written_);
+    copied = std::fwrite(existingCopy_.get(), 1, n, fileStream) == n;
+  } else if (copied) {
+    copied = std::fseek(existing, 0, SEEK_SET) == 0;
+    readBack_.resize(kCopyBytes);
+  }
+  for (std::uint64_t left = existingCopy_ ? 0 : written_; copied && left > 0;) {
     const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(left, readBack_.size()));
     copied = std::fread(readBack_.data(), 1, want, existing) == want &&
              std::fwrite(readBack_.data(), 1, want, fileStream) == want;
@@ -309,6 +327,7 @@ bool AssetDownloadHandler::Diverge() {
   }
   const int error = errno;
   std::fclose(existing);
+  GiveBackWriteBuffer(std::move(existingCopy_));
   readBack_ = {};
   if (!opened) return false;
   if (!copied)
@@ -320,6 +339,7 @@ void AssetDownloadHandler::CloseExisting() {
   if (existing_ == nullptr) return;
   std::fclose(existing_);
   existing_ = nullptr;
+  GiveBackWriteBuffer(std::move(existingCopy_));
 }
 
 bool AssetDownloadHandler::FailLocal(std::string why, int error) {

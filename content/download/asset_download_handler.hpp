@@ -113,6 +113,7 @@ class AssetDownloadHandler : public engine::http::StreamHandler,
   // The file already at SavePath while the body still equals its start.
   std::FILE* existing_ = nullptr;
   std::uint64_t existingSize_ = 0;
+  std::unique_ptr<char[]> existingCopy_;  // that file whole, when it is small enough
   std::vector<std::uint8_t> readBack_;
   bool opened_ = false;
   bool replacing_ = false;  // a file was at SavePath when the body began
