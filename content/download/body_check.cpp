@@ -13,8 +13,9 @@ namespace {
 constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 // Enough for a PNG's signature and header chunk.
 constexpr std::size_t kPictureHead = 64;
-// A sound's header and its first frames: what the reader looks at to open it.
-constexpr std::size_t kSoundHead = 64 * 1024;
+// A sound's header and its first frames: what the reader looks at to open it
+// (more costs time in the reader, not certainty).
+constexpr std::size_t kSoundHead = 16 * 1024;
 
 std::uint32_t BigEndian32(const std::uint8_t* p) {
   return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
