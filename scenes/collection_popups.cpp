@@ -6,6 +6,7 @@
 #include "collection/pack_collection_sender.hpp"
 #include "collection/pack_popups.hpp"
 #include "content/data_manager.hpp"
+#include "engine/camera.hpp"
 #include "engine/render/particle_system.hpp"
 #include "engine/world.hpp"
 #include "framework/boot/global_element.hpp"
@@ -25,16 +26,46 @@ const Vec2 kSlotSize(160.0f, 160.0f);
 // Badge slots side by side, four to a row.
 const ui_building::Layout kSlotGrid = ui_building::Grid(kSlotSize, Vec2(24.0f, 24.0f), 4);
 
+// Keeps the confetti a little above and ahead of the main camera, whichever scene's camera that is, so a
+// popup's burst falls across the view as small flakes instead of flying past the lens as sheets.
+class ConfettiRig : public engine::Component {
+ protected:
+  void LateUpdate() override {
+    engine::Camera* camera = engine::Camera::main();
+    if (camera == nullptr) return;
+    const engine::Transform& eye = camera->transform();
+    transform().SetPosition(eye.TransformPoint(engine::Vec3(0.0f, 0.9f, 2.5f)));
+    // Emitting up and out, so the flakes rise and rain down across the view.
+    transform().SetRotation(eye.rotation() * engine::QuatFromEuler(engine::Vec3(-90.0f, 0.0f, 0.0f)));
+  }
+};
+
+// One burst per colour of small flakes; none plays until a popup starts it.
 CamConfetti* AddConfetti() {
   GameObject* go = engine::World::Create(std::string(names::kCamConfetti));
   // Kept with the popups that start it.
   go->AddComponent<com::kelvane::utils::GlobalElement>();
+  go->AddComponent<ConfettiRig>();
   auto* confetti = go->AddComponent<CamConfetti>();
-  auto* system = engine::World::Create("Confetti", go)->AddComponent<engine::render::ParticleSystem>();
-  system->main.loop = false;
-  // Only the popups start it; playing on creation would throw confetti into every AR capture.
-  system->main.playOnAwake = false;
-  confetti->confetti.emplace_back(system);
+  namespace palette = ui_building::palette;
+  for (const engine::Color colour : {palette::kButton, palette::kMark, palette::kGood, palette::kTile, palette::kLeave}) {
+    auto* system = engine::World::Create("Confetti", go)->AddComponent<engine::render::ParticleSystem>();
+    system->main.loop = false;
+    // Only the popups start it; playing on creation would throw confetti into every AR capture.
+    system->main.playOnAwake = false;
+    system->main.duration = 1.0f;
+    system->main.startColor = colour;
+    system->main.startLifetime = engine::render::MinMax(1.6f, 2.4f);
+    system->main.startSpeed = engine::render::MinMax(1.2f, 2.2f);
+    system->main.startSize = engine::render::MinMax(0.03f, 0.06f);
+    system->main.gravityModifier = 0.6f;
+    system->main.simulationSpace = engine::render::SimulationSpace::World;
+    system->emission.rateOverTime = 0.0f;
+    system->emission.bursts = {engine::render::ParticleSystem::Burst{0.0f, 16, 1, 0.01f}};
+    system->shape.angle = 50.0f;
+    system->shape.radius = 0.4f;
+    confetti->confetti.emplace_back(system);
+  }
   return confetti;
 }
 

@@ -43,8 +43,12 @@ namespace palette = ui_building::palette;
 
 engine::ui::Image* Picture(std::string_view name, GameObject* parent) { return ui_building::Picture(name, parent); }
 
-engine::ui::Text* Caption(std::string_view name, GameObject* parent, Vec2 position) {
-  return ui_building::Label(name, parent, position, Vec2(400.0f, 60.0f));
+engine::ui::Text* Caption(std::string_view name, GameObject* parent, Vec2 position, Vec2 size = Vec2(400.0f, 60.0f),
+                          int fontSize = 40) {
+  auto* text = ui_building::Label(name, parent, position, size);
+  text->fontSize = fontSize;
+  text->alignment = engine::ui::TextAnchor::MiddleCenter;
+  return text;
 }
 
 // A mark (padlock, count badge) that its owner shows.
@@ -61,18 +65,23 @@ void RegisterMedalTile() {
     root.AddComponent<engine::ui::Button>();
     auto* press = root.AddComponent<ButtonAnimator>();
     auto* tile = root.AddComponent<MedalUI>();
+    // The tile in its level's colour, the medal's picture on it, the progress as a bar along its foot and
+    // the name under it.
     tile->imageMedal = Picture(names::kTileBackground, &root);
-    engine::ui::Image* progress = Picture(names::kTileProgress, &root);
+    engine::ui::Image* progress =
+        ui_building::Picture(names::kTileProgress, &root, Vec2(0.0f, -96.0f), Vec2(170.0f, 16.0f));
     progress->type = engine::ui::Image::Type::Filled;
+    progress->fillMethod = engine::ui::Image::FillMethod::Horizontal;
     tile->imageMedalProgress = progress;
-    engine::ui::Image* picture = Picture(names::kTilePicture, &root);
+    engine::ui::Image* picture = ui_building::Picture(names::kTilePicture, &root, Vec2(0.0f, 16.0f), Vec2(170.0f, 170.0f));
     picture->SetEnabled(false);
     tile->imageShow = picture;
-    tile->showText = Caption(names::kTileName, &root, Vec2(0.0f, -110.0f));
+    tile->showText = Caption(names::kTileName, &root, Vec2(0.0f, -150.0f), Vec2(260.0f, 50.0f), 32);
     tile->padlock = Hidden(names::kTilePadlock, &root);
     GameObject* badge = Hidden(names::kTileCount, &root);
+    badge->GetComponent<engine::ui::RectTransform>()->SetAnchoredPosition(Vec2(80.0f, 100.0f));
     tile->bobCount = badge;
-    tile->textBobCount = Caption("Text", badge, Vec2(0.0f));
+    tile->textBobCount = Caption("Text", badge, Vec2(0.0f), Vec2(60.0f, 60.0f), 32);
     OnClick(press, tile, &MedalUI::OnClicked);
   });
 }
@@ -81,8 +90,8 @@ void RegisterRows() {
   engine::Templates::Register(std::string(names::kCollectionRowTemplate), [](GameObject& root) {
     engine::ui::RectTransform::Ensure(root).sizeDelta = Vec2(1000.0f, 360.0f);
     auto* row = root.AddComponent<MedalCollectionUI>();
-    row->collectionNameText = Caption(names::kRowTitle, &root, Vec2(-200.0f, 150.0f));
-    row->collectedNumberText = Caption(names::kRowCount, &root, Vec2(300.0f, 150.0f));
+    row->collectionNameText = Caption(names::kRowTitle, &root, Vec2(-200.0f, 150.0f), Vec2(560.0f, 60.0f), 44);
+    row->collectedNumberText = Caption(names::kRowCount, &root, Vec2(380.0f, 150.0f), Vec2(200.0f, 60.0f), 44);
     row->medalListContent = ui_building::List(names::kRowMedals, &root, ui_building::kRow);
     row->medalTemplate = std::string(names::kMedalTileTemplate);
   });
@@ -102,13 +111,13 @@ ScoreBarHeaderUI* AddScoreBar(std::string_view name, GameObject* panel) {
   bar->scoreBarFill = fill;
   GameObject* badge = ui_building::Panel(names::kScoreLevelBadge, go, Vec2(-420.0f, 0.0f), Vec2(120.0f, 120.0f), palette::kTile);
   bar->levelGO = badge;
-  bar->levelText = Caption(names::kScoreLevelText, badge, Vec2(0.0f));
-  bar->xpText = Caption(names::kScoreXpText, go, Vec2(200.0f, 0.0f));
+  bar->levelText = Caption(names::kScoreLevelText, badge, Vec2(0.0f), Vec2(120.0f, 120.0f), 44);
+  bar->xpText = Caption(names::kScoreXpText, go, Vec2(120.0f, 0.0f), Vec2(700.0f, 120.0f), 56);
   return bar;
 }
 
 void AddMedalsTooltip(GameObject* canvas) {
-  GameObject* go = Box(names::kMedalsTooltip, canvas, Vec2(0.0f, -700.0f), Vec2(600.0f, 200.0f));
+  GameObject* go = Box(names::kMedalsTooltip, canvas, Vec2(0.0f, -560.0f), Vec2(600.0f, 200.0f));
   go->AddComponent<ScaleAnimator>();
   ui_building::Backdrop(go, palette::kPanel);
   auto* tooltip = go->AddComponent<SQSMedalsTooltipUI>();
@@ -149,8 +158,9 @@ void AddMedalMenu(GameObject* canvas, DataManager& dataManager) {
   ButtonAnimator* play = PressButton(names::kMedalMenuPlayButton, ui, Vec2(0.0f, -820.0f), Vec2(400.0f, 140.0f));
   OnClick(play, menu, &com::huntthehint::MainMenu::EnterQrCodeReader);
   menu->playTheGameButton = &play->gameObject();
-  menu->playBtnText = Caption(names::kMedalMenuPlayText, &play->gameObject(), Vec2(0.0f));
-  menu->toolttipPlayBtnText = Caption(names::kMedalMenuTooltipPlayText, &play->gameObject(), Vec2(0.0f, 120.0f));
+  menu->playBtnText = Caption(names::kMedalMenuPlayText, &play->gameObject(), Vec2(0.0f), Vec2(380.0f, 120.0f), 48);
+  menu->toolttipPlayBtnText =
+      Caption(names::kMedalMenuTooltipPlayText, &play->gameObject(), Vec2(0.0f, 120.0f), Vec2(600.0f, 60.0f), 40);
   menu->medalTemplate = std::string(names::kMedalTileTemplate);
   for (std::size_t i = 0; i < 2; ++i) {
     // The header's backdrop and the bar over it: the configuration may hide the backdrop only.
