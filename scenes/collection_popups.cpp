@@ -93,36 +93,55 @@ com::kelvane::ui::StickerBadgeUI* AddSlot(GameObject* parent, int index) {
   return slot;
 }
 
+// Where a popup's parts sit: its title at the top, its message above the badge, the badge at the centre,
+// its buttons below.
+const Vec2 kTitleAt(0.0f, 720.0f);
+const Vec2 kMessageAt(0.0f, 430.0f);
+const Vec2 kMessageSize(960.0f, 300.0f);
+const Vec2 kButtonAt(0.0f, -480.0f);
+constexpr int kMessageFont = 52;
+
+engine::ui::Text* Message(GameObject* panel, Vec2 at = kMessageAt, Vec2 size = kMessageSize) {
+  return Caption("Message", panel, at, size, kMessageFont);
+}
+engine::ui::Text* Title(std::string_view name, GameObject* parent, Vec2 at) {
+  auto* title = Caption(name, parent, at, Vec2(1000.0f, 110.0f), 80);
+  title->color = ui_building::palette::kMark;
+  return title;
+}
+
 PackCollectionUI* AddBadgeCollected(GameObject* canvas, CamConfetti* confetti) {
   auto* popup = Filling(names::kPackCollectionUI, canvas)->AddComponent<PackCollectionUI>();
   popup->overlayGO = AnimatedPanel(names::kPackCollectionOverlay, &popup->gameObject());
   GameObject* panel = SheetPanel("Panel", &popup->gameObject());
   popup->singleParent = Filling("SingleTitle", panel);
-  popup->titleTxtSingle = Text("TitleSingle", popup->singleParent.get());
+  popup->titleTxtSingle = Title("TitleSingle", popup->singleParent.get(), kTitleAt);
   popup->doubleParent = Filling("DoubleTitle", panel);
-  popup->titleTxtDoubleL1 = Text("TitleLine1", popup->doubleParent.get());
-  popup->titleTxtDoubleL2 = Text("TitleLine2", popup->doubleParent.get());
-  popup->messageText = Text("Message", panel);
-  popup->img = Picture("SponsorImage", panel, Vec2(300.0f, 120.0f));
-  popup->img->SetEnabled(true);
+  popup->titleTxtDoubleL1 = Title("TitleLine1", popup->doubleParent.get(), kTitleAt + Vec2(0.0f, 50.0f));
+  popup->titleTxtDoubleL2 = Title("TitleLine2", popup->doubleParent.get(), kTitleAt - Vec2(0.0f, 60.0f));
+  popup->messageText = Message(panel, Vec2(0.0f, 400.0f), Vec2(960.0f, 240.0f));
   popup->badgeUI = AddTile<com::kelvane::ui::CollectedBadgeUI>(panel);
   popup->confetti = confetti;
-  popup->continueButtonAnimator = Button(names::kBadgeContinueButton, panel);
+  popup->continueButtonAnimator = Button(names::kBadgeContinueButton, panel, kButtonAt);
   popup->continueButton = &popup->continueButtonAnimator->gameObject();
-  popup->viewBadgesButtonAnimator = Button(names::kViewBadgesButton, panel);
+  popup->viewBadgesButtonAnimator = Button(names::kViewBadgesButton, panel, kButtonAt);
   popup->viewBadgesButton = &popup->viewBadgesButtonAnimator->gameObject();
   popup->adMarkTopRight = Filling("AdMarkTopRight", panel);
   popup->adSponsor = Filling("AdSponsor", panel);
+  // The sponsor's logo shows with the sponsor's part only, under the buttons.
+  popup->img = Picture("SponsorImage", popup->adSponsor.get(), Vec2(300.0f, 120.0f));
+  popup->img->rectTransform().SetAnchoredPosition(Vec2(0.0f, -700.0f));
+  popup->img->SetEnabled(true);
   return popup;
 }
 
 PackCurrentCollectionUI* AddCurrentCollection(GameObject* canvas) {
   auto* popup = Filling(names::kPackCurrentCollectionUI, canvas)->AddComponent<PackCurrentCollectionUI>();
   GameObject* panel = SheetPanel("Panel", &popup->gameObject());
-  popup->messageText = Text("Message", panel);
-  popup->continueButton = Button(names::kCurrentCollectionContinueButton, panel);
-  popup->buttonText = Text("Label", &popup->continueButton->gameObject());
-  GameObject* slots = ui_building::List("Badges", panel, Vec2(0.0f, 120.0f), Vec2(1000.0f, 600.0f), kSlotGrid);
+  popup->messageText = Message(panel, Vec2(0.0f, 560.0f));
+  popup->continueButton = Button(names::kCurrentCollectionContinueButton, panel, kButtonAt);
+  popup->buttonText = Caption("Label", &popup->continueButton->gameObject(), Vec2(0.0f), Vec2(340.0f, 120.0f), 48);
+  GameObject* slots = ui_building::List("Badges", panel, Vec2(0.0f, 60.0f), Vec2(1000.0f, 520.0f), kSlotGrid);
   for (std::size_t i = 0; i < PackCurrentCollectionUI::kSlots; ++i) {
     auto* slot = AddSlot(slots, static_cast<int>(i));
     popup->stickerBadges[i] = slot;
@@ -134,8 +153,8 @@ PackCurrentCollectionUI* AddCurrentCollection(GameObject* canvas) {
 PackBadgesCompleteRedeemUI* AddCompleteRedeem(GameObject* canvas, CamConfetti* confetti) {
   auto* popup = Filling(names::kPackBadgesCompleteRedeemUI, canvas)->AddComponent<PackBadgesCompleteRedeemUI>();
   GameObject* panel = SheetPanel("Panel", &popup->gameObject());
-  popup->messageText = Text("Message", panel);
-  popup->continueButton = Button(names::kCompleteRedeemContinueButton, panel);
+  popup->messageText = Message(panel, Vec2(0.0f, 160.0f), Vec2(960.0f, 600.0f));
+  popup->continueButton = Button(names::kCompleteRedeemContinueButton, panel, kButtonAt);
   popup->confetti = confetti;
   return popup;
 }
@@ -143,7 +162,7 @@ PackBadgesCompleteRedeemUI* AddCompleteRedeem(GameObject* canvas, CamConfetti* c
 PackCollectedUI* AddPackCollected(GameObject* canvas, CamConfetti* confetti) {
   auto* popup = Filling(names::kPackCollectedUI, canvas)->AddComponent<PackCollectedUI>();
   GameObject* panel = SheetPanel("Panel", &popup->gameObject());
-  popup->titleText = Text("Title", panel);
+  popup->titleText = Title("Title", panel, Vec2(0.0f, 480.0f));
   popup->badgeUI = AddTile<com::kelvane::ui::CollectedPackUI>(panel);
   popup->confetti = confetti;
   return popup;
@@ -152,7 +171,7 @@ PackCollectedUI* AddPackCollected(GameObject* canvas, CamConfetti* confetti) {
 PackStickerCollectionUI* AddPackOverview(GameObject* canvas) {
   auto* popup = Filling(names::kPackStickerCollectionUI, canvas)->AddComponent<PackStickerCollectionUI>();
   GameObject* panel = SheetPanel("Panel", &popup->gameObject());
-  popup->continueButton = Button(names::kPackOverviewContinueButton, panel);
+  popup->continueButton = Button(names::kPackOverviewContinueButton, panel, kButtonAt);
   for (std::size_t k = 0; k < PackStickerCollectionUI::kLayouts; ++k) {
     GameObject* layout = ui_building::List("Layout" + std::to_string(k + 1), panel, Vec2(0.0f, 120.0f),
                                            Vec2(1000.0f, 600.0f), kSlotGrid);
@@ -165,8 +184,8 @@ PackStickerCollectionUI* AddPackOverview(GameObject* canvas) {
 Pack3DAwardUI* AddAward(GameObject* canvas, CamConfetti* confetti) {
   auto* popup = Filling(names::kPack3DAwardUI, canvas)->AddComponent<Pack3DAwardUI>();
   GameObject* panel = SheetPanel("Panel", &popup->gameObject());
-  popup->messageText = Text("Message", panel);
-  popup->continueButton = Button(names::kAwardContinueButton, panel);
+  popup->messageText = Message(panel);
+  popup->continueButton = Button(names::kAwardContinueButton, panel, kButtonAt);
   popup->badgeUI = AddTile<com::kelvane::ui::CollectedBadgeUI>(panel);
   popup->confetti = confetti;
   return popup;
