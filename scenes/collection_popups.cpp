@@ -48,7 +48,7 @@ CamConfetti* AddConfetti() {
   go->AddComponent<ConfettiRig>();
   auto* confetti = go->AddComponent<CamConfetti>();
   namespace palette = ui_building::palette;
-  for (const engine::Color colour : {palette::kButton, palette::kMark, palette::kGood, palette::kTile, palette::kLeave}) {
+  for (const engine::Color colour : {palette::kButton, palette::kMark, palette::kGood, palette::kTile, palette::kText}) {
     auto* system = engine::World::Create("Confetti", go)->AddComponent<engine::render::ParticleSystem>();
     system->main.loop = false;
     // Only the popups start it; playing on creation would throw confetti into every AR capture.

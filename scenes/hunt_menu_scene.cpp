@@ -2,6 +2,7 @@
 #include "scenes/hunt_menu_scene.hpp"
 
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
+#include "framework/copy/application_copy_text.hpp"
+#include "framework/copy/copy_keys.hpp"
 #include "framework/ui/button_animator.hpp"
 #include "framework/ui/scale_animator.hpp"
 #include "hunt/hunt_landing.hpp"
@@ -133,6 +136,12 @@ void AddHuntLanding() {
   GameObject* root = Stretched(names::kLandingObject, canvas);
   auto* landing = root->AddComponent<HuntTheHintUI>();
   GameObject* screen = ui_building::Sheet(ui_building::Screen("Screen", root, palette::kSheet));
+  // The hunt's name over the screen, in the menus' two copy lines.
+  for (const auto& [key, y] : {std::pair{copy_keys::HUNT_THE_HINT_1_BUTTON, 420.0f}, std::pair{copy_keys::HUNT_THE_HINT_2_BUTTON, 290.0f}}) {
+    engine::ui::Text* title = Caption("Title", screen, Vec2(0.0f, y), Vec2(900.0f, 140.0f), 120);
+    title->color = palette::kMark;
+    title->gameObject().AddComponent<utils::ApplicationCopyText>(std::string(key), true);
+  }
   landing->preGame = Stretched(names::kLandingPreGame, screen);
   GameObject* live = Stretched(names::kLandingLive, screen);
   landing->live = live;

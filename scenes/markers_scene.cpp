@@ -170,7 +170,8 @@ void AddTooltip(GameObject* canvas) {
   GameObject* go = Filling(names::kScannerTooltip, canvas);
   auto* tooltip = go->AddComponent<SQSCodeReaderTooltipUI>();
   GameObject* panel = AnimatedPanel("Panel", go);
-  tooltip->contentGO = ui_building::Panel("Content", panel, Vec2(0.0f), Vec2(600.0f, 200.0f));
+  // Its parts carry no picture or text of their own, so its body draws nothing rather than an empty plate.
+  tooltip->contentGO = ui_building::Box("Content", panel, Vec2(0.0f), Vec2(600.0f, 200.0f));
   tooltip->toolTipObjects = {Filling("TooltipArrow", tooltip->contentGO.get()),
                              Filling("TooltipText", tooltip->contentGO.get())};
   tooltip->portraitPos = Sized("PortraitPos", panel, Vec2(1.0f, 1.0f));
