@@ -7,9 +7,11 @@
 #include "content/data_manager.hpp"
 #include "engine/qr/scanner.hpp"
 #include "engine/screen.hpp"
+#include "engine/ui/raw_image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "scenes/dos_scene.hpp"
 #include "showday/dos_modes.hpp"
+#include "showday/dos_triggers.hpp"
 #include "tests/collection/dos_fixture.hpp"
 #include "tests/support/qr_fixture.hpp"
 
@@ -109,8 +111,12 @@ TEST_F(DayOfShowRoad, WithoutARearCameraOrPermissionNothingIsScannedAndTheFeedIs
     EnterLobby();
     EnterScanner();
     EXPECT_EQ(engine::qr::Scanner::IsScanning(), std::string(setup) == "@permission camera denied");
-    const auto* reader = Named(names::kQrCodeReader)->GetComponent<engine::ui::RectTransform>();
-    EXPECT_EQ(reader->sizeDelta, engine::Vec2(2400.0f, 2400.0f));
+    // The camera view covers the screen as a square of its longer side, centred on it.
+    const auto* view = Named(names::kQrCodeReader)->GetComponent<::QRCodeReader>()->rawImage.get();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->rectTransform().sizeDelta, engine::Vec2(2400.0f, 2400.0f));
+    EXPECT_EQ(view->rectTransform().rect().width, 2400.0f);
+    EXPECT_EQ(view->rectTransform().rect().height, 2400.0f);
     EXPECT_TRUE(ScanLine());
     Lines({"@cameras rear,front", "@permission camera granted", "@screen 1080 1920"});
   }
