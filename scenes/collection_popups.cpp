@@ -9,6 +9,7 @@
 #include "engine/camera.hpp"
 #include "engine/render/particle_system.hpp"
 #include "engine/world.hpp"
+#include "framework/copy/copy_keys.hpp"
 #include "framework/boot/global_element.hpp"
 #include "scenes/dos_scene.hpp"
 #include "scenes/dos_scene_parts.hpp"
@@ -122,9 +123,9 @@ PackCollectionUI* AddBadgeCollected(GameObject* canvas, CamConfetti* confetti) {
   popup->messageText = Message(panel, Vec2(0.0f, 400.0f), Vec2(960.0f, 240.0f));
   popup->badgeUI = AddTile<com::kelvane::ui::CollectedBadgeUI>(panel);
   popup->confetti = confetti;
-  popup->continueButtonAnimator = Button(names::kBadgeContinueButton, panel, kButtonAt);
+  popup->continueButtonAnimator = CopyLabelled(Button(names::kBadgeContinueButton, panel, kButtonAt), copy_keys::CONTINUE_BUTTON);
   popup->continueButton = &popup->continueButtonAnimator->gameObject();
-  popup->viewBadgesButtonAnimator = Button(names::kViewBadgesButton, panel, kButtonAt);
+  popup->viewBadgesButtonAnimator = Labelled(Button(names::kViewBadgesButton, panel, kButtonAt), "View Badges");
   popup->viewBadgesButton = &popup->viewBadgesButtonAnimator->gameObject();
   popup->adMarkTopRight = Filling("AdMarkTopRight", panel);
   popup->adSponsor = Filling("AdSponsor", panel);
@@ -140,7 +141,7 @@ PackCurrentCollectionUI* AddCurrentCollection(GameObject* canvas) {
   GameObject* panel = SheetPanel("Panel", &popup->gameObject());
   popup->messageText = Message(panel, Vec2(0.0f, 560.0f));
   popup->continueButton = Button(names::kCurrentCollectionContinueButton, panel, kButtonAt);
-  popup->buttonText = Caption("Label", &popup->continueButton->gameObject(), Vec2(0.0f), Vec2(340.0f, 120.0f), 48);
+  popup->buttonText = ButtonWords(popup->continueButton.get(), {});
   GameObject* slots = ui_building::List("Badges", panel, Vec2(0.0f, 60.0f), Vec2(1000.0f, 520.0f), kSlotGrid);
   for (std::size_t i = 0; i < PackCurrentCollectionUI::kSlots; ++i) {
     auto* slot = AddSlot(slots, static_cast<int>(i));
@@ -154,7 +155,7 @@ PackBadgesCompleteRedeemUI* AddCompleteRedeem(GameObject* canvas, CamConfetti* c
   auto* popup = Filling(names::kPackBadgesCompleteRedeemUI, canvas)->AddComponent<PackBadgesCompleteRedeemUI>();
   GameObject* panel = SheetPanel("Panel", &popup->gameObject());
   popup->messageText = Message(panel, Vec2(0.0f, 160.0f), Vec2(960.0f, 600.0f));
-  popup->continueButton = Button(names::kCompleteRedeemContinueButton, panel, kButtonAt);
+  popup->continueButton = CopyLabelled(Button(names::kCompleteRedeemContinueButton, panel, kButtonAt), copy_keys::CONTINUE_BUTTON);
   popup->confetti = confetti;
   return popup;
 }
@@ -171,7 +172,7 @@ PackCollectedUI* AddPackCollected(GameObject* canvas, CamConfetti* confetti) {
 PackStickerCollectionUI* AddPackOverview(GameObject* canvas) {
   auto* popup = Filling(names::kPackStickerCollectionUI, canvas)->AddComponent<PackStickerCollectionUI>();
   GameObject* panel = SheetPanel("Panel", &popup->gameObject());
-  popup->continueButton = Button(names::kPackOverviewContinueButton, panel, kButtonAt);
+  popup->continueButton = Labelled(Button(names::kPackOverviewContinueButton, panel, kButtonAt), "Continue Playing");
   for (std::size_t k = 0; k < PackStickerCollectionUI::kLayouts; ++k) {
     GameObject* layout = ui_building::List("Layout" + std::to_string(k + 1), panel, Vec2(0.0f, 120.0f),
                                            Vec2(1000.0f, 600.0f), kSlotGrid);
@@ -185,7 +186,7 @@ Pack3DAwardUI* AddAward(GameObject* canvas, CamConfetti* confetti) {
   auto* popup = Filling(names::kPack3DAwardUI, canvas)->AddComponent<Pack3DAwardUI>();
   GameObject* panel = SheetPanel("Panel", &popup->gameObject());
   popup->messageText = Message(panel);
-  popup->continueButton = Button(names::kAwardContinueButton, panel, kButtonAt);
+  popup->continueButton = CopyLabelled(Button(names::kAwardContinueButton, panel, kButtonAt), copy_keys::CONTINUE_BUTTON);
   popup->badgeUI = AddTile<com::kelvane::ui::CollectedBadgeUI>(panel);
   popup->confetti = confetti;
   return popup;

@@ -96,8 +96,8 @@ void AddIntro(std::string_view name, GameObject* canvas, std::string_view contin
   GameObject* plate = ui_building::Panel("Plate", intro->introScreen.get(), Vec2(0.0f, 200.0f), Vec2(900.0f, 560.0f), kPanel);
   CopyCaption("Description", plate, Vec2(0.0f), Vec2(820.0f, 480.0f), textKey, 60);
   intro->overlay = Filling("Overlay", panel);
-  intro->continueButton = Button(continueName, panel, Vec2(220.0f, -300.0f));
-  intro->cancelButton = LeaveButton(cancelName, panel, Vec2(-220.0f, -300.0f));
+  intro->continueButton = CopyLabelled(Button(continueName, panel, Vec2(220.0f, -300.0f)), copy_keys::CONTINUE_BUTTON);
+  intro->cancelButton = CopyLabelled(LeaveButton(cancelName, panel, Vec2(-220.0f, -300.0f)), copy_keys::CANCEL_BUTTON);
 }
 
 void AddEndScreen(GameObject* canvas) {
@@ -106,7 +106,7 @@ void AddEndScreen(GameObject* canvas) {
   CopyCaption("Title", panel, Vec2(0.0f, 420.0f), Vec2(900.0f, 140.0f), copy_keys::DOS_END_SCREEN_TITLE, 96);
   GameObject* plate = ui_building::Panel("Plate", panel, Vec2(0.0f, 120.0f), Vec2(900.0f, 360.0f), kPanel);
   CopyCaption("Description", plate, Vec2(0.0f), Vec2(820.0f, 300.0f), copy_keys::DOS_END_SCREEN_DESCRIPTION, 56);
-  end->feedButton = Button(names::kDosFeedButton, panel);
+  end->feedButton = CopyLabelled(Button(names::kDosFeedButton, panel), copy_keys::GO_TO_FEED_BUTTON);
 }
 
 void AddMarkerScreens(GameObject* canvas) {
@@ -117,7 +117,7 @@ void AddMarkerScreens(GameObject* canvas) {
   auto* instructions = AddScreen<MarkersIntructionsUI>(names::kMarkersInstructionsUI, canvas, &panel);
   instructions->instructionsGO = AnimatedPanel("Instructions", panel);
   AddInstructionBar(instructions->instructionsGO.get(), copy_keys::MARKERS_START_SCREEN_DESCRIPTION);
-  auto* back = LeaveButton(names::kMarkersBackButton, panel, kBackPosition);
+  auto* back = Labelled(LeaveButton(names::kMarkersBackButton, panel, kBackPosition), kBackWords);
   back->OnClickFinished.Connect(instructions->Life(), [instructions] { instructions->OnBackButtonPress(); })
       .Release();
 
@@ -150,7 +150,7 @@ void BuildDosScanner() {
   instructions->instructions = Filling(names::kDosInstructionsPanel, panel);
   AddInstructionBar(instructions->instructions.get(), copy_keys::DOS_QR_CODE_START_SCREEN_DESCRIPTION);
   Viewfinder("Viewfinder", instructions->instructions.get(), kViewfinderSide, ui_building::palette::kMark);
-  auto* back = LeaveButton(names::kDosBackButton, panel, kBackPosition);
+  auto* back = Labelled(LeaveButton(names::kDosBackButton, panel, kBackPosition), kBackWords);
   back->OnClickFinished.Connect(instructions->Life(), [instructions] { instructions->OnBackButtonPress(); })
       .Release();
 

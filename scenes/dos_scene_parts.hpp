@@ -68,6 +68,23 @@ inline engine::ui::Text* CopyCaption(std::string_view name, engine::GameObject* 
   return text;
 }
 
+// A button's words, centred over it.
+inline engine::ui::Text* ButtonWords(animation::ButtonAnimator* button, std::string_view words, int fontSize = 44) {
+  auto* text = ui_building::Label("Label", &button->gameObject(), words);
+  text->fontSize = fontSize;
+  text->alignment = engine::ui::TextAnchor::MiddleCenter;
+  return text;
+}
+inline animation::ButtonAnimator* Labelled(animation::ButtonAnimator* button, std::string_view words) {
+  ButtonWords(button, words);
+  return button;
+}
+// A button whose words are one fixed text of the copy table.
+inline animation::ButtonAnimator* CopyLabelled(animation::ButtonAnimator* button, std::string_view key) {
+  ButtonWords(button, {})->gameObject().AddComponent<com::kelvane::utils::ApplicationCopyText>(std::string(key));
+  return button;
+}
+
 // The scanners' camera view: the raw image the QR scanner puts the rear camera's picture into, centred so
 // that the scanner's square L x L cover keeps the picture's proportions. While the scanner has no picture
 // (before the camera answers, or without access) it is dark instead of a white sheet.
@@ -115,6 +132,7 @@ inline engine::GameObject* Viewfinder(std::string_view name, engine::GameObject*
 
 // Where a screen over the camera keeps its back button: the top-left corner, clear of the viewfinder.
 inline constexpr engine::Vec2 kBackPosition{-330.0f, 850.0f};
+inline constexpr std::string_view kBackWords = "Back";
 inline constexpr float kViewfinderSide = 760.0f;
 inline constexpr engine::Vec2 kBarTextSize{960.0f, 200.0f};
 inline constexpr int kBarFontSize = 52;

@@ -16,6 +16,7 @@
 #include "engine/world.hpp"
 #include "framework/copy/application_copy_text.hpp"
 #include "framework/copy/copy_keys.hpp"
+#include "framework/copy/copy_text_lookup.hpp"
 #include "framework/ui/button_animator.hpp"
 #include "framework/ui/scale_animator.hpp"
 #include "hunt/hunt_landing.hpp"
@@ -52,6 +53,15 @@ engine::ui::Text* Caption(std::string_view name, GameObject* parent, Vec2 positi
   text->fontSize = fontSize;
   text->alignment = engine::ui::TextAnchor::MiddleCenter;
   return text;
+}
+
+// A button's words, centred over it; with a copy key, that key's fixed text.
+ButtonAnimator* Worded(ButtonAnimator* button, std::string_view words, std::string_view copyKey = {}) {
+  GameObject* go = &button->gameObject();
+  engine::ui::Text* text = Caption("Label", go, Vec2(0.0f), go->GetComponent<engine::ui::RectTransform>()->sizeDelta, 48);
+  text->text = std::string(words);
+  if (!copyKey.empty()) text->gameObject().AddComponent<utils::ApplicationCopyText>(std::string(copyKey));
+  return button;
 }
 
 // A mark (padlock, count badge) that its owner shows.
@@ -104,7 +114,7 @@ void RegisterRows() {
 }
 
 ScoreBarHeaderUI* AddScoreBar(std::string_view name, GameObject* panel) {
-  GameObject* go = Box(name, panel, Vec2(0.0f, 760.0f), Vec2(1000.0f, 160.0f));
+  GameObject* go = Box(name, panel, Vec2(0.0f, 740.0f), Vec2(1000.0f, 160.0f));
   auto* bar = go->AddComponent<ScoreBarHeaderUI>();
   ui_building::Backdrop(go, palette::kPanel);
   engine::ui::Image* fill = ui_building::Picture(names::kScoreFill, go, palette::kMark);
@@ -122,7 +132,7 @@ ScoreBarHeaderUI* AddScoreBar(std::string_view name, GameObject* panel) {
 void AddMedalsTooltip(GameObject* canvas) {
   GameObject* go = Box(names::kMedalsTooltip, canvas, Vec2(0.0f, -560.0f), Vec2(600.0f, 200.0f));
   go->AddComponent<ScaleAnimator>();
-  ui_building::Backdrop(go, palette::kPanel);
+  // No plate: its parts are marks only, and an empty plate over the menu would read as a broken box.
   auto* tooltip = go->AddComponent<SQSMedalsTooltipUI>();
   // Kept across scenes: its parts get names of their own so they never shadow the scanner tooltip's.
   tooltip->toolTipObjects = {Hidden("MedalsTooltipArrow", go), Hidden("MedalsTooltipText", go)};
@@ -145,12 +155,15 @@ void AddHuntLanding() {
   landing->preGame = Stretched(names::kLandingPreGame, screen);
   GameObject* live = Stretched(names::kLandingLive, screen);
   landing->live = live;
-  OnClick(PressButton(names::kLandingPlayButton, screen, Vec2(0.0f, -300.0f), Vec2(400.0f, 140.0f)), landing,
-       &HuntTheHintUI::OnPlayTheGamePressed);
-  OnClick(PressButton(names::kLandingMedalsButton, screen, Vec2(0.0f, -500.0f), Vec2(400.0f, 140.0f)), landing,
-       &HuntTheHintUI::OnMedalsPressed);
-  landing->closeButton =
-      PressButton(names::kLandingCloseButton, screen, Vec2(440.0f, 860.0f), Vec2(120.0f, 120.0f), palette::kLeave);
+  const std::string playWords = utils::CopyTextFor(copy_keys::PLAY_THE_GAME_1_BUTTON, false).value_or("") + " " +
+                                 utils::CopyTextFor(copy_keys::PLAY_THE_GAME_2_BUTTON, false).value_or("");
+  OnClick(Worded(PressButton(names::kLandingPlayButton, screen, Vec2(0.0f, -300.0f), Vec2(400.0f, 140.0f)), playWords),
+          landing, &HuntTheHintUI::OnPlayTheGamePressed);
+  OnClick(Worded(PressButton(names::kLandingMedalsButton, screen, Vec2(0.0f, -500.0f), Vec2(400.0f, 140.0f)), {},
+                 copy_keys::MEDALS_BUTTON),
+          landing, &HuntTheHintUI::OnMedalsPressed);
+  landing->closeButton = Worded(
+      PressButton(names::kLandingCloseButton, screen, Vec2(440.0f, 860.0f), Vec2(120.0f, 120.0f), palette::kLeave), "X");
   for (std::size_t i = 0; i < 2; ++i) landing->scoreBarGO[i] = Box(names::kScoreBars[i], screen, Vec2(0.0f, 700.0f), Vec2(1000.0f, 160.0f));
 }
 
@@ -163,7 +176,8 @@ void AddMedalMenu(GameObject* canvas, DataManager& dataManager) {
   menu->overlayGO = overlay;
   GameObject* ui = AnimatedPanel(names::kMedalMenuUi, root);
   menu->uiGO = ui;
-  menu->closeButton = PressButton(names::kMedalMenuCloseButton, ui, Vec2(440.0f, 860.0f), Vec2(120.0f, 120.0f), palette::kLeave);
+  menu->closeButton = Worded(
+      PressButton(names::kMedalMenuCloseButton, ui, Vec2(450.0f, 892.0f), Vec2(110.0f, 110.0f), palette::kLeave), "X");
   ButtonAnimator* play = PressButton(names::kMedalMenuPlayButton, ui, Vec2(0.0f, -820.0f), Vec2(400.0f, 140.0f));
   OnClick(play, menu, &com::huntthehint::MainMenu::EnterQrCodeReader);
   menu->playTheGameButton = &play->gameObject();

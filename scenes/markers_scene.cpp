@@ -163,7 +163,7 @@ void AddBackButton(GameObject* canvas) {
   GameObject* go = Filling(names::kBack, canvas);
   auto* back = go->AddComponent<HTHQRCaptureBack>();
   GameObject* panel = AnimatedPanel("Panel", go);
-  back->closeButton = LeaveButton(names::kBackButton, panel, kBackPosition);
+  back->closeButton = Labelled(LeaveButton(names::kBackButton, panel, kBackPosition), kBackWords);
 }
 
 void AddTooltip(GameObject* canvas) {
@@ -233,18 +233,18 @@ void AddPopups(GameObject* canvas) {
   GameObject* panel = nullptr;
   auto* detected = AddPopup<QRCodeDetectedPopupUI>(names::kCodeDetectedPopup, canvas, &panel);
   detected->awardedXP = AwardedPoints(panel);
-  detected->huntThisHintButton = Button(names::kHuntThisHintButton, panel, Vec2(0.0f, -560.0f));
+  detected->huntThisHintButton = Labelled(Button(names::kHuntThisHintButton, panel, Vec2(0.0f, -560.0f)), "Hunt This Hint");
 
   auto* found = AddPopup<ClueFoundPopupUI>(names::kClueFoundPopup, canvas, &panel);
   found->awardedXP = AwardedPoints(panel);
-  found->keepPlayingButton = Button(names::kClueKeepPlayingButton, panel, kLeftButtonAt);
-  found->viewMedalsButton = Button(names::kClueViewMedalsButton, panel, kRightButtonAt);
+  found->keepPlayingButton = Labelled(Button(names::kClueKeepPlayingButton, panel, kLeftButtonAt), "Keep Playing");
+  found->viewMedalsButton = Labelled(Button(names::kClueViewMedalsButton, panel, kRightButtonAt), "View Medals");
 
   auto* caught = AddPopup<BobCollectedPopupUI>(names::kBobCollectedPopup, canvas, &panel);
   caught->descriptionText = BelowMedal("Description", panel, 48);
   caught->typeCommonText = TypeLine(panel);
-  caught->keepPlayingButton = Button(names::kBobKeepPlayingButton, panel, kLeftButtonAt);
-  caught->viewMedalsButton = Button(names::kBobViewMedalsButton, panel, kRightButtonAt);
+  caught->keepPlayingButton = Labelled(Button(names::kBobKeepPlayingButton, panel, kLeftButtonAt), "CATCH MORE BOBS");
+  caught->viewMedalsButton = Labelled(Button(names::kBobViewMedalsButton, panel, kRightButtonAt), "View Collection");
 
   if (auto* sender = PackCollectionSender::Instance()) {
     sender->notificationQrCodeDetectedUI = detected;
@@ -259,7 +259,7 @@ void BuildMedalDetailPopup(GameObject* canvas) {
   auto* detail = AddPopup<BobClickedOnPopupUI>(names::kMedalDetailPopup, canvas, &panel);
   detail->descriptionText = BelowMedal("Description", panel, 48);
   detail->typeCommonText = TypeLine(panel);
-  detail->closeButton = Button(names::kMedalDetailCloseButton, panel, Vec2(0.0f, -560.0f));
+  detail->closeButton = Labelled(Button(names::kMedalDetailCloseButton, panel, Vec2(0.0f, -560.0f)), "Close");
   if (auto* sender = PackCollectionSender::Instance()) sender->notificationBobClickedOnUI = detail;
 }
 
