@@ -117,7 +117,7 @@ void AddMarkerScreens(GameObject* canvas) {
   auto* instructions = AddScreen<MarkersIntructionsUI>(names::kMarkersInstructionsUI, canvas, &panel);
   instructions->instructionsGO = AnimatedPanel("Instructions", panel);
   AddInstructionBar(instructions->instructionsGO.get(), copy_keys::MARKERS_START_SCREEN_DESCRIPTION);
-  auto* back = Labelled(LeaveButton(names::kMarkersBackButton, panel, kBackPosition), kBackWords);
+  auto* back = BackButton(names::kMarkersBackButton, panel);
   back->OnClickFinished.Connect(instructions->Life(), [instructions] { instructions->OnBackButtonPress(); })
       .Release();
 
@@ -150,7 +150,7 @@ void BuildDosScanner() {
   instructions->instructions = Filling(names::kDosInstructionsPanel, panel);
   AddInstructionBar(instructions->instructions.get(), copy_keys::DOS_QR_CODE_START_SCREEN_DESCRIPTION);
   Viewfinder("Viewfinder", instructions->instructions.get(), kViewfinderSide, ui_building::palette::kMark);
-  auto* back = Labelled(LeaveButton(names::kDosBackButton, panel, kBackPosition), kBackWords);
+  auto* back = BackButton(names::kDosBackButton, panel);
   back->OnClickFinished.Connect(instructions->Life(), [instructions] { instructions->OnBackButtonPress(); })
       .Release();
 

@@ -130,17 +130,44 @@ inline engine::GameObject* Viewfinder(std::string_view name, engine::GameObject*
   return Border(name, parent, engine::Vec2(side, side), colour);
 }
 
-// Where a screen over the camera keeps its back button: the top-left corner, clear of the viewfinder.
-inline constexpr engine::Vec2 kBackPosition{-330.0f, 850.0f};
+// Where a screen over the camera keeps its back button: near the top-left corner, clear of the viewfinder,
+// in either orientation.
+inline constexpr engine::Vec2 kBackFromTopLeft{210.0f, -110.0f};
 inline constexpr std::string_view kBackWords = "Back";
 inline constexpr float kViewfinderSide = 760.0f;
 inline constexpr engine::Vec2 kBarTextSize{960.0f, 200.0f};
 inline constexpr int kBarFontSize = 52;
 
-// The instructions' translucent bar over the camera, below the back button, for a text of kBarTextSize.
+// Keeps `go` at `offset` from its parent's top-left corner, whatever the parent's size.
+inline engine::GameObject* PinTopLeft(engine::GameObject* go, engine::Vec2 offset) {
+  auto& rect = engine::ui::RectTransform::Ensure(*go);
+  rect.anchorMin = rect.anchorMax = engine::Vec2(0.0f, 1.0f);
+  rect.SetAnchoredPosition(offset);
+  return go;
+}
+
+// Keeps `go` as a strip `height` high across its parent's width, `fromTop` below its top edge.
+inline engine::GameObject* PinTopStrip(engine::GameObject* go, float fromTop, float height) {
+  auto& rect = engine::ui::RectTransform::Ensure(*go);
+  rect.anchorMin = engine::Vec2(0.0f, 1.0f);
+  rect.anchorMax = engine::Vec2(1.0f, 1.0f);
+  rect.pivot = engine::Vec2(0.5f, 1.0f);
+  rect.sizeDelta = engine::Vec2(0.0f, height);
+  rect.SetAnchoredPosition(engine::Vec2(0.0f, -fromTop));
+  return go;
+}
+
+// A back button near the top-left corner.
+inline animation::ButtonAnimator* BackButton(std::string_view name, engine::GameObject* parent) {
+  animation::ButtonAnimator* back = LeaveButton(name, parent, engine::Vec2(0.0f));
+  PinTopLeft(&back->gameObject(), kBackFromTopLeft);
+  return Labelled(back, kBackWords);
+}
+
+// The instructions' translucent bar over the camera, across the screen below the back button, for a text of
+// kBarTextSize.
 inline engine::GameObject* InstructionBar(engine::GameObject* parent) {
-  return ui_building::Panel("InstructionsBar", parent, engine::Vec2(0.0f, 600.0f), engine::Vec2(1080.0f, 240.0f),
-                            ui_building::palette::kBar);
+  return PinTopStrip(ui_building::Panel("InstructionsBar", parent, ui_building::palette::kBar), 240.0f, 240.0f);
 }
 
 // A scan line across the viewfinder.

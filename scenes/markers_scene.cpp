@@ -119,16 +119,26 @@ void AddLayout(HuntAHintUI& hunt, GameObject* panel, std::size_t k) {
   hunt.clueImage[k] = ui_building::Picture(names::kClueImage, &frame->gameObject());
   hunt.redImage[k] = Border("RedFrame", &frame->gameObject(), frameSize, ui_building::palette::kLeave, 16.0f);
   hunt.greenImage[k] = Border("GreenFrame", &frame->gameObject(), frameSize, ui_building::palette::kGood, 16.0f);
-  // Above the picture, clear of the back button.
+  // The texts above the picture, clear of the back button: stacked in a portrait layout, side by side in
+  // a landscape one, where only a strip is left above the picture.
   const float top = frameSize.y / 2.0f;
-  GameObject* header = ui_building::Panel("Header", root, Vec2(0.0f, top + 190.0f), Vec2(1080.0f, 340.0f),
-                                          ui_building::palette::kBar);
-  hunt.instructionTxt[k] = Caption("InstructionText", header, Vec2(0.0f, 90.0f), Vec2(1000.0f, 140.0f), 56);
-  hunt.rewardTxt[k] = Caption("RewardText", header, Vec2(0.0f, -30.0f), Vec2(1000.0f, 90.0f), 60);
-  hunt.bonusTxt[k] = Caption("BonusText", header, Vec2(0.0f, -120.0f), Vec2(1000.0f, 80.0f), 48);
-  hunt.attemptsHolder[k] = ui_building::Panel("Attempts", root, Vec2(0.0f, -top - 110.0f), Vec2(600.0f, 140.0f),
-                                              ui_building::palette::kSheet);
-  hunt.attemptsTxt[k] = Caption("AttemptsText", hunt.attemptsHolder[k].get(), Vec2(0.0f), Vec2(560.0f, 120.0f), 64);
+  const bool landscape = k >= 2;
+  if (landscape) {
+    GameObject* header = PinTopStrip(ui_building::Panel("Header", root, ui_building::palette::kBar), 0.0f, 130.0f);
+    hunt.instructionTxt[k] = Caption("InstructionText", header, Vec2(-220.0f, 0.0f), Vec2(620.0f, 120.0f), 46);
+    hunt.rewardTxt[k] = Caption("RewardText", header, Vec2(320.0f, 0.0f), Vec2(440.0f, 120.0f), 48);
+    hunt.bonusTxt[k] = Caption("BonusText", header, Vec2(740.0f, 0.0f), Vec2(380.0f, 120.0f), 40);
+  } else {
+    GameObject* header = ui_building::Panel("Header", root, Vec2(0.0f, top + 190.0f), Vec2(1080.0f, 340.0f),
+                                            ui_building::palette::kBar);
+    hunt.instructionTxt[k] = Caption("InstructionText", header, Vec2(0.0f, 90.0f), Vec2(1000.0f, 140.0f), 56);
+    hunt.rewardTxt[k] = Caption("RewardText", header, Vec2(0.0f, -30.0f), Vec2(1000.0f, 90.0f), 60);
+    hunt.bonusTxt[k] = Caption("BonusText", header, Vec2(0.0f, -120.0f), Vec2(1000.0f, 80.0f), 48);
+  }
+  const float plate = landscape ? 110.0f : 140.0f;
+  hunt.attemptsHolder[k] = ui_building::Panel("Attempts", root, Vec2(0.0f, -top - plate / 2.0f - 20.0f),
+                                              Vec2(600.0f, plate), ui_building::palette::kSheet);
+  hunt.attemptsTxt[k] = Caption("AttemptsText", hunt.attemptsHolder[k].get(), Vec2(0.0f), Vec2(560.0f, plate - 20.0f), 60);
   hunt.loadingSprite[k] = std::make_shared<engine::ui::Sprite>(engine::ui::Sprite{"ClueLoading", 0, 0, Vec2(0.0f), nullptr});
 }
 
@@ -163,7 +173,7 @@ void AddBackButton(GameObject* canvas) {
   GameObject* go = Filling(names::kBack, canvas);
   auto* back = go->AddComponent<HTHQRCaptureBack>();
   GameObject* panel = AnimatedPanel("Panel", go);
-  back->closeButton = Labelled(LeaveButton(names::kBackButton, panel, kBackPosition), kBackWords);
+  back->closeButton = BackButton(names::kBackButton, panel);
 }
 
 void AddTooltip(GameObject* canvas) {
