@@ -148,10 +148,12 @@ inline engine::ui::Text* Caption(engine::GameObject* go, std::string_view text, 
 // key's copy, when given, is the caption's second line (the table splits two-line labels in two keys).
 inline engine::ui::Text* CopyCaption(engine::GameObject* go, std::string_view key, int size = text_size::kCaption,
                                      std::string_view secondLineKey = {}) {
+  using com::kelvane::utils::CopyTextFor;
+  if (!secondLineKey.empty())
+    return Caption(go, CopyTextFor(key, false).value_or("") + "\n" + CopyTextFor(secondLineKey, false).value_or(""),
+                   size);
   engine::ui::Text* caption = Caption(go, {}, size);
   caption->gameObject().AddComponent<com::kelvane::utils::ApplicationCopyText>(std::string(key));
-  if (!secondLineKey.empty())
-    caption->text += "\n" + com::kelvane::utils::CopyTextFor(secondLineKey, false).value_or("");
   return caption;
 }
 
