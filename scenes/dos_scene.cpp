@@ -31,7 +31,13 @@ using namespace dos_parts;
 const Vec2 kTileSize(674.0f, 380.0f);
 // Below the lobby's three tiles, clear of them, with the live tile's button inside it.
 const Vec2 kTilePosition(0.0f, -765.0f);
-const Vec2 kCheckItPosition(0.0f, -100.0f);
+// Under the tile's message, inside the tile.
+const Vec2 kCheckItPosition(0.0f, -135.0f);
+const Vec2 kCheckItSize(320.0f, 96.0f);
+// What each tile says, by its place in the title arrays: before the show, on its day, while it is on.
+constexpr std::array<std::string_view, 3> kModeMessageKeys = {copy_keys::DOS_PRE_SHOW_MESSAGE,
+                                                              copy_keys::DOS_DAY_SHOW_MESSAGE,
+                                                              copy_keys::DOS_LIVE_SHOW_MESSAGE};
 
 GameObject* AddCanvas() {
   GameObject* go = World::Create(std::string(names::kDosCanvas));
@@ -58,9 +64,19 @@ GameObject* AddTile(std::string_view name, GameObject* parent, DosModes& modes, 
   auto* scale = tile->AddComponent<com::kelvane::animation::ScaleAnimator>();
   scale->delayShow = 0.1f;
   animator = scale;
-  modes.gleamcupTitle[index] = World::Create(std::string(names::kGleamcupTitle), tile);
-  modes.glimmerDashTitle[index] = World::Create(std::string(names::kGlimmerDashTitle), tile);
-  modes.comingSoon[index] = World::Create(std::string(names::kComingSoon), tile);
+  // The tile's words: the show's name at the top, what this mode means under it, and on the pre-show tile
+  // that the show is coming. The mode's layout scales and moves them.
+  namespace text_size = ui_building::text_size;
+  GameObject* show = ui_building::Box(names::kGlimmerDashTitle, tile, Vec2(0.0f, 110.0f), Vec2(640.0f, 90.0f));
+  ui_building::Caption(show, "GLIMMERDASH", text_size::kTitle);
+  modes.glimmerDashTitle[index] = show;
+  GameObject* message = ui_building::Box(names::kGleamcupTitle, tile, Vec2(0.0f, -46.0f), Vec2(900.0f, 160.0f));
+  ui_building::CopyCaption(message, kModeMessageKeys[index], text_size::kCaption);
+  modes.gleamcupTitle[index] = message;
+  GameObject* soon = ui_building::Box(names::kComingSoon, tile, Vec2(0.0f, -150.0f), Vec2(640.0f, 60.0f));
+  ui_building::Caption(soon, "Coming Soon", text_size::kSmall);
+  soon->SetActive(index == 0);
+  modes.comingSoon[index] = soon;
   tile->SetActive(false);
   return tile;
 }
@@ -73,7 +89,9 @@ void AddModeTiles(GameObject* canvas) {
   modes->preModeButton = AddTile(names::kPreModeTile, tiles, *modes, 0, modes->preModeButtonAnimator);
   modes->dayModeButton = AddTile(names::kDayModeTile, tiles, *modes, 1, modes->dayModeButtonAnimator);
   modes->liveModeButton = AddTile(names::kLiveModeTile, tiles, *modes, 2, modes->liveModeButtonAnimator);
-  auto* checkIt = Button(names::kLiveCheckItButton, modes->liveModeButton.get(), kCheckItPosition);
+  auto* checkIt = ui_building::PressButton(names::kLiveCheckItButton, modes->liveModeButton.get(), kCheckItPosition,
+                                          kCheckItSize);
+  ui_building::CopyCaption(&checkIt->gameObject(), copy_keys::DOS_LIVE_BUTTON);
   auto* live = modes->liveModeButton->AddComponent<DOSLiveModeUI>();
   checkIt->OnClickFinished.Connect(live->Life(), [live] { live->OnCheckItButtonPress(); }).Release();
 }
