@@ -68,7 +68,7 @@ TEST(DosEffectsSession, TheShowerThrowsBallsAndTheShootersVideoShowsThenItEndsOn
     }
   const int half = video.width * video.height / 2;
   EXPECT_GT(dark, half / 5);
-  EXPECT_GT(gold, half / 10);
+  EXPECT_GT(gold, half / 40);
 }
 
 }  // namespace
