@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"Crossbar"}, {"Disc"}, {"Stripe"}}, 0},
         GameJourney{"evergreen_baseball", 3, "RUDevo_evergreen_baseball", {"Play"}, 0, true, nullptr, "PlayAgain", 0,
                     "_game end", true, {{"PitchingMachine"}, {"Glove"}}, 0},
-        GameJourney{"evergreen_whackamole", 1, "RUDevo_evergreen_whack", {"Play"}, 2, false, "Play", "PlayAgain", 0,
+        GameJourney{"evergreen_whackamole", 1, "RUDevo_evergreen_whack", {"Play"}, 3, true, "Play", "PlayAgain", 0,
                     "_abandon", false, {{"Holes"}, {"HoleLook"}}, 35},
         GameJourney{"evergreen_basketball", 0, "RUDevo_evergreen_basketball",
                     {"BasketballTutorialNext", "BasketballTutorialNext"}, 1, true, nullptr, "BasketballPlayAgain", 10,
