@@ -32,7 +32,7 @@ struct GameJourney {
   // Whether the end screen comes with a game-end report besides the last round's.
   bool endReport;
   // Objects the player needs, each drawn at a point of its own (its origin moved by `at` in its space) once
-  // the first round has started, seen with the phone turned down by `lookDown` degrees.
+  // the first round has started, the phone held turned down by `lookDown` degrees from placement on.
   struct Part {
     std::string name;
     engine::Vec3 at{0.0f};
@@ -55,7 +55,7 @@ class GameJourneys : public Journey, public ::testing::WithParamInterface<GameJo
     return WaitFor([&] { return Listed(button); }, seconds);
   }
   void ExpectPlayersObjectsDrawn(const GameJourney& game) {
-    Say(std::vector<std::string>{"@ar camera 0 0 0 " + std::to_string(game.lookDown) + " 0", "@frames 2"});
+    Say("@frames 2");
     Frame(std::string(game.id) + "-play");
     for (const auto& [name, at] : game.drawn) {
       engine::GameObject* go = engine::World::Find(name);
@@ -67,7 +67,6 @@ class GameJourneys : public Journey, public ::testing::WithParamInterface<GameJo
       EXPECT_TRUE(test_support::DrawnAtItsPlace(*go, go->transform().TransformPoint(at)))
           << name << " is not drawn where it stands";
     }
-    Say(std::vector<std::string>{"@ar camera 0 0 0 0 0", "@frames 1"});
   }
   // Shots that fall short: the slider pulled only a little, each once the next ball has settled.
   void ShootShort(int shots) {
@@ -100,9 +99,10 @@ TEST_P(GameJourneys, EveryRoundToTheEndThenPlayAgainThenBackMidPlay) {
   Say("@seconds 1.5");
   ASSERT_EQ(State(), "EvergreenIntro");
   Press("IntroOkayButton");
-  // The floor 1.4 m below, looked at from above; a tap places the game, which then plays looking level.
+  // The floor 1.4 m below, looked at from above; a tap places the game, which then plays with the phone
+  // level or turned down as the game needs.
   Say({"@seconds 1.5", "@ar floor found -1.4", "@ar camera 0 0 0 35 0", "@seconds 1.2", "@tap 540 960",
-       "@seconds 3", "@ar camera 0 0 0 0 0", "@seconds 2"});
+       "@seconds 3", "@ar camera 0 0 0 " + std::to_string(game.lookDown) + " 0", "@seconds 2"});
   ASSERT_EQ(State(), "GameStarted");
   for (const auto& press : game.start) {
     ASSERT_TRUE(WaitListed(press)) << press;
