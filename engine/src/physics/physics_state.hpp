@@ -11,6 +11,10 @@
 
 namespace engine::physics {
 
+struct ColliderAccess {
+  static detail::ColliderEntry*& Entry(Collider& c) { return c.entry_; }
+};
+
 struct RigidbodyAccess {
   static std::uint64_t& Order(Rigidbody& rb) { return rb.order_; }
   static Vec3& Velocity(Rigidbody& rb) { return rb.velocity_; }
@@ -79,19 +83,8 @@ struct ColliderEntry {
   Vec3 center{0.0f};
   // The offset its own object was last placed with.
   Vec3 placed_center{0.0f};
-  // The local poses of the transforms up the collider's chain when it was last placed, so a query can tell
-  // cheaply that a static collider has not moved. A chain deeper than this is always placed again.
-  struct SeenPose {
-    const Transform* transform = nullptr;
-    Vec3 position{0.0f};
-    Quat rotation = QuatIdentity();
-    Vec3 scale{1.0f};
-  };
-  static constexpr int kSeenDepth = 8;
-  std::array<SeenPose, kSeenDepth> seen{};
-  int seen_depth = -1;  // none recorded
-  // Where the last sync listed it among the static colliders (State::statics), or -1.
-  int static_slot = -1;
+  // A transform on its chain has moved since it was last placed (listed in State::moved).
+  bool moved = false;
 };
 
 // One child of a rigid body's compound shape.
@@ -165,17 +158,8 @@ struct State {
   // The same entries in the same order, for the syncs' walks; rebuilt after a collider comes or goes.
   std::vector<ColliderEntry*> ordered;
   bool ordered_stale = true;
-  // The colliders without a rigid body at the last sync, in creation order; valid until the structure changes.
-  std::vector<ColliderEntry*> statics;
-  // The transform chains of `statics` as last placed, side by side, so that a query finds the few that moved
-  // without visiting every collider's entry: statics[i] was placed at seen_levels[begin, begin + depth) of
-  // seen_slots[i]; a depth of -1 sends that collider to the full check of its entry.
-  struct SeenSlot {
-    std::uint32_t begin = 0;
-    std::int32_t depth = -1;
-  };
-  std::vector<SeenSlot> seen_slots;
-  std::vector<ColliderEntry::SeenPose> seen_levels;
+  // The colliders whose transforms moved since they were last placed, each once.
+  std::vector<ColliderEntry*> moved;
   std::map<std::uint64_t, std::unique_ptr<BodyEntry>> bodies;
   std::vector<std::unique_ptr<btCollisionShape>> retired;
   std::vector<Previous> previous;
@@ -194,7 +178,7 @@ State& S();
 void Install();
 // Reads the scene into Bullet (see the order of a step in engine/physics/physics.hpp).
 void Sync();
-// Re-poses the colliders without a rigid body from their transforms, so a query sees where they are now.
+// Re-poses the colliders without a rigid body that have moved, so a query sees where they are now.
 void SyncStaticColliders();
 // The collider a Bullet object stands for; `child` picks one of a rigid body's colliders.
 ColliderEntry* EntryOf(const btCollisionObject* o, int child);

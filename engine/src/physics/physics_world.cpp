@@ -228,55 +228,12 @@ btTransform ColliderPose(const ColliderEntry& e) {
   return Pose(t.position() + rotation * e.center, rotation);
 }
 
-void RecordSeen(ColliderEntry& e) {
-  int depth = 0;
-  for (const Transform* t = &e.collider->transform(); t; t = t->parent(), ++depth) {
-    if (depth == ColliderEntry::kSeenDepth) {
-      e.seen_depth = -1;
-      return;
-    }
-    e.seen[depth] = {t, t->localPosition, t->localRotation, t->localScale};
-  }
-  e.seen_depth = depth;
-}
-
-bool SeenUnchanged(const ColliderEntry& e) {
-  if (e.seen_depth < 0) return false;
-  const Transform* t = &e.collider->transform();
-  for (int i = 0; i < e.seen_depth; ++i, t = t->parent()) {
-    const ColliderEntry::SeenPose& p = e.seen[i];
-    if (t != p.transform || t->localPosition != p.position || t->localRotation != p.rotation ||
-        t->localScale != p.scale)
-      return false;
-  }
-  return t == nullptr;
-}
-
-template <typename T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
-// Compared bit for bit, the cheapest compare: a pose that differs only in the sign of a zero is placed again,
-// where it already was.
-[[gnu::always_inline]] inline bool ChainUnchanged(const ColliderEntry::SeenPose* levels, int depth) {
-  const Transform* t = levels[0].transform;
-  for (int i = 0; i < depth; ++i, t = t->parent()) {
-    const ColliderEntry::SeenPose& p = levels[i];
-    if (t != p.transform || !SameBits(t->localPosition, p.position) || !SameBits(t->localRotation, p.rotation) ||
-        !SameBits(t->localScale, p.scale))
-      return false;
-  }
-  return t == nullptr;
-}
-
-// `unmoved`: the caller has found the collider's transforms as they were when it was last placed.
-void PlaceOwn(ColliderEntry& e, const ObjectInfo& info, bool unmoved = false) {
+// `unmoved`: no transform on the collider's chain has moved since it was last placed.
+void PlaceOwn(ColliderEntry& e, const ObjectInfo& info, bool unmoved) {
   // Its pose follows from the chain's local poses and the offset alone: with neither changed, it stands.
-  if (e.own && e.own_info == info && e.own->getCollisionShape() == e.shape.get() && e.placed_center == e.center &&
-      (unmoved || SeenUnchanged(e)))
+  if (unmoved && e.own && e.own_info == info && e.own->getCollisionShape() == e.shape.get() &&
+      e.placed_center == e.center)
     return;
-  RecordSeen(e);
   e.placed_center = e.center;
   auto& w = EnsureWorld();
   if (e.own && (e.own_info != info || e.own->getCollisionShape() != e.shape.get())) RemoveOwn(e);
@@ -448,6 +405,39 @@ void PushBody(BodyEntry& b) {
 }  // namespace
 
 namespace {
+// Marks the registered colliders on `t` and below it as moved.
+void MarkColliders(const Transform& t) {
+  auto& s = S();
+  for (const auto& c : t.gameObject().components()) {
+    if (c->IsDestroyed()) continue;
+    Collider* collider = engine::detail::ComponentCast<Collider>::From(c.get());
+    ColliderEntry* e = collider ? ColliderAccess::Entry(*collider) : nullptr;
+    if (e && !e->moved) {
+      e->moved = true;
+      s.moved.push_back(e);
+    }
+  }
+  for (const Transform* child : t.children()) MarkColliders(*child);
+}
+
+// Turns the transforms marked as moved into marks on the colliders they carry, and takes the marks.
+void TakeMoves() {
+  const auto& moved = engine::MovedTransforms();
+  if (moved.empty()) return;
+  for (const Transform* t : moved) {
+    bool covered = false;  // a moved parent's walk reaches it
+    for (const Transform* p = t->parent(); p && !covered; p = p->parent()) covered = p->moved();
+    if (!covered) MarkColliders(*t);
+  }
+  engine::ClearMovedTransforms();
+}
+
+void ClearColliderMarks() {
+  auto& s = S();
+  for (ColliderEntry* e : s.moved) e->moved = false;
+  s.moved.clear();
+}
+
 // Brings a collider's shape up to date with its object's scale and size; false when it is left out.
 bool RefreshShape(ColliderEntry& e, BodyEntry* body, ShapeKey& key, const Vec3* known_scale = nullptr) {
   auto& s = S();
@@ -497,17 +487,14 @@ void Sync() {
     for (auto& [order, ptr] : s.colliders) s.ordered.push_back(ptr.get());
     s.ordered_stale = false;
   }
+  TakeMoves();
   for (ColliderEntry* ptr : s.ordered) {
     ColliderEntry& e = *ptr;
     Collider& c = *e.collider;
     BodyEntry* body = BodyOf(e);
-    // A static collider whose transforms have not changed since it was placed keeps the world scale its
+    // A static collider whose transforms have not moved since it was placed keeps the world scale its
     // shape was made with.
-    bool unmoved = false;
-    if (!body && !e.body && e.own) {
-      const State::SeenSlot* slot = e.static_slot >= 0 ? &s.seen_slots[e.static_slot] : nullptr;
-      unmoved = slot && slot->depth > 0 ? ChainUnchanged(&s.seen_levels[slot->begin], slot->depth) : SeenUnchanged(e);
-    }
+    const bool unmoved = !body && !e.body && e.own && !e.moved;
     const Vec3 scale = e.key.scale;
     ShapeKey key;
     if (!RefreshShape(e, body, key, unmoved ? &scale : nullptr)) continue;
@@ -549,18 +536,7 @@ void Sync() {
     PushBody(b);
     b.velocity_before = b.kinematic ? Vec3(0.0f) : Gl(b.body->getLinearVelocity());
   }
-  s.statics.clear();
-  s.seen_slots.clear();
-  s.seen_levels.clear();
-  for (ColliderEntry* ptr : s.ordered) {
-    ptr->static_slot = -1;
-    if (!ptr->body && ptr->own) {
-      ptr->static_slot = static_cast<int>(s.statics.size());
-      s.statics.push_back(ptr);
-      s.seen_slots.push_back({static_cast<std::uint32_t>(s.seen_levels.size()), ptr->seen_depth});
-      for (int i = 0; i < ptr->seen_depth; ++i) s.seen_levels.push_back(ptr->seen[i]);
-    }
-  }
+  ClearColliderMarks();
   s.retired.clear();
   s.structure_changed = false;
 }
@@ -569,27 +545,17 @@ void Sync() {
 void SyncStaticColliders() {
   auto& s = S();
   if (!s.world) return;
-  constexpr std::size_t kAhead = 8;  // the transforms are scattered: ask for them a few colliders early
-  for (std::size_t i = 0; i < s.statics.size(); ++i) {
-    if (i + kAhead < s.statics.size()) {
-      const State::SeenSlot& later = s.seen_slots[i + kAhead];
-      if (later.depth > 0) __builtin_prefetch(s.seen_levels[later.begin].transform);
-    }
-    State::SeenSlot& slot = s.seen_slots[i];
-    if (slot.depth > 0 && ChainUnchanged(&s.seen_levels[slot.begin], slot.depth)) continue;
-    ColliderEntry& e = *s.statics[i];
-    if (e.body || !e.own || SeenUnchanged(e)) continue;
-    Collider& c = *e.collider;
-    if (BodyOf(e)) continue;  // a body added since the last step: the next full sync places it
+  TakeMoves();
+  for (ColliderEntry* ptr : s.moved) {
+    ColliderEntry& e = *ptr;
+    e.moved = false;
+    if (e.body || !e.own) continue;  // the next full sync places it
+    if (BodyOf(e)) continue;         // a body added since the last step: the same
     ShapeKey key;
     if (!RefreshShape(e, nullptr, key)) continue;
-    PlaceOwn(e, OwnInfo(c, nullptr));
-    // The slot keeps room for the chain it was made with; any other length leaves it to the entry's check.
-    if (slot.depth > 0 && e.seen_depth == slot.depth)
-      std::copy(e.seen.begin(), e.seen.begin() + e.seen_depth, s.seen_levels.begin() + slot.begin);
-    else
-      slot.depth = -1;
+    PlaceOwn(e, OwnInfo(*e.collider, nullptr), false);
   }
+  s.moved.clear();
   s.retired.clear();
 }
 
@@ -684,6 +650,7 @@ void Register(Collider* c) {
   Install();
   auto e = std::make_unique<ColliderEntry>();
   e->collider = c;
+  ColliderAccess::Entry(*c) = e.get();
   S().colliders[c->order()] = std::move(e);
   S().ordered_stale = true;
   S().structure_changed = true;
@@ -694,6 +661,8 @@ void Unregister(Collider* c) {
   auto it = s.colliders.find(c->order());
   if (it == s.colliders.end()) return;
   ColliderEntry& e = *it->second;
+  ColliderAccess::Entry(*c) = nullptr;
+  if (e.moved) std::erase(s.moved, &e);
   if (s.world) {
     RemoveOwn(e);
     // A body built with this collider is rebuilt without it before anything steps or casts again.
@@ -726,10 +695,11 @@ void Unregister(Rigidbody* rb) {
   s.structure_changed = true;
 }
 
+void BodiesChanged() { ++S().bodies_version; }
+
 Rigidbody* AttachedRigidbody(const Collider& c) {
-  auto& colliders = S().colliders;
-  const auto it = colliders.find(c.order());
-  BodyEntry* b = it != colliders.end() ? BodyOf(*it->second) : LookUpBodyOf(c);
+  ColliderEntry* e = ColliderAccess::Entry(const_cast<Collider&>(c));
+  BodyEntry* b = e ? BodyOf(*e) : LookUpBodyOf(c);
   return b ? b->rb : nullptr;
 }
 
