@@ -63,6 +63,7 @@ struct ObjectInfo {
 
 struct ColliderEntry {
   Collider* collider = nullptr;
+  ShapeType form = ShapeType::None;  // the collider's kind; ConvexMesh stands for any mesh
   ShapeKey key;
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btTriangleIndexVertexArray> mesh;
@@ -180,6 +181,10 @@ void Install();
 void Sync();
 // Re-poses the colliders without a rigid body that have moved, so a query sees where they are now.
 void SyncStaticColliders();
+// Pushes what moved since the last sync: the static colliders under moved transforms and the rigid bodies'
+// poses, velocities and forces; the whole scene (Sync) when colliders or bodies came or went or changed
+// kind, or a collider of a body moved.
+void SyncMoves();
 // The collider a Bullet object stands for; `child` picks one of a rigid body's colliders.
 ColliderEntry* EntryOf(const btCollisionObject* o, int child);
 // Compares this step's contacts with the last step's and tells the receivers.

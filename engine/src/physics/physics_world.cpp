@@ -116,24 +116,37 @@ const T* Cast(const Collider& c) {
   return engine::detail::ComponentCast<T>::From(const_cast<Collider*>(&c));
 }
 
+// What kind of shape a collider is, found once: a component's type does not change.
+ShapeType FormOf(const Collider& c) {
+  if (Cast<BoxCollider>(c)) return ShapeType::Box;
+  if (Cast<SphereCollider>(c)) return ShapeType::Sphere;
+  if (Cast<CapsuleCollider>(c)) return ShapeType::Capsule;
+  if (Cast<MeshCollider>(c)) return ShapeType::ConvexMesh;  // convex or not, as it says at each sync
+  return ShapeType::None;
+}
+
 // `known_scale`: the object's world scale when the caller knows it has not changed.
-bool KeyOf(const Collider& c, bool on_moving_body, ShapeKey& key, Vec3& center, const Vec3* known_scale) {
+bool KeyOf(const ColliderEntry& e, bool on_moving_body, ShapeKey& key, Vec3& center, const Vec3* known_scale) {
+  const Collider& c = *e.collider;
   const Vec3 scale = known_scale ? *known_scale : c.transform().lossyScale();
   if (!Positive(scale) || !std::isfinite(scale.x + scale.y + scale.z)) return false;
   key.scale = scale;
-  if (auto* box = Cast<BoxCollider>(c)) {
+  if (e.form == ShapeType::Box) {
+    auto* box = static_cast<const BoxCollider*>(&c);
     key.type = ShapeType::Box;
     key.dims = glm::abs(box->size) * scale * 0.5f;
     center = box->center * scale;
     return Positive(key.dims);
   }
-  if (auto* sphere = Cast<SphereCollider>(c)) {
+  if (e.form == ShapeType::Sphere) {
+    auto* sphere = static_cast<const SphereCollider*>(&c);
     key.type = ShapeType::Sphere;
     key.dims = Vec3(std::abs(sphere->radius) * MaxComponent(scale), 0, 0);
     center = sphere->center * scale;
     return key.dims.x > 0;
   }
-  if (auto* capsule = Cast<CapsuleCollider>(c)) {
+  if (e.form == ShapeType::Capsule) {
+    auto* capsule = static_cast<const CapsuleCollider*>(&c);
     const int axis = std::clamp(capsule->direction, 0, 2);
     const float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
     const float radius = std::abs(capsule->radius) * across;
@@ -143,7 +156,8 @@ bool KeyOf(const Collider& c, bool on_moving_body, ShapeKey& key, Vec3& center, 
     center = capsule->center * scale;
     return radius > 0;
   }
-  if (auto* mesh = Cast<MeshCollider>(c)) {
+  if (e.form == ShapeType::ConvexMesh) {
+    auto* mesh = static_cast<const MeshCollider*>(&c);
     key.type = mesh->convex ? ShapeType::ConvexMesh : ShapeType::ConcaveMesh;
     key.mesh_version = mesh->meshVersion();
     center = Vec3(0.0f);
@@ -248,6 +262,9 @@ void PlaceOwn(ColliderEntry& e, const ObjectInfo& info, bool unmoved) {
     e.own->setCollisionFlags(flags);
     // Triggers and objects of a moving body keep testing against bodies that have gone to sleep.
     if (info.trigger || info.body_order != 0) e.own->setActivationState(DISABLE_DEACTIVATION);
+    // A plain static collider rests, as Bullet's own static bodies do: a step leaves its bounds alone (a move
+    // updates them here) and a pair of it and a sleeping body is not tested again.
+    else e.own->setActivationState(ISLAND_SLEEPING);
     e.own->setWorldTransform(ColliderPose(e));
     w.world.addCollisionObject(e.own.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     return;
@@ -443,7 +460,7 @@ bool RefreshShape(ColliderEntry& e, BodyEntry* body, ShapeKey& key, const Vec3* 
   auto& s = S();
   Collider& c = *e.collider;
   Vec3 center(0.0f);
-  if (!KeyOf(c, body && !body->rb->isKinematic, key, center, known_scale)) {
+  if (!KeyOf(e, body && !body->rb->isKinematic, key, center, known_scale)) {
     if (!e.reported_invalid)
       log::Error(Describe(c) + " has a zero or negative scale, no size, or a mesh it cannot use; it is left out");
     e.reported_invalid = true;
@@ -559,6 +576,23 @@ void SyncStaticColliders() {
   s.retired.clear();
 }
 
+void SyncMoves() {
+  auto& s = S();
+  if (s.colliders.empty() && s.bodies.empty()) return;
+  if (s.structure_changed || !s.world) return Sync();
+  TakeMoves();
+  // A body's collider moved on it, or a collider left out may be whole again: that is the full sync's work.
+  for (ColliderEntry* e : s.moved)
+    if (e->body || !e->own || BodyOf(*e)) return Sync();
+  for (auto& [order, b] : s.bodies)
+    if (!b->body || b->kinematic != b->rb->isKinematic) return Sync();
+  SyncStaticColliders();
+  for (auto& [order, b] : s.bodies) {
+    PushBody(*b);
+    b->velocity_before = b->kinematic ? Vec3(0.0f) : Gl(b->body->getLinearVelocity());
+  }
+}
+
 namespace {
 
 void WriteBack() {
@@ -650,6 +684,7 @@ void Register(Collider* c) {
   Install();
   auto e = std::make_unique<ColliderEntry>();
   e->collider = c;
+  e->form = FormOf(*c);
   ColliderAccess::Entry(*c) = e.get();
   S().colliders[c->order()] = std::move(e);
   S().ordered_stale = true;
@@ -746,7 +781,7 @@ void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
 
 bool Physics::GetIgnoreLayerCollision(int a, int b) { return detail::LayersIgnored(a, b); }
 
-void Physics::SyncTransforms() { detail::Sync(); }
+void Physics::SyncTransforms() { detail::SyncMoves(); }
 
 void Physics::Step() { detail::StepOnce(); }
 

@@ -246,6 +246,8 @@ class Physics {
   static void IgnoreLayerCollision(int layer_a, int layer_b, bool ignore = true);
   static bool GetIgnoreLayerCollision(int layer_a, int layer_b);
 
+  // Pushes the moves made since the last step (or sync): static colliders under moved transforms, rigid
+  // bodies' poses. A collider's other changes (size, center, mesh) are read at the next step.
   static void SyncTransforms();
   // One fixed step with its notifications, outside the frame loop (benchmarks and tools).
   static void Step();
