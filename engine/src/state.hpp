@@ -117,6 +117,8 @@ struct WorldAccess {
 // order they were marked. A transform leaves the list when it is destroyed.
 const std::vector<Transform*>& MovedTransforms();
 void ClearMovedTransforms();
+// Takes one transform's mark, for the one who moved it and knows nobody needs to hear of it.
+void UnmarkMoved(Transform& t);
 
 void StopRoutinesOf(Component* owner);
 void RunRoutinePhase();

@@ -114,14 +114,18 @@ void Transform::MarkMoved() {
   Moved().push_back(this);
 }
 
-Transform::~Transform() {
-  if (moved_slot_ < 0) return;
+void UnmarkMoved(Transform& t) {
+  int& slot = WorldAccess::MovedSlot(t);
+  if (slot < 0) return;
   auto& moved = Moved();
   Transform* last = moved.back();
-  moved[moved_slot_] = last;
-  last->moved_slot_ = moved_slot_;
+  moved[slot] = last;
+  WorldAccess::MovedSlot(*last) = slot;
   moved.pop_back();
+  slot = -1;
 }
+
+Transform::~Transform() { UnmarkMoved(*this); }
 
 Transform* Transform::GetChild(int index) const {
   if (index < 0 || index >= childCount()) return nullptr;

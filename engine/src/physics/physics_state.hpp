@@ -168,6 +168,8 @@ struct State {
   // Bumped when a rigid body comes or goes (starts at 1: a collider's 0 means never looked up).
   std::uint64_t bodies_version = 1;
   bool structure_changed = false;
+  // A rigid body has a collider that is an object of its own (a trigger or a concave mesh).
+  bool body_owns = false;
   double accumulator = 0;
   Vec3 gravity{0.0f, -9.81f, 0.0f};
   std::uint32_t ignored[32] = {};

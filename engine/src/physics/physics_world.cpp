@@ -505,6 +505,7 @@ void Sync() {
     s.ordered_stale = false;
   }
   TakeMoves();
+  s.body_owns = false;
   for (ColliderEntry* ptr : s.ordered) {
     ColliderEntry& e = *ptr;
     Collider& c = *e.collider;
@@ -517,6 +518,7 @@ void Sync() {
     if (!RefreshShape(e, body, key, unmoved ? &scale : nullptr)) continue;
     const bool own = c.isTrigger || !body || key.type == ShapeType::ConcaveMesh;
     if (own) {
+      s.body_owns = s.body_owns || body != nullptr;
       PlaceOwn(e, OwnInfo(c, body), unmoved);
       continue;
     }
@@ -579,7 +581,8 @@ void SyncStaticColliders() {
 void SyncMoves() {
   auto& s = S();
   if (s.colliders.empty() && s.bodies.empty()) return;
-  if (s.structure_changed || !s.world) return Sync();
+  // A body's trigger or concave mesh is placed by the full sync, which follows the body's step moves.
+  if (s.structure_changed || !s.world || s.body_owns) return Sync();
   TakeMoves();
   // A body's collider moved on it, or a collider left out may be whole again: that is the full sync's work.
   for (ColliderEntry* e : s.moved)
@@ -612,8 +615,11 @@ void WriteBack() {
     const Vec3 position = Gl(pose.getOrigin());
     const Quat rotation = glm::normalize(Gl(pose.getRotation()));
     if (!b.has_written || position != b.written_position || rotation != b.written_rotation) {
+      // The step's own move is pushed by every sync anyway: its mark would only send the next sync looking.
+      const bool marked = rb.transform().moved();
       rb.transform().SetPosition(position);
       rb.transform().SetRotation(rotation);
+      if (!marked) engine::UnmarkMoved(rb.transform());
     }
     // What the transform reads back, so that only a move by someone else teleports the body.
     b.written_position = rb.transform().position();
