@@ -112,6 +112,9 @@ struct BodyEntry {
   Vec3 written_position{0.0f};
   Quat written_rotation = QuatIdentity();
   Vec3 velocity_before{0.0f};
+  // The drags the body's damping was last set from.
+  float damped_drag = std::numeric_limits<float>::quiet_NaN();
+  float damped_angular_drag = std::numeric_limits<float>::quiet_NaN();
 };
 
 // Marks of this world's objects (Bullet's default user index is -1).
@@ -162,6 +165,9 @@ struct State {
   // The colliders whose transforms moved since they were last placed, each once.
   std::vector<ColliderEntry*> moved;
   std::map<std::uint64_t, std::unique_ptr<BodyEntry>> bodies;
+  // The same bodies in the same order, for the syncs' walks; rebuilt after a body comes or goes.
+  std::vector<BodyEntry*> body_list;
+  bool body_list_stale = true;
   std::vector<std::unique_ptr<btCollisionShape>> retired;
   std::vector<Previous> previous;
   std::uint64_t next_order = 1;

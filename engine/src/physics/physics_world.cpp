@@ -276,6 +276,17 @@ void PlaceOwn(ColliderEntry& e, const ObjectInfo& info, bool unmoved) {
   }
 }
 
+// The bodies in creation order, as a list: the syncs walk them several times a step.
+const std::vector<BodyEntry*>& BodyList() {
+  auto& s = S();
+  if (s.body_list_stale) {
+    s.body_list.clear();
+    for (auto& [order, b] : s.bodies) s.body_list.push_back(b.get());
+    s.body_list_stale = false;
+  }
+  return s.body_list;
+}
+
 // The nearest registered rigid body on the collider's object or above it.
 BodyEntry* LookUpBodyOf(const Collider& c) {
   auto& s = S();
@@ -330,6 +341,7 @@ void RebuildBody(BodyEntry& b) {
   b.body = std::make_unique<btRigidBody>(info);
   b.body->setUserPointer(&b);
   b.body->setUserIndex(kBody);
+  b.damped_drag = b.damped_angular_drag = std::numeric_limits<float>::quiet_NaN();  // the new body has none yet
   if (b.kinematic) {
     b.body->setCollisionFlags(b.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
     b.body->setActivationState(DISABLE_DEACTIVATION);
@@ -401,7 +413,11 @@ void PushBody(BodyEntry& b) {
   }
   ApplyTorques(rb, body);
   body.setGravity(rb.useGravity ? Bt(S().gravity) : btVector3(0, 0, 0));
-  body.setDamping(DampingFor(rb.drag), DampingFor(rb.angularDrag));
+  if (rb.drag != b.damped_drag || rb.angularDrag != b.damped_angular_drag) {
+    b.damped_drag = rb.drag;
+    b.damped_angular_drag = rb.angularDrag;
+    body.setDamping(DampingFor(rb.drag), DampingFor(rb.angularDrag));
+  }
   const std::uint32_t c = rb.constraints;
   body.setLinearFactor(btVector3(c & kFreezePositionX ? 0 : 1, c & kFreezePositionY ? 0 : 1, c & kFreezePositionZ ? 0 : 1));
   body.setAngularFactor(btVector3(c & kFreezeRotationX ? 0 : 1, c & kFreezeRotationY ? 0 : 1, c & kFreezeRotationZ ? 0 : 1));
@@ -495,7 +511,7 @@ void Sync() {
   auto& s = S();
   if (s.colliders.empty() && s.bodies.empty()) return;
   EnsureWorld();
-  for (auto& [order, b] : s.bodies) {
+  for (BodyEntry* b : BodyList()) {
     b->pending.clear();
     b->pending_keys.clear();
   }
@@ -535,11 +551,11 @@ void Sync() {
     body->pending_keys.push_back(
         {c.order(), key, inv * (world_pos - bt.position()), glm::normalize(inv * c.transform().rotation())});
   }
-  for (auto& [order, ptr] : s.bodies) {
+  for (BodyEntry* ptr : BodyList()) {
     BodyEntry& b = *ptr;
     ObjectInfo info;
     info.layer = b.rb->gameObject().layer;
-    info.body_order = order;
+    info.body_order = RA::Order(*b.rb);
     info.dynamic = !b.rb->isKinematic;
     if (b.pending_keys != b.built || info != b.info || b.kinematic != b.rb->isKinematic || !b.body) {
       b.info = info;
@@ -587,10 +603,10 @@ void SyncMoves() {
   // A body's collider moved on it, or a collider left out may be whole again: that is the full sync's work.
   for (ColliderEntry* e : s.moved)
     if (e->body || !e->own || BodyOf(*e)) return Sync();
-  for (auto& [order, b] : s.bodies)
+  for (BodyEntry* b : BodyList())
     if (!b->body || b->kinematic != b->rb->isKinematic) return Sync();
   SyncStaticColliders();
-  for (auto& [order, b] : s.bodies) {
+  for (BodyEntry* b : BodyList()) {
     PushBody(*b);
     b->velocity_before = b->kinematic ? Vec3(0.0f) : Gl(b->body->getLinearVelocity());
   }
@@ -599,7 +615,7 @@ void SyncMoves() {
 namespace {
 
 void WriteBack() {
-  for (auto& [order, ptr] : S().bodies) {
+  for (BodyEntry* ptr : BodyList()) {
     BodyEntry& b = *ptr;
     if (!b.body) continue;
     Rigidbody& rb = *b.rb;
@@ -720,6 +736,7 @@ void Register(Rigidbody* rb) {
   auto b = std::make_unique<BodyEntry>();
   b->rb = rb;
   S().bodies[RA::Order(*rb)] = std::move(b);
+  S().body_list_stale = true;
   ++S().bodies_version;
   S().structure_changed = true;
 }
@@ -732,6 +749,7 @@ void Unregister(Rigidbody* rb) {
   for (auto& [order, e] : s.colliders)
     if (e->body == it->second.get()) e->body = nullptr;
   s.bodies.erase(it);
+  s.body_list_stale = true;
   ++s.bodies_version;
   s.structure_changed = true;
 }
