@@ -96,9 +96,10 @@ void WorldAccess::SetActiveInHierarchy(GameObject* go, bool value) {
 // ---- Transform ----
 
 namespace {
+// Never destroyed: objects still alive at exit unmark themselves as the engine state goes.
 std::vector<Transform*>& Moved() {
-  static std::vector<Transform*> moved;
-  return moved;
+  static auto* moved = new std::vector<Transform*>();
+  return *moved;
 }
 }  // namespace
 
