@@ -34,16 +34,28 @@ std::optional<Texture> DecodeJpeg(std::span<const std::uint8_t> data) {
 }
 
 std::vector<std::uint8_t> EncodeJpegPixels(const Texture& t, int quality) {
-  TjHandle h(tjInitCompress());
-  if (!h) return {};
-  unsigned char* buf = nullptr;
-  unsigned long size = 0;
-  const int rc = tjCompress2(h.get(), t.pixels.data(), t.width, 0, t.height, TJPF_RGBA, &buf, &size, TJSAMP_420,
-                             std::clamp(quality, 1, 100), 0);
-  std::vector<std::uint8_t> out;
-  if (rc == 0 && buf) out.assign(buf, buf + size);
-  tjFree(buf);
-  return out;
+  // One compressor and one output buffer per thread, kept from picture to picture: a photo then costs the
+  // compression alone, not a new compressor and a buffer of the worst-case size touched page by page.
+  struct Encoder {
+    TjHandle handle{tjInitCompress()};
+    std::unique_ptr<unsigned char, decltype(&tjFree)> buffer{nullptr, &tjFree};
+    unsigned long capacity = 0;
+  };
+  thread_local Encoder encoder;
+  if (!encoder.handle) return {};
+  const unsigned long needed = tjBufSize(t.width, t.height, TJSAMP_420);
+  if (needed == static_cast<unsigned long>(-1)) return {};
+  if (encoder.capacity < needed) {
+    encoder.buffer.reset(tjAlloc(static_cast<int>(needed)));
+    encoder.capacity = encoder.buffer ? needed : 0;
+    if (!encoder.buffer) return {};
+  }
+  unsigned char* buf = encoder.buffer.get();
+  unsigned long size = encoder.capacity;
+  const int rc = tjCompress2(encoder.handle.get(), t.pixels.data(), t.width, 0, t.height, TJPF_RGBA, &buf, &size,
+                             TJSAMP_420, std::clamp(quality, 1, 100), TJFLAG_NOREALLOC);
+  if (rc != 0 || buf != encoder.buffer.get()) return {};
+  return std::vector<std::uint8_t>(buf, buf + size);
 }
 
 }  // namespace engine::image::detail
