@@ -103,6 +103,27 @@ TEST_F(TextureTest, BlendOverMixesStraightAlphaAndSkipsWhatFallsOutside) {
   }
 }
 
+TEST_F(TextureTest, JpegsOfLargeAndSmallPicturesAtEvenAndOddSizesKeepTheirColoursInPlace) {
+  const engine::Color quadrant[4] = {{0.9f, 0.1f, 0.1f, 1}, {0.1f, 0.8f, 0.2f, 1}, {0.2f, 0.2f, 0.9f, 1}, {0.9f, 0.9f, 0.1f, 1}};
+  for (const auto& [w, h] : {std::pair{600, 456}, {601, 457}, {540, 960}, {64, 33}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    engine::image::Texture picture = MakeTexture(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) SetPixel(picture, x, y, quadrant[(y < h / 2 ? 2 : 0) + (x < w / 2 ? 0 : 1)]);
+    const auto decoded = engine::image::TryDecode(EncodeToJPG(picture));
+    ASSERT_TRUE(decoded);
+    ASSERT_EQ(decoded->width, w);
+    ASSERT_EQ(decoded->height, h);
+    for (const auto& [x, y] : {std::pair{w / 4, h / 4}, {w * 3 / 4, h / 4}, {w / 4, h * 3 / 4}, {w * 3 / 4, h * 3 / 4},
+                               {1, 1}, {w - 2, h - 2}}) {
+      const engine::Color want = GetPixel(picture, x, y), got = GetPixel(*decoded, x, y);
+      EXPECT_NEAR(got.r, want.r, 0.08f) << x << " " << y;
+      EXPECT_NEAR(got.g, want.g, 0.08f) << x << " " << y;
+      EXPECT_NEAR(got.b, want.b, 0.08f) << x << " " << y;
+    }
+  }
+}
+
 TEST_F(TextureTest, RenderersShareAMaterialUntilOneAsksForItsOwn) {
   auto shared = std::make_shared<Material>();
   shared->name = "Slime";
