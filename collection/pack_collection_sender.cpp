@@ -64,6 +64,9 @@ void PackCollectionSender::SendNotificationMessage(const std::string& dosTrigger
     return;
   }
   const std::string& id = *found;
+  // The badge, its bonus content and the flags that steer the popups are stored in one commit: a kill
+  // between them would leave a bonus unlocked for a badge not collected, or the reverse.
+  engine::prefs::SaveBatch wholeCollection;
   if (auto* tracker = Zizedarurer::Instance()) tracker->ARSuccessfulTrigger(id);
   SetCloseButton(dosMainUI.get(), false);
 

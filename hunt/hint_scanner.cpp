@@ -174,11 +174,16 @@ void HTHQRCodeReader::SecondStep(const std::string& code) {
       ResumeScanning();
     } else {
       const auto& medal = *clue.medal;
-      keys::AddInt(keys::MedalCount(medal.id), 1);
-      keys::StoreInt(keys::Scanned(code), 1);
-      keys::StoreInt(keys::ClueCaptured(code), 1);
-      keys::AddInt(keys::kCurrentUserXp, clue.code->basicXp);
-      keys::AddInt(keys::MedalXp(medal.id), clue.code->basicXp);
+      {
+        // The catch is stored whole or not at all: a kill between these writes would
+        // leave the code counted without its points, or the points open to a rescan.
+        engine::prefs::SaveBatch catchWhole;
+        keys::AddInt(keys::MedalCount(medal.id), 1);
+        keys::StoreInt(keys::Scanned(code), 1);
+        keys::StoreInt(keys::ClueCaptured(code), 1);
+        keys::AddInt(keys::kCurrentUserXp, clue.code->basicXp);
+        keys::AddInt(keys::MedalXp(medal.id), clue.code->basicXp);
+      }
       Request(State::HTHClueDetected);
       if (sender != nullptr)
         sender->SendBobCollectedNotification("You Caught " + medal.name + "!", medal.shortDescription, medal.description);
@@ -187,9 +192,12 @@ void HTHQRCodeReader::SecondStep(const std::string& code) {
     const int s = engine::prefs::GetInt(keys::Scanned(code), 0);
     const int c = engine::prefs::GetInt(keys::ClueCaptured(code), 0);
     if (s == 0 && c == 0) {
-      keys::StoreInt(keys::Scanned(code), 1);
-      keys::AddInt(keys::kCurrentUserXp, clue.code->basicXp);
-      keys::AddInt(keys::MedalXp(clue.medal->id), clue.code->basicXp);
+      {
+        engine::prefs::SaveBatch scanWhole;  // the scan and its points, together
+        keys::StoreInt(keys::Scanned(code), 1);
+        keys::AddInt(keys::kCurrentUserXp, clue.code->basicXp);
+        keys::AddInt(keys::MedalXp(clue.medal->id), clue.code->basicXp);
+      }
       Request(State::HTHClueDetected);
       if (sender != nullptr) sender->SendQRCodeDetectedNotification(clue.medal->name, clue.code->basicXp);
     } else if (s == 1 && c == 0) {

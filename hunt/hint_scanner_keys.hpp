@@ -1,6 +1,7 @@
 #pragma once
 // The stored settings of the clue hunt's scanner, hotspot search, popups and back button: progress keys
-// per code and medal, and the flags that steer them. Every write is saved at once.
+// per code and medal, and the flags that steer them. Every write is saved at once; a step that writes
+// several that must agree holds an engine::prefs::SaveBatch around them.
 #include <cstdint>
 #include <string>
 #include <string_view>

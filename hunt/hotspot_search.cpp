@@ -307,9 +307,13 @@ void HuntAHintUI::OnHit(engine::Vec2 pointer, const ClueRef& clue) {
   SetActive(attemptsHolder[layout], true);
   SetText(attemptsTxt[layout], "<color=#F7AE0D>+" + std::to_string(currentRewardXp) + " POINTS</color>");
   SetText(bonusTxt[layout], "");
-  keys::AddInt(keys::kCurrentUserXp, currentRewardXp);
-  keys::AddInt(keys::MedalXp(clue.medal->id), currentRewardXp);
-  keys::StoreInt(keys::ClueCaptured(clue.code->id), 1);
+  {
+    // The reward and the capture that stops it being won again, together.
+    engine::prefs::SaveBatch rewardWhole;
+    keys::AddInt(keys::kCurrentUserXp, currentRewardXp);
+    keys::AddInt(keys::MedalXp(clue.medal->id), currentRewardXp);
+    keys::StoreInt(keys::ClueCaptured(clue.code->id), 1);
+  }
   medalName = clue.medal->name;
   pause_ = StartRoutine(PauseBeforeCloseAndOpenPopup(), "PauseBeforeCloseAndOpenPopup");
 }

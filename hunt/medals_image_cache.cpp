@@ -77,6 +77,7 @@ std::string CachedPath(const std::string& medalId, bool active, const std::strin
 
 std::string WriteRecords(const std::string& medalId, bool active, const std::string& uniqueId, const std::string& url) {
   const hunt_keys::MedalImageKeys keys = hunt_keys::MedalImage(medalId, active);
+  prefs::SaveBatch wholeRecord;  // the flag never stands without the file name it vouches for
   prefs::SetInt(keys.flag, 1);
   prefs::SetString(keys.uniqueId, uniqueId);
   prefs::SetString(keys.source, url);

@@ -1,5 +1,6 @@
 #include "engine/prefs.hpp"
 
+#include <signal.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <cassert>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -363,6 +365,10 @@ class Database {
 
 struct Store {
   ValueTable values;
+  // Commits since Open, and the one after which the process kills itself
+  // (0: never); see KillAfterSavesFromEnvironment().
+  std::uint64_t commits = 0;
+  std::uint64_t killAfter = 0;
   // Keys set or deleted since the last save, each once; tracked only while
   // open. A key's entry says it is listed; a listed key deleted since is in
   // `listedGone`, so that setting it again does not list it twice.
@@ -464,9 +470,24 @@ std::string AsideName(const std::string& file_path) {
 
 void Open(const std::string& file_path) { Open(file_path, kDefaultBusyTimeout); }
 
+namespace {
+// GLOWTIDE_KILL_AFTER_SAVES=N makes the process kill itself (SIGKILL) right
+// after its Nth commit to the file, so that tests can stop the real program
+// between two chosen saves and look at what a later run makes of the store.
+std::uint64_t KillAfterSavesFromEnvironment() {
+  const char* text = std::getenv("GLOWTIDE_KILL_AFTER_SAVES");
+  if (text == nullptr || *text == '\0') return 0;
+  char* end = nullptr;
+  const unsigned long long n = std::strtoull(text, &end, 10);
+  return *end == '\0' ? n : 0;
+}
+}  // namespace
+
 void Open(const std::string& file_path, std::chrono::milliseconds busyTimeout) {
   Close();
   Store& s = TheStore();
+  s.commits = 0;
+  s.killAfter = KillAfterSavesFromEnvironment();
   if (s.db.Open(file_path, s.values, busyTimeout)) return;
   s.values.Clear();
   std::error_code ec;
@@ -590,6 +611,7 @@ void Save() {
     // A fresh set, not clear(): clear() walks every bucket a large batch left behind.
     if (!s.listedGone.empty()) s.listedGone = KeySet();
     s.cleared = false;
+    if (++s.commits == s.killAfter) ::raise(SIGKILL);
     return;
   }
   log::Error("prefs: save failed (" + s.db.Error() + "); changes kept for the next save");

@@ -30,6 +30,8 @@ namespace engine::prefs {
 // that stays locked, cannot be read or cannot be created there is logged and
 // left as it is, and the settings stay in memory (IsOpen() is false).
 // Opening while another file is open closes that one first (see Close()).
+// For kill tests, GLOWTIDE_KILL_AFTER_SAVES=N in the environment makes the
+// process kill itself (SIGKILL) right after its Nth commit since Open().
 inline constexpr std::chrono::milliseconds kDefaultBusyTimeout{5000};
 void Open(const std::string& file_path);
 void Open(const std::string& file_path, std::chrono::milliseconds busyTimeout);
