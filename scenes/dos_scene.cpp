@@ -11,6 +11,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/raw_image.hpp"
 #include "engine/world.hpp"
+#include "framework/copy/copy_keys.hpp"
 #include "scenes/dos_scene_parts.hpp"
 #include "scenes/scene_parts.hpp"
 #include "showday/dos_modes.hpp"
@@ -77,30 +78,46 @@ void AddModeTiles(GameObject* canvas) {
   checkIt->OnClickFinished.Connect(live->Life(), [live] { live->OnCheckItButtonPress(); }).Release();
 }
 
-// An intro screen with its Continue and Cancel buttons.
+using ui_building::palette::kPanel;
+using ui_building::palette::kText;
+
+// A translucent bar over the camera with one copy text on it.
+void AddInstructionBar(GameObject* parent, std::string_view key) {
+  CopyCaption("InstructionsText", InstructionBar(parent), Vec2(0.0f), kBarTextSize, key, kBarFontSize);
+}
+
+// An intro screen with its text plate and its Continue and Cancel buttons.
 template <typename Intro>
-void AddIntro(std::string_view name, GameObject* canvas, std::string_view continueName, std::string_view cancelName) {
+void AddIntro(std::string_view name, GameObject* canvas, std::string_view continueName, std::string_view cancelName,
+              std::string_view textKey) {
   GameObject* panel = nullptr;
   auto* intro = AddScreen<Intro>(name, canvas, &panel, true);
   intro->introScreen = Filling("IntroScreen", panel);
+  GameObject* plate = ui_building::Panel("Plate", intro->introScreen.get(), Vec2(0.0f, 200.0f), Vec2(900.0f, 560.0f), kPanel);
+  CopyCaption("Description", plate, Vec2(0.0f), Vec2(820.0f, 480.0f), textKey, 60);
   intro->overlay = Filling("Overlay", panel);
-  intro->continueButton = Button(continueName, panel, Vec2(220.0f, -300.0f));
-  intro->cancelButton = LeaveButton(cancelName, panel, Vec2(-220.0f, -300.0f));
+  intro->continueButton = CopyLabelled(Button(continueName, panel, Vec2(220.0f, -300.0f)), copy_keys::CONTINUE_BUTTON);
+  intro->cancelButton = CopyLabelled(LeaveButton(cancelName, panel, Vec2(-220.0f, -300.0f)), copy_keys::CANCEL_BUTTON);
 }
 
 void AddEndScreen(GameObject* canvas) {
   GameObject* panel = nullptr;
   auto* end = AddScreen<DOSEndScreenUI>(names::kDosEndScreenUI, canvas, &panel, true);
-  end->feedButton = Button(names::kDosFeedButton, panel);
+  CopyCaption("Title", panel, Vec2(0.0f, 420.0f), Vec2(900.0f, 140.0f), copy_keys::DOS_END_SCREEN_TITLE, 96);
+  GameObject* plate = ui_building::Panel("Plate", panel, Vec2(0.0f, 120.0f), Vec2(900.0f, 360.0f), kPanel);
+  CopyCaption("Description", plate, Vec2(0.0f), Vec2(820.0f, 300.0f), copy_keys::DOS_END_SCREEN_DESCRIPTION, 56);
+  end->feedButton = CopyLabelled(Button(names::kDosFeedButton, panel), copy_keys::GO_TO_FEED_BUTTON);
 }
 
 void AddMarkerScreens(GameObject* canvas) {
-  AddIntro<MarkersIntroUI>(names::kMarkersIntroUI, canvas, names::kMarkersIntroContinue, names::kMarkersIntroCancel);
+  AddIntro<MarkersIntroUI>(names::kMarkersIntroUI, canvas, names::kMarkersIntroContinue, names::kMarkersIntroCancel,
+                           copy_keys::MARKERS_START_SCREEN_DESCRIPTION);
 
   GameObject* panel = nullptr;
   auto* instructions = AddScreen<MarkersIntructionsUI>(names::kMarkersInstructionsUI, canvas, &panel);
   instructions->instructionsGO = AnimatedPanel("Instructions", panel);
-  auto* back = LeaveButton(names::kMarkersBackButton, panel, Vec2(0.0f, -300.0f));
+  AddInstructionBar(instructions->instructionsGO.get(), copy_keys::MARKERS_START_SCREEN_DESCRIPTION);
+  auto* back = BackButton(names::kMarkersBackButton, panel);
   back->OnClickFinished.Connect(instructions->Life(), [instructions] { instructions->OnBackButtonPress(); })
       .Release();
 
@@ -112,7 +129,8 @@ void AddMarkerScreens(GameObject* canvas) {
 void BuildDosLobby() {
   GameObject* canvas = AddCanvas();
   AddModeTiles(canvas);
-  AddIntro<DOSIntroUI>(names::kDosIntroUI, canvas, names::kDosIntroContinue, names::kDosIntroCancel);
+  AddIntro<DOSIntroUI>(names::kDosIntroUI, canvas, names::kDosIntroContinue, names::kDosIntroCancel,
+                       copy_keys::DOS_START_SCREEN_DESCRIPTION);
   AddMarkerScreens(canvas);
   AddEndScreen(canvas);
 }
@@ -121,17 +139,18 @@ void BuildDosScanner() {
   GameObject* canvas = AddCanvas();
   auto* reader = Filling(names::kQrCodeReader, canvas)->AddComponent<QRCodeReader>();
   // Set before the reader's first frame, which shows and hides them.
-  auto* feed = reader->gameObject().AddComponent<engine::ui::RawImage>();
-  feed->raycastTarget = false;
-  reader->rawImage = feed;
+  reader->rawImage = AddCameraView(&reader->gameObject());
   reader->loadingObj = Filling("Loading", &reader->gameObject());
-  reader->scanLineObj = Filling(names::kScanLine, &reader->gameObject());
-  reader->scanLineGreenObj = Filling(names::kScanLineGreen, &reader->gameObject());
+  reader->scanLineObj = ScanLine(names::kScanLine, &reader->gameObject(), kViewfinderSide, ui_building::palette::kButton);
+  reader->scanLineGreenObj =
+      ScanLine(names::kScanLineGreen, &reader->gameObject(), kViewfinderSide, ui_building::palette::kGood);
 
   GameObject* panel = nullptr;
   auto* instructions = AddScreen<DOSIntructionsUI>(names::kDosInstructionsUI, canvas, &panel);
   instructions->instructions = Filling(names::kDosInstructionsPanel, panel);
-  auto* back = LeaveButton(names::kDosBackButton, panel, Vec2(0.0f, -300.0f));
+  AddInstructionBar(instructions->instructions.get(), copy_keys::DOS_QR_CODE_START_SCREEN_DESCRIPTION);
+  Viewfinder("Viewfinder", instructions->instructions.get(), kViewfinderSide, ui_building::palette::kMark);
+  auto* back = BackButton(names::kDosBackButton, panel);
   back->OnClickFinished.Connect(instructions->Life(), [instructions] { instructions->OnBackButtonPress(); })
       .Release();
 
