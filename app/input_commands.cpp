@@ -123,13 +123,10 @@ void RegisterInputCommands(CommandRegistry& registry) {
     return true;
   });
 
-  // Each sound once: the ones started since the last @sounds.
-  registry.Add("sounds", "@sounds", [seen = std::make_shared<std::size_t>(0)](Device& device, const Args& args) {
+  // Each sound once: the ones started since the last @sounds, which the log then no longer holds.
+  registry.Add("sounds", "@sounds", [](Device& device, const Args& args) {
     if (!args.empty()) return false;
-    const auto& log = engine::audio::PlayLog();
-    if (*seen > log.size()) *seen = 0;  // the log was cleared meanwhile
-    for (std::size_t i = *seen; i < log.size(); ++i) device.Answer("@sound " + log[i].clip);
-    *seen = log.size();
+    for (const engine::audio::PlayRecord& r : engine::audio::TakePlayLog()) device.Answer("@sound " + r.clip);
     return true;
   });
 }

@@ -29,7 +29,11 @@ class ARSticker : public com::kelvane::ar::ARObject {
   void ResetAnimation(const BundleMetaRef& m) override;
   void SetToRepositionTint();
   void SetToDefaultTint();
-  void OnMoveUpdate(float val) { transform().localPosition.y = val; }
+  void OnMoveUpdate(float val) {
+    engine::Vec3 p = transform().localPosition;
+    p.y = val;
+    transform().localPosition = p;
+  }
   // The sticker's alpha: every sprite on it (the drop shadow's too) shows its own alpha times this one.
   void SetAlpha(float alpha);
   float Alpha() const;

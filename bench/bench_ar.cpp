@@ -7,6 +7,8 @@
 //   frame. Target: at most 2 us a sticker.
 //   BM_LobbyTouchBeganFrame/N vs BM_LobbyFrame/N: the frame where a finger goes down on the screen's centre.
 //   Target: at most 1.2x the plain frame at 1,000 stickers.
+// BM_GamesMenuFrame: a frame of the lobby's games menu at rest, its rail and the two strips that follow it
+//   being scroll views.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -111,6 +113,13 @@ void BM_LobbyFrame(benchmark::State& state) {
   for (auto _ : state) engine::Runtime::Step();
 }
 
+void BM_GamesMenuFrame(benchmark::State& state) {
+  Scene scene(false, 0);
+  com::kelvane::utils::StateMachine::Instance()->ChangeState(com::kelvane::utils::State::Games);
+  engine::Runtime::RunSeconds(3);
+  for (auto _ : state) engine::Runtime::Step();
+}
+
 void BM_LobbyTouchBeganFrame(benchmark::State& state) {
   Scene scene(false, static_cast<int>(state.range(0)));
   for (auto _ : state) {
@@ -129,4 +138,5 @@ BENCHMARK(BM_ArFrameWithAnimatingSticker);
 BENCHMARK(BM_ArFrameEmpty);
 BENCHMARK(BM_LobbyFrame)->Arg(0)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LobbyTouchBeganFrame)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GamesMenuFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

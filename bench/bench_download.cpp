@@ -25,6 +25,7 @@
 #include "engine/prefs.hpp"
 #include "engine/runtime.hpp"
 #include "engine/world.hpp"
+#include "tests/support/media_bodies.hpp"
 #include "tests/support/scratch_dir.hpp"
 
 namespace {
@@ -51,11 +52,11 @@ struct Corpus {
   std::vector<std::string> urls;
 
   Corpus() {
-    std::vector<std::uint8_t> bytes(kFileSize);
     std::uint32_t seed = 1;
     for (int s = 0; s < kStickers; ++s)
       for (const char* name : kNames) {
-        for (auto& b : bytes) b = static_cast<std::uint8_t>((seed = seed * 1664525u + 1013904223u) >> 24);
+        // Real pictures and sounds: the downloader stores only what the file stands for.
+        const std::vector<std::uint8_t> bytes = glowtide::testing::MediaBytes(name, kFileSize, seed++);
         std::string path = "s";  // built stepwise: g++ 12 -O3 misreports "a" + to_string(i) under -Wrestrict
         path += std::to_string(s);
         path += "/";

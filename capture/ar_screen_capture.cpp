@@ -47,11 +47,35 @@ engine::Rect ARScreenCapture::OverlayRect(int screenWidth, int screenHeight, flo
   return engine::Rect{x, y, overlaySize.x, overlaySize.y};
 }
 
+const ARScreenCapture::ScaledOverlay& ARScreenCapture::OverlayFor(const TextureRef& markRef, const engine::Rect& rect) {
+  const engine::image::Texture& mark = *markRef;
+  ScaledOverlay& cached = scaledOverlay_;
+  if (cached.from.lock() == markRef && cached.fromWidth == mark.width && cached.fromHeight == mark.height &&
+      cached.rect.x == rect.x && cached.rect.y == rect.y && cached.rect.width == rect.width &&
+      cached.rect.height == rect.height && !cached.picture.Empty())
+    return cached;
+  // A pixel of room on each side for the softened edges; the fraction of the place is kept inside.
+  cached.x = static_cast<int>(std::floor(rect.x)) - 1;
+  cached.y = static_cast<int>(std::floor(rect.y)) - 1;
+  const int w = static_cast<int>(std::ceil(rect.xMax())) + 1 - cached.x;
+  const int h = static_cast<int>(std::ceil(rect.yMax())) + 1 - cached.y;
+  cached.picture = engine::render::MakeTexture(w, h);
+  engine::render::DrawTexture(cached.picture,
+                              engine::Rect{rect.x - float(cached.x), rect.y - float(cached.y), rect.width, rect.height},
+                              mark);
+  cached.from = markRef;
+  cached.fromWidth = mark.width;
+  cached.fromHeight = mark.height;
+  cached.rect = rect;
+  return cached;
+}
+
 void ARScreenCapture::OnRenderImage(const engine::image::Texture& source, engine::image::Texture& destination) {
   if (target) {
-    // Straight into the target, which is what scaling into a temporary target of the target's size and
-    // reading it all back gives, without the two copies.
-    if (!CopyAtWholeOrHalfSize(source, *target)) engine::render::Blit(source, *target);
+    // Usually the view was drawn into the target already. Otherwise straight into the target, which is
+    // what scaling into a temporary target of the target's size and reading it all back gives, without the
+    // two copies.
+    if (&source != target.get() && !CopyAtWholeOrHalfSize(source, *target)) engine::render::Blit(source, *target);
     if (overlay && !overlay->Empty()) {
       // Screen pixels projected onto the target, so a half-size capture keeps the watermark's place and
       // relative size.
@@ -60,7 +84,8 @@ void ARScreenCapture::OnRenderImage(const engine::image::Texture& source, engine
           OverlayRect(sw, sh, static_cast<float>(overlay->width) / static_cast<float>(overlay->height));
       const float sx = static_cast<float>(target->width) / static_cast<float>(sw);
       const float sy = static_cast<float>(target->height) / static_cast<float>(sh);
-      engine::render::DrawTexture(*target, engine::Rect{r.x * sx, r.y * sy, r.width * sx, r.height * sy}, *overlay);
+      const ScaledOverlay& mark = OverlayFor(overlay, engine::Rect{r.x * sx, r.y * sy, r.width * sx, r.height * sy});
+      engine::render::BlendOver(*target, mark.x, mark.y, mark.picture);
     }
     engine::render::Apply(*target);
     target.reset();

@@ -128,7 +128,14 @@ void PictureUI::OnStateChange(State s) {
   }
 }
 
-void PictureUI::ReleaseScreenshot() { screenshot.reset(); }
+void PictureUI::ReleaseScreenshot() {
+  if (!screenshot) return;
+  // The previews may still show it; two spares cover the one they show and the one before it.
+  constexpr std::size_t kSpares = 2;
+  if (spareScreenshots_.size() == kSpares) spareScreenshots_.erase(spareScreenshots_.begin());
+  spareScreenshots_.push_back(std::move(screenshot));
+  screenshot.reset();
+}
 
 void PictureUI::OnCarouselStateChanged(ui::CarouselState carouselState) {
   if (!takePictureButton) return;
@@ -209,7 +216,15 @@ void PictureUI::ResetPictureIcon() {
 void PictureUI::CheckDownScale() {
   if (screenshot) return;
   const engine::Vec2 size = CaptureSize(engine::screen::Width(), engine::screen::Height());
-  screenshot = engine::render::NewTexture(static_cast<int>(size.x), static_cast<int>(size.y));
+  const int width = static_cast<int>(size.x), height = static_cast<int>(size.y);
+  for (auto it = spareScreenshots_.begin(); it != spareScreenshots_.end(); ++it) {
+    if (it->use_count() == 1 && (*it)->width == width && (*it)->height == height) {
+      screenshot = std::move(*it);
+      spareScreenshots_.erase(it);
+      return;
+    }
+  }
+  screenshot = engine::render::NewTexture(width, height);
 }
 
 bool PictureUI::RequestCapture(const char* missingLog, std::function<void()> done) {

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "capture/camera_button.hpp"
 #include "capture/preview_screens.hpp"
@@ -122,6 +123,9 @@ class PictureUI : public engine::Component {
   std::optional<engine::media::MediaWork> taking_;
   std::uint64_t captureCount_ = 0;
   std::uint64_t capturesDone_ = 0;
+  // Released capture textures, taken again by a later photo once the previews no longer show them: every
+  // pixel is drawn anew, so a fresh texture would only be allocated and cleared to be drawn over.
+  std::vector<engine::render::TextureRef> spareScreenshots_;
   engine::Connection state_, carousel_, saved_, thumbHidden_, take_, start_, end_, thumb_, save_, dismiss_;
 };
 

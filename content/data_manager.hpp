@@ -198,7 +198,15 @@ class DataManager : public KelvaneKit::Singleton<DataManager> {
   std::optional<int> CompletedPack(const char* origin);
   bool SameConfiguration(const char* origin) const;
   bool FetchedNothing(const char* origin) const;
-  void CompletePacks();
+  // Moves the stickers of every pack that needed the pack download to its
+  // lists, but for those with a failed file; the number kept waiting.
+  std::size_t CompletePacks();
+  // Moves pack p's waiting stickers whose files all arrived to its lists; the
+  // ones with a failed file stay waiting. The number kept waiting.
+  std::size_t MoveStoredStickers(int p);
+  // A download that did not get every file: the user is told, and offered
+  // the rest again.
+  void ReportIncompleteDownload(bool packs, const char* origin);
   void SortPackStickers(int pack);
   void ShowStickerPromptFor(int p, bool inDownloadCheck);
   // `p` indexes both per-pack flag arrays.
@@ -229,6 +237,10 @@ class DataManager : public KelvaneKit::Singleton<DataManager> {
   std::optional<std::int32_t> pendingSavePack_;  // the current pack of the batch's last save
   std::uint64_t configuration_ = 0;
   std::optional<RunningDownload> running_;
+  // The no-internet warning follows a download that did not get every file:
+  // its OK button offers the rest again.
+  bool offerAgainPacks_ = false;
+  bool offerAgainStickers_ = false;
   std::vector<engine::Connection> connections_;
   std::vector<StickerPool> stickerPools_;
   // The downloader's per-pack lists that it alone held when it let go of them,

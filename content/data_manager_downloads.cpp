@@ -2,6 +2,7 @@
 // probe, the size threshold, the downloader's completions and the sticker
 // prompt's state handling.
 #include <algorithm>
+#include <utility>
 
 #include "bridge/deep_linker.hpp"
 #include "bridge/native_bridge.hpp"
@@ -183,6 +184,7 @@ void DataManager::WiFiProceedButtonClicked() { StartStickerDownload(); }
 
 void DataManager::StartStickerDownload() {
   packsDownload = false;
+  offerAgainStickers_ = false;
   if (DownloadStickersUI* prompt = downloadStickersUI.get()) prompt->ShowDownloadProgress();
   const int pack = applicationData != nullptr ? applicationData->currentPackId : -1;
   OnlineDownloader* downloader = OnlineDownloader::Instance();
@@ -248,20 +250,75 @@ bool DataManager::FetchedNothing(const char* origin) const {
   return true;
 }
 
+std::size_t DataManager::MoveStoredStickers(int p) {
+  BundleMetaList* toDownload = ApplicationData::PackList(applicationData->stickersToBeDownloaded, p);
+  BundleMetaList* downloaded = ApplicationData::PackList(applicationData->downloadedStickersList, p);
+  BundleMetaList* shown = ApplicationData::PackList(applicationData->stickersList, p);
+  if (toDownload == nullptr || downloaded == nullptr || shown == nullptr) return 0;
+  const OnlineDownloader* downloader = OnlineDownloader::Instance();
+  const auto failed = [downloader](const BundleMetaRef& m) {
+    return downloader != nullptr && m != nullptr && downloader->StickerFailed(m->id);
+  };
+  if (std::none_of(toDownload->begin(), toDownload->end(), failed)) {
+    if (p == applicationData->currentPackId) {
+      applicationData->ProcessDownloadedStickers();
+    } else {
+      downloaded->insert(downloaded->end(), toDownload->begin(), toDownload->end());
+      shown->insert(shown->end(), toDownload->begin(), toDownload->end());
+      toDownload->clear();
+    }
+    return 0;
+  }
+  // The list itself stays: the downloader's entry for the pack is this list.
+  BundleMetaList kept;
+  for (BundleMetaRef& m : *toDownload) {
+    if (failed(m)) {
+      kept.push_back(std::move(m));
+      continue;
+    }
+    downloaded->push_back(m);
+    shown->push_back(std::move(m));
+  }
+  *toDownload = std::move(kept);
+  return toDownload->size();
+}
+
+void DataManager::ReportIncompleteDownload(bool packs, const char* origin) {
+  const OnlineDownloader* downloader = OnlineDownloader::Instance();
+  const std::string local = downloader != nullptr ? downloader->LastDownloadLocalFailure() : std::string();
+  DownloadPacksUI* packsPrompt = downloadPacksUI.get();
+  DownloadStickersUI* stickersPrompt = downloadStickersUI.get();
+  if (!local.empty()) {
+    // Nothing about the network would help: the question again, for when there is room.
+    engine::log::Error(std::string("=>DataManager::") + origin +
+                       ", the stickers could not be stored on this device; the network is not at fault: " + local);
+    if (packs && packsPrompt != nullptr) packsPrompt->ShowPacksDialog();
+    if (!packs && stickersPrompt != nullptr) stickersPrompt->ShowNewStickersDialog();
+    return;
+  }
+  engine::log::Warning(std::string("=>DataManager::") + origin +
+                       ", some stickers did not download; they stay waiting and are offered again");
+  (packs ? offerAgainPacks_ : offerAgainStickers_) = true;
+  if (packs && packsPrompt != nullptr) packsPrompt->ShowInternetWarningPrompt();
+  if (!packs && stickersPrompt != nullptr) stickersPrompt->ShowInternetWarningPrompt();
+}
+
 void DataManager::OnAssetsDownloaded() {
   const std::optional<int> completed = CompletedPack("OnAssetsDownloaded");
   running_.reset();
   DownloadStickersUI* prompt = downloadStickersUI.get();
   if (prompt != nullptr) prompt->HideDownloadProgress();
   if (!completed) return;
-  if (FetchedNothing("OnAssetsDownloaded")) {
-    if (prompt != nullptr) prompt->ShowInternetWarningPrompt();
+  const auto p = static_cast<std::size_t>(*completed);
+  if (MoveStoredStickers(*completed) > 0) {
+    FetchedNothing("OnAssetsDownloaded");
+    SaveApplicationData();
+    if (StickersCarousel* rail = FindRail()) rail->Refresh();
+    ReportIncompleteDownload(false, "OnAssetsDownloaded");
     return;
   }
-  const auto p = static_cast<std::size_t>(*completed);
   NewStickersAvailable[p] = false;
   CreatedNewStickers[p] = false;
-  applicationData->ProcessDownloadedStickers();
   applicationData->OrderStickers();
   SaveApplicationData();
   if (PackConfig* pack = ConfiguredPack(*completed)) pack->mandatoryDownloadRequired = false;
@@ -298,7 +355,11 @@ void DataManager::RemainingButtonClicked() {
 
 void DataManager::InternetWarningSettingsButtonClicked() { ShowOsWiFiSettings(); }
 
-void DataManager::InternetWarningOKButtonClicked() {}
+void DataManager::InternetWarningOKButtonClicked() {
+  if (!std::exchange(offerAgainStickers_, false)) return;
+  ReportNewStickersPopUp();
+  if (DownloadStickersUI* prompt = downloadStickersUI.get()) prompt->ShowNewStickersDialog();
+}
 
 // ---- the mandatory download of every pack ----
 
@@ -319,6 +380,7 @@ void DataManager::WiFiProceedPacksButtonClicked() { StartPacksDownload(); }
 
 void DataManager::StartPacksDownload() {
   packsDownload = true;
+  offerAgainPacks_ = false;
   if (DownloadPacksUI* prompt = downloadPacksUI.get()) prompt->ShowDownloadProgress();
   running_ = RunningDownload{true, -1, configuration_};
   if (OnlineDownloader* downloader = OnlineDownloader::Instance()) {
@@ -341,13 +403,24 @@ void DataManager::OnPacksAssetsDownloaded() {
   running_.reset();
   DownloadPacksUI* prompt = downloadPacksUI.get();
   if (prompt != nullptr) prompt->HideDownloadProgress();
-  if (sameConfiguration && FetchedNothing("OnPacksAssetsDownloaded")) {
-    if (prompt != nullptr) prompt->ShowInternetWarningPrompt();
+  const std::size_t kept = sameConfiguration && applicationData != nullptr ? CompletePacks() : 0;
+  SaveApplicationData();
+  if (OnlineDownloader* downloader = OnlineDownloader::Instance()) downloader->TotalPackDataToBeDownloaded = {};
+  if (kept > 0) {
+    FetchedNothing("OnPacksAssetsDownloaded");
+    // The packs that got everything are processed as after any download; the
+    // others keep their lists and flags for the offer that follows.
+    const int current = applicationData->currentPackId;
+    for (std::size_t i = 0; i < configsPacks.size(); ++i) {
+      const BundleMetaList* waiting = ApplicationData::PackList(applicationData->stickersToBeDownloaded, static_cast<int>(i));
+      if (waiting == nullptr || !waiting->empty()) continue;
+      applicationData->currentPackId = static_cast<int>(i);
+      ProcessData();
+    }
+    applicationData->currentPackId = current;
+    ReportIncompleteDownload(true, "OnPacksAssetsDownloaded");
     return;
   }
-  SaveApplicationData();
-  if (sameConfiguration && applicationData != nullptr) CompletePacks();
-  if (OnlineDownloader* downloader = OnlineDownloader::Instance()) downloader->TotalPackDataToBeDownloaded = {};
   if (applicationData != nullptr) {
     for (std::size_t i = 0; i < configsPacks.size(); ++i) {
       applicationData->currentPackId = static_cast<int>(i);
@@ -362,30 +435,33 @@ void DataManager::OnPacksAssetsDownloaded() {
   RequestState(State::EverGreen);
 }
 
-// Every pack that needed the download now has its stickers in its lists.
-void DataManager::CompletePacks() {
+// Every pack that needed the download now has its stickers in its lists, but
+// for the stickers with a failed file: their pack still needs the download.
+std::size_t DataManager::CompletePacks() {
   OnlineDownloader* downloader = OnlineDownloader::Instance();
+  std::size_t keptInAll = 0;
   for (std::size_t i = 0; i < configsPacks.size(); ++i) {
     PackConfig* pack = configsPacks[i].get();
     if (pack == nullptr || !pack->mandatoryDownloadRequired) continue;
-    pack->mandatoryDownloadRequired = false;
     const int p = static_cast<int>(i);
-    if (IsValidPackIndex(p)) {
-      NewStickersAvailable[i] = false;
-      CreatedNewStickers[i] = false;
+    if (IsValidPackIndex(p)) CreatedNewStickers[i] = false;
+    const std::size_t kept = MoveStoredStickers(p);
+    keptInAll += kept;
+    if (kept > 0) {
+      // The downloader's entry stays the pack's waiting list, for the next try.
+      BundleMetaListRef waiting = i < applicationData->stickersToBeDownloaded.size()
+                                      ? applicationData->stickersToBeDownloaded[i]
+                                      : nullptr;
+      if (downloader != nullptr && i < downloader->DataToBeDownloaded.size()) downloader->DataToBeDownloaded[i] = waiting;
+      continue;
     }
-    BundleMetaList* toDownload = ApplicationData::PackList(applicationData->stickersToBeDownloaded, p);
-    BundleMetaList* downloaded = ApplicationData::PackList(applicationData->downloadedStickersList, p);
-    BundleMetaList* shown = ApplicationData::PackList(applicationData->stickersList, p);
-    if (toDownload != nullptr && downloaded != nullptr && shown != nullptr) {
-      downloaded->insert(downloaded->end(), toDownload->begin(), toDownload->end());
-      shown->insert(shown->end(), toDownload->begin(), toDownload->end());
-      toDownload->clear();
-      SortPackStickers(p);
-    }
+    pack->mandatoryDownloadRequired = false;
+    if (IsValidPackIndex(p)) NewStickersAvailable[i] = false;
+    SortPackStickers(p);
     if (downloader != nullptr && i < downloader->DataToBeDownloaded.size())
       downloader->DataToBeDownloaded[i] = std::make_shared<BundleMetaList>();
   }
+  return keptInAll;
 }
 
 // Orders pack `pack`'s shown stickers as its last configuration lists them;
@@ -413,7 +489,10 @@ void DataManager::NotNowPacksButtonClicked() {
 
 void DataManager::InternetWarningSettingsPacksButtonClicked() { ShowOsWiFiSettings(); }
 
-void DataManager::InternetWarningOKPacksButtonClicked() {}
+void DataManager::InternetWarningOKPacksButtonClicked() {
+  if (!std::exchange(offerAgainPacks_, false)) return;
+  if (DownloadPacksUI* prompt = downloadPacksUI.get()) prompt->ShowPacksDialog();
+}
 
 void DataManager::RemainingPacksButtonClicked() {}
 
@@ -428,6 +507,7 @@ void DataManager::OnStateChange(State currentState) {
     engine::log::Warning("=>DataManager::OnStateChange, pack[" + std::to_string(p) + "] opened during the download of pack[" +
                          std::to_string(running_->pack) + "]; that download ends");
     running_.reset();
+    if (OnlineDownloader* downloader = OnlineDownloader::Instance()) downloader->CancelStaleTransfers();
     if (DownloadStickersUI* prompt = downloadStickersUI.get()) prompt->HideDownloadProgress();
   }
   switch (currentState) {

@@ -22,19 +22,28 @@ using engine::Vec2;
 using engine::ui::RectTransform;
 using State = ApplicationStates::State;
 
-constexpr float kPanelHeight = 1160.0f;
 constexpr Vec2 kButtonSize{480.0f, 110.0f};
 constexpr float kColumnX = 260.0f;
-constexpr float kFirstRowY = -80.0f;
 constexpr float kRowStep = 135.0f;
 constexpr Vec2 kToggleSize{200.0f, 120.0f};
 constexpr float kToggleMargin = 20.0f;
+// The toggles' rows down the right edge (the developer menu's and the clue hunt's): the panel's buttons
+// start below them, so no toggle covers a button.
+constexpr int kToggleRows = 2;
+constexpr float kFirstRowY =
+    -(kToggleMargin + kToggleRows * (kToggleSize.y + kToggleMargin)) - kButtonSize.y * 0.5f;
+// A panel high enough for `rows` rows of buttons and a margin under them.
+constexpr float PanelHeight(int rows) {
+  return -kFirstRowY + static_cast<float>(rows - 1) * kRowStep + kButtonSize.y * 0.5f + 40.0f;
+}
 constexpr int kLabelSize = 36;
 
 // A labelled button.
 GameObject* MakeButton(GameObject& parent, std::string name, std::string_view label) {
   GameObject* go = &ui_building::PlainButton(name, &parent, Vec2(0.0f), kButtonSize)->gameObject();
-  ui_building::Label(go->name + "Label", go, label)->fontSize = kLabelSize;
+  engine::ui::Text* text = ui_building::Label(go->name + "Label", go, label);
+  text->fontSize = kLabelSize;
+  text->alignment = engine::ui::TextAnchor::MiddleCenter;
   return go;
 }
 
@@ -86,7 +95,8 @@ constexpr std::array kOrientationButtons = {
     OrientationButton{"LandscapeRight", DebugOrientation::ORIENTATION::LANDSCAPE_RIGHT},
 };
 
-void AddButtons(GameObject& panel, std::string_view prefix) {
+// Returns the number of buttons.
+int AddButtons(GameObject& panel, std::string_view prefix) {
   int slot = 0;
   for (const StateButton& b : kStateButtons)
     AddButton<DebugStateChangeButton>(panel, prefix, std::string("State") + std::string(b.name), b.name, slot)
@@ -107,6 +117,7 @@ void AddButtons(GameObject& panel, std::string_view prefix) {
                                             [](DebugPackCollectionButton& b) { b.CollectTheNextSticker(kCollectNextPack); });
   AddBoundButton<DebugPackCollectionButton>(panel, prefix, "CollectDemo", "Collect demo", slot,
                                             [](DebugPackCollectionButton& b) { b.CollectSticker(std::string(kDemoTriggerId)); });
+  return slot;
 }
 }  // namespace
 
@@ -119,9 +130,9 @@ Parts BuildContent(GameObject& menuObject, std::string_view prefix, int toggleRo
   panelRect.anchorMin = Vec2(0.0f, 1.0f);
   panelRect.anchorMax = Vec2(1.0f, 1.0f);
   panelRect.pivot = Vec2(0.5f, 1.0f);
-  panelRect.sizeDelta = Vec2(0.0f, kPanelHeight);
   panelRect.SetAnchoredPosition(Vec2(0.0f, 0.0f));
-  AddButtons(*parts.panel, prefix);
+  const int buttons = AddButtons(*parts.panel, prefix);
+  panelRect.sizeDelta = Vec2(0.0f, PanelHeight((buttons + 1) / 2));
 
   // Last, so it is drawn over the panel and hit first.
   parts.toggle = MakeButton(menuObject, std::string(prefix) + "Toggle", "Debug");

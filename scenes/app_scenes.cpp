@@ -37,14 +37,15 @@ const engine::Color kTickGreen{0.2f, 0.75f, 0.35f, 1.0f};
 const engine::Color kTargetWhite{1.0f, 1.0f, 1.0f, 0.9f};
 const engine::Color kPreloaderBlue{0.25f, 0.6f, 1.0f, 1.0f};
 
-// A green disc on the floor with a white tick on it.
+// A green disc on the floor with a white tick on it, reading right way round from the phone that placed it
+// (the stage faces that phone, so its +x is the player's left).
 void AddTickLook(engine::GameObject& tick) {
   looks::AddShape(tick, "TickDisc", looks::Shape::Cylinder, engine::Vec3(0.26f, 0.01f, 0.26f), kTickGreen,
                   engine::Vec3(0.0f, 0.01f, 0.0f));
   const struct {
     const char* name;
     float length, x, z, turn;
-  } strokes[] = {{"TickShort", 0.07f, -0.045f, 0.01f, -45.0f}, {"TickLong", 0.14f, 0.03f, -0.01f, 45.0f}};
+  } strokes[] = {{"TickShort", 0.07f, 0.045f, 0.01f, 45.0f}, {"TickLong", 0.14f, -0.03f, -0.01f, -45.0f}};
   for (const auto& s : strokes)
     looks::AddShape(tick, s.name, looks::Shape::Box, engine::Vec3(s.length, 0.004f, 0.025f), kTargetWhite,
                     engine::Vec3(s.x, 0.017f, s.z), engine::Vec3(0.0f, s.turn, 0.0f))

@@ -23,6 +23,8 @@
 #include "engine/ui/text.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/world.hpp"
+#include "framework/copy/application_copy_text.hpp"
+#include "framework/copy/copy_keys.hpp"
 #include "framework/ui/button_animator.hpp"
 #include "framework/ui/scale_animator.hpp"
 #include "framework/ui/ui_fade_animator.hpp"
@@ -44,6 +46,13 @@ constexpr int kCaptureSortingOrder = 10;
 const Vec2 kReferenceResolution(1080.0f, 1920.0f);
 
 namespace palette = ui_building::palette;
+namespace text_size = ui_building::text_size;
+namespace copy = copy_keys;
+using ui_building::Caption;
+using ui_building::CopyCaption;
+
+// The mark of the buttons that close a view.
+constexpr std::string_view kCloseMark = "\u2715";
 
 GameObject* Rect(std::string_view name, GameObject* parent, Vec2 size, Vec2 anchor, Vec2 at) {
   GameObject* go = ui_building::Box(name, parent, Vec2(0.0f), size);
@@ -76,6 +85,8 @@ com::kelvane::ui::CameraButton* AddShutter(GameObject* parent) {
   // Over the rail's middle, on the selected cell: drags that start on it are handed to the rail.
   GameObject* shutter = Rect(names::kShutter, parent, Vec2(220, 220), Vec2(0.5f, 0.0f), Vec2(0, 160));
   ui_building::PlainButton(shutter);
+  // The shutter's face: a white disc-like plate in the orange button, as a camera's release looks.
+  ui_building::Picture("ShutterFace", shutter, Vec2(0.0f), Vec2(150.0f, 150.0f));
   auto* fill = ui_building::Picture("ProgressRing", shutter, palette::kLeave);
   fill->type = ui::Image::Type::Filled;
   fill->SetFillAmount(0.0f);
@@ -90,12 +101,20 @@ void AddModeSelector(GameObject* parent) {
   // Just above the rail, where the sticker screen keeps its strip for it, below the floor area that
   // placement taps aim at.
   GameObject* selectorObject = Rect(names::kModeSelector, parent, Vec2(400, 120), Vec2(0.5f, 0.0f), Vec2(0, 340));
+  ui_building::Backdrop(selectorObject, palette::kSheet);
+  // The colour slides under the chosen mode; the two buttons are see-through, their names over it.
   GameObject* background = Rect("ColorBackground", selectorObject, Vec2(200, 120), Vec2(0.5f, 0.5f), Vec2(-100, 0));
-  ui_building::Picture(background, palette::kMark);
+  ui_building::Picture(background, palette::kButton);
   auto* selector = selectorObject->AddComponent<CaptureModeSelector>();
+  selector->photoColor = palette::kButton;
+  selector->videoColor = palette::kLeave;
   selector->colorBackground = background;
-  selector->photoButton = AddButton(names::kPhotoMode, selectorObject, Vec2(200, 120), Vec2(0.5f, 0.5f), Vec2(-100, 0));
-  selector->videoButton = AddButton(names::kVideoMode, selectorObject, Vec2(200, 120), Vec2(0.5f, 0.5f), Vec2(100, 0));
+  selector->photoButton = AddButton(names::kPhotoMode, selectorObject, Vec2(200, 120), Vec2(0.5f, 0.5f), Vec2(-100, 0),
+                                    palette::kClear);
+  CopyCaption(&selector->photoButton->gameObject(), copy::CAMERA_CAROUSEL_IMAGE);
+  selector->videoButton = AddButton(names::kVideoMode, selectorObject, Vec2(200, 120), Vec2(0.5f, 0.5f), Vec2(100, 0),
+                                    palette::kClear);
+  CopyCaption(&selector->videoButton->gameObject(), copy::CAMERA_CAROUSEL_VIDEO);
 }
 
 void AddPhotoViews(GameObject* screen, PictureUI& picture) {
@@ -124,6 +143,7 @@ void AddPhotoViews(GameObject* screen, PictureUI& picture) {
   previewImage->preserveAspect = true;
   auto* back = AddButton(names::kPreviewBack, previewObject, Vec2(140, 140), Vec2(0.0f, 1.0f), Vec2(90, -90),
                          palette::kLeave);
+  Caption(&back->gameObject(), kCloseMark, text_size::kTitle);
   auto* preview = previewObject->AddComponent<FullScreenPicturePreview>();
   preview->overlay = overlay;
   preview->backButton = back;
@@ -146,23 +166,37 @@ GameObject* PanelContent(std::string_view name, GameObject* screen, GameObject**
   return content;
 }
 
+// A panel's message on a sheet across the middle: its title over its description.
+void Message(GameObject* content, std::string_view titleKey, std::string_view descriptionKey) {
+  GameObject* sheet = ui_building::Panel("Message", content, Vec2(0.0f, 150.0f), Vec2(960.0f, 420.0f), palette::kSheet);
+  CopyCaption(ui_building::Box("Title", sheet, Vec2(0.0f, 110.0f), Vec2(900.0f, 120.0f)), titleKey, text_size::kTitle);
+  CopyCaption(ui_building::Box("Description", sheet, Vec2(0.0f, -70.0f), Vec2(900.0f, 220.0f)), descriptionKey,
+              text_size::kBody);
+}
+
 void AddVideoPanels(GameObject* screen, PictureUI& picture) {
   GameObject* panel = nullptr;
   GameObject* content = PanelContent(names::kVideoPreview, screen, &panel);
   auto* dismiss = AddButton(names::kVideoPreviewDismiss, content, Vec2(160, 160), Vec2(0.0f, 1.0f), Vec2(120, -120),
                             palette::kLeave);
+  Caption(&dismiss->gameObject(), kCloseMark, text_size::kTitle);
   auto* save = AddButton(names::kVideoPreviewSave, content, Vec2(500, 160), Vec2(0.5f, 0.0f), Vec2(0, 300));
+  CopyCaption(&save->gameObject(), copy::STICKERS_PREVIEW_SAVE_BUTTON);
   auto* videoPreview = panel->AddComponent<VideoPreviewUI>();
   videoPreview->xButton = dismiss;
   videoPreview->saveButton = save;
   picture.videoPreviewUI = videoPreview;
 
-  PanelContent(names::kVideoConverting, screen, &panel);
+  content = PanelContent(names::kVideoConverting, screen, &panel);
+  Message(content, copy::VIDEO_IS_PROCESSING_TITLE, copy::VIDEO_IS_PROCESSING_DESCRIPION);
   panel->AddComponent<VideoConvertingUI>();
 
   content = PanelContent(names::kVideoConfirmSave, screen, &panel);
+  Message(content, copy::VIDEO_SAVE_TITLE, copy::VIDEO_SAVE_DESCRIPTION);
   auto* yes = AddButton(names::kVideoSaveYes, content, Vec2(500, 160), Vec2(0.5f, 0.5f), Vec2(0, -200));
+  CopyCaption(&yes->gameObject(), copy::VIDEO_SAVE_YES);
   auto* no = AddButton(names::kVideoSaveNo, content, Vec2(500, 160), Vec2(0.5f, 0.5f), Vec2(0, -400), palette::kLeave);
+  CopyCaption(&no->gameObject(), copy::VIDEO_SAVE_NO);
   auto* confirm = panel->AddComponent<VideoConfirmSaveUI>();
   confirm->yesButton = yes;
   confirm->noButton = no;
@@ -222,7 +256,9 @@ void AddSponsorObjects(GameObject& arCamera, GameObject* canvas, const engine::r
   logo->thumb = thumb;
   logo->ba = button->AddComponent<animation::ButtonAnimator>();
   GameObject* title = Rect("SponsorTitle", button, Vec2(240, 40), Vec2(0.5f, 1.0f), Vec2(0, 30));
-  title->AddComponent<ui::Text>()->raycastTarget = false;
+  engine::ui::Text* titleText = ui_building::Label(title);
+  titleText->fontSize = text_size::kSmall;
+  titleText->alignment = ui::TextAnchor::MiddleCenter;
   logo->title = title;
   holder->sponsoredLogoUI = logo;
 
@@ -231,8 +267,11 @@ void AddSponsorObjects(GameObject& arCamera, GameObject* canvas, const engine::r
   GameObject* display = Stretched("BumperDisplay", bumperObject);
   display->AddComponent<ui::Image>()->color = engine::Color{0, 0, 0, 0.9f};
   GameObject* message = Rect("DisappearMessage", display, Vec2(900, 120), Vec2(0.5f, 0.5f), Vec2(0, 0));
-  bumper->disappearMessage = message->AddComponent<ui::Text>();
+  bumper->disappearMessage = ui_building::Label(message);
+  bumper->disappearMessage->fontSize = text_size::kBody;
+  bumper->disappearMessage->alignment = ui::TextAnchor::MiddleCenter;
   auto* proceed = AddButton(names::kSponsorContinue, display, Vec2(500, 160), Vec2(0.5f, 0.5f), Vec2(0, -300));
+  CopyCaption(&proceed->gameObject(), copy::CONTINUE_BUTTON);
   const engine::Weak<SponsorBumperUI> weakBumper(bumper);
   proceed->OnClickFinished.Connect(bumper->Life(), [weakBumper] {
     if (weakBumper) weakBumper->ContinueToSponsorSite();

@@ -6,8 +6,10 @@
 #include "collection/pack_collection_sender.hpp"
 #include "collection/pack_popups.hpp"
 #include "content/data_manager.hpp"
+#include "engine/camera.hpp"
 #include "engine/render/particle_system.hpp"
 #include "engine/world.hpp"
+#include "framework/copy/copy_keys.hpp"
 #include "framework/boot/global_element.hpp"
 #include "scenes/dos_scene.hpp"
 #include "scenes/dos_scene_parts.hpp"
@@ -25,16 +27,46 @@ const Vec2 kSlotSize(160.0f, 160.0f);
 // Badge slots side by side, four to a row.
 const ui_building::Layout kSlotGrid = ui_building::Grid(kSlotSize, Vec2(24.0f, 24.0f), 4);
 
+// Keeps the confetti a little above and ahead of the main camera, whichever scene's camera that is, so a
+// popup's burst falls across the view as small flakes instead of flying past the lens as sheets.
+class ConfettiRig : public engine::Component {
+ protected:
+  void LateUpdate() override {
+    engine::Camera* camera = engine::Camera::main();
+    if (camera == nullptr) return;
+    const engine::Transform& eye = camera->transform();
+    transform().SetPosition(eye.TransformPoint(engine::Vec3(0.0f, 0.9f, 2.5f)));
+    // Emitting up and out, so the flakes rise and rain down across the view.
+    transform().SetRotation(eye.rotation() * engine::QuatFromEuler(engine::Vec3(-90.0f, 0.0f, 0.0f)));
+  }
+};
+
+// One burst per colour of small flakes; none plays until a popup starts it.
 CamConfetti* AddConfetti() {
   GameObject* go = engine::World::Create(std::string(names::kCamConfetti));
   // Kept with the popups that start it.
   go->AddComponent<com::kelvane::utils::GlobalElement>();
+  go->AddComponent<ConfettiRig>();
   auto* confetti = go->AddComponent<CamConfetti>();
-  auto* system = engine::World::Create("Confetti", go)->AddComponent<engine::render::ParticleSystem>();
-  system->main.loop = false;
-  // Only the popups start it; playing on creation would throw confetti into every AR capture.
-  system->main.playOnAwake = false;
-  confetti->confetti.emplace_back(system);
+  namespace palette = ui_building::palette;
+  for (const engine::Color colour : {palette::kButton, palette::kMark, palette::kGood, palette::kTile, palette::kText}) {
+    auto* system = engine::World::Create("Confetti", go)->AddComponent<engine::render::ParticleSystem>();
+    system->main.loop = false;
+    // Only the popups start it; playing on creation would throw confetti into every AR capture.
+    system->main.playOnAwake = false;
+    system->main.duration = 1.0f;
+    system->main.startColor = colour;
+    system->main.startLifetime = engine::render::MinMax(1.6f, 2.4f);
+    system->main.startSpeed = engine::render::MinMax(1.2f, 2.2f);
+    system->main.startSize = engine::render::MinMax(0.03f, 0.06f);
+    system->main.gravityModifier = 0.6f;
+    system->main.simulationSpace = engine::render::SimulationSpace::World;
+    system->emission.rateOverTime = 0.0f;
+    system->emission.bursts = {engine::render::ParticleSystem::Burst{0.0f, 16, 1, 0.01f}};
+    system->shape.angle = 50.0f;
+    system->shape.radius = 0.4f;
+    confetti->confetti.emplace_back(system);
+  }
   return confetti;
 }
 
@@ -62,36 +94,55 @@ com::kelvane::ui::StickerBadgeUI* AddSlot(GameObject* parent, int index) {
   return slot;
 }
 
+// Where a popup's parts sit: its title at the top, its message above the badge, the badge at the centre,
+// its buttons below.
+const Vec2 kTitleAt(0.0f, 720.0f);
+const Vec2 kMessageAt(0.0f, 430.0f);
+const Vec2 kMessageSize(960.0f, 300.0f);
+const Vec2 kButtonAt(0.0f, -480.0f);
+constexpr int kMessageFont = 52;
+
+engine::ui::Text* Message(GameObject* panel, Vec2 at = kMessageAt, Vec2 size = kMessageSize) {
+  return Caption("Message", panel, at, size, kMessageFont);
+}
+engine::ui::Text* Title(std::string_view name, GameObject* parent, Vec2 at) {
+  auto* title = Caption(name, parent, at, Vec2(1000.0f, 110.0f), 80);
+  title->color = ui_building::palette::kMark;
+  return title;
+}
+
 PackCollectionUI* AddBadgeCollected(GameObject* canvas, CamConfetti* confetti) {
   auto* popup = Filling(names::kPackCollectionUI, canvas)->AddComponent<PackCollectionUI>();
   popup->overlayGO = AnimatedPanel(names::kPackCollectionOverlay, &popup->gameObject());
   GameObject* panel = SheetPanel("Panel", &popup->gameObject());
   popup->singleParent = Filling("SingleTitle", panel);
-  popup->titleTxtSingle = Text("TitleSingle", popup->singleParent.get());
+  popup->titleTxtSingle = Title("TitleSingle", popup->singleParent.get(), kTitleAt);
   popup->doubleParent = Filling("DoubleTitle", panel);
-  popup->titleTxtDoubleL1 = Text("TitleLine1", popup->doubleParent.get());
-  popup->titleTxtDoubleL2 = Text("TitleLine2", popup->doubleParent.get());
-  popup->messageText = Text("Message", panel);
-  popup->img = Picture("SponsorImage", panel, Vec2(300.0f, 120.0f));
-  popup->img->SetEnabled(true);
+  popup->titleTxtDoubleL1 = Title("TitleLine1", popup->doubleParent.get(), kTitleAt + Vec2(0.0f, 50.0f));
+  popup->titleTxtDoubleL2 = Title("TitleLine2", popup->doubleParent.get(), kTitleAt - Vec2(0.0f, 60.0f));
+  popup->messageText = Message(panel, Vec2(0.0f, 400.0f), Vec2(960.0f, 240.0f));
   popup->badgeUI = AddTile<com::kelvane::ui::CollectedBadgeUI>(panel);
   popup->confetti = confetti;
-  popup->continueButtonAnimator = Button(names::kBadgeContinueButton, panel);
+  popup->continueButtonAnimator = CopyLabelled(Button(names::kBadgeContinueButton, panel, kButtonAt), copy_keys::CONTINUE_BUTTON);
   popup->continueButton = &popup->continueButtonAnimator->gameObject();
-  popup->viewBadgesButtonAnimator = Button(names::kViewBadgesButton, panel);
+  popup->viewBadgesButtonAnimator = Labelled(Button(names::kViewBadgesButton, panel, kButtonAt), "View Badges");
   popup->viewBadgesButton = &popup->viewBadgesButtonAnimator->gameObject();
   popup->adMarkTopRight = Filling("AdMarkTopRight", panel);
   popup->adSponsor = Filling("AdSponsor", panel);
+  // The sponsor's logo shows with the sponsor's part only, under the buttons.
+  popup->img = Picture("SponsorImage", popup->adSponsor.get(), Vec2(300.0f, 120.0f));
+  popup->img->rectTransform().SetAnchoredPosition(Vec2(0.0f, -700.0f));
+  popup->img->SetEnabled(true);
   return popup;
 }
 
 PackCurrentCollectionUI* AddCurrentCollection(GameObject* canvas) {
   auto* popup = Filling(names::kPackCurrentCollectionUI, canvas)->AddComponent<PackCurrentCollectionUI>();
   GameObject* panel = SheetPanel("Panel", &popup->gameObject());
-  popup->messageText = Text("Message", panel);
-  popup->continueButton = Button(names::kCurrentCollectionContinueButton, panel);
-  popup->buttonText = Text("Label", &popup->continueButton->gameObject());
-  GameObject* slots = ui_building::List("Badges", panel, Vec2(0.0f, 120.0f), Vec2(1000.0f, 600.0f), kSlotGrid);
+  popup->messageText = Message(panel, Vec2(0.0f, 560.0f));
+  popup->continueButton = Button(names::kCurrentCollectionContinueButton, panel, kButtonAt);
+  popup->buttonText = ButtonWords(popup->continueButton.get(), {});
+  GameObject* slots = ui_building::List("Badges", panel, Vec2(0.0f, 60.0f), Vec2(1000.0f, 520.0f), kSlotGrid);
   for (std::size_t i = 0; i < PackCurrentCollectionUI::kSlots; ++i) {
     auto* slot = AddSlot(slots, static_cast<int>(i));
     popup->stickerBadges[i] = slot;
@@ -103,8 +154,8 @@ PackCurrentCollectionUI* AddCurrentCollection(GameObject* canvas) {
 PackBadgesCompleteRedeemUI* AddCompleteRedeem(GameObject* canvas, CamConfetti* confetti) {
   auto* popup = Filling(names::kPackBadgesCompleteRedeemUI, canvas)->AddComponent<PackBadgesCompleteRedeemUI>();
   GameObject* panel = SheetPanel("Panel", &popup->gameObject());
-  popup->messageText = Text("Message", panel);
-  popup->continueButton = Button(names::kCompleteRedeemContinueButton, panel);
+  popup->messageText = Message(panel, Vec2(0.0f, 160.0f), Vec2(960.0f, 600.0f));
+  popup->continueButton = CopyLabelled(Button(names::kCompleteRedeemContinueButton, panel, kButtonAt), copy_keys::CONTINUE_BUTTON);
   popup->confetti = confetti;
   return popup;
 }
@@ -112,7 +163,7 @@ PackBadgesCompleteRedeemUI* AddCompleteRedeem(GameObject* canvas, CamConfetti* c
 PackCollectedUI* AddPackCollected(GameObject* canvas, CamConfetti* confetti) {
   auto* popup = Filling(names::kPackCollectedUI, canvas)->AddComponent<PackCollectedUI>();
   GameObject* panel = SheetPanel("Panel", &popup->gameObject());
-  popup->titleText = Text("Title", panel);
+  popup->titleText = Title("Title", panel, Vec2(0.0f, 480.0f));
   popup->badgeUI = AddTile<com::kelvane::ui::CollectedPackUI>(panel);
   popup->confetti = confetti;
   return popup;
@@ -121,7 +172,7 @@ PackCollectedUI* AddPackCollected(GameObject* canvas, CamConfetti* confetti) {
 PackStickerCollectionUI* AddPackOverview(GameObject* canvas) {
   auto* popup = Filling(names::kPackStickerCollectionUI, canvas)->AddComponent<PackStickerCollectionUI>();
   GameObject* panel = SheetPanel("Panel", &popup->gameObject());
-  popup->continueButton = Button(names::kPackOverviewContinueButton, panel);
+  popup->continueButton = Labelled(Button(names::kPackOverviewContinueButton, panel, kButtonAt), "Continue Playing");
   for (std::size_t k = 0; k < PackStickerCollectionUI::kLayouts; ++k) {
     GameObject* layout = ui_building::List("Layout" + std::to_string(k + 1), panel, Vec2(0.0f, 120.0f),
                                            Vec2(1000.0f, 600.0f), kSlotGrid);
@@ -134,8 +185,8 @@ PackStickerCollectionUI* AddPackOverview(GameObject* canvas) {
 Pack3DAwardUI* AddAward(GameObject* canvas, CamConfetti* confetti) {
   auto* popup = Filling(names::kPack3DAwardUI, canvas)->AddComponent<Pack3DAwardUI>();
   GameObject* panel = SheetPanel("Panel", &popup->gameObject());
-  popup->messageText = Text("Message", panel);
-  popup->continueButton = Button(names::kAwardContinueButton, panel);
+  popup->messageText = Message(panel);
+  popup->continueButton = CopyLabelled(Button(names::kAwardContinueButton, panel, kButtonAt), copy_keys::CONTINUE_BUTTON);
   popup->badgeUI = AddTile<com::kelvane::ui::CollectedBadgeUI>(panel);
   popup->confetti = confetti;
   return popup;

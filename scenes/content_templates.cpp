@@ -97,14 +97,17 @@ struct EffectLook {
 const EffectLook kEffects[] = {
     {scene_names::kStickerPortalTemplate, 1.0f,
      {.count = 40, .color = {0.6f, 0.3f, 0.95f, 0.85f}, .size = {0.02f, 0.05f}, .speed = {0.3f, 0.8f},
-      .lifetime = {0.6f, 1.0f}, .radius = 1.0f, .space = engine::render::SimulationSpace::Local}},
+      .lifetime = {0.6f, 1.0f}, .radius = 1.0f, .space = engine::render::SimulationSpace::Local,
+      .look = engine::render::ParticleShape::Disc}},
     {scene_names::kStickerSmokeTemplate, 0.5f,
      {.count = 24, .color = {0.85f, 0.85f, 0.85f, 0.6f}, .size = {0.08f, 0.16f}, .speed = {0.2f, 0.6f},
-      .lifetime = {0.35f, 0.5f}, .radius = 0.3f, .space = engine::render::SimulationSpace::Local}},
+      .lifetime = {0.35f, 0.5f}, .radius = 0.3f, .space = engine::render::SimulationSpace::Local,
+      .look = engine::render::ParticleShape::Disc}},
     {scene_names::kStickerSparksTemplate, 0.8f,
      {.count = 30, .color = {1.0f, 0.85f, 0.2f, 1.0f}, .size = {0.015f, 0.03f}, .speed = {2.0f, 4.0f},
       .lifetime = {0.5f, 0.8f}, .gravity = 0.3f, .radius = 0.2f,
-      .space = engine::render::SimulationSpace::Local}}};
+      .space = engine::render::SimulationSpace::Local,
+      .look = engine::render::ParticleShape::Disc}}};
 
 void RegisterEffect(const EffectLook& look) {
   const std::string name(look.name);

@@ -52,6 +52,7 @@ render::ParticleSystem* Particles(GameObject& go, float duration, float speed, f
   p->emission.rateOverTime = rate;
   p->shape.angle = 25;
   p->shape.radius = 0.1f;
+  p->renderer.shape = render::ParticleShape::Disc;  // drops of slime
   return p;
 }
 
@@ -94,8 +95,11 @@ void BuildBadge(GameObject& root) {
 void BuildShooter(GameObject& root) {
   GameObject* effectObject = Child(root, "SlimeShooter");
   auto* shooter = effectObject->AddComponent<SlimeShooter>();
-  GameObject* plane = Child(*effectObject, "VideoPlane", Vec3(0, 1.2f, 0));
-  plane->AddComponent<render::MeshFilter>()->mesh = Quad(1.6f);
+  // Standing on the floor behind the spot, low enough to be seen whole from a phone held at the anchor, and
+  // turned so that its picture faces the player the placed object faces (unmirrored).
+  GameObject* plane = Child(*effectObject, "VideoPlane", Vec3(0, 0.55f, 0));
+  plane->transform().SetLocalEulerAngles(Vec3(0, 180, 0));
+  plane->AddComponent<render::MeshFilter>()->mesh = Quad(1.1f);
   auto* screen = plane->AddComponent<render::MeshRenderer>();
   auto material = std::make_shared<render::Material>();
   material->name = "SlimeVideo";

@@ -11,6 +11,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/raw_image.hpp"
 #include "engine/world.hpp"
+#include "framework/copy/copy_keys.hpp"
 #include "scenes/dos_scene_parts.hpp"
 #include "scenes/scene_parts.hpp"
 #include "showday/dos_modes.hpp"
@@ -30,7 +31,13 @@ using namespace dos_parts;
 const Vec2 kTileSize(674.0f, 380.0f);
 // Below the lobby's three tiles, clear of them, with the live tile's button inside it.
 const Vec2 kTilePosition(0.0f, -765.0f);
-const Vec2 kCheckItPosition(0.0f, -100.0f);
+// Under the tile's message, inside the tile.
+const Vec2 kCheckItPosition(0.0f, -135.0f);
+const Vec2 kCheckItSize(320.0f, 96.0f);
+// What each tile says, by its place in the title arrays: before the show, on its day, while it is on.
+constexpr std::array<std::string_view, 3> kModeMessageKeys = {copy_keys::DOS_PRE_SHOW_MESSAGE,
+                                                              copy_keys::DOS_DAY_SHOW_MESSAGE,
+                                                              copy_keys::DOS_LIVE_SHOW_MESSAGE};
 
 GameObject* AddCanvas() {
   GameObject* go = World::Create(std::string(names::kDosCanvas));
@@ -57,9 +64,19 @@ GameObject* AddTile(std::string_view name, GameObject* parent, DosModes& modes, 
   auto* scale = tile->AddComponent<com::kelvane::animation::ScaleAnimator>();
   scale->delayShow = 0.1f;
   animator = scale;
-  modes.gleamcupTitle[index] = World::Create(std::string(names::kGleamcupTitle), tile);
-  modes.glimmerDashTitle[index] = World::Create(std::string(names::kGlimmerDashTitle), tile);
-  modes.comingSoon[index] = World::Create(std::string(names::kComingSoon), tile);
+  // The tile's words: the show's name at the top, what this mode means under it, and on the pre-show tile
+  // that the show is coming. The mode's layout scales and moves them.
+  namespace text_size = ui_building::text_size;
+  GameObject* show = ui_building::Box(names::kGlimmerDashTitle, tile, Vec2(0.0f, 110.0f), Vec2(640.0f, 90.0f));
+  ui_building::Caption(show, "GLIMMERDASH", text_size::kTitle);
+  modes.glimmerDashTitle[index] = show;
+  GameObject* message = ui_building::Box(names::kGleamcupTitle, tile, Vec2(0.0f, -46.0f), Vec2(900.0f, 160.0f));
+  ui_building::CopyCaption(message, kModeMessageKeys[index], text_size::kCaption);
+  modes.gleamcupTitle[index] = message;
+  GameObject* soon = ui_building::Box(names::kComingSoon, tile, Vec2(0.0f, -150.0f), Vec2(640.0f, 60.0f));
+  ui_building::Caption(soon, "Coming Soon", text_size::kSmall);
+  soon->SetActive(index == 0);
+  modes.comingSoon[index] = soon;
   tile->SetActive(false);
   return tile;
 }
@@ -72,35 +89,53 @@ void AddModeTiles(GameObject* canvas) {
   modes->preModeButton = AddTile(names::kPreModeTile, tiles, *modes, 0, modes->preModeButtonAnimator);
   modes->dayModeButton = AddTile(names::kDayModeTile, tiles, *modes, 1, modes->dayModeButtonAnimator);
   modes->liveModeButton = AddTile(names::kLiveModeTile, tiles, *modes, 2, modes->liveModeButtonAnimator);
-  auto* checkIt = Button(names::kLiveCheckItButton, modes->liveModeButton.get(), kCheckItPosition);
+  auto* checkIt = ui_building::PressButton(names::kLiveCheckItButton, modes->liveModeButton.get(), kCheckItPosition,
+                                          kCheckItSize);
+  ui_building::CopyCaption(&checkIt->gameObject(), copy_keys::DOS_LIVE_BUTTON);
   auto* live = modes->liveModeButton->AddComponent<DOSLiveModeUI>();
   checkIt->OnClickFinished.Connect(live->Life(), [live] { live->OnCheckItButtonPress(); }).Release();
 }
 
-// An intro screen with its Continue and Cancel buttons.
+using ui_building::palette::kPanel;
+using ui_building::palette::kText;
+
+// A translucent bar over the camera with one copy text on it.
+void AddInstructionBar(GameObject* parent, std::string_view key) {
+  CopyCaption("InstructionsText", InstructionBar(parent), Vec2(0.0f), kBarTextSize, key, kBarFontSize);
+}
+
+// An intro screen with its text plate and its Continue and Cancel buttons.
 template <typename Intro>
-void AddIntro(std::string_view name, GameObject* canvas, std::string_view continueName, std::string_view cancelName) {
+void AddIntro(std::string_view name, GameObject* canvas, std::string_view continueName, std::string_view cancelName,
+              std::string_view textKey) {
   GameObject* panel = nullptr;
   auto* intro = AddScreen<Intro>(name, canvas, &panel, true);
   intro->introScreen = Filling("IntroScreen", panel);
+  GameObject* plate = ui_building::Panel("Plate", intro->introScreen.get(), Vec2(0.0f, 200.0f), Vec2(900.0f, 560.0f), kPanel);
+  CopyCaption("Description", plate, Vec2(0.0f), Vec2(820.0f, 480.0f), textKey, 60);
   intro->overlay = Filling("Overlay", panel);
-  intro->continueButton = Button(continueName, panel, Vec2(220.0f, -300.0f));
-  intro->cancelButton = LeaveButton(cancelName, panel, Vec2(-220.0f, -300.0f));
+  intro->continueButton = CopyLabelled(Button(continueName, panel, Vec2(220.0f, -300.0f)), copy_keys::CONTINUE_BUTTON);
+  intro->cancelButton = CopyLabelled(LeaveButton(cancelName, panel, Vec2(-220.0f, -300.0f)), copy_keys::CANCEL_BUTTON);
 }
 
 void AddEndScreen(GameObject* canvas) {
   GameObject* panel = nullptr;
   auto* end = AddScreen<DOSEndScreenUI>(names::kDosEndScreenUI, canvas, &panel, true);
-  end->feedButton = Button(names::kDosFeedButton, panel);
+  CopyCaption("Title", panel, Vec2(0.0f, 420.0f), Vec2(900.0f, 140.0f), copy_keys::DOS_END_SCREEN_TITLE, 96);
+  GameObject* plate = ui_building::Panel("Plate", panel, Vec2(0.0f, 120.0f), Vec2(900.0f, 360.0f), kPanel);
+  CopyCaption("Description", plate, Vec2(0.0f), Vec2(820.0f, 300.0f), copy_keys::DOS_END_SCREEN_DESCRIPTION, 56);
+  end->feedButton = CopyLabelled(Button(names::kDosFeedButton, panel), copy_keys::GO_TO_FEED_BUTTON);
 }
 
 void AddMarkerScreens(GameObject* canvas) {
-  AddIntro<MarkersIntroUI>(names::kMarkersIntroUI, canvas, names::kMarkersIntroContinue, names::kMarkersIntroCancel);
+  AddIntro<MarkersIntroUI>(names::kMarkersIntroUI, canvas, names::kMarkersIntroContinue, names::kMarkersIntroCancel,
+                           copy_keys::MARKERS_START_SCREEN_DESCRIPTION);
 
   GameObject* panel = nullptr;
   auto* instructions = AddScreen<MarkersIntructionsUI>(names::kMarkersInstructionsUI, canvas, &panel);
   instructions->instructionsGO = AnimatedPanel("Instructions", panel);
-  auto* back = LeaveButton(names::kMarkersBackButton, panel, Vec2(0.0f, -300.0f));
+  AddInstructionBar(instructions->instructionsGO.get(), copy_keys::MARKERS_START_SCREEN_DESCRIPTION);
+  auto* back = BackButton(names::kMarkersBackButton, panel);
   back->OnClickFinished.Connect(instructions->Life(), [instructions] { instructions->OnBackButtonPress(); })
       .Release();
 
@@ -112,7 +147,8 @@ void AddMarkerScreens(GameObject* canvas) {
 void BuildDosLobby() {
   GameObject* canvas = AddCanvas();
   AddModeTiles(canvas);
-  AddIntro<DOSIntroUI>(names::kDosIntroUI, canvas, names::kDosIntroContinue, names::kDosIntroCancel);
+  AddIntro<DOSIntroUI>(names::kDosIntroUI, canvas, names::kDosIntroContinue, names::kDosIntroCancel,
+                       copy_keys::DOS_START_SCREEN_DESCRIPTION);
   AddMarkerScreens(canvas);
   AddEndScreen(canvas);
 }
@@ -121,17 +157,18 @@ void BuildDosScanner() {
   GameObject* canvas = AddCanvas();
   auto* reader = Filling(names::kQrCodeReader, canvas)->AddComponent<QRCodeReader>();
   // Set before the reader's first frame, which shows and hides them.
-  auto* feed = reader->gameObject().AddComponent<engine::ui::RawImage>();
-  feed->raycastTarget = false;
-  reader->rawImage = feed;
+  reader->rawImage = AddCameraView(&reader->gameObject());
   reader->loadingObj = Filling("Loading", &reader->gameObject());
-  reader->scanLineObj = Filling(names::kScanLine, &reader->gameObject());
-  reader->scanLineGreenObj = Filling(names::kScanLineGreen, &reader->gameObject());
+  reader->scanLineObj = ScanLine(names::kScanLine, &reader->gameObject(), kViewfinderSide, ui_building::palette::kButton);
+  reader->scanLineGreenObj =
+      ScanLine(names::kScanLineGreen, &reader->gameObject(), kViewfinderSide, ui_building::palette::kGood);
 
   GameObject* panel = nullptr;
   auto* instructions = AddScreen<DOSIntructionsUI>(names::kDosInstructionsUI, canvas, &panel);
   instructions->instructions = Filling(names::kDosInstructionsPanel, panel);
-  auto* back = LeaveButton(names::kDosBackButton, panel, Vec2(0.0f, -300.0f));
+  AddInstructionBar(instructions->instructions.get(), copy_keys::DOS_QR_CODE_START_SCREEN_DESCRIPTION);
+  Viewfinder("Viewfinder", instructions->instructions.get(), kViewfinderSide, ui_building::palette::kMark);
+  auto* back = BackButton(names::kDosBackButton, panel);
   back->OnClickFinished.Connect(instructions->Life(), [instructions] { instructions->OnBackButtonPress(); })
       .Release();
 

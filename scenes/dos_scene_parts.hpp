@@ -2,8 +2,11 @@
 // The day-of-show, clue-hunt and collection builders' defaults on the shared UI vocabulary: their screens
 // show after a short delay, their buttons sit below the middle at one size, their pictures stay off until
 // a picture has loaded.
+#include <string>
 #include <string_view>
 
+#include "engine/ui/raw_image.hpp"
+#include "framework/copy/application_copy_text.hpp"
 #include "scenes/ui_building.hpp"
 
 namespace com::kelvane::glowtide::dos_parts {
@@ -45,6 +48,132 @@ inline animation::ButtonAnimator* LeaveButton(std::string_view name, engine::Gam
 
 inline engine::ui::Text* Text(std::string_view name, engine::GameObject* parent) {
   return ui_building::Label(name, parent);
+}
+
+// A text of `size` at `position`, in `fontSize` and `alignment`, white, taking no touches.
+inline engine::ui::Text* Caption(std::string_view name, engine::GameObject* parent, engine::Vec2 position,
+                                 engine::Vec2 size, int fontSize = 48,
+                                 engine::ui::TextAnchor alignment = engine::ui::TextAnchor::MiddleCenter) {
+  auto* text = ui_building::Label(name, parent, position, size);
+  text->fontSize = fontSize;
+  text->alignment = alignment;
+  return text;
+}
+
+// A caption that shows one fixed text of the copy table.
+inline engine::ui::Text* CopyCaption(std::string_view name, engine::GameObject* parent, engine::Vec2 position,
+                                     engine::Vec2 size, std::string_view key, int fontSize = 48) {
+  auto* text = Caption(name, parent, position, size, fontSize);
+  text->gameObject().AddComponent<com::kelvane::utils::ApplicationCopyText>(std::string(key));
+  return text;
+}
+
+// A button's words, centred over it.
+inline engine::ui::Text* ButtonWords(animation::ButtonAnimator* button, std::string_view words, int fontSize = 44) {
+  auto* text = ui_building::Label("Label", &button->gameObject(), words);
+  text->fontSize = fontSize;
+  text->alignment = engine::ui::TextAnchor::MiddleCenter;
+  return text;
+}
+inline animation::ButtonAnimator* Labelled(animation::ButtonAnimator* button, std::string_view words) {
+  ButtonWords(button, words);
+  return button;
+}
+// A button whose words are one fixed text of the copy table.
+inline animation::ButtonAnimator* CopyLabelled(animation::ButtonAnimator* button, std::string_view key) {
+  ButtonWords(button, {})->gameObject().AddComponent<com::kelvane::utils::ApplicationCopyText>(std::string(key));
+  return button;
+}
+
+// The scanners' camera view: the raw image the QR scanner puts the rear camera's picture into, centred so
+// that the scanner's square L x L cover keeps the picture's proportions. While the scanner has no picture
+// (before the camera answers, or without access) it is dark instead of a white sheet.
+class CameraView : public engine::Component {
+ public:
+  static constexpr engine::Color kDark{0.04f, 0.05f, 0.08f, 1.0f};
+  engine::Weak<engine::ui::RawImage> image;
+
+ protected:
+  void LateUpdate() override { Tint(); }
+  void Start() override { Tint(); }
+
+ private:
+  void Tint() {
+    if (auto* raw = image.get()) raw->color = raw->texture ? ui_building::palette::kPicture : kDark;
+  }
+};
+
+inline engine::ui::RawImage* AddCameraView(engine::GameObject* parent) {
+  engine::GameObject* go = ui_building::Box("CameraView", parent, engine::Vec2(0.0f), engine::Vec2(0.0f));
+  auto* feed = go->AddComponent<engine::ui::RawImage>();
+  feed->raycastTarget = false;
+  feed->color = CameraView::kDark;
+  go->AddComponent<CameraView>()->image = feed;
+  return feed;
+}
+
+// A border of `size` at the centre: four edges in `colour`, clear inside, so what it frames is seen through it.
+inline engine::GameObject* Border(std::string_view name, engine::GameObject* parent, engine::Vec2 size,
+                                  engine::Color colour, float edge = 12.0f) {
+  engine::GameObject* frame = ui_building::Box(name, parent, engine::Vec2(0.0f), size);
+  const engine::Vec2 h = size / 2.0f - engine::Vec2(edge / 2.0f);
+  ui_building::Picture("Top", frame, engine::Vec2(0.0f, h.y), engine::Vec2(size.x, edge), colour);
+  ui_building::Picture("Bottom", frame, engine::Vec2(0.0f, -h.y), engine::Vec2(size.x, edge), colour);
+  ui_building::Picture("Left", frame, engine::Vec2(-h.x, 0.0f), engine::Vec2(edge, size.y), colour);
+  ui_building::Picture("Right", frame, engine::Vec2(h.x, 0.0f), engine::Vec2(edge, size.y), colour);
+  return frame;
+}
+
+// The scanners' square viewfinder, through which the code is seen.
+inline engine::GameObject* Viewfinder(std::string_view name, engine::GameObject* parent, float side,
+                                      engine::Color colour) {
+  return Border(name, parent, engine::Vec2(side, side), colour);
+}
+
+// Where a screen over the camera keeps its back button: near the top-left corner, clear of the viewfinder,
+// in either orientation.
+inline constexpr engine::Vec2 kBackFromTopLeft{210.0f, -110.0f};
+inline constexpr std::string_view kBackWords = "Back";
+inline constexpr float kViewfinderSide = 760.0f;
+inline constexpr engine::Vec2 kBarTextSize{960.0f, 200.0f};
+inline constexpr int kBarFontSize = 52;
+
+// Keeps `go` at `offset` from its parent's top-left corner, whatever the parent's size.
+inline engine::GameObject* PinTopLeft(engine::GameObject* go, engine::Vec2 offset) {
+  auto& rect = engine::ui::RectTransform::Ensure(*go);
+  rect.anchorMin = rect.anchorMax = engine::Vec2(0.0f, 1.0f);
+  rect.SetAnchoredPosition(offset);
+  return go;
+}
+
+// Keeps `go` as a strip `height` high across its parent's width, `fromTop` below its top edge.
+inline engine::GameObject* PinTopStrip(engine::GameObject* go, float fromTop, float height) {
+  auto& rect = engine::ui::RectTransform::Ensure(*go);
+  rect.anchorMin = engine::Vec2(0.0f, 1.0f);
+  rect.anchorMax = engine::Vec2(1.0f, 1.0f);
+  rect.pivot = engine::Vec2(0.5f, 1.0f);
+  rect.sizeDelta = engine::Vec2(0.0f, height);
+  rect.SetAnchoredPosition(engine::Vec2(0.0f, -fromTop));
+  return go;
+}
+
+// A back button near the top-left corner.
+inline animation::ButtonAnimator* BackButton(std::string_view name, engine::GameObject* parent) {
+  animation::ButtonAnimator* back = LeaveButton(name, parent, engine::Vec2(0.0f));
+  PinTopLeft(&back->gameObject(), kBackFromTopLeft);
+  return Labelled(back, kBackWords);
+}
+
+// The instructions' translucent bar over the camera, across the screen below the back button, for a text of
+// kBarTextSize.
+inline engine::GameObject* InstructionBar(engine::GameObject* parent) {
+  return PinTopStrip(ui_building::Panel("InstructionsBar", parent, ui_building::palette::kBar), 240.0f, 240.0f);
+}
+
+// A scan line across the viewfinder.
+inline engine::GameObject* ScanLine(std::string_view name, engine::GameObject* parent, float width,
+                                    engine::Color colour) {
+  return &ui_building::Picture(name, parent, engine::Vec2(0.0f), engine::Vec2(width, 10.0f), colour)->gameObject();
 }
 
 inline engine::ui::Image* Picture(std::string_view name, engine::GameObject* parent, engine::Vec2 size) {

@@ -35,8 +35,12 @@ std::string Copy(std::string_view key) {
 // A sheet that takes the touches meant for what lies behind it.
 GameObject* Panel(std::string name, GameObject* parent) { return ui_building::Sheet(Stretched(name, parent)); }
 
+// A centred text, read at arm's length.
 engine::ui::Text* Label(std::string name, GameObject* parent, Vec2 position, std::string text) {
-  return ui_building::Label(name, parent, position, Vec2(800, 200), text);
+  engine::ui::Text* label = ui_building::Label(name, parent, position, Vec2(800, 200), text);
+  label->fontSize = ui_building::text_size::kBody;
+  label->alignment = engine::ui::TextAnchor::MiddleCenter;
+  return label;
 }
 
 // A pressable button whose click (after its press feedback) runs `action` on the prompt.

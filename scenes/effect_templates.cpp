@@ -123,6 +123,7 @@ render::ParticleSystem* Particles(GameObject& go, Color colour, float speed, flo
   p->emission.rateOverTime = rate;
   p->shape.angle = 10;
   p->shape.radius = 0.05f;
+  p->renderer.shape = render::ParticleShape::Disc;  // drops of slime
   return p;
 }
 
@@ -246,6 +247,7 @@ void BuildSprinkler(GameObject& root) {
   auto* shadowRenderer = shadow->AddComponent<render::SpriteRenderer>();
   shadowRenderer->sprite = render::Sprite::Create(Splat(64, {0, 0, 0, 1}, 0, 0), {0, 0, 64, 64}, {0.5f, 0.5f}, 200);
   shadowRenderer->color.a = 0.5f;
+  shadowRenderer->sortingOrder = -1;  // on the floor, under the machine that stands on it
   machine->machineShadow = shadowRenderer;
 
   GameObject* base = Child(root, "SprinklerBase");
@@ -270,6 +272,7 @@ void BuildSprinkler(GameObject& root) {
   display->main.playOnAwake = false;
   display->main.simulationSpace = render::SimulationSpace::World;
   display->main.startColor = kGreen;
+  display->renderer.shape = render::ParticleShape::Disc;  // round splats on the floor
   decals->splatterParticles = display;
 
   const auto material = Material("SprinklerSlime", kGreen);

@@ -2,6 +2,7 @@
 #include "scenes/hunt_menu_scene.hpp"
 
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +14,9 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
+#include "framework/copy/application_copy_text.hpp"
+#include "framework/copy/copy_keys.hpp"
+#include "framework/copy/copy_text_lookup.hpp"
 #include "framework/ui/button_animator.hpp"
 #include "framework/ui/scale_animator.hpp"
 #include "hunt/hunt_landing.hpp"
@@ -43,8 +47,21 @@ namespace palette = ui_building::palette;
 
 engine::ui::Image* Picture(std::string_view name, GameObject* parent) { return ui_building::Picture(name, parent); }
 
-engine::ui::Text* Caption(std::string_view name, GameObject* parent, Vec2 position) {
-  return ui_building::Label(name, parent, position, Vec2(400.0f, 60.0f));
+engine::ui::Text* Caption(std::string_view name, GameObject* parent, Vec2 position, Vec2 size = Vec2(400.0f, 60.0f),
+                          int fontSize = 40) {
+  auto* text = ui_building::Label(name, parent, position, size);
+  text->fontSize = fontSize;
+  text->alignment = engine::ui::TextAnchor::MiddleCenter;
+  return text;
+}
+
+// A button's words, centred over it; with a copy key, that key's fixed text.
+ButtonAnimator* Worded(ButtonAnimator* button, std::string_view words, std::string_view copyKey = {}) {
+  GameObject* go = &button->gameObject();
+  engine::ui::Text* text = Caption("Label", go, Vec2(0.0f), go->GetComponent<engine::ui::RectTransform>()->sizeDelta, 48);
+  text->text = std::string(words);
+  if (!copyKey.empty()) text->gameObject().AddComponent<utils::ApplicationCopyText>(std::string(copyKey));
+  return button;
 }
 
 // A mark (padlock, count badge) that its owner shows.
@@ -61,18 +78,23 @@ void RegisterMedalTile() {
     root.AddComponent<engine::ui::Button>();
     auto* press = root.AddComponent<ButtonAnimator>();
     auto* tile = root.AddComponent<MedalUI>();
+    // The tile in its level's colour, the medal's picture on it, the progress as a bar along its foot and
+    // the name under it.
     tile->imageMedal = Picture(names::kTileBackground, &root);
-    engine::ui::Image* progress = Picture(names::kTileProgress, &root);
+    engine::ui::Image* progress =
+        ui_building::Picture(names::kTileProgress, &root, Vec2(0.0f, -96.0f), Vec2(170.0f, 16.0f));
     progress->type = engine::ui::Image::Type::Filled;
+    progress->fillMethod = engine::ui::Image::FillMethod::Horizontal;
     tile->imageMedalProgress = progress;
-    engine::ui::Image* picture = Picture(names::kTilePicture, &root);
+    engine::ui::Image* picture = ui_building::Picture(names::kTilePicture, &root, Vec2(0.0f, 16.0f), Vec2(170.0f, 170.0f));
     picture->SetEnabled(false);
     tile->imageShow = picture;
-    tile->showText = Caption(names::kTileName, &root, Vec2(0.0f, -110.0f));
+    tile->showText = Caption(names::kTileName, &root, Vec2(0.0f, -150.0f), Vec2(260.0f, 50.0f), 32);
     tile->padlock = Hidden(names::kTilePadlock, &root);
     GameObject* badge = Hidden(names::kTileCount, &root);
+    badge->GetComponent<engine::ui::RectTransform>()->SetAnchoredPosition(Vec2(80.0f, 100.0f));
     tile->bobCount = badge;
-    tile->textBobCount = Caption("Text", badge, Vec2(0.0f));
+    tile->textBobCount = Caption("Text", badge, Vec2(0.0f), Vec2(60.0f, 60.0f), 32);
     OnClick(press, tile, &MedalUI::OnClicked);
   });
 }
@@ -81,8 +103,8 @@ void RegisterRows() {
   engine::Templates::Register(std::string(names::kCollectionRowTemplate), [](GameObject& root) {
     engine::ui::RectTransform::Ensure(root).sizeDelta = Vec2(1000.0f, 360.0f);
     auto* row = root.AddComponent<MedalCollectionUI>();
-    row->collectionNameText = Caption(names::kRowTitle, &root, Vec2(-200.0f, 150.0f));
-    row->collectedNumberText = Caption(names::kRowCount, &root, Vec2(300.0f, 150.0f));
+    row->collectionNameText = Caption(names::kRowTitle, &root, Vec2(-200.0f, 150.0f), Vec2(560.0f, 60.0f), 44);
+    row->collectedNumberText = Caption(names::kRowCount, &root, Vec2(380.0f, 150.0f), Vec2(200.0f, 60.0f), 44);
     row->medalListContent = ui_building::List(names::kRowMedals, &root, ui_building::kRow);
     row->medalTemplate = std::string(names::kMedalTileTemplate);
   });
@@ -92,7 +114,7 @@ void RegisterRows() {
 }
 
 ScoreBarHeaderUI* AddScoreBar(std::string_view name, GameObject* panel) {
-  GameObject* go = Box(name, panel, Vec2(0.0f, 760.0f), Vec2(1000.0f, 160.0f));
+  GameObject* go = Box(name, panel, Vec2(0.0f, 740.0f), Vec2(1000.0f, 160.0f));
   auto* bar = go->AddComponent<ScoreBarHeaderUI>();
   ui_building::Backdrop(go, palette::kPanel);
   engine::ui::Image* fill = ui_building::Picture(names::kScoreFill, go, palette::kMark);
@@ -102,15 +124,15 @@ ScoreBarHeaderUI* AddScoreBar(std::string_view name, GameObject* panel) {
   bar->scoreBarFill = fill;
   GameObject* badge = ui_building::Panel(names::kScoreLevelBadge, go, Vec2(-420.0f, 0.0f), Vec2(120.0f, 120.0f), palette::kTile);
   bar->levelGO = badge;
-  bar->levelText = Caption(names::kScoreLevelText, badge, Vec2(0.0f));
-  bar->xpText = Caption(names::kScoreXpText, go, Vec2(200.0f, 0.0f));
+  bar->levelText = Caption(names::kScoreLevelText, badge, Vec2(0.0f), Vec2(120.0f, 120.0f), 44);
+  bar->xpText = Caption(names::kScoreXpText, go, Vec2(120.0f, 0.0f), Vec2(700.0f, 120.0f), 56);
   return bar;
 }
 
 void AddMedalsTooltip(GameObject* canvas) {
-  GameObject* go = Box(names::kMedalsTooltip, canvas, Vec2(0.0f, -700.0f), Vec2(600.0f, 200.0f));
+  GameObject* go = Box(names::kMedalsTooltip, canvas, Vec2(0.0f, -560.0f), Vec2(600.0f, 200.0f));
   go->AddComponent<ScaleAnimator>();
-  ui_building::Backdrop(go, palette::kPanel);
+  // No plate: its parts are marks only, and an empty plate over the menu would read as a broken box.
   auto* tooltip = go->AddComponent<SQSMedalsTooltipUI>();
   // Kept across scenes: its parts get names of their own so they never shadow the scanner tooltip's.
   tooltip->toolTipObjects = {Hidden("MedalsTooltipArrow", go), Hidden("MedalsTooltipText", go)};
@@ -124,15 +146,24 @@ void AddHuntLanding() {
   GameObject* root = Stretched(names::kLandingObject, canvas);
   auto* landing = root->AddComponent<HuntTheHintUI>();
   GameObject* screen = ui_building::Sheet(ui_building::Screen("Screen", root, palette::kSheet));
+  // The hunt's name over the screen, in the menus' two copy lines.
+  for (const auto& [key, y] : {std::pair{copy_keys::HUNT_THE_HINT_1_BUTTON, 420.0f}, std::pair{copy_keys::HUNT_THE_HINT_2_BUTTON, 290.0f}}) {
+    engine::ui::Text* title = Caption("Title", screen, Vec2(0.0f, y), Vec2(900.0f, 140.0f), 120);
+    title->color = palette::kMark;
+    title->gameObject().AddComponent<utils::ApplicationCopyText>(std::string(key), true);
+  }
   landing->preGame = Stretched(names::kLandingPreGame, screen);
   GameObject* live = Stretched(names::kLandingLive, screen);
   landing->live = live;
-  OnClick(PressButton(names::kLandingPlayButton, screen, Vec2(0.0f, -300.0f), Vec2(400.0f, 140.0f)), landing,
-       &HuntTheHintUI::OnPlayTheGamePressed);
-  OnClick(PressButton(names::kLandingMedalsButton, screen, Vec2(0.0f, -500.0f), Vec2(400.0f, 140.0f)), landing,
-       &HuntTheHintUI::OnMedalsPressed);
-  landing->closeButton =
-      PressButton(names::kLandingCloseButton, screen, Vec2(440.0f, 860.0f), Vec2(120.0f, 120.0f), palette::kLeave);
+  const std::string playWords = utils::CopyTextFor(copy_keys::PLAY_THE_GAME_1_BUTTON, false).value_or("") + " " +
+                                 utils::CopyTextFor(copy_keys::PLAY_THE_GAME_2_BUTTON, false).value_or("");
+  OnClick(Worded(PressButton(names::kLandingPlayButton, screen, Vec2(0.0f, -300.0f), Vec2(400.0f, 140.0f)), playWords),
+          landing, &HuntTheHintUI::OnPlayTheGamePressed);
+  OnClick(Worded(PressButton(names::kLandingMedalsButton, screen, Vec2(0.0f, -500.0f), Vec2(400.0f, 140.0f)), {},
+                 copy_keys::MEDALS_BUTTON),
+          landing, &HuntTheHintUI::OnMedalsPressed);
+  landing->closeButton = Worded(
+      PressButton(names::kLandingCloseButton, screen, Vec2(440.0f, 860.0f), Vec2(120.0f, 120.0f), palette::kLeave), "X");
   for (std::size_t i = 0; i < 2; ++i) landing->scoreBarGO[i] = Box(names::kScoreBars[i], screen, Vec2(0.0f, 700.0f), Vec2(1000.0f, 160.0f));
 }
 
@@ -145,12 +176,14 @@ void AddMedalMenu(GameObject* canvas, DataManager& dataManager) {
   menu->overlayGO = overlay;
   GameObject* ui = AnimatedPanel(names::kMedalMenuUi, root);
   menu->uiGO = ui;
-  menu->closeButton = PressButton(names::kMedalMenuCloseButton, ui, Vec2(440.0f, 860.0f), Vec2(120.0f, 120.0f), palette::kLeave);
+  menu->closeButton = Worded(
+      PressButton(names::kMedalMenuCloseButton, ui, Vec2(450.0f, 892.0f), Vec2(110.0f, 110.0f), palette::kLeave), "X");
   ButtonAnimator* play = PressButton(names::kMedalMenuPlayButton, ui, Vec2(0.0f, -820.0f), Vec2(400.0f, 140.0f));
   OnClick(play, menu, &com::huntthehint::MainMenu::EnterQrCodeReader);
   menu->playTheGameButton = &play->gameObject();
-  menu->playBtnText = Caption(names::kMedalMenuPlayText, &play->gameObject(), Vec2(0.0f));
-  menu->toolttipPlayBtnText = Caption(names::kMedalMenuTooltipPlayText, &play->gameObject(), Vec2(0.0f, 120.0f));
+  menu->playBtnText = Caption(names::kMedalMenuPlayText, &play->gameObject(), Vec2(0.0f), Vec2(380.0f, 120.0f), 48);
+  menu->toolttipPlayBtnText =
+      Caption(names::kMedalMenuTooltipPlayText, &play->gameObject(), Vec2(0.0f, 120.0f), Vec2(600.0f, 60.0f), 40);
   menu->medalTemplate = std::string(names::kMedalTileTemplate);
   for (std::size_t i = 0; i < 2; ++i) {
     // The header's backdrop and the bar over it: the configuration may hide the backdrop only.

@@ -33,7 +33,8 @@ using engine::World;
 using ui_building::Stretched;
 namespace names = scene_names;
 
-const Vec2 kStickerButtonSize(240.0f, 240.0f);
+// The width every pack button takes: two columns of them fill the packs menu.
+const Vec2 kStickerButtonSize(460.0f, 460.0f);
 // The medal menu's tile, over the top of the menu.
 const Vec2 kMedalTileSize(240.0f, 240.0f);
 const Vec2 kMedalTilePosition(0.0f, 640.0f);

@@ -15,6 +15,7 @@
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
+#include "framework/copy/copy_keys.hpp"
 #include "framework/ui/button_animator.hpp"
 #include "framework/ui/scale_animator.hpp"
 #include "scenes/scene_names.hpp"
@@ -49,6 +50,10 @@ constexpr float kIndicatorCellSize = 40.0f;
 
 using ui_building::AnimatedPanel;
 using ui_building::Box;
+using ui_building::Caption;
+using ui_building::CopyCaption;
+namespace copy = copy_keys;
+namespace text_size = ui_building::text_size;
 using ui_building::OnClick;
 using ui_building::Stretched;
 namespace palette = ui_building::palette;
@@ -58,8 +63,34 @@ ButtonAnimator* PressButton(std::string_view name, GameObject* parent, Vec2 posi
   return ui_building::PressButton(name, parent, position, size, colour);
 }
 // A corner button that leaves its screen.
-ButtonAnimator* LeaveButton(std::string_view name, GameObject* parent, Vec2 position) {
-  return PressButton(name, parent, position, kCornerButtonSize, palette::kLeave);
+// The marks of the corner buttons that close a screen and that go back from it.
+constexpr std::string_view kCloseMark = "\u2715";
+constexpr std::string_view kBackMark = "\u2190";
+
+ButtonAnimator* LeaveButton(std::string_view name, GameObject* parent, Vec2 position, std::string_view mark) {
+  ButtonAnimator* button = PressButton(name, parent, position, kCornerButtonSize, palette::kLeave);
+  Caption(&button->gameObject(), mark, text_size::kTitle);
+  return button;
+}
+
+// A screen's title along its top edge, between its corner buttons.
+void Title(GameObject* screen, std::string_view key) {
+  CopyCaption(ui_building::Box("Title", screen, Vec2(0.0f, 860.0f), Vec2(720.0f, 120.0f)), key, text_size::kTitle);
+}
+
+// A badge held in its parent's top-right corner, whatever size the parent takes later; its text is dark.
+GameObject* Badge(std::string_view name, GameObject* parent, bool active) {
+  GameObject* go = &ui_building::Picture(name, parent, Vec2(-12.0f, -12.0f), Vec2(150.0f, 64.0f), palette::kMark)->gameObject();
+  auto& rect = engine::ui::RectTransform::Ensure(*go);
+  rect.anchorMin = rect.anchorMax = rect.pivot = Vec2(1.0f, 1.0f);
+  rect.SetAnchoredPosition(Vec2(-12.0f, -12.0f));
+  go->SetActive(active);
+  return go;
+}
+engine::ui::Text* BadgeText(GameObject* badge, std::string_view key) {
+  engine::ui::Text* text = key.empty() ? Caption(badge, {}, text_size::kSmall) : CopyCaption(badge, key, text_size::kSmall);
+  text->color = palette::kInk;
+  return text;
 }
 
 // A badge, banner or plate that its owner shows; decorative.
@@ -69,9 +100,6 @@ GameObject* Marker(std::string_view name, GameObject* parent, bool active) {
   return go;
 }
 
-engine::ui::Text* Label(std::string_view name, GameObject* parent) {
-  return ui_building::Label(name, parent, Vec2(0.0f), Vec2(300.0f, 60.0f));
-}
 
 // A picture shown once it has loaded.
 engine::ui::Image* LoadedPicture(std::string_view name, GameObject* parent) {
@@ -86,10 +114,14 @@ void AddLobby(GameObject* canvas) {
   auto* lobby = root->AddComponent<EvergreenUI>();
   GameObject* menu = AnimatedPanel(names::kLobbyMenu, root);
   lobby->menu = menu;
-  lobby->closeButton = LeaveButton(names::kLobbyCloseButton, menu, Vec2(440.0f, 860.0f));
-  ButtonAnimator* hunt = PressButton(names::kLobbyHuntTile, menu, Vec2(0.0f, 400.0f), kTileSize, palette::kTile);
-  ButtonAnimator* games = PressButton(names::kLobbyGamesTile, menu, Vec2(0.0f, 0.0f), kTileSize, palette::kTile);
-  ButtonAnimator* stickers = PressButton(names::kLobbyStickersTile, menu, Vec2(0.0f, -400.0f), kTileSize, palette::kTile);
+  lobby->closeButton = LeaveButton(names::kLobbyCloseButton, menu, Vec2(440.0f, 860.0f), kCloseMark);
+  // Over the lower third, where the show's event tile stands, there is room for that tile.
+  ButtonAnimator* hunt = PressButton(names::kLobbyHuntTile, menu, Vec2(0.0f, 520.0f), kTileSize, palette::kTile);
+  ButtonAnimator* games = PressButton(names::kLobbyGamesTile, menu, Vec2(0.0f, 150.0f), kTileSize, palette::kTile);
+  ButtonAnimator* stickers = PressButton(names::kLobbyStickersTile, menu, Vec2(0.0f, -220.0f), kTileSize, palette::kTile);
+  // Each tile says where it leads, over the tile's picture when it has one.
+  CopyCaption(&games->gameObject(), copy::INTERACTIVE_BUTTON, text_size::kTitle);
+  CopyCaption(&stickers->gameObject(), copy::PACKS_1_BUTTON, text_size::kTitle, copy::PACKS_2_BUTTON);
   lobby->huntTheHintButton = hunt;
   lobby->interactiveButton = games;
   lobby->stickersButton = stickers;
@@ -98,9 +130,15 @@ void AddLobby(GameObject* canvas) {
   OnClick(stickers, lobby, &EvergreenUI::OnStickersButtonPress);
   // The clue hunt's tile pictures: the default one, and over it the live one while the hunt is live.
   scene_parts::AddHthTile(0, &hunt->gameObject(), Vec2(0.0f), kTileSize);
-  lobby->hthPlayLiveNow = Marker(names::kLobbyPlayLiveNow, &hunt->gameObject(), false);
+  lobby->hthPlayLiveNow = Box(names::kLobbyPlayLiveNow, &hunt->gameObject(), Vec2(0.0f), kTileSize);
+  lobby->hthPlayLiveNow->SetActive(false);
   scene_parts::AddHthTile(1, lobby->hthPlayLiveNow.get(), Vec2(0.0f), kTileSize);
-  lobby->newStickersBadge = Marker(names::kLobbyNewStickersBadge, &stickers->gameObject(), false);
+  CopyCaption(&hunt->gameObject(), copy::HUNT_THE_HINT_1_BUTTON, text_size::kTitle, copy::HUNT_THE_HINT_2_BUTTON);
+  // While the hunt is live its tile says so along its foot.
+  CopyCaption(ui_building::Box("PlayNow", lobby->hthPlayLiveNow.get(), Vec2(0.0f, -120.0f), Vec2(280.0f, 60.0f)),
+              copy::PLAY_NOW_BUTTON, text_size::kSmall);
+  lobby->newStickersBadge = Badge(names::kLobbyNewStickersBadge, &stickers->gameObject(), false);
+  BadgeText(lobby->newStickersBadge.get(), copy::WHATS_NEW_SMALL_LABEL);
   // The show-mode tiles' place; their owner builds them in.
   Stretched(names::kLobbyShowModeTiles, menu);
 
@@ -116,15 +154,27 @@ void AddIntro(GameObject* canvas) {
   GameObject* screen = ui_building::Sheet(ui_building::Screen(names::kEvergreenIntroScreen, root, palette::kSheet));
   intro->introScreen = screen;
   intro->overlay = Stretched("Overlay", screen);
+  // Before the first placement: what the camera needs to find a place to play.
+  CopyCaption(Box("IntroTitle", screen, Vec2(0.0f, 300.0f), Vec2(900.0f, 260.0f)), copy::PLANEFIX_INSTRUCTIONS_TITLE,
+              text_size::kTitle);
+  CopyCaption(Box("IntroDescription", screen, Vec2(0.0f, 0.0f), Vec2(900.0f, 200.0f)),
+              copy::PLANEFIX_INSTRUCTIONS_DESCRIPTION, text_size::kBody);
   intro->okayButton = PressButton(names::kEvergreenIntroOkay, screen, Vec2(0.0f, -600.0f));
+  CopyCaption(&intro->okayButton->gameObject(), copy::OK_BUTTON);
 }
 
 void AddTooltip(GameObject* canvas) {
-  GameObject* go = Box(names::kNewTooltipObject, canvas, Vec2(0.0f, -500.0f), Vec2(600.0f, 200.0f));
+  // Above the capture controls, over the sticker screen.
+  GameObject* go = Box(names::kNewTooltipObject, canvas, Vec2(0.0f, -420.0f), Vec2(600.0f, 200.0f));
   go->AddComponent<ScaleAnimator>();
   ui_building::Backdrop(go, palette::kPanel);
   auto* tooltip = go->AddComponent<NewTooltipUI>();
-  tooltip->toolTipObjects = {Marker("TooltipArrow", go, false), Marker("TooltipText", go, false)};
+  GameObject* badge = Badge("TooltipArrow", go, false);
+  BadgeText(badge, copy::WHATS_NEW_SMALL_LABEL);
+  GameObject* text = Box("TooltipText", go, Vec2(0.0f, -20.0f), Vec2(560.0f, 140.0f));
+  CopyCaption(text, copy::WHATS_NEW_TITLE, text_size::kBody);
+  text->SetActive(false);
+  tooltip->toolTipObjects = {badge, text};
 }
 
 // The rail's cell: the game's thumb and its start button.
@@ -138,13 +188,27 @@ void RegisterRailCell() {
     auto* cell = root.AddComponent<GamesCarouselItem>();
     cell->background = background;
     cell->thumb = thumb;
-    ButtonAnimator* start = PressButton("StartButton", &root, Vec2(0.0f, -100.0f), Vec2(160.0f, 60.0f));
+    // The game's title over its thumb, the start along the cell's foot, inside it.
+    engine::ui::Text* title = ui_building::Label("Label", &root, Vec2(0.0f, 50.0f), Vec2(kRailCellSize - 20.0f, 120.0f));
+    title->fontSize = text_size::kSmall;
+    title->alignment = engine::ui::TextAnchor::MiddleCenter;
+    cell->label = title;
+    ButtonAnimator* start = PressButton("StartButton", &root, Vec2(0.0f, -70.0f), Vec2(180.0f, 70.0f));
+    CopyCaption(&start->gameObject(), copy::START_BUTTON, text_size::kSmall);
     cell->startButton = start;
     OnClick(start, cell, &GamesCarouselItem::OnGameStartClick);
   });
   engine::Templates::Register(std::string(names::kGamesRailContentTemplate), [](GameObject& root) {
     engine::ui::RectTransform::Ensure(root).Stretch();
   });
+}
+
+// A game's hero: its name, large, over the hero picture.
+GameObject* Hero(std::string_view name, GameObject* cell, std::string_view title, bool active = false) {
+  GameObject* go = Box(name, cell, Vec2(0.0f, 0.0f), Vec2(kHeroCellSize - 40.0f, 200.0f));
+  if (!title.empty()) Caption(go, title, 80);
+  go->SetActive(active);
+  return go;
 }
 
 // A hero cell: the generic hero, one hero object per known game, the hero picture and the start button.
@@ -154,14 +218,15 @@ void RegisterHeroCell() {
     root.AddComponent<engine::ui::CanvasGroup>();
     auto* cell = root.AddComponent<ui::GamesHeroCarouselItem>();
     cell->heroImage = LoadedPicture("HeroImage", &root);
-    cell->gamestandardHero = Marker("StandardHero", &root, true);
-    cell->gameBaseball = Marker("BaseballHero", &root, false);
-    cell->gameFootball = Marker("FootballHero", &root, false);
-    cell->gameWhackAMole = Marker("WhackAMoleHero", &root, false);
-    cell->gameBasketball = Marker("BasketballHero", &root, false);
-    cell->gameSlime = Marker("SlimeHero", &root, false);
-    cell->gameComingSoon = Marker("ComingSoonHero", &root, false);
+    cell->gamestandardHero = Hero("StandardHero", &root, {}, true);
+    cell->gameBaseball = Hero("BaseballHero", &root, "Baseball");
+    cell->gameFootball = Hero("FootballHero", &root, "Football");
+    cell->gameWhackAMole = Hero("WhackAMoleHero", &root, "Whack-a-Mole");
+    cell->gameBasketball = Hero("BasketballHero", &root, "Basketball");
+    cell->gameSlime = Hero("SlimeHero", &root, "Slime");
+    cell->gameComingSoon = Hero("ComingSoonHero", &root, "Coming Soon");
     cell->startButton = PressButton("StartButton", &root, Vec2(0.0f, -300.0f));
+    CopyCaption(&cell->startButton->gameObject(), copy::START_BUTTON, text_size::kTitle);
   });
   engine::Templates::Register(std::string(names::kGamesIndicatorCellTemplate), [](GameObject& root) {
     engine::ui::RectTransform::Ensure(root);
@@ -205,7 +270,11 @@ void AddGamesMenu(GameObject* canvas) {
   auto* games = root->AddComponent<GamesUI>();
   if (NativeBridge* bridge = NativeBridge::Instance()) bridge->gamesUI = games;
   GameObject* panel = AnimatedPanel(names::kGamesPanel, root);
-  games->touchBlocker = Marker("TouchBlocker", panel, false);
+  // Over the camera view, under the menu: a finger that misses the menu's controls reaches no AR object.
+  GameObject* blocker = Stretched("TouchBlocker", panel);
+  blocker->AddComponent<engine::ui::Image>()->color = palette::kClear;
+  blocker->SetActive(false);
+  games->touchBlocker = blocker;
 
   GameObject* railObject = ScrollStrip(names::kGamesRailObject, panel, -650.0f, kRailCellSize + 40.0f);
   GameObject* viewport = Stretched("Viewport", railObject);
@@ -224,10 +293,11 @@ void AddGamesMenu(GameObject* canvas) {
   AddFollower<ui::GamesIndicatorCarousel>(names::kGamesIndicatorCarouselObject, panel, rail,
                                           names::kGamesIndicatorCellTemplate, -450.0f, kIndicatorCellSize);
 
+  Title(panel, copy::INTERACTIVE_BUTTON);
   GameObject* instructions =
       ui_building::Panel(names::kGamesInstructionsPanel, panel, Vec2(0.0f, 600.0f), Vec2(800.0f, 200.0f));
   games->instructions = instructions;
-  ButtonAnimator* back = LeaveButton(names::kGamesBackButton, root, Vec2(-440.0f, 860.0f));
+  ButtonAnimator* back = LeaveButton(names::kGamesBackButton, root, Vec2(-440.0f, 860.0f), kBackMark);
   auto* backAnimator = back->gameObject().AddComponent<ScaleAnimator>();
   backAnimator->resetOnInit = true;
   games->backButton = back;
@@ -236,10 +306,39 @@ void AddGamesMenu(GameObject* canvas) {
   // The selected game's instruction text, over the game.
   GameObject* text = Stretched(names::kGameInstructionsObject, root);
   auto* gameText = text->AddComponent<InstructionsGameUI>();
-  gameText->instructionsBkg = Marker("InstructionsBkg", text, false);
-  GameObject* label = &Label("InstructionsText", text)->gameObject();
+  // Under the top corner buttons, over the game.
+  GameObject* background = ui_building::Panel("InstructionsBkg", text, Vec2(0.0f, 620.0f), Vec2(900.0f, 220.0f), palette::kSheet);
+  background->SetActive(false);
+  gameText->instructionsBkg = background;
+  engine::ui::Text* words = ui_building::Label("InstructionsText", text, Vec2(0.0f, 620.0f), Vec2(860.0f, 200.0f));
+  words->fontSize = text_size::kBody;
+  words->alignment = engine::ui::TextAnchor::MiddleCenter;
+  GameObject* label = &words->gameObject();
   label->SetActive(false);
   gameText->instructions = label;
+}
+
+// A banner across the middle of a pack button; the button sizes it to its own width.
+GameObject* Banner(std::string_view name, GameObject* parent, std::string_view text, engine::Color colour,
+                   engine::Color ink, bool active) {
+  GameObject* go = &ui_building::Picture(name, parent, Vec2(0.0f), Vec2(345.0f, 48.0f), colour)->gameObject();
+  Caption(go, text, text_size::kSmall)->color = ink;
+  go->SetActive(active);
+  return go;
+}
+
+// The title plate along a pack button's foot.
+GameObject* NamePlate(std::string_view name, GameObject* parent, engine::Color colour, bool active) {
+  GameObject* go = ui_building::Panel(name, parent, palette::kClear);
+  auto& rect = engine::ui::RectTransform::Ensure(*go);
+  rect.anchorMin = Vec2(0.0f, 0.0f);
+  rect.anchorMax = Vec2(1.0f, 0.0f);
+  rect.pivot = Vec2(0.5f, 0.0f);
+  rect.sizeDelta = Vec2(0.0f, 96.0f);
+  rect.SetAnchoredPosition(Vec2(0.0f, 0.0f));
+  ui_building::Backdrop(go, colour);
+  go->SetActive(active);
+  return go;
 }
 
 // One pack button: background, thumb, title plates, badges and banners, a click that opens the pack.
@@ -251,21 +350,23 @@ void RegisterPackButton(std::string_view name) {
     OnClick(feedback, button, &PackButtonSetup::OnClick);
     button->genericBg = &ui_building::Picture("GenericBg", &root, palette::kTile)->gameObject();
     button->thumb = LoadedPicture("Thumb", &root);
-    GameObject* plate = Marker("NamePlate", &root, true);
+    GameObject* plate = NamePlate("NamePlate", &root, palette::kPanel, true);
     button->namePlate = plate;
-    button->title = Label("Title", plate);
-    GameObject* grey = Marker("NamePlateGrey", &root, false);
+    button->title = Caption(plate, {}, text_size::kCaption);
+    GameObject* grey = NamePlate("NamePlateGrey", &root, engine::Color{0.45f, 0.45f, 0.45f, 1.0f}, false);
     button->namePlateGrey = grey;
-    button->titleGrey = Label("TitleGrey", grey);
-    button->newSticker = Marker("NewSticker", &root, false);
-    GameObject* toDownload = Marker("NumToDlSticker", &root, false);
+    button->titleGrey = Caption(grey, {}, text_size::kCaption);
+    button->newSticker = Badge("NewSticker", &root, false);
+    BadgeText(button->newSticker.get(), copy::WHATS_NEW_SMALL_LABEL);
+    GameObject* toDownload = Badge("NumToDlSticker", &root, false);
     button->numToDlSticker = toDownload;
-    button->badgeCount = Label("BadgeCount", toDownload);
-    button->collectable = Marker("Collectable", &root, false);
+    button->badgeCount = BadgeText(toDownload, {});
+    button->collectable = Banner("Collectable", &root, "Win it at the show", palette::kMark, palette::kInk, false);
     button->collectableBanner = Marker("CollectableBanner", &root, false);
-    GameObject* soon = Marker("ComingSoon", &root, false);
+    GameObject* soon = Stretched("ComingSoon", &root);
+    soon->SetActive(false);
     button->comingSoon = soon;
-    button->comingSoonBanner = Marker("ComingSoonBanner", soon, true);
+    button->comingSoonBanner = Banner("ComingSoonBanner", soon, "Coming Soon", palette::kSheet, palette::kText, true);
   });
 }
 
@@ -275,7 +376,8 @@ void AddPacksMenu(GameObject* canvas, DataManager& dm) {
   GameObject* root = Stretched(names::kPacksObject, canvas);
   auto* packs = root->AddComponent<PacksUI>();
   GameObject* panel = AnimatedPanel(names::kPacksPanel, root);
-  packs->closeButton = LeaveButton(names::kPacksCloseButton, panel, Vec2(440.0f, 860.0f));
+  packs->closeButton = LeaveButton(names::kPacksCloseButton, panel, Vec2(440.0f, 860.0f), kCloseMark);
+  Title(panel, copy::STICKER_PACKS);
   // The pack button list the data manager holds moves into the menu.
   PackButtonScrollableList* list = dm.packBtnList.get();
   if (list == nullptr) return;

@@ -80,20 +80,20 @@ GameObject* AddCanvas() {
 HTHQRCodeReader* AddScanner(GameObject* canvas) {
   GameObject* go = Filling(names::kScanner, canvas);
   auto* reader = go->AddComponent<HTHQRCodeReader>();
-  auto* feed = go->AddComponent<engine::ui::RawImage>();
-  feed->raycastTarget = false;
-  reader->rawImage = feed;
+  reader->rawImage = AddCameraView(go);
   reader->loadingObj = Filling("Loading", go);
-  reader->scanLineOrangeObj = Filling(names::kScanLineOrange, go);
-  reader->scanLineGreenObj = Filling(names::kScanLineGreen, go);
+  reader->scanLineOrangeObj = ScanLine(names::kScanLineOrange, go, kViewfinderSide, ui_building::palette::kButton);
+  reader->scanLineGreenObj = ScanLine(names::kScanLineGreen, go, kViewfinderSide, ui_building::palette::kGood);
   GameObject* hint = Filling(names::kQrHint, go);
   reader->scanLineQRCodeObj = hint;
   reader->qrCodeSprite = hint->AddComponent<engine::render::SpriteRenderer>();
-  reader->frameMaskObj = Filling("FrameMask", go);
+  reader->frameMaskObj = Viewfinder("FrameMask", go, kViewfinderSide, ui_building::palette::kMark);
   reader->result = Filling("Result", go);
   reader->result->SetActive(false);
   reader->instructions = Filling(names::kScannerInstructions, go);
-  reader->instructionText = Text(names::kScannerInstructionText, reader->instructions.get());
+  reader->instructionText =
+      Caption(names::kScannerInstructionText, InstructionBar(reader->instructions.get()), Vec2(0.0f), kBarTextSize,
+              kBarFontSize);
   reader->scalePortrait = 1.0f;
   reader->scaleLandscape = 0.8f;
   reader->scalePortraitFrame = 1.0f;
@@ -107,21 +107,38 @@ HTHQRCodeReader* AddScanner(GameObject* canvas) {
   return reader;
 }
 
+// One layout: the clue's text and the points to win in a bar above the picture, the picture in its frame
+// (bordered red after a miss, green after the hit), and the won points in a plate below it.
 void AddLayout(HuntAHintUI& hunt, GameObject* panel, std::size_t k) {
   GameObject* root = Filling(std::string(names::kLayoutPrefix) + std::to_string(k), panel);
   root->SetActive(false);
   hunt.screengrabUI[k] = root;
-  auto* frame = ui_building::Picture(names::kClueFrame, root, Vec2(0.0f),
-                                     Vec2(kFrameWidths[k], kFrameWidths[k] * kFrameRatios[k]));
+  const Vec2 frameSize(kFrameWidths[k], kFrameWidths[k] * kFrameRatios[k]);
+  auto* frame = ui_building::Picture(names::kClueFrame, root, Vec2(0.0f), frameSize);
   hunt.snapshotImage[k] = frame;
   hunt.clueImage[k] = ui_building::Picture(names::kClueImage, &frame->gameObject());
-  hunt.redImage[k] = Filling("RedFrame", &frame->gameObject());
-  hunt.greenImage[k] = Filling("GreenFrame", &frame->gameObject());
-  hunt.attemptsHolder[k] = Filling("Attempts", root);
-  hunt.attemptsTxt[k] = Text("AttemptsText", hunt.attemptsHolder[k].get());
-  hunt.rewardTxt[k] = Text("RewardText", root);
-  hunt.instructionTxt[k] = Text("InstructionText", root);
-  hunt.bonusTxt[k] = Text("BonusText", root);
+  hunt.redImage[k] = Border("RedFrame", &frame->gameObject(), frameSize, ui_building::palette::kLeave, 16.0f);
+  hunt.greenImage[k] = Border("GreenFrame", &frame->gameObject(), frameSize, ui_building::palette::kGood, 16.0f);
+  // The texts above the picture, clear of the back button: stacked in a portrait layout, side by side in
+  // a landscape one, where only a strip is left above the picture.
+  const float top = frameSize.y / 2.0f;
+  const bool landscape = k >= 2;
+  if (landscape) {
+    GameObject* header = PinTopStrip(ui_building::Panel("Header", root, ui_building::palette::kBar), 0.0f, 130.0f);
+    hunt.instructionTxt[k] = Caption("InstructionText", header, Vec2(-220.0f, 0.0f), Vec2(620.0f, 120.0f), 46);
+    hunt.rewardTxt[k] = Caption("RewardText", header, Vec2(320.0f, 0.0f), Vec2(440.0f, 120.0f), 48);
+    hunt.bonusTxt[k] = Caption("BonusText", header, Vec2(740.0f, 0.0f), Vec2(380.0f, 120.0f), 40);
+  } else {
+    GameObject* header = ui_building::Panel("Header", root, Vec2(0.0f, top + 190.0f), Vec2(1080.0f, 340.0f),
+                                            ui_building::palette::kBar);
+    hunt.instructionTxt[k] = Caption("InstructionText", header, Vec2(0.0f, 90.0f), Vec2(1000.0f, 140.0f), 56);
+    hunt.rewardTxt[k] = Caption("RewardText", header, Vec2(0.0f, -30.0f), Vec2(1000.0f, 90.0f), 60);
+    hunt.bonusTxt[k] = Caption("BonusText", header, Vec2(0.0f, -120.0f), Vec2(1000.0f, 80.0f), 48);
+  }
+  const float plate = landscape ? 110.0f : 140.0f;
+  hunt.attemptsHolder[k] = ui_building::Panel("Attempts", root, Vec2(0.0f, -top - plate / 2.0f - 20.0f),
+                                              Vec2(600.0f, plate), ui_building::palette::kSheet);
+  hunt.attemptsTxt[k] = Caption("AttemptsText", hunt.attemptsHolder[k].get(), Vec2(0.0f), Vec2(560.0f, plate - 20.0f), 60);
   hunt.loadingSprite[k] = std::make_shared<engine::ui::Sprite>(engine::ui::Sprite{"ClueLoading", 0, 0, Vec2(0.0f), nullptr});
 }
 
@@ -147,7 +164,7 @@ HuntAHintUI* AddHotspotScreen(GameObject* canvas, HTHQRCodeReader& reader) {
                                          ui_building::palette::kLeave)->gameObject();
   hunt->tickGO->SetActive(false);
   hunt->crossGO->SetActive(false);
-  hunt->debugText = Text("DebugText", panel);
+  hunt->debugText = Caption("DebugText", panel, Vec2(0.0f, -880.0f), Vec2(1000.0f, 60.0f), 28);
   reader.huntAHintUI = hunt;
   return hunt;
 }
@@ -156,14 +173,15 @@ void AddBackButton(GameObject* canvas) {
   GameObject* go = Filling(names::kBack, canvas);
   auto* back = go->AddComponent<HTHQRCaptureBack>();
   GameObject* panel = AnimatedPanel("Panel", go);
-  back->closeButton = LeaveButton(names::kBackButton, panel, Vec2(-420.0f, 820.0f));
+  back->closeButton = BackButton(names::kBackButton, panel);
 }
 
 void AddTooltip(GameObject* canvas) {
   GameObject* go = Filling(names::kScannerTooltip, canvas);
   auto* tooltip = go->AddComponent<SQSCodeReaderTooltipUI>();
   GameObject* panel = AnimatedPanel("Panel", go);
-  tooltip->contentGO = ui_building::Panel("Content", panel, Vec2(0.0f), Vec2(600.0f, 200.0f));
+  // Its parts carry no picture or text of their own, so its body draws nothing rather than an empty plate.
+  tooltip->contentGO = ui_building::Box("Content", panel, Vec2(0.0f), Vec2(600.0f, 200.0f));
   tooltip->toolTipObjects = {Filling("TooltipArrow", tooltip->contentGO.get()),
                              Filling("TooltipText", tooltip->contentGO.get())};
   tooltip->portraitPos = Sized("PortraitPos", panel, Vec2(1.0f, 1.0f));
@@ -178,39 +196,65 @@ MedalUI* AddMedalTile(GameObject* panel) {
   auto* tile = go->AddComponent<MedalUI>();
   tile->imageMedal = Picture("MedalBackground", go, Vec2(400.0f, 400.0f));
   tile->imageShow = Picture("MedalPicture", go, Vec2(360.0f, 360.0f));
-  tile->showText = Text("MedalName", go);
+  tile->showText = Caption("MedalName", go, Vec2(0.0f, -250.0f), Vec2(800.0f, 80.0f), 52);
   tile->imageDownloaded = false;
   tile->loadingImage = std::make_shared<engine::ui::Sprite>(engine::ui::Sprite{"MedalLoading", 0, 0, Vec2(0.5f), nullptr});
   return tile;
+}
+
+// Where a popup's parts sit: its message above the medal, its points or description below, its buttons under
+// those.
+const Vec2 kMessageAt(0.0f, 480.0f);
+const Vec2 kBelowMedalAt(0.0f, -360.0f);
+const Vec2 kTypeAt(0.0f, 300.0f);
+const Vec2 kLeftButtonAt(-220.0f, -560.0f);
+const Vec2 kRightButtonAt(220.0f, -560.0f);
+
+engine::ui::Text* BelowMedal(std::string_view name, GameObject* panel, int fontSize) {
+  return Caption(name, panel, kBelowMedalAt, Vec2(960.0f, 160.0f), fontSize);
+}
+engine::ui::TextPro* TypeLine(GameObject* panel) {
+  auto* type = ui_building::Box("Type", panel, kTypeAt, Vec2(900.0f, 80.0f))->AddComponent<engine::ui::TextPro>();
+  type->color = ui_building::palette::kMark;
+  type->fontSize = 44.0f;
+  type->alignment = engine::ui::TextAnchor::MiddleCenter;
+  return type;
 }
 
 template <typename Popup>
 Popup* AddPopup(std::string_view name, GameObject* canvas, GameObject** panel) {
   auto* popup = Filling(name, canvas)->AddComponent<Popup>();
   *panel = SheetPanel("Panel", &popup->gameObject());
-  popup->messageText = Text("Message", *panel);
+  popup->messageText = Caption("Message", *panel, kMessageAt, Vec2(960.0f, 200.0f), 72);
   popup->medalUI = AddMedalTile(*panel);
   if (NativeBridge* bridge = NativeBridge::Instance()) popup->hthMainMenuUI = bridge->hthMainMenuUI;
   popup->confetti = World::FindFirst<CamConfetti>(true);
   return popup;
 }
 
+// The points a popup awards, in the marks' colour.
+engine::ui::Text* AwardedPoints(GameObject* panel) {
+  auto* points = BelowMedal("AwardedXP", panel, 64);
+  points->color = ui_building::palette::kMark;
+  return points;
+}
+
 void AddPopups(GameObject* canvas) {
   GameObject* panel = nullptr;
   auto* detected = AddPopup<QRCodeDetectedPopupUI>(names::kCodeDetectedPopup, canvas, &panel);
-  detected->awardedXP = Text("AwardedXP", panel);
-  detected->huntThisHintButton = Button(names::kHuntThisHintButton, panel);
+  detected->awardedXP = AwardedPoints(panel);
+  detected->huntThisHintButton = Labelled(Button(names::kHuntThisHintButton, panel, Vec2(0.0f, -560.0f)), "Hunt This Hint");
 
   auto* found = AddPopup<ClueFoundPopupUI>(names::kClueFoundPopup, canvas, &panel);
-  found->awardedXP = Text("AwardedXP", panel);
-  found->keepPlayingButton = Button(names::kClueKeepPlayingButton, panel, Vec2(-220.0f, -300.0f));
-  found->viewMedalsButton = Button(names::kClueViewMedalsButton, panel, Vec2(220.0f, -300.0f));
+  found->awardedXP = AwardedPoints(panel);
+  found->keepPlayingButton = Labelled(Button(names::kClueKeepPlayingButton, panel, kLeftButtonAt), "Keep Playing");
+  found->viewMedalsButton = Labelled(Button(names::kClueViewMedalsButton, panel, kRightButtonAt), "View Medals");
 
   auto* caught = AddPopup<BobCollectedPopupUI>(names::kBobCollectedPopup, canvas, &panel);
-  caught->descriptionText = Text("Description", panel);
-  caught->typeCommonText = Filling("Type", panel)->AddComponent<engine::ui::TextPro>();
-  caught->keepPlayingButton = Button(names::kBobKeepPlayingButton, panel, Vec2(-220.0f, -300.0f));
-  caught->viewMedalsButton = Button(names::kBobViewMedalsButton, panel, Vec2(220.0f, -300.0f));
+  caught->descriptionText = BelowMedal("Description", panel, 48);
+  caught->typeCommonText = TypeLine(panel);
+  caught->keepPlayingButton = Labelled(Button(names::kBobKeepPlayingButton, panel, kLeftButtonAt), "CATCH MORE BOBS");
+  caught->viewMedalsButton = Labelled(Button(names::kBobViewMedalsButton, panel, kRightButtonAt), "View Collection");
 
   if (auto* sender = PackCollectionSender::Instance()) {
     sender->notificationQrCodeDetectedUI = detected;
@@ -223,9 +267,9 @@ void AddPopups(GameObject* canvas) {
 void BuildMedalDetailPopup(GameObject* canvas) {
   GameObject* panel = nullptr;
   auto* detail = AddPopup<BobClickedOnPopupUI>(names::kMedalDetailPopup, canvas, &panel);
-  detail->descriptionText = Text("Description", panel);
-  detail->typeCommonText = Filling("Type", panel)->AddComponent<engine::ui::TextPro>();
-  detail->closeButton = Button(names::kMedalDetailCloseButton, panel);
+  detail->descriptionText = BelowMedal("Description", panel, 48);
+  detail->typeCommonText = TypeLine(panel);
+  detail->closeButton = Labelled(Button(names::kMedalDetailCloseButton, panel, Vec2(0.0f, -560.0f)), "Close");
   if (auto* sender = PackCollectionSender::Instance()) sender->notificationBobClickedOnUI = detail;
 }
 

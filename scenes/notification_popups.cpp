@@ -11,6 +11,8 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
+#include "framework/copy/application_copy_text.hpp"
+#include "framework/copy/copy_keys.hpp"
 #include "framework/ui/button_animator.hpp"
 #include "framework/ui/scale_animator.hpp"
 #include "scenes/ui_building.hpp"
@@ -37,8 +39,15 @@ constexpr float kButtonOffsetY = -180.0f;
 using ui_building::Stretched;
 namespace palette = ui_building::palette;
 
-ButtonAnimator* MakeButton(std::string_view name, GameObject* panel, float x, engine::Color colour) {
-  return ui_building::PressButton(name, panel, Vec2(x, kButtonOffsetY), kButtonSize, colour);
+// A button with its words, one fixed text of the copy table.
+ButtonAnimator* MakeButton(std::string_view name, GameObject* panel, float x, engine::Color colour,
+                           std::string_view wordsKey) {
+  ButtonAnimator* button = ui_building::PressButton(name, panel, Vec2(x, kButtonOffsetY), kButtonSize, colour);
+  engine::ui::Text* words = ui_building::Label("Label", &button->gameObject());
+  words->fontSize = 44;
+  words->alignment = engine::ui::TextAnchor::MiddleCenter;
+  words->gameObject().AddComponent<utils::ApplicationCopyText>(std::string(wordsKey));
+  return button;
 }
 
 // Layer > popup > animated panel with the message and the two buttons.
@@ -54,8 +63,10 @@ Popup* BuildPopup(GameObject* canvas, const PopupNames& n) {
   animator->delayShow = 0.1f;
 
   popup->messageText = ui_building::Label(n.message, panel, Vec2(0.0f, 100.0f), Vec2(800.0f, 300.0f));
-  popup->closeButton = MakeButton(n.cancel, panel, -kButtonOffsetX, palette::kLeave);
-  popup->continueButton = MakeButton(n.ok, panel, kButtonOffsetX, palette::kButton);
+  popup->messageText->fontSize = 48;
+  popup->messageText->alignment = engine::ui::TextAnchor::MiddleCenter;
+  popup->closeButton = MakeButton(n.cancel, panel, -kButtonOffsetX, palette::kLeave, copy_keys::CANCEL_BUTTON);
+  popup->continueButton = MakeButton(n.ok, panel, kButtonOffsetX, palette::kButton, copy_keys::CONTINUE_BUTTON);
   return popup;
 }
 

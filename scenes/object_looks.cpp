@@ -60,6 +60,7 @@ void SetBurst(engine::render::ParticleSystem& system, const Burst& burst) {
   system.shape.shapeType = burst.shape;
   system.shape.angle = burst.angle;
   system.shape.radius = burst.radius;
+  system.renderer.shape = burst.look;
 }
 
 engine::render::ControllerRef EffectController(const std::string& name, float seconds) {

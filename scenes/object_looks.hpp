@@ -37,6 +37,8 @@ struct Burst {
   float angle = 25;  // degrees, for a cone
   float radius = 0.05f;  // metres
   engine::render::SimulationSpace space = engine::render::SimulationSpace::World;
+  // How each particle is drawn: a square, a soft disc or a streak along its flight.
+  engine::render::ParticleShape look = engine::render::ParticleShape::Square;
 };
 
 // Makes the system play `burst` once each time it is played, and not on its own.

@@ -32,22 +32,27 @@ namespace names = scene_names;
 
 const Vec2 kButtonSize(600.0f, 160.0f);
 
-void AddText(std::string_view name, std::string_view copyKey, GameObject* parent, float y) {
-  ui_building::Label(name, parent, Vec2(0.0f, y), Vec2(900.0f, 200.0f),
-                     com::kelvane::utils::CopyTextFor(copyKey, false).value_or(""));
+void AddText(std::string_view name, std::string_view copyKey, GameObject* parent, float y, int size) {
+  ui::Text* text = ui_building::Label(name, parent, Vec2(0.0f, y), Vec2(900.0f, 300.0f),
+                                      com::kelvane::utils::CopyTextFor(copyKey, false).value_or(""));
+  text->fontSize = size;
+  text->alignment = ui::TextAnchor::MiddleCenter;
 }
 
 engine::Weak<GameObject> AddMessage(std::string_view name, std::string_view titleKey, std::string_view descriptionKey,
                                     GameObject* panel) {
   GameObject* message = Stretched(name, panel);
-  AddText("Title", titleKey, message, 300.0f);
-  AddText("Description", descriptionKey, message, 0.0f);
+  AddText("Title", titleKey, message, 300.0f, ui_building::text_size::kTitle);
+  AddText("Description", descriptionKey, message, 0.0f, ui_building::text_size::kBody);
   return message;
 }
 
-engine::Weak<com::kelvane::animation::ButtonAnimator> AddButton(std::string_view name, GameObject* panel, float y,
+engine::Weak<com::kelvane::animation::ButtonAnimator> AddButton(std::string_view name, std::string_view copyKey,
+                                                                GameObject* panel, float y,
                                                                 engine::Color colour = ui_building::palette::kButton) {
-  return ui_building::PressButton(name, panel, Vec2(0.0f, y), kButtonSize, colour);
+  auto* button = ui_building::PressButton(name, panel, Vec2(0.0f, y), kButtonSize, colour);
+  ui_building::CopyCaption(&button->gameObject(), copyKey);
+  return button;
 }
 
 struct MessageKeys {
@@ -67,9 +72,10 @@ void AddScreen(std::string_view name, const MessageKeys& keys, GameObject* canva
   PermissionScreen::Fields fields;
   fields.allowMsg = AddMessage(names::kAllowMessage, keys.allowTitle, keys.allowDescription, panel);
   fields.errorMsg = AddMessage(names::kErrorMessage, keys.errorTitle, keys.errorDescription, panel);
-  fields.continueButton = AddButton(names::kContinueButton, panel, -500.0f);
-  fields.settingsButton = AddButton(names::kSettingsButton, panel, -500.0f);
-  fields.cancelButton = AddButton(names::kCancelButton, panel, -700.0f, ui_building::palette::kLeave);
+  fields.continueButton = AddButton(names::kContinueButton, copy_keys::CONTINUE_BUTTON, panel, -500.0f);
+  fields.settingsButton = AddButton(names::kSettingsButton, copy_keys::SETTINGS_BUTTON, panel, -500.0f);
+  fields.cancelButton =
+      AddButton(names::kCancelButton, copy_keys::CANCEL_BUTTON, panel, -700.0f, ui_building::palette::kLeave);
   screen->AddComponent<Screen>(fields);
 }
 }  // namespace

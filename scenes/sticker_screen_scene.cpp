@@ -12,6 +12,8 @@
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
+#include "framework/copy/application_copy_text.hpp"
+#include "framework/copy/copy_keys.hpp"
 #include "framework/ui/button_animator.hpp"
 #include "framework/ui/scale_animator.hpp"
 #include "framework/ui/ui_fade_animator.hpp"
@@ -58,8 +60,15 @@ RectTransform& BottomStrip(GameObject& go, float height, float bottom) {
 
 namespace palette = ui_building::palette;
 
-engine::ui::Text* Label(std::string_view name, GameObject* parent, Vec2 position, std::string text) {
-  return ui_building::Label(name, parent, position, Vec2(800.0f, 120.0f), text);
+namespace text_size = ui_building::text_size;
+
+// A centred text of `size` at `position`.
+engine::ui::Text* Label(std::string_view name, GameObject* parent, Vec2 position, std::string text,
+                        Vec2 size = Vec2(800.0f, 120.0f), int fontSize = text_size::kBody) {
+  engine::ui::Text* label = ui_building::Label(name, parent, position, size, text);
+  label->fontSize = fontSize;
+  label->alignment = engine::ui::TextAnchor::MiddleCenter;
+  return label;
 }
 
 // A pressable button: its press feel and the click that follows it.
@@ -67,7 +76,7 @@ ButtonAnimator* PressButton(std::string_view name, GameObject* parent, Vec2 posi
                             engine::Color colour = palette::kButton) {
   GameObject* go = ui_building::Box(name, parent, position, kButtonSize);
   ui_building::PlainButton(go, colour);
-  Label(std::string(name) + "Label", go, Vec2(0.0f, 0.0f), std::move(caption));
+  ui_building::Caption(go, caption);
   return go->AddComponent<ButtonAnimator>();
 }
 
@@ -88,7 +97,9 @@ void RegisterRailCell() {
     GameObject* thumbObject = Stretched("Thumb", &root);
     thumbObject->AddComponent<engine::ui::CanvasGroup>();
     auto* thumb = ui_building::Picture(thumbObject);
-    auto* label = Label("Label", &root, Vec2(0.0f, -kRailCellSize * 0.5f), "");
+    // The sticker's title along the cell's foot, as wide as the cell.
+    auto* label = Label("Label", &root, Vec2(0.0f, -kRailCellSize * 0.5f + 24.0f), "", Vec2(kRailCellSize, 48.0f),
+                        text_size::kSmall);
     auto* cell = root.AddComponent<StickersCarouselItem>();
     cell->background = background;
     cell->thumb = thumb;
@@ -114,7 +125,9 @@ GameObject* AddRail(GameObject* panel) {
   carousel->itemTemplate = std::string(names::kRailCellTemplate);
   carousel->itemSize = kRailCellSize;
   carousel->itemPadding = kRailCellPadding;
-  GameObject* empty = &Label(names::kEmptyMessage, rail, Vec2(0.0f, 0.0f), "No stickers")->gameObject();
+  engine::ui::Text* emptyText = Label(names::kEmptyMessage, rail, Vec2(0.0f, 0.0f), "");
+  emptyText->gameObject().AddComponent<com::kelvane::utils::ApplicationCopyText>(std::string(copy_keys::STICKERS_EMPTY));
+  GameObject* empty = &emptyText->gameObject();
   empty->SetActive(false);
   carousel->emptyMessage = empty;
   return rail;
@@ -132,7 +145,8 @@ void AddStickerScreen(GameObject* canvas) {
 
   GameObject* panel = Stretched(names::kStickersPanel, screen);
   Fading(*panel);
-  stickers->packTitleText = Label(names::kPackTitle, panel, Vec2(0.0f, 860.0f), "");
+  // Right of the back button.
+  stickers->packTitleText = Label(names::kPackTitle, panel, Vec2(100.0f, 860.0f), "", Vec2(540.0f, 120.0f), text_size::kTitle);
   stickers->stickersCarousel = AddRail(panel);
   GameObject* selector = World::Create(std::string(names::kCaptureModeSelector), panel);
   BottomStrip(*selector, 120.0f, kRailBottom + kRailHeight);

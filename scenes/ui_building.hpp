@@ -15,6 +15,8 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
+#include "framework/copy/application_copy_text.hpp"
+#include "framework/copy/copy_text_lookup.hpp"
 #include "framework/ui/button_animator.hpp"
 #include "framework/ui/scale_animator.hpp"
 
@@ -43,6 +45,8 @@ inline constexpr engine::Color kGood{0.28f, 0.78f, 0.36f, 1.0f};
 inline constexpr engine::Color kMark{0.99f, 0.84f, 0.22f, 1.0f};
 // Texts, on the dark colours above.
 inline constexpr engine::Color kText{1.0f, 1.0f, 1.0f, 1.0f};
+// Texts on the light colours (badges, marks).
+inline constexpr engine::Color kInk{0.10f, 0.12f, 0.22f, 1.0f};
 }  // namespace palette
 
 // A rectangle stretched over its parent, drawing nothing.
@@ -123,6 +127,34 @@ TextKind* Label(std::string_view name, engine::GameObject* parent, engine::Vec2 
 template <typename TextKind = engine::ui::Text>
 TextKind* Label(std::string_view name, engine::GameObject* parent, std::string_view text = {}) {
   return Label<TextKind>(Stretched(name, parent), text);
+}
+
+// Text sizes, in reference pixels of the 1080 x 1920 canvas, that read at arm's length.
+namespace text_size {
+inline constexpr int kTitle = 64;
+inline constexpr int kCaption = 44;
+inline constexpr int kBody = 38;
+inline constexpr int kSmall = 30;
+}  // namespace text_size
+
+// A caption over the whole of `go` (a button, a tile, a badge): centred, wrapping inside it, in `size`.
+inline engine::ui::Text* Caption(engine::GameObject* go, std::string_view text, int size = text_size::kCaption) {
+  engine::ui::Text* caption = Label(std::string(go->name) + "Caption", go, text);
+  caption->fontSize = size;
+  caption->alignment = engine::ui::TextAnchor::MiddleCenter;
+  return caption;
+}
+// A caption in the built-in copy of `key`, written by the copy-text component as scene texts are; a second
+// key's copy, when given, is the caption's second line (the table splits two-line labels in two keys).
+inline engine::ui::Text* CopyCaption(engine::GameObject* go, std::string_view key, int size = text_size::kCaption,
+                                     std::string_view secondLineKey = {}) {
+  using com::kelvane::utils::CopyTextFor;
+  if (!secondLineKey.empty())
+    return Caption(go, CopyTextFor(key, false).value_or("") + "\n" + CopyTextFor(secondLineKey, false).value_or(""),
+                   size);
+  engine::ui::Text* caption = Caption(go, {}, size);
+  caption->gameObject().AddComponent<com::kelvane::utils::ApplicationCopyText>(std::string(key));
+  return caption;
 }
 
 // A decorative picture, which takes no touches; drawn in `colour` while it has no image, its image tinted by

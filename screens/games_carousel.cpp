@@ -83,6 +83,8 @@ void GamesCarousel::OrganizeListOfGames(const std::vector<std::string>& configur
   hasInit = true;
   currentState = ui::CarouselState::Selected;
   CheckForEmptyItems();
+  // The hero and indicator carousels take the new cells.
+  DispatchOnItemsLoaded();
 }
 
 void GamesCarouselItem::OnStateChange(State s) {

@@ -199,9 +199,25 @@ void GamesFollowerCarousel<Cell>::Init() {
     while (content->transform().childCount() > 0)
       engine::World::DestroyImmediate(&content->transform().GetChild(0)->gameObject());
   gameList.clear();
-  items = applicationData->gamesList;
+  items = RailGames();
   for (const BundleMetaRef& meta : items) AddItem(meta);
   MatchMaster();
+}
+
+// The games of the rail's cells in their order: a follower with as many cells as the rail, in the same
+// order, stands at the same normalised position on the same game; with no game configured it is empty.
+template <typename Cell>
+BundleMetaList GamesFollowerCarousel<Cell>::RailGames() const {
+  BundleMetaList games;
+  if (glowtide::GamesCarousel* rail = gamesCarousel.get(); rail != nullptr && rail->content)
+    for (engine::Transform* child : rail->content->transform().children()) {
+      if (child->gameObject().IsDestroyed()) continue;
+      if (auto* cell = child->gameObject().GetComponent<glowtide::GamesCarouselItem>(); cell != nullptr && cell->meta)
+        games.push_back(cell->meta);
+    }
+  // Before the first configuration the rail has no cells yet: the whole game list.
+  const bool organised = gamesCarousel && gamesCarousel->hasInit;
+  return organised ? games : applicationData->gamesList;
 }
 
 template <typename Cell>

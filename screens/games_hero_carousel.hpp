@@ -108,7 +108,8 @@ class GamesFollowerCarousel : public CarouselBase {
   explicit GamesFollowerCarousel(glowtide::GamesCarousel* rail) : gamesCarousel(rail) {}
 
   engine::Weak<glowtide::GamesCarousel> gamesCarousel;
-  // Index i is the cell of the game list's record i.
+  // Index i is the cell of the game of the rail's cell i (of the game list's record i before the rail has
+  // cells), so that the hero and the dot in the middle are those of the game in the middle of the rail.
   std::vector<engine::Weak<Cell>> gameList;
   bool isElastic = false;
   engine::Weak<engine::ui::ScrollRect> scrollRectMaster;
@@ -131,6 +132,7 @@ class GamesFollowerCarousel : public CarouselBase {
 
  private:
   void MatchMaster();
+  glowtide::BundleMetaList RailGames() const;
   engine::Connection scrolled_;
   engine::Connection loaded_;
   engine::Connection deepLinked_;

@@ -1,6 +1,8 @@
 #include "screens/pack_button_scrollable_list.hpp"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "content/application_data.hpp"
 #include "content/data_manager.hpp"
@@ -102,21 +104,31 @@ void PackButtonScrollableList::CreatePackButtons(int numPacks) {
     go->SetActive(false);
     buttonList.emplace_back(go);
   }
-  LayOutColumn();
+  LayOutButtons();
 }
 
-// The content's column layout: the buttons one under the other from the top, hidden packs taking no room.
-void PackButtonScrollableList::LayOutColumn() {
-  constexpr float kSpacing = 20.0f;
-  float y = kSpacing;
-  for (std::size_t i = 0; i < buttonList.size(); ++i) {
-    engine::GameObject* go = buttonList[i].get();
-    if (go == nullptr || Hidden(i)) continue;
-    auto& rect = engine::ui::RectTransform::Ensure(*go);
-    rect.anchorMin = rect.anchorMax = engine::Vec2(0.5f, 1.0f);
-    rect.pivot = engine::Vec2(0.5f, 1.0f);
-    rect.SetAnchoredPosition(engine::Vec2(0.0f, -y));
-    y += rect.sizeDelta.y + kSpacing;
+// The content's layout: the buttons in two columns, row by row from below the menu's title, each row as
+// high as its taller button, a last button alone in its row centred; hidden packs take no room.
+void PackButtonScrollableList::LayOutButtons() {
+  constexpr float kSpacing = 40.0f;
+  constexpr float kTop = 200.0f;
+  std::vector<engine::ui::RectTransform*> shown;
+  for (std::size_t i = 0; i < buttonList.size(); ++i)
+    if (engine::GameObject* go = buttonList[i].get(); go != nullptr && !Hidden(i))
+      shown.push_back(&engine::ui::RectTransform::Ensure(*go));
+  float y = kTop;
+  for (std::size_t row = 0; row < shown.size(); row += 2) {
+    const std::size_t count = std::min<std::size_t>(2, shown.size() - row);
+    float height = 0.0f;
+    for (std::size_t c = 0; c < count; ++c) {
+      engine::ui::RectTransform& rect = *shown[row + c];
+      rect.anchorMin = rect.anchorMax = engine::Vec2(0.5f, 1.0f);
+      rect.pivot = engine::Vec2(0.5f, 1.0f);
+      const float x = count == 1 ? 0.0f : (rect.sizeDelta.x + kSpacing) * 0.5f * (c == 0 ? -1.0f : 1.0f);
+      rect.SetAnchoredPosition(engine::Vec2(x, -y));
+      height = std::max(height, rect.sizeDelta.y);
+    }
+    y += height + kSpacing;
   }
 }
 

@@ -45,7 +45,7 @@ class PackButtonScrollableList : public engine::Component {
   void OnDestroy() override;
 
  private:
-  void LayOutColumn();
+  void LayOutButtons();
   engine::Connection packImage_;
 };
 

@@ -60,8 +60,9 @@ void DosModes::SetDosButtonScaling(engine::GameObject* dosButton) {
   else if (s > 1.1f) s = 1.1f;
   for (const auto& title : gleamcupTitle) {
     if (engine::GameObject* go = title.get()) {
-      engine::Vec3& p = go->transform().localPosition;
+      engine::Vec3 p = go->transform().localPosition;
       p.y = (2.0f - s) * -46.0f;
+      go->transform().localPosition = p;
       go->transform().localScale = engine::Vec3(0.69f * s);
     }
   }

@@ -209,7 +209,7 @@ void AssetDownloadHandler::AttachTo(engine::http::Request& request) {
 }
 
 bool AssetDownloadHandler::OnData(const std::uint8_t* data, std::size_t size) {
-  if (size > static_cast<std::size_t>(std::numeric_limits<int>::max())) return Fail("a chunk too large to take");
+  if (size > static_cast<std::size_t>(std::numeric_limits<int>::max())) return Fail("a chunk too large to take", Cause::Network);
   return ReceiveData(data, static_cast<int>(size));
 }
 
@@ -228,11 +228,13 @@ bool AssetDownloadHandler::ReceiveData(const std::uint8_t* data, int dataLength)
   const auto n = static_cast<std::uint64_t>(dataLength);
   const std::uint64_t cap = FileLimits().maxFileBytes;
   if (cap > 0 && written_ + n > cap)
-    return Fail("File at path: '" + SavePath + "' exceeds the limit of " + std::to_string(cap) + " bytes");
+    return Fail("File at path: '" + SavePath + "' exceeds the limit of " + std::to_string(cap) + " bytes",
+                Cause::Server);
+  check_.Feed(data, static_cast<std::size_t>(n));
   if (existing_ != nullptr && !Matches(data, static_cast<std::size_t>(n)) && !Diverge()) return false;
   if (existing_ == nullptr &&
       std::fwrite(data, 1, static_cast<std::size_t>(dataLength), fileStream) != static_cast<std::size_t>(dataLength)) {
-    return Fail("Cannot write to file at path: '" + SavePath + "'. Exception: " + ErrnoText(errno));
+    return FailLocal("Cannot write to file at path: '" + SavePath + "'", errno);
   }
   written_ += n;
   return true;
@@ -240,7 +242,8 @@ bool AssetDownloadHandler::ReceiveData(const std::uint8_t* data, int dataLength)
 
 bool AssetDownloadHandler::Open() {
   opened_ = true;
-  if (SavePath.empty()) return Fail("File at path: '' cannot be opened. Exception: no path");
+  if (SavePath.empty()) return Fail("File at path: '' cannot be opened. Exception: no path", Cause::Content);
+  check_ = BodyCheck(Expect.value_or(BodyKindForPath(SavePath)));
   return (!KnownAbsent(SavePath) && OpenExisting()) || OpenTemp();
 }
 
@@ -252,8 +255,19 @@ bool AssetDownloadHandler::OpenExisting() {
     std::fclose(file);
     return false;
   }
-  existing_ = file;
   existingSize_ = static_cast<std::uint64_t>(info.st_size);
+  // A file that fits is read whole, in one read, and the body compared in
+  // memory: a read per received chunk costs more than the comparison.
+  if (existingSize_ <= kWriteBufferBytes) {
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    existingCopy_ = TakeWriteBuffer();
+    if (std::fread(existingCopy_.get(), 1, static_cast<std::size_t>(existingSize_), file) != existingSize_) {
+      GiveBackWriteBuffer(std::move(existingCopy_));
+      std::fclose(file);
+      return false;
+    }
+  }
+  existing_ = file;
   return true;
 }
 
@@ -273,9 +287,9 @@ bool AssetDownloadHandler::OpenTemp() {
     if (ec) errno = ec.value();
   }
   if (fileStream == nullptr) {
-    const std::string why = ErrnoText(errno);
+    const int error = errno;
     tempPath_.clear();
-    return Fail("File at path: '" + SavePath + "' cannot be opened. Exception: " + why);
+    return FailLocal("File at path: '" + SavePath + "' cannot be opened", error);
   }
   writeBuffer_ = TakeWriteBuffer();
   std::setvbuf(fileStream, writeBuffer_.get(), _IOFBF, kWriteBufferBytes);
@@ -284,6 +298,7 @@ bool AssetDownloadHandler::OpenTemp() {
 
 bool AssetDownloadHandler::Matches(const std::uint8_t* data, std::size_t size) {
   if (written_ + size > existingSize_) return false;
+  if (existingCopy_) return std::memcmp(existingCopy_.get() + written_, data, size) == 0;
   readBack_.resize(size);
   return std::fread(readBack_.data(), 1, size, existing_) == size && std::memcmp(readBack_.data(), data, size) == 0;
 }
@@ -295,10 +310,16 @@ bool AssetDownloadHandler::Diverge() {
   existing_ = nullptr;
   replacing_ = true;
   const bool opened = OpenTemp();
-  bool copied = opened && std::fseek(existing, 0, SEEK_SET) == 0;
-  readBack_.resize(kCopyBytes);
   errno = 0;
-  for (std::uint64_t left = written_; copied && left > 0;) {
+  bool copied = opened;
+  if (copied && existingCopy_) {
+    const auto n = static_cast<std::size_t>(written_);
+    copied = std::fwrite(existingCopy_.get(), 1, n, fileStream) == n;
+  } else if (copied) {
+    copied = std::fseek(existing, 0, SEEK_SET) == 0;
+    readBack_.resize(kCopyBytes);
+  }
+  for (std::uint64_t left = existingCopy_ ? 0 : written_; copied && left > 0;) {
     const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(left, readBack_.size()));
     copied = std::fread(readBack_.data(), 1, want, existing) == want &&
              std::fwrite(readBack_.data(), 1, want, fileStream) == want;
@@ -306,10 +327,11 @@ bool AssetDownloadHandler::Diverge() {
   }
   const int error = errno;
   std::fclose(existing);
+  GiveBackWriteBuffer(std::move(existingCopy_));
   readBack_ = {};
   if (!opened) return false;
   if (!copied)
-    return Fail("Cannot write to file at path: '" + SavePath + "'. Exception: " + ErrnoText(error != 0 ? error : EIO));
+    return FailLocal("Cannot write to file at path: '" + SavePath + "'", error != 0 ? error : EIO);
   return true;
 }
 
@@ -317,12 +339,26 @@ void AssetDownloadHandler::CloseExisting() {
   if (existing_ == nullptr) return;
   std::fclose(existing_);
   existing_ = nullptr;
+  GiveBackWriteBuffer(std::move(existingCopy_));
 }
 
-bool AssetDownloadHandler::Fail(std::string why) {
+bool AssetDownloadHandler::FailLocal(std::string why, int error) {
+  why += ". Exception: " + ErrnoText(error);
+  // Said plainly, as nothing about the network can mend it.
+  if (error == ENOSPC || error == EDQUOT)
+    why += " (this device has no space left for the file)";
+  else if (error == EACCES || error == EPERM || error == EROFS)
+    why += " (the app has no permission to write there)";
+  else
+    why += " (this device's storage failed)";
+  return Fail(std::move(why), Cause::Local);
+}
+
+bool AssetDownloadHandler::Fail(std::string why, Cause cause) {
   if (!failed_) {
     engine::log::Error(why);
     failure_ = std::move(why);
+    cause_ = cause;
   }
   failed_ = true;
   Discard();
@@ -334,7 +370,7 @@ void AssetDownloadHandler::CompleteContent() {
   const bool closed = std::fclose(fileStream) == 0;
   fileStream = nullptr;
   GiveBackWriteBuffer(std::move(writeBuffer_));
-  if (!closed) Fail("Cannot write to file at path: '" + SavePath + "'. Exception: " + ErrnoText(errno));
+  if (!closed) FailLocal("Cannot write to file at path: '" + SavePath + "'", errno);
 }
 
 void AssetDownloadHandler::OnComplete(engine::http::Result result) {
@@ -342,6 +378,8 @@ void AssetDownloadHandler::OnComplete(engine::http::Result result) {
   if (result != engine::http::Result::Success || !FinishedWith2xx()) {
     failure_ = result == engine::http::Result::Success ? "the response status was not 2xx"
                                                         : "the request failed: " + std::string(engine::http::ToString(result));
+    cause_ = result == engine::http::Result::Success || result == engine::http::Result::ProtocolError ? Cause::Server
+                                                                                                      : Cause::Network;
     failed_ = true;
     Discard();
     return;
@@ -359,7 +397,17 @@ void AssetDownloadHandler::Commit() {
   // The file is opened at the first chunk: no chunk, no file, and the download
   // has not stored anything a later run could trust.
   if (!opened_) {
-    Fail("File at path: '" + SavePath + "' got an empty body; nothing is stored");
+    Fail("File at path: '" + SavePath + "' got an empty body; nothing is stored", Cause::Server);
+    return;
+  }
+  if (const std::string wrong = check_.Verdict(); !wrong.empty()) {
+    // The file in place holds this very body: it is no better, and goes too.
+    const bool sameAsCached = existing_ != nullptr && written_ == existingSize_;
+    Fail("File at path: '" + SavePath + "' was not stored: " + wrong, Cause::Content);
+    if (sameAsCached) {
+      std::error_code ec;
+      fs::remove(SavePath, ec);
+    }
     return;
   }
   if (existing_ != nullptr) {
@@ -389,7 +437,7 @@ void AssetDownloadHandler::Commit() {
       Remover::Instance().Remove(std::move(aside));
   }
   if (ec) {
-    Fail("File at path: '" + SavePath + "' cannot be replaced. Exception: " + ec.message());
+    FailLocal("File at path: '" + SavePath + "' cannot be replaced", ec.value());
     return;
   }
   tempPath_.clear();

@@ -10,14 +10,19 @@
 // arrives: a body equal to it leaves it untouched (replacing a file costs the
 // file system far more than reading it), and the temporary file is made, from
 // the equal prefix read back, only at the first difference.
+// The body must also be what the file stands for (a picture or a sound, by
+// `Expect`): one that is not, even under 200, is a failed download and leaves
+// no file behind, not even an equal one already in place.
 // One handler per request; never reused.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "content/download/body_check.hpp"
 #include "engine/event.hpp"
 #include "engine/http.hpp"
 
@@ -56,6 +61,14 @@ class AssetDownloadHandler : public engine::http::StreamHandler,
   std::string AssetID;
   // Full path of the file to write.
   std::string SavePath;
+  // What the body must be to be stored; unset, what SavePath's extension
+  // stands for (".png" a picture, ".wav" a sound, as the cache names files).
+  std::optional<BodyKind> Expect;
+
+  // Where a failed download went wrong: the network, the server (an error
+  // status, an empty or oversized body), the body (not what it stands for),
+  // or this device (the file could not be made, written or put in place).
+  enum class Cause { None, Network, Server, Content, Local };
 
   // Makes this the request's download handler, with the file limits. Call
   // before the request is sent; the handler must be owned by a shared_ptr.
@@ -65,6 +78,7 @@ class AssetDownloadHandler : public engine::http::StreamHandler,
   bool Stored() const { return stored_; }
   // Why the file was not stored; empty while running or when stored.
   const std::string& Failure() const { return failure_; }
+  Cause FailureCause() const { return cause_; }
 
   // Nothing is kept in memory: always empty.
   std::vector<std::uint8_t> GetData() const { return {}; }
@@ -87,7 +101,8 @@ class AssetDownloadHandler : public engine::http::StreamHandler,
   bool Matches(const std::uint8_t* data, std::size_t size);
   bool Diverge();
   void CloseExisting();
-  bool Fail(std::string why);
+  bool Fail(std::string why, Cause cause);
+  bool FailLocal(std::string why, int error);
   void Commit();
   void Discard();
   bool FinishedWith2xx() const;
@@ -98,6 +113,7 @@ class AssetDownloadHandler : public engine::http::StreamHandler,
   // The file already at SavePath while the body still equals its start.
   std::FILE* existing_ = nullptr;
   std::uint64_t existingSize_ = 0;
+  std::unique_ptr<char[]> existingCopy_;  // that file whole, when it is small enough
   std::vector<std::uint8_t> readBack_;
   bool opened_ = false;
   bool replacing_ = false;  // a file was at SavePath when the body began
@@ -106,6 +122,8 @@ class AssetDownloadHandler : public engine::http::StreamHandler,
   bool failed_ = false;
   bool stored_ = false;
   std::string failure_;
+  Cause cause_ = Cause::None;
+  BodyCheck check_;
 };
 
 }  // namespace com::quenbury::glowtide

@@ -8,11 +8,13 @@
 // A phase fixes its pack, its list and the configuration when it starts: a
 // phase whose pack or configuration changed meanwhile ends without its
 // completion event, so it never completes, or chains into, another pack's
-// download; it stops before its next file. A sticker's download record says
+// download; it stops before its next file, and when another pack was opened
+// its file in flight is cancelled on the wire as well. A sticker's download record says
 // cached only once every one of its files is stored, so a failed file, a
 // phase ended early or a run that ends mid-download leaves it to be fetched
 // again. Each file's records are committed in one save before its request.
 #include <array>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -127,6 +129,15 @@ class OnlineDownloader : public KelvaneKit::Singleton<OnlineDownloader> {
   // files in their download (thumbnails included): the data manager then
   // reports the download as failed rather than complete.
   bool LastDownloadFetchedNothing() const { return fetchedNothing_; }
+  // Whether a file of this sticker failed in its latest download: such a
+  // sticker is not cached and stays waiting for the next one.
+  bool StickerFailed(const std::string& id) const { return failedStickers_.contains(id); }
+  // Why a file of the latest sticker download could not be stored on this
+  // device (no space, no permission); empty when nothing failed so.
+  const std::string& LastDownloadLocalFailure() const { return localFailure_; }
+  // Ends at once, on the wire, the transfers of phases whose pack is no
+  // longer the current one: nothing of an old pack arrives after a switch.
+  void CancelStaleTransfers();
 
   // One file's GET request (unsent, no handler) and its save path; both write
   // the stored download records. None / "" for an unknown type or a record
@@ -175,8 +186,9 @@ class OnlineDownloader : public KelvaneKit::Singleton<OnlineDownloader> {
   void PrepareFile(const BundleMeta& meta, std::string_view assetType, QueuedFile& file);
   // FetchFile for a request whose handler is attached; one already sent (after
   // the file before it) is only waited for.
+  // `stillWanted`, when given, is asked while the transfer runs: false cancels it.
   engine::Routine AwaitFile(engine::http::RequestPtr request, std::shared_ptr<AssetDownloadHandler> handler,
-                            std::string flagKey, bool& stored);
+                            std::string flagKey, bool& stored, std::function<bool()> stillWanted = {});
   // SavePathForAssetMeta without its analytics event, which goes with the request itself.
   std::string WriteAssetRecords(BundleMeta& meta, std::string_view assetType);
   static void TrackStickerDownloaded(const BundleMeta& meta);
@@ -197,6 +209,14 @@ class OnlineDownloader : public KelvaneKit::Singleton<OnlineDownloader> {
   // Stickers with at least one file stored in their running download.
   std::set<std::string> fetchedStickers_;
   bool fetchedNothing_ = false;
+  bool somethingFailed_ = false;
+  std::string localFailure_;
+  // The transfers being waited for, each with the check that it is still wanted.
+  struct Awaited {
+    std::weak_ptr<engine::http::Request> request;
+    std::function<bool()> stillWanted;
+  };
+  std::vector<Awaited> awaited_;
 
   // The searched list's first sticker per cache id, and what the list looked
   // like when it was indexed.

@@ -121,7 +121,7 @@ engine::Routine OnlineDownloader::FetchFile(engine::http::RequestPtr request, st
 
 engine::Routine OnlineDownloader::AwaitFile(engine::http::RequestPtr request,
                                             std::shared_ptr<AssetDownloadHandler> handler, std::string flagKey,
-                                            bool& stored) {
+                                            bool& stored, std::function<bool()> stillWanted) {
   stored = false;
   PendingFile pending(request, std::move(flagKey));
   // The records describing this file (written with those of the files queued
@@ -131,9 +131,17 @@ engine::Routine OnlineDownloader::AwaitFile(engine::http::RequestPtr request,
   // record) while it is in flight.
   engine::prefs::Save();
   if (!request->IsSent()) request->Send();
+  if (stillWanted) awaited_.push_back({request, stillWanted});
   // A named awaiter: g++ 12 destroys a temporary awaiter's captures twice.
-  engine::WaitUntil finished([request] { return request->IsDone(); });
+  engine::WaitUntil finished([request, stillWanted] {
+    if (!request->IsDone() && stillWanted && !stillWanted()) request->Cancel();
+    return request->IsDone();
+  });
   co_await finished;
+  std::erase_if(awaited_, [](const Awaited& a) {
+    const engine::http::RequestPtr r = a.request.lock();
+    return !r || r->IsDone();
+  });
   stored = request->Succeeded() && handler->Stored();
   if (!stored) {
     const std::string& why = request->Succeeded() ? handler->Failure() : request->Error();
@@ -174,6 +182,21 @@ engine::Routine OnlineDownloader::RunPhase(bool packs, std::array<std::string, 2
       phase.entry = DataToBeDownloaded[static_cast<std::size_t>(phase.pack)];
     if (phase.entry) phase.stickers = *phase.entry;
   }
+
+  if (!assets) localFailure_.clear();
+  // A file of this phase is no longer asked for once its pack or configuration changed.
+  const std::function<bool()> wanted = [self = engine::Weak<OnlineDownloader>(this), shared] {
+    const OnlineDownloader* d = self.get();
+    return d != nullptr && d->IsCurrent(*shared);
+  };
+  // One on its way is ended when another pack is opened: nothing of the old
+  // pack may arrive after that. (A new configuration lets it finish: its
+  // sticker is usually in the new one too, under the same cache id.)
+  const std::function<bool()> samePack = [self = engine::Weak<OnlineDownloader>(this), shared] {
+    if (self.get() == nullptr) return false;
+    const ApplicationData& now = downloader_model::Model();
+    return shared->packs || now.stickersToBeDownloaded != shared->configuration || now.currentPackId == shared->pack;
+  };
 
   std::vector<std::array<QueuedFile, 2>> queued;
   queued.reserve(phase.stickers.size());
@@ -219,18 +242,18 @@ engine::Routine OnlineDownloader::RunPhase(bool packs, std::array<std::string, 2
           if (next.Fetchable() && !next.request->IsSent()) {
             PrepareFile(*phase.stickers[nk], dataType[ni], next);
             // Not asked for once the phase's pack or configuration changed.
-            next.request->SendAfter(*file.request, [self = engine::Weak<OnlineDownloader>(this), shared] {
-              const OnlineDownloader* d = self.get();
-              return d != nullptr && d->IsCurrent(*shared);
-            });
+            next.request->SendAfter(*file.request, wanted);
           }
         }
         // Also commits what changed since the last request: the previous
         // sticker's cached record, so a finished sticker is never lost to a kill.
-        co_await AwaitFile(std::move(file.request), file.handler, records::Downloaded(meta->id), stored);
+        co_await AwaitFile(std::move(file.request), file.handler, records::Downloaded(meta->id), stored, samePack);
       }
       if (!stored) {
         failedStickers_.insert(meta->id);
+        if (localFailure_.empty() && file.handler &&
+            file.handler->FailureCause() == AssetDownloadHandler::Cause::Local)
+          localFailure_ = file.handler->Failure();
         continue;
       }
       fetchedStickers_.insert(meta->id);
@@ -258,6 +281,8 @@ engine::Routine OnlineDownloader::RunPhase(bool packs, std::array<std::string, 2
   engine::prefs::Save();
   fetchedNothing_ = std::none_of(phase.stickers.begin(), phase.stickers.end(),
                                  [this](const BundleMetaRef& m) { return m && fetchedStickers_.contains(m->id); });
+  somethingFailed_ = std::any_of(phase.stickers.begin(), phase.stickers.end(),
+                                 [this](const BundleMetaRef& m) { return m && failedStickers_.contains(m->id); });
   EndPhase(phase, assets);
 }
 
@@ -296,6 +321,16 @@ void OnlineDownloader::PrepareFile(const BundleMeta& meta, std::string_view asse
   downloadHandler = file.handler;
 }
 
+void OnlineDownloader::CancelStaleTransfers() {
+  std::erase_if(awaited_, [](const Awaited& a) {
+    const engine::http::RequestPtr request = a.request.lock();
+    if (!request || request->IsDone()) return true;
+    if (a.stillWanted()) return false;
+    request->Cancel();
+    return true;
+  });
+}
+
 bool OnlineDownloader::IsCurrent(const Phase& phase) const {
   const ApplicationData& model = downloader_model::Model();
   if (model.stickersToBeDownloaded != phase.configuration) return false;
@@ -328,8 +363,9 @@ void OnlineDownloader::EndPhase(const Phase& phase, bool assets) {
     return;
   }
   OnAssetsDownloadCompleted.Raise();
-  // A download that fetched nothing keeps the pack's list for another try.
-  if (fetchedNothing_) return;
+  // A download that did not get every file keeps the pack's list (what the
+  // data manager left in it: the stickers that failed) for another try.
+  if (fetchedNothing_ || somethingFailed_) return;
   const auto p = static_cast<std::size_t>(phase.pack);
   if (p < DataToBeDownloaded.size() && DataToBeDownloaded[p] == phase.entry) DataToBeDownloaded[p] = nullptr;
 }

@@ -138,6 +138,11 @@ int PlayCount(std::string_view clip_name) {
   return static_cast<int>(std::count_if(Log().begin(), Log().end(), [&](const PlayRecord& r) { return r.clip == clip_name; }));
 }
 void ClearPlayLog() { Log().clear(); }
+std::vector<PlayRecord> TakePlayLog() {
+  std::vector<PlayRecord> taken;
+  taken.swap(Log());
+  return taken;
+}
 }  // namespace audio
 
 }  // namespace engine

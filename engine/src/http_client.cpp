@@ -42,7 +42,7 @@ std::optional<std::uint64_t> ParseUnsigned(std::string_view s) {
 long Millis(double seconds) { return static_cast<long>(std::ceil(seconds * 1000.0)); }
 
 std::string CurlText(CURLcode code, const char* errbuf) {
-  std::string text = curl_easy_strerror(code);
+  std::string text = Curl().easy_strerror(code);
   if (errbuf[0] != '\0') text.append(": ").append(Trim(errbuf));
   return text;
 }
@@ -69,14 +69,15 @@ Client& Client::Instance() {
 bool Client::EnsureMulti() {
   static std::once_flag global_init;
   static bool global_ok = false;
-  std::call_once(global_init, [] { global_ok = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
+  if (!LoadCurl()) return false;
+  std::call_once(global_init, [] { global_ok = Curl().global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
   if (!global_ok) return false;
-  if (!multi_) multi_ = curl_multi_init();
+  if (!multi_) multi_ = Curl().multi_init();
   return multi_ != nullptr;
 }
 
 CURL* Client::TakeHandle() {
-  if (spare_.empty()) return curl_easy_init();
+  if (spare_.empty()) return Curl().easy_init();
   CURL* easy = spare_.back();
   spare_.pop_back();
   return easy;
@@ -84,9 +85,9 @@ CURL* Client::TakeHandle() {
 
 void Client::KeepHandle(CURL* easy) {
   constexpr std::size_t kSpareHandles = 4;
-  if (spare_.size() >= kSpareHandles) return curl_easy_cleanup(easy);
+  if (spare_.size() >= kSpareHandles) return Curl().easy_cleanup(easy);
   // Options back to their defaults; connections stay with the multi handle.
-  curl_easy_reset(easy);
+  Curl().easy_reset(easy);
   spare_.push_back(easy);
 }
 
@@ -96,30 +97,30 @@ bool Client::Configure(Request& r) {
   if (!t.easy) return false;
   CURL* e = t.easy;
   const Options& o = r.options_;
-  curl_easy_setopt(e, CURLOPT_URL, r.url_.c_str());
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, kProtocols);
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, kProtocols);
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
-  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  Curl().easy_setopt(e, CURLOPT_URL, r.url_.c_str());
+  Curl().easy_setopt(e, CURLOPT_PROTOCOLS_STR, kProtocols);
+  Curl().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, kProtocols);
+  Curl().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+  Curl().easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
+  Curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
   // Proxies from the environment apply, but never to this machine itself.
-  curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errbuf);
-  curl_easy_setopt(e, CURLOPT_PRIVATE, static_cast<void*>(&r));
-  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Client::OnWrite);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, static_cast<void*>(&r));
-  curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Client::OnHeader);
-  curl_easy_setopt(e, CURLOPT_HEADERDATA, static_cast<void*>(&r));
-  if (o.timeout_seconds > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, std::max(1L, Millis(o.timeout_seconds)));
+  Curl().easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+  Curl().easy_setopt(e, CURLOPT_ERRORBUFFER, t.errbuf);
+  Curl().easy_setopt(e, CURLOPT_PRIVATE, static_cast<void*>(&r));
+  Curl().easy_setopt(e, CURLOPT_WRITEFUNCTION, &Client::OnWrite);
+  Curl().easy_setopt(e, CURLOPT_WRITEDATA, static_cast<void*>(&r));
+  Curl().easy_setopt(e, CURLOPT_HEADERFUNCTION, &Client::OnHeader);
+  Curl().easy_setopt(e, CURLOPT_HEADERDATA, static_cast<void*>(&r));
+  if (o.timeout_seconds > 0) Curl().easy_setopt(e, CURLOPT_TIMEOUT_MS, std::max(1L, Millis(o.timeout_seconds)));
   if (o.idle_timeout_seconds > 0) {
     // Less than one byte a second over the window counts as receiving nothing.
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, std::max(1L, static_cast<long>(std::ceil(o.idle_timeout_seconds))));
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::max(1L, Millis(o.idle_timeout_seconds)));
+    Curl().easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    Curl().easy_setopt(e, CURLOPT_LOW_SPEED_TIME, std::max(1L, static_cast<long>(std::ceil(o.idle_timeout_seconds))));
+    Curl().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::max(1L, Millis(o.idle_timeout_seconds)));
   }
   // Refuses an announced over-long body before it arrives; OnWrite catches the rest.
   if (o.max_body_bytes > 0)
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(std::min<std::uint64_t>(
+    Curl().easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(std::min<std::uint64_t>(
                                                        o.max_body_bytes, static_cast<std::uint64_t>(INT64_MAX))));
   return true;
 }
@@ -216,7 +217,7 @@ void Client::Cancel(Request& r) {
 
 void Client::AddQueued() {
   for (auto& p : queued_) {
-    if (curl_multi_add_handle(multi_, p->transfer_->easy) == CURLM_OK) {
+    if (Curl().multi_add_handle(multi_, p->transfer_->easy) == CURLM_OK) {
       active_.push_back(std::move(p));
     } else {
       p->transfer_->outcome = Result::ConnectionError;
@@ -233,13 +234,13 @@ void Client::Perform() {
   for (int round = 0; round < 2; ++round) {
     int running = 0;
     in_perform_ = true;
-    curl_multi_perform(multi_, &running);
+    Curl().multi_perform(multi_, &running);
     in_perform_ = false;
     int left = 0;
-    while (CURLMsg* m = curl_multi_info_read(multi_, &left)) {
+    while (CURLMsg* m = Curl().multi_info_read(multi_, &left)) {
       if (m->msg != CURLMSG_DONE) continue;
       char* priv = nullptr;
-      curl_easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, &priv);
+      Curl().easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, &priv);
       if (priv) Complete(*reinterpret_cast<Request*>(priv), m->data.result);
     }
     std::vector<Request*> cancelled;
@@ -257,7 +258,7 @@ void Client::Complete(Request& r, CURLcode code) {
   if (t.cancel) return Retire(r, Result::Aborted, "cancelled");
   if (!t.fail_reason.empty()) return Retire(r, Result::ConnectionError, t.fail_reason);
   long status = 0;
-  curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+  Curl().easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
   switch (code) {
     case CURLE_OK:
       if (status >= 400) return Retire(r, Result::ProtocolError, "HTTP error " + std::to_string(status));
@@ -273,14 +274,14 @@ void Client::Retire(Request& r, Result result, std::string error) {
   if (!p) return;
   Transfer& t = *r.transfer_;
   long status = 0;
-  curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+  Curl().easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
   r.response_code_ = status;
   if (!r.content_length_) {
     curl_off_t length = -1;
-    if (curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0)
+    if (Curl().easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0)
       r.content_length_ = static_cast<std::uint64_t>(length);
   }
-  curl_multi_remove_handle(multi_, t.easy);
+  Curl().multi_remove_handle(multi_, t.easy);
   KeepHandle(t.easy);
   t.easy = nullptr;
   t.outcome = result;
@@ -332,7 +333,7 @@ void Client::Poll(double max_wait_seconds) {
     while (!active_.empty() && finished_.empty() && max_wait_seconds > 0) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       if (left.count() <= 0) break;
-      curl_multi_poll(multi_, nullptr, 0, static_cast<int>(left.count()), nullptr);
+      Curl().multi_poll(multi_, nullptr, 0, static_cast<int>(left.count()), nullptr);
       Perform();
     }
   }
@@ -346,7 +347,7 @@ std::size_t Client::OnWrite(char* data, std::size_t size, std::size_t count, voi
   const std::size_t n = size * count;
   if (t.cancel) return 0;
   if (n == 0) return 0;
-  if (t.status == 0) curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &t.status);
+  if (t.status == 0) Curl().easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &t.status);
   const std::uint64_t cap = r.options_.max_body_bytes;
   if (cap > 0 && r.downloaded_ + n > cap) {
     t.fail_reason = SizeCapText(cap);
@@ -433,7 +434,7 @@ void Client::AbortAll() {
   for (auto* list : {&waiting_, &queued_, &active_, &finished_}) {
     for (auto& p : *list) {
       Request& r = *p;
-      if (r.transfer_ && r.transfer_->easy && multi_) curl_multi_remove_handle(multi_, r.transfer_->easy);
+      if (r.transfer_ && r.transfer_->easy && multi_) Curl().multi_remove_handle(multi_, r.transfer_->easy);
       r.transfer_.reset();
       r.result_ = Result::Aborted;
       r.error_ = "shut down";
@@ -443,9 +444,9 @@ void Client::AbortAll() {
     }
     list->clear();
   }
-  for (CURL* easy : spare_) curl_easy_cleanup(easy);
+  for (CURL* easy : spare_) Curl().easy_cleanup(easy);
   spare_.clear();
-  if (multi_) curl_multi_cleanup(multi_);
+  if (multi_) Curl().multi_cleanup(multi_);
   multi_ = nullptr;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "curl_library.hpp"
 #include "engine/http.hpp"
 
 namespace engine::http::detail {
@@ -38,7 +39,7 @@ struct Transfer {
   Transfer(const Transfer&) = delete;
   Transfer& operator=(const Transfer&) = delete;
   ~Transfer() {
-    if (easy) curl_easy_cleanup(easy);
+    if (easy) Curl().easy_cleanup(easy);
   }
 };
 

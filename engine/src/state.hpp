@@ -81,8 +81,8 @@ struct EngineState {
   // Scenes built since the last pass of first-frame hooks, for Scenes::OnFirstFrame.
   std::vector<std::string> built_scenes;
   bool sweep_needed = false;
-  // Bumped whenever an object's parent or an object's components change, so what is derived from the
-  // hierarchy (a collider's rigid body) can be kept until it does.
+  // Bumped whenever an object's parent changes, so what is derived from the hierarchy (a collider's rigid
+  // body) can be kept until it does.
   std::uint64_t structure_version = 0;
 };
 
@@ -111,7 +111,15 @@ struct WorldAccess {
   // Routines started by the component and not yet swept (0 means none to stop).
   static std::uint32_t& RoutineCount(Component* c) { return c->routines_; }
   static int Scene(const GameObject* go) { return go->scene_id_; }
+  static int& MovedSlot(Transform& t) { return t.moved_slot_; }
 };
+
+// The transforms whose local pose or parent changed since the marks were last cleared, each once, in the
+// order they were marked. A transform leaves the list when it is destroyed.
+const std::vector<Transform*>& MovedTransforms();
+void ClearMovedTransforms();
+// Takes one transform's mark, for the one who moved it and knows nobody needs to hear of it.
+void UnmarkMoved(Transform& t);
 
 void StopRoutinesOf(Component* owner);
 void RunRoutinePhase();

@@ -60,7 +60,6 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   raw->owner_ = this;
   components_.push_back(std::move(c));
   auto& s = State();
-  ++s.structure_version;
   s.behaviours.push_back(raw);
   s.pending_start.push_back(raw);
   raw->Awake();
@@ -96,6 +95,39 @@ void WorldAccess::SetActiveInHierarchy(GameObject* go, bool value) {
 
 // ---- Transform ----
 
+namespace {
+// Never destroyed: objects still alive at exit unmark themselves as the engine state goes.
+std::vector<Transform*>& Moved() {
+  static auto* moved = new std::vector<Transform*>();
+  return *moved;
+}
+}  // namespace
+
+const std::vector<Transform*>& MovedTransforms() { return Moved(); }
+
+void ClearMovedTransforms() {
+  for (Transform* t : Moved()) WorldAccess::MovedSlot(*t) = -1;
+  Moved().clear();
+}
+
+void Transform::MarkMoved() {
+  moved_slot_ = static_cast<int>(Moved().size());
+  Moved().push_back(this);
+}
+
+void UnmarkMoved(Transform& t) {
+  int& slot = WorldAccess::MovedSlot(t);
+  if (slot < 0) return;
+  auto& moved = Moved();
+  Transform* last = moved.back();
+  moved[slot] = last;
+  WorldAccess::MovedSlot(*last) = slot;
+  moved.pop_back();
+  slot = -1;
+}
+
+Transform::~Transform() { UnmarkMoved(*this); }
+
 Transform* Transform::GetChild(int index) const {
   if (index < 0 || index >= childCount()) return nullptr;
   return children_[index];
@@ -128,6 +160,7 @@ void Transform::SetParent(Transform* parent, bool world_position_stays) {
   parent_ = parent;
   if (parent) parent->children_.push_back(this);
   ++State().structure_version;
+  if (moved_slot_ < 0) MarkMoved();
   if (world_position_stays) {
     SetPosition(wp);
     SetRotation(wr);
@@ -176,13 +209,19 @@ void Transform::SetPosition(const Vec3& world) {
   localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
 }
 
-Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
+Quat Transform::rotation() const {
+  const Quat& local = localRotation;
+  return parent_ ? parent_->rotation() * local : local;
+}
 
 void Transform::SetRotation(const Quat& world) {
   localRotation = parent_ ? glm::inverse(parent_->rotation()) * world : world;
 }
 
-Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale : localScale; }
+Vec3 Transform::lossyScale() const {
+  const Vec3& local = localScale;
+  return parent_ ? parent_->lossyScale() * local : local;
+}
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {
   Vec3 p = localRotation * (localScale * local) + localPosition;
@@ -285,7 +324,6 @@ void WorldAccess::DestroyComponentNow(Component* c) {
   CallDisable(c);
   StopRoutinesOf(c);
   c->destroyed_ = true;
-  ++State().structure_version;
   CallDestroyHooks(c);
   c->life_.reset();
   GameObject* go = c->owner_;
@@ -302,7 +340,6 @@ void WorldAccess::DestroyComponentNow(Component* c) {
 void WorldAccess::DestroyObjectNow(GameObject* go) {
   if (go->destroyed_) return;
   go->destroyed_ = true;
-  ++State().structure_version;
   // Children first go with their parent; each component gets its disable and destruction hooks.
   auto children = go->transform_.children_;
   for (Transform* child : children) DestroyObjectNow(child->owner_);

@@ -59,10 +59,12 @@ const engine::Color kMachineDark{0.2f, 0.22f, 0.26f, 1.0f};
 const engine::Color kMachineBlue{0.15f, 0.35f, 0.75f, 1.0f};
 // A catch throws gold sparks out of the mitt; a release puffs a little smoke out of the machine's mouth.
 const looks::Burst kCatchSparks{.count = 16, .color = {1.0f, 0.8f, 0.2f, 1.0f}, .size = {0.01f, 0.02f},
-                                .speed = {0.4f, 0.9f}, .lifetime = {0.3f, 0.5f}, .gravity = 0.3f};
+                                .speed = {0.4f, 0.9f}, .lifetime = {0.3f, 0.5f}, .gravity = 0.3f,
+                                .look = engine::render::ParticleShape::Disc};
 const looks::Burst kReleasePuff{.count = 12, .color = {0.85f, 0.85f, 0.8f, 0.7f}, .size = {0.06f, 0.12f},
                                 .speed = {0.3f, 0.8f}, .lifetime = {0.4f, 0.7f},
-                                .shape = engine::render::ShapeType::Cone, .angle = 30.0f, .radius = 0.08f};
+                                .shape = engine::render::ShapeType::Cone, .angle = 30.0f, .radius = 0.08f,
+                                .look = engine::render::ParticleShape::Disc};
 
 struct Assets {
   std::shared_ptr<params::ScoreHolder> score = std::make_shared<params::ScoreHolder>();

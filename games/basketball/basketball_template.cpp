@@ -182,7 +182,8 @@ fx::SimpleBoardFX* Firework(std::string_view name, GameObject& root, Vec3 at, en
   GameObject* go = Child(name, root, at);
   looks::SetBurst(*go->AddComponent<engine::render::ParticleSystem>(),
                   {.count = 40, .color = color, .size = {0.02f, 0.04f}, .speed = {0.8f, 1.4f},
-                   .lifetime = {0.6f, 0.9f}, .gravity = 0.15f, .radius = 0.02f});
+                   .lifetime = {0.6f, 0.9f}, .gravity = 0.15f, .radius = 0.02f,
+                   .look = engine::render::ParticleShape::Disc});
   go->AddComponent<engine::render::Animator>()->SetController(controller);
   return go->AddComponent<fx::SimpleBoardFX>();
 }

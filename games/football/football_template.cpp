@@ -59,6 +59,12 @@ const engine::Color kCrossRed{0.95f, 0.1f, 0.1f, 1.0f};
 const engine::Color kBlimpRed{0.8f, 0.15f, 0.2f, 1.0f};
 const engine::Color kBlimpBlue{0.45f, 0.6f, 0.95f, 1.0f};
 const engine::Color kBannerLeg{0.3f, 0.3f, 0.32f, 1.0f};
+const engine::Color kTurf{0.22f, 0.55f, 0.22f, 1.0f};
+const engine::Color kMarkerYellow{1.0f, 0.85f, 0.2f, 1.0f};
+// The turf: from a little behind the ball to past the banner, as wide as the lines and numbers need.
+constexpr float kFieldWidth = 3.0f;
+constexpr float kFieldLength = 5.5f;
+constexpr float kFieldFront = 1.2f;
 
 const std::vector<fb::Level>& AuthoredLevels() {
   static const std::vector<fb::Level> levels = {
@@ -448,19 +454,37 @@ GameObject* BuildGoal(GameObject& root) {
   return goal;
 }
 
+// Markings painted on the turf: drawn over it and under everything that stands on the field.
+void OnTurf(GameObject* marking) { marking->GetComponent<engine::render::MeshRenderer>()->sortingOrder = -1; }
+
 void BuildField(GameObject& root, fb::ObjectInterpolation& field) {
   GameObject* ground = Child("FieldGround", &root);
   Box(ground, Vec3(8.0f, 0.2f, 14.0f), Vec3(0.0f, -0.1f, -3.0f));
+  // The turf under the kicker's feet and the goal's whole run; drawn first, as its big triangles' centres
+  // would otherwise put it over the markings and the goal beyond them.
+  looks::AddShape(*ground, "Turf", looks::Shape::Plane, Vec3(kFieldWidth, 0.0f, kFieldLength), kTurf,
+                  Vec3(0.0f, 0.0f, kFieldFront - kFieldLength * 0.5f))
+      ->GetComponent<engine::render::MeshRenderer>()
+      ->sortingOrder = -2;
   GameObject* points = Child("GoalMarkers", &root);
-  for (int i = 0; i < 3; ++i)
-    Child("Marker" + std::to_string(i + 1), points,
-          Vec3(0.0f, 0.0f, -kMarkerSpacing * static_cast<float>(i)));
+  for (int i = 0; i < 3; ++i) {
+    GameObject* marker = Child("Marker" + std::to_string(i + 1), points,
+                               Vec3(0.0f, 0.0f, -kMarkerSpacing * static_cast<float>(i)));
+    OnTurf(looks::AddShape(*marker, "Spot", looks::Shape::Cylinder, Vec3(0.22f, 0.006f, 0.22f), kMarkerYellow,
+                           Vec3(0.0f, 0.003f, 0.0f)));
+  }
   GameObject* lines = Child("FieldLines", &root, Vec3(0.0f, 0.001f, 0.0f));
   GameObject* numbers = Child("FieldNumbers", &root, Vec3(1.2f, 0.001f, 0.0f));
-  for (int i = 0; i < 4; ++i) {
-    Child("Line" + std::to_string(i + 1), lines);
-    Child("Number" + std::to_string(i + 1), numbers)->AddComponent<engine::ui::TextMesh>()->text =
-        std::to_string(i + 1) + "m";
+  // A line and its distance number every metre past the first marker, as far as the last one.
+  for (int i = 0; i < 2; ++i) {
+    OnTurf(looks::AddShape(*Child("Line" + std::to_string(i + 1), lines), "Stripe", looks::Shape::Box,
+                           Vec3(kFieldWidth - 0.2f, 0.004f, 0.05f), kWhite));
+    auto* number = Child("Number" + std::to_string(i + 1), numbers)->AddComponent<engine::ui::TextMesh>();
+    number->text = std::to_string(i + 1) + "m";
+    number->color = kWhite;
+    number->characterSize = 0.04f;  // letters a hand tall beside their line
+    number->anchor = engine::ui::TextAnchor::LowerCenter;
+    number->transform().SetLocalEulerAngles(Vec3(0.0f, 180.0f, 0.0f));  // read from the kicker's side
   }
   field.myParent = &root;
   field.pointObj = points;

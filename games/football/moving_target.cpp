@@ -86,8 +86,9 @@ int PointMovement::GetRandomIndex() const {
 
 void PointMovement::LookAtTarget(Vec3 point) {
   const float x = transform().position().x;
-  Vec3& scale = transform().localScale;
+  Vec3 scale = transform().localScale;
   if ((point.x < x && scale.x > 0.0f) || (point.x > x && scale.x < 0.0f)) scale.x = -scale.x;
+  transform().localScale = scale;
 }
 
 void PointMovement::GetCloserPoint() {

@@ -14,27 +14,13 @@
 #include <vector>
 
 #include "app/loopback_server.hpp"
-#include "content/cache_id.hpp"
+#include "tests/acceptance/demo_download.hpp"
 #include "tests/app/child_process.hpp"
 #include "tests/support/scratch_dir.hpp"
 
 namespace {
 
-namespace fs = std::filesystem;
-namespace cache_id = com::kelvane::glowtide::cache_id;
-
-const fs::path kSource = GLOWTIDE_SOURCE_DIR;
-const fs::path kDemoContent = kSource / "data" / "demo";
-const char* const kAssetIds[] = {"5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6e01", "5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6e02",
-                                 "5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6e03"};
-const char* const kFiles[] = {"thumb_foreground.png", "thumb_background.png", "sprite_sheet.png", "sound.wav"};
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using namespace acceptance_test;
 
 std::vector<fs::path> PartFiles(const fs::path& dir) {
   std::vector<fs::path> found;
@@ -47,17 +33,7 @@ class InterruptedDownload : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override { ASSERT_GT(server.Start(), 0); }
 
-  // The demo session's configuration, its addresses on this test's server.
-  std::string Config() const {
-    std::ifstream in(kSource / "examples" / "demo.session");
-    for (std::string line; std::getline(in, line);) {
-      if (!line.starts_with("{\"action\":\"config\"")) continue;
-      for (std::size_t p = line.find("${DEMO_URL}"); p != std::string::npos; p = line.find("${DEMO_URL}", p))
-        line.replace(p, std::string("${DEMO_URL}").size(), server.BaseUrl());
-      return line;
-    }
-    return {};
-  }
+  std::string Config() const { return DemoConfig(server.BaseUrl()); }
   // Up to the press on the download check's Download button for the meadow sticker.
   std::string UpToTheDownload() const {
     return "@permission camera granted\n@watch\n@seconds 1\n" + Config() +
@@ -70,10 +46,7 @@ class InterruptedDownload : public ::testing::TestWithParam<bool> {
             "--url-scheme", "http"};
   }
   static std::string SheetPath(int sticker) { return std::string("/") + kAssetIds[sticker] + "/sprite_sheet.png"; }
-  fs::path Cached(int sticker, const char* file) const {
-    const std::string folder = std::string("/") + kAssetIds[sticker] + "/";
-    return dataDir / cache_id::ForJoinedURLs(folder + kFiles[0], folder + kFiles[1]) / file;
-  }
+  fs::path Cached(int sticker, const char* file) const { return StickerFolder(dataDir, sticker) / file; }
 
   glowtide::testing::ScratchDir scratch;
   fs::path dataDir = scratch.path() / "data";

@@ -190,3 +190,53 @@ TEST_F(GlowtideBinary, ShippedDemoSessionRuns) {
   EXPECT_EQ(boot, (std::vector<std::string>{R"({"action":"ready","data":[]})", R"({"action":"sleep","data":[]})"}));
   EXPECT_EQ(child.Wait(), 0);
 }
+
+namespace {
+
+// The shared libraries the program loaded in a run of that session, as the dynamic loader reports them.
+std::string LoadedLibraries(const fs::path& dir, const std::string& session) {
+  const fs::path script = dir / "session.txt", log = dir / "loader.txt";
+  std::ofstream(script) << session;
+  app_test::ChildProcess child({"/usr/bin/env", "LD_DEBUG=files", GLOWTIDE_BINARY, "--script", script.string(),
+                                "--demo-content", std::string(GLOWTIDE_SOURCE_DIR) + "/data/demo", "--data-dir",
+                                (dir / "d").string()},
+                               log.string());
+  if (!child.started()) return "";
+  child.CloseStdin();
+  child.ReadAll();
+  if (child.Wait() != 0) return "";
+  std::ostringstream text;
+  text << std::ifstream(log).rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+TEST_F(GlowtideBinary, TheNetworkAndVideoLibrariesAreLoadedOnlyWhenASessionNeedsThem) {
+  // The demo's configuration, whose pack and sponsor pictures are fetched at once.
+  std::ifstream demo(std::string(GLOWTIDE_SOURCE_DIR) + "/examples/demo.session");
+  std::string config;
+  for (std::string line; std::getline(demo, line);)
+    if (line.rfind("{\"action\":\"config\"", 0) == 0) config = line;
+  ASSERT_FALSE(config.empty());
+  struct Case {
+    const char* what;
+    std::string session;
+    bool network;
+  };
+  const Case cases[] = {
+      {"to the lobby", "@permission camera granted\n@seconds 1\n{\"action\":\"state\",\"data\":{\"id\":\"screen_menu\"}}\n"
+                       "@seconds 1\n@quit\n",
+       false},
+      {"a configuration that fetches pictures", "@permission camera granted\n@seconds 1\n" + config + "\n@seconds 2\n@quit\n",
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string loaded = LoadedLibraries(dir, c.session);
+    ASSERT_NE(loaded.find("calling init"), std::string::npos);  // the loader did report
+    EXPECT_EQ(loaded.find("libcurl.so") != std::string::npos, c.network);
+    EXPECT_EQ(loaded.find("libavcodec"), std::string::npos);
+    EXPECT_EQ(loaded.find("glowtide_codecs"), std::string::npos);
+  }
+}

@@ -105,6 +105,21 @@ TEST_F(ScanCommands, SoundsPlayedSinceTheLastCall) {
   EXPECT_EQ(Run({"@sounds"}), "@sound Pop\n");
 }
 
+TEST_F(ScanCommands, TheSoundLogKeepsOnlyWhatTheNextSoundsCommandReports) {
+  // A long session: round after round of sounds, each round read once.
+  auto* source = World::Create("Speaker")->AddComponent<AudioSource>();
+  auto pop = std::make_shared<AudioClip>("Pop", 0.5), whoosh = std::make_shared<AudioClip>("Whoosh", 0.5);
+  for (int round = 0; round < 200; ++round) {
+    source->PlayOneShot(pop);
+    source->clip = whoosh;
+    source->Play();
+    Run({"@frames 1"});
+    ASSERT_EQ(audio::PlayLog().size(), 2u) << round;
+    ASSERT_EQ(Run({"@sounds"}), "@sound Pop\n@sound Whoosh\n") << round;
+    ASSERT_TRUE(audio::PlayLog().empty()) << round;
+  }
+}
+
 TEST_F(ScanCommands, LocateGivesTheCentresOfUiRectangles) {
   auto* canvas = World::Create("Canvas")->AddComponent<ui::Canvas>();
   auto place = [&](const std::string& name, Vec2 centre) {

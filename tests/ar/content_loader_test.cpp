@@ -15,6 +15,7 @@
 #include "engine/world.hpp"
 #include "scenes/scene_names.hpp"
 #include "screens/games_ui.hpp"
+#include "tests/support/frame_checks.hpp"
 #include "tests/ar/ar_scene_fixture.hpp"
 
 namespace {
@@ -89,9 +90,11 @@ TEST_F(ContentLoader, ThePlacementEffectsBurstAsParticlesInTurnAndEnd) {
   };
   loader->CheckAssetLoaded(Sticker("sticker_first"));
   Lines({"@frames 2"});
+  test_support::Frame("placement_portal");
   EXPECT_GT(particles(names::kStickerPortalTemplate), 0);
   EXPECT_EQ(particles(names::kStickerSparksTemplate), 0);
   Lines({"@seconds 0.9"});
+  test_support::Frame("placement_sparks");
   EXPECT_GT(particles(names::kStickerSparksTemplate), 0);
   Lines({"@seconds 1.5"});
   EXPECT_EQ(particles(names::kStickerPortalTemplate) > 0, false);
@@ -99,6 +102,7 @@ TEST_F(ContentLoader, ThePlacementEffectsBurstAsParticlesInTurnAndEnd) {
 
   loader->CheckAssetLoaded(Sticker("sticker_second"));
   Lines({"@frames 2"});
+  test_support::Frame("placement_smoke");
   EXPECT_GT(particles(names::kStickerSmokeTemplate), 0);
   EXPECT_FALSE(sink->Contains("has no receiver"));
 }

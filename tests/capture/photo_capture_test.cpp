@@ -162,6 +162,35 @@ TEST_F(PhotoCapture, APhotoTwelveHoursLaterOnTheSameDayTakesASuffixInsteadOfRepl
   EXPECT_FALSE(fs::exists(PhotoSaver::PathFor("same", "jpeg")));
 }
 
+TEST_F(PhotoCapture, PhotosInARowEachHoldTheirOwnFrameAndTheThumbnailShowsTheLatest) {
+  // The view alternates between the quadrants and the generated pattern, photo after photo: no photo and no
+  // thumbnail may show another photo's frame.
+  for (int photo = 0; photo < 5; ++photo) {
+    SCOPED_TRACE(photo);
+    const bool quadrants = photo % 2 == 0;
+    if (quadrants)
+      Feed(540, 960);
+    else
+      Lines({"@camera-feed none"});
+    gallery.clear();
+    Enter(State::Sticker);
+    Lines({"@seconds 1"});
+    TakePhoto();
+    ASSERT_EQ(gallery.size(), 1u);
+    const engine::image::Texture shot = engine::image::DecodeFile(gallery[0].path);
+    ASSERT_EQ(shot.width, 540);
+    EXPECT_EQ(Near(PixelAt(shot, 135, 240), kQuadrants[0]), quadrants);
+    engine::GameObject* shownOn = engine::World::Find("PicturePreviewThumb");
+    ASSERT_NE(shownOn, nullptr);
+    auto* thumb = shownOn->GetComponent<engine::ui::Image>();
+    ASSERT_TRUE(thumb && thumb->sprite && thumb->sprite->texture);
+    const engine::image::Texture& shown = *thumb->sprite->texture;
+    ASSERT_EQ(shown.width, 540);
+    for (const auto& [x, y] : {std::pair{135, 240}, {405, 720}, {30, 900}})
+      EXPECT_TRUE(Near(PixelAt(shown, x, y), PixelAt(shot, x, y))) << x << " " << y;
+  }
+}
+
 TEST_F(PhotoCapture, ACaptureThatNeverComesBackGivesTheTimeScaleBackAfterTwoSeconds) {
   // No capture component on the AR camera: the one the singleton makes sits on no camera.
   engine::GameObject* camera = engine::World::Find("Main Camera");

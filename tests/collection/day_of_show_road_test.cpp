@@ -2,14 +2,20 @@
 // and bonus content, and the badge popups' chain back to the scanner or the lobby.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+
 #include "collection/pack_collection_sender.hpp"
 #include "collection/pack_popups.hpp"
 #include "content/data_manager.hpp"
 #include "engine/qr/scanner.hpp"
+#include "engine/render/compositor.hpp"
 #include "engine/screen.hpp"
+#include "engine/ui/raw_image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "scenes/dos_scene.hpp"
 #include "showday/dos_modes.hpp"
+#include "showday/dos_triggers.hpp"
 #include "tests/collection/dos_fixture.hpp"
 #include "tests/support/qr_fixture.hpp"
 
@@ -109,11 +115,39 @@ TEST_F(DayOfShowRoad, WithoutARearCameraOrPermissionNothingIsScannedAndTheFeedIs
     EnterLobby();
     EnterScanner();
     EXPECT_EQ(engine::qr::Scanner::IsScanning(), std::string(setup) == "@permission camera denied");
-    const auto* reader = Named(names::kQrCodeReader)->GetComponent<engine::ui::RectTransform>();
-    EXPECT_EQ(reader->sizeDelta, engine::Vec2(2400.0f, 2400.0f));
+    // The camera view covers the screen as a square of its longer side, centred on it.
+    const auto* view = Named(names::kQrCodeReader)->GetComponent<::QRCodeReader>()->rawImage.get();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->rectTransform().sizeDelta, engine::Vec2(2400.0f, 2400.0f));
+    EXPECT_EQ(view->rectTransform().rect().width, 2400.0f);
+    EXPECT_EQ(view->rectTransform().rect().height, 2400.0f);
     EXPECT_TRUE(ScanLine());
     Lines({"@cameras rear,front", "@permission camera granted", "@screen 1080 1920"});
   }
+}
+
+// Without a picture from the rear camera the scanner's view is dark, not a white sheet; with one it shows
+// the camera's picture, the viewfinder over it.
+TEST_F(DayOfShowRoad, TheScannerViewIsDarkWithoutACameraPictureAndShowsItWithOne) {
+  const auto at = [](const engine::image::Texture& frame, int col, int rowFromTop) {
+    const std::uint8_t* p = &frame.pixels[(static_cast<std::size_t>(rowFromTop) * frame.width + col) * 4];
+    return std::array<int, 3>{p[0], p[1], p[2]};
+  };
+  // Inside the viewfinder, off its scan line.
+  constexpr int kCol = 540, kRow = 1100;
+  for (const char* setup : {"@cameras front", "@permission camera denied"}) {
+    SCOPED_TRACE(setup);
+    Lines({setup});
+    EnterLobby();
+    EnterScanner();
+    const auto dark = at(engine::render::ComposeScreen(), kCol, kRow);
+    for (int c : dark) EXPECT_LT(c, 40) << "a dark view";
+    Lines({"@cameras rear,front", "@permission camera granted"});
+  }
+  EnterLobby();
+  EnterScanner();
+  const auto feed = at(engine::render::ComposeScreen(), kCol, kRow);
+  EXPECT_GT(feed[0] + feed[1] + feed[2], 200) << "the camera's picture";
 }
 
 TEST_F(DayOfShowRoad, TheSameCodeTwiceBeforeTheChainEndsCollectsOnce) {

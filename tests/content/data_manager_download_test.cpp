@@ -61,9 +61,9 @@ TEST_F(DataManagerDownloadTest, PackDownloadThroughThePromptToTheStickerInstruct
   EXPECT_TRUE(model->stickersToBeDownloaded[0]->empty());
   EXPECT_EQ(model->stickersList[0]->size(), 2u);
   EXPECT_FALSE(dm->NewStickersAvailable[0]);
-  EXPECT_EQ(ReadFile(Cached(uniqueId, "thumb_foreground.png")), "fg-s1");
-  EXPECT_EQ(ReadFile(Cached(uniqueId, "sprite_sheet.png")), "sheet-s1");
-  EXPECT_EQ(ReadFile(Cached(uniqueId, "sound.wav")), "sound-s1");
+  EXPECT_EQ(ReadFile(Cached(uniqueId, "thumb_foreground.png")), StickerBody("s1", "fg.png"));
+  EXPECT_EQ(ReadFile(Cached(uniqueId, "sprite_sheet.png")), StickerBody("s1", "sheet.png"));
+  EXPECT_EQ(ReadFile(Cached(uniqueId, "sound.wav")), StickerBody("s1", "sound.wav"));
   EXPECT_TRUE(std::filesystem::exists(AppDataFile()));
 }
 
@@ -143,7 +143,7 @@ TEST_F(DataManagerDownloadTest, MandatoryDownloadOfEveryPackThatNeedsIt) {
   // The pack that needed no mandatory download still waits for its own prompt.
   EXPECT_EQ(model->stickersToBeDownloaded[1]->size(), 1u);
   EXPECT_TRUE(dm->NewStickersAvailable[1]);
-  EXPECT_EQ(ReadFile(Cached((*model->stickersList[2])[0]->uniqueId, "sound.wav")), "sound-c1");
+  EXPECT_EQ(ReadFile(Cached((*model->stickersList[2])[0]->uniqueId, "sound.wav")), StickerBody("c1", "sound.wav"));
   EXPECT_FALSE(Active("PacksProgress"));
   EXPECT_TRUE(DeepLinker::Instance()->contentId.empty());
   EXPECT_TRUE(OnlineDownloader::Instance()->TotalPackDataToBeDownloaded.empty());

@@ -25,6 +25,7 @@
 #include "screens/stickers_carousel.hpp"
 #include "screens/stickers_ui.hpp"
 #include "tests/bridge/bridge_fixture.hpp"
+#include "tests/support/media_bodies.hpp"
 #include "tests/support/refusing_port.hpp"
 
 namespace content_test {
@@ -92,14 +93,19 @@ class DownloadTest : public ContentTest {
                       float sizeKB = 10.0f) {
     const std::string fg = "/" + AssetId(2 * n) + "/fg.png";
     const std::string bg = "/" + AssetId(2 * n + 1) + "/bg.png";
-    web.Write(fg.substr(1), "fg-" + id);
-    web.Write(bg.substr(1), "bg-" + id);
-    web.Write(id + "/sheet.png", "sheet-" + id);
-    web.Write(id + "/sound.wav", "sound-" + id);
+    web.Write(fg.substr(1), StickerBody(id, "fg.png"));
+    web.Write(bg.substr(1), StickerBody(id, "bg.png"));
+    web.Write(id + "/sheet.png", StickerBody(id, "sheet.png"));
+    web.Write(id + "/sound.wav", StickerBody(id, "sound.wav"));
     return R"({"id":")" + id + R"(","state":")" + stickerState + R"(","type":"2d","asset_size":)" +
            std::to_string(sizeKB) + R"(,"asset_thumbnail":")" + Url(fg) + R"(","asset_thumbnail_bg":")" + Url(bg) +
            R"(","asset_sprite_sheet":")" + Url("/" + id + "/sheet.png") + R"(","asset_sound":")" +
            Url("/" + id + "/sound.wav") + "\"}";
+  }
+  // What sticker `id`'s file of this name is served with: a picture or a sound of its own.
+  static std::string StickerBody(const std::string& id, const std::string& file) {
+    const auto bytes = glowtide::testing::MediaBytes(file, 200, static_cast<std::uint32_t>(std::hash<std::string>{}(id + file)));
+    return std::string(bytes.begin(), bytes.end());
   }
   static std::string Pack(const std::string& id, const std::string& packState, const std::vector<std::string>& stickers,
                           const std::string& extra = "") {
@@ -117,6 +123,14 @@ class DownloadTest : public ContentTest {
   void OpenStickerPrompt() {
     state->ChangeState(State::DownloadStickerPackCheck);
     engine::Runtime::Step();
+  }
+  // The mandatory download's question answered with Download, run until its
+  // no-internet warning shows and a little after.
+  void RunPacksDownloadToItsWarning() {
+    prompts.packs->ShowPacksDialog();
+    Press("PacksDownloadButton");
+    ASSERT_TRUE(RunUntil([&] { return Active("PacksNoInternetWarning"); }));
+    engine::Runtime::Steps(30);
   }
   // Presses a button by name as a finger would, through its click feedback.
   void Press(const std::string& name) {

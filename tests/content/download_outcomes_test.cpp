@@ -52,10 +52,7 @@ TEST_F(DownloadOutcomesTest, AMandatoryDownloadInWhichEveryFileFailedWarnsAndSta
   for (const std::string& path : {"/" + AssetId(2) + "/fg.png", "/" + AssetId(3) + "/bg.png",
                                   std::string("/a1/sheet.png"), std::string("/a1/sound.wav")})
     server.SetRoute(path, {.status = 404});
-  prompts.packs->ShowPacksDialog();
-  Press("PacksDownloadButton");
-  ASSERT_TRUE(RunUntil([&] { return Active("PacksNoInternetWarning"); }));
-  engine::Runtime::Steps(30);
+  RunPacksDownloadToItsWarning();
 
   EXPECT_EQ(Current(), State::MandatoryDownload);
   EXPECT_FALSE(Active("PacksProgress"));
@@ -71,17 +68,33 @@ TEST_F(DownloadOutcomesTest, AMandatoryDownloadInWhichEveryFileFailedWarnsAndSta
   EXPECT_EQ(engine::prefs::GetInt("downloaded_a1"), 1);
 }
 
-// A download where only some files failed goes on as a completion; the
-// stickers with a failed file are not recorded as cached.
-TEST_F(DownloadOutcomesTest, ADownloadWithSomeFilesFailedCompletesAndLeavesThoseStickersUncached) {
+// A download where only some files failed is not a completion either: the
+// stickers that arrived are in the pack's lists, the one with a failed file
+// is not recorded as cached and stays waiting, and the warning's OK offers it again.
+TEST_F(DownloadOutcomesTest, ADownloadWithSomeFilesFailedWarnsAndKeepsThoseStickersWaiting) {
   Configure(Packs({Pack("p0", "active", {Sticker("s1", 1), Sticker("s2", 2)})}));
   server.SetRoute("/s2/sound.wav", {.status = 404});
   OpenStickerPrompt();
   Press("StickersDownloadButton");
-  ASSERT_TRUE(RunUntil([&] { return Reached(State::StickersInstructions); }));
-  EXPECT_FALSE(Active("StickersNoInternetWarning"));
+  ASSERT_TRUE(RunUntil([&] { return Active("StickersNoInternetWarning"); }));
+  engine::Runtime::Steps(30);
+  EXPECT_EQ(Current(), State::DownloadStickerPackCheck);
   EXPECT_EQ(engine::prefs::GetInt("downloaded_s1"), 1);
   EXPECT_EQ(engine::prefs::GetInt("downloaded_s2"), 0);
+  ASSERT_EQ(model->stickersList[0]->size(), 1u);
+  EXPECT_EQ((*model->stickersList[0])[0]->id, "s1");
+  ASSERT_EQ(model->stickersToBeDownloaded[0]->size(), 1u);
+  EXPECT_EQ((*model->stickersToBeDownloaded[0])[0]->id, "s2");
+  EXPECT_TRUE(dm->NewStickersAvailable[0]);
+
+  Press("StickersInternetOKButton");
+  ASSERT_TRUE(Active("StickersQuestion"));
+  server.ClearRoutes();
+  Press("StickersDownloadButton");
+  ASSERT_TRUE(RunUntil([&] { return Reached(State::StickersInstructions); }));
+  EXPECT_EQ(model->stickersList[0]->size(), 2u);
+  EXPECT_TRUE(model->stickersToBeDownloaded[0]->empty());
+  EXPECT_EQ(engine::prefs::GetInt("downloaded_s2"), 1);
 }
 
 TEST_F(DownloadOutcomesTest, AnotherPackOpenedDuringAPacksDownloadEndsItAndItsQuestionCanBeAnswered) {
@@ -102,9 +115,9 @@ TEST_F(DownloadOutcomesTest, AnotherPackOpenedDuringAPacksDownloadEndsItAndItsQu
   EXPECT_FALSE(Active("StickersProgress"));
   EXPECT_TRUE(Active("StickersQuestion"));
 
-  // The old download stops after the file in flight and completes nothing.
+  // The old download's file in flight is ended with the switch, and it completes nothing.
   server.Release(s1Bg);
-  ASSERT_TRUE(RunUntil([&] { return server.InFlight() == 0 && engine::http::InFlightCount() == 0; }));
+  ASSERT_TRUE(RunUntil([&] { return engine::http::InFlightCount() == 0; }));
   engine::Runtime::Steps(10);
   const std::vector<std::string> asked = server.RequestLog();
   EXPECT_EQ(asked.back(), s1Bg);

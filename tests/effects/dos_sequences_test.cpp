@@ -236,7 +236,7 @@ TEST_F(DosSequences, TheShooterHidesItsPlaneWhilePreparingFansOutAndEndsOnTheEnd
   EXPECT_EQ(video->clip, gt::AppVideoClips::Instance()->evergreenSlimeVideo);
   engine::Transform& plane = video->transform();
   EXPECT_EQ(plane.localPosition, SlimeShooter::kPreparingPosition);
-  EXPECT_EQ(shooter->videoPlanePosition, Vec3(0, 1.2f, 0));
+  EXPECT_EQ(shooter->videoPlanePosition, Vec3(0, 0.55f, 0));
   for (const auto& fan : shooter->particleSystems) EXPECT_FALSE(fan->isPlaying());
 
   bool fansBeforeStart = false, fansOnStart = false;

@@ -1,6 +1,6 @@
 // The shipped effects session through the glowtide program: the shower placed from its content id shoots
-// balls that the screenshot shows in the air, and the shooter placed after it ends on the end screen, whose
-// feed button closes the camera view.
+// balls that the screenshot shows in the air, and the shooter placed after it plays its video on its plane,
+// then ends on the end screen, whose feed button closes the camera view.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(DosEffectsSession, TheShowerThrowsBallsAndTheShooterEndsOnTheEndScreensClose) {
+TEST(DosEffectsSession, TheShowerThrowsBallsAndTheShootersVideoShowsThenItEndsOnTheEndScreensClose) {
   glowtide::testing::ScratchDir scratch;
   const fs::path data = scratch.path() / "data";
   std::vector<std::string> out;
@@ -54,6 +54,21 @@ TEST(DosEffectsSession, TheShowerThrowsBallsAndTheShooterEndsOnTheEndScreensClos
       orange += p[0] > 200 && p[1] > 80 && p[1] < 160 && p[2] < 80;
     }
   EXPECT_GT(orange, 100);
+
+  // The shooter's video on its plane behind the spot, facing the player: the clip's dark ground and gold
+  // disc fill much of the upper half, where the camera feed has only greys.
+  const engine::image::Texture video = engine::image::DecodeFile((data / "effects-shooter.png").string());
+  ASSERT_FALSE(video.Empty());
+  int dark = 0, gold = 0;
+  for (int y = 0; y < video.height / 2; ++y)
+    for (int x = 0; x < video.width; ++x) {
+      const std::uint8_t* p = &video.pixels[(static_cast<std::size_t>(y) * video.width + x) * 4];
+      dark += p[0] < 40 && p[1] < 40 && p[2] < 40;
+      gold += p[0] > 140 && p[0] > p[1] + 20 && p[1] > 100 && p[2] < 70;
+    }
+  const int half = video.width * video.height / 2;
+  EXPECT_GT(dark, half / 5);
+  EXPECT_GT(gold, half / 40);
 }
 
 }  // namespace

@@ -338,6 +338,33 @@ TEST_F(Ui, ScrollViewPositionsInertiaAndValueEvents) {
   EXPECT_EQ(changes.size(), count);
 }
 
+TEST_F(Ui, AScrollViewAtRestStillAnswersChangesMadeAroundIt) {
+  auto* scroll = HorizontalScroll();
+  RectTransform* content = scroll->content.get();
+  content->SetAnchoredPosition(Vec2(-400, 0));
+  Runtime::Steps(3);
+  std::vector<Vec2> changes;
+  auto c = scroll->onValueChanged.Connect([&](Vec2 p) { changes.push_back(p); });
+  Runtime::Steps(3);
+  EXPECT_TRUE(changes.empty());
+  EXPECT_FLOAT_EQ(scroll->normalizedPosition().x, 0.5f);
+
+  // The view widens: the same content position is now the far end.
+  RectTransform::Of(scroll->gameObject())->sizeDelta = Vec2(800, 400);
+  Runtime::Step();
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_FLOAT_EQ(changes[0].x, 1.0f);
+
+  // The content's transform is pushed past the start: the view pulls it back and reports the way.
+  content->transform().localPosition += Vec3(500, 0, 0);
+  Runtime::RunSeconds(4);
+  EXPECT_NEAR(content->anchoredPosition().x, 0.0f, 1.0f);
+  EXPECT_GT(changes.size(), 2u);
+  const std::size_t count = changes.size();
+  Runtime::Steps(5);
+  EXPECT_EQ(changes.size(), count);
+}
+
 TEST_F(Ui, DeviceHelpersPressByNameAndListReachableButtons) {
   auto* play = Box<Button>("Play", Vec2(300, 300), Vec2(200, 100));
   play->gameObject().AddComponent<Image>();

@@ -22,6 +22,11 @@ TEST_F(Journey, ClueHuntFromTheLobbyTileToAFoundClueAndBack) {
   Press("HTHPlayButton");
   Say("@seconds 1.5");
   ASSERT_EQ(State(), "HTHQRCapture");
+  // The scanner frames the camera: its view shows through the viewfinder, under the instructions.
+  const auto scanner = Frame("hunt-scanner");
+  for (const Vec2 at : {Vec2(540, 1100), Vec2(300, 700), Vec2(800, 1200)})
+    EXPECT_TRUE(ShowsScannerView(scanner, at)) << "the camera at " << at.x << " " << at.y;
+  ExpectDrawn(scanner, {"HTHBackButton", "ScannerInstructionText", "ScanLineOrange"}, &ShowsScannerView);
   // The code is held up to the camera long enough for a reading and its confirmation.
   Say({"@camera-feed " + kClueCode.string(), "@seconds 1.5"});
   Say({"@camera-feed " + (scratch.path() / "feed.png").string(), "@seconds 2"});
@@ -32,8 +37,26 @@ TEST_F(Journey, ClueHuntFromTheLobbyTileToAFoundClueAndBack) {
   ASSERT_EQ(State(), "HTHFindTheClue");
   // The clue's picture comes from the content server.
   EXPECT_TRUE(RunUntil([&] { return Sunny(Pixel(Screen(), kLamp)); }, 300)) << "the clue's lamp";
-  ExpectDrawn(Frame("hunt-search"), {"ClueImage"});
-  Say({"@tap " + std::to_string(kLamp.x) + " " + std::to_string(kLamp.y), "@frames 2", "@seconds 2.5"});
+  ExpectDrawn(Frame("hunt-search"), {"ClueImage", "InstructionText", "BonusText"});
+  // A tap beside the lamp: the cross shows where the finger was, in red.
+  Say(std::vector<std::string>{"@tap 800 1100", "@frames 2"});
+  ExpectDrawn(Frame("hunt-miss"), {"Cross"});
+  const auto cross = Locate("Cross");
+  ASSERT_TRUE(cross);
+  EXPECT_NEAR(cross->x, 800.0f, 2.0f);
+  EXPECT_NEAR(cross->y, 1100.0f, 2.0f);
+  EXPECT_GT(Pixel(Screen(), *cross)[0], 200) << "a red cross";
+  Say("@seconds 2.2");
+  // On the lamp: the tick shows there, in green, and the picture stays in view.
+  Say({"@tap " + std::to_string(kLamp.x) + " " + std::to_string(kLamp.y), "@frames 2"});
+  const auto hit = Frame("hunt-hit");
+  ExpectDrawn(hit, {"Tick", "AttemptsText"});
+  const auto tick = Locate("Tick");
+  ASSERT_TRUE(tick);
+  const auto green = Pixel(hit, *tick);
+  EXPECT_GT(green[1], 150) << "a green tick";
+  EXPECT_LT(green[0], 120) << "a green tick";
+  Say("@seconds 2.5");
   ASSERT_EQ(State(), "HTHCongrats");
   Press("ClueViewMedalsButton");
   Say("@seconds 2");

@@ -23,6 +23,11 @@ TEST_F(Journey, DayOfShowFromTheDownloadQuestionToACollectedBadge) {
   Say("@seconds 1.5");
   ASSERT_EQ(State(), "DayOfShow");
   EXPECT_TRUE(Listed("DOSBackButton"));
+  // The scanner frames the camera: its view shows through the viewfinder, under the instructions.
+  const auto scanner = Frame("dos-scanner");
+  for (const Vec2 at : {Vec2(540, 1100), Vec2(300, 700), Vec2(800, 1200)})
+    EXPECT_TRUE(ShowsScannerView(scanner, at)) << "the camera at " << at.x << " " << at.y;
+  ExpectDrawn(scanner, {"DOSBackButton", "InstructionsBar", "ScanLine"}, &ShowsScannerView);
 
   // The first badge's printed code, held up to the camera until a reading and its confirmation.
   const fs::path code = scratch.path() / "gala-1.png";

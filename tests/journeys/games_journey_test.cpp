@@ -1,9 +1,11 @@
 // Each of the four games from the games menu: placed on the floor, played through every round to the end
 // screen, played again, and left through the back button in the middle of play; the host hears the rounds
-// and the ends.
+// and the ends; the objects a player needs are drawn where they stand.
 #include <sstream>
 
+#include "engine/world.hpp"
 #include "tests/journeys/journey_fixture.hpp"
+#include "tests/support/frame_checks.hpp"
 
 namespace journeys {
 namespace {
@@ -29,6 +31,14 @@ struct GameJourney {
   const char* leftReport;
   // Whether the end screen comes with a game-end report besides the last round's.
   bool endReport;
+  // Objects the player needs, each drawn at a point of its own (its origin moved by `at` in its space) once
+  // the first round has started, the phone held turned down by `lookDown` degrees from placement on.
+  struct Part {
+    std::string name;
+    engine::Vec3 at{0.0f};
+  };
+  std::vector<Part> drawn;
+  float lookDown;
 };
 
 class GameJourneys : public Journey, public ::testing::WithParamInterface<GameJourney> {
@@ -43,6 +53,20 @@ class GameJourneys : public Journey, public ::testing::WithParamInterface<GameJo
   }
   bool WaitListed(const std::string& button, double seconds = 10) {
     return WaitFor([&] { return Listed(button); }, seconds);
+  }
+  void ExpectPlayersObjectsDrawn(const GameJourney& game) {
+    Say("@frames 2");
+    Frame(std::string(game.id) + "-play");
+    for (const auto& [name, at] : game.drawn) {
+      engine::GameObject* go = engine::World::Find(name);
+      if (go == nullptr) {
+        ADD_FAILURE() << name << " is not in play";
+        continue;
+      }
+      EXPECT_TRUE(Locate(name)) << name << " is not on the screen";
+      EXPECT_TRUE(test_support::DrawnAtItsPlace(*go, go->transform().TransformPoint(at)))
+          << name << " is not drawn where it stands";
+    }
   }
   // Shots that fall short: the slider pulled only a little, each once the next ball has settled.
   void ShootShort(int shots) {
@@ -75,9 +99,10 @@ TEST_P(GameJourneys, EveryRoundToTheEndThenPlayAgainThenBackMidPlay) {
   Say("@seconds 1.5");
   ASSERT_EQ(State(), "EvergreenIntro");
   Press("IntroOkayButton");
-  // The floor 1.4 m below, looked at from above; a tap places the game, which then plays looking level.
+  // The floor 1.4 m below, looked at from above; a tap places the game, which then plays with the phone
+  // level or turned down as the game needs.
   Say({"@seconds 1.5", "@ar floor found -1.4", "@ar camera 0 0 0 35 0", "@seconds 1.2", "@tap 540 960",
-       "@seconds 3", "@ar camera 0 0 0 0 0", "@seconds 2"});
+       "@seconds 3", "@ar camera 0 0 0 " + std::to_string(game.lookDown) + " 0", "@seconds 2"});
   ASSERT_EQ(State(), "GameStarted");
   for (const auto& press : game.start) {
     ASSERT_TRUE(WaitListed(press)) << press;
@@ -93,6 +118,7 @@ TEST_P(GameJourneys, EveryRoundToTheEndThenPlayAgainThenBackMidPlay) {
       Press(game.nextRound);
     }
     ASSERT_TRUE(WaitFor([&] { return started(r) == 1; }, 30)) << ::testing::PrintToString(Buttons());
+    if (r == 1) ExpectPlayersObjectsDrawn(game);
     ShootShort(game.shortShots);
     ASSERT_TRUE(WaitFor([&] { return Heard("Round Completed|{\"contentName\":\"" + round + std::to_string(r)) == 1; }, 90))
         << ::testing::PrintToString(Tracks("RU Devo"));
@@ -126,14 +152,15 @@ INSTANTIATE_TEST_SUITE_P(
     FromTheGamesMenu, GameJourneys,
     ::testing::Values(
         GameJourney{"evergreen_football", 2, "RUDevo_evergreen_football", {"TutorialPlay"}, 3, true, nullptr,
-                    "PlayAgain", 0, "_game end", true},
+                    "PlayAgain", 0, "_game end", true,
+                    {{"Crossbar"}, {"Disc"}, {"Stripe"}}, 0},
         GameJourney{"evergreen_baseball", 3, "RUDevo_evergreen_baseball", {"Play"}, 0, true, nullptr, "PlayAgain", 0,
-                    "_game end", true},
-        GameJourney{"evergreen_whackamole", 1, "RUDevo_evergreen_whack", {"Play"}, 2, false, "Play", "PlayAgain", 0,
-                    "_abandon", false},
+                    "_game end", true, {{"PitchingMachine"}, {"Glove"}}, 0},
+        GameJourney{"evergreen_whackamole", 1, "RUDevo_evergreen_whack", {"Play"}, 3, true, "Play", "PlayAgain", 0,
+                    "_abandon", false, {{"Holes"}, {"HoleLook"}}, 35},
         GameJourney{"evergreen_basketball", 0, "RUDevo_evergreen_basketball",
                     {"BasketballTutorialNext", "BasketballTutorialNext"}, 1, true, nullptr, "BasketballPlayAgain", 10,
-                    "_game end", false}),
+                    "_game end", false, {{"BoardLook"}, {"RimBone", engine::Vec3(0.0f, 0.0f, -0.21f)}, {"NetLook"}}, 0}),
     [](const auto& info) { return std::string(info.param.id).substr(10); });
 
 }  // namespace

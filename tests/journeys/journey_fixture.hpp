@@ -169,15 +169,32 @@ class Journey : public app_test::DemoServerFixture {
       if (std::abs(got[c] - want[c]) > tolerance) return false;
     return true;
   }
-  // Each object shows where @locate puts it: its pixel there is not the feed's.
-  void ExpectDrawn(const engine::image::Texture& frame, const std::vector<std::string>& names) {
+  // True when the point shows a QR scanner's camera view and nothing over it: the scanner takes the centre
+  // square of the feed and covers the screen with it as a square of the screen's longer side, centred.
+  static bool ShowsScannerView(const engine::image::Texture& frame, Vec2 at, int tolerance = 4) {
+    const int w = frame.width, h = frame.height;
+    const float side = static_cast<float>(std::min(w, h)), cover = static_cast<float>(std::max(w, h));
+    const float fromLeft = at.x - (w - cover) / 2.0f, fromTop = (h - at.y) - (h - cover) / 2.0f;
+    const int col = static_cast<int>((w - side) / 2.0f + fromLeft / cover * side);
+    const int row = static_cast<int>((h - side) / 2.0f + fromTop / cover * side);
+    const auto want = FeedColour(col, row, w, h);
+    const auto got = Pixel(frame, at);
+    for (int c = 0; c < 3; ++c)
+      if (std::abs(got[c] - want[c]) > tolerance) return false;
+    return true;
+  }
+  using Behind = bool (*)(const engine::image::Texture&, Vec2, int);
+  // Each object shows where @locate puts it: its pixel there is not the feed's (or, over a scanner, not the
+  // scanner's camera view).
+  void ExpectDrawn(const engine::image::Texture& frame, const std::vector<std::string>& names,
+                   Behind behind = &ShowsFeed) {
     for (const auto& name : names) {
       const auto at = Locate(name);
       if (!at) {
         ADD_FAILURE() << name << " is not on the screen";
         continue;
       }
-      EXPECT_FALSE(ShowsFeed(frame, *at)) << name << " is not drawn at " << at->x << " " << at->y;
+      EXPECT_FALSE(behind(frame, *at, 3)) << name << " is not drawn at " << at->x << " " << at->y;
     }
   }
 

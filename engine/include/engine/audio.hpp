@@ -83,8 +83,11 @@ struct PlayRecord {
   double time = 0;  // unscaled
 };
 
-// Every sound started since the last reset, oldest first.
+// Every sound started since the last reset, clear or take, oldest first.
 const std::vector<PlayRecord>& PlayLog();
+// The log as it stands, which is then emptied: a reader that takes what it reports keeps the log from
+// growing for the life of the process.
+std::vector<PlayRecord> TakePlayLog();
 // Clip names of the log, in order.
 std::vector<std::string> PlayedClips();
 int PlayCount(std::string_view clip_name);

@@ -124,11 +124,53 @@ struct ComponentCast {
     }
   }
 };
+// One of a transform's local pose values. It reads as the plain value; a write that changes it marks its
+// transform as moved, so that what follows transforms (physics) visits the few that moved, not all of them.
+// A copy is a plain value that marks nothing. Write whole values: a write through a component (`.x = `) or
+// through a reference to the plain value is not seen.
+template <typename V>
+class LocalPose : public V {
+ public:
+  LocalPose(Transform* owner, const V& value) : V(value), owner_(owner) {}
+  LocalPose(const LocalPose& other) : V(other), owner_(nullptr) {}
+  LocalPose& operator=(const LocalPose& other) { return *this = static_cast<const V&>(other); }
+  LocalPose& operator=(const V& value) {
+    if (!(static_cast<const V&>(*this) == value)) {
+      static_cast<V&>(*this) = value;
+      if (owner_) MarkMoved(owner_);
+    }
+    return *this;
+  }
+  template <typename U>
+  LocalPose& operator+=(const U& u) { return Apply([&](V& v) { v += u; }); }
+  template <typename U>
+  LocalPose& operator-=(const U& u) { return Apply([&](V& v) { v -= u; }); }
+  template <typename U>
+  LocalPose& operator*=(const U& u) { return Apply([&](V& v) { v *= u; }); }
+  template <typename U>
+  LocalPose& operator/=(const U& u) { return Apply([&](V& v) { v /= u; }); }
+  // Read only: a component is written by writing the whole value.
+  auto operator[](int i) const { return static_cast<const V&>(*this)[i]; }
+
+ private:
+  template <typename F>
+  LocalPose& Apply(F&& f) {
+    V next = *this;
+    f(next);
+    return *this = next;
+  }
+  static void MarkMoved(Transform* t);
+  Transform* owner_;
+};
+
 }  // namespace detail
 
 class Transform {
  public:
   explicit Transform(GameObject* owner) : owner_(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+  ~Transform();
   GameObject& gameObject() const { return *owner_; }
 
   Transform* parent() const { return parent_; }
@@ -146,9 +188,9 @@ class Transform {
   bool IsChildOf(const Transform* other) const;
   Transform* root();
 
-  Vec3 localPosition{0.0f};
-  Quat localRotation = QuatIdentity();
-  Vec3 localScale{1.0f};
+  detail::LocalPose<Vec3> localPosition{this, Vec3(0.0f)};
+  detail::LocalPose<Quat> localRotation{this, QuatIdentity()};
+  detail::LocalPose<Vec3> localScale{this, Vec3(1.0f)};
 
   Vec3 position() const;
   void SetPosition(const Vec3& world);
@@ -170,13 +212,26 @@ class Transform {
   void RotateAround(const Vec3& point, const Vec3& axis, float degrees);
   void Translate(const Vec3& delta) { SetPosition(position() + delta); }
 
+  // Marked when its local pose or its parent changed; the world lists it until the mark is taken
+  // (engine/src/state.hpp: TakeMovedTransforms).
+  bool moved() const { return moved_slot_ >= 0; }
+
  private:
   friend class GameObject;
   friend struct WorldAccess;
+  template <typename V>
+  friend class detail::LocalPose;
+  void MarkMoved();
   GameObject* owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  int moved_slot_ = -1;  // where the world lists it as moved, or -1
 };
+
+template <typename V>
+void detail::LocalPose<V>::MarkMoved(Transform* t) {
+  if (t->moved_slot_ < 0) t->MarkMoved();
+}
 
 class GameObject {
  public:

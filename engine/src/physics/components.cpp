@@ -65,6 +65,8 @@ void MeshCollider::SetMesh(std::vector<Vec3> vertices, std::vector<int> triangle
 void Rigidbody::Awake() { order_ = detail::NextOrder(); }
 void Rigidbody::OnEnable() { detail::Register(this); }
 void Rigidbody::OnDisable() { detail::Unregister(this); }
+// Gone, it no longer hides another rigid body on its object from the colliders' look-ups.
+void Rigidbody::OnDestroy() { detail::BodiesChanged(); }
 
 void Rigidbody::SetVelocity(const Vec3& v) {
   velocity_ = v;

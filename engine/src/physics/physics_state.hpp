@@ -11,6 +11,10 @@
 
 namespace engine::physics {
 
+struct ColliderAccess {
+  static detail::ColliderEntry*& Entry(Collider& c) { return c.entry_; }
+};
+
 struct RigidbodyAccess {
   static std::uint64_t& Order(Rigidbody& rb) { return rb.order_; }
   static Vec3& Velocity(Rigidbody& rb) { return rb.velocity_; }
@@ -59,6 +63,7 @@ struct ObjectInfo {
 
 struct ColliderEntry {
   Collider* collider = nullptr;
+  ShapeType form = ShapeType::None;  // the collider's kind; ConvexMesh stands for any mesh
   ShapeKey key;
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btTriangleIndexVertexArray> mesh;
@@ -79,19 +84,8 @@ struct ColliderEntry {
   Vec3 center{0.0f};
   // The offset its own object was last placed with.
   Vec3 placed_center{0.0f};
-  // The local poses of the transforms up the collider's chain when it was last placed, so a query can tell
-  // cheaply that a static collider has not moved. A chain deeper than this is always placed again.
-  struct SeenPose {
-    const Transform* transform = nullptr;
-    Vec3 position{0.0f};
-    Quat rotation = QuatIdentity();
-    Vec3 scale{1.0f};
-  };
-  static constexpr int kSeenDepth = 8;
-  std::array<SeenPose, kSeenDepth> seen{};
-  int seen_depth = -1;  // none recorded
-  // Where the last sync listed it among the static colliders (State::statics), or -1.
-  int static_slot = -1;
+  // A transform on its chain has moved since it was last placed (listed in State::moved).
+  bool moved = false;
 };
 
 // One child of a rigid body's compound shape.
@@ -118,6 +112,9 @@ struct BodyEntry {
   Vec3 written_position{0.0f};
   Quat written_rotation = QuatIdentity();
   Vec3 velocity_before{0.0f};
+  // The drags the body's damping was last set from.
+  float damped_drag = std::numeric_limits<float>::quiet_NaN();
+  float damped_angular_drag = std::numeric_limits<float>::quiet_NaN();
 };
 
 // Marks of this world's objects (Bullet's default user index is -1).
@@ -165,24 +162,20 @@ struct State {
   // The same entries in the same order, for the syncs' walks; rebuilt after a collider comes or goes.
   std::vector<ColliderEntry*> ordered;
   bool ordered_stale = true;
-  // The colliders without a rigid body at the last sync, in creation order; valid until the structure changes.
-  std::vector<ColliderEntry*> statics;
-  // The transform chains of `statics` as last placed, side by side, so that a query finds the few that moved
-  // without visiting every collider's entry: statics[i] was placed at seen_levels[begin, begin + depth) of
-  // seen_slots[i]; a depth of -1 sends that collider to the full check of its entry.
-  struct SeenSlot {
-    std::uint32_t begin = 0;
-    std::int32_t depth = -1;
-  };
-  std::vector<SeenSlot> seen_slots;
-  std::vector<ColliderEntry::SeenPose> seen_levels;
+  // The colliders whose transforms moved since they were last placed, each once.
+  std::vector<ColliderEntry*> moved;
   std::map<std::uint64_t, std::unique_ptr<BodyEntry>> bodies;
+  // The same bodies in the same order, for the syncs' walks; rebuilt after a body comes or goes.
+  std::vector<BodyEntry*> body_list;
+  bool body_list_stale = true;
   std::vector<std::unique_ptr<btCollisionShape>> retired;
   std::vector<Previous> previous;
   std::uint64_t next_order = 1;
   // Bumped when a rigid body comes or goes (starts at 1: a collider's 0 means never looked up).
   std::uint64_t bodies_version = 1;
   bool structure_changed = false;
+  // A rigid body has a collider that is an object of its own (a trigger or a concave mesh).
+  bool body_owns = false;
   double accumulator = 0;
   Vec3 gravity{0.0f, -9.81f, 0.0f};
   std::uint32_t ignored[32] = {};
@@ -194,8 +187,12 @@ State& S();
 void Install();
 // Reads the scene into Bullet (see the order of a step in engine/physics/physics.hpp).
 void Sync();
-// Re-poses the colliders without a rigid body from their transforms, so a query sees where they are now.
+// Re-poses the colliders without a rigid body that have moved, so a query sees where they are now.
 void SyncStaticColliders();
+// Pushes what moved since the last sync: the static colliders under moved transforms and the rigid bodies'
+// poses, velocities and forces; the whole scene (Sync) when colliders or bodies came or went or changed
+// kind, or a collider of a body moved.
+void SyncMoves();
 // The collider a Bullet object stands for; `child` picks one of a rigid body's colliders.
 ColliderEntry* EntryOf(const btCollisionObject* o, int child);
 // Compares this step's contacts with the last step's and tells the receivers.

@@ -116,24 +116,37 @@ const T* Cast(const Collider& c) {
   return engine::detail::ComponentCast<T>::From(const_cast<Collider*>(&c));
 }
 
+// What kind of shape a collider is, found once: a component's type does not change.
+ShapeType FormOf(const Collider& c) {
+  if (Cast<BoxCollider>(c)) return ShapeType::Box;
+  if (Cast<SphereCollider>(c)) return ShapeType::Sphere;
+  if (Cast<CapsuleCollider>(c)) return ShapeType::Capsule;
+  if (Cast<MeshCollider>(c)) return ShapeType::ConvexMesh;  // convex or not, as it says at each sync
+  return ShapeType::None;
+}
+
 // `known_scale`: the object's world scale when the caller knows it has not changed.
-bool KeyOf(const Collider& c, bool on_moving_body, ShapeKey& key, Vec3& center, const Vec3* known_scale) {
+bool KeyOf(const ColliderEntry& e, bool on_moving_body, ShapeKey& key, Vec3& center, const Vec3* known_scale) {
+  const Collider& c = *e.collider;
   const Vec3 scale = known_scale ? *known_scale : c.transform().lossyScale();
   if (!Positive(scale) || !std::isfinite(scale.x + scale.y + scale.z)) return false;
   key.scale = scale;
-  if (auto* box = Cast<BoxCollider>(c)) {
+  if (e.form == ShapeType::Box) {
+    auto* box = static_cast<const BoxCollider*>(&c);
     key.type = ShapeType::Box;
     key.dims = glm::abs(box->size) * scale * 0.5f;
     center = box->center * scale;
     return Positive(key.dims);
   }
-  if (auto* sphere = Cast<SphereCollider>(c)) {
+  if (e.form == ShapeType::Sphere) {
+    auto* sphere = static_cast<const SphereCollider*>(&c);
     key.type = ShapeType::Sphere;
     key.dims = Vec3(std::abs(sphere->radius) * MaxComponent(scale), 0, 0);
     center = sphere->center * scale;
     return key.dims.x > 0;
   }
-  if (auto* capsule = Cast<CapsuleCollider>(c)) {
+  if (e.form == ShapeType::Capsule) {
+    auto* capsule = static_cast<const CapsuleCollider*>(&c);
     const int axis = std::clamp(capsule->direction, 0, 2);
     const float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
     const float radius = std::abs(capsule->radius) * across;
@@ -143,7 +156,8 @@ bool KeyOf(const Collider& c, bool on_moving_body, ShapeKey& key, Vec3& center, 
     center = capsule->center * scale;
     return radius > 0;
   }
-  if (auto* mesh = Cast<MeshCollider>(c)) {
+  if (e.form == ShapeType::ConvexMesh) {
+    auto* mesh = static_cast<const MeshCollider*>(&c);
     key.type = mesh->convex ? ShapeType::ConvexMesh : ShapeType::ConcaveMesh;
     key.mesh_version = mesh->meshVersion();
     center = Vec3(0.0f);
@@ -228,55 +242,12 @@ btTransform ColliderPose(const ColliderEntry& e) {
   return Pose(t.position() + rotation * e.center, rotation);
 }
 
-void RecordSeen(ColliderEntry& e) {
-  int depth = 0;
-  for (const Transform* t = &e.collider->transform(); t; t = t->parent(), ++depth) {
-    if (depth == ColliderEntry::kSeenDepth) {
-      e.seen_depth = -1;
-      return;
-    }
-    e.seen[depth] = {t, t->localPosition, t->localRotation, t->localScale};
-  }
-  e.seen_depth = depth;
-}
-
-bool SeenUnchanged(const ColliderEntry& e) {
-  if (e.seen_depth < 0) return false;
-  const Transform* t = &e.collider->transform();
-  for (int i = 0; i < e.seen_depth; ++i, t = t->parent()) {
-    const ColliderEntry::SeenPose& p = e.seen[i];
-    if (t != p.transform || t->localPosition != p.position || t->localRotation != p.rotation ||
-        t->localScale != p.scale)
-      return false;
-  }
-  return t == nullptr;
-}
-
-template <typename T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
-// Compared bit for bit, the cheapest compare: a pose that differs only in the sign of a zero is placed again,
-// where it already was.
-[[gnu::always_inline]] inline bool ChainUnchanged(const ColliderEntry::SeenPose* levels, int depth) {
-  const Transform* t = levels[0].transform;
-  for (int i = 0; i < depth; ++i, t = t->parent()) {
-    const ColliderEntry::SeenPose& p = levels[i];
-    if (t != p.transform || !SameBits(t->localPosition, p.position) || !SameBits(t->localRotation, p.rotation) ||
-        !SameBits(t->localScale, p.scale))
-      return false;
-  }
-  return t == nullptr;
-}
-
-// `unmoved`: the caller has found the collider's transforms as they were when it was last placed.
-void PlaceOwn(ColliderEntry& e, const ObjectInfo& info, bool unmoved = false) {
+// `unmoved`: no transform on the collider's chain has moved since it was last placed.
+void PlaceOwn(ColliderEntry& e, const ObjectInfo& info, bool unmoved) {
   // Its pose follows from the chain's local poses and the offset alone: with neither changed, it stands.
-  if (e.own && e.own_info == info && e.own->getCollisionShape() == e.shape.get() && e.placed_center == e.center &&
-      (unmoved || SeenUnchanged(e)))
+  if (unmoved && e.own && e.own_info == info && e.own->getCollisionShape() == e.shape.get() &&
+      e.placed_center == e.center)
     return;
-  RecordSeen(e);
   e.placed_center = e.center;
   auto& w = EnsureWorld();
   if (e.own && (e.own_info != info || e.own->getCollisionShape() != e.shape.get())) RemoveOwn(e);
@@ -291,6 +262,9 @@ void PlaceOwn(ColliderEntry& e, const ObjectInfo& info, bool unmoved = false) {
     e.own->setCollisionFlags(flags);
     // Triggers and objects of a moving body keep testing against bodies that have gone to sleep.
     if (info.trigger || info.body_order != 0) e.own->setActivationState(DISABLE_DEACTIVATION);
+    // A plain static collider rests, as Bullet's own static bodies do: a step leaves its bounds alone (a move
+    // updates them here) and a pair of it and a sleeping body is not tested again.
+    else e.own->setActivationState(ISLAND_SLEEPING);
     e.own->setWorldTransform(ColliderPose(e));
     w.world.addCollisionObject(e.own.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     return;
@@ -300,6 +274,17 @@ void PlaceOwn(ColliderEntry& e, const ObjectInfo& info, bool unmoved = false) {
     e.own->setWorldTransform(pose);
     w.world.updateSingleAabb(e.own.get());
   }
+}
+
+// The bodies in creation order, as a list: the syncs walk them several times a step.
+const std::vector<BodyEntry*>& BodyList() {
+  auto& s = S();
+  if (s.body_list_stale) {
+    s.body_list.clear();
+    for (auto& [order, b] : s.bodies) s.body_list.push_back(b.get());
+    s.body_list_stale = false;
+  }
+  return s.body_list;
 }
 
 // The nearest registered rigid body on the collider's object or above it.
@@ -356,6 +341,7 @@ void RebuildBody(BodyEntry& b) {
   b.body = std::make_unique<btRigidBody>(info);
   b.body->setUserPointer(&b);
   b.body->setUserIndex(kBody);
+  b.damped_drag = b.damped_angular_drag = std::numeric_limits<float>::quiet_NaN();  // the new body has none yet
   if (b.kinematic) {
     b.body->setCollisionFlags(b.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
     b.body->setActivationState(DISABLE_DEACTIVATION);
@@ -427,7 +413,11 @@ void PushBody(BodyEntry& b) {
   }
   ApplyTorques(rb, body);
   body.setGravity(rb.useGravity ? Bt(S().gravity) : btVector3(0, 0, 0));
-  body.setDamping(DampingFor(rb.drag), DampingFor(rb.angularDrag));
+  if (rb.drag != b.damped_drag || rb.angularDrag != b.damped_angular_drag) {
+    b.damped_drag = rb.drag;
+    b.damped_angular_drag = rb.angularDrag;
+    body.setDamping(DampingFor(rb.drag), DampingFor(rb.angularDrag));
+  }
   const std::uint32_t c = rb.constraints;
   body.setLinearFactor(btVector3(c & kFreezePositionX ? 0 : 1, c & kFreezePositionY ? 0 : 1, c & kFreezePositionZ ? 0 : 1));
   body.setAngularFactor(btVector3(c & kFreezeRotationX ? 0 : 1, c & kFreezeRotationY ? 0 : 1, c & kFreezeRotationZ ? 0 : 1));
@@ -448,12 +438,45 @@ void PushBody(BodyEntry& b) {
 }  // namespace
 
 namespace {
+// Marks the registered colliders on `t` and below it as moved.
+void MarkColliders(const Transform& t) {
+  auto& s = S();
+  for (const auto& c : t.gameObject().components()) {
+    if (c->IsDestroyed()) continue;
+    Collider* collider = engine::detail::ComponentCast<Collider>::From(c.get());
+    ColliderEntry* e = collider ? ColliderAccess::Entry(*collider) : nullptr;
+    if (e && !e->moved) {
+      e->moved = true;
+      s.moved.push_back(e);
+    }
+  }
+  for (const Transform* child : t.children()) MarkColliders(*child);
+}
+
+// Turns the transforms marked as moved into marks on the colliders they carry, and takes the marks.
+void TakeMoves() {
+  const auto& moved = engine::MovedTransforms();
+  if (moved.empty()) return;
+  for (const Transform* t : moved) {
+    bool covered = false;  // a moved parent's walk reaches it
+    for (const Transform* p = t->parent(); p && !covered; p = p->parent()) covered = p->moved();
+    if (!covered) MarkColliders(*t);
+  }
+  engine::ClearMovedTransforms();
+}
+
+void ClearColliderMarks() {
+  auto& s = S();
+  for (ColliderEntry* e : s.moved) e->moved = false;
+  s.moved.clear();
+}
+
 // Brings a collider's shape up to date with its object's scale and size; false when it is left out.
 bool RefreshShape(ColliderEntry& e, BodyEntry* body, ShapeKey& key, const Vec3* known_scale = nullptr) {
   auto& s = S();
   Collider& c = *e.collider;
   Vec3 center(0.0f);
-  if (!KeyOf(c, body && !body->rb->isKinematic, key, center, known_scale)) {
+  if (!KeyOf(e, body && !body->rb->isKinematic, key, center, known_scale)) {
     if (!e.reported_invalid)
       log::Error(Describe(c) + " has a zero or negative scale, no size, or a mesh it cannot use; it is left out");
     e.reported_invalid = true;
@@ -488,7 +511,7 @@ void Sync() {
   auto& s = S();
   if (s.colliders.empty() && s.bodies.empty()) return;
   EnsureWorld();
-  for (auto& [order, b] : s.bodies) {
+  for (BodyEntry* b : BodyList()) {
     b->pending.clear();
     b->pending_keys.clear();
   }
@@ -497,22 +520,21 @@ void Sync() {
     for (auto& [order, ptr] : s.colliders) s.ordered.push_back(ptr.get());
     s.ordered_stale = false;
   }
+  TakeMoves();
+  s.body_owns = false;
   for (ColliderEntry* ptr : s.ordered) {
     ColliderEntry& e = *ptr;
     Collider& c = *e.collider;
     BodyEntry* body = BodyOf(e);
-    // A static collider whose transforms have not changed since it was placed keeps the world scale its
+    // A static collider whose transforms have not moved since it was placed keeps the world scale its
     // shape was made with.
-    bool unmoved = false;
-    if (!body && !e.body && e.own) {
-      const State::SeenSlot* slot = e.static_slot >= 0 ? &s.seen_slots[e.static_slot] : nullptr;
-      unmoved = slot && slot->depth > 0 ? ChainUnchanged(&s.seen_levels[slot->begin], slot->depth) : SeenUnchanged(e);
-    }
+    const bool unmoved = !body && !e.body && e.own && !e.moved;
     const Vec3 scale = e.key.scale;
     ShapeKey key;
     if (!RefreshShape(e, body, key, unmoved ? &scale : nullptr)) continue;
     const bool own = c.isTrigger || !body || key.type == ShapeType::ConcaveMesh;
     if (own) {
+      s.body_owns = s.body_owns || body != nullptr;
       PlaceOwn(e, OwnInfo(c, body), unmoved);
       continue;
     }
@@ -529,11 +551,11 @@ void Sync() {
     body->pending_keys.push_back(
         {c.order(), key, inv * (world_pos - bt.position()), glm::normalize(inv * c.transform().rotation())});
   }
-  for (auto& [order, ptr] : s.bodies) {
+  for (BodyEntry* ptr : BodyList()) {
     BodyEntry& b = *ptr;
     ObjectInfo info;
     info.layer = b.rb->gameObject().layer;
-    info.body_order = order;
+    info.body_order = RA::Order(*b.rb);
     info.dynamic = !b.rb->isKinematic;
     if (b.pending_keys != b.built || info != b.info || b.kinematic != b.rb->isKinematic || !b.body) {
       b.info = info;
@@ -549,18 +571,7 @@ void Sync() {
     PushBody(b);
     b.velocity_before = b.kinematic ? Vec3(0.0f) : Gl(b.body->getLinearVelocity());
   }
-  s.statics.clear();
-  s.seen_slots.clear();
-  s.seen_levels.clear();
-  for (ColliderEntry* ptr : s.ordered) {
-    ptr->static_slot = -1;
-    if (!ptr->body && ptr->own) {
-      ptr->static_slot = static_cast<int>(s.statics.size());
-      s.statics.push_back(ptr);
-      s.seen_slots.push_back({static_cast<std::uint32_t>(s.seen_levels.size()), ptr->seen_depth});
-      for (int i = 0; i < ptr->seen_depth; ++i) s.seen_levels.push_back(ptr->seen[i]);
-    }
-  }
+  ClearColliderMarks();
   s.retired.clear();
   s.structure_changed = false;
 }
@@ -569,34 +580,42 @@ void Sync() {
 void SyncStaticColliders() {
   auto& s = S();
   if (!s.world) return;
-  constexpr std::size_t kAhead = 8;  // the transforms are scattered: ask for them a few colliders early
-  for (std::size_t i = 0; i < s.statics.size(); ++i) {
-    if (i + kAhead < s.statics.size()) {
-      const State::SeenSlot& later = s.seen_slots[i + kAhead];
-      if (later.depth > 0) __builtin_prefetch(s.seen_levels[later.begin].transform);
-    }
-    State::SeenSlot& slot = s.seen_slots[i];
-    if (slot.depth > 0 && ChainUnchanged(&s.seen_levels[slot.begin], slot.depth)) continue;
-    ColliderEntry& e = *s.statics[i];
-    if (e.body || !e.own || SeenUnchanged(e)) continue;
-    Collider& c = *e.collider;
-    if (BodyOf(e)) continue;  // a body added since the last step: the next full sync places it
+  TakeMoves();
+  for (ColliderEntry* ptr : s.moved) {
+    ColliderEntry& e = *ptr;
+    e.moved = false;
+    if (e.body || !e.own) continue;  // the next full sync places it
+    if (BodyOf(e)) continue;         // a body added since the last step: the same
     ShapeKey key;
     if (!RefreshShape(e, nullptr, key)) continue;
-    PlaceOwn(e, OwnInfo(c, nullptr));
-    // The slot keeps room for the chain it was made with; any other length leaves it to the entry's check.
-    if (slot.depth > 0 && e.seen_depth == slot.depth)
-      std::copy(e.seen.begin(), e.seen.begin() + e.seen_depth, s.seen_levels.begin() + slot.begin);
-    else
-      slot.depth = -1;
+    PlaceOwn(e, OwnInfo(*e.collider, nullptr), false);
   }
+  s.moved.clear();
   s.retired.clear();
+}
+
+void SyncMoves() {
+  auto& s = S();
+  if (s.colliders.empty() && s.bodies.empty()) return;
+  // A body's trigger or concave mesh is placed by the full sync, which follows the body's step moves.
+  if (s.structure_changed || !s.world || s.body_owns) return Sync();
+  TakeMoves();
+  // A body's collider moved on it, or a collider left out may be whole again: that is the full sync's work.
+  for (ColliderEntry* e : s.moved)
+    if (e->body || !e->own || BodyOf(*e)) return Sync();
+  for (BodyEntry* b : BodyList())
+    if (!b->body || b->kinematic != b->rb->isKinematic) return Sync();
+  SyncStaticColliders();
+  for (BodyEntry* b : BodyList()) {
+    PushBody(*b);
+    b->velocity_before = b->kinematic ? Vec3(0.0f) : Gl(b->body->getLinearVelocity());
+  }
 }
 
 namespace {
 
 void WriteBack() {
-  for (auto& [order, ptr] : S().bodies) {
+  for (BodyEntry* ptr : BodyList()) {
     BodyEntry& b = *ptr;
     if (!b.body) continue;
     Rigidbody& rb = *b.rb;
@@ -612,8 +631,11 @@ void WriteBack() {
     const Vec3 position = Gl(pose.getOrigin());
     const Quat rotation = glm::normalize(Gl(pose.getRotation()));
     if (!b.has_written || position != b.written_position || rotation != b.written_rotation) {
+      // The step's own move is pushed by every sync anyway: its mark would only send the next sync looking.
+      const bool marked = rb.transform().moved();
       rb.transform().SetPosition(position);
       rb.transform().SetRotation(rotation);
+      if (!marked) engine::UnmarkMoved(rb.transform());
     }
     // What the transform reads back, so that only a move by someone else teleports the body.
     b.written_position = rb.transform().position();
@@ -684,6 +706,8 @@ void Register(Collider* c) {
   Install();
   auto e = std::make_unique<ColliderEntry>();
   e->collider = c;
+  e->form = FormOf(*c);
+  ColliderAccess::Entry(*c) = e.get();
   S().colliders[c->order()] = std::move(e);
   S().ordered_stale = true;
   S().structure_changed = true;
@@ -694,6 +718,8 @@ void Unregister(Collider* c) {
   auto it = s.colliders.find(c->order());
   if (it == s.colliders.end()) return;
   ColliderEntry& e = *it->second;
+  ColliderAccess::Entry(*c) = nullptr;
+  if (e.moved) std::erase(s.moved, &e);
   if (s.world) {
     RemoveOwn(e);
     // A body built with this collider is rebuilt without it before anything steps or casts again.
@@ -710,6 +736,7 @@ void Register(Rigidbody* rb) {
   auto b = std::make_unique<BodyEntry>();
   b->rb = rb;
   S().bodies[RA::Order(*rb)] = std::move(b);
+  S().body_list_stale = true;
   ++S().bodies_version;
   S().structure_changed = true;
 }
@@ -722,14 +749,16 @@ void Unregister(Rigidbody* rb) {
   for (auto& [order, e] : s.colliders)
     if (e->body == it->second.get()) e->body = nullptr;
   s.bodies.erase(it);
+  s.body_list_stale = true;
   ++s.bodies_version;
   s.structure_changed = true;
 }
 
+void BodiesChanged() { ++S().bodies_version; }
+
 Rigidbody* AttachedRigidbody(const Collider& c) {
-  auto& colliders = S().colliders;
-  const auto it = colliders.find(c.order());
-  BodyEntry* b = it != colliders.end() ? BodyOf(*it->second) : LookUpBodyOf(c);
+  ColliderEntry* e = ColliderAccess::Entry(const_cast<Collider&>(c));
+  BodyEntry* b = e ? BodyOf(*e) : LookUpBodyOf(c);
   return b ? b->rb : nullptr;
 }
 
@@ -776,7 +805,7 @@ void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
 
 bool Physics::GetIgnoreLayerCollision(int a, int b) { return detail::LayersIgnored(a, b); }
 
-void Physics::SyncTransforms() { detail::Sync(); }
+void Physics::SyncTransforms() { detail::SyncMoves(); }
 
 void Physics::Step() { detail::StepOnce(); }
 

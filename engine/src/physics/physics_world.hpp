@@ -8,6 +8,8 @@ void Register(Collider* c);
 void Unregister(Collider* c);
 void Register(Rigidbody* rb);
 void Unregister(Rigidbody* rb);
+// The rigid bodies the colliders' look-ups may find have changed.
+void BodiesChanged();
 // Orders for creation order; they restart with a reset.
 std::uint64_t NextOrder();
 // The nearest rigid body taking part in the world on the collider's object or above it.

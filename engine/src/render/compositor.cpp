@@ -231,11 +231,23 @@ void RunImageEffects() {
     return;
   const std::vector<Camera*> cameras = detail::DrawingCameras();
   for (std::size_t i = 0; i < cameras.size(); ++i) {
-    std::vector<ImageEffect*> steps;
-    for (ImageEffect* e : cameras[i]->gameObject().GetComponents<ImageEffect>())
-      if (e->IsActiveAndEnabled() && e->WantsImage()) steps.push_back(e);
-    if (steps.empty()) continue;
+    std::vector<ImageEffect*> steps, ownTargets;
+    for (ImageEffect* e : cameras[i]->gameObject().GetComponents<ImageEffect>()) {
+      if (!e->IsActiveAndEnabled() || !e->WantsImage()) continue;
+      const image::Texture* own = e->ImageTarget();
+      (own && !own->Empty() ? ownTargets : steps).push_back(e);
+    }
     const std::vector<Camera*> upTo(cameras.begin(), cameras.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+    for (ImageEffect* e : ownTargets) {
+      const Weak<ImageEffect> alive(e);
+      image::Texture* own = alive && alive->WantsImage() ? e->ImageTarget() : nullptr;
+      // Drawn straight into the step's texture: no frame at the screen's size, no copy.
+      if (!own || own->Empty() || !ComposeCameras(upTo, own->width, own->height, *own)) continue;
+      TextureRef destination = GetTemporary(own->width, own->height);
+      e->OnRenderImage(*own, *destination);
+      ReleaseTemporary(destination);
+    }
+    if (steps.empty()) continue;
     // Kept from capture to capture: a fresh frame would be allocated and cleared before being drawn over.
     static image::Texture source;
     if (!ComposeCameras(upTo, screen::Width(), screen::Height(), source)) return;

@@ -57,7 +57,14 @@ class Font {
       error = "cannot read the font " + file + " (DejaVu Sans: scripts/setup.sh installs fonts-dejavu-core)";
       return false;
     }
-    bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // In one read: a byte at a time through the stream costs milliseconds at every start.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0) {
+      bytes_.resize(static_cast<std::size_t>(size));
+      if (!in.read(bytes_.data(), static_cast<std::streamsize>(size))) bytes_.clear();
+    }
     if (FT_Init_FreeType(&library_) != 0) {
       error = "cannot start FreeType to read the font " + file;
       return false;

@@ -129,17 +129,22 @@ void SetActive(TextureRef target) { Targets().active = std::move(target); }
 const TextureRef& Active() { return Targets().active; }
 
 namespace {
-bool Opaque(const image::Texture& t) {
-  // A block of pixels at a time, without a branch per pixel, so that the loop is vectorised.
-  constexpr std::size_t kBlock = 64;
-  const std::size_t n = t.pixels.size() / 4;
+// A box of whole pixels: columns [x0, x1), rows [y0, y1) from the top.
+struct PixelBox {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+PixelBox WholeOf(const image::Texture& t) { return {0, 0, t.width, t.height}; }
+
+bool Opaque(const image::Texture& t, const PixelBox& box) {
+  // A row at a time, without a branch per pixel, so that the loop is vectorised.
   const std::uint8_t* p = t.pixels.data();
-  for (std::size_t start = 0; start < n; start += kBlock) {
-    const std::size_t end = std::min(n, start + kBlock);
+  for (int y = box.y0; y < box.y1; ++y) {
+    const std::uint8_t* row = p + (static_cast<std::size_t>(y) * t.width + box.x0) * 4;
     std::uint32_t all = 0xff000000u;
-    for (std::size_t i = start; i < end; ++i) {
+    for (int i = 0; i < box.x1 - box.x0; ++i) {
       std::uint32_t px;
-      std::memcpy(&px, p + i * 4, 4);
+      std::memcpy(&px, row + static_cast<std::size_t>(i) * 4, 4);
       all &= px;
     }
     if ((all & 0xff000000u) != 0xff000000u) return false;
@@ -147,22 +152,29 @@ bool Opaque(const image::Texture& t) {
   return true;
 }
 
-// Targets hold straight alpha; pixman blends premultiplied pixels.
-void Premultiply(image::Texture& t) {
-  for (std::size_t i = 0; i < t.pixels.size(); i += 4) {
-    const std::uint32_t a = t.pixels[i + 3];
-    if (a == 255) continue;
-    for (int k = 0; k < 3; ++k) t.pixels[i + k] = static_cast<std::uint8_t>((t.pixels[i + k] * a + 127) / 255);
+template <typename PerPixel>
+void ForEachPixel(image::Texture& t, const PixelBox& box, PerPixel per) {
+  for (int y = box.y0; y < box.y1; ++y) {
+    std::uint8_t* row = t.pixels.data() + (static_cast<std::size_t>(y) * t.width + box.x0) * 4;
+    for (int i = 0; i < box.x1 - box.x0; ++i) per(row + static_cast<std::size_t>(i) * 4);
   }
 }
 
-void Unpremultiply(image::Texture& t) {
-  for (std::size_t i = 0; i < t.pixels.size(); i += 4) {
-    const std::uint32_t a = t.pixels[i + 3];
-    if (a == 0 || a == 255) continue;
-    for (int k = 0; k < 3; ++k)
-      t.pixels[i + k] = static_cast<std::uint8_t>(std::min(255u, (t.pixels[i + k] * 255u + a / 2) / a));
-  }
+// Targets hold straight alpha; pixman blends premultiplied pixels.
+void Premultiply(image::Texture& t, const PixelBox& box) {
+  ForEachPixel(t, box, [](std::uint8_t* px) {
+    const std::uint32_t a = px[3];
+    if (a == 255) return;
+    for (int k = 0; k < 3; ++k) px[k] = static_cast<std::uint8_t>((px[k] * a + 127) / 255);
+  });
+}
+
+void Unpremultiply(image::Texture& t, const PixelBox& box) {
+  ForEachPixel(t, box, [](std::uint8_t* px) {
+    const std::uint32_t a = px[3];
+    if (a == 0 || a == 255) return;
+    for (int k = 0; k < 3; ++k) px[k] = static_cast<std::uint8_t>(std::min(255u, (px[k] * 255u + a / 2) / a));
+  });
 }
 }  // namespace
 
@@ -175,7 +187,7 @@ void Blit(const image::Texture& source, image::Texture& destination) {
   const float w = static_cast<float>(destination.width), h = static_cast<float>(destination.height);
   detail::DrawQuad(dst.get(), src, Rect{0, 0, float(source.width), float(source.height)},
                    {Vec2(0, 0), Vec2(w, 0), Vec2(w, h), Vec2(0, h)}, 1.0f, true);
-  if (!src.opaque) Unpremultiply(destination);
+  if (!src.opaque) Unpremultiply(destination, WholeOf(destination));
 }
 
 namespace {
@@ -227,16 +239,55 @@ bool Halve(const image::Texture& source, image::Texture& destination) {
 
 void DrawTexture(image::Texture& target, const Rect& rect, const image::Texture& texture) {
   if (target.Empty() || texture.Empty()) return;
-  const bool opaque = Opaque(target);
-  if (!opaque) Premultiply(target);
+  // Only the pixels the rectangle can reach (with a pixel for its softened edges) are looked at and
+  // converted: the rest of the target is neither read nor rounded through premultiplied alpha.
+  constexpr float kEdge = 2.0f;
+  auto clampTo = [](float v, int size) { return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(size))); };
+  const PixelBox box{clampTo(std::floor(std::min(rect.x, rect.xMax())) - kEdge, target.width),
+                     clampTo(std::floor(std::min(rect.y, rect.yMax())) - kEdge, target.height),
+                     clampTo(std::ceil(std::max(rect.x, rect.xMax())) + kEdge, target.width),
+                     clampTo(std::ceil(std::max(rect.y, rect.yMax())) + kEdge, target.height)};
+  if (box.x1 <= box.x0 || box.y1 <= box.y0) return;
+  const bool opaque = Opaque(target, box);
+  if (!opaque) Premultiply(target, box);
   {
     detail::PixImage dst = detail::Wrap(target);
+    pixman_region32_t clip;
+    pixman_region32_init_rect(&clip, box.x0, box.y0, static_cast<unsigned>(box.x1 - box.x0),
+                              static_cast<unsigned>(box.y1 - box.y0));
+    pixman_image_set_clip_region32(dst.get(), &clip);
     detail::DrawQuad(dst.get(), detail::SourceOf(texture), Rect{0, 0, float(texture.width), float(texture.height)},
                      {Vec2(rect.x, rect.y), Vec2(rect.xMax(), rect.y), Vec2(rect.xMax(), rect.yMax()),
                       Vec2(rect.x, rect.yMax())},
                      1.0f);
+    pixman_region32_fini(&clip);
   }
-  if (!opaque) Unpremultiply(target);
+  if (!opaque) Unpremultiply(target, box);
+  detail::ForgetSource(target);
+}
+
+void BlendOver(image::Texture& target, int x, int y, const image::Texture& picture) {
+  if (target.Empty() || picture.Empty()) return;
+  const int left = std::max(0, -x), right = std::min(picture.width, target.width - x);
+  const int top = std::max(0, -y), bottom = std::min(picture.height, target.height - y);
+  for (int row = top; row < bottom; ++row) {
+    const std::uint8_t* s = &picture.pixels[(static_cast<std::size_t>(row) * picture.width + left) * 4];
+    std::uint8_t* d = &target.pixels[(static_cast<std::size_t>(row + y) * target.width + x + left) * 4];
+    for (int i = left; i < right; ++i, s += 4, d += 4) {
+      const std::uint32_t a = s[3];
+      if (a == 0) continue;
+      const std::uint32_t da = d[3];
+      if (da == 255) {
+        for (int k = 0; k < 3; ++k) d[k] = static_cast<std::uint8_t>((s[k] * a + d[k] * (255 - a) + 127) / 255);
+        continue;
+      }
+      // Under a translucent pixel: the straight-alpha form of source over destination.
+      const std::uint32_t below = da * (255 - a);  // destination's share, scaled by 255 * 255
+      const std::uint32_t out = a * 255 + below;    // resulting alpha, scaled by 255 * 255
+      for (int k = 0; k < 3; ++k) d[k] = static_cast<std::uint8_t>((s[k] * a * 255 + d[k] * below + out / 2) / out);
+      d[3] = static_cast<std::uint8_t>((out + 127) / 255);
+    }
+  }
   detail::ForgetSource(target);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/input.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
+#include "engine/screen.hpp"
 #include "engine/time.hpp"
 #include "engine/world.hpp"
 #include "engine/ui/button.hpp"
@@ -179,7 +180,12 @@ std::vector<std::string> EventSystem::PressableButtons() {
   std::vector<std::string> names;
   for (Button* b : buttons) {
     if (!b->IsActiveAndEnabled() || !b->IsInteractable()) continue;
-    auto hits = ui::RaycastAll(b->rectTransform().ScreenRect().center());
+    // A finger lands only on the screen: a button slid out of it (a hidden panel's) cannot be pressed.
+    const Vec2 centre = b->rectTransform().ScreenRect().center();
+    if (centre.x < 0.0f || centre.y < 0.0f || centre.x >= static_cast<float>(screen::Width()) ||
+        centre.y >= static_cast<float>(screen::Height()))
+      continue;
+    auto hits = ui::RaycastAll(centre);
     if (hits.empty()) continue;
     GameObject* hit = hits.front().gameObject.get();
     GameObject* pressed = ExecuteEvents::GetEventHandler(hit, PointerEvent::Down);

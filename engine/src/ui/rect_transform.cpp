@@ -41,7 +41,7 @@ Vec2 RectTransform::AnchorReference() const {
 }
 
 void RectTransform::SyncSelf() const {
-  Vec3& local = transform().localPosition;
+  const Vec3 local = transform().localPosition;
   Vec2 now(local.x, local.y);
   Vec2 ref = AnchorReference();
   if (!synced_once_) {
@@ -51,8 +51,7 @@ void RectTransform::SyncSelf() const {
   // Someone moved the transform itself: the layout follows.
   if (now != written_) anchored_ = now - (written_ - anchored_);
   written_ = ref + anchored_;
-  local.x = written_.x;
-  local.y = written_.y;
+  transform().localPosition = Vec3(written_, local.z);
 }
 
 void RectTransform::SyncTransform() const {

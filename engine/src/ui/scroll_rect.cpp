@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/screen.hpp"
 #include "engine/time.hpp"
 #include "engine/ui/rect_transform.hpp"
 
@@ -172,8 +173,35 @@ bool ScrollRect::ChangedSincePrevious() const {
          c.min != prev_content_.min || c.max != prev_content_.max;
 }
 
+void ScrollRect::ReadInputs(std::vector<float>& out) const {
+  out.clear();
+  out.insert(out.end(), {static_cast<float>(screen::Width()), static_cast<float>(screen::Height()),
+                         static_cast<float>(movementType), horizontal ? 1.0f : 0.0f, vertical ? 1.0f : 0.0f});
+  auto chain = [&out](const Transform* t) {
+    for (; t; t = t->parent()) {
+      const Vec3& p = t->localPosition;
+      const Quat& r = t->localRotation;
+      const Vec3& s = t->localScale;
+      out.insert(out.end(), {p.x, p.y, p.z, r.x, r.y, r.z, r.w, s.x, s.y, s.z});
+      if (const RectTransform* rt = RectTransform::Of(t->gameObject()))
+        out.insert(out.end(), {rt->anchorMin.x, rt->anchorMin.y, rt->anchorMax.x, rt->anchorMax.y, rt->pivot.x,
+                               rt->pivot.y, rt->sizeDelta.x, rt->sizeDelta.y});
+      else
+        out.push_back(-1.0f);
+    }
+    out.push_back(0.0f);  // the end of a chain
+  };
+  chain(&viewRect().transform());
+  chain(&content->transform());
+}
+
 void ScrollRect::LateUpdate() {
   if (!content) return;
+  if (settled_ && !dragging_ && velocity_ == Vec2(0.0f)) {
+    ReadInputs(inputs_);
+    if (inputs_ == settled_inputs_) return;
+  }
+  settled_ = false;
   if (!has_prev_) RememberPrevious();
   const float dt = static_cast<float>(time::UnscaledDeltaTime());
   if (dt > 0) {
@@ -206,6 +234,9 @@ void ScrollRect::LateUpdate() {
     onValueChanged.Raise(normalizedPosition());
     RememberPrevious();
   }
+  if (!content || dragging_ || velocity_ != Vec2(0.0f) || CalculateOffset(Vec2(0.0f)) != Vec2(0.0f)) return;
+  settled_ = true;
+  ReadInputs(settled_inputs_);
 }
 
 }  // namespace engine::ui

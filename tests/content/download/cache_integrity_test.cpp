@@ -29,17 +29,6 @@ ino_t InodeOf(const fs::path& p) {
 
 class CacheIntegrityTest : public DownloadFixture {
  protected:
-  void DownloadPack() {
-    ChainPhases();
-    model->currentPackId = 0;
-    downloader->DownloadThumbnails();
-    ASSERT_TRUE(RunUntil([this] { return Happened("assets done"); }));
-    connections.clear();
-    events.clear();
-  }
-  fs::path CacheFile(const BundleMetaRef& m, std::string_view type) const {
-    return com::quenbury::glowtide::cache_paths::StickerFilePath(m->uniqueId, type);
-  }
   // The text stored under `key` in the settings file itself, as another run would read it.
   std::string StoredOnDisk(const std::string& key) const {
     sqlite3* db = nullptr;

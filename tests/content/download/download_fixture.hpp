@@ -16,6 +16,7 @@
 
 #include "app/loopback_server.hpp"
 #include "content/config_parser.hpp"
+#include "content/download/cache_paths.hpp"
 #include "content/data_manager.hpp"
 #include "content/download/online_downloader.hpp"
 #include "engine/host.hpp"
@@ -26,6 +27,7 @@
 #include "engine/prefs.hpp"
 #include "engine/runtime.hpp"
 #include "engine/world.hpp"
+#include "tests/support/media_bodies.hpp"
 #include "tests/support/scratch_dir.hpp"
 
 namespace download_test {
@@ -113,7 +115,8 @@ class DownloadFixture : public ::testing::Test {
 
   void Serve(const ServedSticker& s) {
     for (const auto& f : s.Files())
-      served.Write(s.Path(f).substr(1), Bytes(s.size, static_cast<std::uint32_t>(std::hash<std::string>{}(s.Path(f)))));
+      served.Write(s.Path(f).substr(1),
+                   glowtide::testing::MediaBytes(f, s.size, static_cast<std::uint32_t>(std::hash<std::string>{}(s.Path(f)))));
   }
   std::vector<std::uint8_t> ServedBytes(const ServedSticker& s, const std::string& file) const {
     return ReadFile(served.path() / s.Path(file).substr(1));
@@ -176,6 +179,19 @@ class DownloadFixture : public ::testing::Test {
     return RunUntil([] { return engine::http::InFlightCount() == 0; }) && (engine::Runtime::Steps(3), true);
   }
   bool Happened(const std::string& event) const { return std::find(events.begin(), events.end(), event) != events.end(); }
+
+  // Downloads pack 0's stickers, both phases, chained as the data manager chains them.
+  void DownloadPack() {
+    ChainPhases();
+    model->currentPackId = 0;
+    downloader->DownloadThumbnails();
+    ASSERT_TRUE(RunUntil([this] { return Happened("assets done"); }));
+    connections.clear();
+    events.clear();
+  }
+  std::filesystem::path CacheFile(const BundleMetaRef& m, std::string_view type) const {
+    return com::quenbury::glowtide::cache_paths::StickerFilePath(m->uniqueId, type);
+  }
 
   // Pack p's stickers waiting for download, as configured.
   BundleMetaList ToDownload(std::size_t p = 0) const { return *model->stickersToBeDownloaded.at(p); }

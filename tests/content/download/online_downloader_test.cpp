@@ -25,9 +25,6 @@ class DownloaderTest : public DownloadFixture {
     downloader->DownloadThumbnails();
     ASSERT_TRUE(RunUntil([this] { return Happened("assets done"); }));
   }
-  fs::path CacheFile(const BundleMetaRef& m, std::string_view type) const {
-    return com::quenbury::glowtide::cache_paths::StickerFilePath(m->uniqueId, type);
-  }
 };
 
 TEST_F(DownloaderTest, FetchesOneFileAtATimeThumbnailsFirstAndRecordsEachSticker) {
@@ -113,7 +110,7 @@ TEST_F(DownloaderTest, AFailedFileLeavesNoCacheFileAndIsFetchedAgainNextRun) {
        [](const ServedSticker&) { AssetDownloadHandler::FileLimits().idleTimeoutSeconds = 1; }},
       {"larger than the cap", "bg.png", "thumb_background", {},
        [this](const ServedSticker& s) {
-         served.Write(s.Path("bg.png").substr(1), Bytes(50'000, 3));
+         served.Write(s.Path("bg.png").substr(1), glowtide::testing::PictureBytes(50'000, 3));
          AssetDownloadHandler::FileLimits().maxFileBytes = 20'000;
        }},
   };
@@ -198,8 +195,8 @@ TEST_F(DownloaderTest, ARedownloadIntoALongerFileLeavesExactlyTheNewBytes) {
 TEST_F(DownloaderTest, ProgressIsReportedPerChunkInWholeKilobytes) {
   const ServedSticker s{"s1", "3d", "unlocked", false};
   Configure({{s}});
-  served.Write(s.Path("fg.png").substr(1), Bytes(1023, 1));
-  served.Write(s.Path("bg.png").substr(1), Bytes(1024, 2));
+  served.Write(s.Path("fg.png").substr(1), glowtide::testing::PictureBytes(1023, 1));
+  served.Write(s.Path("bg.png").substr(1), glowtide::testing::PictureBytes(1024, 2));
   std::vector<std::pair<std::string, int>> progress;
   connections.push_back(OnlineDownloader::OnAssetDownloadProgress.Connect(
       [&](BundleMetaRef m, int kb) { progress.emplace_back(m->id, kb); }));

@@ -196,6 +196,55 @@ TEST_F(PhysicsDetails, AStaticColliderMovedByItsTransformIsSeenByTheNextRayCast)
   ball->transform().localPosition = {0, 0, 6};
   ASSERT_TRUE(Physics::Raycast(ahead, &hit));
   EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
+  // Until the moves are pushed.
+  Physics::SyncTransforms();
+  ASSERT_TRUE(Physics::Raycast(ahead, &hit));
+  EXPECT_NEAR(hit.distance, 5.5f, 1e-3f);
+  EXPECT_EQ(hit.collider->gameObject().name, "ball");
+}
+
+TEST_F(PhysicsDetails, EveryWayOfMovingAStaticColliderIsSeenByTheNextRayCast) {
+  struct Case {
+    const char* how;
+    void (*move)(Transform& target, Transform& holder);
+    float distance;  // along the ray from the origin; negative: missed
+  };
+  const Case cases[] = {
+      {"assigned", [](Transform& t, Transform&) { t.localPosition = {0, 0, 3}; }, 2.5f},
+      {"added to", [](Transform& t, Transform&) { t.localPosition += Vec3(0, 0, 2); }, 6.5f},
+      {"world position", [](Transform& t, Transform&) { t.SetPosition({0, 0, 4}); }, 3.5f},
+      {"translated", [](Transform& t, Transform&) { t.Translate({0, 2, 0}); }, -1.0f},
+      {"scaled by", [](Transform& t, Transform&) { t.localScale *= 3.0f; }, 3.5f},
+      {"turned about a point", [](Transform& t, Transform&) { t.RotateAround({0, 0, 0}, {0, 1, 0}, 90); }, -1.0f},
+      {"its parent turned", [](Transform&, Transform& h) { h.localRotation *= QuatFromEuler({0, 90, 0}); }, -1.0f},
+      {"its parent scaled", [](Transform&, Transform& h) { h.localScale = Vec3(2.0f); }, 9.0f},
+  };
+  const Ray ahead{{0, 0, 0}, {0, 0, 1}};
+  for (const Case& c : cases) {
+    GameObject* holder = World::Create("holder");
+    BoxCollider* target = Box("target", {0, 0, 5}, {1, 1, 1});
+    target->transform().SetParent(&holder->transform(), false);
+    Runtime::Step();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(ahead, &hit)) << c.how;
+    c.move(target->transform(), holder->transform());
+    if (c.distance < 0) {
+      EXPECT_FALSE(Physics::Raycast(ahead, &hit)) << c.how;
+    } else {
+      ASSERT_TRUE(Physics::Raycast(ahead, &hit)) << c.how;
+      EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.how;
+    }
+    World::DestroyImmediate(holder);
+  }
+  // One moved and destroyed before any cast leaves the others to answer.
+  BoxCollider* gone = Box("gone", {0, 0, 2}, {1, 1, 1});
+  Box("stays", {0, 0, 6}, {1, 1, 1});
+  Runtime::Step();
+  gone->transform().localPosition = {0, 0, 3};
+  World::DestroyImmediate(&gone->gameObject());
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(ahead, &hit));
+  EXPECT_EQ(hit.collider->gameObject().name, "stays");
 }
 
 TEST_F(PhysicsDetails, AStaticColliderMovedThroughItsParentsOrANewParentIsSeenByTheNextRayCast) {

@@ -57,12 +57,71 @@ TEST_F(TextureTest, TemporaryTexturesComeBackFromThePoolAndBlitScales) {
   const engine::Color splat = GetPixel(layer, 1, 1);
   EXPECT_NEAR(splat.r, 1.0f, 0.01f);
   EXPECT_NEAR(splat.a, 0.5f, 0.01f);
+  // Pixels the mark does not reach keep their exact bytes, translucent ones too.
+  engine::image::Texture glass = MakeTexture(40, 8, {0.3f, 0.6f, 0.9f, 0.2f});
+  const std::vector<std::uint8_t> before = glass.pixels;
+  DrawTexture(glass, {2, 2, 3, 3}, MakeTexture(3, 3, {1, 1, 1, 1}));
+  EXPECT_EQ(GetPixel(glass, 3, 4), (engine::Color{1, 1, 1, 1}));
+  for (int x : {8, 20, 39}) EXPECT_EQ(glass.pixels[(4u * 40 + x) * 4 + 0], before[(4u * 40 + x) * 4 + 0]) << x;
+  EXPECT_EQ(glass.pixels, [&] {
+    engine::image::Texture expected = glass;
+    for (int y = 0; y < 8; ++y)
+      for (int x = 8; x < 40; ++x)
+        for (int k = 0; k < 4; ++k) expected.pixels[(static_cast<std::size_t>(y) * 40 + x) * 4 + k] = before[(static_cast<std::size_t>(y) * 40 + x) * 4 + k];
+    return expected.pixels;
+  }());
 
   const auto jpeg = EncodeToJPG(frame);
   const auto decoded = engine::image::TryDecode(jpeg);
   ASSERT_TRUE(decoded);
   EXPECT_EQ(decoded->width, 20);
   EXPECT_EQ(engine::image::Sniff(EncodeToPNG(frame)), engine::image::Format::Png);
+}
+
+TEST_F(TextureTest, BlendOverMixesStraightAlphaAndSkipsWhatFallsOutside) {
+  struct Case {
+    const char* what;
+    engine::Color below, mark;
+    int x, y;                 // where the 2 x 2 mark goes, from the top-left
+    int probeX, probeY;       // a pixel, from the top-left, and what it holds after
+    engine::Color expected;
+  };
+  const Case cases[] = {
+      {"half over opaque", {0, 0, 1, 1}, {1, 0, 0, 0.5f}, 1, 1, 2, 2, {128 / 255.0f, 0, 127 / 255.0f, 1}},
+      {"opaque over clear", {0, 0, 0, 0}, {0, 1, 0, 1}, 0, 0, 1, 1, {0, 1, 0, 1}},
+      {"half over half", {0, 0, 1, 0.5f}, {1, 0, 0, 0.5f}, 0, 0, 0, 0, {170 / 255.0f, 0, 85 / 255.0f, 192 / 255.0f}},
+      {"clear changes nothing", {0, 0, 1, 1}, {1, 0, 0, 0}, 0, 0, 0, 0, {0, 0, 1, 1}},
+      {"clipped at the top-left", {0, 0, 1, 1}, {1, 1, 1, 1}, -1, -1, 0, 0, {1, 1, 1, 1}},
+      {"clipped beside it", {0, 0, 1, 1}, {1, 1, 1, 1}, -1, -1, 1, 0, {0, 0, 1, 1}},
+      {"wholly outside", {0, 0, 1, 1}, {1, 1, 1, 1}, 4, 0, 3, 0, {0, 0, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::image::Texture target = MakeTexture(4, 4, c.below);
+    BlendOver(target, c.x, c.y, MakeTexture(2, 2, c.mark));
+    EXPECT_EQ(GetPixel(target, c.probeX, 3 - c.probeY), c.expected);
+  }
+}
+
+TEST_F(TextureTest, JpegsOfLargeAndSmallPicturesAtEvenAndOddSizesKeepTheirColoursInPlace) {
+  const engine::Color quadrant[4] = {{0.9f, 0.1f, 0.1f, 1}, {0.1f, 0.8f, 0.2f, 1}, {0.2f, 0.2f, 0.9f, 1}, {0.9f, 0.9f, 0.1f, 1}};
+  for (const auto& [w, h] : {std::pair{600, 456}, {601, 457}, {540, 960}, {64, 33}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    engine::image::Texture picture = MakeTexture(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) SetPixel(picture, x, y, quadrant[(y < h / 2 ? 2 : 0) + (x < w / 2 ? 0 : 1)]);
+    const auto decoded = engine::image::TryDecode(EncodeToJPG(picture));
+    ASSERT_TRUE(decoded);
+    ASSERT_EQ(decoded->width, w);
+    ASSERT_EQ(decoded->height, h);
+    for (const auto& [x, y] : {std::pair{w / 4, h / 4}, {w * 3 / 4, h / 4}, {w / 4, h * 3 / 4}, {w * 3 / 4, h * 3 / 4},
+                               {1, 1}, {w - 2, h - 2}}) {
+      const engine::Color want = GetPixel(picture, x, y), got = GetPixel(*decoded, x, y);
+      EXPECT_NEAR(got.r, want.r, 0.08f) << x << " " << y;
+      EXPECT_NEAR(got.g, want.g, 0.08f) << x << " " << y;
+      EXPECT_NEAR(got.b, want.b, 0.08f) << x << " " << y;
+    }
+  }
 }
 
 TEST_F(TextureTest, RenderersShareAMaterialUntilOneAsksForItsOwn) {

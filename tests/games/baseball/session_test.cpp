@@ -129,10 +129,12 @@ TEST_F(BaseballSession, ParticlesPlayOnlyAtAReleaseAndACatchAndCoverLittleOfTheS
   Lines({"@press Play"});
   for (int k = 0; k < 1200 && release->particleCount() == 0; ++k) device->RunFrames(1);
   ASSERT_GT(release->particleCount(), 0);
+  test_support::Frame("baseball_release");
   EXPECT_EQ(catchEffect->particleCount(), 0);
   EXPECT_LT(covered(release), 0.02);
   for (int k = 0; k < 600 && catchEffect->particleCount() == 0; ++k) device->RunFrames(1);
   ASSERT_GT(catchEffect->particleCount(), 0);
+  test_support::Frame("baseball_catch");
   EXPECT_EQ(gt::BaseballRound().score, 1);
   const double sparks = covered(catchEffect);
   EXPECT_GT(sparks, 0.0);

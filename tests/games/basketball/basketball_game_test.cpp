@@ -181,6 +181,7 @@ TEST_F(BasketballFixture, ABasketsFireworksBurstOverTheRimAndAreGoneAfterTheirSe
   Lines({"@seconds 0.5"});
   EXPECT_GT(first->particleCount(), 0);
   EXPECT_GT(second->particleCount(), 0);
+  test_support::Frame("basketball_fireworks");
   for (const auto& p : first->particles()) EXPECT_LE(p.startSize, 0.04f);
   Lines({"@seconds 2"});
   EXPECT_EQ(first->particleCount() + second->particleCount(), 0);

@@ -311,6 +311,7 @@ TEST_F(FootballGameTest, ATargetHitShootsSmallConfettiAndBouncesTheScorePanelWit
   mouth->GetCollision(*ball);
   Frames(6);
   EXPECT_GT(confetti(), 0);
+  test_support::Frame("football_confetti");
   EXPECT_TRUE(panel->GetCurrentAnimatorStateInfo(0).IsName("Bounce"));
   for (const auto& system : mouth->celebrationStart)
     for (const auto& p : system->particles()) EXPECT_LE(p.startSize, 0.05f);

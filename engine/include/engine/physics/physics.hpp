@@ -41,6 +41,9 @@ namespace engine::physics {
 
 class Collider;
 class Rigidbody;
+namespace detail {
+struct ColliderEntry;
+}
 
 enum class PhysicMaterialCombine { Average = 0, Minimum = 2, Multiply = 1, Maximum = 3 };
 
@@ -102,7 +105,9 @@ class Collider : public Component {
   void OnDisable() override;
 
  private:
+  friend struct ColliderAccess;
   std::uint64_t order_ = 0;
+  detail::ColliderEntry* entry_ = nullptr;  // while registered with the world
 };
 
 class BoxCollider : public Collider {
@@ -188,6 +193,7 @@ class Rigidbody : public Component {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
 
  private:
   friend struct RigidbodyAccess;
@@ -240,6 +246,8 @@ class Physics {
   static void IgnoreLayerCollision(int layer_a, int layer_b, bool ignore = true);
   static bool GetIgnoreLayerCollision(int layer_a, int layer_b);
 
+  // Pushes the moves made since the last step (or sync): static colliders under moved transforms, rigid
+  // bodies' poses. A collider's other changes (size, center, mesh) are read at the next step.
   static void SyncTransforms();
   // One fixed step with its notifications, outside the frame loop (benchmarks and tools).
   static void Step();

@@ -23,6 +23,10 @@ class ImageEffect : public Component {
   ImageEffect();
   ~ImageEffect() override;
   virtual bool WantsImage() const = 0;
+  // A texture of the step's own that the cameras are drawn into at that texture's size, in place of a
+  // frame at the screen's size: the same view with fewer pixels, rather than the whole frame drawn and
+  // then scaled down. That texture is then the step's source. None by default.
+  virtual image::Texture* ImageTarget() { return nullptr; }
   virtual void OnRenderImage(const image::Texture& source, image::Texture& destination) = 0;
 
  protected:

@@ -66,6 +66,9 @@ bool Halve(const image::Texture& source, image::Texture& destination);
 // Draws `texture` blended over `target` into `rect`, given in target pixels with y going down from the
 // top-left corner, as a pixel projection of the target does.
 void DrawTexture(image::Texture& target, const Rect& rect, const image::Texture& texture);
+// Blends `picture` over `target` unscaled, its top-left corner at pixel (x, y) counted from the target's
+// top-left corner; what falls outside the target is skipped. Both hold straight alpha.
+void BlendOver(image::Texture& target, int x, int y, const image::Texture& picture);
 // Copies the part `from` (pixels, origin bottom-left) of the active render target into `destination` with
 // its bottom-left corner at (x, y); what falls outside either is skipped. Without an active target nothing
 // is read (logged): the screen is drawn only on request.

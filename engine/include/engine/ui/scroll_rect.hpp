@@ -2,6 +2,8 @@
 // A scroll view: drags move the content inside the viewport, with inertia after release and an
 // elastic pull back inside the bounds. Movement runs in unscaled time in the late-update phase,
 // where value changes are reported (once per frame, with the normalised position).
+#include <vector>
+
 #include "engine/event.hpp"
 #include "engine/math.hpp"
 #include "engine/object.hpp"
@@ -68,6 +70,9 @@ class ScrollRect : public Component,
 
   void RememberPrevious();
   bool ChangedSincePrevious() const;
+  // What the view's and the content's rectangles are made from: the screen, the settings that decide the
+  // offset, and every pose and rectangle field up the view's and the content's chains.
+  void ReadInputs(std::vector<float>& out) const;
 
   Vec2 velocity_{0.0f};
   bool dragging_ = false;
@@ -77,6 +82,11 @@ class ScrollRect : public Component,
   Bounds prev_view_{};
   Bounds prev_content_{};
   bool has_prev_ = false;
+  // At rest (not dragged, no speed, inside the bounds) with these inputs: until one changes, a frame has
+  // nothing to move or report.
+  bool settled_ = false;
+  std::vector<float> settled_inputs_;
+  std::vector<float> inputs_;  // this frame's, kept for its storage
 };
 
 }  // namespace engine::ui
