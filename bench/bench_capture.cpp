@@ -10,6 +10,8 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <algorithm>
 
 #include "app/device.hpp"
 #include "app/stream_host.hpp"
@@ -77,14 +79,19 @@ struct App {
     com::kelvane::utils::StateMachine::Instance()->ChangeState(s);
     device->RunFrames(1);
   }
-  // Photos announced to the host so far.
-  std::size_t Photos() const {
-    std::size_t n = 0;
-    const std::string text = out.str();
-    for (std::size_t at = text.find("addtogallery"); at != std::string::npos; at = text.find("addtogallery", at + 1))
-      ++n;
-    return n;
+  // Photos announced to the host so far. Called every frame of the measure, so it reads the host's text in
+  // place and only what came since the last call: a copy and a scan of the whole session each frame would be
+  // the bench's own cost, growing with every photo.
+  std::size_t Photos() {
+    const std::string_view text = out.view();
+    for (std::size_t at = text.find("addtogallery", scanned); at != std::string_view::npos;
+         at = text.find("addtogallery", at + 1))
+      ++announced, scanned = at + 1;
+    // A word cut at the end of the text is found whole next time.
+    scanned = std::max(scanned, text.size() >= 11 ? text.size() - 11 : 0);
+    return announced;
   }
+  std::size_t announced = 0, scanned = 0;
 };
 
 void BM_ShutterTapToJpegWritten540x960(benchmark::State& state) {
