@@ -9,6 +9,7 @@
 #include "engine/camera.hpp"
 #include "engine/log.hpp"
 #include "engine/prefs.hpp"
+#include "engine/runtime.hpp"
 #include "engine/screen.hpp"
 #include "engine/time.hpp"
 #include "engine/tween.hpp"
@@ -32,6 +33,19 @@ void ChangeState(utils::State s) {
 }
 
 std::string Copy(std::string_view key) { return com::kelvane::utils::CopyTextFor(key, false).value_or(""); }
+
+// The last name asked for, by its file, and how many of its candidates were found taken then: photos in
+// one second share a name, and a burst of them need not ask the disk again about every suffix before.
+struct NameProbe {
+  std::string file;
+  int taken = 0;
+};
+NameProbe& LastProbe() {
+  static NameProbe probe;
+  static const bool reset = (engine::Runtime::AddResetHandler([] { probe = {}; }), true);
+  (void)reset;
+  return probe;
+}
 }  // namespace
 
 std::string PictureUI::PictureName(const std::string& prefix, const std::tm& local) {
@@ -42,10 +56,14 @@ std::string PictureUI::PictureName(const std::string& prefix, const std::tm& loc
 
 std::string PictureUI::FreePictureName(const std::string& name) {
   // The 12-hour clock repeats a name twice a day: a later photo takes a suffix instead of replacing one.
-  std::string candidate = name;
-  for (int n = 1; PhotoSaver::IsTaken(PhotoSaver::PathFor(candidate, "jpeg")); ++n)
-    candidate = name + "_" + std::to_string(n);
-  return candidate;
+  // Every candidate handed out is still checked; one removed since is not handed out again.
+  NameProbe& probe = LastProbe();
+  const std::string file = PhotoSaver::PathFor(name, "jpeg");
+  int n = probe.file == file ? probe.taken : 0;
+  const auto candidate = [&name](int i) { return i == 0 ? name : name + "_" + std::to_string(i); };
+  while (PhotoSaver::IsTaken(PhotoSaver::PathFor(candidate(n), "jpeg"))) ++n;
+  probe = {file, n};
+  return candidate(n);
 }
 
 engine::Vec2 PictureUI::CaptureSize(int screenWidth, int screenHeight) {

@@ -162,6 +162,27 @@ TEST_F(PhotoCapture, APhotoTwelveHoursLaterOnTheSameDayTakesASuffixInsteadOfRepl
   EXPECT_FALSE(fs::exists(PhotoSaver::PathFor("same", "jpeg")));
 }
 
+TEST_F(PhotoCapture, PhotosSharingANameGetFreeSuffixesInEachFolderEvenWhenAnEarlierOneIsRemoved) {
+  const std::string name = "Glowtide_25-03-14-02-05-10";
+  const fs::path first = engine::paths::PersistentDataPath();
+  for (const char* expected : {"", "_1", "_2"}) {
+    const std::string got = PictureUI::FreePictureName(name);
+    EXPECT_EQ(got, name + expected);
+    std::ofstream(PhotoSaver::PathFor(got, "jpeg")) << "photo";
+  }
+  // An earlier photo removed: the next one still takes a name no file has.
+  fs::remove(PhotoSaver::PathFor(name + "_1", "jpeg"));
+  const std::string next = PictureUI::FreePictureName(name);
+  EXPECT_FALSE(fs::exists(PhotoSaver::PathFor(next, "jpeg")));
+  EXPECT_NE(next, name + "_2");
+  // Another folder starts from the bare name.
+  const fs::path other = first / "other";
+  fs::create_directories(other);
+  engine::paths::SetPersistentDataPath(other.string());
+  EXPECT_EQ(PictureUI::FreePictureName(name), name);
+  engine::paths::SetPersistentDataPath(first.string());
+}
+
 TEST_F(PhotoCapture, PhotosInARowEachHoldTheirOwnFrameAndTheThumbnailShowsTheLatest) {
   // The view alternates between the quadrants and the generated pattern, photo after photo: no photo and no
   // thumbnail may show another photo's frame.
