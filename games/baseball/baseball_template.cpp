@@ -247,7 +247,8 @@ void AddGameplayPanel(GameObject* canvas, const Assets& assets, ui::ScreensTrans
   GameObject* badge = Widget("Inning", panel, Vec2(350.0f, 800.0f), Vec2(200.0f, 100.0f));
   auto* inning = badge->AddComponent<ui::ChangeInningUI>();
   inning->inningsData = assets.innings;
-  inning->inningImage = Picture(*badge);
+  inning->inningImage = Picture(*badge, palette::kPanel);
+  inning->inningText = Heading(*badge, "", ui_building::text_size::kSmall);
   inning->inningSprites = {Sprite("Inning1", 200, 100), Sprite("Inning2", 200, 100)};
 }
 

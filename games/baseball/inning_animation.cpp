@@ -92,6 +92,7 @@ void ChangeInningUI::UpdateInning(int inningNumber) {
   }
   inningImage->sprite = inningSprites[static_cast<std::size_t>(inningNumber)];
   inningImage->SetNativeSize();
+  if (inningText) inningText->text = "Inning " + std::to_string(inningNumber + 1);
 }
 
 }  // namespace BaseballGame::UI

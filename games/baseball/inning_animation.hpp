@@ -48,6 +48,8 @@ class ChangeInningUI : public engine::Component {
   std::shared_ptr<GameParameters::InningsData> inningsData;
   engine::Weak<engine::ui::Image> inningImage;
   std::vector<SpriteRef> inningSprites;
+  // The inning written on the badge, counted from 1, so it reads on a plain plate.
+  engine::Weak<engine::ui::Text> inningText;
   void UpdateInning(int inningNumber);
 
  protected:

@@ -201,10 +201,13 @@ TEST_F(BaseballSession, HoldingStillCatchesEveryBallThroughBothInningsToTheFinal
   Place();
   PlayToPitching();
   EXPECT_EQ(engine::audio::PlayCount("BaseballIntro"), 1);
+  const auto badge = [] { return engine::World::Find("InningCaption")->GetComponent<engine::ui::Text>()->text; };
+  EXPECT_EQ(badge(), "Inning 1");
   Lines({"@seconds 60"});
   EXPECT_EQ(Tracked("RU Devo Round Completed"),
             std::vector<std::string>{R"({"contentName":"RUDevo_evergreen_baseball_round1","score":"10"})"});
   EXPECT_EQ(gt::BaseballRound().round, 2);
+  EXPECT_EQ(badge(), "Inning 2");
   Lines({"@seconds 60"});
   EXPECT_EQ(Tracked("RU Devo Round Started").size(), 2u);
   EXPECT_EQ(Tracked("RU Devo Round Completed").size(), 2u);
