@@ -7,6 +7,9 @@
 #include "engine/android.hpp"
 #include "engine/input.hpp"
 #include "engine/log.hpp"
+#include "engine/media/file_writer.hpp"
+#include "engine/media/media_work.hpp"
+#include "engine/media/video_recorder.hpp"
 #include "engine/runtime.hpp"
 #include "engine/time.hpp"
 #include "engine/world.hpp"
@@ -66,6 +69,8 @@ std::string Fitted(std::string text) {
 // Longest stretch of frames a timed command waits for game time that stands still.
 constexpr double kMaxStalledSeconds = 600.0;
 constexpr double kTimeEpsilon = 1e-9;
+// Longest a quit waits for the user's photos and videos, in game time: well past the gallery's asks.
+constexpr double kMaxQuitSeconds = 60.0;
 }  // namespace
 
 Device::Device(std::ostream& answers) : answers_(answers) { RegisterAllCommands(commands_); }
@@ -88,6 +93,22 @@ void Device::HandleLine(std::string line) {
 
 void Device::Finish() {
   if (*queued_ > 0) StepFrame();
+  engine::Runtime::DeliverQuit();
+  // The photos and videos the user took or confirmed are finished before the program ends: the workers
+  // are waited for (nothing else is left to run), and frames deliver their results and run what follows
+  // (the host told, the setting stored).
+  const double start = engine::time::UnscaledTime();
+  while (engine::media::MediaWorkInFlight() > 0) {
+    if (engine::time::UnscaledTime() - start > kMaxQuitSeconds) {
+      engine::log::Error("glowtide: quitting with " + std::to_string(engine::media::MediaWorkInFlight()) +
+                         " photo or video save(s) unfinished after " + std::to_string(kMaxQuitSeconds) +
+                         " s of game time");
+      return;
+    }
+    engine::media::WaitForRecorders();
+    engine::media::WaitForFileWrites();
+    StepFrame();
+  }
 }
 
 void Device::Answer(std::string_view line) { answers_ << line << '\n' << std::flush; }

@@ -26,7 +26,8 @@ class Device {
 
   // One session line: ignored, a device command, or a host message.
   void HandleLine(std::string line);
-  // End of input: one more frame when messages are still queued.
+  // End of input or a quit: one more frame when messages are still queued, then the quit is announced and
+  // frames run until every photo and video the user took or confirmed is finished.
   void Finish();
   bool stopped() const { return stopped_; }
 

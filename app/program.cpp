@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/device.hpp"
+#include "app/leftover_sweep.hpp"
 #include "app/loopback_server.hpp"
 #include "app/options.hpp"
 #include "app/stream_host.hpp"
@@ -55,7 +56,7 @@ std::optional<fs::path> FreshDataDir(std::string& error) {
 
 // A file can be created in `dir` (and is removed again).
 bool IsWritableDir(const fs::path& dir) {
-  std::string probe = (dir / ".glowtide-write-XXXXXX").string();
+  std::string probe = (dir / (std::string(kWriteProbePrefix) + "XXXXXX")).string();
   const int fd = ::mkstemp(probe.data());
   if (fd < 0) return false;
   ::close(fd);
@@ -63,13 +64,16 @@ bool IsWritableDir(const fs::path& dir) {
   return true;
 }
 
-std::optional<fs::path> GivenDataDir(const std::string& dir, std::string& error) {
+std::optional<fs::path> GivenDataDir(const std::string& dir, std::string& error, LeftoverSweep& sweep) {
   std::error_code ec;
   fs::create_directories(dir, ec);
   if (ec || !fs::is_directory(dir)) {
     error = "cannot use the data directory " + dir;
     return std::nullopt;
   }
+  // A killed run's temporary files go before this run writes anything, so none of them is ever taken
+  // for a file of this run.
+  sweep = RemoveLeftovers(dir);
   if (!IsWritableDir(dir)) {
     error = "the data directory " + dir + " is not writable";
     return std::nullopt;
@@ -140,7 +144,9 @@ int RunProgram(const std::vector<std::string>& args, std::istream& in, std::ostr
       return 2;
     }
   }
-  const std::optional<fs::path> dataDir = options->dataDir ? GivenDataDir(*options->dataDir, error) : FreshDataDir(error);
+  LeftoverSweep sweep;
+  const std::optional<fs::path> dataDir =
+      options->dataDir ? GivenDataDir(*options->dataDir, error, sweep) : FreshDataDir(error);
   if (!dataDir) {
     err << "glowtide: " << error << '\n' << std::flush;
     return 2;
@@ -167,6 +173,11 @@ int RunProgram(const std::vector<std::string>& args, std::istream& in, std::ostr
     err << "glowtide: cannot open the settings store in " << dataDir->string() << '\n' << std::flush;
     return 2;
   }
+  if (sweep.removed > 0)
+    engine::log::Info("glowtide: removed " + std::to_string(sweep.removed) +
+                      " unfinished file(s) an earlier run left in the data directory");
+  for (const std::string& failure : sweep.failures)
+    engine::log::Warning("glowtide: cannot remove the unfinished file " + failure);
   if (demoServer) {
     engine::log::Info("glowtide: demo content " + *options->demoContent + " served at " + demoUrl);
     // The content puts "https:" before stored addresses; the demo server speaks plain http.

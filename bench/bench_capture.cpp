@@ -93,9 +93,14 @@ void BM_ShutterTapToJpegWritten540x960(benchmark::State& state) {
   long frames = 0;
   for (auto _ : state) {
     app.device->HandleLine("@press Shutter");
-    // Frames until the capture has handed its bytes to the writer, then the write itself.
+    // Frames until the capture has handed its bytes to the writer and the written file is announced; a
+    // write still going then is waited for, and the next frame announces it.
     for (int frame = 0; frame < 30 && app.Photos() == taken; ++frame, ++frames) app.device->RunFrames(1);
-    engine::media::WaitForFileWrites();
+    if (app.Photos() == taken) {
+      engine::media::WaitForFileWrites();
+      app.device->RunFrames(1);
+      ++frames;
+    }
     state.PauseTiming();
     if (app.Photos() != ++taken) state.SkipWithError("no photo written");
     app.device->HandleLine("@seconds 1");

@@ -65,11 +65,10 @@ void BM_RecorderEncode720x1280(benchmark::State& state) {
   const auto& pictures = Pictures();
   engine::Runtime::Reset();
   double handover_seconds = 0;
-  long dropped = 0;
   for (auto _ : state) {
     engine::media::VideoRecorder recorder(kWidth, kHeight, kFps, 0, 0, kBitRate, kKeyframeSeconds);
     for (int i = 0; i < kFrames; ++i) {
-      // A real frame loop never waits; here the frames come as fast as the encoder takes them.
+      // The frames come as fast as the encoder takes them.
       while (recorder.FramesWaiting() >= 8) std::this_thread::yield();
       const auto begin = std::chrono::steady_clock::now();
       engine::image::Texture frame = recorder.TakeFrameBuffer();
@@ -81,14 +80,12 @@ void BM_RecorderEncode720x1280(benchmark::State& state) {
     recorder.FinishWriting([&](std::string p) { path = std::move(p); });
     engine::media::WaitForRecorders();
     engine::Runtime::Step();
-    dropped += recorder.FramesDropped();
     if (path.empty()) state.SkipWithError("no video written");
     std::filesystem::remove(path);
   }
   state.SetItemsProcessed(state.iterations() * kFrames);
   state.counters["handover_us_per_frame"] =
       1e6 * handover_seconds / static_cast<double>(state.iterations() * kFrames);
-  state.counters["dropped"] = static_cast<double>(dropped);
   engine::Runtime::Reset();
 }
 BENCHMARK(BM_RecorderEncode720x1280)->Unit(benchmark::kMillisecond)->UseRealTime();

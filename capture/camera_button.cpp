@@ -118,16 +118,22 @@ void CameraButton::SetFill(float fill) {
   if (progressImage) progressImage->SetFillAmount(fill);
 }
 
+void CameraButton::EndRecording() {
+  buttonState = ButtonState::Idle;
+  DispatchOnEndRecording();
+}
+
+void CameraButton::OnApplicationQuit() {
+  if (buttonState == ButtonState::Recording) EndRecording();
+}
+
 void CameraButton::Update() {
   if (buttonState == ButtonState::Recording) {
     auto* dm = com::kelvane::glowtide::DataManager::Instance();
     const float limit = dm != nullptr ? static_cast<float>(dm->applicationData->maxVideoDuration) : 0.0f;
     const float elapsed = Now() - timeRecordingStarted;
     SetFill(limit > 0.0f ? elapsed / limit : 1.0f);
-    if (elapsed > limit) {
-      buttonState = ButtonState::Idle;
-      DispatchOnEndRecording();
-    }
+    if (elapsed > limit) EndRecording();
     return;
   }
   if (buttonState == ButtonState::InitialPress) {

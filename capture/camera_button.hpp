@@ -66,8 +66,11 @@ class CameraButton : public engine::Component,
   void Awake() override;
   void OnDestroy() override;
   void Update() override;
+  // A recording still running ends as a lift of the finger would end it.
+  void OnApplicationQuit() override;
 
  private:
+  void EndRecording();
   void SetFill(float fill);
   void ForwardToRail(engine::ui::PointerEventData& data, engine::ui::PointerEvent event);
   engine::Connection mode_;

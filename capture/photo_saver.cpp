@@ -8,6 +8,7 @@
 #include "engine/log.hpp"
 #include "engine/media/file_writer.hpp"
 #include "engine/media/gallery.hpp"
+#include "engine/media/media_work.hpp"
 #include "engine/paths.hpp"
 #include "engine/runtime.hpp"
 #include "engine/world.hpp"
@@ -60,7 +61,6 @@ void PhotoSaver::SaveImage(const engine::image::Texture& texture, const std::str
     if (OnImageSaved.HasListeners()) OnImageSaved.Raise(path);
     return;
   }
-  if (auto* bridge = NativeBridge::Instance()) bridge->AddPhotoToAndroidGallery(path);
   saver->StartRoutine(saver->Save(std::move(bytes), fileName, path, ImageType::IMAGE), "Save");
 }
 
@@ -68,6 +68,8 @@ engine::Routine PhotoSaver::Wait(float delay) { co_await engine::WaitForSecondsR
 
 engine::Routine PhotoSaver::Save(std::vector<std::uint8_t> bytes, std::string, std::string path,
                                  ImageType imageType) {
+  // Held to the announcement, so a quit lets the photo reach its file, the host and the gallery.
+  const engine::media::MediaWork work;
   SaveStatus status = SaveStatus::NOTSAVED;
   int attempts = 0;
   if (bytes.empty()) {
@@ -81,6 +83,9 @@ engine::Routine PhotoSaver::Save(std::vector<std::uint8_t> bytes, std::string, s
   });
   co_await engine::WaitForAsync(written);
   if (written->failed) co_return;  // logged by the writer; nothing is announced
+  // Only now is the file whole under its name: a host that opens the path finds the photo.
+  if (imageType == ImageType::IMAGE)
+    if (auto* bridge = NativeBridge::Instance()) bridge->AddPhotoToAndroidGallery(path);
   while (status == SaveStatus::NOTSAVED) {
     ++attempts;
     if (attempts > kMaxGalleryAsks)

@@ -104,6 +104,8 @@ void PictureUI::Hide() {
 }
 
 void PictureUI::OnStateChange(State s) {
+  // A photo on its way from the tap to the saver passes only these; any other state asks the user or ends it.
+  if (s != State::AllowSaveCheck && s != State::PictureStart) taking_.reset();
   switch (s) {
     case State::AllowSaveAsk:
     case State::VideoRecording:
@@ -146,6 +148,7 @@ void PictureUI::OnCarouselStateChanged(ui::CarouselState carouselState) {
 }
 
 void PictureUI::OnTakePictureButtonPress() {
+  taking_.emplace();
   HidePictureIcon(false);
   DispatchOnPictureIconHidden();
   ChangeState(State::AllowSaveCheck);
@@ -262,6 +265,7 @@ void PictureUI::PreCachePicture() {
 }
 
 void PictureUI::ShowPictureStart() {
+  taking_.emplace();  // also when the photo comes here from the permission question
   if (isPrecached && screenshot) {
     isPrecached = false;
     OnARScreenCaptured();
@@ -298,6 +302,7 @@ void PictureUI::OnARScreenCaptured() {
   localtime_r(&now, &local);
   const std::string name = FreePictureName(PictureName(Copy(copy_keys::PICTURE_NAME), local));
   if (screenshot) PhotoSaver::SaveImage(*screenshot, name, Copy(copy_keys::PICTURE_APPLICATION_NAME), "jpeg");
+  taking_.reset();  // the saver holds the photo's work from here
 }
 
 void PictureUI::ShowPictureEnd() {
@@ -334,10 +339,11 @@ void PictureUI::ShowPicturePreview() {
 
 void PictureUI::VideoSave() {
   HideVideoPlayer();
-  StartRoutine(HandVideoToGallery(), "HandVideoToGallery");
+  // The routine's own work, held from now on, so a quit before its first step still hands the video over.
+  StartRoutine(HandVideoToGallery(engine::media::MediaWork()), "HandVideoToGallery");
 }
 
-engine::Routine PictureUI::HandVideoToGallery() {
+engine::Routine PictureUI::HandVideoToGallery(engine::media::MediaWork) {
   // The path is handed over only once the recorder has reported the finished file.
   if (videoRecorder && videoRecorder->IsFinishing()) {
     const engine::Weak<VideoCaptureDriver> driver(videoRecorder.get());

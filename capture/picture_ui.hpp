@@ -5,6 +5,7 @@
 // recorder stored.
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "capture/video_capture_driver.hpp"
 #include "content/application_data.hpp"
 #include "engine/event.hpp"
+#include "engine/media/media_work.hpp"
 #include "engine/media/video_player.hpp"
 #include "engine/object.hpp"
 #include "engine/render/texture.hpp"
@@ -112,10 +114,13 @@ class PictureUI : public engine::Component {
   void ResetPictureIcon();
   engine::Routine SetSavedTexture();
   engine::Routine CaptureTimeout(std::uint64_t capture);
-  engine::Routine HandVideoToGallery();
+  // Holds `work` until the host has the path.
+  engine::Routine HandVideoToGallery(engine::media::MediaWork work);
 
   // What the recorder reported for the last recording: its file, or empty when it failed.
   std::string finishedVideo_;
+  // From the shutter's tap until the photo is handed to the saver (or the flow turns to a question or back).
+  std::optional<engine::media::MediaWork> taking_;
   std::uint64_t captureCount_ = 0;
   std::uint64_t capturesDone_ = 0;
   // Released capture textures, taken again by a later photo once the previews no longer show them: every

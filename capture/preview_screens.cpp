@@ -156,7 +156,12 @@ void VideoPreviewUI::Start() {
 }
 
 void VideoConfirmSaveUI::Start() {
-  if (yesButton) yes_ = yesButton->OnClickFinished.Connect(Life(), [] { ChangeState(State::VideoSave); });
+  if (yesButton)
+    yes_ = yesButton->OnClickFinished.Connect(Life(), [this] {
+      confirmed_.emplace();
+      ChangeState(State::VideoSave);
+    });
+  saving_ = StateMachine::OnStateChange.Connect(Life(), [this](State) { confirmed_.reset(); });
   if (noButton) no_ = noButton->OnClickFinished.Connect(Life(), [] { ChangeState(State::Sticker); });
 }
 

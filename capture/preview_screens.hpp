@@ -2,9 +2,12 @@
 // The small screens of the capture flow: the photo thumbnail, the full-screen photo preview that grows out
 // of it, and the video preview, converting and save-confirmation panels, each shown in its own state.
 // The engine has no aspect-ratio fitter: the ratio a fitter would hold is kept as a plain value.
+#include <optional>
+
 #include "engine/ease.hpp"
 #include "engine/event.hpp"
 #include "engine/math.hpp"
+#include "engine/media/media_work.hpp"
 #include "engine/object.hpp"
 #include "engine/render/texture.hpp"
 #include "framework/state/state_machine.hpp"
@@ -126,6 +129,10 @@ class VideoConfirmSaveUI : public StatePanel {
  private:
   engine::Connection yes_;
   engine::Connection no_;
+  engine::Connection saving_;
+  // From the yes until the save state begins (which takes the video's work over), so a quit in between
+  // still saves the video.
+  std::optional<engine::media::MediaWork> confirmed_;
 };
 
 }  // namespace com::kelvane::glowtide

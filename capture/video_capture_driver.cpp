@@ -7,6 +7,7 @@
 #include "content/data_manager.hpp"
 #include "engine/camera.hpp"
 #include "engine/log.hpp"
+#include "engine/media/media_work.hpp"
 #include "engine/prefs.hpp"
 #include "engine/render/video_output.hpp"
 #include "engine/screen.hpp"
@@ -52,7 +53,9 @@ void VideoCaptureDriver::StopRecording() {
   // The recorder is kept alive by the completion, so a newer recording does not abandon this file.
   std::shared_ptr<engine::media::VideoRecorder> recorder = videoRecorder;
   const engine::Weak<VideoCaptureDriver> self(this);
-  recorder->FinishWriting([self, recorder](std::string path) {
+  // Held until the path is stored, so a quit lets the recording become a whole file first.
+  auto work = std::make_shared<engine::media::MediaWork>();
+  recorder->FinishWriting([self, recorder, work](std::string path) {
     if (path.empty()) {
       engine::log::Error("=>VideoCaptureDriver: the recorder finished without a file");
     } else {

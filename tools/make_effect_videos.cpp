@@ -5,8 +5,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <chrono>
-#include <thread>
 
 #include "engine/image.hpp"
 #include "engine/media/video_recorder.hpp"
@@ -38,11 +36,8 @@ engine::image::Texture Frame(int n, int frames, const std::uint8_t colour[3]) {
 bool Write(const fs::path& to, const std::uint8_t colour[3]) {
   engine::media::VideoRecorder recorder(kSide, kSide, kFps, 0, 0, 400'000, 1);
   const int frames = static_cast<int>(kSeconds * kFps);
-  for (int n = 0; n < frames; ++n) {
-    // The encoder's queue is short: let it drain so that no frame is dropped.
-    while (recorder.FramesWaiting() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    recorder.CommitFrame(Frame(n, frames, colour), n / kFps);
-  }
+  // A full queue holds the commit until the encoder takes a frame: none is lost.
+  for (int n = 0; n < frames; ++n) recorder.CommitFrame(Frame(n, frames, colour), n / kFps);
   std::string written;
   recorder.FinishWriting([&](std::string path) { written = std::move(path); });
   engine::media::WaitForRecorders();

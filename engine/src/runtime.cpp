@@ -203,20 +203,28 @@ void Runtime::Reset() {
   for (auto& h : ResetHandlers()) h();
 }
 
-void Runtime::DeliverFocus(bool focus) {
+namespace {
+// Calls `call` on each component active now, skipping any that an earlier call destroyed.
+template <class Call>
+void CallActiveComponents(Call call) {
   std::vector<Component*> comps;
   for (Component* c : State().behaviours)
     if (c->IsActiveAndEnabled()) comps.push_back(c);
   for (Component* c : comps)
-    if (!c->IsDestroyed()) WorldAccess::CallFocus(c, focus);
+    if (!c->IsDestroyed()) call(c);
+}
+}  // namespace
+
+void Runtime::DeliverFocus(bool focus) {
+  CallActiveComponents([focus](Component* c) { WorldAccess::CallFocus(c, focus); });
 }
 
 void Runtime::DeliverPause(bool paused) {
-  std::vector<Component*> comps;
-  for (Component* c : State().behaviours)
-    if (c->IsActiveAndEnabled()) comps.push_back(c);
-  for (Component* c : comps)
-    if (!c->IsDestroyed()) WorldAccess::CallPause(c, paused);
+  CallActiveComponents([paused](Component* c) { WorldAccess::CallPause(c, paused); });
+}
+
+void Runtime::DeliverQuit() {
+  CallActiveComponents([](Component* c) { WorldAccess::CallQuit(c); });
 }
 
 bool Runtime::InEndOfFramePhase() { return State().in_end_of_frame; }

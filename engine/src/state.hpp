@@ -105,6 +105,7 @@ struct WorldAccess {
   static void CallPostRender(Component* c) { c->OnPostRender(); }
   static void CallFocus(Component* c, bool f) { c->OnApplicationFocus(f); }
   static void CallPause(Component* c, bool p) { c->OnApplicationPause(p); }
+  static void CallQuit(Component* c) { c->OnApplicationQuit(); }
   static void CallDestroyHooks(Component* c) { c->OnBeforeDestroy(); c->OnDestroy(); }
   static void SetScene(GameObject* go, int id) { go->scene_id_ = id; }
   // Routines started by the component and not yet swept (0 means none to stop).

@@ -1,8 +1,10 @@
 #include "framework/permissions/allow_save_ui.hpp"
 
+#include <optional>
 #include <string>
 
 #include "engine/log.hpp"
+#include "engine/media/media_work.hpp"
 #include "engine/runtime.hpp"
 #include "framework/permissions/allow_storage_plugin.hpp"
 #include "framework/permissions/open_settings_plugin.hpp"
@@ -80,6 +82,10 @@ void AllowSaveUI::OnStoragePermissionFinished(bool allowed) {
 }
 
 engine::Routine AllowSaveUI::HandleOnStoragePermissionFinished(bool allowed) {
+  // Granted, the photo taken before the question is the user's: a quit before it reaches the save waits
+  // for it (the save state takes the work over as it begins).
+  std::optional<engine::media::MediaWork> granted;
+  if (allowed) granted.emplace();
   co_await engine::EndOfFrame{};
   if (!allowed) {
     State_GoBackToStickers();

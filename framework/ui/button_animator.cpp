@@ -34,4 +34,8 @@ void ButtonAnimator::OnDisable() {
   if (!gameObject().activeInHierarchy()) click_.Kill();
 }
 
+void ButtonAnimator::OnApplicationQuit() {
+  if (click_.IsActive()) click_.Kill(true);
+}
+
 }  // namespace com::kelvane::animation

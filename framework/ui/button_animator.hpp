@@ -36,6 +36,8 @@ class ButtonAnimator : public engine::Component,
 
  protected:
   void OnDisable() override;
+  // A click whose release came before the quit is not lost: it is delivered at once.
+  void OnApplicationQuit() override;
 
  private:
   engine::tween::Handle click_;

@@ -1,6 +1,7 @@
 #pragma once
-// Runs a program with pipes on its stdin and stdout (stderr discarded, or
-// written to a file), for driving the glowtide binary the way a host does.
+// Runs a program with pipes on its stdin and stdout (stderr discarded, written
+// to a file, or with kStderrToStdout sent down the stdout pipe too), for
+// driving the glowtide binary the way a host does.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -12,6 +13,9 @@
 #include <vector>
 
 namespace app_test {
+
+// As the stderr file: the child's stderr joins its stdout, in the order written.
+inline constexpr const char* kStderrToStdout = "";
 
 class ChildProcess {
  public:
@@ -25,8 +29,12 @@ class ChildProcess {
     if (pid_ == 0) {
       ::dup2(in[0], 0);
       ::dup2(out[1], 1);
-      int err = ::open(stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      ::dup2(err, 2);
+      if (stderrFile.empty()) {
+        ::dup2(out[1], 2);
+      } else {
+        int err = ::open(stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(err, 2);
+      }
       ::close(in[1]);
       ::close(out[0]);
       ::execv(args[0], args.data());

@@ -19,6 +19,7 @@
 #include "engine/screen.hpp"
 #include "engine/time.hpp"
 #include "engine/world.hpp"
+#include "framework/settings/settings.hpp"
 #include "tests/capture/capture_fixture.hpp"
 
 namespace {
@@ -64,9 +65,9 @@ TEST_F(PhotoCapture, ATapSavesTheArViewWithTheWatermarkInItsCornerAtHalfSizeAbov
     Lines({"@seconds 1"});
     TakePhoto();
 
-    // The host hears of the file before it is written; then it is there, a JPEG of the capture size.
+    // The host hears of the file only once it is written: a JPEG of the capture size.
     ASSERT_EQ(gallery.size(), 1u);
-    EXPECT_FALSE(gallery[0].existed);
+    EXPECT_TRUE(gallery[0].existed);
     const fs::path photo = gallery[0].path;
     EXPECT_EQ(photo.parent_path(), fs::path(engine::paths::PersistentDataPath()));
     EXPECT_EQ(photo.extension(), ".jpg");
@@ -222,6 +223,23 @@ TEST_F(PhotoCapture, AFirstPhotoIsTakenBeforeThePermissionQuestionAndUsedOnceGra
   const engine::image::Texture shot = engine::image::DecodeFile(gallery[0].path);
   ASSERT_EQ(shot.width, 540);
   EXPECT_TRUE(Near(PixelAt(shot, 135, 240), kQuadrants[0]));
+}
+
+TEST_F(PhotoCapture, AQuitRightAfterTheStoragePermissionIsGrantedStillSavesThePhotoTakenBeforeTheQuestion) {
+  Lines({"@permission storage grant-on-ask"});
+  Lines({"@press Shutter", "@frames 8"});
+  ASSERT_EQ(Current(), State::AllowSaveAsk);
+  Lines({"@press Continue"});
+  // The quit comes in the frame the device's answer reaches the app, before the save has begun.
+  auto* settings = com::kelvane::utils::Settings::Instance();
+  ASSERT_NE(settings, nullptr);
+  for (int frame = 0; frame < 120 && !settings->HasAskedSavePermission(); ++frame) Lines({"@frames 1"});
+  ASSERT_TRUE(settings->HasAskedSavePermission());
+  ASSERT_EQ(Current(), State::AllowSaveAsk);
+  device->Finish();
+  ASSERT_EQ(gallery.size(), 1u);
+  EXPECT_TRUE(gallery[0].existed);
+  EXPECT_EQ(engine::image::DecodeFile(gallery[0].path).width, 540);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "capture/video_capture_driver.hpp"
 #include "content/data_manager.hpp"
 #include "engine/input.hpp"
+#include "engine/paths.hpp"
 #include "engine/prefs.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -149,6 +150,53 @@ TEST_F(HeldPress, SlidingOffTheShutterKeepsRecordingUntilTheFingerLiftsAndBadHol
   engine::input::FingerUp(50);
   Lines({"@frames 6"});
   EXPECT_EQ(Count(State::AllowSaveCheckForVideo), 1);
+}
+
+}  // namespace
+
+namespace {
+
+class QuitWhileRecording : public VideoCapture {
+ protected:
+  std::vector<std::string> VideoFolder() const {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(fs::path(engine::paths::PersistentDataPath()) / "Videos", ec))
+      names.push_back(e.path().filename().string());
+    return names;
+  }
+};
+
+TEST_F(QuitWhileRecording, ARecordingStillRunningIsEndedAsALiftWouldAndItsFileFinishedAndStored) {
+  const engine::Vec2 at = Shutter()->gameObject().GetComponent<engine::ui::RectTransform>()->ScreenRect().center();
+  engine::input::FingerDown(50, at);
+  Lines({"@seconds 1.5"});
+  ASSERT_EQ(Current(), State::VideoRecording);
+  device->Finish();
+  EXPECT_EQ(Count(State::AllowSaveCheckForVideo), 1);
+  const std::string path = engine::prefs::GetString("videopath");
+  ASSERT_FALSE(path.empty());
+  const media_test::Probe probe = media_test::ProbeVideo(path);
+  ASSERT_TRUE(probe.opened);
+  EXPECT_GE(probe.frames.size(), 25u);  // about a second at the content's 30 fps
+  EXPECT_EQ(VideoFolder(), std::vector<std::string>{fs::path(path).filename().string()});
+  // Not confirmed by the user: the host is not told.
+  EXPECT_TRUE(gallery.empty());
+  engine::input::FingerUp(50);
+}
+
+TEST_F(QuitWhileRecording, AVideoConfirmedJustBeforeTheQuitReachesTheHostWhole) {
+  // The yes is tapped and released; its click, due a moment later, is still pending at the quit.
+  Lines({"@press Shutter 1", "@frames 6", "@press VideoSaveYes", "@frames 2"});
+  ASSERT_EQ(Count(State::VideoSave), 0);
+  device->Finish();
+  const std::string path = engine::prefs::GetString("videopath");
+  ASSERT_FALSE(path.empty());
+  ASSERT_EQ(gallery.size(), 1u);
+  EXPECT_EQ(gallery[0].path, path);
+  EXPECT_TRUE(gallery[0].existed);
+  EXPECT_FALSE(media_test::ProbeVideo(path).frames.empty());
+  EXPECT_EQ(VideoFolder(), std::vector<std::string>{fs::path(path).filename().string()});
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 // loop, then the file read back through FFmpeg.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -78,6 +81,33 @@ TEST_F(RecorderTest, TheSameSessionGivesTheSameFileUnderANewName) {
   }
   EXPECT_NE(paths[0], paths[1]);
   EXPECT_EQ(Bytes(paths[0]), Bytes(paths[1]));
+}
+
+TEST_F(RecorderTest, AnEncoderThatFallsBehindHoldsTheFrameLoopAndTheVideoKeepsEveryFrame) {
+  // The same frames twice: once with the usual queue, once with a one-frame queue in front of an encoder
+  // that spends extra work on every frame, so that each frame the loop renders finds it still busy.
+  std::vector<std::string> paths;
+  std::vector<int> calls(2, 0);
+  auto slowed = std::make_shared<std::atomic<int>>(0);
+  for (int run = 0; run < 2; ++run) {
+    if (run == 1)
+      engine::media::SetEncoderQueueForTests(1, [slowed] {
+        volatile std::uint64_t sum = 0;
+        for (std::uint64_t i = 0; i < 3'000'000; ++i) sum = sum + i;
+        ++*slowed;
+      });
+    VideoRecorder recorder(96, 64, 30, 0, 0, kBitRate, 1);
+    engine::media::SetEncoderQueueForTests(0, {});
+    const auto path = Record(recorder, 1.0, CountingSource(96, 64, &calls[run]));
+    ASSERT_TRUE(path && !path->empty());
+    paths.push_back(*path);
+  }
+  EXPECT_EQ(calls[0], 30);
+  EXPECT_EQ(calls[1], 30);
+  EXPECT_EQ(slowed->load(), 30);
+  EXPECT_EQ(ProbeVideo(paths[1]).frames.size(), 30u);
+  EXPECT_EQ(Bytes(paths[0]), Bytes(paths[1]));
+  EXPECT_FALSE(sink->Contains("dropped"));
 }
 
 TEST_F(RecorderTest, AnOddSideIsPaddedWithItsEdgePixelsAndTheFileSaysThePaddedSize) {

@@ -74,6 +74,8 @@ class Component {
   virtual void OnDestroy() {}
   virtual void OnApplicationFocus(bool /*focus*/) {}
   virtual void OnApplicationPause(bool /*paused*/) {}
+  // The program is about to quit: frames still run after it, until the user's files are finished.
+  virtual void OnApplicationQuit() {}
   // After the frame's cameras have rendered.
   virtual void OnPostRender() {}
   // Runs just before the destruction hook; for base classes that must see every destruction.

@@ -35,6 +35,8 @@ class Runtime {
 
   static void DeliverFocus(bool focus);
   static void DeliverPause(bool paused);
+  // Tells every active component that the program is quitting.
+  static void DeliverQuit();
   static bool InEndOfFramePhase();
 };
 

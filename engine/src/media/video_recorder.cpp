@@ -24,7 +24,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // Frames waiting for the encoder, by their pixel bytes: a few seconds of a small video, half a second of a
-// large one. Beyond that a frame is dropped rather than holding up the frame loop.
+// large one. Beyond that the frame loop waits for the encoder: game time is simulated, so a frame that
+// waits costs no video time, and the same session gives the same video on any machine.
 constexpr std::size_t kQueueBytes = 64u << 20;
 constexpr std::size_t kMinQueuedFrames = 2;
 constexpr std::size_t kSpareBuffers = 3;
@@ -34,6 +35,11 @@ constexpr int kMaxSide = 8192;
 std::mutex g_closing_mutex;
 std::condition_variable g_closing_cv;
 int g_closing = 0;
+
+// Set by tests to make an encoder that falls behind.
+std::mutex g_test_mutex;
+std::size_t g_test_queue_frames = 0;
+std::function<void()> g_test_before_encode;
 
 // Names are chosen and their temporary files created under one lock, so two recordings never share a name.
 std::mutex g_names_mutex;
@@ -60,21 +66,22 @@ struct RecorderCore {
 
   // Main thread only.
   std::int64_t last_pts = -1;
-  long dropped = 0;
   bool bad_frame_logged = false;
   bool closed = false;  // finished or abandoned: no more frames
 
   // Shared with the worker.
   std::mutex mutex;
   std::condition_variable wake;
+  std::condition_variable room;  // the worker took a frame from the queue
   std::deque<QueuedFrame> queue;
   std::size_t queued_bytes = 0;
   std::vector<image::Texture> spare;
   bool finish = false;
   bool abandon = false;
   std::function<void(std::string)> done;
-  long dropped_at_finish = 0;
   std::uint64_t epoch = 0;
+  std::size_t queue_frames = 0;  // a limit in frames instead of bytes (tests)
+  std::function<void()> before_encode;  // tests
 };
 
 namespace {
@@ -128,20 +135,15 @@ void Recycle(RecorderCore& core, image::Texture&& t) {
 
 void Post(const std::shared_ptr<RecorderCore>& core, std::string path, std::string error) {
   std::function<void(std::string)> done;
-  long dropped = 0;
   std::uint64_t epoch = 0;
   {
     std::lock_guard lock(core->mutex);
     done = std::move(core->done);
-    dropped = core->dropped_at_finish;
     epoch = core->epoch;
   }
   MainThread::Post(
-      [done = std::move(done), path = std::move(path), error = std::move(error), dropped, epoch] {
+      [done = std::move(done), path = std::move(path), error = std::move(error), epoch] {
         if (epoch != CurrentEpoch()) return;
-        if (dropped > 0)
-          log::Warning("=>VideoRecorder: " + std::to_string(dropped) +
-                       " frames were dropped: the encoder fell behind");
         if (!error.empty()) log::Error("=>VideoRecorder: no video written: " + error);
         if (done) done(path);
       });
@@ -169,6 +171,8 @@ void RunWorker(std::shared_ptr<RecorderCore> core) {
       core->queue.pop_front();
       core->queued_bytes -= Bytes(item.picture);
     }
+    core->room.notify_one();
+    if (core->before_encode) core->before_encode();
     if (error.empty()) error = encoder->Encode(item.picture, item.pts);
     Recycle(*core, std::move(item.picture));
   }
@@ -241,6 +245,11 @@ VideoRecorder::VideoRecorder(int width, int height, float frameRate, int sampleR
     log::Info("=>VideoRecorder: " + std::to_string(width) + "x" + std::to_string(height) + " padded to " +
               std::to_string(detail::PaddedSide(width)) + "x" + std::to_string(detail::PaddedSide(height)) +
               " for H.264");
+  {
+    std::lock_guard lock(g_test_mutex);
+    c.queue_frames = g_test_queue_frames;
+    c.before_encode = g_test_before_encode;
+  }
   EnsureEpochCounting();
   std::thread(detail::RunWorker, core_).detach();
 }
@@ -292,12 +301,14 @@ bool Commit(detail::RecorderCore& c, image::Texture frame, double timestamp) {
   }
   c.last_pts = PtsOf(c, timestamp);
   {
-    std::lock_guard lock(c.mutex);
-    if (!c.queue.empty() && c.queued_bytes + Bytes(frame) > kQueueBytes &&
-        c.queue.size() >= kMinQueuedFrames) {
-      ++c.dropped;
-      return false;
-    }
+    // Back-pressure: a full queue holds the frame loop until the encoder has taken a frame. The worker
+    // takes frames until it is told to finish or abandon, and neither can be asked while this waits.
+    std::unique_lock lock(c.mutex);
+    c.room.wait(lock, [&] {
+      if (c.queue.empty()) return true;
+      if (c.queue_frames > 0) return c.queue.size() < c.queue_frames;
+      return c.queue.size() < kMinQueuedFrames || c.queued_bytes + Bytes(frame) <= kQueueBytes;
+    });
     c.queued_bytes += Bytes(frame);
     c.queue.push_back({std::move(frame), c.last_pts});
   }
@@ -319,8 +330,6 @@ std::size_t VideoRecorder::FramesWaiting() const {
   std::lock_guard lock(core_->mutex);
   return core_->queue.size();
 }
-
-long VideoRecorder::FramesDropped() const { return core_->dropped; }
 
 void VideoRecorder::FinishWriting(std::function<void(std::string path)> done) {
   auto& c = *core_;
@@ -344,7 +353,6 @@ void VideoRecorder::FinishWriting(std::function<void(std::string path)> done) {
     std::lock_guard lock(c.mutex);
     c.finish = true;
     c.done = std::move(done);
-    c.dropped_at_finish = c.dropped;
     c.epoch = CurrentEpoch();
   }
   c.wake.notify_one();
@@ -370,6 +378,12 @@ void CameraInput::OnRender() {
   image::Texture frame = TakeSpare(*core);
   if (!source_(frame)) return;
   if (Commit(*core, std::move(frame), t)) ++committed_;
+}
+
+void SetEncoderQueueForTests(std::size_t frames, std::function<void()> beforeEncode) {
+  std::lock_guard lock(g_test_mutex);
+  g_test_queue_frames = frames;
+  g_test_before_encode = std::move(beforeEncode);
 }
 
 void WaitForRecorders() {

@@ -48,7 +48,12 @@ TEST_F(BadBodyTest, AnAnswerThatIsNotWhatTheFileStandsForIsNotCachedAndIsAskedFo
       {"a picture for a sound", "sound.wav", "sound", [](const Body&) { return glowtide::testing::PictureBytes(3000, 1); }},
       {"a sound for a picture", "fg.png", "thumb_foreground", [](const Body&) { return glowtide::testing::SoundBytes(3000, 1); }},
       {"a JPEG cut before its end marker", "sheet.png", "sprite_sheet",
-       [](const Body&) { Body j = Jpeg(); j.resize(j.size() - 2); return j; }},
+       [](const Body&) {
+         Body j = Jpeg();
+         j.pop_back();
+         j.pop_back();
+         return j;
+       }},
       {"an HTML page equal to the file already cached", "fg.png", "thumb_foreground",
        [&](const Body&) { return Text(portal); }, true},
   };

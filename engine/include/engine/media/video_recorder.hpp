@@ -1,6 +1,7 @@
 #pragma once
-// The device's video recorder: H.264 in MP4, written by a worker thread so that the frame loop never waits on
-// the encoder. A recording is a clock, a recorder and a camera input that commits frames to it; finishing
+// The device's video recorder: H.264 in MP4, written by a worker thread. The frame loop waits for the encoder
+// only when its queue is full: game time is simulated, so every frame due is recorded and a session gives
+// the same video whatever the machine's load. A recording is a clock, a recorder and a camera input that commits frames to it; finishing
 // completes later, on the main thread, with the path of the file, which the recorder chooses in the writable
 // data directory. The file carries a temporary name until it is complete, so a recording cut short by a kill
 // never lies under a finished file's name.
@@ -54,16 +55,15 @@ class VideoRecorder {
   // True when a frame at `timestamp` (seconds on the recording clock) would be the next frame of the video:
   // frames come at most one per frame period, so the caller can skip drawing the others.
   bool FrameDue(double timestamp) const;
-  // Hands one frame to the encoder (main thread, returns at once). Any size is taken and scaled to the
-  // video's size. A frame that is not due is dropped; so is one that finds the encoder's queue full (counted,
-  // logged when the recording finishes), because the frame loop never waits for the encoder.
+  // Hands one frame to the encoder (main thread). Any size is taken and scaled to the video's size. A frame
+  // that is not due is dropped; one that finds the encoder's queue full waits until the encoder has taken a
+  // frame.
   void CommitFrame(image::Texture frame, double timestamp);
   // A texture to draw the next frame into: one the encoder has finished with when there is one, so that a
   // recording does not allocate a frame's pixels every frame.
   image::Texture TakeFrameBuffer();
-  // Frames handed over and not yet encoded, and frames dropped because the queue was full.
+  // Frames handed over and not yet encoded.
   std::size_t FramesWaiting() const;
-  long FramesDropped() const;
 
   // Ends the recording. `done` runs later on the main thread, at the start of a frame, with the full path of
   // the finished MP4 file, or with an empty path (and a logged error) when nothing could be written. A second
@@ -107,6 +107,11 @@ class AudioInput {
  public:
   AudioInput() = delete;
 };
+
+// For tests, applying to the recorders made from now on: a queue of at most `frames` frames (0: the usual
+// limit by bytes), and `beforeEncode` (unless empty) run on the encoder's thread before each frame it
+// encodes, to make an encoder that falls behind the frame loop.
+void SetEncoderQueueForTests(std::size_t frames, std::function<void()> beforeEncode);
 
 // Blocks until every recording that has been finished or abandoned so far has closed its file and posted its
 // result (a frame still has to deliver it). For tests and for a clean exit; the frame loop never calls it.
