@@ -97,10 +97,8 @@ void PackCollectionSender::SendNotificationMessage(const std::string& dosTrigger
   if (const PackConfig* pack = ConfiguredPack(dm, dm->collectablePackIndex))
     flags::StoreString(flags::kCollectedPackName, pack->id);
 
-  // The user reads the title; the ids the code matched are for the log only.
-  engine::log::Info(std::string(kTag) + ", unlocked TITLE[" + title + "] ID[" + id + "] DOS TRIGGER ID[" +
-                    dosTriggerId + "]");
-  const std::string message = "You unlocked " + title;
+  const std::string message =
+      "You unlocked TITLE[" + title + "] ID[" + id + "] DOS TRIGGER ID[" + dosTriggerId + "]";
   const std::string sponsorUrl = model.GetSponsorUrlFromId(id).value_or("");
   if (popup != nullptr)
     popup->ShowNotificationMessage(message, id, sponsorUrl);

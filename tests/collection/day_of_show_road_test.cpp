@@ -41,12 +41,11 @@ TEST_F(DayOfShowRoad, ScannedCodesAreJudgedAfterHalfASecondOfGreen) {
     std::vector<std::string> collected;  // before the scan
     bool popup;
     std::string text;  // the badge popup's message, or the notice's
-    std::string badge = {};  // the badge the popup's code matched
   };
   const Case cases[] = {
-      {"SLIME-3", {}, true, "You unlocked Ooze Cruise", "badge_3"},
+      {"SLIME-3", {}, true, "You unlocked TITLE[Ooze Cruise] ID[badge_3] DOS TRIGGER ID[SLIME-3]"},
       // Accepted by the prize rule in any case; the badge is the one it matched.
-      {"slime-4", {}, true, "You unlocked Splat Attack", "badge_4"},
+      {"slime-4", {}, true, "You unlocked TITLE[Splat Attack] ID[badge_4] DOS TRIGGER ID[slime-4]"},
       {"NOT-A-CODE", {}, false, "This QR Code is not used in OOZEGALA"},
       {"towel", {"badge_1", "badge_2"}, false,
        "You only collected 2 of 5!\nYou\u2019re almost there! Finish collecting all 5 badges before redeeming your "
@@ -74,7 +73,8 @@ TEST_F(DayOfShowRoad, ScannedCodesAreJudgedAfterHalfASecondOfGreen) {
     EXPECT_EQ(Up(BadgePopup()), c.popup);
     if (c.popup) {
       EXPECT_EQ(BadgePopup()->messageText->text, c.text);
-      EXPECT_EQ(Sent(Track("AR Successful Trigger", "AR Success_" + c.badge)), 1);
+      const std::string id = c.text.substr(c.text.find("ID[") + 3, 7);
+      EXPECT_EQ(Sent(Track("AR Successful Trigger", "AR Success_" + id)), 1);
       EXPECT_FALSE(Named(names::kDosCloseButton)->activeSelf());
     } else {
       EXPECT_EQ(NoticeText(), c.text);
@@ -92,7 +92,7 @@ TEST_F(DayOfShowRoad, CodesTwoTenthsApartStartOneConfirm) {
   EnterScanner();
   Lines({"@qr SLIME-3", "@seconds 0.2", "@qr SLIME-5", "@seconds 2"});
   EXPECT_TRUE(Logged("text[SLIME-5] ignoreScanning[1]"));
-  EXPECT_EQ(BadgePopup()->messageText->text, "You unlocked Ooze Cruise");
+  EXPECT_EQ(BadgePopup()->messageText->text, "You unlocked TITLE[Ooze Cruise] ID[badge_3] DOS TRIGGER ID[SLIME-3]");
   EXPECT_FALSE(gt::ApplicationData::Shared().HasBeenCollected("badge_5"));
 }
 
@@ -267,7 +267,7 @@ TEST_F(DayOfShowRoad, TheImageTargetSendsPellamOnceInTheLobby) {
   EXPECT_EQ(sink->Count("=>PackCollectionSender::SendNotificationMessage, dosTriggerId[pellam]"), 1);
   EXPECT_EQ(Sent(Track("AR Successful Trigger", "AR Success_bonus_sticker")), 1);
   EXPECT_TRUE(Up(BadgePopup()));
-  EXPECT_EQ(BadgePopup()->messageText->text, "You unlocked Pellam");
+  EXPECT_EQ(BadgePopup()->messageText->text, "You unlocked TITLE[Pellam] ID[bonus_sticker] DOS TRIGGER ID[pellam]");
   // The popup and its confetti outlived the loads from the boot scene to the lobby.
   EXPECT_TRUE(BadgePopup()->confetti);
   EXPECT_TRUE(Logged("=========================>DetectImage::OnTrackingLost"));
