@@ -68,6 +68,18 @@ void AddTick(engine::GameObject& stage, engine::ar::PlaneFinder& planeFinder) {
   tick->tick = animator;
   tick->target = target;
   tick->planeFinder = &planeFinder;
+
+  // The plane finder's indicator: a ring on the floor where a tap would place, drawn with the tick in the
+  // placement states only, and only once a floor has been found under the screen's centre.
+  engine::GameObject* indicator = Create(scene_names::kPlaneIndicatorObject, root);
+  looks::AddShape(*indicator, "PlaneIndicatorRing", looks::Shape::Ring, engine::Vec3(0.3f, 0.0f, 0.3f), kTargetWhite,
+                  engine::Vec3(0.0f, 0.005f, 0.0f), engine::Vec3(0.0f), 0.86f);
+  indicator->SetActive(false);
+  planeFinder.planeIndicator = indicator;
+  planeFinder.OnAutomaticHitTest.Subscribe([shown = engine::Weak<engine::GameObject>(indicator)](
+                                               const engine::ar::HitTestResult&) {
+    if (shown) shown->SetActive(true);
+  });
 }
 
 // The content loader with its soundtrack player and effect templates, filling the container under the

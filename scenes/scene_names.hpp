@@ -55,6 +55,7 @@ inline constexpr std::string_view kContentContainerObject = "ARContent";
 inline constexpr std::string_view kArTickObject = "ARTick";
 inline constexpr std::string_view kArTickAnimator = "Tick";
 inline constexpr std::string_view kArTargetObject = "Target";
+inline constexpr std::string_view kPlaneIndicatorObject = "PlaneIndicator";
 inline constexpr std::string_view kContentLoaderObject = "ARObjectLoader";
 inline constexpr std::string_view kPreloaderObject = "ARPreloader";
 inline constexpr std::string_view kPreloaderIndicator = "Indicator";

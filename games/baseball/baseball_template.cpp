@@ -47,6 +47,7 @@ using bb::StateMachine::MainStateMachine::StatesDataBootstrapper;
 constexpr int kGameCanvasSortingOrder = 10;
 const Vec2 kButtonSize(360.0f, 140.0f);
 const Vec2 kPlayPosition(0.0f, -600.0f);
+constexpr int kCountDownSize = 180;
 // The mitt's place in the camera's view at the two calibration fields of view.
 const bb::MittLogic::MittController::MittPosition kMittAtNarrow(40.0f, Vec3(0.0f, -0.1f, 0.7f));
 const bb::MittLogic::MittController::MittPosition kMittAtWide(80.0f, Vec3(0.0f, -0.3f, 0.5f));
@@ -99,7 +100,13 @@ engine::ui::Image* Picture(GameObject& go, engine::Color colour = palette::kPict
   return ui_building::Picture(&go, colour);
 }
 
-engine::ui::Text* Label(GameObject& go, std::string text) { return ui_building::Label(&go, text); }
+// A centred text that reads at arm's length.
+engine::ui::Text* Label(GameObject& go, std::string text, int size = ui_building::text_size::kBody) {
+  auto* label = ui_building::Label(&go, text);
+  label->fontSize = size;
+  label->alignment = engine::ui::TextAnchor::MiddleCenter;
+  return label;
+}
 
 template <typename Action>
 engine::ui::Button* Press(GameObject& go, Action action) {
@@ -177,28 +184,38 @@ void AddStartPanel(GameObject* canvas, const Assets& assets, ui::ScreensTransiti
     Picture(dot, palette::kMark);
   };
   engine::Weak<ui::ScreensTransitionsUI> fader = &screens;
-  Press(*Widget(bbnames::kPlayButton, panel, kPlayPosition, kButtonSize), [fader] {
+  GameObject* play = Widget(bbnames::kPlayButton, panel, kPlayPosition, kButtonSize);
+  Press(*play, [fader] {
     if (fader) fader->PlayGame();
   });
+  ui_building::Caption(play, "Play");
+}
+
+// A centred text of `size` over the whole of `go`.
+engine::ui::Text* Heading(GameObject& go, std::string text, int size = ui_building::text_size::kTitle) {
+  return ui_building::Caption(&go, text, size);
 }
 
 void AddEndPanels(GameObject* canvas, ui::ScreensTransitionsUI& screens) {
   GameObject* inning = Panel("EndInning", canvas);
   screens.screens.push_back({ui::ScreenType::EndInning, Group(*inning)});
-  Label(*Widget("Title", inning, Vec2(0.0f, 200.0f), Vec2(900.0f, 200.0f)), "Inning over!");
+  Heading(*ui_building::Panel("Title", inning, Vec2(0.0f, 200.0f), Vec2(900.0f, 200.0f)), "Inning over!");
 
+  // The end of the game on a plate of its own, above the Play Again button.
   GameObject* end = Panel("EndGame", canvas);
   screens.screens.push_back({ui::ScreenType::EndGame, Group(*end)});
   auto* variants = end->AddComponent<ui::EndGameUI>();
-  GameObject* over = Widget("GameOver", end, Vec2(0.0f, 200.0f), Vec2(900.0f, 200.0f));
-  Label(*over, "Game over");
-  GameObject* final = Widget("FinalScore", end, Vec2(0.0f, 200.0f), Vec2(900.0f, 200.0f));
-  Label(*final, "Final score");
+  GameObject* over = ui_building::Panel("GameOver", end, Vec2(0.0f, 200.0f), Vec2(900.0f, 240.0f));
+  Heading(*over, "Game over");
+  GameObject* final = ui_building::Panel("FinalScore", end, Vec2(0.0f, 200.0f), Vec2(900.0f, 240.0f));
+  Heading(*final, "Final score");
   variants->screens = {{ui::EndGameType::GameOver, over}, {ui::EndGameType::FinalScore, final}};
   engine::Weak<ui::ScreensTransitionsUI> fader = &screens;
-  Press(*Widget(bbnames::kPlayAgainButton, end, kPlayPosition, kButtonSize), [fader] {
+  GameObject* again = Widget(bbnames::kPlayAgainButton, end, kPlayPosition, kButtonSize);
+  Press(*again, [fader] {
     if (fader) fader->PlayAgain();
   });
+  ui_building::Caption(again, "Play Again");
 }
 
 void AddGameplayPanel(GameObject* canvas, const Assets& assets, ui::ScreensTransitionsUI& screens) {
@@ -207,16 +224,17 @@ void AddGameplayPanel(GameObject* canvas, const Assets& assets, ui::ScreensTrans
   GameObject* score = Widget("Score", panel, Vec2(0.0f, 800.0f), Vec2(300.0f, 120.0f));
   auto* uiScore = score->AddComponent<ui::UIScore>();
   uiScore->scoreHolder = assets.score;
-  uiScore->scoreText = Label(*score, "0");
+  uiScore->scoreText = Label(*score, "0", ui_building::text_size::kTitle);
 
   // The life icons side by side, below the back button; the game adds one per life.
   GameObject* lifes = ui_building::List("Lifes", panel, Vec2(-300.0f, 730.0f), Vec2(300.0f, 100.0f),
                                         ui_building::Grid(Vec2(80.0f, 80.0f), Vec2(10.0f, 0.0f)));
   auto lifeIcon = [](GameObject& icon) {
     engine::ui::RectTransform::Ensure(icon).sizeDelta = Vec2(80.0f, 80.0f);
-    Picture(icon)->sprite = Sprite("LifeCross", 80, 80);
+    // A yellow ball over a red cross: the cross shows once the life is lost.
+    Picture(icon, palette::kLeave)->sprite = Sprite("LifeCross", 80, 80);
     GameObject* marker = Widget("Marker", &icon, Vec2(0.0f), Vec2(80.0f, 80.0f));
-    Picture(*marker)->sprite = Sprite("LifeBall", 80, 80);
+    Picture(*marker, palette::kMark)->sprite = Sprite("LifeBall", 80, 80);
   };
   GameObject* first = World::Create("Life", lifes);
   lifeIcon(*first);
@@ -229,7 +247,8 @@ void AddGameplayPanel(GameObject* canvas, const Assets& assets, ui::ScreensTrans
   GameObject* badge = Widget("Inning", panel, Vec2(350.0f, 800.0f), Vec2(200.0f, 100.0f));
   auto* inning = badge->AddComponent<ui::ChangeInningUI>();
   inning->inningsData = assets.innings;
-  inning->inningImage = Picture(*badge);
+  inning->inningImage = Picture(*badge, palette::kPanel);
+  inning->inningText = Heading(*badge, "", ui_building::text_size::kSmall);
   inning->inningSprites = {Sprite("Inning1", 200, 100), Sprite("Inning2", 200, 100)};
 }
 
@@ -238,13 +257,18 @@ void AddInningAnimation(GameObject* canvas, ui::ScreensTransitionsUI& screens) {
   auto* intro = holder->AddComponent<ui::InningAnimation>();
   GameObject* message = Widget("InningMessage", holder, Vec2(0.0f, 200.0f), Vec2(800.0f, 300.0f));
   intro->inningGO = message;
-  intro->inningImages = {Picture(*message)};
-  Label(*Widget("InningText", message, Vec2(0.0f), Vec2(800.0f, 300.0f)), "New inning!");
-  intro->countDown = Picture(*Widget("CountDown", holder, Vec2(0.0f), Vec2(300.0f, 300.0f)));
+  intro->inningImages = {Picture(*message, palette::kSheet)};
+  Heading(*Widget("InningText", message, Vec2(0.0f), Vec2(800.0f, 300.0f)), "New inning!");
+  // The count-down and the call to catch are plates with their words on them.
+  GameObject* countDown = Widget("CountDown", holder, Vec2(0.0f), Vec2(300.0f, 300.0f));
+  intro->countDown = Picture(*countDown, palette::kButton);
+  intro->countDownNumber = Heading(*countDown, "3", kCountDownSize);
   intro->coundDownSprites = {Sprite("CountDown3", 300, 300), Sprite("CountDown2", 300, 300),
                              Sprite("CountDown1", 300, 300)};
-  intro->catchIt = Picture(*Widget("CatchIt", holder, Vec2(0.0f), Vec2(600.0f, 300.0f)));
+  GameObject* catchIt = Widget("CatchIt", holder, Vec2(0.0f), Vec2(600.0f, 300.0f));
+  intro->catchIt = Picture(*catchIt, palette::kGood);
   intro->catchIt->sprite = Sprite("CatchIt", 600, 300);
+  Heading(*catchIt, "Catch it!", kCountDownSize / 2);
   screens.inningAnimation = intro;
 }
 
@@ -273,8 +297,9 @@ engine::GameObject* AddCanvas(GameObject& root, const Assets& assets, bb::MittLo
   AddEndPanels(canvas, *screens);
   AddGameplayPanel(canvas, assets, *screens);
   AddInningAnimation(canvas, *screens);
-  GameObject* warning = Widget(bbnames::kWarningScreen, canvas, Vec2(0.0f, 300.0f), Vec2(900.0f, 200.0f));
-  Label(*warning, "Hold your phone higher!");
+  GameObject* warning =
+      ui_building::Panel(bbnames::kWarningScreen, canvas, Vec2(0.0f, 300.0f), Vec2(900.0f, 200.0f), palette::kLeave);
+  Label(*warning, "Hold your phone higher!", ui_building::text_size::kTitle);
   mitt.warningScreen = warning;
   AddSponsorLogo(canvas);
   return canvas;

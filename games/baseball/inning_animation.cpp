@@ -1,5 +1,6 @@
 #include "games/baseball/inning_animation.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/log.hpp"
@@ -46,6 +47,8 @@ engine::StepSequence InningAnimation::CountDownScaleRoutine(int value) {
     countDown->sprite = coundDownSprites[static_cast<std::size_t>(value)];
     countDown->SetNativeSize();
   }
+  // Counts down to 1: the first of three sprites shows 3.
+  if (countDownNumber) countDownNumber->text = std::to_string(std::max<int>(1, 3 - value));
   engine::Weak<engine::ui::Image> number = countDown;
   auto scale = RoutineHelper::TimerRoutine(countDownTimePerNumber, [this, number](float p) {
     if (number) number->transform().localScale = engine::Vec3(1.0f) * scaleNumberCurve.Evaluate(p);
@@ -89,6 +92,7 @@ void ChangeInningUI::UpdateInning(int inningNumber) {
   }
   inningImage->sprite = inningSprites[static_cast<std::size_t>(inningNumber)];
   inningImage->SetNativeSize();
+  if (inningText) inningText->text = "Inning " + std::to_string(inningNumber + 1);
 }
 
 }  // namespace BaseballGame::UI

@@ -9,6 +9,7 @@
 #include "engine/render/animation_curve.hpp"
 #include "engine/step_sequence.hpp"
 #include "engine/ui/graphic.hpp"
+#include "engine/ui/text.hpp"
 #include "games/baseball/game_parameters.hpp"
 
 namespace BaseballGame::UI {
@@ -27,6 +28,8 @@ class InningAnimation : public engine::Component {
   engine::Weak<engine::ui::Image> countDown;
   engine::Weak<engine::ui::Image> catchIt;
   std::vector<SpriteRef> coundDownSprites;
+  // The number being counted, written over the count-down picture, so the count reads on a plain plate.
+  engine::Weak<engine::ui::Text> countDownNumber;
   engine::Event<> OnStartInningCountDown;
 
   engine::StepSequence NewInningAnimation();
@@ -45,6 +48,8 @@ class ChangeInningUI : public engine::Component {
   std::shared_ptr<GameParameters::InningsData> inningsData;
   engine::Weak<engine::ui::Image> inningImage;
   std::vector<SpriteRef> inningSprites;
+  // The inning written on the badge, counted from 1, so it reads on a plain plate.
+  engine::Weak<engine::ui::Text> inningText;
   void UpdateInning(int inningNumber);
 
  protected:

@@ -35,8 +35,10 @@ constexpr float kSliderMax = 8.5f;
 const Vec2 kSliderSize(160.0f, 800.0f);
 const Vec2 kSliderAt(400.0f, -200.0f);
 const Vec2 kButtonSize(200.0f, 140.0f);
+const Vec2 kWideButtonSize(480.0f, 150.0f);
 constexpr int kLifeIcons = 10;
 const Vec2 kLifeIconSize(60.0f, 60.0f);
+constexpr int kFigureSize = 110;
 
 namespace palette = ui_building::palette;
 
@@ -44,11 +46,22 @@ GameObject* Rect(std::string_view name, GameObject& parent, Vec2 at, Vec2 size) 
   return ui_building::Box(name, &parent, at, size);
 }
 
+// A centred label, in the copy of `key` when one is given.
 template <typename TextKind>
-TextKind* Label(std::string_view name, GameObject& parent, Vec2 at, std::string_view key = {}) {
-  auto* text = ui_building::Label<TextKind>(name, &parent, at, {600.0f, 120.0f});
+TextKind* Label(std::string_view name, GameObject& parent, Vec2 at, std::string_view key = {},
+                int size = ui_building::text_size::kBody, Vec2 box = {800.0f, 120.0f}) {
+  auto* text = ui_building::Label<TextKind>(name, &parent, at, box);
+  text->fontSize = size;
+  text->alignment = engine::ui::TextAnchor::MiddleCenter;
   if (!key.empty()) text->gameObject().template AddComponent<com::kelvane::utils::ApplicationCopyText>(std::string(key));
   return text;
+}
+
+// A score figure: the styled and the plain text of one number lie on each other in one style, so the two
+// copies the end screen writes read as one.
+template <typename TextKind>
+TextKind* Figure(std::string_view name, GameObject& parent, Vec2 at) {
+  return Label<TextKind>(name, parent, at, {}, kFigureSize, {800.0f, 160.0f});
 }
 
 engine::ui::Button* MakeButton(std::string_view name, GameObject& parent, Vec2 at) {
@@ -81,7 +94,8 @@ void BuildTutorial(GameObject& canvas, BasketballGame& game, const Variant& vari
   GameObject* go = ui_building::Sheet(Rect(names::kTutorial, canvas, {0.0f, 300.0f}, {900.0f, 500.0f}));
   auto* panel = go->AddComponent<TutorialPanel>();
   panel->_panelRectTransform = RectTransform::Of(*go);
-  panel->instructionsText = Label<engine::ui::TextPro>(names::kTutorialText, *go, {0.0f, 80.0f});
+  panel->instructionsText = Label<engine::ui::TextPro>(names::kTutorialText, *go, {0.0f, 80.0f}, {},
+                                                          ui_building::text_size::kBody, {840.0f, 300.0f});
   if (variant.evergreen)
     panel->instructionsVariables = {std::string(keys::EVERGREEN_BASKETBALL_INSTRUCTIONS_1),
                                     std::string(keys::EVERGREEN_BASKETBALL_INSTRUCTIONS_2)};
@@ -121,23 +135,26 @@ void BuildLives(GameObject& canvas, BasketballGame& game) {
 }
 
 void BuildEvergreenEnd(GameObject& canvas, BasketballGame& game) {
-  GameObject* over = Rect(names::kGameOverText, canvas, {0.0f, 200.0f}, {800.0f, 200.0f});
-  over->AddComponent<engine::ui::TextPro>()->text = "Game Over";
+  auto* overText = Label<engine::ui::TextPro>(names::kGameOverText, canvas, {0.0f, 200.0f}, {},
+                                              ui_building::text_size::kTitle, {800.0f, 200.0f});
+  overText->text = "Game Over";
+  GameObject* over = &overText->gameObject();
   game.GameOverTextGO = over;
 
   GameObject* go = Sheet(names::kEndScreen, canvas, {1000.0f, 1200.0f});
   auto* screen = go->AddComponent<EvergreenBasketballEndScreen>();
   screen->scoreVar = game.GameScore;
   screen->highScore = game.HighScore;
-  Label<engine::ui::TextPro>("YourScoreHeading", *go, {0.0f, 400.0f}, keys::EVERGREEN_BASKETBALL_YOUR_SCORE);
-  screen->scoreText = Label<engine::ui::TextPro>("Score", *go, {0.0f, 280.0f});
-  screen->scoreTextSTD = Label<engine::ui::Text>("ScoreSTD", *go, {0.0f, 280.0f});
-  Label<engine::ui::TextPro>("HighScoreHeading", *go, {0.0f, 100.0f}, keys::EVERGREEN_BASKETBALL_HIGH_SCORE);
-  screen->highScoreText = Label<engine::ui::TextPro>("HighScore", *go, {0.0f, -20.0f});
-  screen->hiScoreTextSTD = Label<engine::ui::Text>("HighScoreSTD", *go, {0.0f, -20.0f});
-  engine::ui::Button* again = MakeButton(names::kPlayAgain, *go, {0.0f, -350.0f});
-  Label<engine::ui::TextPro>("PlayAgainLabel", again->gameObject(), {0.0f, 0.0f},
-                             keys::EVERGREEN_BASKETBALL_PLAY_AGAIN);
+  Label<engine::ui::TextPro>("YourScoreHeading", *go, {0.0f, 420.0f}, keys::EVERGREEN_BASKETBALL_YOUR_SCORE,
+                             ui_building::text_size::kTitle);
+  screen->scoreText = Figure<engine::ui::TextPro>("Score", *go, {0.0f, 280.0f});
+  screen->scoreTextSTD = Figure<engine::ui::Text>("ScoreSTD", *go, {0.0f, 280.0f});
+  Label<engine::ui::TextPro>("HighScoreHeading", *go, {0.0f, 80.0f}, keys::EVERGREEN_BASKETBALL_HIGH_SCORE,
+                             ui_building::text_size::kTitle);
+  screen->highScoreText = Figure<engine::ui::TextPro>("HighScore", *go, {0.0f, -60.0f});
+  screen->hiScoreTextSTD = Figure<engine::ui::Text>("HighScoreSTD", *go, {0.0f, -60.0f});
+  engine::ui::Button* again = ui_building::PlainButton(names::kPlayAgain, go, {0.0f, -380.0f}, kWideButtonSize);
+  ui_building::CopyCaption(&again->gameObject(), keys::EVERGREEN_BASKETBALL_PLAY_AGAIN);
   go->SetActive(false);
   Bind(game.OnGameEndEventsEvergreen, *screen, [go] { go->SetActive(true); });
   Bind(again->onClick, game, [g = &game, screen, go, over] {
@@ -152,9 +169,11 @@ void BuildDosEnd(engine::GameObject& root, GameObject& canvas, BasketballGame& g
   GameObject* go = Sheet(names::kDosEndScreen, canvas, {1000.0f, 1200.0f});
   auto* screen = go->AddComponent<DOSBasketballEndScreen>();
   screen->GameScore = game.GameScore;
-  screen->scoreText = Label<engine::ui::TextPro>("Score", *go, {0.0f, 280.0f});
-  Label<engine::ui::TextPro>("EndMessage", *go, {0.0f, 50.0f}, keys::DOS_BASKETBALL_END_SCREEN);
-  engine::ui::Button* feed = MakeButton(names::kGoToFeed, *go, {0.0f, -350.0f});
+  screen->scoreText = Figure<engine::ui::TextPro>("Score", *go, {0.0f, 280.0f});
+  Label<engine::ui::TextPro>("EndMessage", *go, {0.0f, 50.0f}, keys::DOS_BASKETBALL_END_SCREEN,
+                             ui_building::text_size::kCaption, {900.0f, 240.0f});
+  engine::ui::Button* feed = ui_building::PlainButton(names::kGoToFeed, go, {0.0f, -350.0f}, kWideButtonSize);
+  ui_building::CopyCaption(&feed->gameObject(), keys::EVERGREEN_BASKETBALL_QUIT);
   go->SetActive(false);
   Bind(game.OnGameEndEventsDOS, *screen, [go] { go->SetActive(true); });
   Bind(feed->onClick, *screen, [screen] { screen->GoToFeedButtonClicked(); });

@@ -117,6 +117,7 @@ engine::render::ParticleSystem* Celebration(std::string name, GameObject* goal, 
 // ---- UI ----
 
 namespace palette = ui_building::palette;
+constexpr int kFigureSize = 110;
 
 GameObject* Ui(std::string name, GameObject* parent, Vec2 size = Vec2(100.0f), Vec2 at = Vec2(0.0f)) {
   return ui_building::Box(name, parent, at, size);
@@ -124,8 +125,13 @@ GameObject* Ui(std::string name, GameObject* parent, Vec2 size = Vec2(100.0f), V
 
 GameObject* Panel(std::string name, GameObject* parent) { return ui_building::Stretched(name, parent); }
 
-engine::ui::Text* Label(std::string name, GameObject* parent, Vec2 at, std::string text = {}) {
-  return ui_building::Label(name, parent, at, Vec2(600.0f, 120.0f), text);
+// A centred label that reads at arm's length.
+engine::ui::Text* Label(std::string name, GameObject* parent, Vec2 at, std::string text = {},
+                        int size = ui_building::text_size::kBody, Vec2 box = Vec2(600.0f, 120.0f)) {
+  auto* label = ui_building::Label(name, parent, at, box, text);
+  label->fontSize = size;
+  label->alignment = engine::ui::TextAnchor::MiddleCenter;
+  return label;
 }
 
 engine::ui::Button* Button(std::string name, GameObject* parent, Vec2 at, Vec2 size = Vec2(300.0f, 140.0f)) {
@@ -164,7 +170,8 @@ void BuildTutorial(GameObject* canvas, fb::UIController& ui, Screens& screens) {
   pages->tutorialInfo = {"Drag the power slider and let go to kick the ball.",
                          "Hit the target for extra points; two hits bring the blimp.",
                          "A ball that lands or hits the goal frame costs a life."};
-  pages->tutorialTxt = Label("TutorialText", tutorial, Vec2(0.0f, 300.0f));
+  pages->tutorialTxt = Label("TutorialText", tutorial, Vec2(0.0f, 300.0f), {},
+                              ui_building::text_size::kBody, Vec2(900.0f, 240.0f));
   pages->activeSprite = Sprite("DotActive");
   pages->inactiveSprite = Sprite("DotInactive");
   GameObject* dots = ui_building::List("TutorialDots", tutorial, Vec2(0.0f, 100.0f), Vec2(300.0f, 60.0f),
@@ -203,11 +210,14 @@ void BuildPlayScreen(GameObject* canvas, fb::UIController& ui, Screens& screens)
   GameObject* lives = Ui("Lives", play, Vec2(300.0f, 80.0f), Vec2(0.0f, 850.0f));
   for (int i = 0; i < 3; ++i) {
     GameObject* icon =
-        &Picture("Life" + std::to_string(i + 1), lives, Vec2(80.0f), Vec2(-100.0f + 100.0f * i, 0.0f))->gameObject();
+        &Picture("Life" + std::to_string(i + 1), lives, Vec2(80.0f), Vec2(-100.0f + 100.0f * i, 0.0f), palette::kMark)
+             ->gameObject();
     icon->AddComponent<engine::render::Animator>()->SetEnabled(false);
     auto* life = icon->AddComponent<fb::HitPointUI>();
     life->healthSpr = Sprite("LifeKept");
     life->deathSpr = Sprite("LifeLost");
+    life->healthColour = palette::kMark;
+    life->deathColour = palette::kLeave;
     ui.livesImgList.emplace_back(life);
   }
 
@@ -238,26 +248,28 @@ void BuildAnnouncements(GameObject* canvas, fb::UIController& ui) {
   ui.levelPanel = level;
   GameObject* image = &Picture("LevelImage", level, Vec2(600.0f, 300.0f))->gameObject();
   ui.levelImg = image;
-  ui.levelTxt = Label("LevelText", level, Vec2(0.0f, 0.0f));
-  ui.countDownTxt = Label("CountDownText", level, Vec2(0.0f, 0.0f));
+  ui.levelTxt = Label("LevelText", level, Vec2(0.0f, 60.0f), {}, ui_building::text_size::kTitle);
+  ui.countDownTxt = Label("CountDownText", level, Vec2(0.0f, -60.0f), {}, ui_building::text_size::kTitle);
   level->SetActive(false);
 
   GameObject* result = Panel("RoundScorePanel", canvas);
   ui.roundScorePanel = result;
-  ui.roundScoreNameTxt = Label("RoundScoreName", result, Vec2(0.0f, 300.0f));
-  ui.roundScoreTxt = Label("RoundScore", result, Vec2(0.0f, 200.0f));
+  ui.roundScoreNameTxt = Label("RoundScoreName", result, Vec2(0.0f, 300.0f), {}, ui_building::text_size::kTitle);
+  ui.roundScoreTxt = Label("RoundScore", result, Vec2(0.0f, 180.0f), {}, kFigureSize, Vec2(600.0f, 160.0f));
   result->SetActive(false);
 
   auto* added =
       Ui("AddedScore", canvas, Vec2(300.0f, 120.0f), Vec2(0.0f, 600.0f))->AddComponent<fb::AddedScoreUI>();
   GameObject* popup = Ui("AddedScorePanel", &added->gameObject(), Vec2(300.0f, 120.0f));
   added->scorePanel = popup;
-  added->scoreTxt = Label("AddedScoreText", popup, Vec2(0.0f));
+  added->scoreTxt = Label("AddedScoreText", popup, Vec2(0.0f), {}, ui_building::text_size::kTitle, Vec2(300.0f, 120.0f));
   popup->SetActive(false);
 
   auto* stepBack = Panel("StepBack", canvas)->AddComponent<fb::StepBackUI>();
-  GameObject* warning = Panel("StepBackPanel", &stepBack->gameObject());
-  Label("StepBackText", warning, Vec2(0.0f, 400.0f), "Step back!");
+  // A notice on a plate below the score bar, leaving the goal in view.
+  GameObject* warning = ui_building::Panel("StepBackPanel", &stepBack->gameObject(), Vec2(0.0f, 560.0f),
+                                           Vec2(640.0f, 150.0f), palette::kLeave);
+  ui_building::Caption(warning, "Step back!", ui_building::text_size::kTitle);
   warning->SetActive(false);
   stepBack->stepBackPanel = warning;
 }
@@ -265,16 +277,20 @@ void BuildAnnouncements(GameObject* canvas, fb::UIController& ui) {
 void BuildEndScreen(GameObject* canvas, fb::UIController& ui, Screens& screens) {
   GameObject* end = Panel("EndScreen", canvas);
   end->SetActive(false);
-  auto* title = Label("EndTitle", end, Vec2(0.0f, 500.0f));
+  // A plate behind the end texts, leaving the back button in view.
+  ui_building::Panel("EndPlate", end, Vec2(0.0f, 150.0f), Vec2(1000.0f, 1000.0f), palette::kSheet);
+  auto* title = Label("EndTitle", end, Vec2(0.0f, 500.0f), {}, ui_building::text_size::kTitle, Vec2(900.0f, 140.0f));
   auto* endText = title->gameObject().AddComponent<fb::TotalScoreText>();
   endText->_txt = title;
   endText->gameOver = "Game over";
   endText->finalScore = "Final score";
   GameObject* panel = Ui("EndScorePanel", end, Vec2(600.0f, 300.0f), Vec2(0.0f, 200.0f));
   ui.scorePanel = panel;
-  ui.scoreTimeOverTxt = Label("EndScore", panel, Vec2(0.0f));
+  ui_building::Backdrop(panel, palette::kPanel);
+  ui.scoreTimeOverTxt = Label("EndScore", panel, Vec2(0.0f), {}, kFigureSize, Vec2(600.0f, 300.0f));
   engine::Weak<fb::UIController> weak(&ui);
-  engine::ui::Button* again = Button("PlayAgain", end, Vec2(0.0f, -300.0f));
+  engine::ui::Button* again = Button("PlayAgain", end, Vec2(0.0f, -300.0f), Vec2(480.0f, 150.0f));
+  ui_building::Caption(&again->gameObject(), "Play Again");
   (void)again->onClick.Subscribe([weak] {
     if (weak) weak->OnClickPlayAgain();
   });

@@ -28,7 +28,10 @@ void HitPointUI::Init(bool alive) {
   _image = gameObject().GetComponent<engine::ui::Image>();
   _animator = gameObject().GetComponent<engine::render::Animator>();
   if (_animator) _animator->SetEnabled(false);
-  if (_image) _image->sprite = alive ? healthSpr : deathSpr;
+  if (_image) {
+    _image->sprite = alive ? healthSpr : deathSpr;
+    _image->color = alive ? healthColour : deathColour;
+  }
   if (_animator) _animator->SetEnabled(!alive);
 }
 

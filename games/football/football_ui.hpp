@@ -19,6 +19,8 @@ namespace FootballGame {
 class HitPointUI : public engine::Component {
  public:
   std::shared_ptr<engine::ui::Sprite> healthSpr, deathSpr;
+  // The tint of a kept and of a lost life, so the two read apart while their sprites carry no artwork.
+  engine::Color healthColour{1.0f, 1.0f, 1.0f, 1.0f}, deathColour{1.0f, 1.0f, 1.0f, 1.0f};
   engine::Weak<engine::ui::Image> _image;
   engine::Weak<engine::render::Animator> _animator;
   void Init(bool alive);

@@ -80,6 +80,26 @@ TEST_F(ArAnchoring, APlacementShowsTheTargetRingAndThenTheTickOnTheFloor) {
   EXPECT_TRUE(test_support::DrawnAtItsPlace(*target, target->transform().TransformPoint(engine::Vec3(0.18f, 0.0f, 0.0f))));
 }
 
+TEST_F(ArAnchoring, BeforeAPlacementARingOnTheFloorShowsWhereATapWouldPlaceOnceAFloorIsFound) {
+  Lines({"@ar camera 0 0 0 45 0"});
+  Enter(State::EverGreen);
+  Lines({"@frames 2"});
+  ReadyToPlace();
+  engine::GameObject* indicator = engine::World::FindIncludingInactive("PlaneIndicator");
+  ASSERT_NE(indicator, nullptr);
+  EXPECT_FALSE(indicator->activeInHierarchy());  // no floor yet: nothing to point at
+  Lines({"@ar floor found -1.4", "@frames 2"});
+  ASSERT_TRUE(indicator->activeInHierarchy());
+  EXPECT_LT(glm::length(indicator->transform().position() - FloorAt({540, 960})), 1e-3f);
+  test_support::Frame("placement_indicator");
+  EXPECT_TRUE(
+      test_support::DrawnAtItsPlace(*indicator, indicator->transform().TransformPoint(engine::Vec3(0.14f, 0.0f, 0.0f))));
+  // Out of the placement states it goes with the tick.
+  Enter(State::Stickers);
+  Lines({"@frames 2"});
+  EXPECT_FALSE(indicator->activeInHierarchy());
+}
+
 // Once placed, a touch on the floor only arms the hold: the anchor moves when one finger stays down for
 // half a second, whatever came just before it and however the frames fall.
 TEST_F(ArAnchoring, AOneFingerHoldOfHalfASecondMovesThePlacedAnchorThereEveryTime) {

@@ -13,6 +13,7 @@
 #include "engine/prefs.hpp"
 #include "engine/render/particle_system.hpp"
 #include "engine/ui/canvas_group.hpp"
+#include "engine/ui/graphic.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
 #include "games/baseball/balls.hpp"
@@ -163,6 +164,27 @@ TEST_F(BaseballSession, TheMittTheMachineAndABallInFlightAreDrawnWhereTheyStand)
   EXPECT_TRUE(test_support::DrawnAtItsPlace(*engine::World::Find("PitchingMachine")));
 }
 
+TEST_F(BaseballSession, TheInningIntroCountsThreeTwoOneThenCallsCatchItOnColouredPlates) {
+  Place();
+  Lines({"@seconds 1.5", "@press Play"});
+  // What the intro's pictures say, frame by frame, each change kept once.
+  std::vector<std::string> shown;
+  for (int frame = 0; frame < 60 * 14; ++frame) {
+    device->RunFrames(1);
+    for (const char* name : {"CountDown", "CatchIt"}) {
+      engine::GameObject* plate = engine::World::FindIncludingInactive(name);
+      ASSERT_NE(plate, nullptr) << name;
+      if (!plate->activeInHierarchy()) continue;
+      const engine::Color colour = plate->GetComponent<engine::ui::Image>()->color;
+      EXPECT_FALSE(colour.r == 1.0f && colour.g == 1.0f && colour.b == 1.0f) << name << " is a white box";
+      const std::string text =
+          engine::World::FindIncludingInactive(std::string(name) + "Caption")->GetComponent<engine::ui::Text>()->text;
+      if (shown.empty() || shown.back() != text) shown.push_back(text);
+    }
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1", "Catch it!"}));
+}
+
 TEST_F(BaseballSession, PlayPressedTwiceDuringTheFadeStartsOneGameOnceTheFadeHasEnded) {
   Place();
   Lines({"@seconds 0.9", "@press Play", "@frames 3", "@press Play", "@frames 3"});
@@ -179,10 +201,13 @@ TEST_F(BaseballSession, HoldingStillCatchesEveryBallThroughBothInningsToTheFinal
   Place();
   PlayToPitching();
   EXPECT_EQ(engine::audio::PlayCount("BaseballIntro"), 1);
+  const auto badge = [] { return engine::World::Find("InningCaption")->GetComponent<engine::ui::Text>()->text; };
+  EXPECT_EQ(badge(), "Inning 1");
   Lines({"@seconds 60"});
   EXPECT_EQ(Tracked("RU Devo Round Completed"),
             std::vector<std::string>{R"({"contentName":"RUDevo_evergreen_baseball_round1","score":"10"})"});
   EXPECT_EQ(gt::BaseballRound().round, 2);
+  EXPECT_EQ(badge(), "Inning 2");
   Lines({"@seconds 60"});
   EXPECT_EQ(Tracked("RU Devo Round Started").size(), 2u);
   EXPECT_EQ(Tracked("RU Devo Round Completed").size(), 2u);

@@ -359,6 +359,9 @@ TEST_F(FootballGameTest, ScreenTexts) {
   EXPECT_EQ(third->sprite->name, "LifeLost");
   EXPECT_TRUE(Named("Life3")->GetComponent<engine::render::Animator>()->enabled());
   EXPECT_EQ(Named("Life2")->GetComponent<engine::ui::Image>()->sprite->name, "LifeKept");
+  // A lost life is tinted apart from a kept one.
+  const engine::Color lost = third->color, kept = Named("Life2")->GetComponent<engine::ui::Image>()->color;
+  EXPECT_FALSE(lost.r == kept.r && lost.g == kept.g && lost.b == kept.b);
   Common::SetIsStepBack(true);
   EXPECT_TRUE(Shown("StepBackPanel"));
   // Lives run out: game over, and the end screen says so two seconds later.
