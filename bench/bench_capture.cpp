@@ -97,7 +97,7 @@ struct App {
 void BM_ShutterTapToJpegWritten540x960(benchmark::State& state) {
   App app;
   std::size_t taken = 0;
-  long frames = 0;
+  long frames = 0, waited = 0;
   for (auto _ : state) {
     app.device->HandleLine("@press Shutter");
     // Frames until the capture has handed its bytes to the writer and the written file is announced; a
@@ -107,6 +107,7 @@ void BM_ShutterTapToJpegWritten540x960(benchmark::State& state) {
       engine::media::WaitForFileWrites();
       app.device->RunFrames(1);
       ++frames;
+      ++waited;
     }
     state.PauseTiming();
     if (app.Photos() != ++taken) state.SkipWithError("no photo written");
@@ -116,6 +117,8 @@ void BM_ShutterTapToJpegWritten540x960(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+  // The share of photos whose write outlasted the 30 frames and was waited for.
+  state.counters["waited"] = benchmark::Counter(static_cast<double>(waited), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ShutterTapToJpegWritten540x960)->Unit(benchmark::kMillisecond)->UseRealTime();
 
