@@ -247,13 +247,19 @@ void AddMallet(GameObject& root) {
 using ui_building::Box;
 namespace palette = ui_building::palette;
 
-engine::Weak<engine::ui::Text> Label(std::string_view name, GameObject* parent, Vec2 at) {
-  return ui_building::Label(name, parent, at, {400, 80});
+engine::Weak<engine::ui::Text> Label(std::string_view name, GameObject* parent, Vec2 at, Vec2 size = {330, 80},
+                                     int fontSize = ui_building::text_size::kBody) {
+  engine::ui::Text* text = ui_building::Label(name, parent, at, size);
+  text->fontSize = fontSize;
+  text->alignment = engine::ui::TextAnchor::MiddleCenter;
+  return text;
 }
 
-GameObject* Button(std::string_view name, GameObject* parent, Vec2 at, std::function<void()> action) {
-  engine::ui::Button* button = ui_building::PlainButton(name, parent, at, {260, 110});
+GameObject* Button(std::string_view name, GameObject* parent, Vec2 at, std::string_view caption,
+                   std::function<void()> action) {
+  engine::ui::Button* button = ui_building::PlainButton(name, parent, at, {360, 120});
   button->onClick.Subscribe(std::move(action));
+  ui_building::Caption(&button->gameObject(), caption);
   return &button->gameObject();
 }
 
@@ -283,19 +289,19 @@ void AddScreens(GameObject& root) {
   };
 
   GameObject* round1 = Panel("Round1Panel", canvasObject, ui->round1Activator);
-  ui->instructionsTextField = Label("InstructionsText", round1, {0, 200});
-  ui->leftInstructionButton = Button(names::kLeftInstructionButton, round1, {-380, 200}, call(&mole::UIManager::LeftInstructionButtonPushed));
-  ui->rightInstructionButton = Button(names::kRightInstructionButton, round1, {380, 200}, call(&mole::UIManager::RightInstructionButtonPushed));
+  ui->instructionsTextField = Label("InstructionsText", round1, {0, 200}, {900, 240});
+  ui->leftInstructionButton = Button(names::kLeftInstructionButton, round1, {-380, 80}, "<", call(&mole::UIManager::LeftInstructionButtonPushed));
+  ui->rightInstructionButton = Button(names::kRightInstructionButton, round1, {380, 80}, ">", call(&mole::UIManager::RightInstructionButtonPushed));
   GameObject* dotsObject = ui_building::List("PaginationDots", round1, {0, 80}, {200, 40},
                                              ui_building::Grid({30, 30}, {30, 0}));
   auto* dots = dotsObject->AddComponent<mole::PaginationDots>();
   for (int i = 0; i < 3; ++i)
     dots->dots.emplace_back(ui_building::Picture("Dot" + std::to_string(i + 1), dotsObject, {0, 0}, {30, 30}, palette::kMark));
-  Button(names::kPlayButton, round1, {0, -300}, call(&mole::UIManager::PlayButtonPushed));
+  Button(names::kPlayButton, round1, {0, -300}, "Play", call(&mole::UIManager::PlayButtonPushed));
 
   GameObject* between = Panel("BetweenRoundsPanel", canvasObject, ui->betweenRoundsActivator);
-  ui->betweenRoundsTextField = Label("RoundNumberText", between, {0, 200});
-  Button(names::kPlayButton, between, {0, -300}, call(&mole::UIManager::PlayButtonPushed));
+  ui->betweenRoundsTextField = Label("RoundNumberText", between, {0, 200}, {900, 120}, ui_building::text_size::kTitle);
+  Button(names::kPlayButton, between, {0, -300}, "Play", call(&mole::UIManager::PlayButtonPushed));
 
   GameObject* play = Panel("GamePlayPanel", canvasObject, ui->gamePlayActivator);
   ui->scoreTextField = Label("ScoreText", play, {-350, 850});
@@ -304,8 +310,8 @@ void AddScreens(GameObject& root) {
   ui->highScoreTextField = Label("HighScoreText", play, {-350, 770});
 
   GameObject* over = Panel("GameOverPanel", canvasObject, ui->gameOverActivator);
-  ui->gameOverScoreTextField = Label("GameOverScoreText", over, {0, 200});
-  Button(names::kPlayAgainButton, over, {0, -300}, call(&mole::UIManager::PlayAgainButtonPushed));
+  ui->gameOverScoreTextField = Label("GameOverScoreText", over, {0, 200}, {900, 240}, ui_building::text_size::kTitle);
+  Button(names::kPlayAgainButton, over, {0, -300}, "Play Again", call(&mole::UIManager::PlayAgainButtonPushed));
 
   // The sponsor logo: shown once its picture has arrived.
   GameObject* sponsor = Box("SponsorLogo", canvasObject, {380, -820}, {260, 140});
