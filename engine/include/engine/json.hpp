@@ -95,6 +95,12 @@ class Reader {
   // its text (its capacity) is read in place, without a copy.
   std::optional<Document> Parse(const std::string& text);
 
+  // Lets go of the kept parser when it has grown for a large text (a
+  // configuration's megabytes of tape and texts), so they are not held while
+  // no such text comes; the next one allocates them again. A small parser is
+  // kept, as is one a live document still holds. True when memory went back.
+  bool ReleaseMemory();
+
  private:
   std::shared_ptr<ParserSlot> slot_;
 };
