@@ -109,7 +109,7 @@ namespace {
 // fault per page otherwise costs more than the parse. Forgotten with the
 // parser.
 struct ReleasedPages {
-  enum Buffer { kTexts, kStructure, kBuffers };
+  enum Buffer { kTexts, kTape, kStructure, kBuffers };
   struct Range {
     std::uintptr_t first = 0;
     std::uintptr_t last = 0;
@@ -261,16 +261,20 @@ std::string Repaired(std::string_view text) {
 // Only for a stretch long enough to be worth it.
 constexpr std::ptrdiff_t kWorthReleasing = std::ptrdiff_t{1} << 20;
 
-void ReleasePages(const dom::document& doc, ReleasedPages::Buffer buffer, const void* from, const void* to) {
+// The pages released, none when the stretch is too short or the system refuses.
+std::optional<ReleasedPages::Range> ReleasePages(const dom::document& doc, ReleasedPages::Buffer buffer,
+                                                 const void* from, const void* to) {
   const auto* begin = static_cast<const std::uint8_t*>(from);
   const auto* end = static_cast<const std::uint8_t*>(to);
-  if (end - begin < kWorthReleasing) return;
+  if (end - begin < kWorthReleasing) return std::nullopt;
   static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
   const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(begin) + page - 1) & ~(page - 1);
   const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(end) & ~(page - 1);
-  if (last <= first || ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED) != 0) return;
+  if (last <= first || ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED) != 0)
+    return std::nullopt;
   if (released.doc != &doc) released = {&doc, {}};
   released.ranges[buffer] = {first, last};
+  return released.ranges[buffer];
 }
 
 void RepopulateReleasedPages(const dom::parser& parser) {
@@ -532,6 +536,26 @@ void Node::ReleaseTexts() const {
   std::memcpy(&lastLength, lastText, sizeof(lastLength));
   ReleasePages(*ref.doc, ReleasedPages::kTexts, begin, lastText + sizeof(lastLength) + lastLength + 1);
 }
+
+void Node::ReleaseContents() const {
+  ReleaseTexts();
+  if (!present_) return;
+  const auto ref = Load<TapeRef>(element_);
+  if (!IsContainer(ref)) return;
+  std::uint64_t* tape = ref.doc->tape.get();
+  std::uint64_t* const inside = tape + ref.json_index + 1;
+  std::uint64_t* const closing = tape + ref.after_element() - 1;
+  const std::optional<ReleasedPages::Range> pages = ReleasePages(*ref.doc, ReleasedPages::kTape, inside, closing);
+  if (!pages) return;
+  // The released words read as zeros, which a walk steps over one word at a
+  // time; the words left on either side become nulls, stepped over the same
+  // way, so no walk lands inside a value cut in half and jumps out of the
+  // container.
+  constexpr std::uint64_t kNullWord = static_cast<std::uint64_t>(TapeType::NULL_VALUE) << 56;
+  std::fill(inside, reinterpret_cast<std::uint64_t*>(pages->first), kNullWord);
+  std::fill(reinterpret_cast<std::uint64_t*>(pages->last), closing, kNullWord);
+}
+
 
 namespace {
 

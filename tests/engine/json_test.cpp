@@ -166,24 +166,41 @@ void ExpectEveryItem(const Node& middle) {
 }
 
 // A large message whose middle part has been read: releasing that part's
-// texts leaves every text around it readable, and the reader's next parse
-// of the same text reads the whole of it again.
-TEST(Json, ReleasingTheTextsOfOnePartLeavesTheRestAndTheNextParseWhole) {
+// texts, or all of it, leaves everything around it readable, reading what is
+// inside stays within the document, and the reader's next parse of the same
+// text reads the whole of it again.
+TEST(Json, ReleasingOnePartLeavesTheRestAndTheNextParseWhole) {
   const std::string text = LargeText();
-  engine::json::Reader reader;
-  for (int pass = 0; pass < 2; ++pass) {
-    std::optional<Document> doc = reader.Parse(text);
-    ASSERT_TRUE(doc);
-    const Node root = doc->Root();
-    const Node middle = root["middle"];
-    ExpectEveryItem(middle);
-    middle.ReleaseTexts();
-    root["before"].ReleaseTexts();  // not an array or object: nothing
-    EXPECT_EQ(root["before"].AsText(), "kept before");
-    EXPECT_EQ(root["numbers"].ToJsonText(), "[1,2.5]");
-    EXPECT_EQ(root["after"].ToJsonText(), R"({"title":"kept after","list":["a","b"]})");
-    EXPECT_EQ(root["tail"].AsText(), "the last text");
-    EXPECT_EQ(middle.Size(), static_cast<std::size_t>(kItems));
+  struct Case {
+    const char* name;
+    void (Node::*release)() const;
+  };
+  for (const Case& c : {Case{"texts", &Node::ReleaseTexts}, Case{"contents", &Node::ReleaseContents}}) {
+    SCOPED_TRACE(c.name);
+    engine::json::Reader reader;
+    for (int pass = 0; pass < 2; ++pass) {
+      std::optional<Document> doc = reader.Parse(text);
+      ASSERT_TRUE(doc);
+      const Node root = doc->Root();
+      const Node middle = root["middle"];
+      ExpectEveryItem(middle);
+      (middle.*c.release)();
+      (root["before"].*c.release)();  // not an array or object: nothing
+      EXPECT_EQ(root["before"].AsText(), "kept before");
+      EXPECT_EQ(root["numbers"].ToJsonText(), "[1,2.5]");
+      EXPECT_EQ(root["after"].ToJsonText(), R"({"title":"kept after","list":["a","b"]})");
+      EXPECT_EQ(root["tail"].AsText(), "the last text");
+      EXPECT_EQ(middle.Size(), static_cast<std::size_t>(kItems));
+      std::size_t walked = 0;
+      for (const Node& item : middle.Elements()) {
+        static_cast<void>(item["name"].AsText());
+        static_cast<void>(item.Fingerprint());
+        ++walked;
+      }
+      EXPECT_LE(walked, text.size());
+      static_cast<void>(root.Fingerprint());
+      EXPECT_NE(root.ToJsonText().find(R"("tail":"the last text")"), std::string::npos);
+    }
   }
 }
 
