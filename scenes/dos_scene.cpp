@@ -26,6 +26,8 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::World;
 using namespace dos_parts;
+using ui_building::Caption;
+using ui_building::CopyCaption;
 
 // The authored width of an event tile, at which its titles keep their authored scale.
 const Vec2 kTileSize(674.0f, 380.0f);

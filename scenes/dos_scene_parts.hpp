@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "engine/ui/raw_image.hpp"
-#include "framework/copy/application_copy_text.hpp"
 #include "scenes/ui_building.hpp"
 
 namespace com::kelvane::glowtide::dos_parts {
@@ -50,38 +49,15 @@ inline engine::ui::Text* Text(std::string_view name, engine::GameObject* parent)
   return ui_building::Label(name, parent);
 }
 
-// A text of `size` at `position`, in `fontSize` and `alignment`, white, taking no touches.
-inline engine::ui::Text* Caption(std::string_view name, engine::GameObject* parent, engine::Vec2 position,
-                                 engine::Vec2 size, int fontSize = 48,
-                                 engine::ui::TextAnchor alignment = engine::ui::TextAnchor::MiddleCenter) {
-  auto* text = ui_building::Label(name, parent, position, size);
-  text->fontSize = fontSize;
-  text->alignment = alignment;
-  return text;
-}
-
-// A caption that shows one fixed text of the copy table.
-inline engine::ui::Text* CopyCaption(std::string_view name, engine::GameObject* parent, engine::Vec2 position,
-                                     engine::Vec2 size, std::string_view key, int fontSize = 48) {
-  auto* text = Caption(name, parent, position, size, fontSize);
-  text->gameObject().AddComponent<com::kelvane::utils::ApplicationCopyText>(std::string(key));
-  return text;
-}
-
-// A button's words, centred over it.
-inline engine::ui::Text* ButtonWords(animation::ButtonAnimator* button, std::string_view words, int fontSize = 44) {
-  auto* text = ui_building::Label("Label", &button->gameObject(), words);
-  text->fontSize = fontSize;
-  text->alignment = engine::ui::TextAnchor::MiddleCenter;
-  return text;
-}
+// A button's words are a caption over it named "Label".
+inline constexpr std::string_view kButtonWordsName = "Label";
 inline animation::ButtonAnimator* Labelled(animation::ButtonAnimator* button, std::string_view words) {
-  ButtonWords(button, words);
+  ui_building::Caption(kButtonWordsName, &button->gameObject(), words);
   return button;
 }
 // A button whose words are one fixed text of the copy table.
 inline animation::ButtonAnimator* CopyLabelled(animation::ButtonAnimator* button, std::string_view key) {
-  ButtonWords(button, {})->gameObject().AddComponent<com::kelvane::utils::ApplicationCopyText>(std::string(key));
+  ui_building::ShowsCopy(ui_building::Caption(kButtonWordsName, &button->gameObject(), {}), key);
   return button;
 }
 

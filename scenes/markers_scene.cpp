@@ -34,6 +34,8 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::World;
 using namespace dos_parts;
+using ui_building::Caption;
+using ui_building::CopyCaption;
 using namespace com::huntthehint;
 
 // Keeps the hotspot screen's camera where a canvas point at z 0 projects onto the same screen pixel, for
@@ -92,7 +94,7 @@ HTHQRCodeReader* AddScanner(GameObject* canvas) {
   reader->result->SetActive(false);
   reader->instructions = Filling(names::kScannerInstructions, go);
   reader->instructionText =
-      Caption(names::kScannerInstructionText, InstructionBar(reader->instructions.get()), Vec2(0.0f), kBarTextSize,
+      Caption(names::kScannerInstructionText, InstructionBar(reader->instructions.get()), Vec2(0.0f), kBarTextSize, {},
               kBarFontSize);
   reader->scalePortrait = 1.0f;
   reader->scaleLandscape = 0.8f;
@@ -125,20 +127,20 @@ void AddLayout(HuntAHintUI& hunt, GameObject* panel, std::size_t k) {
   const bool landscape = k >= 2;
   if (landscape) {
     GameObject* header = PinTopStrip(ui_building::Panel("Header", root, ui_building::palette::kBar), 0.0f, 130.0f);
-    hunt.instructionTxt[k] = Caption("InstructionText", header, Vec2(-220.0f, 0.0f), Vec2(620.0f, 120.0f), 46);
-    hunt.rewardTxt[k] = Caption("RewardText", header, Vec2(320.0f, 0.0f), Vec2(440.0f, 120.0f), 48);
-    hunt.bonusTxt[k] = Caption("BonusText", header, Vec2(740.0f, 0.0f), Vec2(380.0f, 120.0f), 40);
+    hunt.instructionTxt[k] = Caption("InstructionText", header, Vec2(-220.0f, 0.0f), Vec2(620.0f, 120.0f), {}, 46);
+    hunt.rewardTxt[k] = Caption("RewardText", header, Vec2(320.0f, 0.0f), Vec2(440.0f, 120.0f), {}, 48);
+    hunt.bonusTxt[k] = Caption("BonusText", header, Vec2(740.0f, 0.0f), Vec2(380.0f, 120.0f), {}, 40);
   } else {
     GameObject* header = ui_building::Panel("Header", root, Vec2(0.0f, top + 190.0f), Vec2(1080.0f, 340.0f),
                                             ui_building::palette::kBar);
-    hunt.instructionTxt[k] = Caption("InstructionText", header, Vec2(0.0f, 90.0f), Vec2(1000.0f, 140.0f), 56);
-    hunt.rewardTxt[k] = Caption("RewardText", header, Vec2(0.0f, -30.0f), Vec2(1000.0f, 90.0f), 60);
-    hunt.bonusTxt[k] = Caption("BonusText", header, Vec2(0.0f, -120.0f), Vec2(1000.0f, 80.0f), 48);
+    hunt.instructionTxt[k] = Caption("InstructionText", header, Vec2(0.0f, 90.0f), Vec2(1000.0f, 140.0f), {}, 56);
+    hunt.rewardTxt[k] = Caption("RewardText", header, Vec2(0.0f, -30.0f), Vec2(1000.0f, 90.0f), {}, 60);
+    hunt.bonusTxt[k] = Caption("BonusText", header, Vec2(0.0f, -120.0f), Vec2(1000.0f, 80.0f), {}, 48);
   }
   const float plate = landscape ? 110.0f : 140.0f;
   hunt.attemptsHolder[k] = ui_building::Panel("Attempts", root, Vec2(0.0f, -top - plate / 2.0f - 20.0f),
                                               Vec2(600.0f, plate), ui_building::palette::kSheet);
-  hunt.attemptsTxt[k] = Caption("AttemptsText", hunt.attemptsHolder[k].get(), Vec2(0.0f), Vec2(560.0f, plate - 20.0f), 60);
+  hunt.attemptsTxt[k] = Caption("AttemptsText", hunt.attemptsHolder[k].get(), Vec2(0.0f), Vec2(560.0f, plate - 20.0f), {}, 60);
   hunt.loadingSprite[k] = std::make_shared<engine::ui::Sprite>(engine::ui::Sprite{"ClueLoading", 0, 0, Vec2(0.0f), nullptr});
 }
 
@@ -164,7 +166,7 @@ HuntAHintUI* AddHotspotScreen(GameObject* canvas, HTHQRCodeReader& reader) {
                                          ui_building::palette::kLeave)->gameObject();
   hunt->tickGO->SetActive(false);
   hunt->crossGO->SetActive(false);
-  hunt->debugText = Caption("DebugText", panel, Vec2(0.0f, -880.0f), Vec2(1000.0f, 60.0f), 28);
+  hunt->debugText = Caption("DebugText", panel, Vec2(0.0f, -880.0f), Vec2(1000.0f, 60.0f), {}, 28);
   reader.huntAHintUI = hunt;
   return hunt;
 }
@@ -196,7 +198,7 @@ MedalUI* AddMedalTile(GameObject* panel) {
   auto* tile = go->AddComponent<MedalUI>();
   tile->imageMedal = Picture("MedalBackground", go, Vec2(400.0f, 400.0f));
   tile->imageShow = Picture("MedalPicture", go, Vec2(360.0f, 360.0f));
-  tile->showText = Caption("MedalName", go, Vec2(0.0f, -250.0f), Vec2(800.0f, 80.0f), 52);
+  tile->showText = Caption("MedalName", go, Vec2(0.0f, -250.0f), Vec2(800.0f, 80.0f), {}, 52);
   tile->imageDownloaded = false;
   tile->loadingImage = std::make_shared<engine::ui::Sprite>(engine::ui::Sprite{"MedalLoading", 0, 0, Vec2(0.5f), nullptr});
   return tile;
@@ -211,13 +213,12 @@ const Vec2 kLeftButtonAt(-220.0f, -560.0f);
 const Vec2 kRightButtonAt(220.0f, -560.0f);
 
 engine::ui::Text* BelowMedal(std::string_view name, GameObject* panel, int fontSize) {
-  return Caption(name, panel, kBelowMedalAt, Vec2(960.0f, 160.0f), fontSize);
+  return Caption(name, panel, kBelowMedalAt, Vec2(960.0f, 160.0f), {}, fontSize);
 }
 engine::ui::TextPro* TypeLine(GameObject* panel) {
-  auto* type = ui_building::Box("Type", panel, kTypeAt, Vec2(900.0f, 80.0f))->AddComponent<engine::ui::TextPro>();
+  auto* type = ui_building::Captioned(
+      ui_building::Box("Type", panel, kTypeAt, Vec2(900.0f, 80.0f))->AddComponent<engine::ui::TextPro>(), 44);
   type->color = ui_building::palette::kMark;
-  type->fontSize = 44.0f;
-  type->alignment = engine::ui::TextAnchor::MiddleCenter;
   return type;
 }
 
@@ -225,7 +226,7 @@ template <typename Popup>
 Popup* AddPopup(std::string_view name, GameObject* canvas, GameObject** panel) {
   auto* popup = Filling(name, canvas)->AddComponent<Popup>();
   *panel = SheetPanel("Panel", &popup->gameObject());
-  popup->messageText = Caption("Message", *panel, kMessageAt, Vec2(960.0f, 200.0f), 72);
+  popup->messageText = Caption("Message", *panel, kMessageAt, Vec2(960.0f, 200.0f), {}, 72);
   popup->medalUI = AddMedalTile(*panel);
   if (NativeBridge* bridge = NativeBridge::Instance()) popup->hthMainMenuUI = bridge->hthMainMenuUI;
   popup->confetti = World::FindFirst<CamConfetti>(true);
