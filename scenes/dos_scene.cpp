@@ -103,7 +103,7 @@ using ui_building::palette::kText;
 
 // A translucent bar over the camera with one copy text on it.
 void AddInstructionBar(GameObject* parent, std::string_view key) {
-  CopyCaption("InstructionsText", InstructionBar(parent), Vec2(0.0f), kBarTextSize, key, kBarFontSize);
+  ui_building::ShowsCopy(InstructionBar(parent, "InstructionsText"), key);
 }
 
 // An intro screen with its text plate and its Continue and Cancel buttons.

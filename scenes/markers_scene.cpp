@@ -3,17 +3,21 @@
 // the collection sender's clue-hunt fields as the scene loads), and the kept medal-detail popup.
 #include "scenes/markers_scene.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
 
 #include "bridge/native_bridge.hpp"
 #include "collection/pack_collection_sender.hpp"
 #include "devtools/hth_debug_menu.hpp"
 #include "effects/scene_behaviours.hpp"
 #include "engine/camera.hpp"
-#include "engine/render/renderer.hpp"
 #include "engine/screen.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/raw_image.hpp"
@@ -79,6 +83,44 @@ GameObject* AddCanvas() {
   return go;
 }
 
+// The QR hint: a code's picture at the viewfinder's centre, showing a user who has not scanned yet what to
+// point the camera at. Light modules on a dim plate, so that it reads over any camera picture and the
+// picture shows through; drawn in the pulse's colour, which tints the light modules.
+constexpr float kQrHintSide = 300.0f;
+
+std::shared_ptr<const engine::image::Texture> QrHintGlyph() {
+  constexpr int kModules = 21, kQuiet = 1, kModulePixels = 12;
+  constexpr int kSide = (kModules + 2 * kQuiet) * kModulePixels;
+  static const std::shared_ptr<const engine::image::Texture> glyph = [] {
+    // A finder square in three corners, the timing lines between them and a fixed scatter of data.
+    auto dark = [](int x, int y) {
+      for (const auto& [fx, fy] : {std::pair{0, 0}, std::pair{kModules - 7, 0}, std::pair{0, kModules - 7}}) {
+        if (x >= fx - 1 && x <= fx + 7 && y >= fy - 1 && y <= fy + 7) {
+          const int ring = std::max(std::abs(x - fx - 3), std::abs(y - fy - 3));
+          return ring == 3 || ring <= 1;
+        }
+      }
+      if (x == 6 || y == 6) return (x + y) % 2 == 0;
+      return ((x * 7 + y * 13 + x * y * 5) % 11) < 5;
+    };
+    auto texture = std::make_shared<engine::image::Texture>();
+    texture->width = texture->height = kSide;
+    texture->pixels.resize(static_cast<std::size_t>(kSide) * kSide * 4);
+    for (int py = 0; py < kSide; ++py) {
+      for (int px = 0; px < kSide; ++px) {
+        const int mx = px / kModulePixels - kQuiet, my = py / kModulePixels - kQuiet;
+        const bool on = mx >= 0 && my >= 0 && mx < kModules && my < kModules && dark(mx, my);
+        std::uint8_t* p = &texture->pixels[(static_cast<std::size_t>(py) * kSide + px) * 4];
+        const std::uint8_t value = on ? 255 : 0;
+        p[0] = p[1] = p[2] = value;
+        p[3] = on ? 235 : 110;
+      }
+    }
+    return std::shared_ptr<const engine::image::Texture>(std::move(texture));
+  }();
+  return glyph;
+}
+
 HTHQRCodeReader* AddScanner(GameObject* canvas) {
   GameObject* go = Filling(names::kScanner, canvas);
   auto* reader = go->AddComponent<HTHQRCodeReader>();
@@ -86,16 +128,17 @@ HTHQRCodeReader* AddScanner(GameObject* canvas) {
   reader->loadingObj = Filling("Loading", go);
   reader->scanLineOrangeObj = ScanLine(names::kScanLineOrange, go, kViewfinderSide, ui_building::palette::kButton);
   reader->scanLineGreenObj = ScanLine(names::kScanLineGreen, go, kViewfinderSide, ui_building::palette::kGood);
-  GameObject* hint = Filling(names::kQrHint, go);
+  GameObject* hint = ui_building::Box(names::kQrHint, go, Vec2(0.0f), Vec2(kQrHintSide));
   reader->scanLineQRCodeObj = hint;
-  reader->qrCodeSprite = hint->AddComponent<engine::render::SpriteRenderer>();
+  auto* glyph = hint->AddComponent<engine::ui::RawImage>();
+  glyph->texture = QrHintGlyph();
+  glyph->raycastTarget = false;
+  reader->qrCodeSprite = glyph;
   reader->frameMaskObj = Viewfinder("FrameMask", go, kViewfinderSide, ui_building::palette::kMark);
   reader->result = Filling("Result", go);
   reader->result->SetActive(false);
   reader->instructions = Filling(names::kScannerInstructions, go);
-  reader->instructionText =
-      Caption(names::kScannerInstructionText, InstructionBar(reader->instructions.get()), Vec2(0.0f), kBarTextSize, {},
-              kBarFontSize);
+  reader->instructionText = InstructionBar(reader->instructions.get(), names::kScannerInstructionText);
   reader->scalePortrait = 1.0f;
   reader->scaleLandscape = 0.8f;
   reader->scalePortraitFrame = 1.0f;
