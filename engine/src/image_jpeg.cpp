@@ -98,6 +98,7 @@ bool Parse(std::span<const unsigned char> jpeg, Layout& layout) {
     const std::size_t length = std::size_t(jpeg[at + 2]) << 8 | jpeg[at + 3];
     if (length < 2 || at + 2 + length > n - 2) return false;
     if (marker == 0xC0) {
+      if (length < 8) return false;
       layout.frame = at;
     } else if (marker == 0xDD || (marker >= 0xC1 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
                                   marker != 0xCC)) {
