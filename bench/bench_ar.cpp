@@ -7,6 +7,8 @@
 //   frame. Target: at most 2 us a sticker.
 //   BM_LobbyTouchBeganFrame/N vs BM_LobbyFrame/N: the frame where a finger goes down on the screen's centre.
 //   Target: at most 1.2x the plain frame at 1,000 stickers.
+// BM_LobbyTapFrameAmongPlain/N: the frame where a finger goes down on the one placed sticker's scene, with N
+//   plain objects (no components) elsewhere in the world; flat in N = 100, 1,000 and 10,000.
 // BM_GamesMenuFrame: a frame of the lobby's games menu at rest, its rail and the two strips that follow it
 //   being scroll views.
 #include <benchmark/benchmark.h>
@@ -26,6 +28,7 @@
 #include "engine/prefs.hpp"
 #include "engine/runtime.hpp"
 #include "engine/screen.hpp"
+#include "engine/ui/event_system.hpp"
 #include "engine/world.hpp"
 #include "framework/boot/application_controller.hpp"
 #include "framework/state/state_machine.hpp"
@@ -132,11 +135,28 @@ void BM_LobbyTouchBeganFrame(benchmark::State& state) {
   }
 }
 
+void BM_LobbyTapFrameAmongPlain(benchmark::State& state) {
+  Scene scene(true, 0);
+  // The event system the boot scene gives the app, so the tap is hit-tested against the screens.
+  engine::World::Create("EventSystem")->AddComponent<engine::ui::EventSystem>();
+  for (int i = 0; i < state.range(0); ++i) engine::World::Create("plain");
+  engine::Runtime::Step();
+  for (auto _ : state) {
+    engine::input::FingerDown(0, {540, 960});
+    engine::Runtime::Step();
+    state.PauseTiming();
+    engine::input::FingerUp(0);
+    engine::Runtime::Step();
+    state.ResumeTiming();
+  }
+}
+
 }  // namespace
 
 BENCHMARK(BM_ArFrameWithAnimatingSticker);
 BENCHMARK(BM_ArFrameEmpty);
 BENCHMARK(BM_LobbyFrame)->Arg(0)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LobbyTouchBeganFrame)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LobbyTapFrameAmongPlain)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GamesMenuFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -1,7 +1,9 @@
 // Frame-loop cost per component hook, one state change announced to many
 // listeners, host messages handled per second, and the engine's costs that
 // must stay linear in the work: destroying objects, timed calls falling due
-// and state requests in one frame.
+// and state requests in one frame; finding components by type, which must cost
+// what the matching components cost, not the number of unrelated objects
+// (BM_FindFirst/N, BM_FindAll/N: flat in N).
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -208,6 +210,33 @@ void BM_StateRequestsInOneFrame(benchmark::State& state) {
   CountPerItem(state);
 }
 BENCHMARK(BM_StateRequestsInOneFrame)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A world of N plain objects (no components) plus a few holders of the looked-for type, the holders
+// created last so that an object-by-object search walks all N first.
+struct Holder : engine::Component {};
+struct Other : engine::Component {};
+
+void BuildPlainWorld(int plain) {
+  for (int i = 0; i < plain; ++i) {
+    engine::GameObject* go = engine::World::Create("plain");
+    if (i % 10 == 0) go->AddComponent<Other>();
+  }
+  for (int i = 0; i < 4; ++i) engine::World::Create("holder")->AddComponent<Holder>();
+}
+
+void BM_FindFirst(benchmark::State& state) {
+  QuietSystem quiet;
+  BuildPlainWorld(static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(engine::World::FindFirst<Holder>());
+}
+BENCHMARK(BM_FindFirst)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_FindAll(benchmark::State& state) {
+  QuietSystem quiet;
+  BuildPlainWorld(static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(engine::World::FindAll<Holder>());
+}
+BENCHMARK(BM_FindAll)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
