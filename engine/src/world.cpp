@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <map>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/log.hpp"
 #include "state.hpp"
@@ -12,6 +14,95 @@ EngineState& State() {
   static EngineState state;
   return state;
 }
+
+// ---- The components of each type ----
+
+namespace {
+struct Bucket {
+  std::vector<Component*> items;  // in the order they were added
+  bool dirty = false;             // holds destroyed ones until the sweep
+};
+struct Registry {
+  std::vector<Bucket> buckets;
+  std::unordered_map<const std::type_info*, int> by_type;
+  std::vector<int> dirty;
+  std::vector<Component*> scratch;
+  // Bumped when a bucket appears or an empty one gets a component: what the queries know may be stale.
+  std::uint64_t generation = 0;
+  std::uint64_t next_component = 0;
+  std::uint64_t next_object = 0;
+};
+// Never destroyed: components still alive at exit may outlive any static.
+Registry& Types() {
+  static auto* registry = new Registry();
+  return *registry;
+}
+}  // namespace
+
+namespace detail {
+
+const std::vector<int>& TypeRegistry::Match(Query& query, bool (*converts)(Component*)) {
+  Registry& r = Types();
+  if (query.generation == r.generation) return query.matched;
+  for (; query.seen < r.buckets.size(); ++query.seen) query.unchecked.push_back(static_cast<int>(query.seen));
+  std::erase_if(query.unchecked, [&](int b) {
+    const auto& items = r.buckets[b].items;
+    if (items.empty()) return false;
+    // Every component in a bucket has the same dynamic type, so one answers for all.
+    if (converts(items.front())) query.matched.push_back(b);
+    return true;
+  });
+  query.generation = r.generation;
+  return query.matched;
+}
+
+const std::vector<Component*>& TypeRegistry::Items(int bucket) { return Types().buckets[bucket].items; }
+
+const std::vector<Component*>& TypeRegistry::Collect(const std::vector<int>& buckets, bool include_inactive) {
+  auto& out = Types().scratch;
+  out.clear();
+  for (int b : buckets)
+    for (Component* c : Items(b))
+      if (Visible(c, include_inactive)) out.push_back(c);
+  // A bucket is in the order its components were added, which is not the objects' order when an older
+  // object gains one later; several buckets interleave.
+  if (!std::is_sorted(out.begin(), out.end(), Before)) std::sort(out.begin(), out.end(), Before);
+  return out;
+}
+
+std::uint64_t TypeRegistry::NextObjectOrder() { return ++Types().next_object; }
+
+void TypeRegistry::Add(Component* c) {
+  Registry& r = Types();
+  c->order_ = ++r.next_component;
+  auto [it, inserted] = r.by_type.try_emplace(&typeid(*c), static_cast<int>(r.buckets.size()));
+  if (inserted) r.buckets.emplace_back();
+  Bucket& bucket = r.buckets[it->second];
+  if (bucket.items.empty()) ++r.generation;
+  c->bucket_ = it->second;
+  bucket.items.push_back(c);
+}
+
+void TypeRegistry::Gone(Component* c) {
+  Registry& r = Types();
+  if (c->bucket_ < 0) return;
+  Bucket& bucket = r.buckets[c->bucket_];
+  if (bucket.dirty) return;
+  bucket.dirty = true;
+  r.dirty.push_back(c->bucket_);
+}
+
+void TypeRegistry::Sweep() {
+  Registry& r = Types();
+  for (int b : r.dirty) {
+    Bucket& bucket = r.buckets[b];
+    std::erase_if(bucket.items, [](const Component* c) { return c->destroyed_ || c->owner_->destroyed_; });
+    bucket.dirty = false;
+  }
+  r.dirty.clear();
+}
+
+}  // namespace detail
 
 // ---- Component ----
 
@@ -59,6 +150,15 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->owner_ = this;
   components_.push_back(std::move(c));
+  detail::TypeRegistry::Add(raw);
+  if (destroyed_) {
+    // Added (by a destruction hook) to an object already going: it is freed with the object at the sweep,
+    // so it must never be run or found.
+    raw->destroyed_ = true;
+    raw->life_.reset();
+    detail::TypeRegistry::Gone(raw);
+    return;
+  }
   auto& s = State();
   s.behaviours.push_back(raw);
   s.pending_start.push_back(raw);
@@ -255,6 +355,7 @@ GameObject* WorldAccess::NewObject(std::string name) {
   GameObject* raw = go.get();
   raw->scene_id_ = s.active_scene;
   raw->owned_index_ = s.owned.size();
+  raw->order_ = detail::TypeRegistry::NextObjectOrder();
   s.owned.push_back(std::move(go));
   s.objects.push_back(raw);
   return raw;
@@ -324,6 +425,7 @@ void WorldAccess::DestroyComponentNow(Component* c) {
   CallDisable(c);
   StopRoutinesOf(c);
   c->destroyed_ = true;
+  detail::TypeRegistry::Gone(c);
   CallDestroyHooks(c);
   c->life_.reset();
   GameObject* go = c->owner_;
@@ -352,6 +454,7 @@ void WorldAccess::DestroyObjectNow(GameObject* go) {
     CallDisable(c);
     StopRoutinesOf(c);
     c->destroyed_ = true;
+    detail::TypeRegistry::Gone(c);
     CallDestroyHooks(c);
     c->life_.reset();
   }
@@ -387,6 +490,7 @@ void WorldAccess::Sweep() {
   s.objects.erase(std::remove_if(s.objects.begin(), s.objects.end(), [](GameObject* g) { return g->IsDestroyed(); }),
                   s.objects.end());
   CompactTasks();
+  detail::TypeRegistry::Sweep();
   s.graveyard_components.clear();
   s.graveyard_objects.clear();
 }

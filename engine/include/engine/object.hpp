@@ -16,6 +16,9 @@ namespace engine {
 
 class GameObject;
 class Transform;
+namespace detail {
+struct TypeRegistry;
+}
 
 using LifeToken = std::shared_ptr<char>;
 
@@ -84,8 +87,11 @@ class Component {
  private:
   friend class GameObject;
   friend struct WorldAccess;
+  friend struct detail::TypeRegistry;
   GameObject* owner_ = nullptr;
   LifeToken life_ = std::make_shared<char>(0);
+  std::uint64_t order_ = 0;  // when it was added, over all components: its place within its object
+  int bucket_ = -1;          // the world's list of the components of its exact type
   std::uint32_t routines_ = 0;
   bool enabled_ = true;
   bool enable_delivered_ = false;  // OnEnable sent and OnDisable not yet
@@ -301,6 +307,7 @@ class GameObject {
 
  private:
   friend struct WorldAccess;
+  friend struct detail::TypeRegistry;
   friend class Transform;
   friend class Component;
   explicit GameObject(std::string n);
@@ -318,6 +325,7 @@ class GameObject {
   std::vector<std::unique_ptr<Component>> components_;
   LifeToken life_ = std::make_shared<char>(0);
   std::size_t owned_index_ = 0;  // where the world keeps its ownership
+  std::uint64_t order_ = 0;      // when it was created: its place in the world's object list
   int scene_id_ = 0;
   bool active_self_ = true;
   bool active_in_hierarchy_ = true;

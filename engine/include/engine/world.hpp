@@ -1,5 +1,6 @@
 #pragma once
 // The world: every live object, finding, destroying, and keeping objects across scene loads.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,41 @@
 namespace engine {
 
 struct WorldAccess;
+
+namespace detail {
+// Every component kept in a list per exact dynamic type as it is added, the destroyed ones dropped at the
+// end-of-frame sweep; for each looked-for type, the lists whose type converts to it, worked out again only
+// when a list appears or fills after being empty.
+struct TypeRegistry {
+  struct Query {
+    std::vector<int> matched;
+    std::vector<int> unchecked;  // empty when last looked at: nothing to cast yet
+    std::size_t seen = 0;
+    std::uint64_t generation = ~std::uint64_t{0};
+  };
+  template <typename T>
+  static const std::vector<int>& Matching() {
+    static Query query;
+    return Match(query, [](Component* c) { return ComponentCast<T>::From(c) != nullptr; });
+  }
+  static const std::vector<int>& Match(Query& query, bool (*converts)(Component*));
+  static const std::vector<Component*>& Items(int bucket);
+  static bool Visible(const Component* c, bool include_inactive) {
+    return !c->destroyed_ && !c->owner_->destroyed_ && (include_inactive || c->owner_->active_in_hierarchy_);
+  }
+  static bool Before(const Component* a, const Component* b) {
+    if (a->owner_ != b->owner_) return a->owner_->order_ < b->owner_->order_;
+    return a->order_ < b->order_;
+  }
+  // The visible components of those lists in world order; valid until the next call.
+  static const std::vector<Component*>& Collect(const std::vector<int>& buckets, bool include_inactive);
+
+  static std::uint64_t NextObjectOrder();
+  static void Add(Component* c);
+  static void Gone(Component* c);
+  static void Sweep();
+};
+}  // namespace detail
 
 class World {
  public:
@@ -24,23 +60,23 @@ class World {
   static std::vector<GameObject*> FindAllWithTag(std::string_view tag);
   static const std::vector<GameObject*>& Objects();
 
+  // Both cost what the components that could match cost, not the whole world; the order is that of
+  // Objects(), then of each object's components.
   template <typename T>
   static T* FindFirst(bool include_inactive = false) {
-    for (GameObject* go : Objects()) {
-      if (go->IsDestroyed() || (!include_inactive && !go->activeInHierarchy())) continue;
-      if (T* c = go->GetComponent<T>()) return c;
-    }
-    return nullptr;
+    Component* best = nullptr;
+    for (int bucket : detail::TypeRegistry::Matching<T>())
+      for (Component* c : detail::TypeRegistry::Items(bucket))
+        if (detail::TypeRegistry::Visible(c, include_inactive) && (!best || detail::TypeRegistry::Before(c, best)))
+          best = c;
+    return best ? detail::ComponentCast<T>::From(best) : nullptr;
   }
   template <typename T>
   static std::vector<T*> FindAll(bool include_inactive = false) {
+    const std::vector<Component*>& found = detail::TypeRegistry::Collect(detail::TypeRegistry::Matching<T>(), include_inactive);
     std::vector<T*> out;
-    for (GameObject* go : Objects()) {
-      if (go->IsDestroyed() || (!include_inactive && !go->activeInHierarchy())) continue;
-      for (auto& c : go->components())
-        if (!c->IsDestroyed())
-          if (T* t = detail::ComponentCast<T>::From(c.get())) out.push_back(t);
-    }
+    out.reserve(found.size());
+    for (Component* c : found) out.push_back(detail::ComponentCast<T>::From(c));
     return out;
   }
   template <typename T>
