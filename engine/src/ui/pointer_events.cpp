@@ -99,8 +99,10 @@ bool TakesRay(Graphic& g, Vec2 point) {
 void Collect(GameObject& go, Vec2 point, int& index, std::vector<RaycastResult>& out) {
   if (!go.activeInHierarchy()) return;
   const int depth = index++;
-  for (Graphic* g : go.GetComponents<Graphic>())
-    if (TakesRay(*g, point)) out.push_back(RaycastResult{Weak<GameObject>(&go), Weak<Graphic>(g), point, depth});
+  // Straight over the components: a tap walks every screen's objects, so no list is built per object.
+  for (const auto& c : go.components())
+    if (Graphic* g = c->IsDestroyed() ? nullptr : detail::ComponentCast<Graphic>::From(c.get()); g && TakesRay(*g, point))
+      out.push_back(RaycastResult{Weak<GameObject>(&go), Weak<Graphic>(g), point, depth});
   for (Transform* child : go.transform().children()) Collect(child->gameObject(), point, index, out);
 }
 
