@@ -50,6 +50,13 @@ struct GameJourney {
   Aim aim = Aim::None;
   // The end screen's text that shows the final score; none when there is nothing to score.
   const char* endScore = nullptr;
+  // The lives read-out beside the row of life icons, for a game played with lives: its number is the lives
+  // left, which the last miss has taken to 0 when the round ends.
+  struct Lives {
+    const char* counter = nullptr;
+    const char* icons = nullptr;
+    int atStart = 0;
+  } lives;
 };
 
 class GameJourneys : public Journey, public ::testing::WithParamInterface<GameJourney> {
@@ -155,6 +162,20 @@ class GameJourneys : public Journey, public ::testing::WithParamInterface<GameJo
       if (std::isdigit(static_cast<unsigned char>(c))) digits += c;
     return digits.empty() ? -1 : std::stoi(digits);
   }
+  // The life icons on the screen now.
+  static int IconsShown(const std::string& row) {
+    engine::GameObject* go = engine::World::Find(row);
+    if (go == nullptr) return -1;
+    int shown = 0;
+    for (const auto* icon : go->transform().children()) shown += icon->gameObject().activeInHierarchy();
+    return shown;
+  }
+  // The lives counter reads as many lives as there are icons lit, `left` of them.
+  static void ExpectLivesShown(const GameJourney& game, int left) {
+    if (game.lives.counter == nullptr) return;
+    EXPECT_EQ(IconsShown(game.lives.icons), left) << game.lives.icons;
+    EXPECT_EQ(Shown(game.lives.counter), left) << game.lives.counter;
+  }
 };
 
 TEST_P(GameJourneys, EveryRoundToTheEndThenPlayAgainThenBackMidPlay) {
@@ -194,6 +215,7 @@ TEST_P(GameJourneys, EveryRoundToTheEndThenPlayAgainThenBackMidPlay) {
     }
     ASSERT_TRUE(WaitFor([&] { return started(r) == 1; }, 30)) << ::testing::PrintToString(Buttons());
     if (r == 1) ExpectPlayersObjectsDrawn(game);
+    if (r == 1) ExpectLivesShown(game, game.lives.atStart);
     auto completed = [&] { return Heard("Round Completed|{\"contentName\":\"" + round + std::to_string(r)) == 1; };
     if (r == 1) PlayToScore(game, completed);
     ShootShort(game.shortShots);
@@ -221,6 +243,8 @@ TEST_P(GameJourneys, EveryRoundToTheEndThenPlayAgainThenBackMidPlay) {
       EXPECT_TRUE(WaitFor([&] { return Shown(game.endScore) == finalScore; }, 5))
           << game.endScore << " shows " << Shown(game.endScore) << ", the host heard " << finalScore;
       Frame(std::string(game.id) + "-end-score");
+      // Beside it the lives counter reads none left, the icons all out: the two numbers tell different things.
+      ExpectLivesShown(game, 0);
       engine::GameObject* shown = engine::World::Find(game.endScore);
       ASSERT_NE(shown, nullptr);
       EXPECT_GT(test_support::ShareCoveredBy([&] { shown->SetActive(false); }, [&] { shown->SetActive(true); }), 0.0)
@@ -261,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
         GameJourney{"evergreen_basketball", 0, "RUDevo_evergreen_basketball",
                     {"BasketballTutorialNext", "BasketballTutorialNext"}, 1, true, nullptr, "BasketballPlayAgain", 10,
                     "_game end", false, {{"BoardLook"}, {"RimBone", engine::Vec3(0.0f, 0.0f, -0.21f)}, {"NetLook"}}, 0,
-                    Aim::Shots, "ScoreSTD"}),
+                    Aim::Shots, "ScoreSTD", {"BasketballLivesDisplay", "BasketballLives", 10}}),
     [](const auto& info) { return std::string(info.param.id).substr(10); });
 
 }  // namespace
