@@ -51,9 +51,9 @@ struct GameJourney {
   std::vector<Part> drawn;
   float lookDown;
   Aim aim = Aim::None;
-  // The end screen's text that shows the final score; none when it shows none (the catching game's end
-  // screen only says how the game ended).
-  const char* endScore = nullptr;
+  // The end screen's texts that show the final score, and its best score, which is the same in a first
+  // game; none when it shows none (the catching game's end screen only says how the game ended).
+  std::vector<std::string> endScores;
   // The lives read-out beside the row of life icons, for a game played with lives: its number is the lives
   // left, which the last miss has taken to 0 when the round ends.
   struct Lives {
@@ -276,17 +276,24 @@ TEST_P(GameJourneys, EveryRoundToTheEndThenPlayAgainThenBackMidPlay) {
         EXPECT_EQ(ends.back(), finalScore) << "the game's end reports the score";
       }
     }
-    if (game.endScore != nullptr) {
+    if (!game.endScores.empty()) {
       // The end screen shows the score the host heard (counting up to it, in basketball).
-      EXPECT_TRUE(WaitFor([&] { return Shown(game.endScore) == finalScore; }, 5))
-          << game.endScore << " shows " << Shown(game.endScore) << ", the host heard " << finalScore;
+      const auto allShown = [&] {
+        return std::all_of(game.endScores.begin(), game.endScores.end(),
+                           [&](const std::string& text) { return Shown(text) == finalScore; });
+      };
+      EXPECT_TRUE(WaitFor(allShown, 5)) << "the host heard " << finalScore;
       Frame(std::string(game.id) + "-end-score");
       // Beside it the lives counter reads none left, the icons all out: the two numbers tell different things.
       ExpectLivesShown(game, 0);
-      engine::GameObject* shown = engine::World::Find(game.endScore);
-      ASSERT_NE(shown, nullptr);
-      EXPECT_GT(test_support::ShareCoveredBy([&] { shown->SetActive(false); }, [&] { shown->SetActive(true); }), 0.0)
-          << game.endScore << " is drawn";
+      for (const auto& text : game.endScores) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(Shown(text), finalScore);
+        engine::GameObject* shown = engine::World::Find(text);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_GT(test_support::ShareCoveredBy([&] { shown->SetActive(false); }, [&] { shown->SetActive(true); }), 0.0)
+            << text << " is drawn";
+      }
     }
     Press(game.playAgain);
     // Straight into the first round, or back through the game's last start press.
@@ -313,18 +320,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         GameJourney{"evergreen_football", 2, "RUDevo_evergreen_football", {"TutorialPlay"}, 3, true, nullptr,
                     "PlayAgain", 0, "_game end", true,
-                    {{"Crossbar"}, {"Disc"}, {"Stripe"}}, 0, Aim::Kicks, "EndScore"},
+                    {{"Crossbar"}, {"Disc"}, {"Stripe"}}, 0, Aim::Kicks, {"EndScore"}},
         // Every ball of the first inning caught; in the second the phone is lowered and three misses end it.
         GameJourney{"evergreen_baseball", 3, "RUDevo_evergreen_baseball", {"Play"}, 1, true, nullptr, "PlayAgain", 0,
                     "_game end", true, {{"PitchingMachine"}, {"Glove"}}, 0, Aim::Catches},
         // Scoring in the first round only: each later round without a point is a strike, and the third ends
         // the game.
         GameJourney{"evergreen_whackamole", 1, "RUDevo_evergreen_whack", {"Play"}, 4, true, "Play", "PlayAgain", 0,
-                    "_abandon", false, {{"Holes"}, {"HoleLook"}}, 35, Aim::Whacks, "GameOverScoreText"},
+                    "_abandon", false, {{"Holes"}, {"HoleLook"}}, 35, Aim::Whacks,
+                    {"GameOverScoreText", "HighScoreText"}},
         GameJourney{"evergreen_basketball", 0, "RUDevo_evergreen_basketball",
                     {"BasketballTutorialNext", "BasketballTutorialNext"}, 1, true, nullptr, "BasketballPlayAgain", 10,
                     "_game end", false, {{"BoardLook"}, {"RimBone", engine::Vec3(0.0f, 0.0f, -0.21f)}, {"NetLook"}}, 0,
-                    Aim::Shots, "ScoreSTD", {"BasketballLivesDisplay", "BasketballLives", 10}}),
+                    Aim::Shots, {"ScoreSTD", "HighScoreSTD"}, {"BasketballLivesDisplay", "BasketballLives", 10}}),
     [](const auto& info) { return std::string(info.param.id).substr(10); });
 
 }  // namespace
