@@ -78,9 +78,9 @@ void RunStarts() {
 
 bool Live(const Component* c) { return WorldAccess::Started(c) && c->IsActiveAndEnabled(); }
 
-// Calls `f` on each started, active and enabled behaviour there was when the pass began, asking each as it
-// comes. Most frames change nothing of that: the pass then visits the ones found live before, and from the
-// first change on it asks every later one again, as a visit of all would.
+// Calls `f` on each started, active and enabled behaviour there was when the pass began, as it comes. Most
+// frames change nothing of that: the pass then visits the ones found live before, and from the first change
+// on it asks every later one again, as a visit of all would.
 template <typename F>
 void ForEachBehaviour(F&& f) {
   auto& s = State();
@@ -94,8 +94,8 @@ void ForEachBehaviour(F&& f) {
   const std::uint64_t at = s.liveness;
   for (std::size_t k = 0; k < s.live.size(); ++k) {
     const std::size_t i = s.live[k];
-    Component* c = s.behaviours[i];
-    if (Live(c)) f(c);
+    // Nothing changed since the list was made: this one is still live.
+    f(s.behaviours[i]);
     if (s.liveness != at) {
       for (std::size_t j = i + 1; j < n; ++j)
         if (Live(s.behaviours[j])) f(s.behaviours[j]);
