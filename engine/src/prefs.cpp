@@ -242,6 +242,24 @@ constexpr const char* kSchemaSql =
     "PRAGMA synchronous = NORMAL;"
     "CREATE TABLE IF NOT EXISTS prefs ("
     " key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;";
+// A store that does not exist yet is made without a rollback journal file and its syncs (creating, syncing
+// and deleting it was most of what opening cost at every first start), then switched to the log. A crash
+// while it is made leaves at worst a file the next open finds damaged and moves aside: it held nothing yet.
+constexpr const char* kNewStoreSql =
+    "PRAGMA page_size = 1024;"
+    "PRAGMA journal_mode = MEMORY;"
+    "PRAGMA synchronous = OFF;"
+    "CREATE TABLE IF NOT EXISTS prefs ("
+    " key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
+    "PRAGMA journal_mode = WAL;"
+    "PRAGMA synchronous = NORMAL;";
+
+// No file (or an empty one) and no log a crash could have left beside it.
+bool IsNewStore(const std::string& path) {
+  std::error_code ec;
+  const bool empty = !std::filesystem::exists(path, ec) || std::filesystem::file_size(path, ec) == 0;
+  return empty && !ec && !std::filesystem::exists(path + "-wal", ec) && !ec;
+}
 
 class Database {
  public:
@@ -259,11 +277,12 @@ class Database {
   bool Open(const std::string& path, ValueTable& out, std::chrono::milliseconds busyTimeout) {
     Close();
     corrupt_ = false;
+    const bool fresh = IsNewStore(path);
     const int opened = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     // Another connection's lock is waited for, not taken for a broken file.
     if (opened == SQLITE_OK) sqlite3_busy_timeout(db_, static_cast<int>(busyTimeout.count()));
-    if (opened == SQLITE_OK && sqlite3_exec(db_, kSchemaSql, nullptr, nullptr, nullptr) == SQLITE_OK && QuickCheck() &&
-        Prepare() && Load(out)) {
+    if (opened == SQLITE_OK && sqlite3_exec(db_, fresh ? kNewStoreSql : kSchemaSql, nullptr, nullptr, nullptr) == SQLITE_OK &&
+        (fresh || QuickCheck()) && Prepare() && Load(out)) {
       // Saves run inside a frame: they wait only briefly, and a save that
       // finds the store still locked keeps its changes for the next one.
       sqlite3_busy_timeout(db_, static_cast<int>(std::min(busyTimeout, kSaveBusyTimeout).count()));
