@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -431,6 +432,33 @@ void Bind(sqlite3_stmt* s, const std::string& key, const Value& value) {
   }
 }
 
+// A key's first sixteen bytes as two big-endian words (zero past its end):
+// comparing them orders keys as their texts do, unless both are equal, when
+// the whole texts decide. Most keys are told apart there, without a look at
+// their texts.
+struct OrderedKey {
+  std::uint64_t high;
+  std::uint64_t low;
+  const std::string* key;
+
+  explicit OrderedKey(const std::string& k) : key(&k) {
+    unsigned char bytes[16] = {};
+    std::memcpy(bytes, k.data(), std::min<std::size_t>(k.size(), sizeof(bytes)));
+    high = Word(bytes);
+    low = Word(bytes + 8);
+  }
+  static std::uint64_t Word(const unsigned char* b) {
+    std::uint64_t w;
+    std::memcpy(&w, b, sizeof(w));
+    return std::endian::native == std::endian::little ? __builtin_bswap64(w) : w;
+  }
+  friend bool operator<(const OrderedKey& a, const OrderedKey& b) {
+    if (a.high != b.high) return a.high < b.high;
+    if (a.low != b.low) return a.low < b.low;
+    return *a.key < *b.key;
+  }
+};
+
 bool WriteChanges(Store& s) {
   const Database& db = s.db;
   if (!db.Run(db.Statement(kBegin))) return false;
@@ -439,8 +467,10 @@ bool WriteChanges(Store& s) {
   // the insert before has just walked, rather than anywhere in the table (a
   // large batch, such as the first configuration's 10,000 rows, spends a
   // tenth less). The rows stored are the same in any order.
-  std::sort(s.changed.begin(), s.changed.end());
-  for (const std::string& key : s.changed) {
+  std::vector<OrderedKey> order(s.changed.begin(), s.changed.end());
+  std::sort(order.begin(), order.end());
+  for (const OrderedKey& ordered : order) {
+    const std::string& key = *ordered.key;
     const Value* value = s.values.Find(key);
     sqlite3_stmt* stmt = db.Statement(value ? kUpsert : kErase);
     if (value) {
