@@ -111,7 +111,8 @@ class ValueTable {
     return {static_cast<std::uint32_t>(entries_.size() - 1), true};
   }
   Value& At(std::uint32_t position) { return entries_[position].value; }
-  std::uint32_t PositionOf(std::string_view key) const { return Position(key, Hash(key)); }
+  // What a lookup made now has learnt (see Find through a handle).
+  std::uint64_t Now() const { return clock_; }
   // Whether the entry's key is already in the store's list of keys to save
   // (kept here so that a key is listed once however often it changes).
   bool& Listed(std::uint32_t position) { return entries_[position].listed; }
@@ -364,6 +365,21 @@ class Database {
   bool corrupt_ = false;
 };
 
+// A key to save, with where its entry was when it was listed: the save
+// finds it there while no entry has moved since (see ValueTable::Knows),
+// without hashing the key again.
+struct ChangedKey {
+  std::string key;
+  std::uint64_t learnt = 0;
+  std::uint32_t position = ValueTable::kMissing;
+
+  Value* Find(ValueTable& values) const {
+    std::uint64_t l = learnt;
+    std::uint32_t p = position;
+    return values.Find(key, l, p);
+  }
+};
+
 struct Store {
   ValueTable values;
   // Commits since Open, and the one after which the process kills itself
@@ -373,7 +389,7 @@ struct Store {
   // Keys set or deleted since the last save, each once; tracked only while
   // open. A key's entry says it is listed; a listed key deleted since is in
   // `listedGone`, so that setting it again does not list it twice.
-  std::vector<std::string> changed;
+  std::vector<ChangedKey> changed;
   KeySet listedGone;
   bool cleared = false;  // DeleteAll() since the last save
   int batchDepth = 0;      // open SaveBatch scopes
@@ -408,7 +424,7 @@ void Put(std::string_view key, Value value) {
       return;
     }
   }
-  s.changed.emplace_back(key);
+  s.changed.push_back(ChangedKey{std::string(key), s.values.Now(), position});
 }
 
 template <class T>
@@ -439,9 +455,10 @@ void Bind(sqlite3_stmt* s, const std::string& key, const Value& value) {
 struct OrderedKey {
   std::uint64_t high;
   std::uint64_t low;
-  const std::string* key;
+  const ChangedKey* changed;
 
-  explicit OrderedKey(const std::string& k) : key(&k) {
+  explicit OrderedKey(const ChangedKey& c) : changed(&c) {
+    const std::string& k = c.key;
     unsigned char bytes[16] = {};
     std::memcpy(bytes, k.data(), std::min<std::size_t>(k.size(), sizeof(bytes)));
     high = Word(bytes);
@@ -455,7 +472,7 @@ struct OrderedKey {
   friend bool operator<(const OrderedKey& a, const OrderedKey& b) {
     if (a.high != b.high) return a.high < b.high;
     if (a.low != b.low) return a.low < b.low;
-    return *a.key < *b.key;
+    return a.changed->key < b.changed->key;
   }
 };
 
@@ -470,8 +487,8 @@ bool WriteChanges(Store& s) {
   std::vector<OrderedKey> order(s.changed.begin(), s.changed.end());
   std::sort(order.begin(), order.end());
   for (const OrderedKey& ordered : order) {
-    const std::string& key = *ordered.key;
-    const Value* value = s.values.Find(key);
+    const std::string& key = ordered.changed->key;
+    const Value* value = ordered.changed->Find(s.values);
     sqlite3_stmt* stmt = db.Statement(value ? kUpsert : kErase);
     if (value) {
       Bind(stmt, key, *value);
@@ -613,7 +630,7 @@ void DeleteKey(std::string_view key) {
   Store& s = TheStore();
   bool wasListed = false;
   if (!s.values.Erase(key, wasListed) || !s.db.IsOpen()) return;
-  if (!wasListed) s.changed.emplace_back(key);
+  if (!wasListed) s.changed.push_back(ChangedKey{std::string(key)});
   s.listedGone.emplace(key);
 }
 
@@ -633,9 +650,10 @@ void Save() {
   }
   if (!s.db.IsOpen() || (s.changed.empty() && !s.cleared)) return;
   if (WriteChanges(s)) {
-    for (const std::string& key : s.changed) {
-      if (const std::uint32_t position = s.values.PositionOf(key); position != ValueTable::kMissing)
-        s.values.Listed(position) = false;
+    for (const ChangedKey& changed : s.changed) {
+      std::uint64_t learnt = changed.learnt;
+      std::uint32_t position = changed.position;
+      if (s.values.Find(changed.key, learnt, position) != nullptr) s.values.Listed(position) = false;
     }
     s.changed = {};
     // A fresh set, not clear(): clear() walks every bucket a large batch left behind.
