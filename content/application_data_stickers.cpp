@@ -346,15 +346,6 @@ void ApplicationData::ConfigureStickerList(const std::shared_ptr<StickerConfigLi
     engine::log::Error("=>ApplicationData::ConfigureStickerList, no lists for pack[" + std::to_string(packid) + "]");
     return;
   }
-  // The next packs' lists are on their way while this pack is filled: the
-  // list after next, and the records of the next one (whose list the last
-  // pack asked for). Each is a block of its own, and with small packs their
-  // first reads were most of what a pack cost beyond its stickers.
-  for (const PerPackLists* lists : {&stickersList, &stickersToBeDownloaded, &downloadedStickersList, &oldStickersList}) {
-    if (const BundleMetaList* afterNext = PackList(*lists, packid + 2)) __builtin_prefetch(afterNext);
-    if (const BundleMetaList* next = PackList(*lists, packid + 1); next != nullptr && !next->empty())
-      __builtin_prefetch(next->data());
-  }
   currentPackId = packid;
   lastConfig[static_cast<std::size_t>(packid)] = configs ? configs : std::make_shared<StickerConfigList>();
   shown->clear();

@@ -95,25 +95,6 @@ std::vector<PackConfigRef> TakeUnsharedPacks(DataManager& dm) {
   return spare;
 }
 
-// Asks for the memory of an object ahead of its use.
-void PrefetchBytes(const void* object, std::size_t size) {
-  const auto* p = static_cast<const char*>(object);
-  for (std::size_t at = 0; at < size; at += 64) __builtin_prefetch(p + at);
-}
-
-// The records the next pack is read over start where the last pack's
-// prefetching could not reach (each pack's records lie in blocks of their
-// own): its record and its first stickers are asked for while this pack is read.
-void PrefetchNextPack(const PackConfig* pack, const StickerConfigList* list) {
-  constexpr std::size_t kAhead = 2;
-  if (pack != nullptr) {
-    PrefetchBytes(pack, sizeof(PackConfig));
-    for (std::size_t i = 0; i < kAhead && i < pack->collectableData.size(); ++i) pack->collectableData[i].PrefetchFlag();
-  }
-  if (list != nullptr)
-    for (std::size_t i = 0; i < kAhead && i < list->size(); ++i) PrefetchBytes(&(*list)[i], sizeof(StickerConfig));
-}
-
 void ApplyPacks(const Node& data, ApplicationData& model, DataManager& dm) {
   std::vector<PackConfigRef> sparePacks = TakeUnsharedPacks(dm);
   std::vector<std::shared_ptr<StickerConfigList>> spare = TakeUnsharedStickerLists(model);
@@ -126,8 +107,6 @@ void ApplyPacks(const Node& data, ApplicationData& model, DataManager& dm) {
   for (const Node& element : packs.Elements()) {
     std::shared_ptr<StickerConfigList> list = nextSpare < spare.size() ? std::move(spare[nextSpare++]) : nullptr;
     if (list) spareStickers += list->size();
-    PrefetchNextPack(nextPack + 1 < sparePacks.size() ? sparePacks[nextPack + 1].get() : nullptr,
-                     nextSpare < spare.size() ? spare[nextSpare].get() : nullptr);
     PackConfigRef pack;
     if (nextPack < sparePacks.size()) {
       pack = std::move(sparePacks[nextPack++]);
