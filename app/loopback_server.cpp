@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -63,6 +64,55 @@ void WaitForRelease(const std::atomic<bool>& stopping, Held held) {
   const auto end = Clock::now() + kStallLimit;
   while (!stopping.load() && Clock::now() < end && held()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
+
+// Starts a worker only when a connection finds none free, up to the library's own pool size: a server that is
+// never asked for anything runs no worker, and a session pays for no threads (nor their malloc arenas) it does
+// not use. A connection keeps its worker while it is kept alive, as with the library's fixed pool.
+class WorkersOnDemand : public httplib::TaskQueue {
+ public:
+  void enqueue(std::function<void()> fn) override {
+    {
+      std::lock_guard lock(mutex_);
+      jobs_.push_back(std::move(fn));
+      if (jobs_.size() > idle_ && threads_.size() < max_) threads_.emplace_back([this] { Work(); });
+    }
+    wake_.notify_one();
+  }
+  void shutdown() override {
+    {
+      std::lock_guard lock(mutex_);
+      shutdown_ = true;
+    }
+    wake_.notify_all();
+    // No job comes after shutdown: the list no longer changes.
+    for (std::thread& t : threads_) t.join();
+  }
+
+ private:
+  void Work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      ++idle_;
+      wake_.wait(lock, [&] { return !jobs_.empty() || shutdown_; });
+      --idle_;
+      // Jobs queued before the shutdown still run.
+      if (jobs_.empty()) return;
+      std::function<void()> fn = std::move(jobs_.front());
+      jobs_.pop_front();
+      lock.unlock();
+      fn();
+      lock.lock();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::function<void()>> jobs_;
+  std::vector<std::thread> threads_;
+  const std::size_t max_ = CPPHTTPLIB_THREAD_POOL_COUNT;
+  std::size_t idle_ = 0;
+  bool shutdown_ = false;
+};
 
 bool Inside(const fs::path& root, const fs::path& p) {
   return std::mismatch(root.begin(), root.end(), p.begin(), p.end()).first == root.end();
@@ -161,6 +211,7 @@ int LoopbackServer::Start() {
   shared_->stopping = false;
 
   auto server = std::make_unique<httplib::Server>();
+  server->new_task_queue = [] { return new WorkersOnDemand; };
   server->set_tcp_nodelay(true);
   server->set_keep_alive_max_count(100000);
   // Short, so that Stop does not wait long on idle kept-alive connections.
@@ -210,22 +261,27 @@ int LoopbackServer::Start() {
   }
   server_ = std::move(server);
   port_ = port;
-  thread_ = std::thread([s = server_.get()] { s->listen_after_bind(); });
-  // The socket already listens; wait only so that IsRunning() tells the truth.
-  for (int i = 0; i < 2000 && !server_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  listening_ = true;
+  // The socket already listens: a connection made before the thread accepts waits in its backlog.
+  thread_ = std::thread([s = server_.get(), &listening = listening_] {
+    s->listen_after_bind();
+    listening = false;
+  });
   return port_;
 }
 
 void LoopbackServer::Stop() {
   if (!server_) return;
   shared_->stopping = true;
+  // The library's stop() does nothing until its loop has begun: a Stop right after Start waits for that.
+  while (listening_ && !server_->is_running()) std::this_thread::yield();
   server_->stop();
   if (thread_.joinable()) thread_.join();
   server_.reset();
   port_ = 0;
 }
 
-bool LoopbackServer::IsRunning() const { return server_ && server_->is_running(); }
+bool LoopbackServer::IsRunning() const { return server_ && listening_; }
 
 std::string LoopbackServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
 

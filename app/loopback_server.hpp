@@ -3,6 +3,7 @@
 // the demo session and the tests. It runs on its own threads; every method is
 // safe to call from any thread. Paths with ".." are refused (403), so nothing
 // outside the folder is ever served.
+#include <atomic>
 #include <cstddef>
 #include <filesystem>
 #include <memory>
@@ -69,6 +70,7 @@ class LoopbackServer {
   std::shared_ptr<Shared> shared_;
   std::unique_ptr<httplib::Server> server_;
   std::thread thread_;
+  std::atomic<bool> listening_{false};
   int port_ = 0;
 };
 

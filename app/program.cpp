@@ -122,7 +122,7 @@ int RunProgram(const std::vector<std::string>& args, std::istream& in, std::ostr
   }
 
   // Without its font every text would be blank: refuse to start.
-  if (!engine::render::EnsureFont(error)) {
+  if (!engine::render::CheckFont(error)) {
     err << "glowtide: " << error << '\n' << std::flush;
     return 2;
   }

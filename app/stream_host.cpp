@@ -16,8 +16,14 @@ void LineChannel::CallStatic(const std::string& class_name, const std::string& m
 }
 
 void StreamLogSink::Write(engine::LogLevel level, std::string_view text) {
-  const char* tag = level == engine::LogLevel::Info ? "[I] " : level == engine::LogLevel::Warning ? "[W] " : "[E] ";
-  out_ << tag << text << '\n' << std::flush;
+  const std::string_view tag =
+      level == engine::LogLevel::Info ? "[I] " : level == engine::LogLevel::Warning ? "[W] " : "[E] ";
+  // One write a line: the error stream is unbuffered, and each piece put on it would be a write of its own.
+  std::string line;
+  line.reserve(tag.size() + text.size() + 1);
+  line.append(tag).append(text).push_back('\n');
+  out_.write(line.data(), static_cast<std::streamsize>(line.size()));
+  out_.flush();
 }
 
 }  // namespace com::kelvane::glowtide::app

@@ -81,17 +81,17 @@ std::string_view ForJoinedURLsView(std::string_view first, std::string_view seco
   const JoinedIds joined = Join(first, second);
   const std::string_view remembered(memo.assetIds.data(), memo.assetIdsLength);
   if (!memo.filled || remembered != joined.View()) {
-    const std::string cacheId = engine::md5::HexUpper(joined.View());
-    memo.filled = cacheId.size() == memo.cacheId.size();
-    if (!memo.filled) {
-      // Not a digest's length: held apart, as the memo holds only digests.
-      thread_local std::string odd;
-      odd = cacheId;
-      return odd;
+    // The digest's hex goes straight into the memo: no text is made for it.
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    const engine::md5::Digest digest = engine::md5::Compute(joined.View());
+    static_assert(2 * std::tuple_size_v<engine::md5::Digest> == JoinedURLsMemo::kCacheIdLength);
+    for (std::size_t i = 0; i < digest.size(); ++i) {
+      memo.cacheId[2 * i] = kHex[digest[i] >> 4];
+      memo.cacheId[2 * i + 1] = kHex[digest[i] & 0x0F];
     }
-    std::copy(cacheId.begin(), cacheId.end(), memo.cacheId.begin());
     std::copy(joined.text, joined.text + joined.size, memo.assetIds.begin());
     memo.assetIdsLength = static_cast<std::uint8_t>(joined.size);
+    memo.filled = true;
   }
   return {memo.cacheId.data(), memo.cacheId.size()};
 }

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -110,7 +111,8 @@ class ValueTable {
     return {static_cast<std::uint32_t>(entries_.size() - 1), true};
   }
   Value& At(std::uint32_t position) { return entries_[position].value; }
-  std::uint32_t PositionOf(std::string_view key) const { return Position(key, Hash(key)); }
+  // What a lookup made now has learnt (see Find through a handle).
+  std::uint64_t Now() const { return clock_; }
   // Whether the entry's key is already in the store's list of keys to save
   // (kept here so that a key is listed once however often it changes).
   bool& Listed(std::uint32_t position) { return entries_[position].listed; }
@@ -242,6 +244,24 @@ constexpr const char* kSchemaSql =
     "PRAGMA synchronous = NORMAL;"
     "CREATE TABLE IF NOT EXISTS prefs ("
     " key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;";
+// A store that does not exist yet is made without a rollback journal file and its syncs (creating, syncing
+// and deleting it was most of what opening cost at every first start), then switched to the log. A crash
+// while it is made leaves at worst a file the next open finds damaged and moves aside: it held nothing yet.
+constexpr const char* kNewStoreSql =
+    "PRAGMA page_size = 1024;"
+    "PRAGMA journal_mode = MEMORY;"
+    "PRAGMA synchronous = OFF;"
+    "CREATE TABLE IF NOT EXISTS prefs ("
+    " key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
+    "PRAGMA journal_mode = WAL;"
+    "PRAGMA synchronous = NORMAL;";
+
+// No file (or an empty one) and no log a crash could have left beside it.
+bool IsNewStore(const std::string& path) {
+  std::error_code ec;
+  const bool empty = !std::filesystem::exists(path, ec) || std::filesystem::file_size(path, ec) == 0;
+  return empty && !ec && !std::filesystem::exists(path + "-wal", ec) && !ec;
+}
 
 class Database {
  public:
@@ -259,11 +279,12 @@ class Database {
   bool Open(const std::string& path, ValueTable& out, std::chrono::milliseconds busyTimeout) {
     Close();
     corrupt_ = false;
+    const bool fresh = IsNewStore(path);
     const int opened = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     // Another connection's lock is waited for, not taken for a broken file.
     if (opened == SQLITE_OK) sqlite3_busy_timeout(db_, static_cast<int>(busyTimeout.count()));
-    if (opened == SQLITE_OK && sqlite3_exec(db_, kSchemaSql, nullptr, nullptr, nullptr) == SQLITE_OK && QuickCheck() &&
-        Prepare() && Load(out)) {
+    if (opened == SQLITE_OK && sqlite3_exec(db_, fresh ? kNewStoreSql : kSchemaSql, nullptr, nullptr, nullptr) == SQLITE_OK &&
+        (fresh || QuickCheck()) && Prepare() && Load(out)) {
       // Saves run inside a frame: they wait only briefly, and a save that
       // finds the store still locked keeps its changes for the next one.
       sqlite3_busy_timeout(db_, static_cast<int>(std::min(busyTimeout, kSaveBusyTimeout).count()));
@@ -363,6 +384,21 @@ class Database {
   bool corrupt_ = false;
 };
 
+// A key to save, with where its entry was when it was listed: the save
+// finds it there while no entry has moved since (see ValueTable::Knows),
+// without hashing the key again.
+struct ChangedKey {
+  std::string key;
+  std::uint64_t learnt = 0;
+  std::uint32_t position = ValueTable::kMissing;
+
+  Value* Find(ValueTable& values) const {
+    std::uint64_t l = learnt;
+    std::uint32_t p = position;
+    return values.Find(key, l, p);
+  }
+};
+
 struct Store {
   ValueTable values;
   // Commits since Open, and the one after which the process kills itself
@@ -372,7 +408,7 @@ struct Store {
   // Keys set or deleted since the last save, each once; tracked only while
   // open. A key's entry says it is listed; a listed key deleted since is in
   // `listedGone`, so that setting it again does not list it twice.
-  std::vector<std::string> changed;
+  std::vector<ChangedKey> changed;
   KeySet listedGone;
   bool cleared = false;  // DeleteAll() since the last save
   int batchDepth = 0;      // open SaveBatch scopes
@@ -407,7 +443,7 @@ void Put(std::string_view key, Value value) {
       return;
     }
   }
-  s.changed.emplace_back(key);
+  s.changed.push_back(ChangedKey{std::string(key), s.values.Now(), position});
 }
 
 template <class T>
@@ -431,6 +467,34 @@ void Bind(sqlite3_stmt* s, const std::string& key, const Value& value) {
   }
 }
 
+// A key's first sixteen bytes as two big-endian words (zero past its end):
+// comparing them orders keys as their texts do, unless both are equal, when
+// the whole texts decide. Most keys are told apart there, without a look at
+// their texts.
+struct OrderedKey {
+  std::uint64_t high;
+  std::uint64_t low;
+  const ChangedKey* changed;
+
+  explicit OrderedKey(const ChangedKey& c) : changed(&c) {
+    const std::string& k = c.key;
+    unsigned char bytes[16] = {};
+    std::memcpy(bytes, k.data(), std::min<std::size_t>(k.size(), sizeof(bytes)));
+    high = Word(bytes);
+    low = Word(bytes + 8);
+  }
+  static std::uint64_t Word(const unsigned char* b) {
+    std::uint64_t w;
+    std::memcpy(&w, b, sizeof(w));
+    return std::endian::native == std::endian::little ? __builtin_bswap64(w) : w;
+  }
+  friend bool operator<(const OrderedKey& a, const OrderedKey& b) {
+    if (a.high != b.high) return a.high < b.high;
+    if (a.low != b.low) return a.low < b.low;
+    return a.changed->key < b.changed->key;
+  }
+};
+
 bool WriteChanges(Store& s) {
   const Database& db = s.db;
   if (!db.Run(db.Statement(kBegin))) return false;
@@ -439,9 +503,11 @@ bool WriteChanges(Store& s) {
   // the insert before has just walked, rather than anywhere in the table (a
   // large batch, such as the first configuration's 10,000 rows, spends a
   // tenth less). The rows stored are the same in any order.
-  std::sort(s.changed.begin(), s.changed.end());
-  for (const std::string& key : s.changed) {
-    const Value* value = s.values.Find(key);
+  std::vector<OrderedKey> order(s.changed.begin(), s.changed.end());
+  std::sort(order.begin(), order.end());
+  for (const OrderedKey& ordered : order) {
+    const std::string& key = ordered.changed->key;
+    const Value* value = ordered.changed->Find(s.values);
     sqlite3_stmt* stmt = db.Statement(value ? kUpsert : kErase);
     if (value) {
       Bind(stmt, key, *value);
@@ -583,7 +649,7 @@ void DeleteKey(std::string_view key) {
   Store& s = TheStore();
   bool wasListed = false;
   if (!s.values.Erase(key, wasListed) || !s.db.IsOpen()) return;
-  if (!wasListed) s.changed.emplace_back(key);
+  if (!wasListed) s.changed.push_back(ChangedKey{std::string(key)});
   s.listedGone.emplace(key);
 }
 
@@ -603,9 +669,10 @@ void Save() {
   }
   if (!s.db.IsOpen() || (s.changed.empty() && !s.cleared)) return;
   if (WriteChanges(s)) {
-    for (const std::string& key : s.changed) {
-      if (const std::uint32_t position = s.values.PositionOf(key); position != ValueTable::kMissing)
-        s.values.Listed(position) = false;
+    for (const ChangedKey& changed : s.changed) {
+      std::uint64_t learnt = changed.learnt;
+      std::uint32_t position = changed.position;
+      if (s.values.Find(changed.key, learnt, position) != nullptr) s.values.Listed(position) = false;
     }
     s.changed = {};
     // A fresh set, not clear(): clear() walks every bucket a large batch left behind.

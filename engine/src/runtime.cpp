@@ -58,26 +58,49 @@ void DrainDispatcher() {
 
 void RunStarts() {
   auto& s = State();
-  // Starts may add components; theirs run in this pass too.
-  std::vector<Component*> still_pending;
+  // Nothing became active, enabled or new since every waiting one was found waiting: none can start.
+  if (s.pending_start.empty() || s.starts_waiting_at == s.liveness) return;
+  const std::uint64_t before = s.liveness;
+  // Starts may add components; theirs run in this pass too. The waiting ones close up in place.
+  std::size_t kept = 0;
   for (std::size_t i = 0; i < s.pending_start.size(); ++i) {
     Component* c = s.pending_start[i];
     if (c->IsDestroyed() || WorldAccess::Started(c)) continue;
     if (c->IsActiveAndEnabled())
       WorldAccess::CallStart(c);
     else
-      still_pending.push_back(c);
+      s.pending_start[kept++] = c;
   }
-  s.pending_start = std::move(still_pending);
+  s.pending_start.resize(kept);
+  // A start that changed anything may have readied one passed over earlier: look again next frame.
+  s.starts_waiting_at = s.liveness == before ? before : 0;
 }
 
+bool Live(const Component* c) { return WorldAccess::Started(c) && c->IsActiveAndEnabled(); }
+
+// Calls `f` on each started, active and enabled behaviour there was when the pass began, as it comes. Most
+// frames change nothing of that: the pass then visits the ones found live before, and from the first change
+// on it asks every later one again, as a visit of all would.
 template <typename F>
 void ForEachBehaviour(F&& f) {
   auto& s = State();
   const std::size_t n = s.behaviours.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = s.behaviours[i];
-    if (WorldAccess::Started(c) && c->IsActiveAndEnabled()) f(c);
+  if (s.live_at != s.liveness) {
+    s.live.clear();
+    for (std::size_t i = 0; i < n; ++i)
+      if (Live(s.behaviours[i])) s.live.push_back(static_cast<std::uint32_t>(i));
+    s.live_at = s.liveness;
+  }
+  const std::uint64_t at = s.liveness;
+  for (std::size_t k = 0; k < s.live.size(); ++k) {
+    const std::size_t i = s.live[k];
+    // Nothing changed since the list was made: this one is still live.
+    f(s.behaviours[i]);
+    if (s.liveness != at) {
+      for (std::size_t j = i + 1; j < n; ++j)
+        if (Live(s.behaviours[j])) f(s.behaviours[j]);
+      return;
+    }
   }
 }
 
@@ -183,6 +206,7 @@ void Runtime::Reset() {
   ClearRoutines();
   s.behaviours.clear();
   s.pending_start.clear();
+  ++s.liveness;
   s.deferred_objects.clear();
   s.deferred_components.clear();
   s.timers.clear();

@@ -50,6 +50,15 @@ struct EngineState {
   std::vector<std::unique_ptr<Component>> graveyard_components;
   std::vector<Component*> behaviours;
   std::vector<Component*> pending_start;
+  // Ticks whenever a component may have started, been enabled or disabled, been activated or deactivated
+  // with its object, been added or destroyed, or the list of behaviours changed: while it stands still, a
+  // frame's passes reuse what they found before instead of asking every component again.
+  std::uint64_t liveness = 1;
+  // `liveness` when every pending start was last found still waiting.
+  std::uint64_t starts_waiting_at = 0;
+  // Indices into `behaviours` of the started, active and enabled ones, as they were at `live_at`.
+  std::vector<std::uint32_t> live;
+  std::uint64_t live_at = 0;
   // Weak: a deferred target may be destroyed and freed before its turn.
   std::vector<Weak<GameObject>> deferred_objects;
   std::vector<Weak<Component>> deferred_components;
@@ -98,7 +107,11 @@ struct WorldAccess {
   static void SetActiveInHierarchy(GameObject* go, bool value);
   static void CallEnable(Component* c);
   static void CallDisable(Component* c);
-  static void CallStart(Component* c) { c->started_ = true; c->Start(); }
+  static void CallStart(Component* c) {
+    c->started_ = true;
+    ++State().liveness;
+    c->Start();
+  }
   static bool Started(const Component* c) { return c->started_; }
   static void CallUpdate(Component* c) { c->Update(); }
   static void CallLateUpdate(Component* c) { c->LateUpdate(); }

@@ -116,6 +116,7 @@ bool Component::IsActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled || destroyed_) return;
   enabled_ = enabled;
+  ++State().liveness;
   if (enabled && owner_->activeInHierarchy()) {
     WorldAccess::CallEnable(this);
   } else if (!enabled) {
@@ -162,6 +163,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   auto& s = State();
   s.behaviours.push_back(raw);
   s.pending_start.push_back(raw);
+  ++s.liveness;
   raw->Awake();
   if (!raw->destroyed_ && raw->enabled_ && active_in_hierarchy_) WorldAccess::CallEnable(raw);
 }
@@ -176,6 +178,7 @@ void GameObject::SetActive(bool active) {
 void WorldAccess::SetActiveInHierarchy(GameObject* go, bool value) {
   if (go->active_in_hierarchy_ == value) return;
   go->active_in_hierarchy_ = value;
+  ++State().liveness;
   // Snapshot: hooks may add components.
   std::vector<Component*> comps;
   for (auto& c : go->components_) comps.push_back(c.get());
@@ -426,6 +429,7 @@ void WorldAccess::DestroyComponentNow(Component* c) {
   StopRoutinesOf(c);
   c->destroyed_ = true;
   detail::TypeRegistry::Gone(c);
+  ++State().liveness;
   CallDestroyHooks(c);
   c->life_.reset();
   GameObject* go = c->owner_;
@@ -442,6 +446,7 @@ void WorldAccess::DestroyComponentNow(Component* c) {
 void WorldAccess::DestroyObjectNow(GameObject* go) {
   if (go->destroyed_) return;
   go->destroyed_ = true;
+  ++State().liveness;
   // Children first go with their parent; each component gets its disable and destruction hooks.
   auto children = go->transform_.children_;
   for (Transform* child : children) DestroyObjectNow(child->owner_);
@@ -484,6 +489,7 @@ void WorldAccess::Sweep() {
   auto& s = State();
   if (!s.sweep_needed) return;
   s.sweep_needed = false;
+  ++s.liveness;
   auto dead = [](Component* c) { return c->IsDestroyed(); };
   s.behaviours.erase(std::remove_if(s.behaviours.begin(), s.behaviours.end(), dead), s.behaviours.end());
   s.pending_start.erase(std::remove_if(s.pending_start.begin(), s.pending_start.end(), dead), s.pending_start.end());

@@ -3,6 +3,7 @@
 // scenes or created on a new object that survives scene loads.
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
@@ -26,8 +27,10 @@ inline const std::string& SqsPrefix() {
 template <typename T>
 T* FindOrCreate(engine::Weak<T>& cache, const std::string& prefix, const std::string& duplicate_text) {
   if (!cache) {
-    cache = engine::World::FindFirst<T>();
-    const int count = engine::World::CountActive<T>();
+    // One look over the world finds the first live instance and counts them all.
+    const std::vector<T*> live = engine::World::FindAll<T>();
+    if (!live.empty()) cache = live.front();
+    const int count = static_cast<int>(live.size());
     if (count > 1) {
       engine::log::Error(prefix + " Something went really wrong  - " + duplicate_text +
                          " Reopening the scene might fix it.");

@@ -58,6 +58,7 @@ class ChildProcess {
   ChildProcess& operator=(const ChildProcess&) = delete;
 
   bool started() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
   // Sends `signal` to the child (SIGKILL: it ends at once, mid-work).
   void Signal(int signal) {
     if (pid_ > 0) ::kill(pid_, signal);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -266,4 +267,34 @@ TEST_F(GlowtideBinary, TheNetworkAndVideoLibrariesAreLoadedOnlyWhenASessionNeeds
     EXPECT_EQ(loaded.find("libavcodec"), std::string::npos);
     EXPECT_EQ(loaded.find("glowtide_codecs"), std::string::npos);
   }
+}
+
+namespace {
+// The threads a running process has, as the system lists them.
+int ThreadsOf(pid_t pid) {
+  int threads = 0;
+  std::error_code ec;
+  for (auto it = fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec); !ec && it != fs::directory_iterator();
+       it.increment(ec))
+    ++threads;
+  return threads;
+}
+}  // namespace
+
+TEST_F(GlowtideBinary, TheDemoContentServerRunsOneThreadUntilSomethingIsAskedOfIt) {
+  app_test::ChildProcess child({GLOWTIDE_BINARY, "--demo-content", std::string(GLOWTIDE_SOURCE_DIR) + "/data/demo",
+                                "--data-dir", (dir / "d").string()},
+                               "");
+  ASSERT_TRUE(child.started());
+  child.Write("@permission camera granted\n@seconds 1\n{\"action\":\"state\",\"data\":{\"id\":\"screen_menu\"}}\n"
+              "@seconds 1\n@state\n");
+  std::optional<std::string> line;
+  while ((line = child.ReadLine()) && line->rfind("@state", 0) != 0) {
+  }
+  ASSERT_TRUE(line) << "no answer to @state";
+  // The frame loop and the server's listener; no worker waits for connections nobody makes.
+  EXPECT_EQ(ThreadsOf(child.pid()), 2);
+  child.CloseStdin();
+  child.ReadAll();
+  EXPECT_EQ(child.Wait(), 0);
 }

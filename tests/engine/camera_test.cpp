@@ -193,3 +193,41 @@ TEST_F(CameraProjection, AllCamerasAreTheLiveOnesInDepthThenCreationOrder) {
 }
 
 }  // namespace
+
+namespace {
+Camera* TaggedCamera(const char* name, bool tagged = true) {
+  GameObject* go = World::Create(name);
+  if (tagged) go->tag = std::string(kMainCameraTag);
+  return go->AddComponent<Camera>();
+}
+}  // namespace
+
+TEST_F(Conventions, TheMainCameraIsTheFirstEnabledOneOnAnActiveObjectTaggedForIt) {
+  EXPECT_EQ(Camera::main(), nullptr);
+  TaggedCamera("untagged", false);
+  EXPECT_EQ(Camera::main(), nullptr);
+  Camera* disabled = TaggedCamera("disabled");
+  disabled->SetEnabled(false);
+  Camera* hidden = TaggedCamera("hidden");
+  hidden->gameObject().SetActive(false);
+  EXPECT_EQ(Camera::main(), nullptr);
+
+  // Among several, the earliest made object's, even when its camera came last.
+  GameObject* early = World::Create("early");
+  early->tag = std::string(kMainCameraTag);
+  Camera* late = TaggedCamera("late");
+  EXPECT_EQ(Camera::main(), late);
+  Camera* earlyCamera = early->AddComponent<Camera>();
+  EXPECT_EQ(Camera::main(), earlyCamera);
+  disabled->SetEnabled(true);
+  EXPECT_EQ(Camera::main(), disabled);
+
+  World::DestroyImmediate(&disabled->gameObject());
+  EXPECT_EQ(Camera::main(), earlyCamera);
+  World::DestroyImmediate(earlyCamera);
+  EXPECT_EQ(Camera::main(), late);
+  hidden->gameObject().SetActive(true);
+  EXPECT_EQ(Camera::main(), hidden);
+  Runtime::Step();  // the destroyed ones are freed
+  EXPECT_EQ(Camera::main(), hidden);
+}

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -90,6 +92,64 @@ TEST_F(Core, StartOnlyWhenActiveAndWeakHandlesExpire) {
   World::DestroyImmediate(go);
   EXPECT_FALSE(weak);
   Runtime::Step();
+}
+
+namespace {
+// Runs what the test gives it in its own Update, before the behaviours made after it.
+struct Switch : Component {
+  std::function<void()> onUpdate;
+  void Update() override {
+    if (onUpdate) std::exchange(onUpdate, nullptr)();
+  }
+};
+
+std::vector<std::string> UpdatesOf(const std::vector<std::string>& trace) {
+  std::vector<std::string> out;
+  for (const std::string& t : trace)
+    if (t.ends_with(":update") || t.ends_with(":enable") || t.ends_with(":disable") || t.ends_with(":start"))
+      out.push_back(t);
+  return out;
+}
+}  // namespace
+
+TEST_F(Core, AnUpdateThatSwitchesLaterBehavioursIsSeenInTheSameFrameAndAfter) {
+  auto* sw = World::Create("switch")->AddComponent<Switch>();
+  GameObject* a = World::Create("a");
+  a->AddComponent<Hooks>("a");
+  auto* b = World::Create("b")->AddComponent<Hooks>("b");
+  World::Create("c")->AddComponent<Hooks>("c");
+  GameObject* d = World::Create("d");
+  d->SetActive(false);
+  d->AddComponent<Hooks>("d");
+  b->SetEnabled(false);
+  for (int i = 0; i < 3; ++i) Runtime::Step();  // nothing changes over these frames
+  g_trace.clear();
+  Runtime::Step();
+  EXPECT_EQ(UpdatesOf(g_trace), (std::vector<std::string>{"a:update", "c:update"}));
+
+  g_trace.clear();
+  sw->onUpdate = [&] {
+    a->SetActive(false);
+    b->SetEnabled(true);
+  };
+  Runtime::Step();
+  EXPECT_EQ(UpdatesOf(g_trace), (std::vector<std::string>{"a:disable", "b:enable", "c:update"}));
+  g_trace.clear();
+  Runtime::Step();
+  EXPECT_EQ(UpdatesOf(g_trace), (std::vector<std::string>{"b:start", "b:update", "c:update"}));
+
+  // Woken during the pass: a started one gets its update at once, a new one starts on the next frame.
+  g_trace.clear();
+  sw->onUpdate = [&] {
+    a->SetActive(true);
+    d->SetActive(true);
+  };
+  Runtime::Step();
+  EXPECT_EQ(UpdatesOf(g_trace),
+            (std::vector<std::string>{"a:enable", "d:enable", "a:update", "b:update", "c:update"}));
+  g_trace.clear();
+  Runtime::Step();
+  EXPECT_EQ(UpdatesOf(g_trace), (std::vector<std::string>{"d:start", "a:update", "b:update", "c:update", "d:update"}));
 }
 
 TEST_F(Core, RoutineWaitsAndNesting) {

@@ -84,4 +84,45 @@ TEST_F(PrefsStoreFileTest, AnEarlierCopyMovedAsideIsNeverOverwritten) {
   EXPECT_TRUE(sink_->Contains(engine::LogLevel::Error, "moved to \"" + path_ + ".corrupt.1\""));
 }
 
+namespace {
+std::string Pragma(sqlite3* db, const char* sql) {
+  sqlite3_stmt* s = nullptr;
+  std::string value;
+  if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+    value = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+  sqlite3_finalize(s);
+  return value;
+}
+}  // namespace
+
+TEST_F(PrefsStoreFileTest, AFirstRunMakesAStoreInTheLogWithSmallPagesThatKeepsItsSaves) {
+  const struct {
+    const char* what;
+    bool emptyFileThere;
+  } cases[] = {{"no file yet", false}, {"an empty file a killed run left", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(path_);
+    if (c.emptyFileThere) std::ofstream(path_, std::ios::binary).flush();
+    sink_->Clear();
+    prefs::Open(path_);
+    ASSERT_TRUE(prefs::IsOpen());
+    prefs::SetInt("count", 7);
+    prefs::Save();
+    prefs::Close();
+    EXPECT_FALSE(sink_->Contains(engine::LogLevel::Error, "prefs"));
+    EXPECT_FALSE(fs::exists(path_ + ".corrupt"));
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(Pragma(db, "PRAGMA journal_mode"), "wal");
+    EXPECT_EQ(Pragma(db, "PRAGMA page_size"), "1024");
+    EXPECT_EQ(Pragma(db, "PRAGMA quick_check"), "ok");
+    sqlite3_close(db);
+    prefs::Open(path_);
+    EXPECT_EQ(prefs::GetInt("count"), 7);
+    prefs::Close();
+  }
+}
+
 }  // namespace

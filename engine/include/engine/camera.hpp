@@ -17,6 +17,9 @@ inline constexpr std::string_view kMainCameraTag = "MainCamera";
 
 class Camera : public Component {
  public:
+  Camera();
+  ~Camera() override;
+
   float fieldOfView = 60;  // vertical, degrees
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000;
@@ -49,12 +52,8 @@ class Camera : public Component {
   Vec3 WorldToViewportPoint(Vec3 world) const;
 
   // The first enabled camera on an active object tagged kMainCameraTag; none when there is none.
-  static Camera* main() {
-    for (GameObject* go : World::FindAllWithTag(kMainCameraTag))
-      for (Camera* camera : go->GetComponents<Camera>())
-        if (camera->IsActiveAndEnabled()) return camera;
-    return nullptr;
-  }
+  // Asked every frame in places: it looks over the cameras there are, not the whole world.
+  static Camera* main();
   // Active and enabled cameras in increasing depth, equal depths in creation order.
   static std::vector<Camera*> allCameras();
 

@@ -20,7 +20,35 @@ detail::Projection ProjectionOf(const Camera& camera) {
   p.height = camera.pixelHeight();
   return p;
 }
+// Every camera alive, in the order they were made. Never destroyed: cameras still alive at exit take
+// themselves out as the engine state goes.
+std::vector<Camera*>& Made() {
+  static auto* made = new std::vector<Camera*>();
+  return *made;
+}
+
+bool IsMain(const Camera* c) { return c->IsActiveAndEnabled() && c->gameObject().tag == kMainCameraTag; }
 }  // namespace
+
+Camera::Camera() { Made().push_back(this); }
+
+Camera::~Camera() {
+  auto& made = Made();
+  if (auto it = std::find(made.begin(), made.end(), this); it != made.end()) made.erase(it);
+}
+
+Camera* Camera::main() {
+  Camera* first = nullptr;
+  int found = 0;
+  for (Camera* c : Made())
+    if (IsMain(c) && found++ == 0) first = c;
+  if (found <= 1) return first;
+  // Several: the one a look over the tagged objects in their order finds first, as it always was.
+  for (GameObject* go : World::FindAllWithTag(kMainCameraTag))
+    for (Camera* camera : go->GetComponents<Camera>())
+      if (camera->IsActiveAndEnabled()) return camera;
+  return nullptr;
+}
 
 void Camera::SetTargetSize(int width, int height) {
   target_width_ = std::max(0, width);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -15,6 +16,7 @@
 #include <set>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/html_color.hpp"
 #include "engine/log.hpp"
@@ -41,6 +43,11 @@ struct GlyphCacheFree {
   }
 };
 
+std::string CannotRead(const std::string& file) {
+  return "cannot read the font " + file + " (DejaVu Sans: scripts/setup.sh installs fonts-dejavu-core)";
+}
+std::string NotAFont(const std::string& file) { return "the font " + file + " is not a scalable font FreeType can read"; }
+
 class Font {
  public:
   ~Font() {
@@ -54,7 +61,7 @@ class Font {
   bool Load(const std::string& file, std::string& error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-      error = "cannot read the font " + file + " (DejaVu Sans: scripts/setup.sh installs fonts-dejavu-core)";
+      error = CannotRead(file);
       return false;
     }
     // In one read: a byte at a time through the stream costs milliseconds at every start.
@@ -73,7 +80,7 @@ class Font {
         FT_New_Memory_Face(library_, reinterpret_cast<const FT_Byte*>(bytes_.data()),
                            static_cast<FT_Long>(bytes_.size()), 0, &face_) != 0 ||
         !FT_IS_SCALABLE(face_)) {
-      error = "the font " + file + " is not a scalable font FreeType can read";
+      error = NotAFont(file);
       return false;
     }
     blob_ = hb_blob_create(bytes_.data(), static_cast<unsigned>(bytes_.size()), HB_MEMORY_MODE_READONLY, nullptr,
@@ -388,12 +395,65 @@ bool LoadFont(const std::string& file, std::string& error) {
 
 bool EnsureFont(std::string& error) { return CurrentFont() || LoadFont(FontFile(), error); }
 
+namespace {
+std::uint32_t BigEndian32(const unsigned char* p) {
+  return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | std::uint32_t(p[3]);
+}
+
+// An OpenType or TrueType file whose table directory lies inside it and names the tables every outline font
+// has; anything else (a collection, another format) is for FreeType itself to judge.
+enum class Outline { Sound, Broken, Other };
+Outline LooksLikeOutlineFont(std::ifstream& in) {
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  unsigned char head[12];
+  if (size < 12 || !in.read(reinterpret_cast<char*>(head), sizeof head)) return Outline::Broken;
+  const std::uint32_t tag = BigEndian32(head);
+  if (tag != 0x00010000u && tag != 0x4f54544fu /* OTTO */ && tag != 0x74727565u /* true */) return Outline::Other;
+  const unsigned tables = unsigned(head[4]) << 8 | head[5];
+  std::vector<unsigned char> directory(std::size_t(tables) * 16);
+  if (tables == 0 || !in.read(reinterpret_cast<char*>(directory.data()), std::streamsize(directory.size())))
+    return Outline::Broken;
+  bool hasHead = false, hasCmap = false;
+  for (unsigned t = 0; t < tables; ++t) {
+    const unsigned char* entry = directory.data() + std::size_t(t) * 16;
+    const std::uint64_t end = std::uint64_t(BigEndian32(entry + 8)) + BigEndian32(entry + 12);
+    if (end > std::uint64_t(size)) return Outline::Broken;
+    hasHead = hasHead || BigEndian32(entry) == 0x68656164u;  // head
+    hasCmap = hasCmap || BigEndian32(entry) == 0x636d6170u;  // cmap
+  }
+  return hasHead && hasCmap ? Outline::Sound : Outline::Broken;
+}
+}  // namespace
+
+bool CheckFont(std::string& error) {
+  if (CurrentFont()) return true;
+  const std::string file = FontFile();
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = CannotRead(file);
+    return false;
+  }
+  switch (LooksLikeOutlineFont(in)) {
+    case Outline::Sound:
+      return true;
+    case Outline::Broken:
+      error = NotAFont(file);
+      return false;
+    case Outline::Other:
+      break;
+  }
+  return LoadFont(file, error);
+}
+
 namespace detail {
 
 TextPicture DrawText(const std::string& text, const TextStyle& style, bool asPicture) {
   if (text.empty() || style.rgba[3] <= 0.0f || style.pixelSize < 1) return {};
   if (!CurrentFont()) {
-    // Said once: the program stops at start without a font, so only a library user gets here.
+    // Said once: the program stops at start without a font, so only a font whose tables turn out broken
+    // when first read, or a library user, gets here.
     static bool told = false;
     std::string error;
     if (!EnsureFont(error)) {

@@ -397,17 +397,37 @@ TEST(Fonts, AFontThatCannotBeReadIsRefusedWithItsName) {
   EXPECT_NE(error.find("not a scalable font"), std::string::npos) << error;
 }
 
-TEST(Fonts, TheProgramDoesNotStartWithoutItsFont) {
+TEST(Fonts, TheProgramDoesNotStartWithoutAFontItCanRead) {
   glowtide::testing::ScratchDir dir;
-  const std::string errFile = (dir.path() / "stderr.txt").string();
-  app_test::ChildProcess child({"/usr/bin/env", "GLOWTIDE_FONT=/no/such/font.ttf", GLOWTIDE_BINARY, "--data-dir",
-                                (dir.path() / "d").string()},
-                               errFile);
-  ASSERT_TRUE(child.started());
-  child.CloseStdin();
-  EXPECT_EQ(child.Wait(), 2);
-  const std::string err = app_test::ReadWhole(errFile);
-  EXPECT_NE(err.find("glowtide: cannot read the font /no/such/font.ttf"), std::string::npos) << err;
+  const std::filesystem::path words = dir.path() / "words.ttf", cut = dir.path() / "cut.ttf";
+  std::ofstream(words) << "plain words";
+  {
+    // The real font's start, its tables cut off.
+    std::ifstream whole(engine::render::FontFile(), std::ios::binary);
+    std::string start(4096, '\0');
+    whole.read(start.data(), static_cast<std::streamsize>(start.size()));
+    std::ofstream(cut, std::ios::binary) << start;
+  }
+  const struct {
+    std::string font;
+    std::string said;
+  } cases[] = {
+      {"/no/such/font.ttf", "glowtide: cannot read the font /no/such/font.ttf"},
+      {words.string(), "glowtide: the font " + words.string() + " is not a scalable font"},
+      {cut.string(), "glowtide: the font " + cut.string() + " is not a scalable font"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.font);
+    const std::string errFile = (dir.path() / "stderr.txt").string();
+    app_test::ChildProcess child({"/usr/bin/env", "GLOWTIDE_FONT=" + c.font, GLOWTIDE_BINARY, "--data-dir",
+                                  (dir.path() / "d").string()},
+                                 errFile);
+    ASSERT_TRUE(child.started());
+    child.CloseStdin();
+    EXPECT_EQ(child.Wait(), 2);
+    const std::string err = app_test::ReadWhole(errFile);
+    EXPECT_NE(err.find(c.said), std::string::npos) << err;
+  }
 }
 
 }  // namespace
