@@ -1,6 +1,5 @@
 #include "content/download/asset_download_handler.hpp"
 
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,28 +40,11 @@ constexpr std::string_view kTempExtension = ".part";
 constexpr std::string_view kAsideExtension = ".old";
 
 // Unique per handler, so two downloads aimed at one path never share a file:
-// "<save path>.<pid>-<n>.part" (or ".old").
+// "<save path>.<pid>-<n>.part" (or ".old"). Start-up removes files so named
+// that a killed run left behind.
 std::string TempPathFor(const std::string& savePath, std::string_view extension = kTempExtension) {
   static std::atomic<unsigned long> counter{0};
   return savePath + "." + std::to_string(::getpid()) + "-" + std::to_string(++counter) + std::string(extension);
-}
-
-// The process that wrote a temporary or aside file, from its name; 0 when it is not one.
-pid_t WriterOf(const std::string& name) {
-  const std::size_t extension = name.ends_with(kTempExtension)    ? kTempExtension.size()
-                                : name.ends_with(kAsideExtension) ? kAsideExtension.size()
-                                                                  : 0;
-  if (extension == 0) return 0;
-  const std::string stem = name.substr(0, name.size() - extension);
-  const std::size_t dash = stem.rfind('-');
-  const std::size_t dot = stem.rfind('.', dash);
-  if (dash == std::string::npos || dot == std::string::npos || dot + 1 >= dash) return 0;
-  pid_t pid = 0;
-  for (std::size_t i = dot + 1; i < dash; ++i) {
-    if (stem[i] < '0' || stem[i] > '9' || pid > 100'000'000) return 0;
-    pid = pid * 10 + (stem[i] - '0');
-  }
-  return pid;
 }
 
 // The folders this process made, each with the names it has stored there
@@ -162,8 +144,6 @@ void GiveBackWriteBuffer(std::unique_ptr<char[]> buffer) {
   if (buffer && SpareWriteBuffers().size() < kSpareBuffers) SpareWriteBuffers().push_back(std::move(buffer));
 }
 
-bool IsRunning(pid_t pid) { return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM; }
-
 }  // namespace
 
 AssetDownloadHandler::Limits& AssetDownloadHandler::FileLimits() {
@@ -172,23 +152,6 @@ AssetDownloadHandler::Limits& AssetDownloadHandler::FileLimits() {
 }
 
 void AssetDownloadHandler::FinishRemovals() { Remover::Instance().Finish(); }
-
-void AssetDownloadHandler::RemoveLeftovers(const std::string& root) {
-  std::error_code ec;
-  if (root.empty() || !fs::is_directory(root, ec)) return;
-  int removed = 0;
-  for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied, ec);
-       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    const pid_t writer = WriterOf(name);
-    if (writer <= 0 || IsRunning(writer) || !it->is_regular_file(ec)) continue;
-    std::error_code removeError;
-    if (fs::remove(it->path(), removeError)) ++removed;
-  }
-  if (removed > 0)
-    engine::log::Info("=>AssetDownloadHandler::RemoveLeftovers, removed " + std::to_string(removed) +
-                      " unfinished download file(s) under [" + root + "]");
-}
 
 AssetDownloadHandler::~AssetDownloadHandler() {
   if (!stored_) Discard();

@@ -41,10 +41,6 @@ class AssetDownloadHandler : public engine::http::StreamHandler,
   };
   static Limits& FileLimits();
 
-  // Deletes the temporary files under `root` that downloads of processes no
-  // longer running left behind (a killed run's half-written files).
-  // (Also the replaced files such a process had not removed yet.)
-  static void RemoveLeftovers(const std::string& root);
   // Returns once the files that downloads replaced are removed; they are
   // removed off the main thread.
   static void FinishRemovals();

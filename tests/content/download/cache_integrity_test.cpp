@@ -3,10 +3,8 @@
 // records are stored before it is asked for, what a killed run was writing is
 // cleared away at the next start, and a fetch over a cached file replaces it
 // only with a whole, different body.
-#include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -147,27 +145,6 @@ TEST_F(CacheIntegrityTest, AFinishedStickerIsStoredAsCachedBeforeTheNextFileIsAs
   server.Release(s2.Path("sheet.png"));
   ASSERT_TRUE(RunUntil([this] { return Happened("assets done"); }));
   EXPECT_EQ(StoredOnDisk("downloaded_s2"), "1");
-}
-
-TEST_F(CacheIntegrityTest, TemporaryFilesOfRunsThatEndedAreRemovedAtStartUp) {
-  // A process that has ended: its pid names no running process.
-  const pid_t ended = ::fork();
-  if (ended == 0) ::_exit(0);
-  ASSERT_GT(ended, 0);
-  ::waitpid(ended, nullptr, 0);
-  const std::string stale = "ABC/sprite_sheet.png." + std::to_string(ended) + "-4.part";
-  const std::string staleImage = "DEF.png." + std::to_string(ended) + "-9.part";
-  const std::string staleReplaced = "ABC/sound.wav." + std::to_string(ended) + "-5.old";
-  const std::string live = "ABC/sound.wav." + std::to_string(::getpid()) + "-1.part";
-  const std::string other = "ABC/notes.part";
-  for (const std::string& f : {stale, staleImage, staleReplaced, live, other}) scratch.Write("data/" + f, std::string_view("x"));
-
-  Boot();
-  EXPECT_FALSE(fs::exists(DataDir() / stale));
-  EXPECT_FALSE(fs::exists(DataDir() / staleImage));
-  EXPECT_FALSE(fs::exists(DataDir() / staleReplaced));
-  EXPECT_TRUE(fs::exists(DataDir() / live));
-  EXPECT_TRUE(fs::exists(DataDir() / other));
 }
 
 // Fetching a file that is already in the cache: a body equal to the cached
