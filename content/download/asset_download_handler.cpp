@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <limits>
 #include <mutex>
+#include <new>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -123,28 +124,36 @@ class Remover {
   std::thread thread_;
 };
 
+// Buffers start on a page: on some processors (AMD Zen among them) the
+// kernel copies a file into a buffer 16 bytes into a page about four times
+// slower than into an aligned one, and a large allocation sits exactly there.
+constexpr std::align_val_t kBufferAlignment{4096};
+
 // Write buffers, reused: stdio takes a buffer size only together with the
 // buffer itself, and a fresh buffer this large per file would be mapped and
 // faulted in anew each time. Handlers run on the main thread.
-std::vector<std::unique_ptr<char[]>>& SpareWriteBuffers() {
-  static std::vector<std::unique_ptr<char[]>> spare;
+std::vector<AssetDownloadHandler::Buffer>& SpareWriteBuffers() {
+  static std::vector<AssetDownloadHandler::Buffer> spare;
   return spare;
 }
 
-std::unique_ptr<char[]> TakeWriteBuffer() {
+AssetDownloadHandler::Buffer TakeWriteBuffer() {
   auto& spare = SpareWriteBuffers();
-  if (spare.empty()) return std::make_unique_for_overwrite<char[]>(kWriteBufferBytes);
+  if (spare.empty())
+    return AssetDownloadHandler::Buffer(static_cast<char*>(::operator new[](kWriteBufferBytes, kBufferAlignment)));
   auto buffer = std::move(spare.back());
   spare.pop_back();
   return buffer;
 }
 
-void GiveBackWriteBuffer(std::unique_ptr<char[]> buffer) {
+void GiveBackWriteBuffer(AssetDownloadHandler::Buffer buffer) {
   constexpr std::size_t kSpareBuffers = 2;
   if (buffer && SpareWriteBuffers().size() < kSpareBuffers) SpareWriteBuffers().push_back(std::move(buffer));
 }
 
 }  // namespace
+
+void AssetDownloadHandler::FreeBuffer::operator()(char* buffer) const { ::operator delete[](buffer, kBufferAlignment); }
 
 AssetDownloadHandler::Limits& AssetDownloadHandler::FileLimits() {
   static Limits limits;

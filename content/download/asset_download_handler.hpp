@@ -45,6 +45,12 @@ class AssetDownloadHandler : public engine::http::StreamHandler,
   // removed off the main thread.
   static void FinishRemovals();
 
+  // The file buffers handlers take and give back, page-aligned.
+  struct FreeBuffer {
+    void operator()(char* buffer) const;
+  };
+  using Buffer = std::unique_ptr<char[], FreeBuffer>;
+
   // (numOfBytes, assetId): once per non-empty chunk, before it is written.
   static inline BytesReceived OnBytesReceived;
 
@@ -104,12 +110,12 @@ class AssetDownloadHandler : public engine::http::StreamHandler,
   bool FinishedWith2xx() const;
 
   std::FILE* fileStream = nullptr;
-  std::unique_ptr<char[]> writeBuffer_;  // fileStream's buffer while it is open
+  Buffer writeBuffer_;  // fileStream's buffer while it is open
   std::string tempPath_;
   // The file already at SavePath while the body still equals its start.
   std::FILE* existing_ = nullptr;
   std::uint64_t existingSize_ = 0;
-  std::unique_ptr<char[]> existingCopy_;  // that file whole, when it is small enough
+  Buffer existingCopy_;  // that file whole, when it is small enough
   std::vector<std::uint8_t> readBack_;
   bool opened_ = false;
   bool replacing_ = false;  // a file was at SavePath when the body began
