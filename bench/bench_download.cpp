@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -327,11 +328,23 @@ void BM_CurlEasyIntoMemory(benchmark::State& state) { CurlSequential(state, Into
 void BM_CurlEasyIntoFiles(benchmark::State& state) { CurlSequential(state, Into::Files); }
 void BM_CurlEasyIntoNewFiles(benchmark::State& state) { CurlSequential(state, Into::NewFiles); }
 
+double ThreadCpuSeconds() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Wall and main-thread CPU seconds of one side's pass.
+struct Spent {
+  double wall = 0;
+  double cpu = 0;
+};
 template <typename Work>
-double Seconds(Work&& work) {
+Spent Measure(Work&& work) {
   const auto start = std::chrono::steady_clock::now();
+  const double cpu = ThreadCpuSeconds();
   work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), ThreadCpuSeconds() - cpu};
 }
 
 double Median(std::vector<double> v) {
@@ -365,8 +378,8 @@ Kept Inspect(const Corpus& files, FileOf fileOf) {
 // in turn (which goes first alternates), each timed alone: the ratio is taken
 // within each round, so a machine whose speed drifts moves both sides of it.
 // One untimed pass of each first (the later run's files, warm caches).
-// Reported: the ratio's min, median and max over the rounds, and each side's
-// median time. Each iteration is one round.
+// Reported: the wall ratio's min, median and max over the rounds, the
+// median ratio of main-thread CPU, and each side's median wall time. Each iteration is one round.
 void AppAgainstCurl(benchmark::State& state, Pass pass, Into into) {
   auto& files = Files();
   AppChain app(files);
@@ -378,15 +391,15 @@ void AppAgainstCurl(benchmark::State& state, Pass pass, Into into) {
   const auto appFile = [&](std::size_t i) { return app.CachedFile(i); };
   const auto curlFile = [&](std::size_t i) { return curl.File(i); };
   const Kept appBefore = Inspect(files, appFile), curlBefore = Inspect(files, curlFile);
-  std::vector<double> appTimes, curlTimes, ratios;
+  std::vector<double> appTimes, curlTimes, ratios, cpuRatios;
   bool appFirst = true;
   for (auto _ : state) {
     if (!failed.empty() || !app.Complete()) break;
     app.Prepare(pass);
     curl.Prepare(into);
-    double a = 0, c = 0;
-    const auto runApp = [&] { a = Seconds([&] { app.Download(); }); };
-    const auto runCurl = [&] { c = Seconds([&] { failed = curl.Download(into); }); };
+    Spent a, c;
+    const auto runApp = [&] { a = Measure([&] { app.Download(); }); };
+    const auto runCurl = [&] { c = Measure([&] { failed = curl.Download(into); }); };
     if (appFirst) {
       runApp();
       runCurl();
@@ -395,10 +408,11 @@ void AppAgainstCurl(benchmark::State& state, Pass pass, Into into) {
       runApp();
     }
     appFirst = !appFirst;
-    state.SetIterationTime(a + c);
-    appTimes.push_back(a);
-    curlTimes.push_back(c);
-    ratios.push_back(a / c);
+    state.SetIterationTime(a.wall + c.wall);
+    appTimes.push_back(a.wall);
+    curlTimes.push_back(c.wall);
+    ratios.push_back(a.wall / c.wall);
+    cpuRatios.push_back(a.cpu / c.cpu);
   }
   if (!failed.empty()) return state.SkipWithError(failed.c_str());
   if (!app.Complete()) return state.SkipWithError("a file failed");
@@ -410,6 +424,8 @@ void AppAgainstCurl(benchmark::State& state, Pass pass, Into into) {
   state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
   state.counters["ratio_median"] = Median(ratios);
   state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
+  // The main thread's CPU alone (the server's threads left out): steadier on a busy machine.
+  state.counters["cpu_ratio_median"] = Median(cpuRatios);
   state.counters["app_ms"] = Median(appTimes) * 1e3;
   state.counters["curl_ms"] = Median(curlTimes) * 1e3;
 }
@@ -476,7 +492,7 @@ void BM_OrderStickers(benchmark::State& state) {
 }
 
 // Rounds of the app against the baseline; --benchmark_repetitions repeats the whole run.
-constexpr int kRounds = 15;
+constexpr int kRounds = 21;
 BENCHMARK_CAPTURE(AppAgainstCurl, later_run, Pass::Later, Into::Files)
     ->Iterations(kRounds)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(AppAgainstCurl, first_run, Pass::FirstRun, Into::NewFiles)
