@@ -14,6 +14,10 @@ namespace {
 
 constexpr const char* kProtocols = "http,https";
 constexpr long kMaxRedirects = 10;
+// Bytes taken from the socket per read: a sticker file of 64 KB then comes in
+// one or two reads, each handed on in one piece, rather than four or five (and
+// the buffer stays below the size malloc maps pages apart for).
+constexpr long kReceiveBufferBytes = 96 * 1024;
 
 bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
   if (s.size() < prefix.size()) return false;
@@ -103,6 +107,7 @@ bool Client::Configure(Request& r) {
   Curl().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
   Curl().easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
   Curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  Curl().easy_setopt(e, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
   // Proxies from the environment apply, but never to this machine itself.
   Curl().easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
   Curl().easy_setopt(e, CURLOPT_ERRORBUFFER, t.errbuf);
