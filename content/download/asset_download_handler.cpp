@@ -212,17 +212,34 @@ bool AssetDownloadHandler::ReceiveData(const std::uint8_t* data, int dataLength)
   return true;
 }
 
+void AssetDownloadHandler::ReadAhead() {
+  if (opened_ || existing_ != nullptr || SavePath.empty() || KnownAbsent(SavePath)) return;
+  readAhead_ = OpenExisting();
+}
+
+bool AssetDownloadHandler::StillInPlace() const {
+  struct stat now {};
+  return ::stat(SavePath.c_str(), &now) == 0 && now.st_dev == existingInfo_.st_dev &&
+         now.st_ino == existingInfo_.st_ino && now.st_size == existingInfo_.st_size &&
+         now.st_mtim.tv_sec == existingInfo_.st_mtim.tv_sec && now.st_mtim.tv_nsec == existingInfo_.st_mtim.tv_nsec;
+}
+
 bool AssetDownloadHandler::Open() {
   opened_ = true;
   if (SavePath.empty()) return Fail("File at path: '' cannot be opened. Exception: no path", Cause::Content);
   check_ = BodyCheck(Expect.value_or(BodyKindForPath(SavePath)));
+  if (readAhead_) {
+    readAhead_ = false;
+    if (StillInPlace()) return true;
+    CloseExisting();  // replaced since it was read: look again
+  }
   return (!KnownAbsent(SavePath) && OpenExisting()) || OpenTemp();
 }
 
 bool AssetDownloadHandler::OpenExisting() {
   std::FILE* file = std::fopen(SavePath.c_str(), "rb");
   if (file == nullptr) return false;
-  struct stat info {};
+  struct stat& info = existingInfo_;
   if (::fstat(::fileno(file), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) {
     std::fclose(file);
     return false;

@@ -14,6 +14,8 @@
 // `Expect`): one that is not, even under 200, is a failed download and leaves
 // no file behind, not even an equal one already in place.
 // One handler per request; never reused.
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -76,6 +78,11 @@ class AssetDownloadHandler : public engine::http::StreamHandler,
   // before the request is sent; the handler must be owned by a shared_ptr.
   void AttachTo(engine::http::Request& request);
 
+  // Reads the file already at SavePath now, before the request's transfer
+  // (while an earlier one still runs), so that the body's first chunk does
+  // not wait for it; that chunk only checks it is still the same file.
+  void ReadAhead();
+
   // True once the complete body is in place at SavePath.
   bool Stored() const { return stored_; }
   // Why the file was not stored; empty while running or when stored.
@@ -99,6 +106,7 @@ class AssetDownloadHandler : public engine::http::StreamHandler,
  private:
   bool Open();
   bool OpenExisting();
+  bool StillInPlace() const;
   bool OpenTemp();
   bool Matches(const std::uint8_t* data, std::size_t size);
   bool Diverge();
@@ -115,6 +123,8 @@ class AssetDownloadHandler : public engine::http::StreamHandler,
   // The file already at SavePath while the body still equals its start.
   std::FILE* existing_ = nullptr;
   std::uint64_t existingSize_ = 0;
+  struct stat existingInfo_ {};  // that file when it was opened
+  bool readAhead_ = false;        // opened by ReadAhead, not yet checked by a chunk
   Buffer existingCopy_;  // that file whole, when it is small enough
   std::vector<std::uint8_t> readBack_;
   bool opened_ = false;

@@ -204,6 +204,31 @@ TEST_F(CacheIntegrityTest, AFileAlreadyCachedIsKeptWhenEqualAndReplacedWhenNot) 
   }
 }
 
+// The file sent after another has its cached copy read while the one before
+// it is on the wire. A cached file replaced in that time is compared as it is
+// when the body comes, not as it was read.
+TEST_F(CacheIntegrityTest, ACachedFileReplacedWhileTheFileBeforeItIsOnTheWireIsComparedAsItIsThen) {
+  const ServedSticker s{"s1"};
+  Configure({{s}});
+  const BundleMetaRef m = ToDownload().at(0);
+  const fs::path bg = CacheFile(m, "thumb_background");
+  const Body served = ServedBytes(s, "bg.png");
+  scratch.Write(fs::relative(bg, scratch.path()).string(), served);
+  server.SetRoute(s.Path("fg.png"), {.hold = true});
+  ChainPhases();
+  model->currentPackId = 0;
+  downloader->DownloadThumbnails();
+  ASSERT_TRUE(RunUntil([&] { return server.InFlight() > 0 && server.RequestLog().back() == s.Path("fg.png"); }));
+
+  Body half = served;
+  half.resize(half.size() / 2);
+  fs::rename(scratch.Write("other.png", half), bg);
+  server.Release(s.Path("fg.png"));
+  ASSERT_TRUE(RunUntil([this] { return Happened("assets done"); }));
+  EXPECT_EQ(ReadFile(bg), served);
+  EXPECT_EQ(prefs::GetInt("downloaded_" + s.id), 1);
+}
+
 // A failed download leaves the sticker to be fetched again by the next run,
 // which then finds the cached file equal and keeps it.
 TEST_F(CacheIntegrityTest, ADropAfterAnEqualPrefixIsFetchedAgainNextRun) {
