@@ -52,16 +52,15 @@ void StepFrame() {
   engine::Runtime::Step();
 }
 
-// Room the JSON reader needs after a text to read it in place rather than copy it.
-constexpr std::size_t kReaderPadding = 64;
-
-// A line read by getline sits in a buffer grown by doubling, up to twice its
-// text; a configuration's line is kept until its handling ends, so it moves to
-// a buffer of its own size (plus the reader's room) and the grown one is freed.
+// A host message is kept until its handling ends, and read in place when it
+// has the reader's room after it: a line whose buffer lacks that room, or was
+// grown well beyond its text (by putting in the demo address), moves to a
+// buffer of its own size plus that room, and the other one is freed.
 std::string Fitted(std::string text) {
-  if (text.capacity() - text.size() <= 2 * kReaderPadding) return text;
+  const std::size_t spare = text.capacity() - text.size();
+  if (spare >= Device::kMessageRoom && spare <= 2 * Device::kMessageRoom) return text;
   std::string fitted;
-  fitted.reserve(text.size() + kReaderPadding);
+  fitted.reserve(text.size() + Device::kMessageRoom);
   fitted.append(text);
   return fitted;
 }

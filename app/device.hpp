@@ -24,6 +24,9 @@ class Device {
   // From now on, kDemoUrlVariable in a host message line becomes `url`.
   void SetDemoUrl(std::string url) { demoUrl_ = std::move(url); }
 
+  // Room after a line's text that lets the JSON reader read a host message in place, not copy it.
+  static constexpr std::size_t kMessageRoom = 64;
+
   // One session line: ignored, a device command, or a host message.
   void HandleLine(std::string line);
   // End of input or a quit: one more frame when messages are still queued, then the quit is announced and

@@ -10,6 +10,7 @@
 
 #include "app/device.hpp"
 #include "app/leftover_sweep.hpp"
+#include "app/line_reader.hpp"
 #include "app/loopback_server.hpp"
 #include "app/options.hpp"
 #include "app/stream_host.hpp"
@@ -192,8 +193,9 @@ int RunProgram(const std::vector<std::string>& args, std::istream& in, std::ostr
   Device device(err);
   if (demoServer) device.SetDemoUrl(demoUrl);
   std::istream& input = options->script ? static_cast<std::istream&>(script) : in;
+  LineReader lines(input, Device::kMessageRoom);
   std::string line;
-  while (!device.stopped() && std::getline(input, line)) device.HandleLine(std::move(line));
+  while (!device.stopped() && lines.Next(line)) device.HandleLine(std::move(line));
   device.Finish();
   // Ends what is still running (state changes, waits, scenes) while the session's host and settings are in place.
   engine::Runtime::Reset();

@@ -30,7 +30,16 @@ void NativeBridge::Start() {
   if (!engine::host::IsEditor()) HideDebugMenu();
 }
 
-void NativeBridge::Update() { UpdateDebugGesture(); }
+namespace {
+// About two seconds of frames: configurations sent back to back share the
+// parser's buffers; one alone does not keep them for the rest of the session.
+constexpr int kFramesKeepingReader = 120;
+}  // namespace
+
+void NativeBridge::Update() {
+  UpdateDebugGesture();
+  if (framesUntilReaderRelease_ > 0 && --framesUntilReaderRelease_ == 0) reader_.ReleaseMemory();
+}
 
 void NativeBridge::OnNativeMessage(const std::string& jsonString) {
   HandleNativeMessage(reader_.Parse(jsonString), jsonString);
@@ -46,6 +55,7 @@ void NativeBridge::OnNativeMessage(std::string&& jsonString) {
 
 void NativeBridge::HandleNativeMessage(std::optional<engine::json::Document> document,
                                        const std::string& jsonString) {
+  framesUntilReaderRelease_ = kFramesKeepingReader;
   if (!document) {
     engine::log::Error("ORVEX-STICKERS Error while parsing the json file! - file dump: /n" + jsonString);
     return;

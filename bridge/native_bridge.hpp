@@ -124,6 +124,8 @@ class NativeBridge : public KelvaneKit::Singleton<NativeBridge> {
   void UpdateDebugGesture();
 
   // One parser for every host message, so a large configuration does not
-  // allocate its buffers anew each time.
+  // allocate its buffers anew each time. Once no message has come for a
+  // while, a parser grown for a large one lets its buffers go.
   engine::json::Reader reader_;
+  int framesUntilReaderRelease_ = 0;
 };

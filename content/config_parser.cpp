@@ -119,11 +119,11 @@ void ApplyPacks(const Node& data, ApplicationData& model, DataManager& dm) {
   }
   // Every pack record holds its own texts now. Where sticker records are
   // about to be made anew (more stickers than the last configuration left
-  // records for: a first configuration), the message's copies (most of a
+  // records for: a first configuration), the message's packs (most of a
   // large configuration) go back to the system rather than staying resident
   // beside them. Read over the last configuration's records, nothing new is
   // made, and the next parse would only fault those pages back in.
-  if (spareStickers < stickersRead) packs.ReleaseTexts();
+  if (spareStickers < stickersRead) packs.ReleaseContents();
   dm.SetNumberOfPacks(static_cast<int>(dm.configsPacks.size()));
   for (std::size_t i = 0; i < dm.configsPacks.size(); ++i)
     model.ConfigureStickerList(dm.configsPacks[i]->stickers, static_cast<int>(i));

@@ -26,7 +26,7 @@ struct ConfigBridgeFields {
 
 // `data` is the message's data node (absent when the message has none).
 // Without the camera permission the message is ignored entirely. Once the
-// packs are read, the texts inside data's "packs" may read as "" (their
+// packs are read, what is inside data's "packs" may read as anything (its
 // memory is handed back); everything else in the document reads as before.
 void ParseConfig(const engine::json::Node& data, bool hasCameraPermission, ConfigBridgeFields bridge);
 

@@ -9,8 +9,8 @@
 #include "engine/math.hpp"
 #include "engine/object.hpp"
 #include "engine/qr/scanner.hpp"
-#include "engine/render/renderer.hpp"
 #include "engine/routine.hpp"
+#include "engine/ui/graphic.hpp"
 #include "engine/ui/raw_image.hpp"
 #include "engine/ui/text.hpp"
 
@@ -30,7 +30,8 @@ class HTHQRCodeReader : public engine::Component {
   float scalePortrait = 1.0f, scaleLandscape = 1.0f;
   float scalePortraitFrame = 1.0f, scaleLandscapeFrame = 1.0f;
   float maxTimeWaitPulse = 1.0f, maxTimePulse = 0.5f, maxTimeHoldPulse = 0.5f;
-  engine::Weak<engine::render::SpriteRenderer> qrCodeSprite;
+  // The QR hint's picture on the canvas, whose colour pulses.
+  engine::Weak<engine::ui::Graphic> qrCodeSprite;
   engine::Color startColor{1.0f, 1.0f, 1.0f, 1.0f};
   engine::Color endColor{1.0f, 1.0f, 1.0f, 0.2f};
 

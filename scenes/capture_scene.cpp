@@ -256,9 +256,7 @@ void AddSponsorObjects(GameObject& arCamera, GameObject* canvas, const engine::r
   logo->thumb = thumb;
   logo->ba = button->AddComponent<animation::ButtonAnimator>();
   GameObject* title = Rect("SponsorTitle", button, Vec2(240, 40), Vec2(0.5f, 1.0f), Vec2(0, 30));
-  engine::ui::Text* titleText = ui_building::Label(title);
-  titleText->fontSize = text_size::kSmall;
-  titleText->alignment = ui::TextAnchor::MiddleCenter;
+  ui_building::Captioned(ui_building::Label(title), text_size::kSmall);
   logo->title = title;
   holder->sponsoredLogoUI = logo;
 
@@ -267,9 +265,7 @@ void AddSponsorObjects(GameObject& arCamera, GameObject* canvas, const engine::r
   GameObject* display = Stretched("BumperDisplay", bumperObject);
   display->AddComponent<ui::Image>()->color = engine::Color{0, 0, 0, 0.9f};
   GameObject* message = Rect("DisappearMessage", display, Vec2(900, 120), Vec2(0.5f, 0.5f), Vec2(0, 0));
-  bumper->disappearMessage = ui_building::Label(message);
-  bumper->disappearMessage->fontSize = text_size::kBody;
-  bumper->disappearMessage->alignment = ui::TextAnchor::MiddleCenter;
+  bumper->disappearMessage = ui_building::Captioned(ui_building::Label(message), text_size::kBody);
   auto* proceed = AddButton(names::kSponsorContinue, display, Vec2(500, 160), Vec2(0.5f, 0.5f), Vec2(0, -300));
   CopyCaption(&proceed->gameObject(), copy::CONTINUE_BUTTON);
   const engine::Weak<SponsorBumperUI> weakBumper(bumper);

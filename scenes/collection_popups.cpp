@@ -21,6 +21,8 @@ namespace names = dos_names;
 using engine::GameObject;
 using engine::Vec2;
 using namespace dos_parts;
+using ui_building::Caption;
+using ui_building::CopyCaption;
 
 const Vec2 kTileSize(400.0f, 400.0f);
 const Vec2 kSlotSize(160.0f, 160.0f);
@@ -103,10 +105,10 @@ const Vec2 kButtonAt(0.0f, -480.0f);
 constexpr int kMessageFont = 52;
 
 engine::ui::Text* Message(GameObject* panel, Vec2 at = kMessageAt, Vec2 size = kMessageSize) {
-  return Caption("Message", panel, at, size, kMessageFont);
+  return Caption("Message", panel, at, size, {}, kMessageFont);
 }
 engine::ui::Text* Title(std::string_view name, GameObject* parent, Vec2 at) {
-  auto* title = Caption(name, parent, at, Vec2(1000.0f, 110.0f), 80);
+  auto* title = Caption(name, parent, at, Vec2(1000.0f, 110.0f), {}, 80);
   title->color = ui_building::palette::kMark;
   return title;
 }
@@ -141,7 +143,7 @@ PackCurrentCollectionUI* AddCurrentCollection(GameObject* canvas) {
   GameObject* panel = SheetPanel("Panel", &popup->gameObject());
   popup->messageText = Message(panel, Vec2(0.0f, 560.0f));
   popup->continueButton = Button(names::kCurrentCollectionContinueButton, panel, kButtonAt);
-  popup->buttonText = ButtonWords(popup->continueButton.get(), {});
+  popup->buttonText = ui_building::Caption(kButtonWordsName, &popup->continueButton->gameObject(), {});
   GameObject* slots = ui_building::List("Badges", panel, Vec2(0.0f, 60.0f), Vec2(1000.0f, 520.0f), kSlotGrid);
   for (std::size_t i = 0; i < PackCurrentCollectionUI::kSlots; ++i) {
     auto* slot = AddSlot(slots, static_cast<int>(i));

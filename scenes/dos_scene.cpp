@@ -26,6 +26,8 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::World;
 using namespace dos_parts;
+using ui_building::Caption;
+using ui_building::CopyCaption;
 
 // The authored width of an event tile, at which its titles keep their authored scale.
 const Vec2 kTileSize(674.0f, 380.0f);
@@ -101,7 +103,7 @@ using ui_building::palette::kText;
 
 // A translucent bar over the camera with one copy text on it.
 void AddInstructionBar(GameObject* parent, std::string_view key) {
-  CopyCaption("InstructionsText", InstructionBar(parent), Vec2(0.0f), kBarTextSize, key, kBarFontSize);
+  ui_building::ShowsCopy(InstructionBar(parent, "InstructionsText"), key);
 }
 
 // An intro screen with its text plate and its Continue and Cancel buttons.

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/screen.hpp"
 #include "engine/ui/raw_image.hpp"
-#include "framework/copy/application_copy_text.hpp"
 #include "scenes/ui_building.hpp"
 
 namespace com::kelvane::glowtide::dos_parts {
@@ -50,38 +50,15 @@ inline engine::ui::Text* Text(std::string_view name, engine::GameObject* parent)
   return ui_building::Label(name, parent);
 }
 
-// A text of `size` at `position`, in `fontSize` and `alignment`, white, taking no touches.
-inline engine::ui::Text* Caption(std::string_view name, engine::GameObject* parent, engine::Vec2 position,
-                                 engine::Vec2 size, int fontSize = 48,
-                                 engine::ui::TextAnchor alignment = engine::ui::TextAnchor::MiddleCenter) {
-  auto* text = ui_building::Label(name, parent, position, size);
-  text->fontSize = fontSize;
-  text->alignment = alignment;
-  return text;
-}
-
-// A caption that shows one fixed text of the copy table.
-inline engine::ui::Text* CopyCaption(std::string_view name, engine::GameObject* parent, engine::Vec2 position,
-                                     engine::Vec2 size, std::string_view key, int fontSize = 48) {
-  auto* text = Caption(name, parent, position, size, fontSize);
-  text->gameObject().AddComponent<com::kelvane::utils::ApplicationCopyText>(std::string(key));
-  return text;
-}
-
-// A button's words, centred over it.
-inline engine::ui::Text* ButtonWords(animation::ButtonAnimator* button, std::string_view words, int fontSize = 44) {
-  auto* text = ui_building::Label("Label", &button->gameObject(), words);
-  text->fontSize = fontSize;
-  text->alignment = engine::ui::TextAnchor::MiddleCenter;
-  return text;
-}
+// A button's words are a caption over it named "Label".
+inline constexpr std::string_view kButtonWordsName = "Label";
 inline animation::ButtonAnimator* Labelled(animation::ButtonAnimator* button, std::string_view words) {
-  ButtonWords(button, words);
+  ui_building::Caption(kButtonWordsName, &button->gameObject(), words);
   return button;
 }
 // A button whose words are one fixed text of the copy table.
 inline animation::ButtonAnimator* CopyLabelled(animation::ButtonAnimator* button, std::string_view key) {
-  ButtonWords(button, {})->gameObject().AddComponent<com::kelvane::utils::ApplicationCopyText>(std::string(key));
+  ui_building::ShowsCopy(ui_building::Caption(kButtonWordsName, &button->gameObject(), {}), key);
   return button;
 }
 
@@ -164,10 +141,66 @@ inline animation::ButtonAnimator* BackButton(std::string_view name, engine::Game
   return Labelled(back, kBackWords);
 }
 
-// The instructions' translucent bar over the camera, across the screen below the back button, for a text of
-// kBarTextSize.
-inline engine::GameObject* InstructionBar(engine::GameObject* parent) {
-  return PinTopStrip(ui_building::Panel("InstructionsBar", parent, ui_building::palette::kBar), 240.0f, 240.0f);
+// Lays the instructions' bar out for the screen's shape. In portrait it is a strip across the screen below
+// the back button, above the viewfinder. A landscape screen has no room for a strip between the back button
+// and the viewfinder, so there the bar is a column beside the viewfinder on the right, as high as it, its
+// text wrapping inside it (in a smaller size when the column is narrow): the bar never lies over the
+// viewfinder.
+class InstructionBarLayout : public engine::Component {
+ public:
+  static constexpr float kFromTop = 240.0f;
+  static constexpr float kHeight = 240.0f;
+  static constexpr float kColumnGap = 40.0f;
+  static constexpr float kColumnPadding = 24.0f;
+  // Narrower than this, the column's text takes the body size so that lines hold more than a word.
+  static constexpr float kNarrowColumn = 420.0f;
+  engine::Weak<engine::ui::Text> text;
+
+ protected:
+  void Start() override { LayOut(); }
+  void LateUpdate() override { LayOut(); }
+
+ private:
+  int laidOutWidth_ = 0, laidOutHeight_ = 0;
+
+  void LayOut() {
+    const int width = engine::screen::Width(), height = engine::screen::Height();
+    if (width == laidOutWidth_ && height == laidOutHeight_) return;
+    laidOutWidth_ = width;
+    laidOutHeight_ = height;
+    engine::ui::Text* words = text.get();
+    if (width <= height) {
+      PinTopStrip(&gameObject(), kFromTop, kHeight);
+      if (words == nullptr) return;
+      auto& rect = words->rectTransform();
+      rect.anchorMin = rect.anchorMax = engine::Vec2(0.5f);
+      rect.sizeDelta = kBarTextSize;
+      rect.SetAnchoredPosition(engine::Vec2(0.0f));
+      words->fontSize = kBarFontSize;
+      return;
+    }
+    auto& bar = engine::ui::RectTransform::Ensure(gameObject());
+    bar.anchorMin = engine::Vec2(0.5f, 0.5f);
+    bar.anchorMax = engine::Vec2(1.0f, 0.5f);
+    bar.pivot = engine::Vec2(0.5f);
+    bar.SetOffsetMin(engine::Vec2(kViewfinderSide / 2.0f + kColumnGap, -kViewfinderSide / 2.0f));
+    bar.SetOffsetMax(engine::Vec2(-kColumnGap, kViewfinderSide / 2.0f));
+    if (words == nullptr) return;
+    auto& rect = words->rectTransform();
+    rect.Stretch();
+    rect.SetOffsetMin(engine::Vec2(kColumnPadding));
+    rect.SetOffsetMax(engine::Vec2(-kColumnPadding));
+    words->fontSize = bar.rect().width < kNarrowColumn ? ui_building::text_size::kBody : kBarFontSize;
+  }
+};
+
+// The instructions' translucent bar over the camera with its text, named `name`, laid out for the orientation.
+inline engine::ui::Text* InstructionBar(engine::GameObject* parent, std::string_view name) {
+  engine::GameObject* bar = ui_building::Panel("InstructionsBar", parent, ui_building::palette::kBar);
+  PinTopStrip(bar, InstructionBarLayout::kFromTop, InstructionBarLayout::kHeight);
+  engine::ui::Text* text = ui_building::Caption(name, bar, engine::Vec2(0.0f), kBarTextSize, {}, kBarFontSize);
+  bar->AddComponent<InstructionBarLayout>()->text = text;
+  return text;
 }
 
 // A scan line across the viewfinder.

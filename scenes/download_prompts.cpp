@@ -37,10 +37,7 @@ GameObject* Panel(std::string name, GameObject* parent) { return ui_building::Sh
 
 // A centred text, read at arm's length.
 engine::ui::Text* Label(std::string name, GameObject* parent, Vec2 position, std::string text) {
-  engine::ui::Text* label = ui_building::Label(name, parent, position, Vec2(800, 200), text);
-  label->fontSize = ui_building::text_size::kBody;
-  label->alignment = engine::ui::TextAnchor::MiddleCenter;
-  return label;
+  return ui_building::Caption(name, parent, position, Vec2(800, 200), text, ui_building::text_size::kBody);
 }
 
 // A pressable button whose click (after its press feedback) runs `action` on the prompt.

@@ -49,10 +49,7 @@ engine::ui::Image* Picture(std::string_view name, GameObject* parent) { return u
 
 engine::ui::Text* Caption(std::string_view name, GameObject* parent, Vec2 position, Vec2 size = Vec2(400.0f, 60.0f),
                           int fontSize = 40) {
-  auto* text = ui_building::Label(name, parent, position, size);
-  text->fontSize = fontSize;
-  text->alignment = engine::ui::TextAnchor::MiddleCenter;
-  return text;
+  return ui_building::Caption(name, parent, position, size, {}, fontSize);
 }
 
 // A button's words, centred over it; with a copy key, that key's fixed text.
@@ -60,7 +57,7 @@ ButtonAnimator* Worded(ButtonAnimator* button, std::string_view words, std::stri
   GameObject* go = &button->gameObject();
   engine::ui::Text* text = Caption("Label", go, Vec2(0.0f), go->GetComponent<engine::ui::RectTransform>()->sizeDelta, 48);
   text->text = std::string(words);
-  if (!copyKey.empty()) text->gameObject().AddComponent<utils::ApplicationCopyText>(std::string(copyKey));
+  if (!copyKey.empty()) ui_building::ShowsCopy(text, copyKey);
   return button;
 }
 

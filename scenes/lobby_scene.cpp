@@ -189,10 +189,8 @@ void RegisterRailCell() {
     cell->background = background;
     cell->thumb = thumb;
     // The game's title over its thumb, the start along the cell's foot, inside it.
-    engine::ui::Text* title = ui_building::Label("Label", &root, Vec2(0.0f, 50.0f), Vec2(kRailCellSize - 20.0f, 120.0f));
-    title->fontSize = text_size::kSmall;
-    title->alignment = engine::ui::TextAnchor::MiddleCenter;
-    cell->label = title;
+    cell->label = ui_building::Caption("Label", &root, Vec2(0.0f, 50.0f), Vec2(kRailCellSize - 20.0f, 120.0f), {},
+                                       text_size::kSmall);
     ButtonAnimator* start = PressButton("StartButton", &root, Vec2(0.0f, -70.0f), Vec2(180.0f, 70.0f));
     CopyCaption(&start->gameObject(), copy::START_BUTTON, text_size::kSmall);
     cell->startButton = start;
@@ -310,9 +308,8 @@ void AddGamesMenu(GameObject* canvas) {
   GameObject* background = ui_building::Panel("InstructionsBkg", text, Vec2(0.0f, 620.0f), Vec2(900.0f, 220.0f), palette::kSheet);
   background->SetActive(false);
   gameText->instructionsBkg = background;
-  engine::ui::Text* words = ui_building::Label("InstructionsText", text, Vec2(0.0f, 620.0f), Vec2(860.0f, 200.0f));
-  words->fontSize = text_size::kBody;
-  words->alignment = engine::ui::TextAnchor::MiddleCenter;
+  engine::ui::Text* words =
+      ui_building::Caption("InstructionsText", text, Vec2(0.0f, 620.0f), Vec2(860.0f, 200.0f), {}, text_size::kBody);
   GameObject* label = &words->gameObject();
   label->SetActive(false);
   gameText->instructions = label;

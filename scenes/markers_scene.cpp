@@ -3,17 +3,21 @@
 // the collection sender's clue-hunt fields as the scene loads), and the kept medal-detail popup.
 #include "scenes/markers_scene.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
 
 #include "bridge/native_bridge.hpp"
 #include "collection/pack_collection_sender.hpp"
 #include "devtools/hth_debug_menu.hpp"
 #include "effects/scene_behaviours.hpp"
 #include "engine/camera.hpp"
-#include "engine/render/renderer.hpp"
 #include "engine/screen.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/raw_image.hpp"
@@ -34,6 +38,8 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::World;
 using namespace dos_parts;
+using ui_building::Caption;
+using ui_building::CopyCaption;
 using namespace com::huntthehint;
 
 // Keeps the hotspot screen's camera where a canvas point at z 0 projects onto the same screen pixel, for
@@ -77,6 +83,44 @@ GameObject* AddCanvas() {
   return go;
 }
 
+// The QR hint: a code's picture at the viewfinder's centre, showing a user who has not scanned yet what to
+// point the camera at. Light modules on a dim plate, so that it reads over any camera picture and the
+// picture shows through; drawn in the pulse's colour, which tints the light modules.
+constexpr float kQrHintSide = 300.0f;
+
+std::shared_ptr<const engine::image::Texture> QrHintGlyph() {
+  constexpr int kModules = 21, kQuiet = 1, kModulePixels = 12;
+  constexpr int kSide = (kModules + 2 * kQuiet) * kModulePixels;
+  static const std::shared_ptr<const engine::image::Texture> glyph = [] {
+    // A finder square in three corners, the timing lines between them and a fixed scatter of data.
+    auto dark = [](int x, int y) {
+      for (const auto& [fx, fy] : {std::pair{0, 0}, std::pair{kModules - 7, 0}, std::pair{0, kModules - 7}}) {
+        if (x >= fx - 1 && x <= fx + 7 && y >= fy - 1 && y <= fy + 7) {
+          const int ring = std::max(std::abs(x - fx - 3), std::abs(y - fy - 3));
+          return ring == 3 || ring <= 1;
+        }
+      }
+      if (x == 6 || y == 6) return (x + y) % 2 == 0;
+      return ((x * 7 + y * 13 + x * y * 5) % 11) < 5;
+    };
+    auto texture = std::make_shared<engine::image::Texture>();
+    texture->width = texture->height = kSide;
+    texture->pixels.resize(static_cast<std::size_t>(kSide) * kSide * 4);
+    for (int py = 0; py < kSide; ++py) {
+      for (int px = 0; px < kSide; ++px) {
+        const int mx = px / kModulePixels - kQuiet, my = py / kModulePixels - kQuiet;
+        const bool on = mx >= 0 && my >= 0 && mx < kModules && my < kModules && dark(mx, my);
+        std::uint8_t* p = &texture->pixels[(static_cast<std::size_t>(py) * kSide + px) * 4];
+        const std::uint8_t value = on ? 255 : 0;
+        p[0] = p[1] = p[2] = value;
+        p[3] = on ? 235 : 110;
+      }
+    }
+    return std::shared_ptr<const engine::image::Texture>(std::move(texture));
+  }();
+  return glyph;
+}
+
 HTHQRCodeReader* AddScanner(GameObject* canvas) {
   GameObject* go = Filling(names::kScanner, canvas);
   auto* reader = go->AddComponent<HTHQRCodeReader>();
@@ -84,16 +128,17 @@ HTHQRCodeReader* AddScanner(GameObject* canvas) {
   reader->loadingObj = Filling("Loading", go);
   reader->scanLineOrangeObj = ScanLine(names::kScanLineOrange, go, kViewfinderSide, ui_building::palette::kButton);
   reader->scanLineGreenObj = ScanLine(names::kScanLineGreen, go, kViewfinderSide, ui_building::palette::kGood);
-  GameObject* hint = Filling(names::kQrHint, go);
+  GameObject* hint = ui_building::Box(names::kQrHint, go, Vec2(0.0f), Vec2(kQrHintSide));
   reader->scanLineQRCodeObj = hint;
-  reader->qrCodeSprite = hint->AddComponent<engine::render::SpriteRenderer>();
+  auto* glyph = hint->AddComponent<engine::ui::RawImage>();
+  glyph->texture = QrHintGlyph();
+  glyph->raycastTarget = false;
+  reader->qrCodeSprite = glyph;
   reader->frameMaskObj = Viewfinder("FrameMask", go, kViewfinderSide, ui_building::palette::kMark);
   reader->result = Filling("Result", go);
   reader->result->SetActive(false);
   reader->instructions = Filling(names::kScannerInstructions, go);
-  reader->instructionText =
-      Caption(names::kScannerInstructionText, InstructionBar(reader->instructions.get()), Vec2(0.0f), kBarTextSize,
-              kBarFontSize);
+  reader->instructionText = InstructionBar(reader->instructions.get(), names::kScannerInstructionText);
   reader->scalePortrait = 1.0f;
   reader->scaleLandscape = 0.8f;
   reader->scalePortraitFrame = 1.0f;
@@ -125,20 +170,20 @@ void AddLayout(HuntAHintUI& hunt, GameObject* panel, std::size_t k) {
   const bool landscape = k >= 2;
   if (landscape) {
     GameObject* header = PinTopStrip(ui_building::Panel("Header", root, ui_building::palette::kBar), 0.0f, 130.0f);
-    hunt.instructionTxt[k] = Caption("InstructionText", header, Vec2(-220.0f, 0.0f), Vec2(620.0f, 120.0f), 46);
-    hunt.rewardTxt[k] = Caption("RewardText", header, Vec2(320.0f, 0.0f), Vec2(440.0f, 120.0f), 48);
-    hunt.bonusTxt[k] = Caption("BonusText", header, Vec2(740.0f, 0.0f), Vec2(380.0f, 120.0f), 40);
+    hunt.instructionTxt[k] = Caption("InstructionText", header, Vec2(-220.0f, 0.0f), Vec2(620.0f, 120.0f), {}, 46);
+    hunt.rewardTxt[k] = Caption("RewardText", header, Vec2(320.0f, 0.0f), Vec2(440.0f, 120.0f), {}, 48);
+    hunt.bonusTxt[k] = Caption("BonusText", header, Vec2(740.0f, 0.0f), Vec2(380.0f, 120.0f), {}, 40);
   } else {
     GameObject* header = ui_building::Panel("Header", root, Vec2(0.0f, top + 190.0f), Vec2(1080.0f, 340.0f),
                                             ui_building::palette::kBar);
-    hunt.instructionTxt[k] = Caption("InstructionText", header, Vec2(0.0f, 90.0f), Vec2(1000.0f, 140.0f), 56);
-    hunt.rewardTxt[k] = Caption("RewardText", header, Vec2(0.0f, -30.0f), Vec2(1000.0f, 90.0f), 60);
-    hunt.bonusTxt[k] = Caption("BonusText", header, Vec2(0.0f, -120.0f), Vec2(1000.0f, 80.0f), 48);
+    hunt.instructionTxt[k] = Caption("InstructionText", header, Vec2(0.0f, 90.0f), Vec2(1000.0f, 140.0f), {}, 56);
+    hunt.rewardTxt[k] = Caption("RewardText", header, Vec2(0.0f, -30.0f), Vec2(1000.0f, 90.0f), {}, 60);
+    hunt.bonusTxt[k] = Caption("BonusText", header, Vec2(0.0f, -120.0f), Vec2(1000.0f, 80.0f), {}, 48);
   }
   const float plate = landscape ? 110.0f : 140.0f;
   hunt.attemptsHolder[k] = ui_building::Panel("Attempts", root, Vec2(0.0f, -top - plate / 2.0f - 20.0f),
                                               Vec2(600.0f, plate), ui_building::palette::kSheet);
-  hunt.attemptsTxt[k] = Caption("AttemptsText", hunt.attemptsHolder[k].get(), Vec2(0.0f), Vec2(560.0f, plate - 20.0f), 60);
+  hunt.attemptsTxt[k] = Caption("AttemptsText", hunt.attemptsHolder[k].get(), Vec2(0.0f), Vec2(560.0f, plate - 20.0f), {}, 60);
   hunt.loadingSprite[k] = std::make_shared<engine::ui::Sprite>(engine::ui::Sprite{"ClueLoading", 0, 0, Vec2(0.0f), nullptr});
 }
 
@@ -164,7 +209,7 @@ HuntAHintUI* AddHotspotScreen(GameObject* canvas, HTHQRCodeReader& reader) {
                                          ui_building::palette::kLeave)->gameObject();
   hunt->tickGO->SetActive(false);
   hunt->crossGO->SetActive(false);
-  hunt->debugText = Caption("DebugText", panel, Vec2(0.0f, -880.0f), Vec2(1000.0f, 60.0f), 28);
+  hunt->debugText = Caption("DebugText", panel, Vec2(0.0f, -880.0f), Vec2(1000.0f, 60.0f), {}, 28);
   reader.huntAHintUI = hunt;
   return hunt;
 }
@@ -196,7 +241,7 @@ MedalUI* AddMedalTile(GameObject* panel) {
   auto* tile = go->AddComponent<MedalUI>();
   tile->imageMedal = Picture("MedalBackground", go, Vec2(400.0f, 400.0f));
   tile->imageShow = Picture("MedalPicture", go, Vec2(360.0f, 360.0f));
-  tile->showText = Caption("MedalName", go, Vec2(0.0f, -250.0f), Vec2(800.0f, 80.0f), 52);
+  tile->showText = Caption("MedalName", go, Vec2(0.0f, -250.0f), Vec2(800.0f, 80.0f), {}, 52);
   tile->imageDownloaded = false;
   tile->loadingImage = std::make_shared<engine::ui::Sprite>(engine::ui::Sprite{"MedalLoading", 0, 0, Vec2(0.5f), nullptr});
   return tile;
@@ -211,13 +256,12 @@ const Vec2 kLeftButtonAt(-220.0f, -560.0f);
 const Vec2 kRightButtonAt(220.0f, -560.0f);
 
 engine::ui::Text* BelowMedal(std::string_view name, GameObject* panel, int fontSize) {
-  return Caption(name, panel, kBelowMedalAt, Vec2(960.0f, 160.0f), fontSize);
+  return Caption(name, panel, kBelowMedalAt, Vec2(960.0f, 160.0f), {}, fontSize);
 }
 engine::ui::TextPro* TypeLine(GameObject* panel) {
-  auto* type = ui_building::Box("Type", panel, kTypeAt, Vec2(900.0f, 80.0f))->AddComponent<engine::ui::TextPro>();
+  auto* type = ui_building::Captioned(
+      ui_building::Box("Type", panel, kTypeAt, Vec2(900.0f, 80.0f))->AddComponent<engine::ui::TextPro>(), 44);
   type->color = ui_building::palette::kMark;
-  type->fontSize = 44.0f;
-  type->alignment = engine::ui::TextAnchor::MiddleCenter;
   return type;
 }
 
@@ -225,7 +269,7 @@ template <typename Popup>
 Popup* AddPopup(std::string_view name, GameObject* canvas, GameObject** panel) {
   auto* popup = Filling(name, canvas)->AddComponent<Popup>();
   *panel = SheetPanel("Panel", &popup->gameObject());
-  popup->messageText = Caption("Message", *panel, kMessageAt, Vec2(960.0f, 200.0f), 72);
+  popup->messageText = Caption("Message", *panel, kMessageAt, Vec2(960.0f, 200.0f), {}, 72);
   popup->medalUI = AddMedalTile(*panel);
   if (NativeBridge* bridge = NativeBridge::Instance()) popup->hthMainMenuUI = bridge->hthMainMenuUI;
   popup->confetti = World::FindFirst<CamConfetti>(true);

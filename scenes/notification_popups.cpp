@@ -43,10 +43,7 @@ namespace palette = ui_building::palette;
 ButtonAnimator* MakeButton(std::string_view name, GameObject* panel, float x, engine::Color colour,
                            std::string_view wordsKey) {
   ButtonAnimator* button = ui_building::PressButton(name, panel, Vec2(x, kButtonOffsetY), kButtonSize, colour);
-  engine::ui::Text* words = ui_building::Label("Label", &button->gameObject());
-  words->fontSize = 44;
-  words->alignment = engine::ui::TextAnchor::MiddleCenter;
-  words->gameObject().AddComponent<utils::ApplicationCopyText>(std::string(wordsKey));
+  ui_building::ShowsCopy(ui_building::Caption("Label", &button->gameObject(), {}), wordsKey);
   return button;
 }
 
@@ -62,9 +59,7 @@ Popup* BuildPopup(GameObject* canvas, const PopupNames& n) {
   // A show with a delay hands the popup its show completion.
   animator->delayShow = 0.1f;
 
-  popup->messageText = ui_building::Label(n.message, panel, Vec2(0.0f, 100.0f), Vec2(800.0f, 300.0f));
-  popup->messageText->fontSize = 48;
-  popup->messageText->alignment = engine::ui::TextAnchor::MiddleCenter;
+  popup->messageText = ui_building::Caption(n.message, panel, Vec2(0.0f, 100.0f), Vec2(800.0f, 300.0f), {}, 48);
   popup->closeButton = MakeButton(n.cancel, panel, -kButtonOffsetX, palette::kLeave, copy_keys::CANCEL_BUTTON);
   popup->continueButton = MakeButton(n.ok, panel, kButtonOffsetX, palette::kButton, copy_keys::CONTINUE_BUTTON);
   return popup;

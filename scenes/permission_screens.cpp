@@ -33,10 +33,8 @@ namespace names = scene_names;
 const Vec2 kButtonSize(600.0f, 160.0f);
 
 void AddText(std::string_view name, std::string_view copyKey, GameObject* parent, float y, int size) {
-  ui::Text* text = ui_building::Label(name, parent, Vec2(0.0f, y), Vec2(900.0f, 300.0f),
-                                      com::kelvane::utils::CopyTextFor(copyKey, false).value_or(""));
-  text->fontSize = size;
-  text->alignment = ui::TextAnchor::MiddleCenter;
+  ui_building::Caption(name, parent, Vec2(0.0f, y), Vec2(900.0f, 300.0f),
+                       com::kelvane::utils::CopyTextFor(copyKey, false).value_or(""), size);
 }
 
 engine::Weak<GameObject> AddMessage(std::string_view name, std::string_view titleKey, std::string_view descriptionKey,

@@ -65,10 +65,7 @@ namespace text_size = ui_building::text_size;
 // A centred text of `size` at `position`.
 engine::ui::Text* Label(std::string_view name, GameObject* parent, Vec2 position, std::string text,
                         Vec2 size = Vec2(800.0f, 120.0f), int fontSize = text_size::kBody) {
-  engine::ui::Text* label = ui_building::Label(name, parent, position, size, text);
-  label->fontSize = fontSize;
-  label->alignment = engine::ui::TextAnchor::MiddleCenter;
-  return label;
+  return ui_building::Caption(name, parent, position, size, text, fontSize);
 }
 
 // A pressable button: its press feel and the click that follows it.

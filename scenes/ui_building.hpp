@@ -137,24 +137,52 @@ inline constexpr int kBody = 38;
 inline constexpr int kSmall = 30;
 }  // namespace text_size
 
-// A caption over the whole of `go` (a button, a tile, a badge): centred, wrapping inside it, in `size`.
-inline engine::ui::Text* Caption(engine::GameObject* go, std::string_view text, int size = text_size::kCaption) {
-  engine::ui::Text* caption = Label(std::string(go->name) + "Caption", go, text);
-  caption->fontSize = size;
-  caption->alignment = engine::ui::TextAnchor::MiddleCenter;
+// The one caption: a label in `fontSize`, aligned (centred unless told) and wrapping inside its rectangle.
+// Every screen's captions are made here; each keeps the object name its screen gives it, which is how
+// sessions and tests find them.
+template <typename TextKind>
+TextKind* Captioned(TextKind* label, int fontSize,
+                    engine::ui::TextAnchor alignment = engine::ui::TextAnchor::MiddleCenter) {
+  label->fontSize = fontSize;
+  label->alignment = alignment;
+  return label;
+}
+// A caption named `name` of `size` at `position` from its parent's centre.
+inline engine::ui::Text* Caption(std::string_view name, engine::GameObject* parent, engine::Vec2 position,
+                                 engine::Vec2 size, std::string_view text = {}, int fontSize = text_size::kCaption,
+                                 engine::ui::TextAnchor alignment = engine::ui::TextAnchor::MiddleCenter) {
+  return Captioned(Label(name, parent, position, size, text), fontSize, alignment);
+}
+// A caption named `name` over the whole of `parent` (a button, a tile, a badge).
+inline engine::ui::Text* Caption(std::string_view name, engine::GameObject* parent, std::string_view text,
+                                 int fontSize = text_size::kCaption) {
+  return Captioned(Label(name, parent, text), fontSize);
+}
+// A caption over the whole of `go`, named after it ("<name>Caption").
+inline engine::ui::Text* Caption(engine::GameObject* go, std::string_view text, int fontSize = text_size::kCaption) {
+  return Caption(std::string(go->name) + "Caption", go, text, fontSize);
+}
+
+// Makes `caption` show the built-in copy of `key`, written by the copy-text component as scene texts are.
+template <typename TextKind>
+TextKind* ShowsCopy(TextKind* caption, std::string_view key) {
+  caption->gameObject().template AddComponent<com::kelvane::utils::ApplicationCopyText>(std::string(key));
   return caption;
 }
-// A caption in the built-in copy of `key`, written by the copy-text component as scene texts are; a second
-// key's copy, when given, is the caption's second line (the table splits two-line labels in two keys).
-inline engine::ui::Text* CopyCaption(engine::GameObject* go, std::string_view key, int size = text_size::kCaption,
+// A caption in the copy of `key` over the whole of `go`; a second key's copy, when given, is the caption's
+// second line (the table splits two-line labels in two keys).
+inline engine::ui::Text* CopyCaption(engine::GameObject* go, std::string_view key, int fontSize = text_size::kCaption,
                                      std::string_view secondLineKey = {}) {
   using com::kelvane::utils::CopyTextFor;
   if (!secondLineKey.empty())
     return Caption(go, CopyTextFor(key, false).value_or("") + "\n" + CopyTextFor(secondLineKey, false).value_or(""),
-                   size);
-  engine::ui::Text* caption = Caption(go, {}, size);
-  caption->gameObject().AddComponent<com::kelvane::utils::ApplicationCopyText>(std::string(key));
-  return caption;
+                   fontSize);
+  return ShowsCopy(Caption(go, {}, fontSize), key);
+}
+// A caption named `name` of `size` at `position`, in the copy of `key`.
+inline engine::ui::Text* CopyCaption(std::string_view name, engine::GameObject* parent, engine::Vec2 position,
+                                     engine::Vec2 size, std::string_view key, int fontSize = text_size::kCaption) {
+  return ShowsCopy(Caption(name, parent, position, size, {}, fontSize), key);
 }
 
 // A decorative picture, which takes no touches; drawn in `colour` while it has no image, its image tinted by

@@ -1,5 +1,6 @@
 #include "engine/json.hpp"
 
+#include <malloc.h>
 #include <simdjson.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -102,13 +103,19 @@ bool SameKey(std::string_view a, std::string_view b) {
 
 namespace {
 
-// Pages of a document handed back by ReleaseTexts, made resident again in one
-// call before its parser next writes there: one fault per page otherwise
-// costs more than the parse. Forgotten with the parser.
+// Pages of a parser handed back while its document lives (its texts' by
+// ReleaseTexts, its structural index after a parse that grew it), made
+// resident again in one call each before the parser next writes there: one
+// fault per page otherwise costs more than the parse. Forgotten with the
+// parser.
 struct ReleasedPages {
+  enum Buffer { kTexts, kTape, kStructure, kBuffers };
+  struct Range {
+    std::uintptr_t first = 0;
+    std::uintptr_t last = 0;
+  };
   const dom::document* doc = nullptr;
-  std::uintptr_t first = 0;
-  std::uintptr_t last = 0;
+  std::array<Range, kBuffers> ranges{};
 };
 thread_local ReleasedPages released;
 
@@ -252,20 +259,42 @@ std::string Repaired(std::string_view text) {
 // The whole pages within [begin, end) of `doc`'s buffers go back to the
 // system and read as zeros when next touched; nothing around them changes.
 // Only for a stretch long enough to be worth it.
-void ReleasePages(const dom::document& doc, const std::uint8_t* begin, const std::uint8_t* end) {
-  constexpr std::ptrdiff_t kWorthReleasing = std::ptrdiff_t{1} << 20;
-  if (end - begin < kWorthReleasing) return;
+constexpr std::ptrdiff_t kWorthReleasing = std::ptrdiff_t{1} << 20;
+
+// The pages released, none when the stretch is too short or the system refuses.
+std::optional<ReleasedPages::Range> ReleasePages(const dom::document& doc, ReleasedPages::Buffer buffer,
+                                                 const void* from, const void* to) {
+  const auto* begin = static_cast<const std::uint8_t*>(from);
+  const auto* end = static_cast<const std::uint8_t*>(to);
+  if (end - begin < kWorthReleasing) return std::nullopt;
   static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
   const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(begin) + page - 1) & ~(page - 1);
   const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(end) & ~(page - 1);
-  if (last <= first || ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED) != 0) return;
-  released = {&doc, first, last};
+  if (last <= first || ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED) != 0)
+    return std::nullopt;
+  if (released.doc != &doc) released = {&doc, {}};
+  released.ranges[buffer] = {first, last};
+  return released.ranges[buffer];
 }
 
 void RepopulateReleasedPages(const dom::parser& parser) {
   if (released.doc != &parser.doc) return;
-  ::madvise(reinterpret_cast<void*>(released.first), released.last - released.first, MADV_POPULATE_WRITE);
+  for (const ReleasedPages::Range& range : released.ranges)
+    if (range.last > range.first)
+      ::madvise(reinterpret_cast<void*>(range.first), range.last - range.first, MADV_POPULATE_WRITE);
   released = {};
+}
+
+// The structural index is the parse's scratch: the document reads its tape
+// and texts only. After a parse that had to grow the parser (a text larger
+// than any before, such as a first configuration) its pages go back while
+// the document is read; a parser that reads texts of sizes it has seen, back
+// to back, keeps them.
+void ReleaseStructure(const dom::parser& parser, std::size_t capacityBefore) {
+  if (parser.capacity() <= capacityBefore || !parser.implementation) return;
+  const std::uint32_t* index = parser.implementation->structural_indexes.get();
+  // Stage one writes a few closing entries past the counted ones.
+  ReleasePages(parser.doc, ReleasedPages::kStructure, index, index + parser.implementation->n_structural_indexes + 1);
 }
 
 // Parses into `parser`; text that fails only for out-of-range numbers or
@@ -275,12 +304,19 @@ bool ParseInto(dom::parser& parser, std::string_view text, bool padded, dom::ele
   // simdjson rejects nesting beyond the parser's depth limit instead of
   // recursing, so hostile input cannot exhaust the stack.
   RepopulateReleasedPages(parser);
+  const std::size_t capacityBefore = parser.capacity();
   const simdjson::error_code error = parser.parse(text.data(), text.size(), !padded).get(root);
-  if (error == simdjson::SUCCESS) return true;
+  if (error == simdjson::SUCCESS) {
+    ReleaseStructure(parser, capacityBefore);
+    return true;
+  }
   if (!MayBeRepaired(error)) return false;
   const std::string mended = Repaired(text);
-  return parser.parse(mended.data(), mended.size(), mended.capacity() - mended.size() < simdjson::SIMDJSON_PADDING)
-             .get(root) == simdjson::SUCCESS;
+  if (parser.parse(mended.data(), mended.size(), mended.capacity() - mended.size() < simdjson::SIMDJSON_PADDING)
+          .get(root) != simdjson::SUCCESS)
+    return false;
+  ReleaseStructure(parser, capacityBefore);
+  return true;
 }
 
 }  // namespace
@@ -309,6 +345,15 @@ std::optional<Document> Reader::Parse(const std::string& text) {
   const bool padded = text.capacity() - text.size() >= simdjson::SIMDJSON_PADDING;
   if (!ParseInto(*impl->parser, text, padded, impl->root)) return std::nullopt;
   return Document(std::move(impl));
+}
+
+bool Reader::ReleaseMemory() {
+  if (!slot_->spare || slot_->spare->capacity() < static_cast<std::size_t>(kWorthReleasing)) return false;
+  ForgetReleasedPages(slot_->spare);
+  slot_->spare.reset();
+  // What reading the text left free in the heap goes back with it.
+  ::malloc_trim(0);
+  return true;
 }
 
 Node Document::Root() const {
@@ -489,8 +534,28 @@ void Node::ReleaseTexts() const {
   const std::uint8_t* lastText = buffer + last->tape_value();
   std::uint32_t lastLength = 0;
   std::memcpy(&lastLength, lastText, sizeof(lastLength));
-  ReleasePages(*ref.doc, begin, lastText + sizeof(lastLength) + lastLength + 1);
+  ReleasePages(*ref.doc, ReleasedPages::kTexts, begin, lastText + sizeof(lastLength) + lastLength + 1);
 }
+
+void Node::ReleaseContents() const {
+  ReleaseTexts();
+  if (!present_) return;
+  const auto ref = Load<TapeRef>(element_);
+  if (!IsContainer(ref)) return;
+  std::uint64_t* tape = ref.doc->tape.get();
+  std::uint64_t* const inside = tape + ref.json_index + 1;
+  std::uint64_t* const closing = tape + ref.after_element() - 1;
+  const std::optional<ReleasedPages::Range> pages = ReleasePages(*ref.doc, ReleasedPages::kTape, inside, closing);
+  if (!pages) return;
+  // The released words read as zeros, which a walk steps over one word at a
+  // time; the words left on either side become nulls, stepped over the same
+  // way, so no walk lands inside a value cut in half and jumps out of the
+  // container.
+  constexpr std::uint64_t kNullWord = static_cast<std::uint64_t>(TapeType::NULL_VALUE) << 56;
+  std::fill(inside, reinterpret_cast<std::uint64_t*>(pages->first), kNullWord);
+  std::fill(reinterpret_cast<std::uint64_t*>(pages->last), closing, kNullWord);
+}
+
 
 namespace {
 

@@ -102,10 +102,7 @@ engine::ui::Image* Picture(GameObject& go, engine::Color colour = palette::kPict
 
 // A centred text that reads at arm's length.
 engine::ui::Text* Label(GameObject& go, std::string text, int size = ui_building::text_size::kBody) {
-  auto* label = ui_building::Label(&go, text);
-  label->fontSize = size;
-  label->alignment = engine::ui::TextAnchor::MiddleCenter;
-  return label;
+  return ui_building::Captioned(ui_building::Label(&go, text), size);
 }
 
 template <typename Action>

@@ -50,11 +50,8 @@ GameObject* Rect(std::string_view name, GameObject& parent, Vec2 at, Vec2 size) 
 template <typename TextKind>
 TextKind* Label(std::string_view name, GameObject& parent, Vec2 at, std::string_view key = {},
                 int size = ui_building::text_size::kBody, Vec2 box = {800.0f, 120.0f}) {
-  auto* text = ui_building::Label<TextKind>(name, &parent, at, box);
-  text->fontSize = size;
-  text->alignment = engine::ui::TextAnchor::MiddleCenter;
-  if (!key.empty()) text->gameObject().template AddComponent<com::kelvane::utils::ApplicationCopyText>(std::string(key));
-  return text;
+  auto* text = ui_building::Captioned(ui_building::Label<TextKind>(name, &parent, at, box), size);
+  return key.empty() ? text : ui_building::ShowsCopy(text, key);
 }
 
 // A score figure: the styled and the plain text of one number lie on each other in one style, so the two

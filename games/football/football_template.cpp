@@ -128,10 +128,7 @@ GameObject* Panel(std::string name, GameObject* parent) { return ui_building::St
 // A centred label that reads at arm's length.
 engine::ui::Text* Label(std::string name, GameObject* parent, Vec2 at, std::string text = {},
                         int size = ui_building::text_size::kBody, Vec2 box = Vec2(600.0f, 120.0f)) {
-  auto* label = ui_building::Label(name, parent, at, box, text);
-  label->fontSize = size;
-  label->alignment = engine::ui::TextAnchor::MiddleCenter;
-  return label;
+  return ui_building::Caption(name, parent, at, box, text, size);
 }
 
 engine::ui::Button* Button(std::string name, GameObject* parent, Vec2 at, Vec2 size = Vec2(300.0f, 140.0f)) {

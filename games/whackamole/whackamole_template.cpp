@@ -247,13 +247,11 @@ void AddMallet(GameObject& root) {
 using ui_building::Box;
 namespace palette = ui_building::palette;
 
-engine::Weak<engine::ui::Text> Label(std::string_view name, GameObject* parent, Vec2 at, Vec2 size = {330, 80},
-                                     int fontSize = ui_building::text_size::kBody) {
-  engine::ui::Text* text = ui_building::Label(name, parent, at, size);
-  text->fontSize = fontSize;
-  text->alignment = engine::ui::TextAnchor::MiddleCenter;
-  return text;
-}
+// The scores along the top; the round's and the end's texts across the middle.
+constexpr Vec2 kScoreSize{330, 80};
+constexpr Vec2 kMiddleSize{900, 240};
+constexpr int kScoreFont = ui_building::text_size::kBody;
+using ui_building::Caption;
 
 GameObject* Button(std::string_view name, GameObject* parent, Vec2 at, std::string_view caption,
                    std::function<void()> action) {
@@ -289,7 +287,7 @@ void AddScreens(GameObject& root) {
   };
 
   GameObject* round1 = Panel("Round1Panel", canvasObject, ui->round1Activator);
-  ui->instructionsTextField = Label("InstructionsText", round1, {0, 200}, {900, 240});
+  ui->instructionsTextField = Caption("InstructionsText", round1, {0, 200}, kMiddleSize, {}, kScoreFont);
   ui->leftInstructionButton = Button(names::kLeftInstructionButton, round1, {-380, 80}, "<", call(&mole::UIManager::LeftInstructionButtonPushed));
   ui->rightInstructionButton = Button(names::kRightInstructionButton, round1, {380, 80}, ">", call(&mole::UIManager::RightInstructionButtonPushed));
   GameObject* dotsObject = ui_building::List("PaginationDots", round1, {0, 80}, {200, 40},
@@ -300,17 +298,17 @@ void AddScreens(GameObject& root) {
   Button(names::kPlayButton, round1, {0, -300}, "Play", call(&mole::UIManager::PlayButtonPushed));
 
   GameObject* between = Panel("BetweenRoundsPanel", canvasObject, ui->betweenRoundsActivator);
-  ui->betweenRoundsTextField = Label("RoundNumberText", between, {0, 200}, {900, 120}, ui_building::text_size::kTitle);
+  ui->betweenRoundsTextField = Caption("RoundNumberText", between, {0, 200}, {900, 120}, {}, ui_building::text_size::kTitle);
   Button(names::kPlayButton, between, {0, -300}, "Play", call(&mole::UIManager::PlayButtonPushed));
 
   GameObject* play = Panel("GamePlayPanel", canvasObject, ui->gamePlayActivator);
-  ui->scoreTextField = Label("ScoreText", play, {-350, 850});
-  ui->timeTextField = Label("TimeText", play, {0, 850});
-  ui->roundTextField = Label("RoundText", play, {350, 850});
-  ui->highScoreTextField = Label("HighScoreText", play, {-350, 770});
+  ui->scoreTextField = Caption("ScoreText", play, {-350, 850}, kScoreSize, {}, kScoreFont);
+  ui->timeTextField = Caption("TimeText", play, {0, 850}, kScoreSize, {}, kScoreFont);
+  ui->roundTextField = Caption("RoundText", play, {350, 850}, kScoreSize, {}, kScoreFont);
+  ui->highScoreTextField = Caption("HighScoreText", play, {-350, 770}, kScoreSize, {}, kScoreFont);
 
   GameObject* over = Panel("GameOverPanel", canvasObject, ui->gameOverActivator);
-  ui->gameOverScoreTextField = Label("GameOverScoreText", over, {0, 200}, {900, 240}, ui_building::text_size::kTitle);
+  ui->gameOverScoreTextField = Caption("GameOverScoreText", over, {0, 200}, kMiddleSize, {}, ui_building::text_size::kTitle);
   Button(names::kPlayAgainButton, over, {0, -300}, "Play Again", call(&mole::UIManager::PlayAgainButtonPushed));
 
   // The sponsor logo: shown once its picture has arrived.

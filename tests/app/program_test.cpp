@@ -90,6 +90,33 @@ TEST_F(ProgramTest, ScriptStopsAtQuitAfterDeliveringWhatIsQueued) {
   EXPECT_EQ(out.str(), Reply("hidedebug"));
 }
 
+// Lines are read in pieces: messages of every length around those pieces'
+// edges, up to megabytes, arrive whole, the last one without a newline too,
+// and a long broken one is still refused. A large message after the reader
+// has let its buffers go reads as before.
+TEST_F(ProgramTest, LongHostMessagesArriveWholeWhateverTheirLength) {
+  const std::string head = R"({"action":"showdebug","data":{"pad":")";
+  const std::string tail = R"("}})";
+  auto message = [&](std::size_t length) { return head + std::string(length - head.size() - tail.size(), 'x') + tail; };
+  const std::vector<std::size_t> lengths = {65534, 65535, 65536, 65537, 131073, (std::size_t{3} << 20) + 5};
+  std::string session;
+  for (const std::size_t length : lengths) session += message(length) + "\n";
+  session += R"({"action":"hidedebug","data":{"pad":")" + std::string(200000, 'y') + "\n";  // unterminated text
+  session += "@frames 300\n" + message(std::size_t{2} << 20);                         // no newline at the end
+  const fs::path data = dir / "data";
+  EXPECT_EQ(Run({"--data-dir", data.string()}, session), 0);
+  // The frames between bring the app's own messages; the replies are what the lines gave.
+  std::string replies;
+  std::istringstream sent(out.str());
+  for (std::string line; std::getline(sent, line);)
+    if (line.find("Action Received") != std::string::npos) replies += line + "\n";
+  std::string expected;
+  for (std::size_t i = 0; i <= lengths.size(); ++i) expected += Reply("showdebug");
+  EXPECT_EQ(replies, expected);
+  EXPECT_NE(err.str().find("Error while parsing the json file"), std::string::npos);
+  EXPECT_EQ(StoredInt(data, "showDebug"), 1);
+}
+
 TEST_F(ProgramTest, UnusableOptionsExitWithTwo) {
   const std::string file = WriteFile("plain", "x");
   const std::vector<std::vector<std::string>> cases = {

@@ -138,39 +138,97 @@ TEST(Json, AReaderKeepsOneParserAndLendsAnotherWhileADocumentIsHeld) {
   EXPECT_EQ(reader.Parse(R"([7])")->Root().ToJsonText(), "[7]");
 }
 
-// A large message whose middle part has been read: releasing that part's
-// texts leaves every text around it readable, and the reader's next parse
-// of the same text reads the whole of it again.
-TEST(Json, ReleasingTheTextsOfOnePartLeavesTheRestAndTheNextParseWhole) {
+constexpr int kItems = 20000;  // about 2 MB of texts
+
+std::string ItemName(int i) { return "item " + std::to_string(i) + " with a text long enough to fill pages"; }
+
+// A message of a few megabytes, as a large configuration is.
+std::string LargeText() {
   std::string text = R"({"before":"kept before","numbers":[1,2.5],"middle":[)";
-  constexpr int kItems = 20000;  // about 2 MB of texts
   for (int i = 0; i < kItems; ++i) {
     if (i) text += ',';
-    text += R"({"name":"item )" + std::to_string(i) + R"( with a text long enough to fill pages","n":)" +
-            std::to_string(i) + R"(,"inner":[7,"x"]})";
+    text += R"({"name":")" + ItemName(i) + R"(","n":)" + std::to_string(i) + R"(,"inner":[7,"x"]})";
   }
   text += R"(],"after":{"title":"kept after","list":["a","b"]},"tail":"the last text"})";
-  engine::json::Reader reader;
-  for (int pass = 0; pass < 2; ++pass) {
-    std::optional<Document> doc = reader.Parse(text);
-    ASSERT_TRUE(doc);
-    const Node root = doc->Root();
-    const Node middle = root["middle"];
-    ASSERT_EQ(middle.Size(), static_cast<std::size_t>(kItems));
-    std::size_t i = 0;
-    for (const Node& item : middle.Elements()) {
-      ASSERT_EQ(item["name"].AsText(), "item " + std::to_string(i) + " with a text long enough to fill pages");
-      ASSERT_EQ(item["n"].AsInt(), static_cast<int>(i));
-      ++i;
-    }
-    middle.ReleaseTexts();
-    root["before"].ReleaseTexts();  // not an array or object: nothing
-    EXPECT_EQ(root["before"].AsText(), "kept before");
-    EXPECT_EQ(root["numbers"].ToJsonText(), "[1,2.5]");
-    EXPECT_EQ(root["after"].ToJsonText(), R"({"title":"kept after","list":["a","b"]})");
-    EXPECT_EQ(root["tail"].AsText(), "the last text");
-    EXPECT_EQ(middle.Size(), static_cast<std::size_t>(kItems));
+  return text;
+}
+
+// Every item of LargeText's middle part, read in order.
+void ExpectEveryItem(const Node& middle) {
+  ASSERT_EQ(middle.Size(), static_cast<std::size_t>(kItems));
+  int i = 0;
+  for (const Node& item : middle.Elements()) {
+    ASSERT_EQ(item["name"].AsText(), ItemName(i));
+    ASSERT_EQ(item["n"].AsInt(), i);
+    ++i;
   }
+  EXPECT_EQ(i, kItems);
+}
+
+// A large message whose middle part has been read: releasing that part's
+// texts, or all of it, leaves everything around it readable, reading what is
+// inside stays within the document, and the reader's next parse of the same
+// text reads the whole of it again.
+TEST(Json, ReleasingOnePartLeavesTheRestAndTheNextParseWhole) {
+  const std::string text = LargeText();
+  struct Case {
+    const char* name;
+    void (Node::*release)() const;
+  };
+  for (const Case& c : {Case{"texts", &Node::ReleaseTexts}, Case{"contents", &Node::ReleaseContents}}) {
+    SCOPED_TRACE(c.name);
+    engine::json::Reader reader;
+    for (int pass = 0; pass < 2; ++pass) {
+      std::optional<Document> doc = reader.Parse(text);
+      ASSERT_TRUE(doc);
+      const Node root = doc->Root();
+      const Node middle = root["middle"];
+      ExpectEveryItem(middle);
+      (middle.*c.release)();
+      (root["before"].*c.release)();  // not an array or object: nothing
+      EXPECT_EQ(root["before"].AsText(), "kept before");
+      EXPECT_EQ(root["numbers"].ToJsonText(), "[1,2.5]");
+      EXPECT_EQ(root["after"].ToJsonText(), R"({"title":"kept after","list":["a","b"]})");
+      EXPECT_EQ(root["tail"].AsText(), "the last text");
+      EXPECT_EQ(middle.Size(), static_cast<std::size_t>(kItems));
+      std::size_t walked = 0;
+      for (const Node& item : middle.Elements()) {
+        static_cast<void>(item["name"].AsText());
+        static_cast<void>(item.Fingerprint());
+        ++walked;
+      }
+      EXPECT_LE(walked, text.size());
+      static_cast<void>(root.Fingerprint());
+      EXPECT_NE(root.ToJsonText().find(R"("tail":"the last text")"), std::string::npos);
+    }
+  }
+}
+
+// A reader lets go of a parser grown for a large text only while no document
+// holds it, and reads the next large or small text as before.
+TEST(Json, AReaderLetsGoOfALargeParserAndReadsTheNextTextsAsBefore) {
+  const std::string text = LargeText();
+  engine::json::Reader reader;
+  std::optional<Document> doc = reader.Parse(text);
+  ASSERT_TRUE(doc);
+  EXPECT_FALSE(reader.ReleaseMemory());  // the document still reads from it
+  ExpectEveryItem(doc->Root()["middle"]);
+  doc.reset();
+  EXPECT_TRUE(reader.ReleaseMemory());
+  EXPECT_FALSE(reader.ReleaseMemory());  // nothing left to let go
+  for (int pass = 0; pass < 2; ++pass) {
+    doc = reader.Parse(text);
+    ASSERT_TRUE(doc);
+    ExpectEveryItem(doc->Root()["middle"]);
+    EXPECT_EQ(doc->Root()["tail"].AsText(), "the last text");
+    doc.reset();
+  }
+  EXPECT_EQ(reader.Parse(R"({"k":"small"})")->Root()["k"].AsText(), "small");
+
+  engine::json::Reader small;
+  ASSERT_TRUE(small.Parse(R"({"k":1})"));
+  EXPECT_FALSE(small.ReleaseMemory());  // a small parser stays for the next text
+  EXPECT_EQ(small.Parse(R"({"k":2})")->Root()["k"].AsInt(), 2);
 }
 
 TEST(Json, FlagsAreOnlyJsonBooleans) {

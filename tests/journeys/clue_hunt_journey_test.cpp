@@ -22,11 +22,28 @@ TEST_F(Journey, ClueHuntFromTheLobbyTileToAFoundClueAndBack) {
   Press("HTHPlayButton");
   Say("@seconds 1.5");
   ASSERT_EQ(State(), "HTHQRCapture");
-  // The scanner frames the camera: its view shows through the viewfinder, under the instructions.
+  // The scanner frames the camera: its view shows through the viewfinder, under the instructions, and
+  // round the QR hint at its centre, which a user without points sees.
   const auto scanner = Frame("hunt-scanner");
-  for (const Vec2 at : {Vec2(540, 1100), Vec2(300, 700), Vec2(800, 1200)})
+  for (const Vec2 at : {Vec2(540, 1250), Vec2(300, 700), Vec2(800, 1200)})
     EXPECT_TRUE(ShowsScannerView(scanner, at)) << "the camera at " << at.x << " " << at.y;
-  ExpectDrawn(scanner, {"HTHBackButton", "ScannerInstructionText", "ScanLineOrange"}, &ShowsScannerView);
+  ExpectDrawn(scanner, {"HTHBackButton", "ScannerInstructionText", "ScanLineOrange", "ScanLineQRCode"},
+              &ShowsScannerView);
+  // The hint pulses from white to orange and back; a touch on it goes through it.
+  const auto hint = Locate("ScanLineQRCode");
+  ASSERT_TRUE(hint);
+  EXPECT_NE(Reach(*hint), "ScanLineQRCode");
+  const Vec2 finder = *hint + Vec2(-91.0f, 91.0f);  // the middle of the hint's top-left finder square
+  auto orange = [&] {
+    const auto p = Pixel(Screen(), finder);
+    return p[0] > 200 && p[1] > 120 && p[1] < 200 && p[2] < 90;
+  };
+  auto white = [&] {
+    const auto p = Pixel(Screen(), finder);
+    return p[0] > 220 && p[1] > 220 && p[2] > 220;
+  };
+  EXPECT_TRUE(RunUntil(orange, 120)) << "the hint turns orange";
+  EXPECT_TRUE(RunUntil(white, 120)) << "and white again";
   // The code is held up to the camera long enough for a reading and its confirmation.
   Say({"@camera-feed " + kClueCode.string(), "@seconds 1.5"});
   Say({"@camera-feed " + (scratch.path() / "feed.png").string(), "@seconds 2"});

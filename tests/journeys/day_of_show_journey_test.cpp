@@ -28,6 +28,23 @@ TEST_F(Journey, DayOfShowFromTheDownloadQuestionToACollectedBadge) {
   for (const Vec2 at : {Vec2(540, 1100), Vec2(300, 700), Vec2(800, 1200)})
     EXPECT_TRUE(ShowsScannerView(scanner, at)) << "the camera at " << at.x << " " << at.y;
   ExpectDrawn(scanner, {"DOSBackButton", "InstructionsBar", "ScanLine"}, &ShowsScannerView);
+  // Turned to landscape, the instructions stand beside the viewfinder, not over it: the camera shows where
+  // a strip across the top would lie, and the text is right of the viewfinder's square.
+  const fs::path wideFeed = scratch.path() / "feed-landscape.png";
+  ASSERT_TRUE(engine::image::WritePng(FeedPicture(1920, 1080), wideFeed));
+  Say({"@screen 1920 1080", "@camera-feed " + wideFeed.string(), "@frames 2"});
+  const auto landscape = Frame("dos-scanner-landscape");
+  for (const Vec2 at : {Vec2(960, 700), Vec2(700, 800), Vec2(1200, 650)})
+    EXPECT_TRUE(ShowsScannerView(landscape, at)) << "the camera at " << at.x << " " << at.y;
+  ExpectDrawn(landscape, {"DOSBackButton", "InstructionsBar", "InstructionsText", "ScanLine"}, &ShowsScannerView);
+  const auto words = Locate("InstructionsText");
+  ASSERT_TRUE(words);
+  EXPECT_GT(words->x, 960.0f + 380.0f);
+  EXPECT_LT(words->x, 1920.0f);
+  EXPECT_TRUE(Listed("DOSBackButton"));
+  // Turned back, the scanner shows as it did.
+  Say({"@screen 1080 1920", "@camera-feed " + (scratch.path() / "feed.png").string(), "@frames 2"});
+  EXPECT_EQ(Frame("dos-scanner-again").pixels, scanner.pixels);
 
   // The first badge's printed code, held up to the camera until a reading and its confirmation.
   const fs::path code = scratch.path() / "gala-1.png";

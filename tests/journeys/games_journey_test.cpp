@@ -1,14 +1,22 @@
 // Each of the four games from the games menu: placed on the floor, played through every round to the end
 // screen, played again, and left through the back button in the middle of play; the host hears the rounds
-// and the ends; the objects a player needs are drawn where they stand.
+// and the ends; the objects a player needs are drawn where they stand. Where a touch aims, the player
+// scores: the host hears a score above 0 and the end screen shows it.
+#include <cctype>
 #include <sstream>
 
+#include "engine/json.hpp"
+#include "engine/ui/text.hpp"
 #include "engine/world.hpp"
 #include "tests/journeys/journey_fixture.hpp"
 #include "tests/support/frame_checks.hpp"
 
 namespace journeys {
 namespace {
+
+// How a touch scores in a game: kicks on the power slider, shots pulled on the shot slider, taps on the
+// targets that have come up. The catching game's glove follows the phone, not a finger: nothing to aim.
+enum class Aim { None, Kicks, Shots, Whacks };
 
 struct GameJourney {
   const char* id;
@@ -39,6 +47,9 @@ struct GameJourney {
   };
   std::vector<Part> drawn;
   float lookDown;
+  Aim aim = Aim::None;
+  // The end screen's text that shows the final score; none when there is nothing to score.
+  const char* endScore = nullptr;
 };
 
 class GameJourneys : public Journey, public ::testing::WithParamInterface<GameJourney> {
@@ -68,17 +79,81 @@ class GameJourneys : public Journey, public ::testing::WithParamInterface<GameJo
           << name << " is not drawn where it stands";
     }
   }
-  // Shots that fall short: the slider pulled only a little, each once the next ball has settled.
+  // Shots pulled `pull` of the way down the shot slider (800 pixels high), each once the next ball has
+  // settled.
+  void Shoot(float pull) {
+    Say("@seconds 1.2");
+    const auto slider = Locate("BasketballShotSlider");
+    ASSERT_TRUE(slider);
+    const std::string x = std::to_string(slider->x);
+    const float top = slider->y + 390;
+    Say({"@drag " + x + " " + std::to_string(top) + " " + x + " " + std::to_string(top - 800 * pull) + " 0.3",
+         "@seconds 1.5"});
+  }
+  // Shots that fall short: the slider pulled only a little.
   void ShootShort(int shots) {
     for (int shot = 0; shot < shots; ++shot) {
-      Say("@seconds 1.2");
-      const auto slider = Locate("BasketballShotSlider");
-      ASSERT_TRUE(slider) << "shot " << shot;
-      const std::string x = std::to_string(slider->x);
-      Say({"@drag " + x + " " + std::to_string(slider->y + 390) + " " + x + " " + std::to_string(slider->y + 380) +
-               " 0.3",
-           "@seconds 1.5"});
+      SCOPED_TRACE("short shot " + std::to_string(shot));
+      Shoot(10.0f / 800.0f);
     }
+  }
+  // Plays the first round as a player aiming to score; taps on targets go on until `over` holds.
+  void PlayToScore(const GameJourney& game, const std::function<bool()>& over) {
+    switch (game.aim) {
+      case Aim::None:
+        return;
+      case Aim::Kicks: {
+        // After the round's count-down, two kicks at half power, which carry the ball into the goal.
+        Say("@seconds 4");
+        for (int kick = 0; kick < 2; ++kick) {
+          const auto slider = Locate("PowerSlider");
+          ASSERT_TRUE(slider);
+          Say({"@tap " + std::to_string(slider->x) + " " + std::to_string(slider->y), "@seconds 3"});
+        }
+        return;
+      }
+      case Aim::Shots:
+        // The rim is 2 m away and 0.3 m above the eye: pulls round half way put the ball through it.
+        for (const float pull : {0.50f, 0.51f, 0.52f, 0.53f, 0.54f}) Shoot(pull);
+        return;
+      case Aim::Whacks: {
+        // The hit spots at rest, as the round starts; a spot above its rest follows a target that has come
+        // up, and a tap on it hits that target.
+        const auto rest = LocateAll("HitSpot");
+        ASSERT_FALSE(rest.empty());
+        for (int frame = 0; frame < 90 * 60 && !over(); frame += 2) {
+          const auto now = LocateAll("HitSpot");
+          for (std::size_t i = 0; i < now.size() && i < rest.size(); ++i) {
+            if (now[i].y < rest[i].y + 12.0f) continue;
+            Say({"@tap " + std::to_string(now[i].x) + " " + std::to_string(now[i].y), "@seconds 0.6"});
+            break;
+          }
+          Say("@frames 2");
+        }
+        return;
+      }
+    }
+  }
+  // The scores the host heard on pages containing `page`, in order.
+  std::vector<int> Scores(const std::string& page) const {
+    std::vector<int> scores;
+    for (const auto& t : Tracks(page)) {
+      auto doc = engine::json::Document::Parse(t.substr(t.find('|') + 1));
+      if (doc && doc->Root()["score"].IsString()) scores.push_back(std::stoi(doc->Root()["score"].AsText()));
+    }
+    return scores;
+  }
+  // The number a text on the screen shows; -1 when it shows none.
+  static int Shown(const std::string& name) {
+    engine::GameObject* go = engine::World::Find(name);
+    if (go == nullptr) return -1;
+    std::string text;
+    if (auto* t = go->GetComponent<engine::ui::Text>()) text = t->text;
+    if (auto* t = go->GetComponent<engine::ui::TextPro>()) text = t->text;
+    std::string digits;
+    for (char c : text)
+      if (std::isdigit(static_cast<unsigned char>(c))) digits += c;
+    return digits.empty() ? -1 : std::stoi(digits);
   }
 };
 
@@ -119,15 +194,38 @@ TEST_P(GameJourneys, EveryRoundToTheEndThenPlayAgainThenBackMidPlay) {
     }
     ASSERT_TRUE(WaitFor([&] { return started(r) == 1; }, 30)) << ::testing::PrintToString(Buttons());
     if (r == 1) ExpectPlayersObjectsDrawn(game);
+    auto completed = [&] { return Heard("Round Completed|{\"contentName\":\"" + round + std::to_string(r)) == 1; };
+    if (r == 1) PlayToScore(game, completed);
     ShootShort(game.shortShots);
-    ASSERT_TRUE(WaitFor([&] { return Heard("Round Completed|{\"contentName\":\"" + round + std::to_string(r)) == 1; }, 90))
-        << ::testing::PrintToString(Tracks("RU Devo"));
+    ASSERT_TRUE(WaitFor(completed, 90)) << ::testing::PrintToString(Tracks("RU Devo"));
+  }
+  int finalScore = 0;
+  if (game.aim != Aim::None) {
+    const auto rounds = Scores("Round Completed");
+    ASSERT_FALSE(rounds.empty());
+    EXPECT_GT(rounds.back(), 0) << "the score the host hears at the last round's end";
+    finalScore = rounds.back();
   }
   if (game.endScreen) {
-    ASSERT_TRUE(WaitListed(game.playAgain, 90));
+    ASSERT_TRUE(WaitListed(game.playAgain, 90)) << ::testing::PrintToString(Buttons());
     ExpectDrawn(Frame(std::string(game.id) + "-end"), {game.playAgain});
     EXPECT_EQ(Heard("Game Ended|{\"contentName\":\"" + std::string(game.report) + "_game end\""), game.endReport ? 1 : 0)
         << ::testing::PrintToString(Tracks("RU Devo"));
+    if (game.aim != Aim::None) {
+      if (game.endReport) {
+        const auto ends = Scores("Game Ended");
+        ASSERT_EQ(ends.size(), 1u);
+        EXPECT_EQ(ends.back(), finalScore) << "the game's end reports the score";
+      }
+      // The end screen shows the score the host heard (counting up to it, in basketball).
+      EXPECT_TRUE(WaitFor([&] { return Shown(game.endScore) == finalScore; }, 5))
+          << game.endScore << " shows " << Shown(game.endScore) << ", the host heard " << finalScore;
+      Frame(std::string(game.id) + "-end-score");
+      engine::GameObject* shown = engine::World::Find(game.endScore);
+      ASSERT_NE(shown, nullptr);
+      EXPECT_GT(test_support::ShareCoveredBy([&] { shown->SetActive(false); }, [&] { shown->SetActive(true); }), 0.0)
+          << game.endScore << " is drawn";
+    }
     Press(game.playAgain);
     // Straight into the first round, or back through the game's last start press.
     ASSERT_TRUE(WaitFor([&] { return started(1) == 2 || Listed(game.start.back()); }, 30));
@@ -153,14 +251,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         GameJourney{"evergreen_football", 2, "RUDevo_evergreen_football", {"TutorialPlay"}, 3, true, nullptr,
                     "PlayAgain", 0, "_game end", true,
-                    {{"Crossbar"}, {"Disc"}, {"Stripe"}}, 0},
+                    {{"Crossbar"}, {"Disc"}, {"Stripe"}}, 0, Aim::Kicks, "EndScore"},
         GameJourney{"evergreen_baseball", 3, "RUDevo_evergreen_baseball", {"Play"}, 0, true, nullptr, "PlayAgain", 0,
                     "_game end", true, {{"PitchingMachine"}, {"Glove"}}, 0},
-        GameJourney{"evergreen_whackamole", 1, "RUDevo_evergreen_whack", {"Play"}, 3, true, "Play", "PlayAgain", 0,
-                    "_abandon", false, {{"Holes"}, {"HoleLook"}}, 35},
+        // Scoring in the first round only: each later round without a point is a strike, and the third ends
+        // the game.
+        GameJourney{"evergreen_whackamole", 1, "RUDevo_evergreen_whack", {"Play"}, 4, true, "Play", "PlayAgain", 0,
+                    "_abandon", false, {{"Holes"}, {"HoleLook"}}, 35, Aim::Whacks, "GameOverScoreText"},
         GameJourney{"evergreen_basketball", 0, "RUDevo_evergreen_basketball",
                     {"BasketballTutorialNext", "BasketballTutorialNext"}, 1, true, nullptr, "BasketballPlayAgain", 10,
-                    "_game end", false, {{"BoardLook"}, {"RimBone", engine::Vec3(0.0f, 0.0f, -0.21f)}, {"NetLook"}}, 0}),
+                    "_game end", false, {{"BoardLook"}, {"RimBone", engine::Vec3(0.0f, 0.0f, -0.21f)}, {"NetLook"}}, 0,
+                    Aim::Shots, "ScoreSTD"}),
     [](const auto& info) { return std::string(info.param.id).substr(10); });
 
 }  // namespace

@@ -122,6 +122,19 @@ class Journey : public app_test::DemoServerFixture {
     if (!(words >> x >> y)) return std::nullopt;
     return Vec2(x, y);
   }
+  // Where each active object of that name shows, in the world's order; those off the screen left out.
+  std::vector<Vec2> LocateAll(const std::string& name) {
+    std::vector<Vec2> places;
+    std::istringstream lines(Say("@locate " + name));
+    const std::string prefix = "@locate " + name + " ";
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind(prefix, 0) != 0) continue;
+      std::istringstream words(line.substr(prefix.size()));
+      float x = 0, y = 0;
+      if (words >> x >> y) places.emplace_back(x, y);
+    }
+    return places;
+  }
   // What a finger put down there reaches: a UI object's name, "world NAME", or "none".
   std::string Reach(Vec2 at) {
     const std::string where = "@reach " + std::to_string(at.x) + " " + std::to_string(at.y);

@@ -95,6 +95,12 @@ class Reader {
   // its text (its capacity) is read in place, without a copy.
   std::optional<Document> Parse(const std::string& text);
 
+  // Lets go of the kept parser when it has grown for a large text (a
+  // configuration's megabytes of tape and texts), so they are not held while
+  // no such text comes; the next one allocates them again. A small parser is
+  // kept, as is one a live document still holds. True when memory went back.
+  bool ReleaseMemory();
+
  private:
   std::shared_ptr<ParserSlot> slot_;
 };
@@ -148,6 +154,12 @@ class Node {
   // system at once, and they may read as "" afterwards. Everything outside
   // the node reads as before. Nothing for any other node.
   void ReleaseTexts() const;
+  // The same for everything inside this array or object, its structure too:
+  // afterwards what is inside (and the node, or what holds it, written back
+  // or fingerprinted whole) reads as unspecified values, though never from
+  // outside the document, and its size as before. Everything outside the
+  // node reads as before. Nothing for any other node.
+  void ReleaseContents() const;
   // A digest of the value as read (its structure, keys, texts and numbers,
   // never where it sits in the message): equal values give equal digests,
   // different ones the same digest by chance only (one in 2^64). Lets a
