@@ -4,10 +4,11 @@
 // a file equal to the one already cached is kept, a changed one replaces it),
 // against a reused libcurl easy handle fetching the same files one after
 // another into files (over existing ones, and into an empty folder as a first
-// download does) and into memory.
+// download does) and into memory, each body checked as the app checks it.
+// AppAgainstCurl/later_run and /first_run give the figures: both sides in
+// turn in one process, a ratio per round.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
-
 #include <sys/stat.h>
 
 #include <algorithm>
