@@ -220,15 +220,18 @@ void BM_Downloader(benchmark::State& state) { DownloaderPasses(state, Pass::Late
 void BM_DownloaderFirstRun(benchmark::State& state) { DownloaderPasses(state, Pass::FirstRun); }
 void BM_DownloaderChangedFiles(benchmark::State& state) { DownloaderPasses(state, Pass::Changed); }
 
-enum class Into { Memory, Files, NewFiles };
+enum class Into { Memory, Files, NewFiles, StraightIntoNewFiles };
 
 // One reused easy handle, file after file, each body checked as the app checks
 // it (a picture's or a sound's structure, as it arrives). Files: the
 // downloader's work on a later run, into the cache layout it writes (a folder
 // per sticker): each file fetched into a reused buffer and compared with the
 // file on disk, and only a file that changed replaced, through a temporary
-// file and a rename; NewFiles: into an empty folder each pass (cleared with
-// the clock stopped), each sticker's folder made as its first file comes.
+// file and a rename; NewFiles: the same into an empty folder each pass
+// (cleared with the clock stopped), as a first download does: every file then
+// goes through a temporary file and a rename, each sticker's folder made as
+// its first file comes; StraightIntoNewFiles: into an empty folder, each body
+// written straight into its file as it arrives.
 class CurlBaseline {
  public:
   explicit CurlBaseline(Corpus& files) : files_(files), out_(files.work.path() / "curl"), easy_(curl_easy_init()) {
@@ -241,7 +244,7 @@ class CurlBaseline {
 
   // With the clock stopped.
   void Prepare(Into into) {
-    if (into == Into::NewFiles) std::filesystem::remove_all(out_);
+    if (into == Into::NewFiles || into == Into::StraightIntoNewFiles) std::filesystem::remove_all(out_);
   }
   // One pass over the corpus; empty when it went well, else what failed.
   std::string Download(Into into) {
@@ -249,7 +252,7 @@ class CurlBaseline {
       const auto folder = out_ / std::to_string(i / 4);
       const auto path = folder / kNames[i % 4];
       Sink sink{BodyCheck(BodyKindForPath(path.native()))};
-      if (into == Into::NewFiles) {
+      if (into == Into::StraightIntoNewFiles) {
         if (i % 4 == 0) std::filesystem::create_directories(folder);
         sink.file = std::fopen(path.c_str(), "wb");
       } else {
@@ -265,7 +268,7 @@ class CurlBaseline {
       if (sink.file != nullptr) std::fclose(sink.file);
       if (!ok) return "curl easy fetch failed";
       if (!sink.check.Verdict().empty()) return "a body is not what it stands for";
-      if (into != Into::Files || SameAsFile(path)) continue;
+      if (into == Into::Memory || into == Into::StraightIntoNewFiles || SameAsFile(path)) continue;
       if (i % 4 == 0) std::filesystem::create_directories(folder);
       auto part = path;
       part += ".part";
@@ -328,6 +331,7 @@ void CurlSequential(benchmark::State& state, Into into) {
 void BM_CurlEasyIntoMemory(benchmark::State& state) { CurlSequential(state, Into::Memory); }
 void BM_CurlEasyIntoFiles(benchmark::State& state) { CurlSequential(state, Into::Files); }
 void BM_CurlEasyIntoNewFiles(benchmark::State& state) { CurlSequential(state, Into::NewFiles); }
+void BM_CurlEasyStraightIntoNewFiles(benchmark::State& state) { CurlSequential(state, Into::StraightIntoNewFiles); }
 
 double ThreadCpuSeconds() {
   timespec t{};
@@ -498,11 +502,15 @@ BENCHMARK_CAPTURE(AppAgainstCurl, later_run, Pass::Later, Into::Files)
     ->Iterations(kRounds)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(AppAgainstCurl, first_run, Pass::FirstRun, Into::NewFiles)
     ->Iterations(kRounds)->UseManualTime()->Unit(benchmark::kMillisecond);
+// The same first run against a baseline that writes each body straight into its file.
+BENCHMARK_CAPTURE(AppAgainstCurl, first_run_straight, Pass::FirstRun, Into::StraightIntoNewFiles)
+    ->Iterations(kRounds)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Downloader)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CurlEasyIntoFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DownloaderFirstRun)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DownloaderChangedFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CurlEasyIntoNewFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CurlEasyStraightIntoNewFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CurlEasyIntoMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ProgressLookupPerChunk)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_OrderStickers)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
