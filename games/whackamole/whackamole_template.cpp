@@ -251,6 +251,7 @@ namespace palette = ui_building::palette;
 constexpr Vec2 kScoreSize{330, 80};
 constexpr Vec2 kMiddleSize{900, 240};
 constexpr int kScoreFont = ui_building::text_size::kBody;
+constexpr int kEndScoreFont = 150;
 using ui_building::Caption;
 
 GameObject* Button(std::string_view name, GameObject* parent, Vec2 at, std::string_view caption,
@@ -305,10 +306,14 @@ void AddScreens(GameObject& root) {
   ui->scoreTextField = Caption("ScoreText", play, {-350, 850}, kScoreSize, {}, kScoreFont);
   ui->timeTextField = Caption("TimeText", play, {0, 850}, kScoreSize, {}, kScoreFont);
   ui->roundTextField = Caption("RoundText", play, {350, 850}, kScoreSize, {}, kScoreFont);
-  ui->highScoreTextField = Caption("HighScoreText", play, {-350, 770}, kScoreSize, {}, kScoreFont);
 
+  // The end: the final score and the best one on a dark plate over the board's far edge, so they read over
+  // the board and the camera's picture alike; the high score belongs to this panel.
   GameObject* over = Panel("GameOverPanel", canvasObject, ui->gameOverActivator);
-  ui->gameOverScoreTextField = Caption("GameOverScoreText", over, {0, 200}, kMiddleSize, {}, ui_building::text_size::kTitle);
+  GameObject* plate = ui_building::Panel("GameOverPlate", over, {0, 330}, {860, 560}, palette::kSheet);
+  Caption("GameOverHeading", plate, {0, 190}, {800, 110}, "Game Over", ui_building::text_size::kTitle);
+  ui->gameOverScoreTextField = Caption("GameOverScoreText", plate, {0, 20}, {800, 200}, {}, kEndScoreFont);
+  ui->highScoreTextField = Caption("HighScoreText", plate, {0, -170}, {800, 90}, {}, ui_building::text_size::kCaption);
   Button(names::kPlayAgainButton, over, {0, -300}, "Play Again", call(&mole::UIManager::PlayAgainButtonPushed));
 
   // The sponsor logo: shown once its picture has arrived.

@@ -1,8 +1,10 @@
 #include "engine/image.hpp"
 
 #include <gtest/gtest.h>
+#include <turbojpeg.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -65,6 +67,73 @@ TEST(ImageCodec, JpegRoundTripIsCloseAndQualityMatters) {
   EXPECT_LT(back->pixels[1], 40);
   EXPECT_GT(back->pixels[back->pixels.size() - 4], 215);
   EXPECT_GT(back->pixels[back->pixels.size() - 3], 215);
+}
+
+// A camera-like picture: smooth shading with sharp-edged detail, different in every 16-row strip.
+image::Texture Scene(int w, int h) {
+  image::Texture t = Make(w, h, true);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (((x / 9) + (y / 7)) % 5 == 0) {
+        auto* p = &t.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4];
+        p[0] = static_cast<std::uint8_t>(255 - p[0]);
+        p[2] = static_cast<std::uint8_t>(y * 31 % 256);
+      }
+  return t;
+}
+
+// The same picture compressed in one call, as a program using TurboJPEG directly does.
+std::vector<std::uint8_t> CompressedInOneGo(const image::Texture& t, int quality) {
+  tjhandle h = tjInitCompress();
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  const int rc = tjCompress2(h, t.pixels.data(), t.width, 0, t.height, TJPF_RGBA, &buffer, &size, TJSAMP_420,
+                             quality, 0);
+  std::vector<std::uint8_t> out;
+  if (rc == 0) out.assign(buffer, buffer + size);
+  tjFree(buffer);
+  tjDestroy(h);
+  return out;
+}
+
+TEST(ImageCodec, LargeJpegsDecodeToThePixelsOfOneWholeCompression) {
+  // Photo sizes, heights that end in a part of an MCU row, and a tall narrow picture.
+  const std::vector<std::pair<int, int>> sizes = {{540, 960}, {1080, 1920}, {540, 961}, {513, 530}, {64, 8200}};
+  for (const auto& [w, h] : sizes) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    const image::Texture picture = Scene(w, h);
+    const std::vector<std::uint8_t> jpeg = image::EncodeJpeg(picture, 75);
+    const std::vector<std::uint8_t> whole = CompressedInOneGo(picture, 75);
+    ASSERT_FALSE(whole.empty());
+    // The decoder stops at any warning, so a restart marker out of sequence would fail here.
+    const auto back = image::TryDecode(jpeg);
+    const auto expected = image::TryDecode(whole);
+    ASSERT_TRUE(back.has_value());
+    ASSERT_TRUE(expected.has_value());
+    EXPECT_EQ(back->width, w);
+    EXPECT_EQ(back->height, h);
+    EXPECT_TRUE(back->pixels == expected->pixels);
+    // A few bytes a strip: its marker and its DC prediction starting again.
+    EXPECT_LE(jpeg.size(), whole.size() + whole.size() / 100);
+  }
+}
+
+TEST(ImageCodec, LargeJpegsStaySoundWhateverTheCompressorIsToldByItsEnvironment) {
+  // Tables of each strip's own, restarts of its own, or another coding: none of them may be joined. Each in a
+  // process of its own: a compressor that once optimised its tables keeps them for its next pictures.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const char* variable : {"TJ_OPTIMIZE", "TJ_RESTART", "TJ_PROGRESSIVE", "TJ_ARITHMETIC"}) {
+    SCOPED_TRACE(variable);
+    EXPECT_EXIT(
+        {
+          setenv(variable, "1", 1);
+          const image::Texture picture = Scene(540, 960);
+          const auto back = image::TryDecode(image::EncodeJpeg(picture, 75));
+          const auto expected = image::TryDecode(CompressedInOneGo(picture, 75));
+          std::exit(back && expected && back->pixels == expected->pixels ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+  }
 }
 
 TEST(ImageCodec, FilesRoundTripAndReplaceWhatWasThere) {

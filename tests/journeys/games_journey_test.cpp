@@ -1,7 +1,9 @@
 // Each of the four games from the games menu: placed on the floor, played through every round to the end
 // screen, played again, and left through the back button in the middle of play; the host hears the rounds
-// and the ends; the objects a player needs are drawn where they stand. Where a touch aims, the player
-// scores: the host hears a score above 0 and the end screen shows it.
+// and the ends; the objects a player needs are drawn where they stand. Where a touch aims, or the phone
+// follows the pitches, the player scores: the host hears a score above 0 and an end screen with a score
+// shows it.
+#include <algorithm>
 #include <cctype>
 #include <sstream>
 
@@ -14,9 +16,10 @@
 namespace journeys {
 namespace {
 
-// How a touch scores in a game: kicks on the power slider, shots pulled on the shot slider, taps on the
-// targets that have come up. The catching game's glove follows the phone, not a finger: nothing to aim.
-enum class Aim { None, Kicks, Shots, Whacks };
+// How a player scores in a game: kicks on the power slider, shots pulled on the shot slider, taps on the
+// targets that have come up, and, in the catching game, whose glove hangs from the phone, the phone turned
+// after each pitch.
+enum class Aim { None, Kicks, Shots, Whacks, Catches };
 
 struct GameJourney {
   const char* id;
@@ -48,12 +51,23 @@ struct GameJourney {
   std::vector<Part> drawn;
   float lookDown;
   Aim aim = Aim::None;
-  // The end screen's text that shows the final score; none when there is nothing to score.
-  const char* endScore = nullptr;
+  // The end screen's texts that show the final score, and its best score, which is the same in a first
+  // game; none when it shows none (the catching game's end screen only says how the game ended).
+  std::vector<std::string> endScores;
+  // The lives read-out beside the row of life icons, for a game played with lives: its number is the lives
+  // left, which the last miss has taken to 0 when the round ends.
+  struct Lives {
+    const char* counter = nullptr;
+    const char* icons = nullptr;
+    int atStart = 0;
+  } lives;
 };
 
 class GameJourneys : public Journey, public ::testing::WithParamInterface<GameJourney> {
  protected:
+  // Half the turn that brings a point one pixel off the screen's centre to it: the 60 degrees the camera
+  // sees spread over 1920 pixels.
+  static constexpr float kTurnPerPixel = 0.5f * 60.0f / 1920.0f;
   int Heard(const std::string& line) const {
     int n = 0;
     for (const auto& t : Tracks("RU Devo")) n += t.find(line) != std::string::npos;
@@ -116,6 +130,35 @@ class GameJourneys : public Journey, public ::testing::WithParamInterface<GameJo
         // The rim is 2 m away and 0.3 m above the eye: pulls round half way put the ball through it.
         for (const float pull : {0.50f, 0.51f, 0.52f, 0.53f, 0.54f}) Shoot(pull);
         return;
+      case Aim::Catches: {
+        // The phone held up at eye height (a ball reaching the glove held low costs a life) and turned a
+        // little each frame toward the ball in flight, so that the ball shows where the glove hangs: it
+        // then flies into the glove. The machine's own ball sits at its mouth and is not followed. World
+        // points are located with heights counted up from the screen's bottom.
+        const float height = 1.4f;
+        float pitch = 0.0f, yaw = 0.0f;
+        for (int frame = 0; frame < 120 * 60 && !over(); ++frame) {
+          const auto glove = Locate("Glove");
+          const auto mouth = Locate("ThrowPoint");
+          std::optional<Vec2> ball;
+          float farthest = 40.0f;
+          for (const Vec2& at : LocateAll("Ball")) {
+            const float away = mouth ? glm::distance(at, *mouth) : 0.0f;
+            if (away <= farthest) continue;
+            farthest = away;
+            ball = at;
+          }
+          if (glove && ball) {
+            yaw += (ball->x - glove->x) * kTurnPerPixel;
+            pitch = std::clamp(pitch - (ball->y - glove->y) * kTurnPerPixel, -30.0f, 60.0f);
+          }
+          Say({"@ar camera 0 " + std::to_string(height) + " 0 " + std::to_string(pitch) + " " + std::to_string(yaw),
+               "@frames 1"});
+        }
+        // Lowered again, the phone lets the next balls go by.
+        Say("@ar camera 0 0 0 " + std::to_string(game.lookDown) + " 0");
+        return;
+      }
       case Aim::Whacks: {
         // The hit spots at rest, as the round starts; a spot above its rest follows a target that has come
         // up, and a tap on it hits that target.
@@ -154,6 +197,20 @@ class GameJourneys : public Journey, public ::testing::WithParamInterface<GameJo
     for (char c : text)
       if (std::isdigit(static_cast<unsigned char>(c))) digits += c;
     return digits.empty() ? -1 : std::stoi(digits);
+  }
+  // The life icons on the screen now.
+  static int IconsShown(const std::string& row) {
+    engine::GameObject* go = engine::World::Find(row);
+    if (go == nullptr) return -1;
+    int shown = 0;
+    for (const auto* icon : go->transform().children()) shown += icon->gameObject().activeInHierarchy();
+    return shown;
+  }
+  // The lives counter reads as many lives as there are icons lit, `left` of them.
+  static void ExpectLivesShown(const GameJourney& game, int left) {
+    if (game.lives.counter == nullptr) return;
+    EXPECT_EQ(IconsShown(game.lives.icons), left) << game.lives.icons;
+    EXPECT_EQ(Shown(game.lives.counter), left) << game.lives.counter;
   }
 };
 
@@ -194,6 +251,7 @@ TEST_P(GameJourneys, EveryRoundToTheEndThenPlayAgainThenBackMidPlay) {
     }
     ASSERT_TRUE(WaitFor([&] { return started(r) == 1; }, 30)) << ::testing::PrintToString(Buttons());
     if (r == 1) ExpectPlayersObjectsDrawn(game);
+    if (r == 1) ExpectLivesShown(game, game.lives.atStart);
     auto completed = [&] { return Heard("Round Completed|{\"contentName\":\"" + round + std::to_string(r)) == 1; };
     if (r == 1) PlayToScore(game, completed);
     ShootShort(game.shortShots);
@@ -217,14 +275,25 @@ TEST_P(GameJourneys, EveryRoundToTheEndThenPlayAgainThenBackMidPlay) {
         ASSERT_EQ(ends.size(), 1u);
         EXPECT_EQ(ends.back(), finalScore) << "the game's end reports the score";
       }
+    }
+    if (!game.endScores.empty()) {
       // The end screen shows the score the host heard (counting up to it, in basketball).
-      EXPECT_TRUE(WaitFor([&] { return Shown(game.endScore) == finalScore; }, 5))
-          << game.endScore << " shows " << Shown(game.endScore) << ", the host heard " << finalScore;
+      const auto allShown = [&] {
+        return std::all_of(game.endScores.begin(), game.endScores.end(),
+                           [&](const std::string& text) { return Shown(text) == finalScore; });
+      };
+      EXPECT_TRUE(WaitFor(allShown, 5)) << "the host heard " << finalScore;
       Frame(std::string(game.id) + "-end-score");
-      engine::GameObject* shown = engine::World::Find(game.endScore);
-      ASSERT_NE(shown, nullptr);
-      EXPECT_GT(test_support::ShareCoveredBy([&] { shown->SetActive(false); }, [&] { shown->SetActive(true); }), 0.0)
-          << game.endScore << " is drawn";
+      // Beside it the lives counter reads none left, the icons all out: the two numbers tell different things.
+      ExpectLivesShown(game, 0);
+      for (const auto& text : game.endScores) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(Shown(text), finalScore);
+        engine::GameObject* shown = engine::World::Find(text);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_GT(test_support::ShareCoveredBy([&] { shown->SetActive(false); }, [&] { shown->SetActive(true); }), 0.0)
+            << text << " is drawn";
+      }
     }
     Press(game.playAgain);
     // Straight into the first round, or back through the game's last start press.
@@ -251,17 +320,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         GameJourney{"evergreen_football", 2, "RUDevo_evergreen_football", {"TutorialPlay"}, 3, true, nullptr,
                     "PlayAgain", 0, "_game end", true,
-                    {{"Crossbar"}, {"Disc"}, {"Stripe"}}, 0, Aim::Kicks, "EndScore"},
-        GameJourney{"evergreen_baseball", 3, "RUDevo_evergreen_baseball", {"Play"}, 0, true, nullptr, "PlayAgain", 0,
-                    "_game end", true, {{"PitchingMachine"}, {"Glove"}}, 0},
+                    {{"Crossbar"}, {"Disc"}, {"Stripe"}}, 0, Aim::Kicks, {"EndScore"}},
+        // Every ball of the first inning caught; in the second the phone is lowered and three misses end it.
+        GameJourney{"evergreen_baseball", 3, "RUDevo_evergreen_baseball", {"Play"}, 1, true, nullptr, "PlayAgain", 0,
+                    "_game end", true, {{"PitchingMachine"}, {"Glove"}}, 0, Aim::Catches},
         // Scoring in the first round only: each later round without a point is a strike, and the third ends
         // the game.
         GameJourney{"evergreen_whackamole", 1, "RUDevo_evergreen_whack", {"Play"}, 4, true, "Play", "PlayAgain", 0,
-                    "_abandon", false, {{"Holes"}, {"HoleLook"}}, 35, Aim::Whacks, "GameOverScoreText"},
+                    "_abandon", false, {{"Holes"}, {"HoleLook"}}, 35, Aim::Whacks,
+                    {"GameOverScoreText", "HighScoreText"}},
         GameJourney{"evergreen_basketball", 0, "RUDevo_evergreen_basketball",
                     {"BasketballTutorialNext", "BasketballTutorialNext"}, 1, true, nullptr, "BasketballPlayAgain", 10,
                     "_game end", false, {{"BoardLook"}, {"RimBone", engine::Vec3(0.0f, 0.0f, -0.21f)}, {"NetLook"}}, 0,
-                    Aim::Shots, "ScoreSTD"}),
+                    Aim::Shots, {"ScoreSTD", "HighScoreSTD"}, {"BasketballLivesDisplay", "BasketballLives", 10}}),
     [](const auto& info) { return std::string(info.param.id).substr(10); });
 
 }  // namespace

@@ -44,13 +44,14 @@ class Workers {
       job_ = &job;
       count_ = count;
       next_.store(0);
-      busy_ = static_cast<int>(threads_.size());
       ++generation_;
     }
     wake_.notify_all();
     Drain(job, count);
+    // Every band is claimed now. Only the helpers that took part are waited for, to finish the bands they
+    // claimed: one not yet woken (a busy machine) finds no job when it wakes, and the frame goes on.
     std::unique_lock lock(mutex_);
-    done_.wait(lock, [this] { return busy_ == 0; });
+    done_.wait(lock, [this] { return inside_ == 0; });
     job_ = nullptr;
   }
 
@@ -69,13 +70,15 @@ class Workers {
         wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
         if (stopping_) return;
         seen = generation_;
+        if (job_ == nullptr) continue;  // done before this helper woke
         job = job_;
         count = count_;
+        ++inside_;
       }
       Drain(*job, count);
       {
         std::lock_guard lock(mutex_);
-        if (--busy_ == 0) done_.notify_one();
+        if (--inside_ == 0) done_.notify_one();
       }
     }
   }
@@ -86,7 +89,7 @@ class Workers {
   const std::function<void(int)>* job_ = nullptr;
   int count_ = 0;
   std::atomic<int> next_{0};
-  int busy_ = 0;
+  int inside_ = 0;  // helpers between taking the job and finishing their last band of it
   std::uint64_t generation_ = 0;
   bool stopping_ = false;
   std::vector<std::thread> threads_;

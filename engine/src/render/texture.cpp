@@ -266,6 +266,60 @@ void DrawTexture(image::Texture& target, const Rect& rect, const image::Texture&
   detail::ForgetSource(target);
 }
 
+namespace {
+// Source over one pixel, in straight alpha; each channel rounded to the nearest.
+inline void BlendPixel(const std::uint8_t* s, std::uint8_t* d) {
+  const std::uint32_t a = s[3];
+  if (a == 0) return;
+  const std::uint32_t da = d[3];
+  if (da == 255) {
+    for (int k = 0; k < 3; ++k) d[k] = static_cast<std::uint8_t>((s[k] * a + d[k] * (255 - a) + 127) / 255);
+    return;
+  }
+  // Under a translucent pixel: the straight-alpha form of source over destination.
+  const std::uint32_t below = da * (255 - a);  // destination's share, scaled by 255 * 255
+  const std::uint32_t out = a * 255 + below;    // resulting alpha, scaled by 255 * 255
+  for (int k = 0; k < 3; ++k) d[k] = static_cast<std::uint8_t>((s[k] * a * 255 + d[k] * below + out / 2) / out);
+  d[3] = static_cast<std::uint8_t>((out + 127) / 255);
+}
+
+#if defined(__SSE2__)
+// Two pixels' channels as 16-bit lanes: (s * a + d * (255 - a) + 127) / 255 in each, exactly as BlendPixel
+// rounds over an opaque pixel (x / 255 is (x + 1 + (x >> 8)) >> 8 for every x this sum can take).
+inline __m128i BlendTwoOverOpaque(__m128i s, __m128i d) {
+  const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+  const __m128i full = _mm_set1_epi16(255), half = _mm_set1_epi16(127), one = _mm_set1_epi16(1);
+  __m128i x = _mm_add_epi16(_mm_mullo_epi16(s, alpha), _mm_mullo_epi16(d, _mm_sub_epi16(full, alpha)));
+  x = _mm_add_epi16(x, half);
+  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+}
+#endif
+
+// One row of `count` pixels of the picture over the target's.
+void BlendRow(const std::uint8_t* s, std::uint8_t* d, int count) {
+  int i = 0;
+#if defined(__SSE2__)
+  // Four pixels at a time where all four below are opaque, which a photo's pixels are; their alpha stays.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  for (; i + 4 <= count; i += 4, s += 16, d += 16) {
+    const __m128i below = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(below, alphaBytes), alphaBytes)) != 0xFFFF) {
+      for (int k = 0; k < 4; ++k) BlendPixel(s + 4 * k, d + 4 * k);
+      continue;
+    }
+    const __m128i over = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    const __m128i low = BlendTwoOverOpaque(_mm_unpacklo_epi8(over, zero), _mm_unpacklo_epi8(below, zero));
+    const __m128i high = BlendTwoOverOpaque(_mm_unpackhi_epi8(over, zero), _mm_unpackhi_epi8(below, zero));
+    const __m128i mixed = _mm_packus_epi16(low, high);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
+                     _mm_or_si128(_mm_andnot_si128(alphaBytes, mixed), _mm_and_si128(alphaBytes, below)));
+  }
+#endif
+  for (; i < count; ++i, s += 4, d += 4) BlendPixel(s, d);
+}
+}  // namespace
+
 void BlendOver(image::Texture& target, int x, int y, const image::Texture& picture) {
   if (target.Empty() || picture.Empty()) return;
   const int left = std::max(0, -x), right = std::min(picture.width, target.width - x);
@@ -273,20 +327,7 @@ void BlendOver(image::Texture& target, int x, int y, const image::Texture& pictu
   for (int row = top; row < bottom; ++row) {
     const std::uint8_t* s = &picture.pixels[(static_cast<std::size_t>(row) * picture.width + left) * 4];
     std::uint8_t* d = &target.pixels[(static_cast<std::size_t>(row + y) * target.width + x + left) * 4];
-    for (int i = left; i < right; ++i, s += 4, d += 4) {
-      const std::uint32_t a = s[3];
-      if (a == 0) continue;
-      const std::uint32_t da = d[3];
-      if (da == 255) {
-        for (int k = 0; k < 3; ++k) d[k] = static_cast<std::uint8_t>((s[k] * a + d[k] * (255 - a) + 127) / 255);
-        continue;
-      }
-      // Under a translucent pixel: the straight-alpha form of source over destination.
-      const std::uint32_t below = da * (255 - a);  // destination's share, scaled by 255 * 255
-      const std::uint32_t out = a * 255 + below;    // resulting alpha, scaled by 255 * 255
-      for (int k = 0; k < 3; ++k) d[k] = static_cast<std::uint8_t>((s[k] * a * 255 + d[k] * below + out / 2) / out);
-      d[3] = static_cast<std::uint8_t>((out + 127) / 255);
-    }
+    if (right > left) BlendRow(s, d, right - left);
   }
   detail::ForgetSource(target);
 }

@@ -103,6 +103,36 @@ TEST_F(TextureTest, BlendOverMixesStraightAlphaAndSkipsWhatFallsOutside) {
   }
 }
 
+TEST_F(TextureTest, BlendOverRoundsEveryAlphaAsOnePixelAtATimeWouldInWideMarks) {
+  // Every alpha and many colours, over opaque pixels and over rows where some pixels below are translucent:
+  // each channel is the straight-alpha mix rounded to the nearest.
+  constexpr int kWidth = 259, kHeight = 6;
+  engine::image::Texture mark = MakeTexture(kWidth, kHeight), below = MakeTexture(kWidth + 3, kHeight + 2);
+  for (std::size_t i = 0; i < mark.pixels.size(); ++i)
+    mark.pixels[i] = static_cast<std::uint8_t>(i % 4 == 3 ? (i / 4) % 256 : (i * 37 + 11) % 256);
+  for (std::size_t i = 0; i < below.pixels.size(); ++i) {
+    const std::size_t row = i / 4 / static_cast<std::size_t>(below.width);
+    below.pixels[i] = static_cast<std::uint8_t>(i % 4 != 3 ? (i * 53 + 7) % 256 : row < 4 || i % 28 != 3 ? 255 : 90);
+  }
+  engine::image::Texture expected = below;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const std::uint8_t* s = &mark.pixels[(std::size_t(y) * kWidth + std::size_t(x)) * 4];
+      std::uint8_t* d = &expected.pixels[(std::size_t(y + 1) * std::size_t(below.width) + std::size_t(x + 2)) * 4];
+      const unsigned a = s[3], da = d[3];
+      if (a == 0) continue;
+      if (da == 255) {
+        for (int k = 0; k < 3; ++k) d[k] = std::uint8_t((s[k] * a + d[k] * (255 - a) + 127) / 255);
+        continue;
+      }
+      const unsigned under = da * (255 - a), out = a * 255 + under;
+      for (int k = 0; k < 3; ++k) d[k] = std::uint8_t((s[k] * a * 255 + d[k] * under + out / 2) / out);
+      d[3] = std::uint8_t((out + 127) / 255);
+    }
+  BlendOver(below, 2, 1, mark);
+  EXPECT_TRUE(below.pixels == expected.pixels);
+}
+
 TEST_F(TextureTest, JpegsOfLargeAndSmallPicturesAtEvenAndOddSizesKeepTheirColoursInPlace) {
   const engine::Color quadrant[4] = {{0.9f, 0.1f, 0.1f, 1}, {0.1f, 0.8f, 0.2f, 1}, {0.2f, 0.2f, 0.9f, 1}, {0.9f, 0.9f, 0.1f, 1}};
   for (const auto& [w, h] : {std::pair{600, 456}, {601, 457}, {540, 960}, {64, 33}}) {
