@@ -1,6 +1,5 @@
 #include "content/download/asset_download_handler.hpp"
 
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include <filesystem>
 #include <limits>
 #include <mutex>
+#include <new>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -41,28 +41,11 @@ constexpr std::string_view kTempExtension = ".part";
 constexpr std::string_view kAsideExtension = ".old";
 
 // Unique per handler, so two downloads aimed at one path never share a file:
-// "<save path>.<pid>-<n>.part" (or ".old").
+// "<save path>.<pid>-<n>.part" (or ".old"). Start-up removes files so named
+// that a killed run left behind.
 std::string TempPathFor(const std::string& savePath, std::string_view extension = kTempExtension) {
   static std::atomic<unsigned long> counter{0};
   return savePath + "." + std::to_string(::getpid()) + "-" + std::to_string(++counter) + std::string(extension);
-}
-
-// The process that wrote a temporary or aside file, from its name; 0 when it is not one.
-pid_t WriterOf(const std::string& name) {
-  const std::size_t extension = name.ends_with(kTempExtension)    ? kTempExtension.size()
-                                : name.ends_with(kAsideExtension) ? kAsideExtension.size()
-                                                                  : 0;
-  if (extension == 0) return 0;
-  const std::string stem = name.substr(0, name.size() - extension);
-  const std::size_t dash = stem.rfind('-');
-  const std::size_t dot = stem.rfind('.', dash);
-  if (dash == std::string::npos || dot == std::string::npos || dot + 1 >= dash) return 0;
-  pid_t pid = 0;
-  for (std::size_t i = dot + 1; i < dash; ++i) {
-    if (stem[i] < '0' || stem[i] > '9' || pid > 100'000'000) return 0;
-    pid = pid * 10 + (stem[i] - '0');
-  }
-  return pid;
 }
 
 // The folders this process made, each with the names it has stored there
@@ -141,30 +124,36 @@ class Remover {
   std::thread thread_;
 };
 
+// Buffers start on a page: on some processors (AMD Zen among them) the
+// kernel copies a file into a buffer 16 bytes into a page about four times
+// slower than into an aligned one, and a large allocation sits exactly there.
+constexpr std::align_val_t kBufferAlignment{4096};
+
 // Write buffers, reused: stdio takes a buffer size only together with the
 // buffer itself, and a fresh buffer this large per file would be mapped and
 // faulted in anew each time. Handlers run on the main thread.
-std::vector<std::unique_ptr<char[]>>& SpareWriteBuffers() {
-  static std::vector<std::unique_ptr<char[]>> spare;
+std::vector<AssetDownloadHandler::Buffer>& SpareWriteBuffers() {
+  static std::vector<AssetDownloadHandler::Buffer> spare;
   return spare;
 }
 
-std::unique_ptr<char[]> TakeWriteBuffer() {
+AssetDownloadHandler::Buffer TakeWriteBuffer() {
   auto& spare = SpareWriteBuffers();
-  if (spare.empty()) return std::make_unique_for_overwrite<char[]>(kWriteBufferBytes);
+  if (spare.empty())
+    return AssetDownloadHandler::Buffer(static_cast<char*>(::operator new[](kWriteBufferBytes, kBufferAlignment)));
   auto buffer = std::move(spare.back());
   spare.pop_back();
   return buffer;
 }
 
-void GiveBackWriteBuffer(std::unique_ptr<char[]> buffer) {
+void GiveBackWriteBuffer(AssetDownloadHandler::Buffer buffer) {
   constexpr std::size_t kSpareBuffers = 2;
   if (buffer && SpareWriteBuffers().size() < kSpareBuffers) SpareWriteBuffers().push_back(std::move(buffer));
 }
 
-bool IsRunning(pid_t pid) { return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM; }
-
 }  // namespace
+
+void AssetDownloadHandler::FreeBuffer::operator()(char* buffer) const { ::operator delete[](buffer, kBufferAlignment); }
 
 AssetDownloadHandler::Limits& AssetDownloadHandler::FileLimits() {
   static Limits limits;
@@ -172,23 +161,6 @@ AssetDownloadHandler::Limits& AssetDownloadHandler::FileLimits() {
 }
 
 void AssetDownloadHandler::FinishRemovals() { Remover::Instance().Finish(); }
-
-void AssetDownloadHandler::RemoveLeftovers(const std::string& root) {
-  std::error_code ec;
-  if (root.empty() || !fs::is_directory(root, ec)) return;
-  int removed = 0;
-  for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied, ec);
-       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    const pid_t writer = WriterOf(name);
-    if (writer <= 0 || IsRunning(writer) || !it->is_regular_file(ec)) continue;
-    std::error_code removeError;
-    if (fs::remove(it->path(), removeError)) ++removed;
-  }
-  if (removed > 0)
-    engine::log::Info("=>AssetDownloadHandler::RemoveLeftovers, removed " + std::to_string(removed) +
-                      " unfinished download file(s) under [" + root + "]");
-}
 
 AssetDownloadHandler::~AssetDownloadHandler() {
   if (!stored_) Discard();
@@ -240,17 +212,34 @@ bool AssetDownloadHandler::ReceiveData(const std::uint8_t* data, int dataLength)
   return true;
 }
 
+void AssetDownloadHandler::ReadAhead() {
+  if (opened_ || existing_ != nullptr || SavePath.empty() || KnownAbsent(SavePath)) return;
+  readAhead_ = OpenExisting();
+}
+
+bool AssetDownloadHandler::StillInPlace() const {
+  struct stat now {};
+  return ::stat(SavePath.c_str(), &now) == 0 && now.st_dev == existingInfo_.st_dev &&
+         now.st_ino == existingInfo_.st_ino && now.st_size == existingInfo_.st_size &&
+         now.st_mtim.tv_sec == existingInfo_.st_mtim.tv_sec && now.st_mtim.tv_nsec == existingInfo_.st_mtim.tv_nsec;
+}
+
 bool AssetDownloadHandler::Open() {
   opened_ = true;
   if (SavePath.empty()) return Fail("File at path: '' cannot be opened. Exception: no path", Cause::Content);
   check_ = BodyCheck(Expect.value_or(BodyKindForPath(SavePath)));
+  if (readAhead_) {
+    readAhead_ = false;
+    if (StillInPlace()) return true;
+    CloseExisting();  // replaced since it was read: look again
+  }
   return (!KnownAbsent(SavePath) && OpenExisting()) || OpenTemp();
 }
 
 bool AssetDownloadHandler::OpenExisting() {
   std::FILE* file = std::fopen(SavePath.c_str(), "rb");
   if (file == nullptr) return false;
-  struct stat info {};
+  struct stat& info = existingInfo_;
   if (::fstat(::fileno(file), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) {
     std::fclose(file);
     return false;

@@ -14,6 +14,8 @@
 // `Expect`): one that is not, even under 200, is a failed download and leaves
 // no file behind, not even an equal one already in place.
 // One handler per request; never reused.
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -41,13 +43,15 @@ class AssetDownloadHandler : public engine::http::StreamHandler,
   };
   static Limits& FileLimits();
 
-  // Deletes the temporary files under `root` that downloads of processes no
-  // longer running left behind (a killed run's half-written files).
-  // (Also the replaced files such a process had not removed yet.)
-  static void RemoveLeftovers(const std::string& root);
   // Returns once the files that downloads replaced are removed; they are
   // removed off the main thread.
   static void FinishRemovals();
+
+  // The file buffers handlers take and give back, page-aligned.
+  struct FreeBuffer {
+    void operator()(char* buffer) const;
+  };
+  using Buffer = std::unique_ptr<char[], FreeBuffer>;
 
   // (numOfBytes, assetId): once per non-empty chunk, before it is written.
   static inline BytesReceived OnBytesReceived;
@@ -74,6 +78,11 @@ class AssetDownloadHandler : public engine::http::StreamHandler,
   // before the request is sent; the handler must be owned by a shared_ptr.
   void AttachTo(engine::http::Request& request);
 
+  // Reads the file already at SavePath now, before the request's transfer
+  // (while an earlier one still runs), so that the body's first chunk does
+  // not wait for it; that chunk only checks it is still the same file.
+  void ReadAhead();
+
   // True once the complete body is in place at SavePath.
   bool Stored() const { return stored_; }
   // Why the file was not stored; empty while running or when stored.
@@ -97,6 +106,7 @@ class AssetDownloadHandler : public engine::http::StreamHandler,
  private:
   bool Open();
   bool OpenExisting();
+  bool StillInPlace() const;
   bool OpenTemp();
   bool Matches(const std::uint8_t* data, std::size_t size);
   bool Diverge();
@@ -108,12 +118,14 @@ class AssetDownloadHandler : public engine::http::StreamHandler,
   bool FinishedWith2xx() const;
 
   std::FILE* fileStream = nullptr;
-  std::unique_ptr<char[]> writeBuffer_;  // fileStream's buffer while it is open
+  Buffer writeBuffer_;  // fileStream's buffer while it is open
   std::string tempPath_;
   // The file already at SavePath while the body still equals its start.
   std::FILE* existing_ = nullptr;
   std::uint64_t existingSize_ = 0;
-  std::unique_ptr<char[]> existingCopy_;  // that file whole, when it is small enough
+  struct stat existingInfo_ {};  // that file when it was opened
+  bool readAhead_ = false;        // opened by ReadAhead, not yet checked by a chunk
+  Buffer existingCopy_;  // that file whole, when it is small enough
   std::vector<std::uint8_t> readBack_;
   bool opened_ = false;
   bool replacing_ = false;  // a file was at SavePath when the body began

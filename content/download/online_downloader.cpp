@@ -3,7 +3,6 @@
 
 #include "content/data_manager.hpp"
 #include "content/download/downloader_model.hpp"
-#include "engine/paths.hpp"
 
 namespace com::quenbury::glowtide {
 
@@ -110,8 +109,6 @@ void OnlineDownloader::AttachProgress() {
     progressConnection_ = AssetDownloadHandler::OnBytesReceived.Connect(
         [this](int numOfBytes, const std::string& assetId) { OnBytesReceived(numOfBytes, assetId); });
 }
-
-void OnlineDownloader::Awake() { AssetDownloadHandler::RemoveLeftovers(engine::paths::PersistentDataPath()); }
 
 void OnlineDownloader::OnDestroy() {
   progressConnection_.Reset();

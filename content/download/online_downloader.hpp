@@ -161,8 +161,6 @@ class OnlineDownloader : public KelvaneKit::Singleton<OnlineDownloader> {
                             std::string flagKey, bool& stored);
 
  protected:
-  // Removes the temporary files that downloads of earlier runs left behind.
-  void Awake() override;
   // Stops listening at once, not when the destroyed component is finally freed.
   void OnDestroy() override;
 

@@ -318,6 +318,9 @@ void OnlineDownloader::PrepareFile(const BundleMeta& meta, std::string_view asse
   if (file.handler) return;
   if (assetType == SOUND) TrackStickerDownloaded(meta);
   file.handler = AttachedHandler(*file.request, file.savePath, meta.uniqueId);
+  // A file sent ahead is prepared while the one before it is on the wire: its
+  // cached copy is read then, not when its own first bytes come in.
+  file.handler->ReadAhead();
   downloadHandler = file.handler;
 }
 

@@ -14,6 +14,10 @@ namespace {
 
 constexpr const char* kProtocols = "http,https";
 constexpr long kMaxRedirects = 10;
+// Bytes taken from the socket per read: a sticker file of 64 KB then comes in
+// one or two reads, each handed on in one piece, rather than four or five (and
+// the buffer stays below the size malloc maps pages apart for).
+constexpr long kReceiveBufferBytes = 96 * 1024;
 
 bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
   if (s.size() < prefix.size()) return false;
@@ -77,7 +81,11 @@ bool Client::EnsureMulti() {
 }
 
 CURL* Client::TakeHandle() {
-  if (spare_.empty()) return Curl().easy_init();
+  if (spare_.empty()) {
+    CURL* easy = Curl().easy_init();
+    if (easy) ConfigureHandle(easy);
+    return easy;
+  }
   CURL* easy = spare_.back();
   spare_.pop_back();
   return easy;
@@ -86,9 +94,24 @@ CURL* Client::TakeHandle() {
 void Client::KeepHandle(CURL* easy) {
   constexpr std::size_t kSpareHandles = 4;
   if (spare_.size() >= kSpareHandles) return Curl().easy_cleanup(easy);
-  // Options back to their defaults; connections stay with the multi handle.
-  Curl().easy_reset(easy);
+  // Kept as configured: every request sets all of its own options again, and
+  // connections stay with the multi handle. The finished request's error
+  // buffer goes with it.
+  Curl().easy_setopt(easy, CURLOPT_ERRORBUFFER, static_cast<char*>(nullptr));
   spare_.push_back(easy);
+}
+
+void Client::ConfigureHandle(CURL* e) {
+  Curl().easy_setopt(e, CURLOPT_PROTOCOLS_STR, kProtocols);
+  Curl().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, kProtocols);
+  Curl().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+  Curl().easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
+  Curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  Curl().easy_setopt(e, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
+  // Proxies from the environment apply, but never to this machine itself.
+  Curl().easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+  Curl().easy_setopt(e, CURLOPT_WRITEFUNCTION, &Client::OnWrite);
+  Curl().easy_setopt(e, CURLOPT_HEADERFUNCTION, &Client::OnHeader);
 }
 
 bool Client::Configure(Request& r) {
@@ -97,31 +120,22 @@ bool Client::Configure(Request& r) {
   if (!t.easy) return false;
   CURL* e = t.easy;
   const Options& o = r.options_;
-  Curl().easy_setopt(e, CURLOPT_URL, r.url_.c_str());
-  Curl().easy_setopt(e, CURLOPT_PROTOCOLS_STR, kProtocols);
-  Curl().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, kProtocols);
-  Curl().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-  Curl().easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
-  Curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  // Proxies from the environment apply, but never to this machine itself.
-  Curl().easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
   Curl().easy_setopt(e, CURLOPT_ERRORBUFFER, t.errbuf);
+  Curl().easy_setopt(e, CURLOPT_URL, r.url_.c_str());
   Curl().easy_setopt(e, CURLOPT_PRIVATE, static_cast<void*>(&r));
-  Curl().easy_setopt(e, CURLOPT_WRITEFUNCTION, &Client::OnWrite);
   Curl().easy_setopt(e, CURLOPT_WRITEDATA, static_cast<void*>(&r));
-  Curl().easy_setopt(e, CURLOPT_HEADERFUNCTION, &Client::OnHeader);
   Curl().easy_setopt(e, CURLOPT_HEADERDATA, static_cast<void*>(&r));
-  if (o.timeout_seconds > 0) Curl().easy_setopt(e, CURLOPT_TIMEOUT_MS, std::max(1L, Millis(o.timeout_seconds)));
-  if (o.idle_timeout_seconds > 0) {
-    // Less than one byte a second over the window counts as receiving nothing.
-    Curl().easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    Curl().easy_setopt(e, CURLOPT_LOW_SPEED_TIME, std::max(1L, static_cast<long>(std::ceil(o.idle_timeout_seconds))));
-    Curl().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::max(1L, Millis(o.idle_timeout_seconds)));
-  }
+  // Each set or cleared, as a reused handle still has the last request's.
+  Curl().easy_setopt(e, CURLOPT_TIMEOUT_MS, o.timeout_seconds > 0 ? std::max(1L, Millis(o.timeout_seconds)) : 0L);
+  const bool idle = o.idle_timeout_seconds > 0;
+  // Less than one byte a second over the window counts as receiving nothing.
+  Curl().easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, idle ? 1L : 0L);
+  Curl().easy_setopt(e, CURLOPT_LOW_SPEED_TIME,
+                     idle ? std::max(1L, static_cast<long>(std::ceil(o.idle_timeout_seconds))) : 0L);
+  Curl().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, idle ? std::max(1L, Millis(o.idle_timeout_seconds)) : 0L);
   // Refuses an announced over-long body before it arrives; OnWrite catches the rest.
-  if (o.max_body_bytes > 0)
-    Curl().easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(std::min<std::uint64_t>(
-                                                       o.max_body_bytes, static_cast<std::uint64_t>(INT64_MAX))));
+  Curl().easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
+                     static_cast<curl_off_t>(std::min<std::uint64_t>(o.max_body_bytes, static_cast<std::uint64_t>(INT64_MAX))));
   return true;
 }
 

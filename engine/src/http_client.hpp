@@ -69,10 +69,12 @@ class Client {
   void Complete(Request& r, CURLcode code);
   void Retire(Request& r, Result result, std::string error);
   void Dispatch();
-  // Finished handles are reset and kept for the next requests: a new handle
-  // per request costs more than the transfer of a small file.
+  // Finished handles are kept for the next requests: a new handle per
+  // request costs more than the transfer of a small file.
   CURL* TakeHandle();
   void KeepHandle(CURL* easy);
+  // The options every request shares, set once per handle.
+  static void ConfigureHandle(CURL* easy);
 
   static std::size_t OnWrite(char* data, std::size_t size, std::size_t count, void* user);
   static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user);

@@ -241,6 +241,32 @@ TEST_F(HttpTest, BodyOverTheCapFailsAndOneAtTheCapSucceeds) {
   }
 }
 
+// Transfers reuse finished handles: a request's limits never carry over to the next one.
+TEST_F(HttpTest, ARequestAfterOneWithLimitsHasNoneOfThem) {
+  const auto data = Bytes(5000);
+  dir_.Write("big.bin", data);
+  dir_.Write("slow.bin", Bytes(100));
+  LoopbackRoute slow;
+  slow.delay_seconds = 0.4;
+  server_.SetRoute("/slow.bin", slow);
+  http::Options limited;
+  limited.max_body_bytes = 1000;
+  limited.timeout_seconds = 0.2;
+  limited.idle_timeout_seconds = 0.2;
+  for (const char* path : {"/big.bin", "/slow.bin"}) {
+    SCOPED_TRACE(path);
+    auto first = http::Get(Url(path), limited);
+    Wait(first);
+    EXPECT_NE(first->GetResult(), http::Result::Success);
+    auto next = http::Get(Url(path));
+    Wait(next);
+    EXPECT_EQ(next->GetResult(), http::Result::Success) << next->Error();
+  }
+  auto again = http::Get(Url("/big.bin"));
+  Wait(again);
+  EXPECT_EQ(again->Body(), data);
+}
+
 TEST_F(HttpTest, HandlerRefusingDataStopsTheRequestAsFailed) {
   dir_.Write("r.bin", Bytes(20'000));
   LoopbackRoute route;

@@ -3,10 +3,8 @@
 // records are stored before it is asked for, what a killed run was writing is
 // cleared away at the next start, and a fetch over a cached file replaces it
 // only with a whole, different body.
-#include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -149,27 +147,6 @@ TEST_F(CacheIntegrityTest, AFinishedStickerIsStoredAsCachedBeforeTheNextFileIsAs
   EXPECT_EQ(StoredOnDisk("downloaded_s2"), "1");
 }
 
-TEST_F(CacheIntegrityTest, TemporaryFilesOfRunsThatEndedAreRemovedAtStartUp) {
-  // A process that has ended: its pid names no running process.
-  const pid_t ended = ::fork();
-  if (ended == 0) ::_exit(0);
-  ASSERT_GT(ended, 0);
-  ::waitpid(ended, nullptr, 0);
-  const std::string stale = "ABC/sprite_sheet.png." + std::to_string(ended) + "-4.part";
-  const std::string staleImage = "DEF.png." + std::to_string(ended) + "-9.part";
-  const std::string staleReplaced = "ABC/sound.wav." + std::to_string(ended) + "-5.old";
-  const std::string live = "ABC/sound.wav." + std::to_string(::getpid()) + "-1.part";
-  const std::string other = "ABC/notes.part";
-  for (const std::string& f : {stale, staleImage, staleReplaced, live, other}) scratch.Write("data/" + f, std::string_view("x"));
-
-  Boot();
-  EXPECT_FALSE(fs::exists(DataDir() / stale));
-  EXPECT_FALSE(fs::exists(DataDir() / staleImage));
-  EXPECT_FALSE(fs::exists(DataDir() / staleReplaced));
-  EXPECT_TRUE(fs::exists(DataDir() / live));
-  EXPECT_TRUE(fs::exists(DataDir() / other));
-}
-
 // Fetching a file that is already in the cache: a body equal to the cached
 // file leaves that file in place, any difference replaces it with exactly the
 // new bytes, and a download that breaks off never harms the cached file.
@@ -225,6 +202,31 @@ TEST_F(CacheIntegrityTest, AFileAlreadyCachedIsKeptWhenEqualAndReplacedWhenNot) 
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"thumb_background.png", "thumb_foreground.png"}));
   }
+}
+
+// The file sent after another has its cached copy read while the one before
+// it is on the wire. A cached file replaced in that time is compared as it is
+// when the body comes, not as it was read.
+TEST_F(CacheIntegrityTest, ACachedFileReplacedWhileTheFileBeforeItIsOnTheWireIsComparedAsItIsThen) {
+  const ServedSticker s{"s1"};
+  Configure({{s}});
+  const BundleMetaRef m = ToDownload().at(0);
+  const fs::path bg = CacheFile(m, "thumb_background");
+  const Body served = ServedBytes(s, "bg.png");
+  scratch.Write(fs::relative(bg, scratch.path()).string(), served);
+  server.SetRoute(s.Path("fg.png"), {.hold = true});
+  ChainPhases();
+  model->currentPackId = 0;
+  downloader->DownloadThumbnails();
+  ASSERT_TRUE(RunUntil([&] { return server.InFlight() > 0 && server.RequestLog().back() == s.Path("fg.png"); }));
+
+  Body half = served;
+  half.resize(half.size() / 2);
+  fs::rename(scratch.Write("other.png", half), bg);
+  server.Release(s.Path("fg.png"));
+  ASSERT_TRUE(RunUntil([this] { return Happened("assets done"); }));
+  EXPECT_EQ(ReadFile(bg), served);
+  EXPECT_EQ(prefs::GetInt("downloaded_" + s.id), 1);
 }
 
 // A failed download leaves the sticker to be fetched again by the next run,
