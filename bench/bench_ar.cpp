@@ -123,8 +123,8 @@ void BM_GamesMenuFrame(benchmark::State& state) {
   for (auto _ : state) engine::Runtime::Step();
 }
 
-void BM_LobbyTouchBeganFrame(benchmark::State& state) {
-  Scene scene(false, static_cast<int>(state.range(0)));
+// Times the frame a finger comes down in the middle of the screen; the lift's frame is not timed.
+void TimeTouchBeganFrames(benchmark::State& state) {
   for (auto _ : state) {
     engine::input::FingerDown(0, {540, 960});
     engine::Runtime::Step();
@@ -135,20 +135,18 @@ void BM_LobbyTouchBeganFrame(benchmark::State& state) {
   }
 }
 
+void BM_LobbyTouchBeganFrame(benchmark::State& state) {
+  Scene scene(false, static_cast<int>(state.range(0)));
+  TimeTouchBeganFrames(state);
+}
+
 void BM_LobbyTapFrameAmongPlain(benchmark::State& state) {
   Scene scene(true, 0);
   // The event system the boot scene gives the app, so the tap is hit-tested against the screens.
   engine::World::Create("EventSystem")->AddComponent<engine::ui::EventSystem>();
   for (int i = 0; i < state.range(0); ++i) engine::World::Create("plain");
   engine::Runtime::Step();
-  for (auto _ : state) {
-    engine::input::FingerDown(0, {540, 960});
-    engine::Runtime::Step();
-    state.PauseTiming();
-    engine::input::FingerUp(0);
-    engine::Runtime::Step();
-    state.ResumeTiming();
-  }
+  TimeTouchBeganFrames(state);
 }
 
 }  // namespace
