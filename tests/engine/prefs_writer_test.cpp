@@ -152,6 +152,33 @@ TEST_F(PrefsWriterTest, AFailedCommitIsLoggedAndLandsWithTheNextSaveUnderItsNewe
   }
 }
 
+TEST_F(PrefsWriterTest, EverySaveHandedOverIsInTheFileOnceTheStoreClosesOrAnotherFileOpens) {
+  const std::string other = (dir_.path() / "other.db").string();
+  const struct {
+    const char* what;
+    std::function<void()> end;
+  } ends[] = {{"closed", [] { prefs::Close(); }}, {"another file opened", [&] { prefs::Open(other); }}};
+  for (const auto& e : ends) {
+    SCOPED_TRACE(e.what);
+    prefs::Close();
+    std::filesystem::remove(path_);
+    prefs::Open(path_);
+    Rows saved;
+    for (int i = 0; i < 5000; ++i) {
+      const std::string key = "sticker_" + std::to_string(i);
+      prefs::SetString(key, "thumb for " + key);
+      saved[key] = "thumb for " + key;
+    }
+    prefs::Save();
+    prefs::SetInt("last", 1);
+    prefs::Save();
+    saved["last"] = "1";
+    e.end();
+    EXPECT_EQ(RowsInFile(path_), saved);
+  }
+  EXPECT_FALSE(sink_->Contains(engine::LogLevel::Error, "prefs"));
+}
+
 // Saves, deletes and clears made one after another without waiting land as the in-memory store ends.
 TEST_F(PrefsWriterTest, SavesMadeWithoutWaitingLandInTheOrderTheyWereMade) {
   prefs::Open(path_);
