@@ -753,8 +753,9 @@ void Open(const std::string& file_path) { Open(file_path, kDefaultBusyTimeout); 
 
 namespace {
 // GLOWTIDE_KILL_AFTER_SAVES=N makes the process kill itself (SIGKILL) right
-// after its Nth commit to the file, so that tests can stop the real program
-// between two chosen saves and look at what a later run makes of the store.
+// after its Nth commit to the file, by whichever thread made it, so that
+// tests can stop the real program between two chosen saves and look at what
+// a later run makes of the store.
 std::uint64_t KillAfterSavesFromEnvironment() {
   const char* text = std::getenv("GLOWTIDE_KILL_AFTER_SAVES");
   if (text == nullptr || *text == '\0') return 0;
