@@ -32,9 +32,9 @@ namespace engine::prefs {
 // the busy timeout, here and by each commit. A store that SQLite reports
 // corrupt or not a database is logged as an error and moved aside as
 // "<file>.corrupt" (".corrupt.1" and so on when an earlier copy is there); an
-// empty store takes its place. A store
-// that stays locked, cannot be read or cannot be created there is logged and
-// left as it is, and the settings stay in memory (IsOpen() is false).
+// empty store takes its place. A store that stays locked, cannot be read or
+// cannot be created there is logged and left as it is, and the settings stay
+// in memory (IsOpen() is false).
 // Opening while another file is open closes that one first (see Close()).
 // For kill tests, GLOWTIDE_KILL_AFTER_SAVES=N in the environment makes the
 // process kill itself (SIGKILL) right after its Nth commit since Open().
@@ -112,16 +112,18 @@ void DeleteAll();
 // frame, and its changes stay pending: the next Save(), even one with
 // nothing new, commits them with its own, whose newer values win.
 void Save();
-// Waits until every save handed over has been committed or has failed: what
-// a reader of the file itself (another connection or process) sees from then
-// on includes them. True when none is left failed and pending.
+// Waits until every save handed over has been committed or has failed (those
+// the writer has not taken yet are committed on the calling thread): what a
+// reader of the file itself (another connection or process) sees from then on
+// includes them. True when none is left failed and pending. Close() and
+// Open() flush first.
 bool Flush();
 
 // While one is open, Save() hands nothing over and only notes that it was
 // called; when the outermost closes, everything changed is saved as one
-// save (one transaction) if a save was asked for. A piece of work that saves after
-// every setter (a configuration's records) then costs one commit, not one per
-// record, and the rows stored are the same.
+// save (one transaction) if a save was asked for. A piece of work that saves
+// after every setter (a configuration's records) then costs one commit, not
+// one per record, and the rows stored are the same.
 class SaveBatch {
  public:
   SaveBatch();
