@@ -43,7 +43,12 @@ constexpr std::array<std::string_view, 3> kModeMessageKeys = {copy_keys::DOS_PRE
 
 GameObject* AddCanvas() {
   GameObject* go = World::Create(std::string(names::kDosCanvas));
-  go->AddComponent<engine::ui::CanvasScaler>();
+  // Scaled with the screen as the lobby's canvas is: at one pixel size the viewfinder and the back button
+  // would meet on a 4:3 screen. A 1080 x 1920 screen, either way round, keeps its pixel size.
+  auto* scaler = go->AddComponent<engine::ui::CanvasScaler>();
+  scaler->uiScaleMode = engine::ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  scaler->referenceResolution = Vec2(1080.0f, 1920.0f);
+  scaler->matchWidthOrHeight = 0.5f;
   // Under the kept canvas, so the collection popups come up over these screens.
   go->AddComponent<engine::ui::Canvas>()->sortingOrder = scene_parts::kScreensSortingOrder - 1;
   return go;
