@@ -61,6 +61,8 @@ struct GameJourney {
     const char* icons = nullptr;
     int atStart = 0;
   } lives;
+  // Texts of the play view that the end screen takes away.
+  std::vector<std::string> goneAtEnd;
 };
 
 class GameJourneys : public Journey, public ::testing::WithParamInterface<GameJourney> {
@@ -289,9 +291,9 @@ TEST_P(GameJourneys, EveryRoundToTheEndThenPlayAgainThenBackMidPlay) {
       Frame(std::string(game.id) + "-end-score");
       // The play view's lives counter is gone with its icons, so no other number stands by the score.
       if (game.lives.counter != nullptr) {
-        EXPECT_EQ(Locate(game.lives.counter), std::nullopt) << game.lives.counter;
         EXPECT_EQ(IconsShown(game.lives.icons), 0) << game.lives.icons;
       }
+      for (const auto& text : game.goneAtEnd) EXPECT_EQ(Locate(text), std::nullopt) << text;
       for (const auto& text : game.endScores) {
         SCOPED_TRACE(text);
         EXPECT_EQ(Shown(text), finalScore);
@@ -339,7 +341,8 @@ INSTANTIATE_TEST_SUITE_P(
         GameJourney{"evergreen_basketball", 0, "RUDevo_evergreen_basketball",
                     {"BasketballTutorialNext", "BasketballTutorialNext"}, 1, true, nullptr, "BasketballPlayAgain", 10,
                     "_game end", false, {{"BoardLook"}, {"RimBone", engine::Vec3(0.0f, 0.0f, -0.21f)}, {"NetLook"}}, 0,
-                    Aim::Shots, {"ScoreSTD", "HighScoreSTD"}, {"BasketballLivesDisplay", "BasketballLives", 10}}),
+                    Aim::Shots, {"ScoreSTD", "HighScoreSTD"}, {"BasketballLivesDisplay", "BasketballLives", 10},
+                    {"BasketballLivesDisplay", "BasketballGameOver"}}),
     [](const auto& info) { return std::string(info.param.id).substr(10); });
 
 }  // namespace
