@@ -114,5 +114,31 @@ TEST_F(Journey, DayOfShowFromTheDownloadQuestionToACollectedBadge) {
   EXPECT_EQ(Buttons(), std::vector<std::string>{"DOSBackButton"});
 }
 
+// The show on, the lobby's live tile stands whole on the screen with its button a touch reaches, on a tall
+// and on a 4:3 screen.
+TEST_F(Journey, DayOfShowLiveTileAndItsButtonStayOnTheScreenInEveryPortraitShape) {
+  Start(R"({"action":"config","data":{"packs":[],"games":[{"id":"evergreen_basketball"}]}})");
+  Say({HostState("screen_menu", "dos"), "@seconds 2"});
+  ASSERT_EQ(State(), "EverGreen");
+  for (const auto& [width, height] : {std::pair{1080, 1440}, std::pair{1080, 2340}, std::pair{1080, 1920}}) {
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    SCOPED_TRACE(size);
+    const fs::path feed = scratch.path() / ("feed-" + size + ".png");
+    ASSERT_TRUE(engine::image::WritePng(FeedPicture(width, height), feed));
+    Say({"@screen " + std::to_string(width) + " " + std::to_string(height), "@camera-feed " + feed.string(),
+         "@frames 2"});
+    engine::GameObject* tile = engine::World::Find("LiveModeTile");
+    ASSERT_NE(tile, nullptr);
+    const engine::Rect place = engine::ui::RectTransform::Ensure(*tile).ScreenRect();
+    EXPECT_GE(place.y, 0.0f);
+    EXPECT_LE(place.yMax(), static_cast<float>(height));
+    const auto button = Locate("DOSLiveCheckItButton");
+    ASSERT_TRUE(button);
+    ExpectDrawn(Frame("dos-live-tile-" + size), {"LiveModeTile", "DOSLiveCheckItButton"});
+    EXPECT_EQ(Reach(*button), "DOSLiveCheckItButton");
+  }
+  Press("DOSLiveCheckItButton");
+}
+
 }  // namespace
 }  // namespace journeys
