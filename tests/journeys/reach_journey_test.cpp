@@ -1,0 +1,178 @@
+// Roads a user can take that the other journeys leave out: a placed sticker turned and moved by a finger,
+// the day-of-show scanner's notice for a code it cannot take, and the host's marker route to the image
+// target that collects a badge.
+#include <cmath>
+
+#include "engine/ui/text.hpp"
+#include "engine/world.hpp"
+#include "tests/journeys/journey_fixture.hpp"
+
+namespace journeys {
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+// The placed sticker's heading about the vertical axis, in degrees.
+float Heading(const engine::GameObject& sticker) {
+  const engine::Vec3 f = sticker.transform().forward();
+  return std::atan2(f.x, f.z) * 180.0f / kPi;
+}
+
+std::string Shown(std::string_view name) {
+  engine::GameObject* go = engine::World::Find(name);
+  auto* text = go != nullptr ? go->GetComponent<engine::ui::Text>() : nullptr;
+  return text != nullptr ? text->text : "";
+}
+
+class PlacedSticker : public Journey {
+ protected:
+  // How many pixels of the screen row at `at` within `reach` of it show something other than the feed.
+  static int DrawnAcross(const engine::image::Texture& frame, Vec2 at, int reach) {
+    int drawn = 0;
+    for (int dx = -reach; dx <= reach; ++dx)
+      if (!ShowsFeed(frame, Vec2(at.x + static_cast<float>(dx), at.y))) ++drawn;
+    return drawn;
+  }
+};
+
+TEST_F(PlacedSticker, TurnsUnderADragAndMovesAfterAHoldThenDrag) {
+  Start(ExampleLine("demo.session", R"({"action":"config")"));
+  Say({HostState("sticker_demo_sunset"), "@frames 2"});
+  ASSERT_EQ(State(), "DownloadStickerPackCheck");
+  Press("StickersDownloadButton");
+  Say("@seconds 5");
+  ASSERT_EQ(State(), "EvergreenIntro");
+  Press("IntroOkayButton");
+  Say({"@seconds 1.5", "@ar floor found", "@seconds 1.2", "@tap 540 700", "@seconds 3"});
+  ASSERT_EQ(State(), "Stickers");
+  const auto at = Locate("Sprite");
+  ASSERT_TRUE(at);
+  const std::string target = Reach(*at);
+  ASSERT_EQ(target.rfind("world ", 0), 0u) << "a finger on the sticker reaches it, not " << target;
+  engine::GameObject* sticker = engine::World::Find(target.substr(6));
+  ASSERT_NE(sticker, nullptr);
+  const float heading = Heading(*sticker);
+  const int width = DrawnAcross(Frame("reach-sticker-placed"), *at, 300);
+  ASSERT_GT(width, 40) << "the sticker is drawn across its middle";
+
+  // One finger dragged 200 pixels to the right over it, too quickly to count as a hold: the sticker turns
+  // 0.3 degrees a pixel about the vertical axis where it stands, and shows narrower.
+  const std::string turned = Say({"@drag " + std::to_string(at->x) + " " + std::to_string(at->y) + " " +
+                                      std::to_string(at->x + 200) + " " + std::to_string(at->y) + " 0.25",
+                                  "@frames 3"});
+  EXPECT_EQ(turned.find("@changed Reposition"), std::string::npos) << turned;
+  EXPECT_EQ(State(), "Stickers");
+  EXPECT_NEAR(std::remainder(Heading(*sticker) - heading, 360.0f), -60.0f, 1.0f);
+  const auto still = Locate("Sprite");
+  ASSERT_TRUE(still);
+  EXPECT_NEAR(still->x, at->x, 2.0f);
+  EXPECT_NEAR(still->y, at->y, 2.0f);
+  EXPECT_LT(DrawnAcross(Frame("reach-sticker-turned"), *still, 300), width * 3 / 4);
+
+  // A finger held on it and then drawn slowly down the screen: after half a second still enough the
+  // sticker follows the finger across the floor, and lifting the finger ends the move.
+  const std::string moved = Say({"@drag " + std::to_string(at->x) + " " + std::to_string(at->y) + " " +
+                                     std::to_string(at->x) + " " + std::to_string(at->y - 300) + " 3",
+                                 "@frames 3"});
+  const auto into = moved.find("@changed Reposition");
+  ASSERT_NE(into, std::string::npos) << moved;
+  EXPECT_NE(moved.find("@changed Stickers", into), std::string::npos) << moved;
+  EXPECT_EQ(State(), "Stickers");
+  Say("@seconds 1");
+  const auto after = Locate("Sprite");
+  ASSERT_TRUE(after);
+  EXPECT_NEAR(after->x, at->x, 20.0f);
+  EXPECT_LT(after->y, at->y - 150.0f) << "the sticker stands where the finger left it";
+  EXPECT_FALSE(ShowsFeed(Frame("reach-sticker-moved"), *after)) << "the moved sticker is drawn there";
+}
+
+// The day-of-show scanner's notice for a code the collection does not take; "continue" goes back to the
+// scanner, which reads the next code, and "cancel" leaves the scanner's back button to press.
+struct Refusal {
+  const char* code;
+  const char* message;
+  const char* button;
+};
+
+class RefusedCodes : public Journey, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(RefusedCodes, TheNoticeSaysWhyAndItsButtonLeavesAWayOn) {
+  const Refusal& refusal = GetParam();
+  Start(ExampleLine("day_of_show.session", R"({"action":"config")", "dos_trigger_id"));
+  Say({HostState("screen_dos"), "@seconds 1.5"});
+  ASSERT_EQ(State(), "MandatoryDownload");
+  Press("PacksDownloadButton");
+  ASSERT_TRUE(RunUntil([&] { return State() == "DayOfShowIntro"; }, 600)) << State();
+  Press("DOSIntroContinueButton");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "DayOfShow");
+
+  Say({std::string("@qr ") + refusal.code, "@seconds 1.5"});
+  EXPECT_EQ(Shown("NotificationQrMessage"), refusal.message);
+  ExpectDrawn(Frame(std::string("reach-refused-") + refusal.button),
+              {"NotificationQrMessage", "NotificationQrContinueButton", "NotificationQrCancelButton"});
+  EXPECT_EQ(Tracks("AR Prompt"), std::vector<std::string>{R"(AR Prompt|{"contentName":"ARPrompt_"})"});
+  EXPECT_FALSE(Listed("DOSBackButton")) << "the notice is over the scanner";
+
+  Press(refusal.button);
+  Say("@seconds 1.5");
+  EXPECT_EQ(State(), "DayOfShow");
+  EXPECT_FALSE(Listed("NotificationQrContinueButton"));
+  const auto frame = Frame(std::string("reach-after-") + refusal.button);
+  ExpectDrawn(frame, {"DOSBackButton"}, &ShowsScannerView);
+  EXPECT_TRUE(Listed("DOSBackButton"));
+  if (std::string(refusal.button) == "NotificationQrContinueButton") {
+    // Back at the scanner, taking codes again: the first badge's code collects it.
+    Say({"@qr GALA-1", "@seconds 1.5"});
+    ExpectDrawn(Frame("reach-badge-after-refusal"), {"ViewBadgesButton"});
+  } else {
+    // Nothing routes; the back button leaves the scanner.
+    Press("DOSBackButton");
+    Say("@seconds 1.5");
+    EXPECT_NE(State(), "DayOfShow");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DayOfShowScanner, RefusedCodes,
+    ::testing::Values(Refusal{"NOT-A-CODE", "This QR Code is not used in OOZEGALA", "NotificationQrContinueButton"},
+                      Refusal{"GALA-3",
+                              "You only collected 0 of 2!\nYou\u2019re almost there! Finish collecting all 2 badges "
+                              "before redeeming your prize.",
+                              "NotificationQrCancelButton"}),
+    [](const auto& info) { return std::string(info.param.button).substr(16); });
+
+TEST_F(Journey, TheMarkerRouteFindsTheImageTargetAndShowsItsBadge) {
+  // The show's badges, the first of them carried by the image target rather than a printed code.
+  std::string config = ExampleLine("day_of_show.session", R"({"action":"config")", "dos_trigger_id");
+  const auto first = config.find("GALA-1");
+  ASSERT_NE(first, std::string::npos);
+  config.replace(first, 6, "pellam");
+  Start(config);
+  Say({HostState("marker_detect", "dos"), "@seconds 1.5"});
+  if (State() == "MandatoryDownload") {
+    Press("PacksDownloadButton");
+    ASSERT_TRUE(RunUntil([&] { return State() == "MarkersShowIntro"; }, 600)) << State();
+  }
+  ASSERT_EQ(State(), "MarkersShowIntro");
+  ExpectDrawn(Frame("reach-markers-intro"), {"MarkersIntroContinueButton", "MarkersIntroCancelButton"});
+  Press("MarkersIntroContinueButton");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "MarkersDetect");
+  ExpectDrawn(Frame("reach-markers"), {"MarkersBackButton"});
+
+  // Another target seen changes nothing; the show's own target brings the badge it stands for.
+  Say({"@target found Elsewhere", "@seconds 1.5"});
+  EXPECT_FALSE(Listed("ViewBadgesButton"));
+  Say({"@target found Pellam_Brackwater", "@seconds 1.5"});
+  EXPECT_EQ(State(), "MarkersDetect");
+  ExpectDrawn(Frame("reach-markers-badge"), {"ViewBadgesButton"});
+  EXPECT_EQ(Tracks("AR Successful Trigger"),
+            std::vector<std::string>{R"(AR Successful Trigger|{"contentName":"AR Success_sticker_demo_sunset"})"});
+  // Losing and finding it again brings no second badge.
+  Say({"@target lost Pellam_Brackwater", "@frames 2", "@target found Pellam_Brackwater", "@seconds 1.5"});
+  EXPECT_EQ(Tracks("AR Successful Trigger").size(), 1u);
+}
+
+}  // namespace
+}  // namespace journeys
