@@ -1,6 +1,7 @@
 // Roads a user can take that the other journeys leave out: a placed sticker turned and moved by a finger,
-// the day-of-show scanner's notice for a code it cannot take, and the host's marker route to the image
-// target that collects a badge.
+// the day-of-show scanner's notice for a code it cannot take, the host's marker route to the image target
+// that collects a badge, the host's show tile published while the user is in a menu, and the host's
+// clue-hunt route.
 #include <cmath>
 
 #include "engine/ui/text.hpp"
@@ -24,7 +25,7 @@ std::string Shown(std::string_view name) {
   return text != nullptr ? text->text : "";
 }
 
-class PlacedSticker : public Journey {
+class StickerJourney : public Journey {
  protected:
   // How many pixels of the screen row at `at` within `reach` of it show something other than the feed.
   static int DrawnAcross(const engine::image::Texture& frame, Vec2 at, int reach) {
@@ -35,7 +36,7 @@ class PlacedSticker : public Journey {
   }
 };
 
-TEST_F(PlacedSticker, TurnsUnderADragAndMovesAfterAHoldThenDrag) {
+TEST_F(StickerJourney, APlacedStickerTurnsUnderADragAndMovesAfterAHoldThenDrag) {
   Start(ExampleLine("demo.session", R"({"action":"config")"));
   Say({HostState("sticker_demo_sunset"), "@frames 2"});
   ASSERT_EQ(State(), "DownloadStickerPackCheck");
@@ -69,10 +70,10 @@ TEST_F(PlacedSticker, TurnsUnderADragAndMovesAfterAHoldThenDrag) {
   EXPECT_NEAR(still->y, at->y, 2.0f);
   EXPECT_LT(DrawnAcross(Frame("reach-sticker-turned"), *still, 300), width * 3 / 4);
 
-  // A finger held on it and then drawn slowly down the screen: after half a second still enough the
-  // sticker follows the finger across the floor, and lifting the finger ends the move.
+  // A finger held on it and then drawn slowly up the screen: after half a second still enough the sticker
+  // follows the finger across the floor, away from the phone, and lifting the finger ends the move.
   const std::string moved = Say({"@drag " + std::to_string(at->x) + " " + std::to_string(at->y) + " " +
-                                     std::to_string(at->x) + " " + std::to_string(at->y - 300) + " 3",
+                                     std::to_string(at->x) + " " + std::to_string(at->y + 300) + " 3",
                                  "@frames 3"});
   const auto into = moved.find("@changed Reposition");
   ASSERT_NE(into, std::string::npos) << moved;
@@ -82,7 +83,7 @@ TEST_F(PlacedSticker, TurnsUnderADragAndMovesAfterAHoldThenDrag) {
   const auto after = Locate("Sprite");
   ASSERT_TRUE(after);
   EXPECT_NEAR(after->x, at->x, 20.0f);
-  EXPECT_LT(after->y, at->y - 150.0f) << "the sticker stands where the finger left it";
+  EXPECT_GT(after->y, at->y + 150.0f) << "the sticker stands where the finger left it";
   EXPECT_FALSE(ShowsFeed(Frame("reach-sticker-moved"), *after)) << "the moved sticker is drawn there";
 }
 
@@ -123,7 +124,7 @@ TEST_P(RefusedCodes, TheNoticeSaysWhyAndItsButtonLeavesAWayOn) {
   EXPECT_TRUE(Listed("DOSBackButton"));
   if (std::string(refusal.button) == "NotificationQrContinueButton") {
     // Back at the scanner, taking codes again: the first badge's code collects it.
-    Say({"@qr GALA-1", "@seconds 1.5"});
+    Say(std::vector<std::string>{"@qr GALA-1", "@seconds 1.5"});
     ExpectDrawn(Frame("reach-badge-after-refusal"), {"ViewBadgesButton"});
   } else {
     // Nothing routes; the back button leaves the scanner.
@@ -140,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                               "You only collected 0 of 2!\nYou\u2019re almost there! Finish collecting all 2 badges "
                               "before redeeming your prize.",
                               "NotificationQrCancelButton"}),
-    [](const auto& info) { return std::string(info.param.button).substr(16); });
+    [](const auto& info) { return std::string(info.param.button).substr(14); });
 
 TEST_F(Journey, TheMarkerRouteFindsTheImageTargetAndShowsItsBadge) {
   // The show's badges, the first of them carried by the image target rather than a printed code.
@@ -149,11 +150,12 @@ TEST_F(Journey, TheMarkerRouteFindsTheImageTargetAndShowsItsBadge) {
   ASSERT_NE(first, std::string::npos);
   config.replace(first, 6, "pellam");
   Start(config);
+  // The marker route takes no download detour: the badges' files come through the lobby's first.
+  Say({HostState("screen_menu"), "@seconds 1.5"});
+  ASSERT_EQ(State(), "MandatoryDownload");
+  Press("PacksDownloadButton");
+  ASSERT_TRUE(RunUntil([&] { return State() == "EverGreen"; }, 600)) << State();
   Say({HostState("marker_detect", "dos"), "@seconds 1.5"});
-  if (State() == "MandatoryDownload") {
-    Press("PacksDownloadButton");
-    ASSERT_TRUE(RunUntil([&] { return State() == "MarkersShowIntro"; }, 600)) << State();
-  }
   ASSERT_EQ(State(), "MarkersShowIntro");
   ExpectDrawn(Frame("reach-markers-intro"), {"MarkersIntroContinueButton", "MarkersIntroCancelButton"});
   Press("MarkersIntroContinueButton");
@@ -162,9 +164,9 @@ TEST_F(Journey, TheMarkerRouteFindsTheImageTargetAndShowsItsBadge) {
   ExpectDrawn(Frame("reach-markers"), {"MarkersBackButton"});
 
   // Another target seen changes nothing; the show's own target brings the badge it stands for.
-  Say({"@target found Elsewhere", "@seconds 1.5"});
+  Say(std::vector<std::string>{"@target found Elsewhere", "@seconds 1.5"});
   EXPECT_FALSE(Listed("ViewBadgesButton"));
-  Say({"@target found Pellam_Brackwater", "@seconds 1.5"});
+  Say(std::vector<std::string>{"@target found Pellam_Brackwater", "@seconds 1.5"});
   EXPECT_EQ(State(), "MarkersDetect");
   ExpectDrawn(Frame("reach-markers-badge"), {"ViewBadgesButton"});
   EXPECT_EQ(Tracks("AR Successful Trigger"),
@@ -172,6 +174,45 @@ TEST_F(Journey, TheMarkerRouteFindsTheImageTargetAndShowsItsBadge) {
   // Losing and finding it again brings no second badge.
   Say({"@target lost Pellam_Brackwater", "@frames 2", "@target found Pellam_Brackwater", "@seconds 1.5"});
   EXPECT_EQ(Tracks("AR Successful Trigger").size(), 1u);
+}
+
+std::string TilePublished(const std::string& id) {
+  return R"({"action":"ontilepublish","data":{"mode":"dos","id":")" + id + R"("}})";
+}
+
+TEST_F(Journey, TheShowTilePublishedAwayFromTheLobbyBringsANoticeWhoseContinueOpensTheShow) {
+  Start(ExampleLine("demo.session", R"({"action":"config")"));
+  // In the lobby, where the show's tile is there to see, no notice comes.
+  Say({HostState("menu"), "@seconds 1.5", TilePublished("dos_bballunlock"), "@seconds 1.5"});
+  ASSERT_EQ(State(), "EverGreen");
+  EXPECT_FALSE(Listed("NotificationContinueButton"));
+  // In the packs menu it does, over the menu, with the show's words.
+  Say({HostState("screen_packs"), "@seconds 1.5"});
+  ASSERT_EQ(State(), "Packs");
+  Say(std::vector<std::string>{TilePublished("dos_bballunlock"), "@seconds 1.5"});
+  EXPECT_EQ(Shown("NotificationMessage"), "Another awesome GLIMMERDASH moment is about to happen on your TV!");
+  ExpectDrawn(Frame("reach-tile-notice"),
+              {"NotificationMessage", "NotificationContinueButton", "NotificationCancelButton"});
+  EXPECT_EQ(Tracks("AR Prompt"), std::vector<std::string>{R"(AR Prompt|{"contentName":"ARPrompt_"})"});
+  // An id that names no content brings none.
+  Press("NotificationCancelButton");
+  Say({"@seconds 1.5", TilePublished("no_such_content"), "@seconds 1.5"});
+  EXPECT_EQ(State(), "Packs");
+  EXPECT_FALSE(Listed("NotificationContinueButton"));
+  Say(std::vector<std::string>{TilePublished("dos_bballunlock"), "@seconds 1.5"});
+  Press("NotificationContinueButton");
+  Say("@seconds 1.5");
+  EXPECT_EQ(State(), "DayOfShowIntro");
+  ExpectDrawn(Frame("reach-tile-show"), {"DOSIntroContinueButton"});
+}
+
+TEST_F(Journey, TheHostsClueHuntRouteOpensTheClueHuntLanding) {
+  Start(ExampleLine("clue_hunt.session", R"({"action":"config")"));
+  Say({HostState("hth"), "@seconds 2"});
+  EXPECT_EQ(State(), "HuntTheHint");
+  ExpectDrawn(Frame("reach-hth-landing"), {"HTHPlayButton", "HTHMedalsButton", "HTHLandingCloseButton"});
+  for (const char* button : {"HTHPlayButton", "HTHMedalsButton", "HTHLandingCloseButton"})
+    EXPECT_TRUE(Listed(button)) << button;
 }
 
 }  // namespace
