@@ -1,7 +1,7 @@
 // Roads a user can take that the other journeys leave out: a placed sticker turned and moved by a finger,
 // the day-of-show scanner's notice for a code it cannot take, the host's marker route to the image target
-// that collects a badge, the host's show tile published while the user is in a menu, and the host's
-// clue-hunt route.
+// that collects a badge, the host's show tile published while the user is in a menu, the host's clue-hunt
+// route, and the slime badge whose end unlocks the slime sticker.
 #include <cmath>
 
 #include "engine/ui/text.hpp"
@@ -213,6 +213,44 @@ TEST_F(Journey, TheHostsClueHuntRouteOpensTheClueHuntLanding) {
   ExpectDrawn(Frame("reach-hth-landing"), {"HTHPlayButton", "HTHMedalsButton", "HTHLandingCloseButton"});
   for (const char* button : {"HTHPlayButton", "HTHMedalsButton", "HTHLandingCloseButton"})
     EXPECT_TRUE(Listed(button)) << button;
+}
+
+TEST_F(Journey, TheSlimeBadgeUnlocksTheSlimeStickerWhosePopupOpensIt) {
+  // The demo pack with its third sticker the locked slime sticker; its files come with the pack's.
+  std::string config = ExampleLine("demo.session", R"({"action":"config")");
+  const std::string lagoon = R"("id":"sticker_demo_lagoon","title":"Lagoon","state":"unlocked")";
+  const auto at = config.find(lagoon);
+  ASSERT_NE(at, std::string::npos);
+  config.replace(at, lagoon.size(), R"("id":"slimesticker","title":"Slime","state":"unlocked","is_locked":true)");
+  Start(config);
+  Say({HostState("sticker_demo_sunset"), "@frames 2"});
+  Press("StickersDownloadButton");
+  Say("@seconds 5");
+  ASSERT_EQ(State(), "EvergreenIntro");
+  Say({HostState("screen_menu"), "@seconds 1.5", "@ar floor found", HostState("dos_slimeunlock"), "@seconds 1"});
+  Press("IntroOkayButton");
+  Say({"@seconds 1.1", "@tap 540 960", "@seconds 2"});
+  ASSERT_EQ(State(), "GameStarted");
+  EXPECT_EQ(Tracks("RU Devo Interaction"),
+            std::vector<std::string>{R"(RU Devo Interaction|{"contentName":"RUDevo_slimeunlockdos"})"});
+  // The badge's video plays to its end, which unlocks the sticker: its popup comes up with the unlock sound.
+  Say("@sounds");
+  ASSERT_TRUE(RunUntil([&] {
+    Say("@media-wait");
+    return State() == "StickerUnlock";
+  }, 900)) << State();
+  Say("@seconds 1");
+  EXPECT_NE(Say("@sounds").find("@sound STICKER_UNLOCKED"), std::string::npos);
+  ExpectDrawn(Frame("reach-slime-unlocked"), {"StickerUnlockStickerButton", "StickerUnlockFeedButton"});
+  // Its sticker button opens the sticker just unlocked, placed where the badge stood.
+  Press("StickerUnlockStickerButton");
+  Say("@seconds 3");
+  EXPECT_EQ(State(), "Stickers");
+  EXPECT_EQ(Tracks("AR Sticker Placement"),
+            std::vector<std::string>{R"(AR Sticker Placement|{"contentName":"Sticker_slimesticker"})"});
+  const auto cell = Locate("Sticker_slimesticker");
+  ASSERT_TRUE(cell) << "the rail holds the unlocked sticker";
+  EXPECT_NEAR(cell->x, 540.0f, 1.0f) << "as its current cell";
 }
 
 }  // namespace
