@@ -1,4 +1,5 @@
 // Roads a user can take that the other journeys leave out: a placed sticker turned and moved by a finger,
+// a photo's full-screen preview opened from its thumbnail and closed,
 // the day-of-show scanner's notice for a code it cannot take, the host's marker route to the image target
 // that collects a badge, the host's show tile published while the user is in a menu, the host's clue-hunt
 // route, and the slime badge whose end unlocks the slime sticker.
@@ -27,6 +28,17 @@ std::string Shown(std::string_view name) {
 
 class StickerJourney : public Journey {
  protected:
+  // The host's link to a demo sticker: its pack downloaded, the intro, the sticker placed on the floor.
+  void PlaceTheHostsSticker() {
+    Start(ExampleLine("demo.session", R"({"action":"config")"));
+    Say({HostState("sticker_demo_sunset"), "@frames 2"});
+    ASSERT_EQ(State(), "DownloadStickerPackCheck");
+    Press("StickersDownloadButton");
+    Say("@seconds 5");
+    ASSERT_EQ(State(), "EvergreenIntro");
+    Press("IntroOkayButton");
+    Say({"@seconds 1.5", "@ar floor found", "@seconds 1.2", "@tap 540 700", "@seconds 3"});
+  }
   // How many pixels of the screen row at `at` within `reach` of it show something other than the feed.
   static int DrawnAcross(const engine::image::Texture& frame, Vec2 at, int reach) {
     int drawn = 0;
@@ -37,14 +49,7 @@ class StickerJourney : public Journey {
 };
 
 TEST_F(StickerJourney, APlacedStickerTurnsUnderADragAndMovesAfterAHoldThenDrag) {
-  Start(ExampleLine("demo.session", R"({"action":"config")"));
-  Say({HostState("sticker_demo_sunset"), "@frames 2"});
-  ASSERT_EQ(State(), "DownloadStickerPackCheck");
-  Press("StickersDownloadButton");
-  Say("@seconds 5");
-  ASSERT_EQ(State(), "EvergreenIntro");
-  Press("IntroOkayButton");
-  Say({"@seconds 1.5", "@ar floor found", "@seconds 1.2", "@tap 540 700", "@seconds 3"});
+  PlaceTheHostsSticker();
   ASSERT_EQ(State(), "Stickers");
   const auto at = Locate("Sprite");
   ASSERT_TRUE(at);
@@ -85,6 +90,38 @@ TEST_F(StickerJourney, APlacedStickerTurnsUnderADragAndMovesAfterAHoldThenDrag) 
   EXPECT_NEAR(after->x, at->x, 20.0f);
   EXPECT_GT(after->y, at->y + 150.0f) << "the sticker stands where the finger left it";
   EXPECT_FALSE(ShowsFeed(Frame("reach-sticker-moved"), *after)) << "the moved sticker is drawn there";
+}
+
+TEST_F(StickerJourney, ThePhotosPreviewGrowsOutOfItsThumbAndItsBackButtonPutsItBack) {
+  PlaceTheHostsSticker();
+  ASSERT_EQ(State(), "Stickers");
+  Say("@permission storage granted");
+  Press("Shutter");
+  Say({"@frames 8", "@media-wait", "@seconds 1"});
+  Press("PicturePreviewThumb");
+  Say(std::vector<std::string>{"@frames 3", "@seconds 0.5"});
+  EXPECT_EQ(State(), "PicturePreview");
+  const auto grown = Locate("FullScreenPicturePreview");
+  ASSERT_TRUE(grown);
+  EXPECT_NEAR(grown->x, 540.0f, 1.0f);
+  EXPECT_NEAR(grown->y, 960.0f, 1.0f);
+  // The photo fills the screen's height over a dark backdrop that hides the camera at its sides.
+  const auto open = Frame("reach-preview-open");
+  ExpectDrawn(open, {"PreviewBack"});
+  for (const Vec2 side : {Vec2(10, 960), Vec2(1070, 960)})
+    EXPECT_FALSE(ShowsFeed(open, side)) << "the backdrop at " << side.x << " " << side.y;
+  EXPECT_EQ(Buttons(), std::vector<std::string>{"PreviewBack"}) << "the preview is all there is to press";
+
+  Press("PreviewBack");
+  Say("@seconds 1");
+  EXPECT_EQ(State(), "PictureEnd");
+  EXPECT_EQ(Locate("FullScreenPicturePreview"), std::nullopt);
+  EXPECT_FALSE(Listed("PreviewBack"));
+  for (const char* button : {"PicturePreviewThumb", "Shutter", "StickersBackButton"})
+    EXPECT_TRUE(Listed(button)) << button;
+  const auto back = Frame("reach-preview-closed");
+  EXPECT_TRUE(ShowsFeed(back, {540, 1500})) << "the camera shows where the preview stood";
+  ExpectDrawn(back, {"PicturePreviewThumb", "Sprite"});
 }
 
 // The day-of-show scanner's notice for a code the collection does not take; "continue" goes back to the
