@@ -2,7 +2,8 @@
 // a photo's full-screen preview opened from its thumbnail and closed,
 // the day-of-show scanner's notice for a code it cannot take, the host's marker route to the image target
 // that collects a badge, the host's show tile published while the user is in a menu, the host's clue-hunt
-// route, and the slime badge whose end unlocks the slime sticker.
+// route, the slime badge whose end unlocks the slime sticker, and the slime blob that ends on the show's end
+// screen.
 #include <cmath>
 
 #include "engine/ui/text.hpp"
@@ -288,6 +289,22 @@ TEST_F(Journey, TheSlimeBadgeUnlocksTheSlimeStickerWhosePopupOpensIt) {
   const auto cell = Locate("Sticker_slimesticker");
   ASSERT_TRUE(cell) << "the rail holds the unlocked sticker";
   EXPECT_NEAR(cell->x, 540.0f, 1.0f) << "as its current cell";
+}
+
+TEST_F(Journey, TheSlimeBlobEndsOnTheShowsEndScreenWhoseFeedButtonClosesTheCamera) {
+  Say({"@seconds 1", HostState("screen_menu"), "@seconds 0.5", "@ar floor found", HostState("dos_slimeblob"),
+       "@seconds 1"});
+  Press("IntroOkayButton");
+  Say({"@seconds 1.1", "@tap 540 960", "@seconds 2"});
+  ASSERT_EQ(State(), "GameStarted");
+  // The blob's animation ends its sequence.
+  ASSERT_TRUE(RunUntil([&] { return State() == "DayOfShowEnd"; }, 900)) << State();
+  Say("@seconds 1");
+  ExpectDrawn(Frame("reach-blob-end"), {"DOSFeedButton"});
+  EXPECT_EQ(Buttons(), std::vector<std::string>{"DOSFeedButton"});
+  Press("DOSFeedButton");
+  Say("@seconds 1");
+  EXPECT_NE(out.str().find(R"({"action":"close","data":[]})"), std::string::npos);
 }
 
 }  // namespace
