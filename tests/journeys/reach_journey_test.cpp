@@ -1,6 +1,6 @@
 // Roads a user can take that the other journeys leave out: a placed sticker turned and moved by a finger,
 // a photo's full-screen preview opened from its thumbnail and closed,
-// the day-of-show scanner's notice for a code it cannot take, the host's marker route to the image target
+// the day-of-show scanner's notice for a code it cannot take, a badge set completed up to its prize, the host's marker route to the image target
 // that collects a badge, the host's show tile published while the user is in a menu, the host's clue-hunt
 // route, the slime badge whose end unlocks the slime sticker, and the slime blob that ends on the show's end
 // screen.
@@ -133,17 +133,25 @@ struct Refusal {
   const char* button;
 };
 
-class RefusedCodes : public Journey, public ::testing::WithParamInterface<Refusal> {};
+class ShowScanner : public Journey {
+ protected:
+  // The show's configuration, the host's "screen_dos", the badges' download and the on-site intro.
+  void OpenTheScanner() {
+    Start(ExampleLine("day_of_show.session", R"({"action":"config")", "dos_trigger_id"));
+    Say({HostState("screen_dos"), "@seconds 1.5"});
+    ASSERT_EQ(State(), "MandatoryDownload");
+    Press("PacksDownloadButton");
+    ASSERT_TRUE(RunUntil([&] { return State() == "DayOfShowIntro"; }, 600)) << State();
+    Press("DOSIntroContinueButton");
+    Say("@seconds 1.5");
+  }
+};
+
+class RefusedCodes : public ShowScanner, public ::testing::WithParamInterface<Refusal> {};
 
 TEST_P(RefusedCodes, TheNoticeSaysWhyAndItsButtonLeavesAWayOn) {
   const Refusal& refusal = GetParam();
-  Start(ExampleLine("day_of_show.session", R"({"action":"config")", "dos_trigger_id"));
-  Say({HostState("screen_dos"), "@seconds 1.5"});
-  ASSERT_EQ(State(), "MandatoryDownload");
-  Press("PacksDownloadButton");
-  ASSERT_TRUE(RunUntil([&] { return State() == "DayOfShowIntro"; }, 600)) << State();
-  Press("DOSIntroContinueButton");
-  Say("@seconds 1.5");
+  OpenTheScanner();
   ASSERT_EQ(State(), "DayOfShow");
 
   Say({std::string("@qr ") + refusal.code, "@seconds 1.5"});
@@ -180,6 +188,51 @@ INSTANTIATE_TEST_SUITE_P(
                               "before redeeming your prize.",
                               "NotificationQrCancelButton"}),
     [](const auto& info) { return std::string(info.param.button).substr(14); });
+
+// Every badge collected in turn: the set's completion popup sends the user to the prize, whose code
+// collects it and leads to the lobby; the prize's code scanned again is refused.
+TEST_F(ShowScanner, TheBadgesInTurnThenThePrizeCompleteTheSetAndThePrizeIsClaimedOnce) {
+  OpenTheScanner();
+  ASSERT_EQ(State(), "DayOfShow");
+  for (const char* badge : {"GALA-1", "GALA-2"}) {
+    SCOPED_TRACE(badge);
+    Say(std::vector<std::string>{std::string("@qr ") + badge, "@seconds 1.5"});
+    Press("ViewBadgesButton");
+    Say("@seconds 1.5");
+    Press("CurrentCollectionContinueButton");
+    ASSERT_TRUE(RunUntil([&] { return State() == "DayOfShow" && !Listed("CurrentCollectionContinueButton"); }));
+  }
+  EXPECT_EQ(Tracks("Badge Set"),
+            std::vector<std::string>{R"(Badge Set Completion Screen|{"contentName":"Badge Set Completion Screen"})"});
+  ASSERT_TRUE(RunUntil([&] { return Listed("CompleteRedeemContinueButton"); }));
+  Say("@seconds 1");
+  ExpectDrawn(Frame("reach-set-complete"), {"CompleteRedeemContinueButton"});
+  EXPECT_EQ(Buttons(), std::vector<std::string>{"CompleteRedeemContinueButton"});
+  Press("CompleteRedeemContinueButton");
+  Say("@seconds 1.5");
+  EXPECT_EQ(State(), "DayOfShow");
+  EXPECT_EQ(Tracks("Badge Set Reward"),
+            std::vector<std::string>{R"(Badge Set Reward Collection|{"contentName":"Badge Set Reward Collection"})"});
+  ExpectDrawn(Frame("reach-after-set"), {"DOSBackButton"}, &ShowsScannerView);
+
+  // The prize's code, at the prize point.
+  Say(std::vector<std::string>{"@qr GALA-3", "@seconds 1.5"});
+  ExpectDrawn(Frame("reach-prize"), {"ViewBadgesButton"});
+  EXPECT_EQ(Tracks("AR Successful Trigger").back(),
+            R"(AR Successful Trigger|{"contentName":"AR Success_sticker_demo_lagoon"})");
+  Press("ViewBadgesButton");
+  Say("@seconds 1.5");
+  EXPECT_EQ(State(), "EverGreen");
+
+  // Back at the scanner, the prize cannot be had twice.
+  Say({HostState("screen_dos", "dos"), "@seconds 1.5"});
+  Press("DOSIntroContinueButton");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "DayOfShow");
+  Say(std::vector<std::string>{"@qr GALA-3", "@seconds 1.5"});
+  EXPECT_EQ(Shown("NotificationQrMessage"), "You already claimed your Zezuv Uvadi. The limit is one per person");
+  ExpectDrawn(Frame("reach-prize-again"), {"NotificationQrContinueButton"});
+}
 
 TEST_F(Journey, TheMarkerRouteFindsTheImageTargetAndShowsItsBadge) {
   // The show's badges, the first of them carried by the image target rather than a printed code.
