@@ -3,7 +3,7 @@
 // the day-of-show scanner's notice for a code it cannot take, a badge set completed up to its prize, the host's marker route to the image target
 // that collects a badge, the host's show tile published while the user is in a menu, the host's clue-hunt
 // route, the slime badge whose end unlocks the slime sticker, and the slime blob that ends on the show's end
-// screen.
+// screen, and a sticker download that warns of its size or of no connection.
 #include <cmath>
 
 #include "engine/ui/text.hpp"
@@ -358,6 +358,93 @@ TEST_F(Journey, TheSlimeBlobEndsOnTheShowsEndScreenWhoseFeedButtonClosesTheCamer
   Press("DOSFeedButton");
   Say("@seconds 1");
   EXPECT_NE(out.str().find(R"({"action":"close","data":[]})"), std::string::npos);
+}
+
+// The host's sticker link with the pack's files still to fetch, under a configuration that sets the
+// download threshold, up to the download question's answer.
+class DownloadWarnings : public Journey {
+ protected:
+  void AskForTheDownload(const std::string& threshold) {
+    std::string config = ExampleLine("demo.session", R"({"action":"config")");
+    const std::string data = R"({"action":"config","data":{)";
+    ASSERT_EQ(config.rfind(data, 0), 0u);
+    if (!threshold.empty()) config.insert(data.size(), R"("stickers_download_threshold":)" + threshold + ",");
+    Start(config);
+    Say({HostState("sticker_demo_sunset"), "@frames 2"});
+    ASSERT_EQ(State(), "DownloadStickerPackCheck");
+    Press("StickersDownloadButton");
+    Say("@seconds 2");
+  }
+  std::size_t Downloaded() const { return Tracks("AR Sticker Download").size(); }
+  // The connectivity probe's address answers with nothing.
+  void GoOffline() {
+    glowtide::app::LoopbackRoute dropped;
+    dropped.drop_after_bytes = 0;
+    server.SetRoute("/probe.txt", dropped);
+  }
+  // The prompt `prefix` shows its no-connection warning; its OK puts it away and asks the download question
+  // again, in the same state; then the connection comes back.
+  void WarnedThenAskedAgain(const std::string& prefix, const std::string& state) {
+    const std::string ok = prefix + "InternetOKButton";
+    ExpectDrawn(Frame("reach-offline-" + prefix), {prefix + "InternetSettingsButton", ok});
+    Press(ok);
+    Say("@seconds 2");
+    EXPECT_EQ(State(), state);
+    EXPECT_FALSE(Listed(ok));
+    ExpectDrawn(Frame("reach-asked-again-" + prefix), {prefix + "DownloadButton", prefix + "NotNowButton"});
+    server.ClearRoutes();
+  }
+};
+
+TEST_F(DownloadWarnings, AboveTheThresholdTheUserIsAskedToUseWiFiAndContinueDownloads) {
+  // The three stickers are 39 KB together, over a threshold of 1 KB.
+  AskForTheDownload("1");
+  EXPECT_EQ(Shown("StickersLargeSizeDescription"), "The Stickers are over 0.0MB (0.0MB) please use a wi-fi connection!");
+  ExpectDrawn(Frame("reach-download-large"), {"StickersWiFiProceedButton", "StickersWiFiCancelButton"});
+  EXPECT_EQ(Downloaded(), 0u);
+  Press("StickersWiFiProceedButton");
+  Say("@seconds 5");
+  EXPECT_EQ(State(), "EvergreenIntro");
+  EXPECT_EQ(Downloaded(), 3u);
+}
+
+TEST_F(DownloadWarnings, AboveTheThresholdCancelLeavesTheRemainingButtonAndFetchesNothing) {
+  AskForTheDownload("1");
+  Press("StickersWiFiCancelButton");
+  Say("@seconds 2");
+  EXPECT_EQ(State(), "DownloadStickerPackCheck");
+  EXPECT_FALSE(Listed("StickersWiFiProceedButton"));
+  ExpectDrawn(Frame("reach-download-cancelled"), {"StickersRemainingButton"});
+  EXPECT_EQ(Downloaded(), 0u);
+  // The remaining button asks again.
+  Press("StickersRemainingButton");
+  Say("@seconds 1");
+  EXPECT_TRUE(Listed("StickersDownloadButton"));
+}
+
+TEST_F(DownloadWarnings, WithoutAConnectionTheUserIsWarnedAndOKAsksAgain) {
+  GoOffline();
+  AskForTheDownload("");
+  EXPECT_FALSE(Listed("StickersWiFiProceedButton")) << "no size warning without a connection";
+  EXPECT_EQ(Downloaded(), 0u);
+  WarnedThenAskedAgain("Stickers", "DownloadStickerPackCheck");
+  // With the connection back, the download goes ahead.
+  Press("StickersDownloadButton");
+  Say("@seconds 5");
+  EXPECT_EQ(State(), "EvergreenIntro");
+  EXPECT_EQ(Downloaded(), 3u);
+}
+
+TEST_F(DownloadWarnings, TheShowsMandatoryDownloadWithoutAConnectionWarnsAndOKAsksAgain) {
+  GoOffline();
+  Start(ExampleLine("day_of_show.session", R"({"action":"config")", "dos_trigger_id"));
+  Say({HostState("screen_dos"), "@seconds 1.5"});
+  ASSERT_EQ(State(), "MandatoryDownload");
+  Press("PacksDownloadButton");
+  Say("@seconds 2");
+  WarnedThenAskedAgain("Packs", "MandatoryDownload");
+  Press("PacksDownloadButton");
+  EXPECT_TRUE(RunUntil([&] { return State() == "DayOfShowIntro"; }, 600)) << State();
 }
 
 }  // namespace
