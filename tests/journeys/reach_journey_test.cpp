@@ -1,5 +1,5 @@
 // Roads a user can take that the other journeys leave out: a placed sticker turned and moved by a finger,
-// a photo's full-screen preview opened from its thumbnail and closed,
+// a photo's full-screen preview opened from its thumbnail and closed, the tracker paused and resumed,
 // the day-of-show scanner's notice for a code it cannot take, a badge set completed up to its prize, the host's marker route to the image target
 // that collects a badge, the host's show tile published while the user is in a menu, the host's clue-hunt
 // route, the slime badge whose end unlocks the slime sticker, and the slime blob that ends on the show's end
@@ -123,6 +123,25 @@ TEST_F(StickerJourney, ThePhotosPreviewGrowsOutOfItsThumbAndItsBackButtonPutsItB
   const auto back = Frame("reach-preview-closed");
   EXPECT_TRUE(ShowsFeed(back, {540, 1500})) << "the camera shows where the preview stood";
   ExpectDrawn(back, {"PicturePreviewThumb", "Sprite"});
+}
+
+// The tracker paused and resumed (the phone put down and picked up) drops the placement: the instructions
+// ask for the floor again, a tap places the sticker anew, and the screen's back button leaves for the packs.
+TEST_F(StickerJourney, TrackingPausedAndResumedAsksForThePlacementAgainAndBackLeavesForThePacks) {
+  PlaceTheHostsSticker();
+  ASSERT_EQ(State(), "Stickers");
+  Say(std::vector<std::string>{"@ar pause", "@frames 2"});
+  EXPECT_EQ(State(), "Stickers") << "a pause alone changes nothing";
+  Say(std::vector<std::string>{"@ar resume", "@seconds 1.5"});
+  EXPECT_EQ(State(), "StickersInstructions");
+  Say(std::vector<std::string>{"@tap 540 700", "@seconds 3"});
+  EXPECT_EQ(State(), "Stickers");
+  EXPECT_EQ(Tracks("AR Sticker Placement").size(), 2u);
+  ExpectDrawn(Frame("reach-placed-again"), {"Sprite", "StickersBackButton"});
+  Press("StickersBackButton");
+  Say("@seconds 1.5");
+  EXPECT_EQ(State(), "Packs");
+  EXPECT_EQ(Locate("Sprite"), std::nullopt) << "the sticker left with its screen";
 }
 
 // The day-of-show scanner's notice for a code the collection does not take; "continue" goes back to the
