@@ -253,6 +253,42 @@ TEST_F(ShowScanner, TheBadgesInTurnThenThePrizeCompleteTheSetAndThePrizeIsClaime
   ExpectDrawn(Frame("reach-prize-again"), {"NotificationQrContinueButton"});
 }
 
+// The show's two intros and the marker screen each leave the way their button says.
+struct Leaving {
+  const char* route;
+  const char* through;  // a button pressed first, or none
+  const char* button;
+  const char* lands;    // the state after, or "close" for the host closing the camera view
+};
+
+class LeavingTheShow : public Journey, public ::testing::WithParamInterface<Leaving> {};
+
+TEST_P(LeavingTheShow, TheButtonLeavesForTheLobbyOrClosesTheCamera) {
+  const Leaving& leaving = GetParam();
+  Start(ExampleLine("demo.session", R"({"action":"config")"));
+  Say({HostState(leaving.route, "dos"), "@seconds 1.5"});
+  if (*leaving.through != '\0') {
+    Press(leaving.through);
+    Say("@seconds 1.5");
+  }
+  ExpectDrawn(Frame(std::string("reach-leaving-") + leaving.button), {leaving.button});
+  Press(leaving.button);
+  Say("@seconds 1.5");
+  if (std::string(leaving.lands) == "close") {
+    EXPECT_NE(out.str().find(R"({"action":"close","data":[]})"), std::string::npos);
+  } else {
+    EXPECT_EQ(State(), leaving.lands);
+    EXPECT_TRUE(Listed("StickersButton")) << "the lobby's tiles are up";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Show, LeavingTheShow,
+    ::testing::Values(Leaving{"screen_dos", "", "DOSIntroCancelButton", "EverGreen"},
+                      Leaving{"marker_detect", "", "MarkersIntroCancelButton", "EverGreen"},
+                      Leaving{"marker_detect", "MarkersIntroContinueButton", "MarkersBackButton", "close"}),
+    [](const auto& info) { return std::string(info.param.button); });
+
 TEST_F(Journey, TheMarkerRouteFindsTheImageTargetAndShowsItsBadge) {
   // The show's badges, the first of them carried by the image target rather than a printed code.
   std::string config = ExampleLine("day_of_show.session", R"({"action":"config")", "dos_trigger_id");
