@@ -1,9 +1,11 @@
-// Roads a user can take that the other journeys leave out: a placed sticker turned and moved by a finger,
-// a photo's full-screen preview opened from its thumbnail and closed, the tracker paused and resumed,
-// the day-of-show scanner's notice for a code it cannot take, a badge set completed up to its prize, the host's marker route to the image target
-// that collects a badge, the host's show tile published while the user is in a menu, the host's clue-hunt
-// route, the slime badge whose end unlocks the slime sticker, and the slime blob that ends on the show's end
-// screen, and a sticker download that warns of its size or of no connection.
+// Roads a user can take that the other journeys leave out:
+// - a placed sticker turned and moved by a finger, the tracker paused and resumed, the sticker screen's back;
+// - a photo's full-screen preview opened from its thumbnail and closed;
+// - the day-of-show scanner's notice for a code it cannot take, a badge set completed up to its prize, the
+//   show's intros and the marker screen left, and the host's marker route to the image target's badge;
+// - the host's show tile published while the user is in a menu, and the host's clue-hunt route;
+// - the slime badge whose end unlocks the slime sticker, and the slime blob that ends on the show's end screen;
+// - a sticker or pack download that warns of its size or of no connection.
 #include <cmath>
 
 #include "engine/ui/text.hpp"
