@@ -1,6 +1,6 @@
 // Roads a user can take that the other journeys leave out:
 // - a placed sticker turned and moved by a finger, the tracker paused and resumed, the sticker screen's back;
-// - a photo's full-screen preview opened from its thumbnail and closed;
+// - photo mode chosen again after video, and a photo's full-screen preview opened from its thumbnail and closed;
 // - the day-of-show scanner's notice for a code it cannot take, a badge set completed up to its prize, the
 //   show's intros and the marker screen left, and the host's marker route to the image target's badge;
 // - the host's show tile published while the user is in a menu, and the host's clue-hunt route;
@@ -99,6 +99,12 @@ TEST_F(StickerJourney, ThePhotosPreviewGrowsOutOfItsThumbAndItsBackButtonPutsItB
   PlaceTheHostsSticker();
   ASSERT_EQ(State(), "Stickers");
   Say("@permission storage granted");
+  // Video chosen and then photo again: the shutter takes a photo.
+  Press("VideoMode");
+  Say("@seconds 0.5");
+  Press("PhotoMode");
+  Say("@seconds 0.5");
+  EXPECT_FALSE(Listed("PicturePreviewThumb"));
   Press("Shutter");
   Say({"@frames 8", "@media-wait", "@seconds 1"});
   Press("PicturePreviewThumb");
