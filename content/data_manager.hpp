@@ -237,8 +237,8 @@ class DataManager : public KelvaneKit::Singleton<DataManager> {
   std::optional<std::int32_t> pendingSavePack_;  // the current pack of the batch's last save
   std::uint64_t configuration_ = 0;
   std::optional<RunningDownload> running_;
-  // The no-internet warning follows a download that did not get every file:
-  // its OK button offers the rest again.
+  // The no-internet warning follows a probe that found no connection or a
+  // download that did not get every file: its OK button offers the question again.
   bool offerAgainPacks_ = false;
   bool offerAgainStickers_ = false;
   std::vector<engine::Connection> connections_;
