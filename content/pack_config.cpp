@@ -52,7 +52,7 @@ PackConfig::PackConfig(const engine::json::Node& json, std::shared_ptr<StickerCo
 
 void PackConfig::Assign(const engine::json::Node& json, std::shared_ptr<StickerConfigList> spare) {
   // Grows with a field added to the record: that field must be set below.
-  static_assert(sizeof(PackConfig) == 688, "a new record field must be set by Assign");
+  static_assert(sizeof(PackConfig) == 664, "a new record field must be set by Assign");
   stickers = spare ? std::move(spare) : std::make_shared<StickerConfigList>();
   std::array<engine::json::Node, kKeyCount> n;
   json.Read(kKeys, n);

@@ -70,8 +70,8 @@ std::uint64_t NextRevision() {
   return ++last;
 }
 
-void WarnOfMissingThumbnail(const std::string& id) {
-  engine::log::Warning("=>StickerConfig::StickerConfig, id[" + id +
+void WarnOfMissingThumbnail(std::string_view id) {
+  engine::log::Warning("=>StickerConfig::StickerConfig, id[" + std::string(id) +
                        "] has no thumbnail address; its cache id is taken from an empty text");
 }
 
@@ -128,7 +128,7 @@ void StickerConfig::AssignUnlessSame(const engine::json::Node& json, std::uint64
 void StickerConfig::Assign(const engine::json::Node& json) {
   // Grows with a field added to the record: that field must be read below
   // and copied by the copy constructor.
-  static_assert(sizeof(StickerConfig) == 680, "a new record field must be read by Assign and copied");
+  static_assert(sizeof(StickerConfig) == 464, "a new record field must be read by Assign and copied");
   revision_ = NextRevision();
   fingerprint_ = 0;
   // Every field is written only where it differs: read over with the same
@@ -171,7 +171,7 @@ void StickerConfig::Assign(const engine::json::Node& json) {
 }
 
 void StickerConfig::PrefetchTexts() const {
-  for (const std::string* text : {&title, &asset_thumbnail, &asset_thumbnail_bg, &asset_sprite_sheet, &asset_sound,
+  for (const engine::SharedText* text : {&title, &asset_thumbnail, &asset_thumbnail_bg, &asset_sprite_sheet, &asset_sound,
                                   &sponsor_title, &sponsor_image_url, &sponsor_clickthrough_url})
     __builtin_prefetch(text->data());
 }
@@ -186,13 +186,12 @@ std::string_view StickerConfig::UniqueIdView() const {
   return cache_id::ForJoinedURLsView(asset_thumbnail, asset_thumbnail_bg, uniqueIdMemo_);
 }
 
-std::string_view StickerConfig::ConfiguredUniqueIdView() const {
-  if (revision_ != 0 && uniqueIdRevision_ == revision_) return {uniqueIdMemo_.cacheId.data(), uniqueIdMemo_.cacheId.size()};
-  const std::string_view id = UniqueIdView();
-  // Only a digest held by the memo itself can be handed out again.
-  const bool held = id.data() == uniqueIdMemo_.cacheId.data();
-  uniqueIdRevision_ = held ? revision_ : 0;
-  return id;
+const engine::SharedText& StickerConfig::ConfiguredUniqueId() const {
+  if (revision_ == 0 || uniqueIdRevision_ != revision_) {
+    UniqueIdView();  // leaves the answer in the memo
+    uniqueIdRevision_ = revision_;
+  }
+  return uniqueIdMemo_.cacheId;
 }
 
 std::string StickerConfig::UniqueId() const {

@@ -7,6 +7,7 @@
 #include "content/cache_id.hpp"
 #include "engine/json.hpp"
 #include "engine/prefs.hpp"
+#include "engine/shared_text.hpp"
 
 namespace com::kelvane::glowtide {
 
@@ -34,16 +35,16 @@ class StickerConfig {
   // the same, what was worked out from the record (its cache id) holds.
   std::uint64_t Revision() const { return revision_; }
 
-  std::string id;
-  std::string title;
-  std::string dosTriggerId;
-  std::string dosBonusContentId;
-  std::string state;
-  std::string type = "2d";
-  std::string asset_thumbnail;
-  std::string asset_thumbnail_bg;
-  std::string asset_sprite_sheet;
-  std::string asset_sound;
+  engine::SharedText id;
+  engine::SharedText title;
+  engine::SharedText dosTriggerId;
+  engine::SharedText dosBonusContentId;
+  engine::SharedText state;
+  engine::SharedText type = "2d";
+  engine::SharedText asset_thumbnail;
+  engine::SharedText asset_thumbnail_bg;
+  engine::SharedText asset_sprite_sheet;
+  engine::SharedText asset_sound;
   float asset_size = 0.0f;
   bool is_locked = false;
   int frames_count = 0;
@@ -54,9 +55,9 @@ class StickerConfig {
   float scale_max = 1.5f;
   float scale_min = 0.75f;
   bool drop_shadow = true;
-  std::string sponsor_title;
-  std::string sponsor_image_url;
-  std::string sponsor_clickthrough_url;
+  engine::SharedText sponsor_title;
+  engine::SharedText sponsor_image_url;
+  engine::SharedText sponsor_clickthrough_url;
   // "sponsor_image_url" was present, even if empty: the sticker then has a sponsor of its own.
   bool containsSponsorImage = false;
 
@@ -75,7 +76,9 @@ class StickerConfig {
   // UniqueIdView as the record was read: worked out once per revision, then
   // taken as it is (for the configuration's passes, which ask for every
   // sticker's cache id each time).
-  std::string_view ConfiguredUniqueIdView() const;
+  std::string_view ConfiguredUniqueIdView() const { return ConfiguredUniqueId().view(); }
+  // The same text, shared: a record made from this one holds it without a copy.
+  const engine::SharedText& ConfiguredUniqueId() const;
   // A "2d" sticker whose cache id differs; a "3d" one never changes.
   bool AssetsHasChanged(const std::string& idToCompare) const;
 

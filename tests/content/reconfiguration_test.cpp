@@ -240,7 +240,7 @@ TEST_F(ReconfigurationTest, ARecordChangedAfterItsConfigurationIsReadOverToAFres
   Configure(wanted);
   const std::string first = Model(*dm, *model);
   for (const BundleMetaRef& m : *model->stickersToBeDownloaded[0]) {
-    for (std::string* text :
+    for (engine::SharedText* text :
          {&m->id, &m->assetBundle, &m->title, &m->thumb, &m->background, &m->imageUrl, &m->soundUrl, &m->hero,
           &m->thumbCollectable, &m->thumbLocked, &m->heroLocked, &m->instructions, &m->objectTemplate, &m->uniqueId,
           &m->state, &m->dosTriggerId, &m->dosBonusContentId, &m->thumbForegroundDownloadURL,
