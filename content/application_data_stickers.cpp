@@ -377,7 +377,6 @@ void ApplicationData::ConfigureStickerList(const std::shared_ptr<StickerConfigLi
       nextFlagKey = &entries[e + 1].DownloadedFlagKey();
       engine::prefs::Prefetch(*nextFlagKey);
     }
-    if (e + 2 < entries.size()) entries[e + 2].PrefetchTexts();
     // In a large pack the next entry's slot is on its way too. Its cache id
     // is asked before this entry's, so that this entry's stays valid.
     if (e + 1 < entries.size() && !entries[e + 1].id.empty()) {

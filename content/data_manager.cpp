@@ -154,15 +154,9 @@ BundleMetaRef DataManager::SpareStickerRecord() {
     pool.previous.clear();
     pool.next = 0;
   }
-  // While this record is filled, the texts the next spare compares (its
-  // record asked for on the last call) and the record after it are on their way.
-  if (pool.next < pool.previous.size())
-    if (const BundleMeta* next = pool.previous[pool.next].get())
-      for (const engine::SharedText* text :
-           {&next->title, &next->uniqueId, &next->thumbForegroundDownloadURL, &next->thumbBackgroundDownloadURL,
-            &next->spriteSheetDownloadURL, &next->soundFileDownloadURL, &next->sponsor_title, &next->sponsor_image_url,
-            &next->sponsor_clickthrough_url, &next->thumbLocked, &next->thumbCollectable, &next->objectTemplate})
-        __builtin_prefetch(text->data());
+  // While this record is filled, the record after the next is on its way
+  // (the next one was asked for on the last call). Its texts are not: a
+  // record filled again from the same configuration compares their handles.
   if (pool.next + 1 < pool.previous.size())
     if (const BundleMeta* after = pool.previous[pool.next + 1].get()) {
       // From the sharing count kept in the same block just before the record.

@@ -89,7 +89,7 @@ void PackConfig::Assign(const engine::json::Node& json, std::shared_ptr<StickerC
     // Read over with the same stickers, each record reads the flag it read last time.
     if (count + 2 < collectableData.size()) collectableData[count + 2].PrefetchFlag();
     StickerConfig& sticker = count < out.size() ? out[count] : out.emplace_back();
-    sticker.AssignUnlessSame(element, element.Fingerprint());
+    sticker.AssignUnlessSame(element, element.Fingerprint(), count > 0 ? &out[count - 1] : nullptr);
     if (count < collectableData.size())
       collectableData[count].Assign(sticker.id, sticker.state);
     else

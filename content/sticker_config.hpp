@@ -23,12 +23,15 @@ class StickerConfig {
   StickerConfig& operator=(StickerConfig&&) noexcept = default;
 
   // Becomes what StickerConfig(json) would be, keeping this record's storage.
-  void Assign(const engine::json::Node& json);
+  // A text that changes and reads as `neighbour`'s (the sticker before it in
+  // its list, most often of the same sponsor) shares that one's storage.
+  void Assign(const engine::json::Node& json, const StickerConfig* neighbour = nullptr);
   // The same, except that a record last read by this call from a value of
   // the same digest (json.Fingerprint()) is left as it is: a configuration
   // read over with unchanged stickers compares one number per sticker.
   // Records are changed only by reading them, never by hand.
-  void AssignUnlessSame(const engine::json::Node& json, std::uint64_t fingerprint);
+  void AssignUnlessSame(const engine::json::Node& json, std::uint64_t fingerprint,
+                        const StickerConfig* neighbour = nullptr);
 
   // Names what the record holds: a new number, unique in the process, each
   // time it is read; 0 for a record never read (or a copy). While it stays
@@ -60,10 +63,6 @@ class StickerConfig {
   engine::SharedText sponsor_clickthrough_url;
   // "sponsor_image_url" was present, even if empty: the sticker then has a sponsor of its own.
   bool containsSponsorImage = false;
-
-  // Asks for the memory of the texts kept outside the record (the long ones)
-  // that a sticker list's pass compares.
-  void PrefetchTexts() const;
 
   // The stored key of the sticker's download flag ("downloaded_" + id),
   // with where the settings store last found it (read every configuration).
