@@ -95,7 +95,8 @@ class DataManager : public KelvaneKit::Singleton<DataManager> {
   void SetNumberOfPacks(int packAmount);
   BundleMetaRef CreateSticker(const StickerConfig& config);
   // The same, with the configuration's cache id already taken.
-  BundleMetaRef CreateSticker(const StickerConfig& config, std::string_view uniqueId);
+  // The record shares the configuration's texts (and that cache id).
+  BundleMetaRef CreateSticker(const StickerConfig& config, const engine::SharedText& uniqueId);
   void ProcessData();
   void DownloadCheckForPackImages();
   void DownloadCheckForHTHButtonImages();
@@ -243,6 +244,7 @@ class DataManager : public KelvaneKit::Singleton<DataManager> {
   bool offerAgainStickers_ = false;
   std::vector<engine::Connection> connections_;
   std::vector<StickerPool> stickerPools_;
+  engine::SharedText templateText_;  // see CreateSticker
   // The downloader's per-pack lists that it alone held when it let go of them,
   // emptied: a new configuration hands these out before making new ones.
   std::vector<BundleMetaListRef> spareDownloadLists_;
