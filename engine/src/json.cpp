@@ -325,11 +325,16 @@ constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
 
 // The whole huge pages within [from, to) are to be backed by huge pages when
 // first touched, where the system allows it (a hint: refused, the memory is
-// paged as usual).
+// paged as usual). The stretch before the first of them, which a parse
+// writes first, is made resident in one call instead of a fault per page.
 void AdviseHuge(const void* from, const void* to) {
+  static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
   const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(from) + kHugePage - 1) & ~(kHugePage - 1);
   const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(to) & ~(kHugePage - 1);
-  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+  if (last <= first) return;
+  ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+  const std::uintptr_t head = reinterpret_cast<std::uintptr_t>(from) & ~(page - 1);
+  if (first > head) ::madvise(reinterpret_cast<void*>(head), first - head, MADV_POPULATE_WRITE);
 }
 
 // The whole pages within [from, to) go back to the system, not to be made
