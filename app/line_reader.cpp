@@ -8,73 +8,47 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/huge_pages.hpp"
+
 namespace com::kelvane::glowtide::app {
 
 namespace {
 // What one read takes from the stream; a line that ends within it (nearly
 // every line) is copied out once.
 constexpr std::streamsize kChunk = std::streamsize{64} << 10;
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
 // Address space first set aside for a longer line; only what the line fills
 // is ever memory.
 constexpr std::size_t kFirstGathering = std::size_t{16} << 20;
 
 // Where a longer line (a configuration can run to megabytes) is gathered as
-// it arrives: address space of its own at a huge page's alignment, advised
-// for huge pages, so its megabytes take a page fault per 2 MB rather than
-// per 4 KB. It is given back as soon as the line has its own buffer.
+// it arrives: memory of its own with huge pages, given back as soon as the
+// line has its own buffer.
 class Gathering {
  public:
-  explicit Gathering(std::size_t bytes) { Map(bytes); }
-  Gathering(const Gathering&) = delete;
-  Gathering& operator=(const Gathering&) = delete;
-  ~Gathering() { Unmap(); }
+  explicit Gathering(std::size_t bytes) : buffer_(bytes) {}
 
-  bool usable() const { return base_ != nullptr; }
-  char* free() { return base_ + used_; }
-  std::size_t room() const { return size_ - used_; }
-  std::string_view text() const { return {base_, used_}; }
+  bool usable() const { return static_cast<bool>(buffer_); }
+  char* free() { return buffer_.data() + used_; }
+  std::size_t room() const { return buffer_.size() - used_; }
+  std::string_view text() const { return {buffer_.data(), used_}; }
   void Took(std::size_t bytes) { used_ += bytes; }
   void Drop() {
-    Unmap();
-    size_ = used_ = 0;
+    buffer_ = engine::HugePageBuffer();
+    used_ = 0;
   }
 
   // Twice the room, with what was gathered moved over; false when the
   // system has no more to give (what was gathered stays).
   bool Grow() {
-    Gathering larger(2 * size_);
-    if (!larger.usable()) return false;
-    std::memcpy(larger.base_, base_, used_);
-    larger.used_ = used_;
-    std::swap(base_, larger.base_);
-    std::swap(size_, larger.size_);
-    std::swap(used_, larger.used_);
+    engine::HugePageBuffer larger(2 * buffer_.size());
+    if (!larger) return false;
+    std::memcpy(larger.data(), buffer_.data(), used_);
+    buffer_ = std::move(larger);
     return true;
   }
 
  private:
-  void Map(std::size_t bytes) {
-    // Asked for a huge page more than needed, so that an aligned stretch fits; the ends left over go back.
-    void* mapped = ::mmap(nullptr, bytes + kHugePage, PROT_READ | PROT_WRITE,
-                          MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (mapped == MAP_FAILED) return;
-    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
-    const std::uintptr_t aligned = (start + kHugePage - 1) & ~(kHugePage - 1);
-    if (aligned > start) ::munmap(mapped, aligned - start);
-    const std::uintptr_t end = start + bytes + kHugePage;
-    if (end > aligned + bytes) ::munmap(reinterpret_cast<void*>(aligned + bytes), end - aligned - bytes);
-    base_ = reinterpret_cast<char*>(aligned);
-    size_ = bytes;
-    ::madvise(base_, size_, MADV_HUGEPAGE);  // a hint: refused, the line is paged as usual
-  }
-  void Unmap() {
-    if (base_ != nullptr) ::munmap(base_, size_);
-    base_ = nullptr;
-  }
-
-  char* base_ = nullptr;
-  std::size_t size_ = 0;
+  engine::HugePageBuffer buffer_;
   std::size_t used_ = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/json.hpp"
 
+#include "engine/huge_pages.hpp"
+
 #include <malloc.h>
 #include <simdjson.h>
 #include <sys/mman.h>
@@ -18,6 +20,9 @@
 
 namespace engine::json {
 namespace {
+
+using engine::AdviseHugePages;
+using engine::HugePageBuffer;
 
 namespace dom = simdjson::dom;
 
@@ -321,21 +326,6 @@ void RepopulateReleasedPages(const dom::parser& parser) {
 // Below this a text's buffers are small enough that huge pages would mostly
 // be memory zeroed for nothing.
 constexpr std::size_t kHugeWorthIt = std::size_t{2} << 20;
-constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
-
-// The whole huge pages within [from, to) are to be backed by huge pages when
-// first touched, where the system allows it (a hint: refused, the memory is
-// paged as usual). The stretch before the first of them, which a parse
-// writes first, is made resident in one call instead of a fault per page.
-void AdviseHuge(const void* from, const void* to) {
-  static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-  const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(from) + kHugePage - 1) & ~(kHugePage - 1);
-  const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(to) & ~(kHugePage - 1);
-  if (last <= first) return;
-  ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-  const std::uintptr_t head = reinterpret_cast<std::uintptr_t>(from) & ~(page - 1);
-  if (first > head) ::madvise(reinterpret_cast<void*>(head), first - head, MADV_POPULATE_WRITE);
-}
 
 // The whole pages within [from, to) go back to the system, not to be made
 // resident again before the next parse: memory a parse has not written, or
@@ -381,9 +371,9 @@ std::optional<Buffers> Grow(dom::parser& parser, std::size_t length) {
     return std::nullopt;
   const Buffers grown{length, parser.doc.tape.get(), parser.doc.string_buf.get(),
                       parser.implementation->structural_indexes.get()};
-  AdviseHuge(grown.tape, grown.tape + grown.TapeWords());
-  AdviseHuge(grown.texts, grown.texts + grown.TextBytes());
-  AdviseHuge(grown.index, grown.index + grown.IndexEntries());
+  AdviseHugePages(grown.tape, grown.tape + grown.TapeWords());
+  AdviseHugePages(grown.texts, grown.texts + grown.TextBytes());
+  AdviseHugePages(grown.index, grown.index + grown.IndexEntries());
   return grown;
 }
 
@@ -423,7 +413,15 @@ bool ParseInto(dom::parser& parser, std::string_view text, bool padded, dom::ele
   // recursing, so hostile input cannot exhaust the stack.
   RepopulateReleasedPages(parser);
   const std::optional<Buffers> grown = Grow(parser, text.size());
-  const simdjson::error_code error = parser.parse(text.data(), text.size(), !padded).get(root);
+  // A large text without room after it is read from a padded copy of its
+  // own, gone after the parse, rather than one the parser would keep.
+  HugePageBuffer copy;
+  if (!padded && text.size() >= kHugeWorthIt) copy = HugePageBuffer(text.size() + simdjson::SIMDJSON_PADDING);
+  if (copy) std::memcpy(copy.data(), text.data(), text.size());  // the padding reads as zeros
+  const simdjson::error_code error =
+      (copy ? parser.parse(copy.data(), text.size(), false) : parser.parse(text.data(), text.size(), !padded))
+          .get(root);
+  copy = HugePageBuffer();
   if (error == simdjson::SUCCESS) {
     if (grown) ReleaseAfterGrowth(parser, *grown);
     return true;

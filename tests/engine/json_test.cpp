@@ -350,7 +350,8 @@ TEST(Json, AFingerprintCoversEveryTextAndNumberWhateverFollowsTheValue) {
 // reader or shaped unlike the last (texts to the very end, one text alone, no
 // texts at all), read back whole; a broken one between them is refused, one
 // with numbers beyond the double range is mended (and grows the reader once
-// more), and the first text read again afterwards is whole too.
+// more), and the first text read again afterwards is whole too, as are
+// texts with no room for the parser's padding after them.
 TEST(Json, TextsOfMegabytesReadBackWholeOneAfterAnother) {
   auto items = [](int count) {
     std::string text = R"({"items":[)";
@@ -404,4 +405,13 @@ TEST(Json, TextsOfMegabytesReadBackWholeOneAfterAnother) {
   ASSERT_TRUE(alongside);
   EXPECT_EQ(alongside->Root()["tail"].AsText(), "the last text");
   EXPECT_EQ(alongside->Root().ToJsonText(), larger);
+  // A text with no room after it is read through a copy.
+  again.reset();
+  alongside.reset();
+  const std::string exact(noTexts);
+  ASSERT_LT(exact.capacity() - exact.size(), 64u);
+  EXPECT_EQ(reader.Parse(exact)->Root().ToJsonText(), noTexts);
+  std::optional<Document> alone = Document::Parse(std::string_view(larger));
+  ASSERT_TRUE(alone);
+  EXPECT_EQ(alone->Root().ToJsonText(), larger);
 }
