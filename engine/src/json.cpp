@@ -340,6 +340,11 @@ void ReleaseUnused(const void* from, const void* to) {
 
 // The buffers a parser grew to for a large text, as simdjson sizes them for
 // a capacity: its tape and texts (the document) and its structural index.
+// Their sizes are worked out as simdjson 3.0 allocates them: pages beyond a
+// wrong end would belong to someone else, so another simdjson must be
+// checked against them before it builds.
+static_assert(simdjson::SIMDJSON_VERSION_MAJOR == 3 && simdjson::SIMDJSON_VERSION_MINOR == 0,
+              "the buffer sizes below follow simdjson 3.0's allocate()");
 struct Buffers {
   std::size_t capacity = 0;
   const std::uint64_t* tape = nullptr;
