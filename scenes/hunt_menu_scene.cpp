@@ -138,7 +138,7 @@ void AddMedalsTooltip(GameObject* canvas) {
 
 void AddHuntLanding() {
   GameObject* canvas = World::Create(std::string(names::kLandingCanvas));
-  canvas->AddComponent<engine::ui::CanvasScaler>();
+  ui_building::PortraitScaler(canvas);
   canvas->AddComponent<engine::ui::Canvas>();
   GameObject* root = Stretched(names::kLandingObject, canvas);
   auto* landing = root->AddComponent<HuntTheHintUI>();

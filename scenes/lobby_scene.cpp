@@ -390,10 +390,7 @@ void AddPacksMenu(GameObject* canvas, DataManager& dm) {
 void AddLobbyScreens() {
   RegisterCountdownEvents();
   GameObject* canvasObject = World::Create(std::string(names::kLobbyCanvas));
-  auto* scaler = canvasObject->AddComponent<engine::ui::CanvasScaler>();
-  scaler->uiScaleMode = engine::ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-  scaler->referenceResolution = Vec2(1080.0f, 1920.0f);
-  scaler->matchWidthOrHeight = 0.5f;
+  ui_building::PortraitScaler(canvasObject);
   canvasObject->AddComponent<engine::ui::Canvas>();
   canvasObject->AddComponent<engine::ui::CanvasGroup>();
   canvasObject->AddComponent<MainUICanvas>();
