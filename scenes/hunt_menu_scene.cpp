@@ -68,6 +68,9 @@ GameObject* Hidden(std::string_view name, GameObject* parent) {
   return go;
 }
 
+// The light plates of a medal tile.
+constexpr engine::Color kTilePlate{0.96f, 0.96f, 0.98f, 1.0f};
+
 void RegisterMedalTile() {
   engine::Templates::Register(std::string(names::kMedalTileTemplate), [](GameObject& root) {
     engine::ui::RectTransform::Ensure(root).sizeDelta = Vec2(200.0f, 240.0f);
@@ -75,18 +78,22 @@ void RegisterMedalTile() {
     root.AddComponent<engine::ui::Button>();
     auto* press = root.AddComponent<ButtonAnimator>();
     auto* tile = root.AddComponent<MedalUI>();
-    // The tile in its level's colour, the medal's picture on it, the progress as a bar along its foot and
-    // the name under it.
+    // The tile in its level's colour, framing a light plate with the medal's picture on it and the progress
+    // as a bar over a dark track along the plate's foot (the bar takes the level's colour too, so it shows
+    // only off the frame), and the name under it on a light plate, since the name is written in dark colours.
     tile->imageMedal = Picture(names::kTileBackground, &root);
+    ui_building::Picture("MedalPlate", &root, Vec2(0.0f, 16.0f), Vec2(176.0f, 176.0f), kTilePlate);
+    ui_building::Picture("MedalProgressTrack", &root, Vec2(0.0f, -52.0f), Vec2(150.0f, 16.0f), palette::kInk);
     engine::ui::Image* progress =
-        ui_building::Picture(names::kTileProgress, &root, Vec2(0.0f, -96.0f), Vec2(170.0f, 16.0f));
+        ui_building::Picture(names::kTileProgress, &root, Vec2(0.0f, -52.0f), Vec2(150.0f, 16.0f));
     progress->type = engine::ui::Image::Type::Filled;
     progress->fillMethod = engine::ui::Image::FillMethod::Horizontal;
     tile->imageMedalProgress = progress;
-    engine::ui::Image* picture = ui_building::Picture(names::kTilePicture, &root, Vec2(0.0f, 16.0f), Vec2(170.0f, 170.0f));
+    engine::ui::Image* picture = ui_building::Picture(names::kTilePicture, &root, Vec2(0.0f, 30.0f), Vec2(130.0f, 130.0f));
     picture->SetEnabled(false);
     tile->imageShow = picture;
-    tile->showText = Caption(names::kTileName, &root, Vec2(0.0f, -150.0f), Vec2(260.0f, 50.0f), 32);
+    ui_building::Picture("MedalNamePlate", &root, Vec2(0.0f, -150.0f), Vec2(200.0f, 50.0f), kTilePlate);
+    tile->showText = Caption(names::kTileName, &root, Vec2(0.0f, -150.0f), Vec2(200.0f, 50.0f), 32);
     tile->padlock = Hidden(names::kTilePadlock, &root);
     GameObject* badge = Hidden(names::kTileCount, &root);
     badge->GetComponent<engine::ui::RectTransform>()->SetAnchoredPosition(Vec2(80.0f, 100.0f));
