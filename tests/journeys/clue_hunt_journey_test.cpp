@@ -1,5 +1,9 @@
 // The clue hunt from the lobby's tile: the landing screen, the scanner, a printed clue code in the camera
 // feed, the clue popup, the hotspot search on the clue's picture, the medal menu, and back to the lobby.
+#include <algorithm>
+#include <map>
+#include <vector>
+
 #include "tests/journeys/journey_fixture.hpp"
 
 namespace journeys {
@@ -11,6 +15,20 @@ const fs::path kClueCode = fs::path(GLOWTIDE_SOURCE_DIR) / "data" / "demo" / "cl
 constexpr Vec2 kLamp{290.0f, 1100.0f};
 
 bool Sunny(const std::array<int, 4>& p) { return p[0] > 220 && p[1] > 170 && p[2] < 80; }
+
+int Luminance(const std::array<int, 4>& p) { return (p[0] * 30 + p[1] * 59 + p[2] * 11) / 100; }
+
+// How far the lightest or darkest of `box` (the pixels round a point) stands from the colour most of them
+// have: what a text written there has to read by.
+int Contrast(const std::vector<std::array<int, 4>>& box) {
+  std::map<std::array<int, 4>, int> counts;
+  for (const auto& p : box) ++counts[p];
+  const auto most = std::max_element(counts.begin(), counts.end(),
+                                     [](const auto& a, const auto& b) { return a.second < b.second; });
+  int far = 0;
+  for (const auto& [colour, n] : counts) far = std::max(far, std::abs(Luminance(colour) - Luminance(most->first)));
+  return far;
+}
 
 TEST_F(Journey, ClueHuntFromTheLobbyTileToAFoundClueAndBack) {
   Start(ExampleLine("clue_hunt.session", R"({"action":"config")"));
@@ -78,7 +96,22 @@ TEST_F(Journey, ClueHuntFromTheLobbyTileToAFoundClueAndBack) {
   Press("ClueViewMedalsButton");
   Say("@seconds 2");
   ASSERT_EQ(State(), "HTHMainMenu");
-  ExpectDrawn(Frame("hunt-medals"), {"HTHMainMenuCloseButton"});
+  const auto medals = Frame("hunt-medals");
+  ExpectDrawn(medals, {"HTHMainMenuCloseButton"});
+  // The found medal's tile: its picture (the lamp medal's orange disc) stands out from the tile round it,
+  // which has taken the reached level's colour, the same orange; its name can be read.
+  const auto picture = Locate("MedalImage");
+  ASSERT_TRUE(picture);
+  const auto disc = Pixel(medals, *picture);
+  EXPECT_TRUE(disc[0] > 220 && disc[1] > 150 && disc[1] < 200 && disc[2] < 60) << "the medal's picture";
+  for (const Vec2 side : {Vec2(-75, 0), Vec2(75, 0), Vec2(0, 70)})
+    EXPECT_NE(Pixel(medals, *picture + side), disc) << "round the picture at " << side.x << " " << side.y;
+  const auto name = Locate("MedalName");
+  ASSERT_TRUE(name);
+  std::vector<std::array<int, 4>> box;
+  for (float dy = -18.0f; dy <= 18.0f; dy += 2.0f)
+    for (float dx = -90.0f; dx <= 90.0f; dx += 2.0f) box.push_back(Pixel(medals, *name + Vec2(dx, dy)));
+  EXPECT_GT(Contrast(box), 100) << "the medal's name on its tile";
   Press("HTHMainMenuCloseButton");
   Say("@seconds 1.5");
   ASSERT_EQ(State(), "HuntTheHint");
@@ -89,6 +122,51 @@ TEST_F(Journey, ClueHuntFromTheLobbyTileToAFoundClueAndBack) {
   ExpectDrawn(lobby, {"HuntTheHintButton", "StickersButton", "LobbyCloseButton"});
   EXPECT_TRUE(ShowsFeed(lobby, {60, 200})) << "the feed behind the lobby";
   for (const char* tile : {"HuntTheHintButton", "StickersButton", "InteractiveButton"}) EXPECT_TRUE(Listed(tile)) << tile;
+}
+
+// The same hunt with the screen turned to landscape in the lobby: the landing screen, the medal menu, the
+// scanner, the clue popups and the search keep every button the user needs on the screen, in reach of a
+// touch at its centre.
+TEST_F(Journey, InLandscapeTheClueHuntKeepsEveryButtonInReach) {
+  Start(ExampleLine("clue_hunt.session", R"({"action":"config")"));
+  Say({HostState("menu"), "@seconds 1.5", R"({"action":"orientlandscapeleft","data":{}})", "@seconds 1"});
+  ASSERT_EQ(Say("@screen"), "@screen 1920 1080 LandscapeLeft\n");
+  Press("HuntTheHintButton");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "HuntTheHint");
+  ExpectDrawn(Frame("landscape-hunt-landing"), {"HTHLandingCloseButton", "HTHPlayButton", "HTHMedalsButton"});
+  Press("HTHMedalsButton");
+  Say("@seconds 2");
+  ASSERT_EQ(State(), "HTHMainMenu");
+  ExpectDrawn(Frame("landscape-hunt-medals"), {"HTHMainMenuCloseButton", "HTHMainMenuPlayButton", "MedalImage"});
+  Press("HTHMainMenuCloseButton");
+  Say("@seconds 1.5");
+  Press("HTHPlayButton");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "HTHQRCapture");
+  Say({"@camera-feed " + kClueCode.string(), "@seconds 1.5"});
+  Say({"@camera-feed " + (scratch.path() / "feed.png").string(), "@seconds 2"});
+  ASSERT_EQ(State(), "HTHClueDetected");
+  ExpectDrawn(Frame("landscape-hunt-clue-popup"), {"HuntThisHintButton"});
+  Press("HuntThisHintButton");
+  Say("@seconds 1");
+  ASSERT_EQ(State(), "HTHFindTheClue");
+  // The picture fills a 1400-pixel frame at the screen's centre; the lamp is in its top-left quarter.
+  const Vec2 lamp(610.0f, 737.0f);
+  EXPECT_TRUE(RunUntil([&] { return Sunny(Pixel(Screen(), lamp)); }, 300)) << "the clue's lamp";
+  ExpectDrawn(Frame("landscape-hunt-search"), {"HTHBackButton", "ClueImage"});
+  Say({"@tap " + std::to_string(lamp.x) + " " + std::to_string(lamp.y), "@seconds 2.5"});
+  ASSERT_EQ(State(), "HTHCongrats");
+  ExpectDrawn(Frame("landscape-hunt-found"), {"ClueKeepPlayingButton", "ClueViewMedalsButton"});
+  Press("ClueViewMedalsButton");
+  Say("@seconds 2");
+  ASSERT_EQ(State(), "HTHMainMenu");
+  Press("HTHMainMenuCloseButton");
+  Say("@seconds 1.5");
+  Press("HTHLandingCloseButton");
+  Say("@seconds 1.5");
+  EXPECT_EQ(State(), "EverGreen");
+  ExpectDrawn(Frame("landscape-hunt-lobby"), {"LobbyCloseButton", "HuntTheHintButton"});
 }
 
 }  // namespace

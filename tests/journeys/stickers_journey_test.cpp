@@ -43,13 +43,7 @@ TEST_F(Journey, StickersFromTheLobbyToASavedPhotoAndVideo) {
   Say("@seconds 1.5");
   ASSERT_EQ(State(), "Packs");
   ExpectDrawn(Frame("stickers-packs"), {"PackButton_demo_pack"});
-  Press("PackButton_demo_pack");
-  Say("@seconds 1.5");
-  ASSERT_EQ(State(), "DownloadStickerPackCheck");
-  Press("StickersDownloadButton");
-  Say("@seconds 5");
-  // The first sticker screen after a configuration hands over to the intro.
-  ASSERT_EQ(State(), "EvergreenIntro");
+  ASSERT_NO_FATAL_FAILURE(DownloadPackToTheIntro("demo_pack"));
   Press("IntroOkayButton");
   Say({"@seconds 1.5", "@ar floor found", "@seconds 1.2", "@tap 540 700", "@seconds 3"});
   ASSERT_EQ(State(), "Stickers");
@@ -91,6 +85,49 @@ TEST_F(Journey, StickersFromTheLobbyToASavedPhotoAndVideo) {
     EXPECT_FALSE(ShowsFeed(*picture, *sticker * scale, 24)) << "the sticker";
     EXPECT_TRUE(WatermarkShows(*picture));
   }
+}
+
+// The host turns the screen to landscape in the lobby. Each screen on the way to a placed sticker keeps its
+// buttons on the screen, where a touch at their centre presses them, the close and back buttons in the
+// corners included; back in portrait the lobby is whole again over the camera.
+TEST_F(Journey, InLandscapeTheLobbyPacksIntroAndStickerScreenKeepEveryButtonInReach) {
+  Start(ExampleLine("demo.session", R"({"action":"config")"));
+  Say({HostState("menu"), "@seconds 1.5", R"({"action":"orientlandscapeleft","data":{}})", "@frames 2"});
+  ASSERT_EQ(Say("@screen"), "@screen 1920 1080 LandscapeLeft\n");
+  const fs::path wide = scratch.path() / "feed-landscape.png";
+  ASSERT_TRUE(engine::image::WritePng(FeedPicture(1920, 1080), wide));
+  Say({"@camera-feed " + wide.string(), "@seconds 1"});
+  const auto lobby = Frame("landscape-lobby");
+  ExpectDrawn(lobby, {"LobbyCloseButton", "HuntTheHintButton", "InteractiveButton", "StickersButton"});
+  for (const Vec2 side : {Vec2(150, 540), Vec2(1770, 540)}) EXPECT_TRUE(ShowsFeed(lobby, side)) << "the camera beside the tiles";
+  Press("StickersButton");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "Packs");
+  ExpectDrawn(Frame("landscape-packs"), {"PacksCloseButton", "PackButton_demo_pack"});
+  Press("PacksCloseButton");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "EverGreen");
+  Press("StickersButton");
+  Say("@seconds 1.5");
+  ASSERT_NO_FATAL_FAILURE(DownloadPackToTheIntro("demo_pack"));
+  ExpectDrawn(Frame("landscape-intro"), {"IntroOkayButton"});
+  Press("IntroOkayButton");
+  Say({"@seconds 1.5", "@ar floor found", "@seconds 1.2", "@tap 960 400", "@seconds 3"});
+  ASSERT_EQ(State(), "Stickers");
+  ExpectDrawn(Frame("landscape-sticker"), {"StickersBackButton", "Shutter", "Sprite"});
+  for (const char* button : {"PhotoMode", "VideoMode", "Sticker_sticker_demo_meadow"}) EXPECT_TRUE(Listed(button)) << button;
+  Press("StickersBackButton");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "Packs");
+
+  Say({R"({"action":"orientportrait","data":{}})", "@frames 2", "@camera-feed " + (scratch.path() / "feed.png").string()});
+  ASSERT_EQ(Say("@screen"), "@screen 1080 1920 Portrait\n");
+  Press("PacksCloseButton");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "EverGreen");
+  const auto again = Frame("landscape-then-portrait-lobby");
+  ExpectDrawn(again, {"LobbyCloseButton", "StickersButton"});
+  EXPECT_TRUE(ShowsFeed(again, {60, 200})) << "the feed behind the lobby";
 }
 
 }  // namespace
