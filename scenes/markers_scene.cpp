@@ -158,7 +158,7 @@ HTHQRCodeReader* AddScanner(GameObject* canvas) {
   reader->maxTimeHoldPulse = 0.5f;
   reader->startColor = engine::Color{1.0f, 1.0f, 1.0f, 1.0f};
   reader->endColor = engine::Color{1.0f, 0.68f, 0.05f, 1.0f};
-  reader->debugMenu = BuildHTHDebugMenuUI(canvas);
+  reader->debugMenu = BuildHTHDebugMenuUI();
   return reader;
 }
 
