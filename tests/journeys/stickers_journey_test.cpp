@@ -2,7 +2,10 @@
 // the floor, a photo and a video saved; the frames and the saved files show the feed, the sticker and the
 // watermark.
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/json.hpp"
 #include "tests/engine/media_probe.hpp"
@@ -129,6 +132,57 @@ TEST_F(Journey, InLandscapeTheLobbyPacksIntroAndStickerScreenKeepEveryButtonInRe
   ExpectDrawn(again, {"LobbyCloseButton", "StickersButton"});
   EXPECT_TRUE(ShowsFeed(again, {60, 200})) << "the feed behind the lobby";
 }
+
+struct Link {
+  const char* id;     // the host's "state" id
+  const char* state;  // where it leads
+  std::vector<std::string> buttons;  // drawn there, each pressed by a touch at its centre
+};
+
+class DeepLinkJourney : public Journey, public ::testing::WithParamInterface<Link> {};
+
+// With the demo pack downloaded, the host sends the user from the lobby to a screen or a piece of content:
+// each id leads to its screen, whose buttons are drawn and in reach, a way out among them. An id that names
+// nothing known ends on the first pack's stickers, not on the bare camera.
+TEST_P(DeepLinkJourney, TheHostsLinkOpensItsScreenWithItsButtonsInReach) {
+  const Link& link = GetParam();
+  Start(ExampleLine("demo.session", R"({"action":"config")"));
+  Say({HostState("demo_pack"), "@seconds 1.5"});
+  Press("StickersDownloadButton");
+  Say("@seconds 5");
+  ASSERT_EQ(State(), "EvergreenIntro");
+  Press("IntroOkayButton");
+  Say({"@seconds 1.5", HostState("menu"), "@seconds 1.5"});
+  ASSERT_EQ(State(), "EverGreen");
+  Say({HostState(link.id), "@seconds 2.5"});
+  ASSERT_EQ(State(), link.state);
+  const auto frame = Frame(std::string("link-") + link.id);
+  ExpectDrawn(frame, link.buttons);
+  for (const auto& button : link.buttons) {
+    const auto at = Locate(button);
+    if (!at) continue;
+    EXPECT_EQ(Reach(*at), button);
+    EXPECT_TRUE(Listed(button)) << button;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, DeepLinkJourney,
+    ::testing::Values(Link{"screen_packs", "Packs", {"PacksCloseButton", "PackButton_demo_pack"}},
+                      Link{"screen_games", "Games", {"GamesBackButton", "Start_evergreen_basketball"}},
+                      Link{"hth-qr", "HTHQRCapture", {"HTHBackButton"}},
+                      Link{"hth", "HuntTheHint", {"HTHLandingCloseButton", "HTHPlayButton", "HTHMedalsButton"}},
+                      Link{"demo_pack", "StickersInstructions", {"StickersBackButton"}},
+                      Link{"sticker_demo_lagoon", "StickersInstructions", {"StickersBackButton"}},
+                      Link{"marker_detect", "MarkersShowIntro", {"MarkersIntroContinueButton", "MarkersIntroCancelButton"}},
+                      Link{"screen_dos", "DayOfShowIntro", {"DOSIntroContinueButton", "DOSIntroCancelButton"}},
+                      Link{"no_such_id", "StickersInstructions", {"StickersBackButton"}}),
+    [](const auto& info) {
+      std::string name = info.param.id;
+      for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      return name;
+    });
 
 }  // namespace
 }  // namespace journeys
