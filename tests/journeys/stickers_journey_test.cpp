@@ -133,6 +133,47 @@ TEST_F(Journey, InLandscapeTheLobbyPacksIntroAndStickerScreenKeepEveryButtonInRe
   EXPECT_TRUE(ShowsFeed(again, {60, 200})) << "the feed behind the lobby";
 }
 
+// The demo configuration with its one pack copied into `count` packs of their own ids ("pack_0" on), each
+// with stickers of its own.
+std::string ManyPacks(const std::string& config, int count) {
+  const std::string open = R"("packs":[)";
+  const std::size_t from = config.find(open) + open.size();
+  const std::size_t to = config.rfind("]}}");
+  const std::string pack = config.substr(from, to - from);
+  std::string packs;
+  for (int k = 0; k < count; ++k) {
+    std::string copy = pack;
+    const std::string k_ = std::to_string(k);
+    for (const auto& [was, now] : {std::pair<std::string, std::string>{R"("id":"demo_pack")", R"("id":"pack_)" + k_ + "\""},
+                                   {"sticker_demo_", "sticker_" + k_ + "_"}})
+      for (std::size_t at = copy.find(was); at != std::string::npos; at = copy.find(was, at + now.size()))
+        copy.replace(at, was.size(), now);
+    packs += (k > 0 ? "," : "") + copy;
+  }
+  return config.substr(0, from) + packs + config.substr(to);
+}
+
+// Ten packs do not fit on the screen: the menu's column scrolls up under a finger to the last pack, whose
+// button then opens it, and the close button stays in reach over the column.
+TEST_F(Journey, APacksMenuOfMorePacksThanTheScreenHoldsScrollsToTheLastPack) {
+  Start(ManyPacks(ExampleLine("demo.session", R"({"action":"config")"), 10));
+  Say({HostState("menu"), "@seconds 1.5"});
+  Press("StickersButton");
+  Say("@seconds 2");
+  ASSERT_EQ(State(), "Packs");
+  EXPECT_TRUE(Listed("PackButton_pack_0"));
+  EXPECT_FALSE(Listed("PackButton_pack_9")) << "below the screen's foot";
+  Say(std::vector<std::string>{"@drag 540 400 540 1500 1", "@seconds 1"});
+  const auto scrolled = Frame("packs-scrolled");
+  ExpectDrawn(scrolled, {"PackButton_pack_9", "PacksCloseButton"});
+  const auto close = Locate("PacksCloseButton");
+  ASSERT_TRUE(close);
+  EXPECT_EQ(Reach(*close), "PacksCloseButton");
+  Press("PackButton_pack_9");
+  Say("@seconds 1.5");
+  EXPECT_EQ(State(), "DownloadStickerPackCheck");
+}
+
 struct Link {
   const char* id;     // the host's "state" id
   const char* state;  // where it leads
