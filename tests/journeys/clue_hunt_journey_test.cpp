@@ -2,6 +2,9 @@
 // feed, the clue popup, the hotspot search on the clue's picture, the medal menu, and back to the lobby.
 #include <algorithm>
 #include <map>
+#include <optional>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "tests/journeys/journey_fixture.hpp"
@@ -122,6 +125,82 @@ TEST_F(Journey, ClueHuntFromTheLobbyTileToAFoundClueAndBack) {
   ExpectDrawn(lobby, {"HuntTheHintButton", "StickersButton", "LobbyCloseButton"});
   EXPECT_TRUE(ShowsFeed(lobby, {60, 200})) << "the feed behind the lobby";
   for (const char* tile : {"HuntTheHintButton", "StickersButton", "InteractiveButton"}) EXPECT_TRUE(Listed(tile)) << tile;
+}
+
+// The clue-hunt configuration with its one medal collection copied into `count` rows of `medals` medals,
+// ids of their own ("medal_lamp_R_M").
+std::string ManyMedals(const std::string& config, int count, int medals) {
+  // The JSON value that starts at `from` (an object or an array), brackets matched.
+  auto value = [&](std::size_t from) {
+    int depth = 0;
+    for (std::size_t i = from; i < config.size(); ++i) {
+      if (config[i] == '{' || config[i] == '[') ++depth;
+      if ((config[i] == '}' || config[i] == ']') && --depth == 0) return config.substr(from, i + 1 - from);
+    }
+    return std::string();
+  };
+  auto replaced = [](std::string text, const std::string& was, const std::string& now) {
+    for (std::size_t at = text.find(was); at != std::string::npos; at = text.find(was, at + now.size()))
+      text.replace(at, was.size(), now);
+    return text;
+  };
+  const std::size_t list = config.find("[", config.find(R"("medal_collections":)"));
+  const std::string collections = value(list);
+  const std::string collection = value(list + 1);
+  const std::size_t medalList = collection.find("[", collection.find(R"("medals":)"));
+  int depth = 0;
+  std::size_t medalEnd = medalList;
+  for (; medalEnd < collection.size(); ++medalEnd) {
+    if (collection[medalEnd] == '[' || collection[medalEnd] == '{') ++depth;
+    if ((collection[medalEnd] == ']' || collection[medalEnd] == '}') && --depth == 0) break;
+  }
+  const std::string medal = collection.substr(medalList + 1, medalEnd - medalList - 1);
+  std::string rows;
+  for (int r = 0; r < count; ++r) {
+    std::string row;
+    for (int m = 0; m < medals; ++m) {
+      const std::string id = std::to_string(r) + "_" + std::to_string(m);
+      row += (m > 0 ? "," : "") + replaced(replaced(medal, "medal_lamp", "medal_lamp_" + id), "CLUE-DEMO", "CLUE-" + id);
+    }
+    rows += (r > 0 ? "," : "") + collection.substr(0, medalList + 1) + row + collection.substr(medalEnd);
+  }
+  return config.substr(0, list) + "[" + rows + "]" + config.substr(list + collections.size());
+}
+
+// Six rows of five medals do not fit on the medal menu: the rows scroll up under a finger to the last medal,
+// while the close and play buttons stay drawn over them and in reach.
+TEST_F(Journey, AMedalMenuOfMoreRowsThanTheScreenHoldsScrollsToTheLastMedal) {
+  Start(ManyMedals(ExampleLine("clue_hunt.session", R"({"action":"config")"), 6, 5));
+  Say({HostState("menu"), "@seconds 1.5"});
+  Press("HuntTheHintButton");
+  Say("@seconds 1.5");
+  Press("HTHMedalsButton");
+  Say("@seconds 2");
+  ASSERT_EQ(State(), "HTHMainMenu");
+  // Where the last medal's name shows, none while it is off the screen; every name is answered, in order.
+  auto lastMedal = [&]() -> std::optional<Vec2> {
+    std::istringstream lines(Say("@locate MedalName"));
+    std::vector<std::string> answers;
+    for (std::string line; std::getline(lines, line);) answers.push_back(line);
+    EXPECT_EQ(answers.size(), 30u);
+    std::istringstream words(answers.empty() ? std::string() : answers.back().substr(std::string("@locate MedalName ").size()));
+    float x = 0, y = 0;
+    if (!(words >> x >> y)) return std::nullopt;
+    return Vec2(x, y);
+  };
+  EXPECT_FALSE(lastMedal()) << "below the screen's foot";
+  Say(std::vector<std::string>{"@drag 540 500 540 1500 1", "@seconds 1"});
+  const auto scrolled = Frame("hunt-medals-scrolled");
+  ExpectDrawn(scrolled, {"HTHMainMenuCloseButton", "HTHMainMenuPlayButton"});
+  const auto last = lastMedal();
+  ASSERT_TRUE(last);
+  EXPECT_GT(last->y, 360.0f) << "the last name clear of the band along the foot";
+  EXPECT_EQ(Reach(*last + Vec2(0.0f, 150.0f)), "HTH/MedalTile(Clone)") << "the last medal's tile takes its touch";
+  for (const char* button : {"HTHMainMenuCloseButton", "HTHMainMenuPlayButton"}) {
+    const auto at = Locate(button);
+    ASSERT_TRUE(at) << button;
+    EXPECT_EQ(Reach(*at), button);
+  }
 }
 
 // The same hunt with the screen turned to landscape in the lobby: the landing screen, the medal menu, the
