@@ -198,7 +198,8 @@ void BuildCanvas(GameObject& root, BasketballGame& game, const Variant& variant)
   auto* scaler = canvas->AddComponent<engine::ui::CanvasScaler>();
   scaler->uiScaleMode = engine::ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
   scaler->referenceResolution = kReferenceResolution;
-  scaler->matchWidthOrHeight = 0.5f;
+  // Turned or reshaped, the screen still holds the whole portrait design: HUD, tutorial and end screen.
+  scaler->screenMatchMode = engine::ui::CanvasScaler::ScreenMatchMode::Expand;
   canvas->AddComponent<engine::ui::Canvas>();
   BuildSlider(*canvas, game);
   BuildTutorial(*canvas, game, variant);
