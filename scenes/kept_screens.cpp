@@ -100,7 +100,11 @@ void AddKeptScreens(DataManager& dataManager) {
   BuildCollectionPopups(popups, dataManager);
   BuildMedalDetailPopup(popups);
   BuildDownloadPrompts(canvas);
-  BuildNotificationPopups(AddKeptCanvas(names::kNoticesCanvas, kNoticesSortingOrder));
+  GameObject* notices = AddKeptCanvas(names::kNoticesCanvas, kNoticesSortingOrder);
+  BuildNotificationPopups(notices);
+  // A popup or a notice is one portrait design from top to bottom: on a wide or squat screen it stays whole.
+  for (GameObject* whole : {popups, notices})
+    whole->GetComponent<engine::ui::CanvasScaler>()->screenMatchMode = engine::ui::CanvasScaler::ScreenMatchMode::Expand;
 }
 }  // namespace scene_parts
 

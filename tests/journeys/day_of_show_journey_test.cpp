@@ -5,13 +5,13 @@
 
 #include "engine/ui/rect_transform.hpp"
 #include "engine/world.hpp"
-#include "tests/journeys/journey_fixture.hpp"
+#include "tests/journeys/shapes.hpp"
 #include "tests/support/qr_fixture.hpp"
 
 namespace journeys {
 namespace {
 
-TEST_F(Journey, DayOfShowFromTheDownloadQuestionToACollectedBadge) {
+TEST_F(ShapesJourney, DayOfShowFromTheDownloadQuestionToACollectedBadge) {
   // The show's configuration: the pack's badges are collectable and none of their files is here yet.
   Start(ExampleLine("day_of_show.session", R"({"action":"config")", "dos_trigger_id"));
   Say({HostState("screen_dos"), "@seconds 1.5"});
@@ -92,6 +92,9 @@ TEST_F(Journey, DayOfShowFromTheDownloadQuestionToACollectedBadge) {
   Say({"@camera-feed " + code.string(), "@seconds 2.5"});
   Say({"@camera-feed " + (scratch.path() / "feed.png").string(), "@frames 1"});
   ExpectDrawn(Frame("dos-badge-popup"), {"ViewBadgesButton"});
+  // Once its confetti has fallen; the badge's picture goes on moving.
+  Say("@seconds 3");
+  ExpectWholeInEveryShape("dos-badge-popup", false);
   Press("ViewBadgesButton");
   Say("@seconds 1.5");
   const auto collection = Frame("dos-collection");
@@ -108,6 +111,9 @@ TEST_F(Journey, DayOfShowFromTheDownloadQuestionToACollectedBadge) {
     EXPECT_GT(slots[i].x - slots[i - 1].x, 100.0f);
   }
   EXPECT_EQ(Locate("BadgeSlot3"), std::nullopt);
+  // Once it has popped up.
+  Say("@seconds 1");
+  ExpectWholeInEveryShape("dos-collection");
   Press("CurrentCollectionContinueButton");
   Say("@seconds 1.5");
   EXPECT_EQ(State(), "DayOfShow");

@@ -33,6 +33,7 @@ class ShapesJourney : public Journey {
   struct Shown {
     engine::GameObject* go;
     engine::Rect rect;
+    int order;  // its root canvas's sorting order
   };
   static bool Shows(engine::ui::Graphic& g) {
     if (!g.enabled() || !g.gameObject().activeInHierarchy() || engine::ui::Canvas::Of(g.gameObject()) == nullptr)
@@ -44,11 +45,19 @@ class ShapesJourney : public Journey {
   static std::vector<Shown> ShownUi() {
     std::vector<Shown> shown;
     for (auto* g : engine::World::FindAll<engine::ui::Graphic>())
-      if (Shows(*g)) shown.push_back({&g->gameObject(), g->rectTransform().ScreenRect()});
+      if (Shows(*g))
+        shown.push_back({&g->gameObject(), g->rectTransform().ScreenRect(), g->canvas()->rootCanvas()->sortingOrder});
     return shown;
   }
   static bool Inside(const engine::Rect& r, int width, int height) {
     return r.width > 0 && r.height > 0 && r.x >= -1 && r.y >= -1 && r.xMax() <= width + 1 && r.yMax() <= height + 1;
+  }
+  static bool Covers(const engine::Rect& a, const engine::Rect& b) {
+    return a.x <= b.x && a.y <= b.y && a.xMax() >= b.xMax() && a.yMax() >= b.yMax();
+  }
+  // Out of sight: wholly under an element of a canvas drawn over its own, as a screen under a popup.
+  static bool Hidden(const Shown& s, const std::vector<Shown>& all) {
+    return std::any_of(all.begin(), all.end(), [&](const Shown& t) { return t.order > s.order && Covers(t.rect, s.rect); });
   }
   static bool Apart(const engine::Rect& a, const engine::Rect& b) {
     return a.xMax() <= b.x + 1 || b.xMax() <= a.x + 1 || a.yMax() <= b.y + 1 || b.yMax() <= a.y + 1;
@@ -66,8 +75,9 @@ class ShapesJourney : public Journey {
   void ExpectWholeInEveryShape(const std::string& label, bool still = true) {
     const int width = engine::screen::Width(), height = engine::screen::Height();
     std::vector<Shown> whole;
-    for (const Shown& s : ShownUi())
-      if (Inside(s.rect, width, height)) whole.push_back(s);
+    const std::vector<Shown> all = ShownUi();
+    for (const Shown& s : all)
+      if (Inside(s.rect, width, height) && !Hidden(s, all)) whole.push_back(s);
     std::vector<std::pair<engine::GameObject*, engine::GameObject*>> apart;
     for (std::size_t i = 0; i < whole.size(); ++i)
       for (std::size_t j = i + 1; j < whole.size(); ++j)
@@ -102,8 +112,9 @@ class ShapesJourney : public Journey {
       }
     }
     Turn(width, height);
+    const engine::image::Texture after = Frame(label + "-turned-back");
     if (still) {
-      EXPECT_LT(test_support::ShareDiffering(before, Screen()), 0.001) << label << " turned back";
+      EXPECT_LT(test_support::ShareDiffering(before, after), 0.001) << label << " turned back";
     }
   }
   // The screen in that shape, with a camera feed of its size.
