@@ -100,11 +100,9 @@ void AddKeptScreens(DataManager& dataManager) {
   BuildCollectionPopups(popups, dataManager);
   BuildMedalDetailPopup(popups);
   BuildDownloadPrompts(canvas);
-  GameObject* notices = AddKeptCanvas(names::kNoticesCanvas, kNoticesSortingOrder);
-  BuildNotificationPopups(notices);
-  // A popup or a notice is one portrait design from top to bottom: on a wide or squat screen it stays whole.
-  for (GameObject* whole : {popups, notices})
-    whole->GetComponent<engine::ui::CanvasScaler>()->screenMatchMode = engine::ui::CanvasScaler::ScreenMatchMode::Expand;
+  // A collection popup is one portrait design from top to bottom: on a wide or squat screen it stays whole.
+  popups->GetComponent<engine::ui::CanvasScaler>()->screenMatchMode = engine::ui::CanvasScaler::ScreenMatchMode::Expand;
+  BuildNotificationPopups(AddKeptCanvas(names::kNoticesCanvas, kNoticesSortingOrder));
 }
 }  // namespace scene_parts
 

@@ -146,5 +146,26 @@ TEST_F(Journey, DayOfShowLiveTileAndItsButtonStayOnTheScreenInEveryPortraitShape
   Press("DOSLiveCheckItButton");
 }
 
+// The host's day-of-show notice over the games menu, and the on-site intro its Continue leads to: each stays
+// whole with its button in reach, whichever way the screen is turned (the games menu under the notice is
+// not looked at here).
+TEST_F(ShapesJourney, DayOfShowNoticeAndIntroStayWholeInEveryShape) {
+  Start(R"({"action":"config","data":{"packs":[],"games":[{"id":"evergreen_basketball"}]}})");
+  Say({HostState("games"), "@seconds 1.5"});
+  ASSERT_EQ(State(), "Games");
+  Say(std::vector<std::string>{R"({"action":"ontilepublish","data":{"mode":"dos","id":"dos_bballunlock"}})", "@seconds 1.5"});
+  const auto notice = Frame("dos-notice");
+  ExpectDrawn(notice, {"NotificationContinueButton"});
+  ExpectWholeInEveryShape("dos-notice", true, "NoticesCanvas");
+  Press("NotificationContinueButton");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "DayOfShowIntro");
+  ExpectDrawn(Frame("dos-notice-intro"), {"DOSIntroContinueButton"});
+  ExpectWholeInEveryShape("dos-notice-intro");
+  Press("DOSIntroContinueButton");
+  Say("@seconds 1.5");
+  EXPECT_EQ(State(), "DayOfShow");
+}
+
 }  // namespace
 }  // namespace journeys

@@ -72,16 +72,21 @@ class ShapesJourney : public Journey {
   // shows is whole on the screen, two elements apart now are still apart (nothing of one lies under the
   // other), and every button a touch reaches now is still reached at its centre; back on 1080x1920 the
   // screen shows as it did when it does not move by itself (`still`). Each shape's frame is `label-WxH`.
-  void ExpectWholeInEveryShape(const std::string& label, bool still = true) {
+  // With `under`, only that object's elements are looked at, against everything else on the screen.
+  void ExpectWholeInEveryShape(const std::string& label, bool still = true, const std::string& under = "") {
     const int width = engine::screen::Width(), height = engine::screen::Height();
     std::vector<Shown> whole;
     const std::vector<Shown> all = ShownUi();
     for (const Shown& s : all)
       if (Inside(s.rect, width, height) && !Hidden(s, all)) whole.push_back(s);
+    const auto looked = [&](const engine::GameObject* go) {
+      return under.empty() || ("/" + PathOf(*go) + "/").find("/" + under + "/") != std::string::npos;
+    };
     std::vector<std::pair<engine::GameObject*, engine::GameObject*>> apart;
     for (std::size_t i = 0; i < whole.size(); ++i)
       for (std::size_t j = i + 1; j < whole.size(); ++j)
-        if (Apart(whole[i].rect, whole[j].rect)) apart.emplace_back(whole[i].go, whole[j].go);
+        if ((looked(whole[i].go) || looked(whole[j].go)) && Apart(whole[i].rect, whole[j].rect))
+          apart.emplace_back(whole[i].go, whole[j].go);
     const std::vector<std::string> buttons = Buttons();
     const engine::image::Texture before = Screen();
     for (const Shape& shape : OtherShapes()) {
@@ -95,6 +100,7 @@ class ShapesJourney : public Journey {
         return nullptr;
       };
       for (const Shown& s : whole) {
+        if (!looked(s.go)) continue;
         if (const engine::Rect* r = rectNow(s.go)) {
           EXPECT_TRUE(Inside(*r, shape.width, shape.height))
               << PathOf(*s.go) << " is cut off: " << r->x << " " << r->y << " " << r->width << "x" << r->height;
@@ -108,6 +114,8 @@ class ShapesJourney : public Journey {
       }
       const std::vector<std::string> reached = Buttons();
       for (const auto& button : buttons) {
+        const engine::GameObject* go = engine::World::Find(button);
+        if (go != nullptr && !looked(go)) continue;
         EXPECT_NE(std::find(reached.begin(), reached.end(), button), reached.end()) << button << " is out of reach";
       }
     }
