@@ -188,6 +188,10 @@ void BuildDosEnd(engine::GameObject& root, GameObject& canvas, BasketballGame& g
   auto* timer = clock->AddComponent<CountDownTimer>();
   timer->countdownTimerValue = game.CountdownTimerValue;
   timer->timerText = clock->AddComponent<engine::ui::TextMesh>();
+  // Its figures stand centred on the board's top edge, about a third of the board's height: whole over the
+  // board in any screen shape instead of running from its middle off the screen's edge.
+  timer->timerText->anchor = engine::ui::TextAnchor::LowerCenter;
+  timer->timerText->characterSize = 0.2f;
   Bind(game.OnGameStart, *timer, [timer] { timer->StartTimer(); });
   Bind(timer->OnTimerEnded, game, [g = &game] { g->OnGameEnd(); });
 }

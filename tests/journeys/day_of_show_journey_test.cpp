@@ -2,7 +2,9 @@
 // question, the on-site intro, a printed event code in the camera feed read by the scanner, the badge popup,
 // the collection's badges side by side, and back to the scanner.
 #include <algorithm>
+#include <optional>
 
+#include "engine/render/compositor.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/world.hpp"
 #include "tests/journeys/shapes.hpp"
@@ -165,6 +167,67 @@ TEST_F(ShapesJourney, DayOfShowNoticeAndIntroStayWholeInEveryShape) {
   Press("DOSIntroContinueButton");
   Say("@seconds 1.5");
   EXPECT_EQ(State(), "DayOfShow");
+}
+
+// The pixels what `name` draws changes, as the smallest rectangle holding them (screen pixels, origin
+// bottom-left); none when it changes none.
+std::optional<engine::Rect> DrawnBounds(const std::string& name) {
+  engine::GameObject* go = engine::World::Find(name);
+  if (go == nullptr) return std::nullopt;
+  const engine::image::Texture with = engine::render::ComposeScreen();
+  go->SetActive(false);
+  const engine::image::Texture without = engine::render::ComposeScreen();
+  go->SetActive(true);
+  int left = with.width, right = -1, top = with.height, bottom = -1;
+  for (int row = 0; row < with.height; ++row)
+    for (int col = 0; col < with.width; ++col) {
+      const std::size_t i = (static_cast<std::size_t>(row) * with.width + col) * 4;
+      bool differs = false;
+      for (int c = 0; c < 3; ++c) differs |= std::abs(int(with.pixels[i + c]) - int(without.pixels[i + c])) > 8;
+      if (!differs) continue;
+      left = std::min(left, col), right = std::max(right, col), top = std::min(top, row), bottom = std::max(bottom, row);
+    }
+  if (right < 0) return std::nullopt;
+  return engine::Rect{float(left), float(with.height - 1 - bottom), float(right - left + 1), float(bottom - top + 1)};
+}
+
+// The day-of-show basketball round from its link in the lobby: in every screen shape, in play and at its end,
+// the round's clock over the board is drawn whole, clear of the screen's edges, and the HUD and the end
+// screen with its Quit button stay whole and in reach.
+TEST_F(ShapesJourney, DayOfShowBasketballClockAndEndScreenStayWholeInEveryShape) {
+  Start(R"({"action":"config","data":{"packs":[],"games":[{"id":"evergreen_basketball"}]}})");
+  Say({HostState("screen_menu"), "@seconds 2"});
+  ASSERT_EQ(State(), "EverGreen");
+  Say({HostState("dos_basketball"), "@seconds 2"});
+  Press("IntroOkayButton");
+  Say({"@seconds 1.5", "@ar floor found -1.4", "@ar camera 0 0 0 35 0", "@seconds 1.2", "@tap 540 960", "@seconds 3",
+       "@ar camera 0 0 0 0 0", "@seconds 2"});
+  ASSERT_EQ(State(), "GameStarted");
+  // Its one page of instructions.
+  ASSERT_TRUE(RunUntil([&] { return Listed("BasketballTutorialNext"); }, 120));
+  Press("BasketballTutorialNext");
+  Say("@seconds 2");
+  const auto clockWhole = [&](const std::string& when) {
+    for (const Shape& shape : OtherShapes()) {
+      SCOPED_TRACE(when + " " + shape.Name());
+      Turn(shape.width, shape.height);
+      const auto drawn = DrawnBounds("BasketballCountdown");
+      ASSERT_TRUE(drawn) << "the clock is not drawn";
+      EXPECT_GT(drawn->x, 0.0f);
+      EXPECT_GT(drawn->y, 0.0f);
+      EXPECT_LT(drawn->xMax(), float(shape.width));
+      EXPECT_LT(drawn->yMax(), float(shape.height));
+    }
+    Turn(1080, 1920);
+  };
+  clockWhole("play");
+  ExpectWholeInEveryShape("dos-basketball-play", false);
+  // The 90 s round runs out.
+  ASSERT_TRUE(RunUntil([&] { return Listed("BasketballGoToFeed"); }, 95 * 60));
+  Say("@seconds 1.5");
+  clockWhole("end");
+  ExpectWholeInEveryShape("dos-basketball-end");
+  Press("BasketballGoToFeed");
 }
 
 }  // namespace
