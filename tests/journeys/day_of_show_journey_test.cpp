@@ -1,6 +1,7 @@
 // The day of the show: the host's "screen_dos" while the badges' files are still to download, the download
 // question, the on-site intro, a printed event code in the camera feed read by the scanner, the badge popup,
-// the collection's badges side by side, and back to the scanner.
+// the collection's badges side by side, back to the scanner, and the pack completed up to the prize popup;
+// the host's notice, and the show's basketball round; each screen turned to every other shape on the way.
 #include <algorithm>
 #include <optional>
 
@@ -120,6 +121,20 @@ TEST_F(ShapesJourney, DayOfShowFromTheDownloadQuestionToACollectedBadge) {
   Say("@seconds 1.5");
   EXPECT_EQ(State(), "DayOfShow");
   EXPECT_EQ(Buttons(), std::vector<std::string>{"DOSBackButton"});
+
+  // The second badge's code completes the pack: past its badge and the full collection, the prize popup
+  // says where to redeem it, whole in every shape.
+  const fs::path second = scratch.path() / "gala-2.png";
+  ASSERT_TRUE(engine::image::WritePng(glowtide::testing::QrPicture("GALA-2", 1080, 1920, 12), second));
+  Say({"@camera-feed " + second.string(), "@seconds 2.5"});
+  Say({"@camera-feed " + (scratch.path() / "feed.png").string(), "@frames 1"});
+  Press("ViewBadgesButton");
+  Say("@seconds 1.5");
+  Press("CurrentCollectionContinueButton");
+  Say("@seconds 3");
+  ExpectDrawn(Frame("dos-prize"), {"CompleteRedeemContinueButton"});
+  ExpectWholeInEveryShape("dos-prize");
+  Press("CompleteRedeemContinueButton");
 }
 
 // The show on, the lobby's live tile stands whole on the screen with its button a touch reaches, on a tall
