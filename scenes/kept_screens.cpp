@@ -96,6 +96,8 @@ void AddKeptScreens(DataManager& dataManager) {
   BuildCollectionPopups(popups, dataManager);
   BuildMedalDetailPopup(popups);
   BuildDownloadPrompts(canvas);
+  // A collection popup is one portrait design from top to bottom: on a wide or squat screen it stays whole.
+  popups->GetComponent<engine::ui::CanvasScaler>()->screenMatchMode = engine::ui::CanvasScaler::ScreenMatchMode::Expand;
   BuildNotificationPopups(AddKeptCanvas(names::kNoticesCanvas, kNoticesSortingOrder));
 }
 }  // namespace scene_parts

@@ -296,6 +296,10 @@ void AddGamesMenu(GameObject* canvas) {
       ui_building::Panel(names::kGamesInstructionsPanel, panel, Vec2(0.0f, 600.0f), Vec2(800.0f, 200.0f));
   games->instructions = instructions;
   ButtonAnimator* back = LeaveButton(names::kGamesBackButton, root, Vec2(-440.0f, 860.0f), kBackMark);
+  // It stays in the top-left corner over a game, whatever the screen's shape.
+  auto& backRect = engine::ui::RectTransform::Ensure(back->gameObject());
+  backRect.anchorMin = backRect.anchorMax = Vec2(0.0f, 1.0f);
+  backRect.SetAnchoredPosition(Vec2(100.0f, -100.0f));
   auto* backAnimator = back->gameObject().AddComponent<ScaleAnimator>();
   backAnimator->resetOnInit = true;
   games->backButton = back;
