@@ -3,7 +3,7 @@
 // must stay linear in the work: destroying objects, timed calls falling due
 // and state requests in one frame; finding components by type, which must cost
 // what the matching components cost, not the number of unrelated objects
-// (BM_FindFirst/N, BM_FindAll/N: flat in N).
+// (BM_FindFirst/N, BM_FindAll/N: flat in N); building the boot scene (BM_BootSceneBuilt).
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -128,6 +128,27 @@ void BM_HostMessagesHandled(benchmark::State& state) {
   if (system.channel->calls < static_cast<std::size_t>(state.iterations())) state.SkipWithError("a message went unanswered");
 }
 BENCHMARK(BM_HostMessagesHandled);
+
+// The boot scene built from nothing, as at start-up: about a thousand components made, attached and
+// registered; the teardown between builds is not timed.
+void BM_BootSceneBuilt(benchmark::State& state) {
+  QuietSystem system;
+  std::size_t components = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine::Runtime::Reset();
+    com::kelvane::glowtide::RegisterScenes();
+    state.ResumeTiming();
+    engine::Scenes::Load(std::string(com::kelvane::glowtide::scene_names::kBootScene));
+    state.PauseTiming();
+    components = 0;
+    for (engine::GameObject* go : engine::World::Objects()) components += go->components().size();
+    state.ResumeTiming();
+  }
+  state.counters["objects"] = static_cast<double>(engine::World::Objects().size());
+  state.counters["components"] = static_cast<double>(components);
+}
+BENCHMARK(BM_BootSceneBuilt)->Unit(benchmark::kMicrosecond);
 
 // Costs that must grow with the work, not its square: the same figure per
 // item at 10k and 40k.

@@ -170,13 +170,15 @@ void GameObject::Attach(std::unique_ptr<Component> c, int type) {
   Component* raw = c.get();
   raw->owner_ = this;
   raw->type_ = type;
+  // Most objects get a few components: room for them at once rather than three reallocations.
+  if (components_.empty()) components_.reserve(4);
   components_.push_back(std::move(c));
   detail::TypeRegistry::Add(raw);
   if (destroyed_) {
     // Added (by a destruction hook) to an object already going: it is freed with the object at the sweep,
     // so it must never be run or found.
     raw->destroyed_ = true;
-    raw->life_.reset();
+    raw->EndLife();
     detail::TypeRegistry::Gone(raw);
     return;
   }
@@ -451,7 +453,7 @@ void WorldAccess::DestroyComponentNow(Component* c) {
   detail::TypeRegistry::Gone(c);
   ++State().liveness;
   CallDestroyHooks(c);
-  c->life_.reset();
+  c->EndLife();
   GameObject* go = c->owner_;
   auto& comps = go->components_;
   for (auto it = comps.begin(); it != comps.end(); ++it)
@@ -481,7 +483,7 @@ void WorldAccess::DestroyObjectNow(GameObject* go) {
     c->destroyed_ = true;
     detail::TypeRegistry::Gone(c);
     CallDestroyHooks(c);
-    c->life_.reset();
+    c->EndLife();
   }
   go->active_in_hierarchy_ = false;
   if (Transform* parent = go->transform_.parent_) {
@@ -492,7 +494,7 @@ void WorldAccess::DestroyObjectNow(GameObject* go) {
     }
     go->transform_.parent_ = nullptr;
   }
-  go->life_.reset();
+  go->EndLife();
   // Ownership goes to the graveyard; the last owned object fills the hole.
   auto& s = State();
   const std::size_t at = go->owned_index_;

@@ -58,7 +58,11 @@ class Component {
   void SetEnabled(bool enabled);
   bool IsActiveAndEnabled() const;
   bool IsDestroyed() const { return destroyed_; }
-  const LifeToken& Life() const { return life_; }
+  // Made when first asked for, as most never are; none once its destruction hooks have run.
+  const LifeToken& Life() const {
+    if (!life_ && !life_ended_) life_ = std::make_shared<char>(0);
+    return life_;
+  }
 
   // Starts a routine owned by this component; it runs at once up to its first wait.
   // Refused (logged) while the object is inactive.
@@ -93,7 +97,11 @@ class Component {
   template <typename T>
   friend struct detail::ComponentCast;
   GameObject* owner_ = nullptr;
-  LifeToken life_ = std::make_shared<char>(0);
+  void EndLife() {
+    life_.reset();
+    life_ended_ = true;
+  }
+  mutable LifeToken life_;
   std::uint64_t order_ = 0;  // when it was added, over all components: its place within its object
   int type_ = -1;  // its exact type's number, which is also the world's list of the components of that type
   std::uint32_t routines_ = 0;
@@ -101,6 +109,7 @@ class Component {
   bool enable_delivered_ = false;  // OnEnable sent and OnDisable not yet
   bool started_ = false;
   bool destroyed_ = false;
+  bool life_ended_ = false;
 };
 
 namespace detail {
@@ -254,7 +263,11 @@ class GameObject {
   bool activeInHierarchy() const { return active_in_hierarchy_; }
   void SetActive(bool active);
   bool IsDestroyed() const { return destroyed_; }
-  const LifeToken& Life() const { return life_; }
+  // Made when first asked for, as most never are; none once its destruction hooks have run.
+  const LifeToken& Life() const {
+    if (!life_ && !life_ended_) life_ = std::make_shared<char>(0);
+    return life_;
+  }
   int sceneId() const;
   bool CompareTag(std::string_view t) const { return tag == t; }
 
@@ -323,13 +336,18 @@ class GameObject {
 
   Transform transform_{this};
   std::vector<std::unique_ptr<Component>> components_;
-  LifeToken life_ = std::make_shared<char>(0);
+  void EndLife() {
+    life_.reset();
+    life_ended_ = true;
+  }
+  mutable LifeToken life_;
   std::size_t owned_index_ = 0;  // where the world keeps its ownership
   std::uint64_t order_ = 0;      // when it was created: its place in the world's object list
   int scene_id_ = 0;
   bool active_self_ = true;
   bool active_in_hierarchy_ = true;
   bool destroyed_ = false;
+  bool life_ended_ = false;
 };
 
 template <typename T>
