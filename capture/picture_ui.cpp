@@ -253,7 +253,7 @@ bool PictureUI::RequestCapture(const char* missingLog, std::function<void()> don
   }
   const std::uint64_t id = ++captureCount_;
   const engine::Weak<PictureUI> self(this);
-  capture->Capture(screenshot, watermark, [self, id, done = std::move(done)] {
+  capture->Capture(screenshot, watermark ? watermark->Texture() : nullptr, [self, id, done = std::move(done)] {
     if (!self || self->capturesDone_ >= id) return;
     self->capturesDone_ = id;
     done();

@@ -12,6 +12,7 @@
 #include "capture/camera_button.hpp"
 #include "capture/preview_screens.hpp"
 #include "capture/video_capture_driver.hpp"
+#include "capture/watermark.hpp"
 #include "content/application_data.hpp"
 #include "engine/event.hpp"
 #include "engine/media/media_work.hpp"
@@ -52,7 +53,7 @@ class PictureUI : public engine::Component {
   engine::Weak<ui::CameraButton> takePictureButton;
   engine::Weak<animation::AnimatorBase> takePictureButtonAnimator;
   engine::Weak<FullScreenPicturePreview> fullScreenPicturePreview;
-  engine::render::TextureRef watermark;
+  std::shared_ptr<Watermark> watermark;
   ApplicationData* applicationData = &ApplicationData::Shared();
   engine::Weak<engine::GameObject> takePictureIcon;
   std::shared_ptr<engine::ui::Sprite> photoIcon;

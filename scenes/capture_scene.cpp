@@ -12,8 +12,8 @@
 #include "capture/picture_ui.hpp"
 #include "capture/preview_screens.hpp"
 #include "capture/video_capture_driver.hpp"
+#include "capture/watermark.hpp"
 #include "content/download/download_prompt_names.hpp"
-#include "engine/image.hpp"
 #include "engine/paths.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
@@ -69,10 +69,9 @@ animation::ButtonAnimator* AddButton(std::string_view name, GameObject* parent, 
   return ui_building::PressButton(Rect(name, parent, size, anchor, at), colour);
 }
 
-engine::render::TextureRef LoadWatermark() {
-  const std::filesystem::path file =
-      std::filesystem::path(engine::paths::StreamingAssetsPath()) / std::string(names::kWatermarkFile);
-  return std::make_shared<engine::image::Texture>(engine::image::DecodeFile(file));
+std::shared_ptr<Watermark> WatermarkOfData() {
+  return std::make_shared<Watermark>(std::filesystem::path(engine::paths::StreamingAssetsPath()) /
+                                     std::string(names::kWatermarkFile));
 }
 
 std::shared_ptr<ui::Sprite> IconSprite(std::string name) {
@@ -201,18 +200,19 @@ void AddVideoPanels(GameObject* screen, PictureUI& picture) {
   confirm->yesButton = yes;
   confirm->noButton = no;
 }
-// A picture in the AR camera's own image, in front of the camera; `width` world units wide.
-engine::render::SpriteRenderer* AddCameraPicture(std::string_view name, GameObject* parent,
-                                                 const engine::render::TextureRef& picture, float width,
-                                                 engine::Vec2 pivot, engine::Vec3 at) {
+// The watermark in the AR camera's own image, in front of the camera; `width` world units wide. Hidden until
+// a recording shows it, which is when its picture is first needed.
+GameObject* AddCameraWatermark(std::string_view name, GameObject* parent, const std::shared_ptr<Watermark>& watermark,
+                               float width, engine::Vec2 pivot, engine::Vec3 at) {
   GameObject* go = World::Create(std::string(name), parent);
+  go->SetActive(false);
   go->transform().localPosition = at;
-  auto* renderer = go->AddComponent<engine::render::SpriteRenderer>();
-  if (picture && !picture->Empty()) {
-    const float w = static_cast<float>(picture->width), h = static_cast<float>(picture->height);
-    renderer->sprite = engine::render::Sprite::Create(picture, engine::Rect{0, 0, w, h}, pivot, w / width);
-  }
-  return renderer;
+  go->AddComponent<engine::render::SpriteRenderer>();
+  auto* picture = go->AddComponent<WatermarkPicture>();
+  picture->watermark = watermark;
+  picture->width = width;
+  picture->pivot = pivot;
+  return go;
 }
 
 SponsoredPlaneLogoUI* AddLogoPlane(std::string_view name, GameObject* parent, const engine::render::SpriteRef& blank,
@@ -230,7 +230,7 @@ SponsoredPlaneLogoUI* AddLogoPlane(std::string_view name, GameObject* parent, co
 
 // The holder on "Sponsor LOGO Cam" with the sponsor switch; the logo planes and the watermarks in the AR
 // camera's image; the 2D logo and the bumper on the capture canvas.
-void AddSponsorObjects(GameObject& arCamera, GameObject* canvas, const engine::render::TextureRef& watermark) {
+void AddSponsorObjects(GameObject& arCamera, GameObject* canvas, const std::shared_ptr<Watermark>& watermark) {
   GameObject* holderObject = World::Create(std::string(names::kSponsorHolder));
   auto* holder = holderObject->AddComponent<SponsorParent>();
   auto blankTexture = engine::render::NewTexture(1, 1);
@@ -240,12 +240,10 @@ void AddSponsorObjects(GameObject& arCamera, GameObject* canvas, const engine::r
   holder->sponsoredLogoArUI = AddLogoPlane(names::kSponsorPlanePortrait, arLogos, holder->blankSponsor, {-1.45f, 3.6f, 8.0f});
   holder->sponsoredLogoLandscapeArUI =
       AddLogoPlane(names::kSponsorPlaneLandscape, arLogos, holder->blankSponsor, {-0.74f, 2.3f, 5.0f});
-  GameObject* portraitMark =
-      &AddCameraPicture(names::kWatermarkARCam, &arCamera, watermark, 1.2f, Vec2(1, 0), {1.2f, -2.1f, 4.0f})->gameObject();
-  GameObject* landscapeMark = &AddCameraPicture(names::kWatermarkARCamLandscape, &arCamera, watermark, 2.0f, Vec2(1, 0),
-                                                {3.9f, -2.1f, 4.0f})->gameObject();
-  holder->watermarkARCam = portraitMark;
-  holder->watermarkARCamLandscape = landscapeMark;
+  holder->watermarkARCam =
+      AddCameraWatermark(names::kWatermarkARCam, &arCamera, watermark, 1.2f, Vec2(1, 0), {1.2f, -2.1f, 4.0f});
+  holder->watermarkARCamLandscape =
+      AddCameraWatermark(names::kWatermarkARCamLandscape, &arCamera, watermark, 2.0f, Vec2(1, 0), {3.9f, -2.1f, 4.0f});
 
   GameObject* logoRoot = Stretched(names::kSponsoredLogo, canvas);
   GameObject* button = Rect(names::kSponsorButton, logoRoot, Vec2(240, 120), Vec2(1.0f, 1.0f), Vec2(-160, -200));
@@ -296,7 +294,7 @@ void AddCaptureObjects(GameObject& arCamera) {
 
   GameObject* screen = Stretched(names::kPicture, canvas);
   auto* picture = screen->AddComponent<PictureUI>();
-  picture->watermark = LoadWatermark();
+  picture->watermark = WatermarkOfData();
   // The shutter and its mode switch show and hide together, so neither covers other screens' controls.
   GameObject* shutterGroup = Rect("ShutterGroup", screen, Vec2(400, 400), Vec2(0.5f, 0.0f), Vec2(0, 200));
   auto* shutter = AddShutter(shutterGroup);

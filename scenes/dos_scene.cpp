@@ -31,8 +31,9 @@ using ui_building::CopyCaption;
 
 // The authored width of an event tile, at which its titles keep their authored scale.
 const Vec2 kTileSize(674.0f, 380.0f);
-// Below the lobby's three tiles, clear of them, with the live tile's button inside it.
-const Vec2 kTilePosition(0.0f, -765.0f);
+// Below the lobby's three tiles, clear of them, with the live tile's button inside it: its centre this
+// high above the screen's bottom edge, so that on a shorter screen (4:3) it stays whole on the screen.
+constexpr float kTileAboveBottom = 195.0f;
 // Under the tile's message, inside the tile.
 const Vec2 kCheckItPosition(0.0f, -135.0f);
 const Vec2 kCheckItSize(320.0f, 96.0f);
@@ -43,7 +44,12 @@ constexpr std::array<std::string_view, 3> kModeMessageKeys = {copy_keys::DOS_PRE
 
 GameObject* AddCanvas() {
   GameObject* go = World::Create(std::string(names::kDosCanvas));
-  go->AddComponent<engine::ui::CanvasScaler>();
+  // Scaled with the screen as the lobby's canvas is: at one pixel size the viewfinder and the back button
+  // would meet on a 4:3 screen. A 1080 x 1920 screen, either way round, keeps its pixel size.
+  auto* scaler = go->AddComponent<engine::ui::CanvasScaler>();
+  scaler->uiScaleMode = engine::ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  scaler->referenceResolution = Vec2(1080.0f, 1920.0f);
+  scaler->matchWidthOrHeight = 0.5f;
   // Under the kept canvas, so the collection popups come up over these screens.
   go->AddComponent<engine::ui::Canvas>()->sortingOrder = scene_parts::kScreensSortingOrder - 1;
   return go;
@@ -61,7 +67,9 @@ Screen* AddScreen(std::string_view name, GameObject* canvas, GameObject** panel,
 GameObject* AddTile(std::string_view name, GameObject* parent, DosModes& modes, std::size_t index,
                     engine::Weak<com::kelvane::animation::AnimatorBase>& animator) {
   GameObject* tile = Sized(name, parent, kTileSize);
-  tile->GetComponent<engine::ui::RectTransform>()->SetAnchoredPosition(kTilePosition);
+  auto* place = tile->GetComponent<engine::ui::RectTransform>();
+  place->anchorMin = place->anchorMax = Vec2(0.5f, 0.0f);
+  place->SetAnchoredPosition(Vec2(0.0f, kTileAboveBottom));
   ui_building::Backdrop(tile, ui_building::palette::kTile);
   auto* scale = tile->AddComponent<com::kelvane::animation::ScaleAnimator>();
   scale->delayShow = 0.1f;

@@ -2,6 +2,7 @@
 // The day-of-show, clue-hunt and collection builders' defaults on the shared UI vocabulary: their screens
 // show after a short delay, their buttons sit below the middle at one size, their pictures stay off until
 // a picture has loaded.
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -151,6 +152,7 @@ class InstructionBarLayout : public engine::Component {
   static constexpr float kFromTop = 240.0f;
   static constexpr float kHeight = 240.0f;
   static constexpr float kColumnGap = 40.0f;
+  static constexpr float kStripGap = 8.0f;
   static constexpr float kColumnPadding = 24.0f;
   // Narrower than this, the column's text takes the body size so that lines hold more than a word.
   static constexpr float kNarrowColumn = 420.0f;
@@ -163,6 +165,13 @@ class InstructionBarLayout : public engine::Component {
  private:
   int laidOutWidth_ = 0, laidOutHeight_ = 0;
 
+  // The height the bar lays out in, in canvas units.
+  float ParentHeight() {
+    engine::Transform* parent = transform().parent();
+    auto* rect = parent != nullptr ? parent->gameObject().GetComponent<engine::ui::RectTransform>() : nullptr;
+    return rect != nullptr ? rect->rect().height : static_cast<float>(engine::screen::Height());
+  }
+
   void LayOut() {
     const int width = engine::screen::Width(), height = engine::screen::Height();
     if (width == laidOutWidth_ && height == laidOutHeight_) return;
@@ -170,7 +179,9 @@ class InstructionBarLayout : public engine::Component {
     laidOutHeight_ = height;
     engine::ui::Text* words = text.get();
     if (width <= height) {
-      PinTopStrip(&gameObject(), kFromTop, kHeight);
+      // On a shorter screen (4:3) the strip moves up toward the back button to stay clear of the viewfinder.
+      const float above = ParentHeight() / 2.0f - kViewfinderSide / 2.0f - kHeight - kStripGap;
+      PinTopStrip(&gameObject(), std::min(kFromTop, above), kHeight);
       if (words == nullptr) return;
       auto& rect = words->rectTransform();
       rect.anchorMin = rect.anchorMax = engine::Vec2(0.5f);

@@ -26,11 +26,16 @@ engine::render::PrimitiveType TypeOf(Shape shape) {
   return PrimitiveType::Box;
 }
 
+// The size a shape's mesh is built at: a ring's height is its thickness, from the inner radius.
+engine::Vec3 MeshSize(Shape shape, engine::Vec3 size, float inner) {
+  if (shape == Shape::Ring) size.y = 0.5f * size.x * (1.0f - std::clamp(inner, 0.0f, 0.99f));
+  return size;
+}
+
 }  // namespace
 
 engine::render::MeshRef ShapeMesh(Shape shape, engine::Vec3 size, float inner) {
-  if (shape == Shape::Ring) size.y = 0.5f * size.x * (1.0f - std::clamp(inner, 0.0f, 0.99f));
-  return engine::render::PrimitiveMesh(TypeOf(shape), size);
+  return engine::render::PrimitiveMesh(TypeOf(shape), MeshSize(shape, size, inner));
 }
 
 engine::GameObject* AddShape(engine::GameObject& parent, std::string name, Shape shape, engine::Vec3 size,
@@ -38,8 +43,8 @@ engine::GameObject* AddShape(engine::GameObject& parent, std::string name, Shape
   engine::GameObject* go = engine::World::Create(std::move(name), &parent);
   go->transform().localPosition = offset;
   go->transform().SetLocalEulerAngles(euler);
-  engine::render::AddPrimitive(*go, TypeOf(shape), size, color);
-  if (shape == Shape::Ring) go->GetComponent<engine::render::MeshFilter>()->mesh = ShapeMesh(shape, size, inner);
+  // A ring's mesh is built once, at its thickness.
+  engine::render::AddPrimitive(*go, TypeOf(shape), MeshSize(shape, size, inner), color);
   return go;
 }
 

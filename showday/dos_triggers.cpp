@@ -8,6 +8,7 @@
 #include "engine/log.hpp"
 #include "engine/qr/webcam.hpp"
 #include "engine/screen.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "framework/state/state_machine.hpp"
 
@@ -73,7 +74,7 @@ engine::Routine QRCodeReader::Opening() {
   co_await engine::WaitForAsync(engine::qr::RequestCameraAccess());
   SetActive(loadingObj, true);
   ScanQRCode();
-  CoverScreen(rawImage.get());
+  Cover();
   ignoreScanning = 0;
   flags::StoreInt(flags::kIgnoreScanning, 0);
   flags::StoreInt(flags::kAlreadyCollected, 0);
@@ -82,7 +83,18 @@ engine::Routine QRCodeReader::Opening() {
   SetActive(scanLineGreenObj, false);
 }
 
-void QRCodeReader::Update() { ignoreScanning = engine::prefs::GetInt(flags::kIgnoreScanning, 0); }
+void QRCodeReader::Update() {
+  ignoreScanning = engine::prefs::GetInt(flags::kIgnoreScanning, 0);
+  // A screen turned or resized keeps the feed covering it.
+  if (coveredWidth_ != 0 && (coveredWidth_ != engine::screen::Width() || coveredHeight_ != engine::screen::Height()))
+    Cover();
+}
+
+void QRCodeReader::Cover() {
+  CoverScreen(rawImage.get());
+  coveredWidth_ = engine::screen::Width();
+  coveredHeight_ = engine::screen::Height();
+}
 
 void QRCodeReader::Show() {
   SetActive(scanLineObj, true);
@@ -125,7 +137,10 @@ void QRCodeReader::StartScanner(engine::ui::RawImage* image) {
 
 void QRCodeReader::CoverScreen(engine::ui::RawImage* image) {
   if (image == nullptr) return;
-  const float side = static_cast<float>(std::max(engine::screen::Width(), engine::screen::Height()));
+  // The screen's longer side in pixels, in the units of the canvas the picture lies on.
+  const engine::ui::Canvas* canvas = engine::ui::Canvas::Of(image->gameObject());
+  const float scale = canvas != nullptr ? canvas->scaleFactor() : 1.0f;
+  const float side = static_cast<float>(std::max(engine::screen::Width(), engine::screen::Height())) / scale;
   engine::ui::RectTransform::Ensure(image->gameObject()).sizeDelta = engine::Vec2(side, side);
 }
 

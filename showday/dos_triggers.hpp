@@ -36,8 +36,8 @@ class QRCodeReader : public engine::Component {
   static std::optional<std::string> GetRearCamName();
   // The scanner settings both QR screens use, on the device's rear camera, into `image`.
   static void StartScanner(engine::ui::RawImage* image);
-  // The feed's picture is square and as wide as the screen's long side, so it covers the view in any
-  // orientation.
+  // The feed's picture is square and as long as the screen's long side, in the units of its canvas, so it
+  // covers the view in any orientation.
   static void CoverScreen(engine::ui::RawImage* image);
 
  protected:
@@ -56,4 +56,7 @@ class QRCodeReader : public engine::Component {
   void Hide();
   void TurnGreen();
   engine::Connection stateConnection_, foundConnection_, errorConnection_;
+  // The screen size the feed's picture last covered; 0 until the scanner has opened.
+  int coveredWidth_ = 0, coveredHeight_ = 0;
+  void Cover();
 };

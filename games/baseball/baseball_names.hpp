@@ -20,5 +20,6 @@ inline constexpr std::string_view kTutorialNextButton = "TutorialNext";
 inline constexpr std::string_view kTutorialPreviousButton = "TutorialPrevious";
 inline constexpr std::string_view kSponsorLogoButton = "BaseballSponsorLogo";
 inline constexpr std::string_view kWarningScreen = "LowCameraWarning";
+inline constexpr std::string_view kEndScoreText = "BaseballEndScore";
 
 }  // namespace BaseballGame::names

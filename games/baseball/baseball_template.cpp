@@ -193,7 +193,10 @@ engine::ui::Text* Heading(GameObject& go, std::string text, int size = ui_buildi
   return ui_building::Caption(&go, text, size);
 }
 
-void AddEndPanels(GameObject* canvas, ui::ScreensTransitionsUI& screens) {
+// The game's score in figures that read across the room.
+constexpr int kEndScoreSize = 150;
+
+void AddEndPanels(GameObject* canvas, const Assets& assets, ui::ScreensTransitionsUI& screens) {
   GameObject* inning = Panel("EndInning", canvas);
   screens.screens.push_back({ui::ScreenType::EndInning, Group(*inning)});
   Heading(*ui_building::Panel("Title", inning, Vec2(0.0f, 200.0f), Vec2(900.0f, 200.0f)), "Inning over!");
@@ -207,6 +210,12 @@ void AddEndPanels(GameObject* canvas, ui::ScreensTransitionsUI& screens) {
   GameObject* final = ui_building::Panel("FinalScore", end, Vec2(0.0f, 200.0f), Vec2(900.0f, 240.0f));
   Heading(*final, "Final score");
   variants->screens = {{ui::EndGameType::GameOver, over}, {ui::EndGameType::FinalScore, final}};
+  // Under either heading, the catches of the whole game: the panel follows the score from its creation, so
+  // it holds the last catch's count when it fades in.
+  GameObject* score = Widget(bbnames::kEndScoreText, end, Vec2(0.0f, -60.0f), Vec2(600.0f, 220.0f));
+  auto* endScore = score->AddComponent<ui::UIScore>();
+  endScore->scoreHolder = assets.score;
+  endScore->scoreText = Label(*score, "0", kEndScoreSize);
   engine::Weak<ui::ScreensTransitionsUI> fader = &screens;
   GameObject* again = Widget(bbnames::kPlayAgainButton, end, kPlayPosition, kButtonSize);
   Press(*again, [fader] {
@@ -291,7 +300,7 @@ engine::GameObject* AddCanvas(GameObject& root, const Assets& assets, bb::MittLo
   auto* screens = canvas->AddComponent<ui::ScreensTransitionsUI>();
   // Later siblings lie on top: the end panel's button over the start panel's, the overlay and logo over both.
   AddStartPanel(canvas, assets, *screens);
-  AddEndPanels(canvas, *screens);
+  AddEndPanels(canvas, assets, *screens);
   AddGameplayPanel(canvas, assets, *screens);
   AddInningAnimation(canvas, *screens);
   GameObject* warning =
@@ -362,7 +371,9 @@ void BuildBaseballGame(GameObject& root) {
   initializator->ballLauncher = machine;
   appearing->sceneObjects = {machine};
 
-  GameObject* model = Child("Model", machine);
+  // The machine stands on the level the game was placed on, above the game's origin below it.
+  const Vec3 onTheFloor(0.0f, initializator->heightOfAllObjects, 0.0f);
+  GameObject* model = Child("Model", machine, onTheFloor);
   AddMachineLook(*model);
   auto* animator = model->AddComponent<engine::render::Animator>();
   animator->controllerName = "PitchingMachine";
@@ -384,7 +395,7 @@ void BuildBaseballGame(GameObject& root) {
   thrower->audioPlayer = player;
   thrower->mittTrigger = controller->mittTrigger;
   thrower->inningsData = assets.innings;
-  thrower->throwPoint = Child("ThrowPoint", machine, Vec3(0.0f, kThrowPointHeight, 0.0f));
+  thrower->throwPoint = Child("ThrowPoint", machine, onTheFloor + Vec3(0.0f, kThrowPointHeight, 0.0f));
   thrower->endPoint = Child("EndPoint", origin, EndPointFromOrigin(initializator->heightOfAllObjects));
   thrower->ballTemplate = [score = assets.score, lifes = assets.lifes](GameObject& ball) {
     looks::AddShape(ball, "Look", looks::Shape::Sphere, Vec3(kBallSize), kBallWhite);

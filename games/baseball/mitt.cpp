@@ -89,7 +89,8 @@ void MittController::Update() {
   if (!inGameplayState || !mittTrigger) return;
   engine::Camera* camera = engine::Camera::main();
   if (camera == nullptr) return;
-  const float height = camera->transform().position().y;
+  // The phone's height above the level the game stands on (the controller's, the floor it was placed on).
+  const float height = camera->transform().position().y - transform().position().y;
   if (height < warningHeight && mittTrigger->CouldCatch) {
     mittTrigger->CouldCatch = false;
     if (warningScreen) warningScreen->SetActive(true);

@@ -55,6 +55,7 @@ class MittController : public engine::Component {
   MittPositionsScope mittPositionsScope;
   engine::Weak<engine::GameObject> mitt;
   engine::Weak<engine::GameObject> warningScreen;
+  // Metres above the level the game stands on.
   float warningHeight = 0.7f;
   engine::Weak<MittTrigger> mittTrigger;
 

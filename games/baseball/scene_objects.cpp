@@ -15,8 +15,12 @@ engine::Routine Initializator::Place() {
     co_return;
   }
   engine::Weak<engine::GameObject> cameraObject = &camera->gameObject();
+  // Heights count from the level the game stands on (its parent's, the floor it was placed on): an AR
+  // session's world origin is where the phone was when tracking began, not the floor.
   const engine::Vec3 below = cameraObject->transform().position();
-  transform().SetPosition(engine::Vec3(below.x, -heightOfAllObjects, below.z));
+  const engine::Transform* game = transform().parent();
+  const float level = game != nullptr ? game->position().y : 0.0f;
+  transform().SetPosition(engine::Vec3(below.x, level - heightOfAllObjects, below.z));
   co_await engine::NextFrame{};
   if (!cameraObject) co_return;
   const engine::Vec3 own = transform().eulerAngles();

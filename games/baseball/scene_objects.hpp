@@ -16,6 +16,7 @@ class Initializator : public engine::Component {
   std::shared_ptr<GameParameters::InningsData> inningsData;
   engine::Weak<engine::GameObject> ballLauncher;
   std::shared_ptr<GameEvents::GameEventsForAnalytics> gameEvents;
+  // Metres below the level the game stands on (its parent's).
   float heightOfAllObjects = 0.5f;
   std::string firstTimeLaunchKey = "FirstTimeLaunch";
 

@@ -153,7 +153,14 @@ void BuildEvergreenEnd(GameObject& canvas, BasketballGame& game) {
   engine::ui::Button* again = ui_building::PlainButton(names::kPlayAgain, go, {0.0f, -380.0f}, kWideButtonSize);
   ui_building::CopyCaption(&again->gameObject(), keys::EVERGREEN_BASKETBALL_PLAY_AGAIN);
   go->SetActive(false);
-  Bind(game.OnGameEndEventsEvergreen, *screen, [go] { go->SetActive(true); });
+  // The end screen takes the play view's read-outs off the screen: the lives counter's "00" beside the
+  // score's "00" would read as a second score, and the game-over text would show through the sheet between
+  // the figures. The next round's start shows the counter again.
+  Bind(game.OnGameEndEventsEvergreen, *screen, [go, over, g = &game] {
+    if (auto* lives = g->GameLivesDisplay.get()) lives->SetActive(false);
+    over->SetActive(false);
+    go->SetActive(true);
+  });
   Bind(again->onClick, game, [g = &game, screen, go, over] {
     screen->ReplayButtonClicked();
     go->SetActive(false);

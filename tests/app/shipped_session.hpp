@@ -26,6 +26,18 @@ inline std::string ReadWhole(const std::filesystem::path& path) {
   return s.str();
 }
 
+// The shipped demo session up to its placed sticker (before its screenshot), with the storage permission
+// granted, so that a test can go on with the capture.
+inline std::string DemoUpToThePlacedSticker() {
+  std::ifstream in(std::filesystem::path(GLOWTIDE_SOURCE_DIR) / "examples" / "demo.session");
+  std::string session;
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with("@screenshot")) break;
+    session += line + "\n";
+  }
+  return session + "@permission storage granted\n";
+}
+
 // `dataDir` is the run's writable data directory; false (with a test failure) when it could not start.
 inline bool RunShippedSession(const std::string& name, const std::string& picture, const std::filesystem::path& scratch,
                               const std::filesystem::path& dataDir, SessionRun& run) {

@@ -18,6 +18,7 @@
 #include "engine/prefs.hpp"
 #include "engine/runtime.hpp"
 #include "tests/app/child_process.hpp"
+#include "tests/app/shipped_session.hpp"
 #include "tests/engine/media_probe.hpp"
 #include "tests/support/scratch_dir.hpp"
 
@@ -27,16 +28,7 @@ namespace fs = std::filesystem;
 
 const fs::path kSource = GLOWTIDE_SOURCE_DIR;
 
-// The demo session up to the placed sticker, with the storage permission granted.
-std::string UpToThePlacedSticker() {
-  std::ifstream in(kSource / "examples" / "demo.session");
-  std::string session;
-  for (std::string line; std::getline(in, line);) {
-    if (line.starts_with("@screenshot")) break;
-    session += line + "\n";
-  }
-  return session + "@permission storage granted\n";
-}
+using app_test::DemoUpToThePlacedSticker;
 
 // A tap is reported over two frames: its press, then its release.
 constexpr const char* kPhoto = "@press Shutter\n@frames 2\n";
@@ -102,7 +94,7 @@ std::vector<std::string> Leftovers(const fs::path& dataDir) {
 
 // The demo session up to the placed sticker, then a recording, then a photo while the video is finished.
 std::string CaptureSession() {
-  return UpToThePlacedSticker() +
+  return DemoUpToThePlacedSticker() +
          "@press VideoMode\n@seconds 0.5\n@press Shutter 1.5\n@frames 6\n"
          "@press VideoSaveNo\n@seconds 1.5\n@press PhotoMode\n@seconds 0.5\n@press Shutter\n@frames 8\n@seconds 30\n";
 }
@@ -166,7 +158,7 @@ void KillAt(const KillPoint& point) {
     ASSERT_TRUE(app.started());
     // The answer to @vibrations comes once every line before it has run: the kill lands at that frame,
     // wherever the workers are.
-    app.Write(UpToThePlacedSticker() + point.steps + "@frames " + std::to_string(point.frames) + "\n@vibrations\n");
+    app.Write(DemoUpToThePlacedSticker() + point.steps + "@frames " + std::to_string(point.frames) + "\n@vibrations\n");
     bool reached = false;
     while (auto line = app.ReadLine()) {
       output += *line + "\n";
@@ -215,7 +207,7 @@ TEST(CaptureQuit, AQuitBetweenTheShutterAndTheEndOfASaveLeavesEveryTakenFileWhol
     const fs::path dataDir = scratch.path() / "data";
     app_test::ChildProcess app(Args(dataDir), (scratch.path() / "stderr.txt").string());
     ASSERT_TRUE(app.started());
-    app.Write(UpToThePlacedSticker() + point.steps + "@frames " + std::to_string(point.frames) + "\n@quit\n");
+    app.Write(DemoUpToThePlacedSticker() + point.steps + "@frames " + std::to_string(point.frames) + "\n@quit\n");
     const std::string output = app.ReadAll();
     EXPECT_EQ(app.Wait(), 0);
     const std::vector<std::string> gallery = GalleryPaths(output);
@@ -249,7 +241,7 @@ TEST(CaptureQuit, AQuitOrTheEndOfInputRightAfterTheShutterFinishesEveryConfirmed
     SCOPED_TRACE(c.name);
     glowtide::testing::ScratchDir scratch;
     const fs::path dataDir = scratch.path() / "data";
-    const fs::path session = scratch.Write("capture.session", UpToThePlacedSticker() + c.steps);
+    const fs::path session = scratch.Write("capture.session", DemoUpToThePlacedSticker() + c.steps);
     app_test::ChildProcess app(Args(dataDir, &session), (scratch.path() / "stderr.txt").string());
     ASSERT_TRUE(app.started());
     const std::string output = app.ReadAll();

@@ -80,6 +80,30 @@ TEST_F(SponsorLogos, TheArLogosGrowOnlyWhileTakingAndTheWatermarkShowsOnlyWhileR
   }
 }
 
+TEST_F(SponsorLogos, TheRecordingWatermarkShowsTheShippedPictureAtItsWidthInTheArImage) {
+  const engine::image::Texture shipped =
+      engine::image::DecodeFile(std::string(GLOWTIDE_SOURCE_DIR) + "/data/Images/watermark.png");
+  struct Case {
+    int screenW, screenH;
+    const char* mark;
+    float width;  // world units
+  };
+  const Case cases[] = {{1080, 1920, "WatermarkARCam", 1.2f}, {1920, 1080, "WatermarkARCamLandscape", 2.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mark);
+    Lines({"@screen " + std::to_string(c.screenW) + " " + std::to_string(c.screenH)});
+    Change(State::VideoRecording);
+    engine::GameObject* mark = engine::World::Find(c.mark);
+    ASSERT_NE(mark, nullptr);
+    const auto* renderer = mark->GetComponent<engine::render::SpriteRenderer>();
+    ASSERT_TRUE(renderer && renderer->sprite && renderer->sprite->texture);
+    EXPECT_EQ(renderer->sprite->texture->pixels, shipped.pixels);
+    EXPECT_FLOAT_EQ(renderer->sprite->size().x, c.width);
+    EXPECT_FLOAT_EQ(renderer->sprite->size().y, c.width * shipped.height / shipped.width);
+    Change(State::VideoConfirmSave);
+  }
+}
+
 TEST_F(SponsorLogos, TheTwoDimensionalButtonShowsUntilAPlacedStickerWithoutSponsorClearsTheAddress) {
   Enter(State::Stickers);
   EXPECT_TRUE(Active("SponsorButton"));  // no sticker placed yet: the address is unset

@@ -118,9 +118,11 @@ TEST_F(DayOfShowRoad, WithoutARearCameraOrPermissionNothingIsScannedAndTheFeedIs
     // The camera view covers the screen as a square of its longer side, centred on it.
     const auto* view = Named(names::kQrCodeReader)->GetComponent<::QRCodeReader>()->rawImage.get();
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->rectTransform().sizeDelta, engine::Vec2(2400.0f, 2400.0f));
-    EXPECT_EQ(view->rectTransform().rect().width, 2400.0f);
-    EXPECT_EQ(view->rectTransform().rect().height, 2400.0f);
+    const engine::Rect cover = view->rectTransform().ScreenRect();
+    EXPECT_NEAR(cover.width, 2400.0f, 0.5f);
+    EXPECT_NEAR(cover.height, 2400.0f, 0.5f);
+    EXPECT_NEAR(cover.center().x, 1200.0f, 0.5f);
+    EXPECT_NEAR(cover.center().y, 540.0f, 0.5f);
     EXPECT_TRUE(ScanLine());
     Lines({"@cameras rear,front", "@permission camera granted", "@screen 1080 1920"});
   }

@@ -3,6 +3,8 @@
 // the collection's badges side by side, and back to the scanner.
 #include <algorithm>
 
+#include "engine/ui/rect_transform.hpp"
+#include "engine/world.hpp"
 #include "tests/journeys/journey_fixture.hpp"
 #include "tests/support/qr_fixture.hpp"
 
@@ -42,6 +44,44 @@ TEST_F(Journey, DayOfShowFromTheDownloadQuestionToACollectedBadge) {
   EXPECT_GT(words->x, 960.0f + 380.0f);
   EXPECT_LT(words->x, 1920.0f);
   EXPECT_TRUE(Listed("DOSBackButton"));
+  // In every screen shape, either way round, the back button stands clear of the viewfinder, both wholly on
+  // the screen, and the instructions lie over neither: the button is drawn at its centre and a touch there
+  // presses it, and the camera shows inside the viewfinder.
+  const auto rectOf = [](const char* name) {
+    engine::GameObject* go = engine::World::Find(name);
+    EXPECT_NE(go, nullptr) << name;
+    return go ? engine::ui::RectTransform::Ensure(*go).ScreenRect() : engine::Rect{};
+  };
+  const auto apart = [](const engine::Rect& a, const engine::Rect& b) {
+    return a.xMax() <= b.x || b.xMax() <= a.x || a.yMax() <= b.y || b.yMax() <= a.y;
+  };
+  const auto onScreen = [](const engine::Rect& r, int w, int h) {
+    return r.x >= 0 && r.y >= 0 && r.xMax() <= w && r.yMax() <= h;
+  };
+  struct Shape {
+    int width, height;
+  };
+  for (const Shape shape : {Shape{1440, 1080}, Shape{1024, 768}, Shape{1080, 1440}, Shape{768, 1024},
+                            Shape{2340, 1080}, Shape{1080, 2340}, Shape{1920, 1080}, Shape{1080, 1920}}) {
+    const std::string size = std::to_string(shape.width) + "x" + std::to_string(shape.height);
+    SCOPED_TRACE(size);
+    const fs::path feed = scratch.path() / ("feed-" + size + ".png");
+    ASSERT_TRUE(engine::image::WritePng(FeedPicture(shape.width, shape.height), feed));
+    Say({"@screen " + std::to_string(shape.width) + " " + std::to_string(shape.height), "@camera-feed " + feed.string(),
+         "@frames 2"});
+    const auto frame = Frame("dos-scanner-" + size);
+    const engine::Rect back = rectOf("DOSBackButton"), finder = rectOf("Viewfinder"),
+                       bar = rectOf("InstructionsBar");
+    EXPECT_TRUE(apart(back, finder)) << "the back button meets the viewfinder";
+    EXPECT_TRUE(apart(bar, finder)) << "the instructions lie over the viewfinder";
+    EXPECT_TRUE(apart(bar, back)) << "the instructions lie over the back button";
+    EXPECT_TRUE(onScreen(back, shape.width, shape.height)) << "the back button";
+    EXPECT_TRUE(onScreen(finder, shape.width, shape.height)) << "the viewfinder";
+    ExpectDrawn(frame, {"DOSBackButton"}, &ShowsScannerView);
+    EXPECT_EQ(Reach(back.center()), "DOSBackButton");
+    const Vec2 inside = finder.center() + Vec2(finder.width, finder.height) * 0.3f;
+    EXPECT_TRUE(ShowsScannerView(frame, inside)) << "the camera at " << inside.x << " " << inside.y;
+  }
   // Turned back, the scanner shows as it did.
   Say({"@screen 1080 1920", "@camera-feed " + (scratch.path() / "feed.png").string(), "@frames 2"});
   EXPECT_EQ(Frame("dos-scanner-again").pixels, scanner.pixels);
@@ -72,6 +112,32 @@ TEST_F(Journey, DayOfShowFromTheDownloadQuestionToACollectedBadge) {
   Say("@seconds 1.5");
   EXPECT_EQ(State(), "DayOfShow");
   EXPECT_EQ(Buttons(), std::vector<std::string>{"DOSBackButton"});
+}
+
+// The show on, the lobby's live tile stands whole on the screen with its button a touch reaches, on a tall
+// and on a 4:3 screen.
+TEST_F(Journey, DayOfShowLiveTileAndItsButtonStayOnTheScreenInEveryPortraitShape) {
+  Start(R"({"action":"config","data":{"packs":[],"games":[{"id":"evergreen_basketball"}]}})");
+  Say({HostState("screen_menu", "dos"), "@seconds 2"});
+  ASSERT_EQ(State(), "EverGreen");
+  for (const auto& [width, height] : {std::pair{1080, 1440}, std::pair{1080, 2340}, std::pair{1080, 1920}}) {
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    SCOPED_TRACE(size);
+    const fs::path feed = scratch.path() / ("feed-" + size + ".png");
+    ASSERT_TRUE(engine::image::WritePng(FeedPicture(width, height), feed));
+    Say({"@screen " + std::to_string(width) + " " + std::to_string(height), "@camera-feed " + feed.string(),
+         "@frames 2"});
+    engine::GameObject* tile = engine::World::Find("LiveModeTile");
+    ASSERT_NE(tile, nullptr);
+    const engine::Rect place = engine::ui::RectTransform::Ensure(*tile).ScreenRect();
+    EXPECT_GE(place.y, 0.0f);
+    EXPECT_LE(place.yMax(), static_cast<float>(height));
+    const auto button = Locate("DOSLiveCheckItButton");
+    ASSERT_TRUE(button);
+    ExpectDrawn(Frame("dos-live-tile-" + size), {"LiveModeTile", "DOSLiveCheckItButton"});
+    EXPECT_EQ(Reach(*button), "DOSLiveCheckItButton");
+  }
+  Press("DOSLiveCheckItButton");
 }
 
 }  // namespace

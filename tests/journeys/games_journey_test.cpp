@@ -1,8 +1,8 @@
 // Each of the four games from the games menu: placed on the floor, played through every round to the end
 // screen, played again, and left through the back button in the middle of play; the host hears the rounds
 // and the ends; the objects a player needs are drawn where they stand. Where a touch aims, or the phone
-// follows the pitches, the player scores: the host hears a score above 0 and an end screen with a score
-// shows it.
+// follows the pitches, the player scores: the host hears a score above 0 and the end screen shows it, with
+// nothing of the play view left over it.
 #include <algorithm>
 #include <cctype>
 #include <sstream>
@@ -52,15 +52,17 @@ struct GameJourney {
   float lookDown;
   Aim aim = Aim::None;
   // The end screen's texts that show the final score, and its best score, which is the same in a first
-  // game; none when it shows none (the catching game's end screen only says how the game ended).
+  // game.
   std::vector<std::string> endScores;
   // The lives read-out beside the row of life icons, for a game played with lives: its number is the lives
-  // left, which the last miss has taken to 0 when the round ends.
+  // left; the end screen takes it away, and the next round shows it again.
   struct Lives {
     const char* counter = nullptr;
     const char* icons = nullptr;
     int atStart = 0;
   } lives;
+  // Texts of the play view that the end screen takes away.
+  std::vector<std::string> goneAtEnd;
 };
 
 class GameJourneys : public Journey, public ::testing::WithParamInterface<GameJourney> {
@@ -131,11 +133,11 @@ class GameJourneys : public Journey, public ::testing::WithParamInterface<GameJo
         for (const float pull : {0.50f, 0.51f, 0.52f, 0.53f, 0.54f}) Shoot(pull);
         return;
       case Aim::Catches: {
-        // The phone held up at eye height (a ball reaching the glove held low costs a life) and turned a
-        // little each frame toward the ball in flight, so that the ball shows where the glove hangs: it
-        // then flies into the glove. The machine's own ball sits at its mouth and is not followed. World
-        // points are located with heights counted up from the screen's bottom.
-        const float height = 1.4f;
+        // The phone held where it was at placement, 1.4 m above the floor, and turned a little each frame
+        // toward the ball in flight, so that the ball shows where the glove hangs: it then flies into the
+        // glove. The machine's own ball sits at its mouth and is not followed. World points are located
+        // with heights counted up from the screen's bottom.
+        const float height = 0.0f;
         float pitch = 0.0f, yaw = 0.0f;
         for (int frame = 0; frame < 120 * 60 && !over(); ++frame) {
           const auto glove = Locate("Glove");
@@ -155,8 +157,9 @@ class GameJourneys : public Journey, public ::testing::WithParamInterface<GameJo
           Say({"@ar camera 0 " + std::to_string(height) + " 0 " + std::to_string(pitch) + " " + std::to_string(yaw),
                "@frames 1"});
         }
-        // Lowered again, the phone lets the next balls go by.
-        Say("@ar camera 0 0 0 " + std::to_string(game.lookDown) + " 0");
+        // Lowered to knee height, below the glove's warning height, the phone loses a life with every ball
+        // that reaches the glove.
+        Say("@ar camera 0 -1 0 " + std::to_string(game.lookDown) + " 0");
         return;
       }
       case Aim::Whacks: {
@@ -266,6 +269,8 @@ TEST_P(GameJourneys, EveryRoundToTheEndThenPlayAgainThenBackMidPlay) {
   }
   if (game.endScreen) {
     ASSERT_TRUE(WaitListed(game.playAgain, 90)) << ::testing::PrintToString(Buttons());
+    // Once it has faded in.
+    Say("@seconds 1.2");
     ExpectDrawn(Frame(std::string(game.id) + "-end"), {game.playAgain});
     EXPECT_EQ(Heard("Game Ended|{\"contentName\":\"" + std::string(game.report) + "_game end\""), game.endReport ? 1 : 0)
         << ::testing::PrintToString(Tracks("RU Devo"));
@@ -284,8 +289,11 @@ TEST_P(GameJourneys, EveryRoundToTheEndThenPlayAgainThenBackMidPlay) {
       };
       EXPECT_TRUE(WaitFor(allShown, 5)) << "the host heard " << finalScore;
       Frame(std::string(game.id) + "-end-score");
-      // Beside it the lives counter reads none left, the icons all out: the two numbers tell different things.
-      ExpectLivesShown(game, 0);
+      // The play view's lives counter is gone with its icons, so no other number stands by the score.
+      if (game.lives.counter != nullptr) {
+        EXPECT_EQ(IconsShown(game.lives.icons), 0) << game.lives.icons;
+      }
+      for (const auto& text : game.goneAtEnd) EXPECT_EQ(Locate(text), std::nullopt) << text;
       for (const auto& text : game.endScores) {
         SCOPED_TRACE(text);
         EXPECT_EQ(Shown(text), finalScore);
@@ -301,6 +309,7 @@ TEST_P(GameJourneys, EveryRoundToTheEndThenPlayAgainThenBackMidPlay) {
     if (started(1) < 2) Press(game.start.back());
     ASSERT_TRUE(WaitFor([&] { return started(1) == 2; }, 30)) << ::testing::PrintToString(Tracks("RU Devo"));
     EXPECT_EQ(Heard("Replay|{\"contentName\":\"" + std::string(game.report)), 1);
+    ExpectLivesShown(game, game.lives.atStart);
   } else {
     ASSERT_TRUE(WaitListed(game.nextRound, 30));
     Press(game.nextRound);
@@ -321,9 +330,9 @@ INSTANTIATE_TEST_SUITE_P(
         GameJourney{"evergreen_football", 2, "RUDevo_evergreen_football", {"TutorialPlay"}, 3, true, nullptr,
                     "PlayAgain", 0, "_game end", true,
                     {{"Crossbar"}, {"Disc"}, {"Stripe"}}, 0, Aim::Kicks, {"EndScore"}},
-        // Every ball of the first inning caught; in the second the phone is lowered and three misses end it.
+        // Every ball of the first inning caught; in the second the phone is lowered and three lost lives end it.
         GameJourney{"evergreen_baseball", 3, "RUDevo_evergreen_baseball", {"Play"}, 1, true, nullptr, "PlayAgain", 0,
-                    "_game end", true, {{"PitchingMachine"}, {"Glove"}}, 0, Aim::Catches},
+                    "_game end", true, {{"PitchingMachine", engine::Vec3(0.0f, 1.45f, 0.0f)}, {"Glove"}}, 0, Aim::Catches, {"BaseballEndScore"}},
         // Scoring in the first round only: each later round without a point is a strike, and the third ends
         // the game.
         GameJourney{"evergreen_whackamole", 1, "RUDevo_evergreen_whack", {"Play"}, 4, true, "Play", "PlayAgain", 0,
@@ -332,7 +341,8 @@ INSTANTIATE_TEST_SUITE_P(
         GameJourney{"evergreen_basketball", 0, "RUDevo_evergreen_basketball",
                     {"BasketballTutorialNext", "BasketballTutorialNext"}, 1, true, nullptr, "BasketballPlayAgain", 10,
                     "_game end", false, {{"BoardLook"}, {"RimBone", engine::Vec3(0.0f, 0.0f, -0.21f)}, {"NetLook"}}, 0,
-                    Aim::Shots, {"ScoreSTD", "HighScoreSTD"}, {"BasketballLivesDisplay", "BasketballLives", 10}}),
+                    Aim::Shots, {"ScoreSTD", "HighScoreSTD"}, {"BasketballLivesDisplay", "BasketballLives", 10},
+                    {"BasketballLivesDisplay", "BasketballGameOver"}}),
     [](const auto& info) { return std::string(info.param.id).substr(10); });
 
 }  // namespace

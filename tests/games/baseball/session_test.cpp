@@ -147,7 +147,8 @@ TEST_F(BaseballSession, ParticlesPlayOnlyAtAReleaseAndACatchAndCoverLittleOfTheS
 
 TEST_F(BaseballSession, TheMittTheMachineAndABallInFlightAreDrawnWhereTheyStand) {
   Place();
-  Lines({"@seconds 1.5", "@press Play"});
+  // Held up level, as a player holds the phone to catch.
+  Lines({"@seconds 1.5", "@ar camera 0 1.4 0 0 0", "@press Play"});
   engine::GameObject* ball = nullptr;
   const auto flying = [&] {
     for (auto* flight : engine::World::FindAll<BaseballGame::BallsGenerator::Ball>())
@@ -161,7 +162,10 @@ TEST_F(BaseballSession, TheMittTheMachineAndABallInFlightAreDrawnWhereTheyStand)
   test_support::Frame("baseball_play");
   EXPECT_TRUE(test_support::DrawnAtItsPlace(*ball));
   EXPECT_TRUE(test_support::DrawnAtItsPlace(*engine::World::Find(gt::scene_names::kMittObject)));
-  EXPECT_TRUE(test_support::DrawnAtItsPlace(*engine::World::Find("PitchingMachine")));
+  // The machine's body, which stands on the floor above the game's origin.
+  engine::GameObject* machine = engine::World::Find("PitchingMachine");
+  ASSERT_NE(machine, nullptr);
+  EXPECT_TRUE(test_support::DrawnAtItsPlace(*machine, machine->transform().TransformPoint(engine::Vec3(0.0f, 1.45f, 0.0f))));
 }
 
 TEST_F(BaseballSession, TheInningIntroCountsThreeTwoOneThenCallsCatchItOnColouredPlates) {
