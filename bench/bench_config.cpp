@@ -161,6 +161,8 @@ void RunConfig(benchmark::State& state, bool cached) {
 void BM_ConfigSteady(benchmark::State& state) { RunConfig(state, false); }
 void BM_ConfigCached(benchmark::State& state) { RunConfig(state, true); }
 
+// The main thread's part: the settings' commit runs on the store's writer
+// thread, and the untimed teardown waits for it.
 void BM_ConfigFirstRun(benchmark::State& state) {
   const int packs = static_cast<int>(state.range(0));
   const int perPack = static_cast<int>(state.range(1));
@@ -275,12 +277,15 @@ void BM_FirstSavesSqliteDirect(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(rows.size()));
 }
-BENCHMARK(BM_FirstSavesSqliteDirect)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_FirstSavesSqliteDirect)->Unit(benchmark::kMillisecond)->Iterations(20)->MeasureProcessCPUTime();
 
 // The same rows set through the settings store on a new file and saved once,
-// as the first configuration's batch does; the sets, which also note what
-// the save commits, are timed with it.
-void BM_FirstSavesPrefs(benchmark::State& state) {
+// as the first configuration's batch does, up to the writer thread's commit;
+// the sets, which also note what the save commits, are timed with it. Both
+// sides count the whole process's CPU time, the writer thread's included.
+// With `handOverOnly`, only what the main thread spends: the sets and the
+// save's hand-over, the commit waited for untimed.
+void FirstSavesPrefs(benchmark::State& state, bool handOverOnly) {
   const std::vector<Row>& rows = FirstConfigRows();
   for (auto _ : state) {
     state.PauseTiming();
@@ -295,14 +300,19 @@ void BM_FirstSavesPrefs(benchmark::State& state) {
       }
     }
     engine::prefs::Save();
-    state.PauseTiming();
+    if (handOverOnly) state.PauseTiming();
+    if (!engine::prefs::Flush()) state.SkipWithError("the commit failed");
+    if (!handOverOnly) state.PauseTiming();
     engine::prefs::Close();
     dir.reset();
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(rows.size()));
 }
-BENCHMARK(BM_FirstSavesPrefs)->Unit(benchmark::kMillisecond)->Iterations(20);
+void BM_FirstSavesPrefs(benchmark::State& state) { FirstSavesPrefs(state, false); }
+void BM_FirstSavesPrefsHandOver(benchmark::State& state) { FirstSavesPrefs(state, true); }
+BENCHMARK(BM_FirstSavesPrefs)->Unit(benchmark::kMillisecond)->Iterations(20)->MeasureProcessCPUTime();
+BENCHMARK(BM_FirstSavesPrefsHandOver)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // 10 x 100 and 100 x 100, then the same 10,000 stickers as 1 x 10,000 and
 // 1,000 x 10: a configuration's cost follows its stickers, not their packing.
