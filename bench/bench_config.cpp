@@ -10,11 +10,16 @@
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -145,6 +150,66 @@ void BM_SimdjsonParseOnly(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
   state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
+}
+
+// The app's parse of a configuration larger than any it has read, as a
+// session's first one is: each round parses in a process of its own (forked),
+// so the reader's buffers are new to the process as they are in the app and
+// not memory an earlier round left resident in the heap. The message sits in a
+// buffer with the parser's padding, as the session's lines arrive. Only the
+// parse is timed (in the round's process), against BM_SimdjsonParseOnly's
+// reused parser; "faults" counts the pages the parse faulted in, one fault
+// each or many in one call.
+void BM_ReaderFirstParse(benchmark::State& state) {
+  const std::string message = Message(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  std::string text;
+  text.reserve(message.size() + simdjson::SIMDJSON_PADDING);
+  text = message;
+  struct Round {
+    double seconds = 0;
+    long faults = 0;
+    bool parsed = false;
+  };
+  long faults = 0;
+  for (auto _ : state) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) {
+      state.SkipWithError("no pipe");
+      break;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+      Round round;
+      engine::json::Reader reader;
+      // The bridge's reader has read small messages before a configuration;
+      // this also spares the parse the new process's first writes to memory
+      // it shares with the benchmark's.
+      round.parsed = reader.Parse(std::string(R"({"action":"showdebug","data":{}})")).has_value();
+      rusage before{}, after{};
+      getrusage(RUSAGE_SELF, &before);
+      const auto start = std::chrono::steady_clock::now();
+      std::optional<engine::json::Document> doc = reader.Parse(text);
+      round.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      getrusage(RUSAGE_SELF, &after);
+      round.faults = after.ru_minflt - before.ru_minflt;
+      round.parsed = round.parsed && doc.has_value();
+      const bool written = write(pipeEnds[1], &round, sizeof(round)) == static_cast<ssize_t>(sizeof(round));
+      _exit(written ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    Round round;
+    const bool read = child > 0 && ::read(pipeEnds[0], &round, sizeof(round)) == static_cast<ssize_t>(sizeof(round));
+    close(pipeEnds[0]);
+    if (child > 0) waitpid(child, nullptr, 0);
+    if (!read || !round.parsed) {
+      state.SkipWithError("the round's process did not parse the message");
+      break;
+    }
+    state.SetIterationTime(round.seconds);
+    faults += round.faults;
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.counters["faults"] = benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
 }
 
 void RunConfig(benchmark::State& state, bool cached) {
@@ -320,6 +385,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
   b->Args({10, 100})->Args({100, 100})->Args({1, 10000})->Args({1000, 10})->Unit(benchmark::kMillisecond);
 }
 BENCHMARK(BM_SimdjsonParseOnly)->Apply(Sizes);
+BENCHMARK(BM_ReaderFirstParse)->Apply(Sizes)->UseManualTime();
 BENCHMARK(BM_ConfigSteady)->Apply(Sizes);
 BENCHMARK(BM_ConfigCached)->Apply(Sizes);
 BENCHMARK(BM_ConfigFirstRun)->Apply(Sizes)->Iterations(5);
