@@ -1,4 +1,4 @@
-// The app's own component types, as the running program builds them (boot, lobby, games menu, a game):
+// The app's own component types, as the running program builds them (boot, lobby and the games menu):
 // every type lookup on each of them gives what dynamic_cast gives, for the types the engine and the
 // screens look for most.
 #include <algorithm>
@@ -71,7 +71,7 @@ TEST_F(ComponentTypes, EveryComponentOfTheRunningAppIsFoundAsDynamicCastFindsIt)
   Lines({R"({"action":"state","data":{"id":"screen_games"}})", "@seconds 1"});
   sweep("games menu");
   Lines({"@press GamesBackButton", "@seconds 1"});
-  sweep("back in the lobby");
+  sweep("after the back button");
   EXPECT_EQ(disagreements, std::vector<std::string>{});
   // The run met the app's many types, not a handful.
   EXPECT_GT(seen.size(), 60u);
