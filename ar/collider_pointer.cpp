@@ -48,8 +48,8 @@ const engine::physics::Collider* FirstHit(const engine::input::Touch& touch) {
 }
 
 bool Hits(const engine::physics::Collider* collider, const engine::input::Touch& touch) {
-  if (collider == nullptr || !collider->IsActiveAndEnabled()) return false;
-  return FirstHit(touch) == collider;
+  // The shared answer first: it rules out all but one of the stickers' handlers without looking at them.
+  return collider != nullptr && FirstHit(touch) == collider && collider->IsActiveAndEnabled();
 }
 }  // namespace
 

@@ -3,7 +3,8 @@
 // must stay linear in the work: destroying objects, timed calls falling due
 // and state requests in one frame; finding components by type, which must cost
 // what the matching components cost, not the number of unrelated objects
-// (BM_FindFirst/N, BM_FindAll/N: flat in N).
+// (BM_FindFirst/N, BM_FindAll/N: flat in N); building the boot scene (BM_BootSceneBuilt) and type
+// lookups over its objects (BM_TypeLookupsOverBootScene).
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -16,7 +17,11 @@
 #include "engine/host.hpp"
 #include "engine/log.hpp"
 #include "engine/prefs.hpp"
+#include "engine/physics/physics.hpp"
 #include "engine/runtime.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/pointer_events.hpp"
 #include "engine/world.hpp"
 #include "framework/state/state_machine.hpp"
 #include "scenes/scene_names.hpp"
@@ -128,6 +133,49 @@ void BM_HostMessagesHandled(benchmark::State& state) {
   if (system.channel->calls < static_cast<std::size_t>(state.iterations())) state.SkipWithError("a message went unanswered");
 }
 BENCHMARK(BM_HostMessagesHandled);
+
+// The boot scene built from nothing, as at start-up: about a thousand components made, attached and
+// registered; the teardown between builds is not timed.
+void BM_BootSceneBuilt(benchmark::State& state) {
+  QuietSystem system;
+  std::size_t components = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine::Runtime::Reset();
+    com::kelvane::glowtide::RegisterScenes();
+    state.ResumeTiming();
+    engine::Scenes::Load(std::string(com::kelvane::glowtide::scene_names::kBootScene));
+    state.PauseTiming();
+    components = 0;
+    for (engine::GameObject* go : engine::World::Objects()) components += go->components().size();
+    state.ResumeTiming();
+  }
+  state.counters["objects"] = static_cast<double>(engine::World::Objects().size());
+  state.counters["components"] = static_cast<double>(components);
+}
+BENCHMARK(BM_BootSceneBuilt)->Unit(benchmark::kMicrosecond);
+
+// Type lookups over the boot scene's objects, as a frame's passes make them: each object asked for a
+// few of the engine's base and interface types its components may or may not be.
+void BM_TypeLookupsOverBootScene(benchmark::State& state) {
+  QuietSystem system;
+  com::kelvane::glowtide::RegisterScenes();
+  engine::Scenes::Load(std::string(com::kelvane::glowtide::scene_names::kBootScene));
+  engine::Runtime::Step();
+  const std::vector<engine::GameObject*> objects = engine::World::Objects();
+  std::size_t found = 0;
+  for (auto _ : state) {
+    for (engine::GameObject* go : objects) {
+      found += go->GetComponent<engine::ui::Graphic>() != nullptr;
+      found += go->GetComponent<engine::ui::PointerClickHandler>() != nullptr;
+      found += go->GetComponent<engine::ui::Canvas>() != nullptr;
+      found += go->GetComponent<engine::physics::Collider>() != nullptr;
+    }
+  }
+  benchmark::DoNotOptimize(found);
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * objects.size() * 4));
+}
+BENCHMARK(BM_TypeLookupsOverBootScene)->Unit(benchmark::kMicrosecond);
 
 // Costs that must grow with the work, not its square: the same figure per
 // item at 10k and 40k.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -23,8 +24,8 @@ struct Bucket {
   bool dirty = false;             // holds destroyed ones until the sweep
 };
 struct Registry {
-  std::vector<Bucket> buckets;
-  std::unordered_map<const std::type_info*, int> by_type;
+  std::vector<Bucket> buckets;  // by exact type number
+  std::unordered_map<std::type_index, int> numbers;
   std::vector<int> dirty;
   std::vector<Component*> scratch;
   // Bumped when a bucket appears or an empty one gets a component: what the queries know may be stale.
@@ -40,6 +41,27 @@ Registry& Types() {
 }  // namespace
 
 namespace detail {
+
+int ComponentTypeNumber(const std::type_info& type) {
+  Registry& r = Types();
+  auto [it, inserted] = r.numbers.try_emplace(std::type_index(type), static_cast<int>(r.buckets.size()));
+  if (inserted) r.buckets.emplace_back();
+  return it->second;
+}
+
+void CastTable::Set(std::uint32_t type, std::int32_t offset) {
+  if (type >= size) {
+    // Grown to cover every number given so far, so that a table grows only a few times.
+    const auto grown = std::max<std::uint32_t>(type + 1, static_cast<std::uint32_t>(Types().buckets.size()));
+    auto* next = new std::int32_t[grown];
+    std::copy(offsets, offsets + size, next);
+    std::fill(next + size, next + grown, kUnknown);
+    delete[] offsets;
+    offsets = next;
+    size = grown;
+  }
+  offsets[type] = offset;
+}
 
 const std::vector<int>& TypeRegistry::Match(Query& query, bool (*converts)(Component*)) {
   Registry& r = Types();
@@ -75,21 +97,18 @@ std::uint64_t TypeRegistry::NextObjectOrder() { return ++Types().next_object; }
 void TypeRegistry::Add(Component* c) {
   Registry& r = Types();
   c->order_ = ++r.next_component;
-  auto [it, inserted] = r.by_type.try_emplace(&typeid(*c), static_cast<int>(r.buckets.size()));
-  if (inserted) r.buckets.emplace_back();
-  Bucket& bucket = r.buckets[it->second];
+  Bucket& bucket = r.buckets[c->type_];
   if (bucket.items.empty()) ++r.generation;
-  c->bucket_ = it->second;
   bucket.items.push_back(c);
 }
 
 void TypeRegistry::Gone(Component* c) {
   Registry& r = Types();
-  if (c->bucket_ < 0) return;
-  Bucket& bucket = r.buckets[c->bucket_];
+  if (c->type_ < 0) return;
+  Bucket& bucket = r.buckets[c->type_];
   if (bucket.dirty) return;
   bucket.dirty = true;
-  r.dirty.push_back(c->bucket_);
+  r.dirty.push_back(c->type_);
 }
 
 void TypeRegistry::Sweep() {
@@ -147,16 +166,19 @@ int GameObject::sceneId() const {
   return t->owner_->scene_id_;
 }
 
-void GameObject::Attach(std::unique_ptr<Component> c) {
+void GameObject::Attach(std::unique_ptr<Component> c, int type) {
   Component* raw = c.get();
   raw->owner_ = this;
+  raw->type_ = type;
+  // Most objects get a few components: room for them at once rather than three reallocations.
+  if (components_.empty()) components_.reserve(4);
   components_.push_back(std::move(c));
   detail::TypeRegistry::Add(raw);
   if (destroyed_) {
     // Added (by a destruction hook) to an object already going: it is freed with the object at the sweep,
     // so it must never be run or found.
     raw->destroyed_ = true;
-    raw->life_.reset();
+    raw->EndLife();
     detail::TypeRegistry::Gone(raw);
     return;
   }
@@ -431,7 +453,7 @@ void WorldAccess::DestroyComponentNow(Component* c) {
   detail::TypeRegistry::Gone(c);
   ++State().liveness;
   CallDestroyHooks(c);
-  c->life_.reset();
+  c->EndLife();
   GameObject* go = c->owner_;
   auto& comps = go->components_;
   for (auto it = comps.begin(); it != comps.end(); ++it)
@@ -461,7 +483,7 @@ void WorldAccess::DestroyObjectNow(GameObject* go) {
     c->destroyed_ = true;
     detail::TypeRegistry::Gone(c);
     CallDestroyHooks(c);
-    c->life_.reset();
+    c->EndLife();
   }
   go->active_in_hierarchy_ = false;
   if (Transform* parent = go->transform_.parent_) {
@@ -472,7 +494,7 @@ void WorldAccess::DestroyObjectNow(GameObject* go) {
     }
     go->transform_.parent_ = nullptr;
   }
-  go->life_.reset();
+  go->EndLife();
   // Ownership goes to the graveyard; the last owned object fills the hole.
   auto& s = State();
   const std::size_t at = go->owned_index_;

@@ -18,6 +18,8 @@ class GameObject;
 class Transform;
 namespace detail {
 struct TypeRegistry;
+template <typename T>
+struct ComponentCast;
 }
 
 using LifeToken = std::shared_ptr<char>;
@@ -56,7 +58,11 @@ class Component {
   void SetEnabled(bool enabled);
   bool IsActiveAndEnabled() const;
   bool IsDestroyed() const { return destroyed_; }
-  const LifeToken& Life() const { return life_; }
+  // Made when first asked for, as most never are; none once its destruction hooks have run.
+  const LifeToken& Life() const {
+    if (!life_ && !life_ended_) life_ = std::make_shared<char>(0);
+    return life_;
+  }
 
   // Starts a routine owned by this component; it runs at once up to its first wait.
   // Refused (logged) while the object is inactive.
@@ -88,47 +94,49 @@ class Component {
   friend class GameObject;
   friend struct WorldAccess;
   friend struct detail::TypeRegistry;
+  template <typename T>
+  friend struct detail::ComponentCast;
   GameObject* owner_ = nullptr;
-  LifeToken life_ = std::make_shared<char>(0);
+  void EndLife() {
+    life_.reset();
+    life_ended_ = true;
+  }
+  mutable LifeToken life_;
   std::uint64_t order_ = 0;  // when it was added, over all components: its place within its object
-  int bucket_ = -1;          // the world's list of the components of its exact type
+  int type_ = -1;  // its exact type's number, which is also the world's list of the components of that type
   std::uint32_t routines_ = 0;
   bool enabled_ = true;
   bool enable_delivered_ = false;  // OnEnable sent and OnDisable not yet
   bool started_ = false;
   bool destroyed_ = false;
+  bool life_ended_ = false;
 };
 
 namespace detail {
-// What a dynamic_cast from Component to T gives, remembered per most-derived type: a component of one
-// dynamic type always sits at the same offset inside its T (or is no T), so after the first cast of a type
-// a lookup is a table probe, not a walk of the type's bases with name compares.
+// What a dynamic_cast from Component to T gives, kept by the component's exact type: a component of one
+// exact type always holds its T (if any) at the same offset from its Component part. Each exact type gets
+// a small number when its first component is attached; each looked-for T keeps one entry per number,
+// filled by a single dynamic_cast the first time that pair meets. A lookup is then an array read.
+// The world and its components belong to the main thread, and so do these tables.
+struct CastTable {
+  static constexpr std::int32_t kUnknown = INT32_MIN;
+  static constexpr std::int32_t kNotA = INT32_MIN + 1;
+  // Never freed: components alive at exit may still be looked at while statics go.
+  std::int32_t* offsets = nullptr;
+  std::uint32_t size = 0;
+  void Set(std::uint32_t type, std::int32_t offset);
+};
+// The number of an exact component type, given at its first attach.
+int ComponentTypeNumber(const std::type_info& type);
 template <typename T>
 struct ComponentCast {
-  static constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
-  struct Entry {
-    const std::type_info* type = nullptr;
-    std::ptrdiff_t offset = kNotA;
-  };
-  static constexpr std::size_t kSlots = 32;
-  // One table per thread, so a worker never races the main thread's entries.
-  static inline thread_local Entry table[kSlots] = {};
+  static inline CastTable table{};
 
-  static T* From(Component* c) {
-    if constexpr (std::is_same_v<T, Component>) {
-      return c;
-    } else {
-      const std::type_info* type = &typeid(*c);
-      Entry& e = table[(reinterpret_cast<std::uintptr_t>(type) >> 4) % kSlots];
-      if (e.type != type) {
-        T* cast = dynamic_cast<T*>(c);
-        e.type = type;
-        e.offset = cast ? reinterpret_cast<const char*>(cast) - reinterpret_cast<const char*>(c) : kNotA;
-        return cast;
-      }
-      return e.offset == kNotA ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e.offset);
-    }
-  }
+  static T* From(Component* c);
+  static const T* From(const Component* c) { return From(const_cast<Component*>(c)); }
+
+ private:
+  static T* Learn(Component* c);
 };
 // One of a transform's local pose values. It reads as the plain value; a write that changes it marks its
 // transform as moved, so that what follows transforms (physics) visits the few that moved, not all of them.
@@ -255,16 +263,21 @@ class GameObject {
   bool activeInHierarchy() const { return active_in_hierarchy_; }
   void SetActive(bool active);
   bool IsDestroyed() const { return destroyed_; }
-  const LifeToken& Life() const { return life_; }
+  // Made when first asked for, as most never are; none once its destruction hooks have run.
+  const LifeToken& Life() const {
+    if (!life_ && !life_ended_) life_ = std::make_shared<char>(0);
+    return life_;
+  }
   int sceneId() const;
   bool CompareTag(std::string_view t) const { return tag == t; }
 
   template <typename T, typename... A>
   T* AddComponent(A&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
+    static const int type = detail::ComponentTypeNumber(typeid(T));
     auto c = std::make_unique<T>(std::forward<A>(args)...);
     T* raw = c.get();
-    Attach(std::move(c));
+    Attach(std::move(c), type);
     return raw;
   }
   template <typename T>
@@ -311,7 +324,7 @@ class GameObject {
   friend class Transform;
   friend class Component;
   explicit GameObject(std::string n);
-  void Attach(std::unique_ptr<Component> c);
+  void Attach(std::unique_ptr<Component> c, int type);
   template <typename T>
   void CollectInChildren(std::vector<T*>& out, bool include_inactive) {
     if (!include_inactive && !active_in_hierarchy_) return;
@@ -323,18 +336,59 @@ class GameObject {
 
   Transform transform_{this};
   std::vector<std::unique_ptr<Component>> components_;
-  LifeToken life_ = std::make_shared<char>(0);
+  void EndLife() {
+    life_.reset();
+    life_ended_ = true;
+  }
+  mutable LifeToken life_;
   std::size_t owned_index_ = 0;  // where the world keeps its ownership
   std::uint64_t order_ = 0;      // when it was created: its place in the world's object list
   int scene_id_ = 0;
   bool active_self_ = true;
   bool active_in_hierarchy_ = true;
   bool destroyed_ = false;
+  bool life_ended_ = false;
 };
 
 template <typename T>
 Weak<T>::Weak(T* p) : ptr_(p) {
   if (p) life_ = p->Life();
+}
+
+template <typename T>
+T* detail::ComponentCast<T>::From(Component* c) {
+  if constexpr (std::is_base_of_v<T, Component>) {
+    return c;
+  } else {
+    const auto type = static_cast<std::uint32_t>(c->type_);
+    if (type < table.size) {
+      const std::int32_t offset = table.offsets[type];
+      if (offset == CastTable::kNotA) return nullptr;
+      if (offset != CastTable::kUnknown) return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
+    }
+    return Learn(c);
+  }
+}
+
+template <typename T>
+[[gnu::noinline]] T* detail::ComponentCast<T>::Learn(Component* c) {
+  T* cast = dynamic_cast<T*>(c);
+  // A component not attached (still being built) has no number yet; it is cast each time.
+  if (c->type_ >= 0)
+    table.Set(static_cast<std::uint32_t>(c->type_),
+              cast ? static_cast<std::int32_t>(reinterpret_cast<const char*>(cast) - reinterpret_cast<const char*>(c))
+                   : CastTable::kNotA);
+  return cast;
+}
+
+// What dynamic_cast<T*> gives for a component, without its cost after the first of its exact type.
+template <typename T>
+T* As(Component* c) {
+  return c ? detail::ComponentCast<T>::From(c) : nullptr;
+}
+template <typename T>
+const T* As(const Component* c) {
+  return c ? detail::ComponentCast<T>::From(c) : nullptr;
 }
 
 }  // namespace engine

@@ -27,16 +27,16 @@ render::Bounds Collider::bounds() const {
   if (!IsActiveAndEnabled()) return {};
   const Transform& t = transform();
   const Vec3 scale = glm::abs(t.lossyScale());
-  if (auto* box = dynamic_cast<const BoxCollider*>(this)) {
+  if (auto* box = As<BoxCollider>(this)) {
     const Vec3 lo = box->center - box->size * 0.5f, hi = box->center + box->size * 0.5f;
     render::Bounds b{t.TransformPoint(lo), Vec3(0.0f)};
     for (int i = 0; i < 8; ++i)
       b.Encapsulate(t.TransformPoint(Vec3(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z)));
     return b;
   }
-  if (auto* sphere = dynamic_cast<const SphereCollider*>(this))
+  if (auto* sphere = As<SphereCollider>(this))
     return Around(t.TransformPoint(sphere->center), sphere->radius * std::max({scale.x, scale.y, scale.z}));
-  if (auto* capsule = dynamic_cast<const CapsuleCollider*>(this)) {
+  if (auto* capsule = As<CapsuleCollider>(this)) {
     const int axis = std::clamp(capsule->direction, 0, 2);
     const float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
     const float radius = capsule->radius * across;
@@ -46,7 +46,7 @@ render::Bounds Collider::bounds() const {
     const Vec3 centre = t.TransformPoint(capsule->center), dir = t.rotation() * along;
     return Join(Around(centre + dir * half, radius), Around(centre - dir * half, radius));
   }
-  if (auto* mesh = dynamic_cast<const MeshCollider*>(this); mesh && !mesh->vertices().empty()) {
+  if (auto* mesh = As<MeshCollider>(this); mesh && !mesh->vertices().empty()) {
     render::Bounds b{t.TransformPoint(mesh->vertices().front()), Vec3(0.0f)};
     for (const Vec3& v : mesh->vertices()) b.Encapsulate(t.TransformPoint(v));
     return b;

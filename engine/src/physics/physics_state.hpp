@@ -176,6 +176,8 @@ struct State {
   bool structure_changed = false;
   // A rigid body has a collider that is an object of its own (a trigger or a concave mesh).
   bool body_owns = false;
+  // A step moved a rigid body since the last full sync: the colliders it owns must follow it.
+  bool bodies_stepped = true;
   double accumulator = 0;
   Vec3 gravity{0.0f, -9.81f, 0.0f};
   std::uint32_t ignored[32] = {};

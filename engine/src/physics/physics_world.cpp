@@ -574,6 +574,7 @@ void Sync() {
   ClearColliderMarks();
   s.retired.clear();
   s.structure_changed = false;
+  s.bodies_stepped = false;
 }
 
 
@@ -598,7 +599,7 @@ void SyncMoves() {
   auto& s = S();
   if (s.colliders.empty() && s.bodies.empty()) return;
   // A body's trigger or concave mesh is placed by the full sync, which follows the body's step moves.
-  if (s.structure_changed || !s.world || s.body_owns) return Sync();
+  if (s.structure_changed || !s.world || (s.body_owns && s.bodies_stepped)) return Sync();
   TakeMoves();
   // A body's collider moved on it, or a collider left out may be whole again: that is the full sync's work.
   for (ColliderEntry* e : s.moved)
@@ -633,6 +634,7 @@ void WriteBack() {
     if (!b.has_written || position != b.written_position || rotation != b.written_rotation) {
       // The step's own move is pushed by every sync anyway: its mark would only send the next sync looking.
       const bool marked = rb.transform().moved();
+      S().bodies_stepped = true;
       rb.transform().SetPosition(position);
       rb.transform().SetRotation(rotation);
       if (!marked) engine::UnmarkMoved(rb.transform());

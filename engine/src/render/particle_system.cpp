@@ -250,7 +250,7 @@ void ParticleSystem::Collide(Particle& p, Vec3 from) {
 
 void ParticleSystem::TriggerModule::SetCollider(int index, Component* collider) {
   if (index < 0) return;
-  if (collider && !dynamic_cast<physics::Collider*>(collider)) {
+  if (collider && !As<physics::Collider>(collider)) {
     log::Error("Particle system trigger " + std::to_string(index) + ": " + collider->name() + " is not a collider");
     return;
   }
@@ -265,7 +265,7 @@ Component* ParticleSystem::TriggerModule::GetCollider(int index) const {
 void ParticleSystem::ApplyTriggers() {
   std::vector<Bounds> volumes;
   for (const Weak<Component>& c : trigger.colliders)
-    if (auto* collider = dynamic_cast<physics::Collider*>(c.get()); collider && collider->IsActiveAndEnabled())
+    if (auto* collider = As<physics::Collider>(c.get()); collider && collider->IsActiveAndEnabled())
       volumes.push_back(collider->bounds());
   if (volumes.empty() && trigger.outside == OverlapAction::Ignore) return;
   for (Particle& p : particles_) {
@@ -331,10 +331,10 @@ void ParticleSystem::Deliver() {
     const Weak<GameObject> target(&other);
     std::vector<Weak<Component>> receivers;
     for (const auto& c : at.components())
-      if (dynamic_cast<ParticleCollisionReceiver*>(c.get())) receivers.emplace_back(c.get());
+      if (As<ParticleCollisionReceiver>(c.get())) receivers.emplace_back(c.get());
     for (const Weak<Component>& c : receivers) {
       if (!self || !target) return false;
-      if (c) dynamic_cast<ParticleCollisionReceiver*>(c.get())->OnParticleCollision(*target);
+      if (c) As<ParticleCollisionReceiver>(c.get())->OnParticleCollision(*target);
     }
     return static_cast<bool>(self);
   };

@@ -338,17 +338,17 @@ void AddUiPieces(GameObject& go, const CanvasToFrame& map, std::vector<UiPiece>&
   const float group = ui::CanvasGroup::AlphaAt(go);
   for (ui::Graphic* g : go.GetComponents<ui::Graphic>()) {
     if (!g->enabled()) continue;
-    if (const auto* image = dynamic_cast<const ui::Image*>(g)) {
+    if (const auto* image = As<ui::Image>(g)) {
       AddImage(place, *image, r, group, out);
-    } else if (const auto* raw = dynamic_cast<const ui::RawImage*>(g)) {
+    } else if (const auto* raw = As<ui::RawImage>(g)) {
       AddRawImage(place, *raw, r, group, out);
-    } else if (const auto* text = dynamic_cast<const ui::Text*>(g)) {
+    } else if (const auto* text = As<ui::Text>(g)) {
       AddText(place, *text,
               {text->text, float(text->fontSize), text->alignment,
                text->horizontalOverflow == ui::HorizontalWrapMode::Wrap,
                text->verticalOverflow == ui::VerticalWrapMode::Truncate, text->supportRichText, text->lineSpacing},
               r, group, out);
-    } else if (const auto* pro = dynamic_cast<const ui::TextPro*>(g)) {
+    } else if (const auto* pro = As<ui::TextPro>(g)) {
       AddText(place, *pro, {pro->text, pro->fontSize, pro->alignment, pro->enableWordWrapping, false, true, 1.0f}, r,
               group, out);
     }

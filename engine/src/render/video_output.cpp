@@ -83,7 +83,7 @@ void ShowOnMaterials() {
     return;
   for (VideoPlayer* p : World::FindAll<VideoPlayer>()) {
     if (!ShowsOnMaterial(*p)) continue;
-    auto* renderer = dynamic_cast<Renderer*>(p->targetMaterialRenderer.get());
+    auto* renderer = As<Renderer>(p->targetMaterialRenderer.get());
     if (!renderer) continue;
     MaterialVideo& entry = EntryOf(p);
     if (entry.frame != p->textureFrame()) {

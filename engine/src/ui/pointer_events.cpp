@@ -16,7 +16,7 @@ namespace {
 
 template <typename I>
 I* HandlerOf(Component* c) {
-  return dynamic_cast<I*>(c);
+  return As<I>(c);
 }
 
 bool Handles(Component* c, PointerEvent event) {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "../state.hpp"
+#include "engine/screen.hpp"
 #include "engine/ui/canvas.hpp"
 
 namespace engine::ui {
@@ -24,9 +26,31 @@ Vec2 RectTransform::ParentSize() const {
   return {r.width, r.height};
 }
 
+RectTransform::Inputs RectTransform::Now() {
+  const EngineState& s = State();
+  // Liveness covers components (rectangles, canvases, scalers) added, destroyed, enabled or disabled;
+  // the structure version covers new parents.
+  return {layout::layout_changes, s.liveness, s.structure_version, screen::Width(), screen::Height()};
+}
+
 Rect RectTransform::rect() const {
+  if (measured_at_ == Now()) {
+    // A root canvas is laid out at each measure, as it always was: that also puts back its transform,
+    // should something have moved it.
+    if (root_canvas_) root_canvas_->Layout();
+    return rect_;
+  }
+  rect_ = Measure();
+  // Read after measuring: a root canvas laying itself out may have changed a layout value.
+  measured_at_ = Now();
+  return rect_;
+}
+
+Rect RectTransform::Measure() const {
   // A root canvas sizes itself from the screen before anyone measures it.
-  if (Canvas* c = gameObject().GetComponent<Canvas>(); c && c->isRootCanvas()) c->Layout();
+  root_canvas_ = gameObject().GetComponent<Canvas>();
+  if (root_canvas_ && !root_canvas_->isRootCanvas()) root_canvas_ = nullptr;
+  if (root_canvas_) root_canvas_->Layout();
   Vec2 size = ParentSize() * (anchorMax - anchorMin) + sizeDelta;
   return Rect{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }

@@ -109,7 +109,7 @@ template <typename T, typename... Arg>
   requires(sizeof...(Arg) <= 1)
 void RegisterAnimationMethod(std::string name, void (T::*method)(Arg...)) {
   RegisterAnimationMethod(std::move(name), std::type_index(typeid(T)), [method](Component& c, const AnimationEvent& e) {
-    auto* t = dynamic_cast<T*>(&c);
+    auto* t = As<T>(&c);
     if (t) (t->*method)(detail::EventArgument<Arg>(e)...);
     return t != nullptr;
   });
@@ -123,7 +123,7 @@ void RegisterAnimatedFloat(std::string component, std::string property, Animated
 template <typename T>
 void RegisterAnimatedFloat(std::string component, std::string property, float T::*field) {
   RegisterAnimatedFloat(std::move(component), std::move(property), [field](Component& c) -> float* {
-    auto* t = dynamic_cast<T*>(&c);
+    auto* t = As<T>(&c);
     return t ? &(t->*field) : nullptr;
   });
 }

@@ -4,10 +4,9 @@
 // descendants lay out in canvas units and their world positions are screen pixels.
 #include "engine/math.hpp"
 #include "engine/object.hpp"
+#include "engine/ui/rect_transform.hpp"
 
 namespace engine::ui {
-
-class RectTransform;
 
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
 
@@ -38,15 +37,16 @@ class Canvas : public Component {
 class CanvasScaler : public Component {
  public:
   enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
-  ScaleMode uiScaleMode = ScaleMode::ConstantPixelSize;
-  float scaleFactor = 1.0f;  // constant pixel size
-  Vec2 referenceResolution{800.0f, 600.0f};
+  // Each change is seen by the rectangles laid out from it.
+  layout::LayoutSetting<ScaleMode> uiScaleMode = ScaleMode::ConstantPixelSize;
+  layout::LayoutSetting<float> scaleFactor = 1.0f;  // constant pixel size
+  layout::LayoutValue<Vec2> referenceResolution{Vec2(800.0f, 600.0f)};
   // 0 follows the width, 1 the height, values between blend the two (logarithmically).
-  float matchWidthOrHeight = 0.0f;
+  layout::LayoutSetting<float> matchWidthOrHeight = 0.0f;
   // Expand ignores the match: the canvas grows to hold the whole reference resolution in either direction,
   // so a design made for one screen shape stays whole on any other.
   enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
-  ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
+  layout::LayoutSetting<ScreenMatchMode> screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
 
   float ComputeScale() const;
 };

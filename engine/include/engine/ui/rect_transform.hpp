@@ -5,18 +5,73 @@
 // transform maths, moves and scales of UI objects all see one consistent pose. Screen-space canvases
 // put their world space in screen pixels, origin bottom-left.
 #include <array>
+#include <cstdint>
 
 #include "engine/math.hpp"
 #include "engine/object.hpp"
 
 namespace engine::ui {
 
+class Canvas;
+
+namespace layout {
+// Ticks when a value some rectangle is worked out from changes (sizes, anchors, pivots, a canvas scaler's
+// settings): with the world's own counters and the screen size it tells when a remembered rectangle may
+// be stale.
+inline std::uint64_t layout_changes = 1;
+
+// A layout value: it reads as the plain value, and a write that changes it ticks `layout_changes`.
+// A copy is a plain value. Write whole values: a write through a component (`.x = `) is not seen.
+template <typename V>
+class LayoutValue : public V {
+ public:
+  LayoutValue(const V& value) : V(value) {}
+  LayoutValue(const LayoutValue& other) = default;
+  LayoutValue& operator=(const LayoutValue& other) { return *this = static_cast<const V&>(other); }
+  LayoutValue& operator=(const V& value) {
+    if (!(static_cast<const V&>(*this) == value)) {
+      static_cast<V&>(*this) = value;
+      ++layout_changes;
+    }
+    return *this;
+  }
+  template <typename U>
+  LayoutValue& operator+=(const U& u) { return *this = V(*this) + u; }
+  template <typename U>
+  LayoutValue& operator-=(const U& u) { return *this = V(*this) - u; }
+  template <typename U>
+  LayoutValue& operator*=(const U& u) { return *this = V(*this) * u; }
+  // Read only: a component is written by writing the whole value.
+  auto operator[](int i) const { return static_cast<const V&>(*this)[i]; }
+};
+
+// The same for a number or a choice.
+template <typename V>
+class LayoutSetting {
+ public:
+  LayoutSetting(V value) : value_(value) {}
+  LayoutSetting(const LayoutSetting& other) = default;
+  LayoutSetting& operator=(const LayoutSetting& other) { return *this = other.value_; }
+  LayoutSetting& operator=(V value) {
+    if (!(value_ == value)) {
+      value_ = value;
+      ++layout_changes;
+    }
+    return *this;
+  }
+  operator V() const { return value_; }
+
+ private:
+  V value_;
+};
+}  // namespace layout
+
 class RectTransform : public Component {
  public:
-  Vec2 anchorMin{0.5f, 0.5f};
-  Vec2 anchorMax{0.5f, 0.5f};
-  Vec2 pivot{0.5f, 0.5f};
-  Vec2 sizeDelta{100.0f, 100.0f};
+  layout::LayoutValue<Vec2> anchorMin{Vec2(0.5f, 0.5f)};
+  layout::LayoutValue<Vec2> anchorMax{Vec2(0.5f, 0.5f)};
+  layout::LayoutValue<Vec2> pivot{Vec2(0.5f, 0.5f)};
+  layout::LayoutValue<Vec2> sizeDelta{Vec2(100.0f, 100.0f)};
 
   Vec2 anchoredPosition() const;
   void SetAnchoredPosition(Vec2 p);
@@ -28,7 +83,8 @@ class RectTransform : public Component {
   // Fills the parent: anchors (0,0)-(1,1), zero offsets.
   void Stretch();
 
-  // In local space, relative to the pivot.
+  // In local space, relative to the pivot. Remembered until something it is worked out from may have
+  // changed: its own or a parent's size, anchors or pivot, the parents themselves, the canvases, the screen.
   Rect rect() const;
   // Corners in world (for screen-space canvases: screen) space: lower-left, upper-left, upper-right, lower-right.
   std::array<Vec3, 4> GetWorldCorners() const;
@@ -49,10 +105,20 @@ class RectTransform : public Component {
   Vec2 ParentSize() const;
   Vec2 AnchorReference() const;
   void SyncSelf() const;
+  Rect Measure() const;
+  struct Inputs {
+    std::uint64_t layout = 0, liveness = 0, structure = 0;
+    int width = 0, height = 0;
+    bool operator==(const Inputs&) const = default;
+  };
+  static Inputs Now();
 
   mutable Vec2 anchored_{0.0f, 0.0f};
   mutable Vec2 written_{0.0f, 0.0f};  // local position last written from the layout
   mutable bool synced_once_ = false;
+  mutable Inputs measured_at_;  // never current before the first measure: `layout_changes` starts above 0
+  mutable Rect rect_;
+  mutable Canvas* root_canvas_ = nullptr;  // its own canvas, when that is a root one, as last measured
 };
 
 }  // namespace engine::ui
