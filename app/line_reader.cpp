@@ -1,6 +1,14 @@
 #include "app/line_reader.hpp"
 
-#include <vector>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <utility>
+
+#include "engine/huge_pages.hpp"
 
 namespace com::kelvane::glowtide::app {
 
@@ -8,11 +16,52 @@ namespace {
 // What one read takes from the stream; a line that ends within it (nearly
 // every line) is copied out once.
 constexpr std::streamsize kChunk = std::streamsize{64} << 10;
-// A longer line (a configuration can run to megabytes) is gathered in pieces
-// this large and put together once, in a buffer of its own size: grown by
-// doubling, it would sit up to twice over in memory while it is copied and
-// keep up to twice its size allocated.
-constexpr std::size_t kPiece = std::size_t{1} << 20;
+// Address space first set aside for a longer line; only what the line fills
+// is ever memory.
+constexpr std::size_t kFirstGathering = std::size_t{16} << 20;
+
+// Where a longer line (a configuration can run to megabytes) is gathered as
+// it arrives: memory of its own with huge pages, given back as soon as the
+// line has its own buffer.
+class Gathering {
+ public:
+  explicit Gathering(std::size_t bytes) : buffer_(bytes) {}
+
+  bool usable() const { return static_cast<bool>(buffer_); }
+  char* free() { return buffer_.data() + used_; }
+  std::size_t room() const { return buffer_.size() - used_; }
+  std::string_view text() const { return {buffer_.data(), used_}; }
+  void Took(std::size_t bytes) { used_ += bytes; }
+  void Drop() {
+    buffer_ = engine::HugePageBuffer();
+    used_ = 0;
+  }
+
+  // Twice the room, with what was gathered moved over; false when the
+  // system has no more to give (what was gathered stays).
+  bool Grow() {
+    engine::HugePageBuffer larger(2 * buffer_.size());
+    if (!larger) return false;
+    std::memcpy(larger.data(), buffer_.data(), used_);
+    buffer_ = std::move(larger);
+    return true;
+  }
+
+ private:
+  engine::HugePageBuffer buffer_;
+  std::size_t used_ = 0;
+};
+
+// `line` holds `text` and has `room` bytes free after it, its pages made
+// resident in one call before they are written rather than one fault each.
+void CopyOut(std::string& line, std::string_view text, std::size_t room) {
+  line.reserve(text.size() + room);
+  static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const auto begin = reinterpret_cast<std::uintptr_t>(line.data());
+  const std::uintptr_t first = begin & ~(page - 1);
+  ::madvise(reinterpret_cast<void*>(first), begin + text.size() - first, MADV_POPULATE_WRITE);  // refused: faults as before
+  line.assign(text);
+}
 }  // namespace
 
 LineReader::LineReader(std::istream& in, std::size_t room)
@@ -20,34 +69,52 @@ LineReader::LineReader(std::istream& in, std::size_t room)
 
 bool LineReader::Next(std::string& line) {
   line.clear();
-  std::vector<std::string> pieces;
-  std::size_t total = 0;
-  bool read = false;
-  for (;;) {
-    in_.getline(chunk_.get(), kChunk);
-    const auto extracted = static_cast<std::size_t>(in_.gcount());
-    if (in_.fail() && in_.eof()) break;  // nothing left
-    read = true;
-    // Failing before the end of the input: the chunk filled before the line ended.
-    const bool continues = in_.fail();
-    // Neither failing nor at the end: the newline was taken too.
-    const std::size_t length = !in_.fail() && !in_.eof() ? extracted - 1 : extracted;
-    if (!continues && pieces.empty()) {
-      line.reserve(length + room_);
-      line.assign(chunk_.get(), length);
-      return true;
-    }
-    if (pieces.empty() || pieces.back().size() + length > kPiece) pieces.emplace_back().reserve(kPiece);
-    pieces.back().append(chunk_.get(), length);
-    total += length;
-    if (!continues) break;
-    in_.clear();
+  in_.getline(chunk_.get(), kChunk);
+  if (in_.fail() && in_.eof()) return false;  // nothing left
+  // Failing before the end of the input: the chunk filled before the line ended.
+  bool continues = in_.fail();
+  std::size_t extracted = static_cast<std::size_t>(in_.gcount());
+  // Neither failing nor at the end: the newline was taken too.
+  if (!continues) {
+    const std::size_t length = !in_.eof() ? extracted - 1 : extracted;
+    line.reserve(length + room_);
+    line.assign(chunk_.get(), length);
+    return true;
   }
-  if (!read) return false;
-  line.reserve(total + room_);
-  for (std::string& piece : pieces) {
-    line.append(piece);
-    std::string().swap(piece);
+  Gathering gathering(kFirstGathering);
+  std::string grown;  // where the line goes if no address space can be had
+  auto keep = [&](const char* bytes, std::size_t count) {
+    if (gathering.usable() && (count <= gathering.room() || gathering.Grow())) {
+      std::memcpy(gathering.free(), bytes, count);
+      gathering.Took(count);
+    } else {
+      if (gathering.usable()) grown.assign(gathering.text());
+      gathering.Drop();
+      grown.append(bytes, count);
+    }
+  };
+  keep(chunk_.get(), extracted);
+  while (continues) {
+    in_.clear();
+    // Read straight into the gathering where it has room for a whole chunk.
+    const bool direct = gathering.usable() && gathering.room() > static_cast<std::size_t>(kChunk);
+    char* into = direct ? gathering.free() : chunk_.get();
+    in_.getline(into, kChunk);
+    if (in_.fail() && in_.eof() && in_.gcount() == 0) break;  // the input ended with the line
+    continues = in_.fail() && !in_.eof();
+    extracted = static_cast<std::size_t>(in_.gcount());
+    const std::size_t length = !in_.fail() && !in_.eof() ? extracted - 1 : extracted;
+    if (direct) {
+      gathering.Took(length);
+    } else {
+      keep(chunk_.get(), length);
+    }
+  }
+  if (gathering.usable()) {
+    CopyOut(line, gathering.text(), room_);
+  } else {
+    grown.reserve(grown.size() + room_);
+    line = std::move(grown);
   }
   return true;
 }

@@ -10,11 +10,16 @@
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -147,6 +152,66 @@ void BM_SimdjsonParseOnly(benchmark::State& state) {
   state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
 }
 
+// The app's parse of a configuration larger than any it has read, as a
+// session's first one is: each round parses in a process of its own (forked),
+// so the reader's buffers are new to the process as they are in the app and
+// not memory an earlier round left resident in the heap. The message sits in a
+// buffer with the parser's padding, as the session's lines arrive. Only the
+// parse is timed (in the round's process), against BM_SimdjsonParseOnly's
+// reused parser; "faults" counts the pages the parse faulted in, one fault
+// each or many in one call.
+void BM_ReaderFirstParse(benchmark::State& state) {
+  const std::string message = Message(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  std::string text;
+  text.reserve(message.size() + simdjson::SIMDJSON_PADDING);
+  text = message;
+  struct Round {
+    double seconds = 0;
+    long faults = 0;
+    bool parsed = false;
+  };
+  long faults = 0;
+  for (auto _ : state) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) {
+      state.SkipWithError("no pipe");
+      break;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+      Round round;
+      engine::json::Reader reader;
+      // The bridge's reader has read small messages before a configuration;
+      // this also spares the parse the new process's first writes to memory
+      // it shares with the benchmark's.
+      round.parsed = reader.Parse(std::string(R"({"action":"showdebug","data":{}})")).has_value();
+      rusage before{}, after{};
+      getrusage(RUSAGE_SELF, &before);
+      const auto start = std::chrono::steady_clock::now();
+      std::optional<engine::json::Document> doc = reader.Parse(text);
+      round.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      getrusage(RUSAGE_SELF, &after);
+      round.faults = after.ru_minflt - before.ru_minflt;
+      round.parsed = round.parsed && doc.has_value();
+      const bool written = write(pipeEnds[1], &round, sizeof(round)) == static_cast<ssize_t>(sizeof(round));
+      _exit(written ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    Round round;
+    const bool read = child > 0 && ::read(pipeEnds[0], &round, sizeof(round)) == static_cast<ssize_t>(sizeof(round));
+    close(pipeEnds[0]);
+    if (child > 0) waitpid(child, nullptr, 0);
+    if (!read || !round.parsed) {
+      state.SkipWithError("the round's process did not parse the message");
+      break;
+    }
+    state.SetIterationTime(round.seconds);
+    faults += round.faults;
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.counters["faults"] = benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
+}
+
 void RunConfig(benchmark::State& state, bool cached) {
   const int packs = static_cast<int>(state.range(0));
   const int perPack = static_cast<int>(state.range(1));
@@ -161,6 +226,8 @@ void RunConfig(benchmark::State& state, bool cached) {
 void BM_ConfigSteady(benchmark::State& state) { RunConfig(state, false); }
 void BM_ConfigCached(benchmark::State& state) { RunConfig(state, true); }
 
+// The main thread's part: the settings' commit runs on the store's writer
+// thread, and the untimed teardown waits for it.
 void BM_ConfigFirstRun(benchmark::State& state) {
   const int packs = static_cast<int>(state.range(0));
   const int perPack = static_cast<int>(state.range(1));
@@ -275,12 +342,15 @@ void BM_FirstSavesSqliteDirect(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(rows.size()));
 }
-BENCHMARK(BM_FirstSavesSqliteDirect)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_FirstSavesSqliteDirect)->Unit(benchmark::kMillisecond)->Iterations(20)->MeasureProcessCPUTime();
 
 // The same rows set through the settings store on a new file and saved once,
-// as the first configuration's batch does; the sets, which also note what
-// the save commits, are timed with it.
-void BM_FirstSavesPrefs(benchmark::State& state) {
+// as the first configuration's batch does, up to the writer thread's commit;
+// the sets, which also note what the save commits, are timed with it. Both
+// sides count the whole process's CPU time, the writer thread's included.
+// With `handOverOnly`, only what the main thread spends: the sets and the
+// save's hand-over, the commit waited for untimed.
+void FirstSavesPrefs(benchmark::State& state, bool handOverOnly) {
   const std::vector<Row>& rows = FirstConfigRows();
   for (auto _ : state) {
     state.PauseTiming();
@@ -295,14 +365,19 @@ void BM_FirstSavesPrefs(benchmark::State& state) {
       }
     }
     engine::prefs::Save();
-    state.PauseTiming();
+    if (handOverOnly) state.PauseTiming();
+    if (!engine::prefs::Flush()) state.SkipWithError("the commit failed");
+    if (!handOverOnly) state.PauseTiming();
     engine::prefs::Close();
     dir.reset();
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(rows.size()));
 }
-BENCHMARK(BM_FirstSavesPrefs)->Unit(benchmark::kMillisecond)->Iterations(20);
+void BM_FirstSavesPrefs(benchmark::State& state) { FirstSavesPrefs(state, false); }
+void BM_FirstSavesPrefsHandOver(benchmark::State& state) { FirstSavesPrefs(state, true); }
+BENCHMARK(BM_FirstSavesPrefs)->Unit(benchmark::kMillisecond)->Iterations(20)->MeasureProcessCPUTime();
+BENCHMARK(BM_FirstSavesPrefsHandOver)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // 10 x 100 and 100 x 100, then the same 10,000 stickers as 1 x 10,000 and
 // 1,000 x 10: a configuration's cost follows its stickers, not their packing.
@@ -310,6 +385,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
   b->Args({10, 100})->Args({100, 100})->Args({1, 10000})->Args({1000, 10})->Unit(benchmark::kMillisecond);
 }
 BENCHMARK(BM_SimdjsonParseOnly)->Apply(Sizes);
+BENCHMARK(BM_ReaderFirstParse)->Apply(Sizes)->UseManualTime();
 BENCHMARK(BM_ConfigSteady)->Apply(Sizes);
 BENCHMARK(BM_ConfigCached)->Apply(Sizes);
 BENCHMARK(BM_ConfigFirstRun)->Apply(Sizes)->Iterations(5);

@@ -34,6 +34,7 @@ void BM_SetIntAndSave(benchmark::State& state) {
     ++value;  // an existing key, a new value
     prefs::SetInt(keys[static_cast<std::size_t>(value) % keys.size()], -value);
     prefs::Save();
+    prefs::Flush();  // up to its commit, not only the hand-over
   }
   prefs::Close();
   fs::remove_all(dir);

@@ -45,9 +45,13 @@ void NotificationPopup::HideThen(Callback then) {
   });
 }
 
-void NotificationPopup::OnCloseButtonPress() { Hide(); }
+void NotificationPopup::OnCloseButtonPress() {
+  Hide();
+  if (onClose_) onClose_();
+}
 
-void NotificationPopup::ConnectButtons(Callback onContinue) {
+void NotificationPopup::ConnectButtons(Callback onContinue, Callback onClose) {
+  onClose_ = std::move(onClose);
   if (auto* button = closeButton.get())
     closeConnection_ = button->OnClickFinished.Connect([this] { OnCloseButtonPress(); });
   else

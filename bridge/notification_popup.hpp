@@ -27,7 +27,7 @@ class NotificationPopup : public engine::Component {
   void Hide();
   // Reports the notice, plays its sound and brings the popup's layer to the front.
   void OnShow();
-  // Hides, with no route and no flag changes.
+  // Hides, with no route and no flag changes; then the popup's own close step, when it has one.
   void OnCloseButtonPress();
 
  protected:
@@ -37,7 +37,7 @@ class NotificationPopup : public engine::Component {
   void HideThen(Callback then);
   // The scene sets the buttons after the popup is created, so each popup
   // wires close and its continue handler on its first frame.
-  void ConnectButtons(Callback onContinue);
+  void ConnectButtons(Callback onContinue, Callback onClose = nullptr);
   // Stores "alreadyCollected" = 0 and "ignoreScanning" = 0, each saved, so the
   // scanners take codes again.
   static void RearmScanners();
@@ -45,6 +45,7 @@ class NotificationPopup : public engine::Component {
  private:
   engine::Connection closeConnection_;
   engine::Connection continueConnection_;
+  Callback onClose_;
 };
 
 }  // namespace com::kelvane::glowtide

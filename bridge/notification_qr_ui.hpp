@@ -1,7 +1,7 @@
 #pragma once
 // The on-site notice: the content model refused a scanned on-site QR code.
 // Continue re-arms the scanners and goes back to the day-of-show scanner;
-// close only hides.
+// close hides it and gives the scanner's back button back.
 #include <string>
 
 #include "bridge/notification_popup.hpp"
@@ -23,6 +23,7 @@ class NotificationQrUI : public NotificationPopup {
 
   void ShowNotification(const std::string& message);
   void OnContinueButtonPress();
+  void OnCloseButtonPressed();
   void GoToMainMenu();
 
  protected:

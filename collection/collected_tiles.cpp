@@ -177,7 +177,7 @@ engine::Routine CollectedBadgeUI::LoadThumb() {
   }
   // The read stands for a file request: it lands on the next frame.
   co_await engine::NextFrame{};
-  auto decoded = std::make_shared<engine::image::Texture>(engine::image::DecodeFile(m->imageUrl));
+  auto decoded = std::make_shared<engine::image::Texture>(engine::image::DecodeFile(m->imageUrl.str()));
   texture = decoded;
   Load(*this, m->imageUrl, m->type == k2DSticker, [this, m](SpriteRef s) {
     isThumbLoaded = true;

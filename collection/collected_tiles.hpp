@@ -77,7 +77,7 @@ class CollectedBadgeUI : public CollectedTileBase {
 
   virtual void InitWithData(gt::BundleMetaRef m);
   void Show();
-  std::string GetThumb() const { return meta ? meta->thumb : std::string(); }
+  std::string GetThumb() const { return meta ? meta->thumb.str() : std::string(); }
 
  protected:
   void Update() override;
@@ -112,7 +112,7 @@ class StickerBadgeUI : public engine::Component {
   void Show();
   void HideImage();
   void HideThumb();
-  std::string GetThumb() const { return meta ? meta->thumb : std::string(); }
+  std::string GetThumb() const { return meta ? meta->thumb.str() : std::string(); }
   void ShowConfetti() {}
   void SetBadge() {}
 };

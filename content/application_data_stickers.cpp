@@ -16,6 +16,7 @@
 #include "capture/picture_ui.hpp"
 #include "content/application_data.hpp"
 #include "content/download/cache_paths.hpp"
+#include "content/config_reading.hpp"
 #include "content/content_keys.hpp"
 #include "content/data_manager.hpp"
 #include "engine/log.hpp"
@@ -44,7 +45,7 @@ struct DownloadRecords {
   std::string_view path[4];
 };
 
-DownloadRecords ReadDownloadRecords(const std::string& id) {
+DownloadRecords ReadDownloadRecords(std::string_view id) {
   static constexpr std::string_view kSuffixes[8] = {
       keys::kThumbForegroundURLSuffix, keys::kThumbBackgroundURLSuffix, keys::kSpriteSheetURLSuffix,
       keys::kSoundURLSuffix,           keys::kThumbPathSuffix,          keys::kBackgroundPathSuffix,
@@ -71,7 +72,7 @@ DownloadRecords ReadDownloadRecords(const std::string& id) {
 // A cached copy is stale when an address it was downloaded from differs from
 // the configured one; an empty address on either side is no change.
 bool IsStale(const BundleMeta& m, const DownloadRecords& stored) {
-  const std::string* configured[4] = {&m.thumbForegroundDownloadURL, &m.thumbBackgroundDownloadURL,
+  const engine::SharedText* configured[4] = {&m.thumbForegroundDownloadURL, &m.thumbBackgroundDownloadURL,
                                       &m.spriteSheetDownloadURL, &m.soundFileDownloadURL};
   for (std::size_t i = 0; i < 4; ++i) {
     if (configured[i]->empty()) continue;
@@ -82,7 +83,7 @@ bool IsStale(const BundleMeta& m, const DownloadRecords& stored) {
 
 // Fills the record's cache paths; false when a stored path is unusable.
 bool TakeCachedPaths(BundleMeta& m, const DownloadRecords& stored) {
-  std::string* paths[4] = {&m.thumb, &m.background, &m.imageUrl, &m.soundUrl};
+  engine::SharedText* paths[4] = {&m.thumb, &m.background, &m.imageUrl, &m.soundUrl};
   for (std::string_view relative : stored.path) {
     // Anything that could leave the data directory is refused.
     if (!relative.empty() && !com::quenbury::glowtide::cache_paths::IsRelativeInside(relative)) {
@@ -92,15 +93,15 @@ bool TakeCachedPaths(BundleMeta& m, const DownloadRecords& stored) {
     }
   }
   const std::string& dir = engine::paths::PersistentDataPath();
+  thread_local std::string path;
   for (std::size_t i = 0; i < 4; ++i) {
-    std::string& path = *paths[i];
-    path.reserve(dir.size() + 1 + stored.path[i].size());
     path.assign(dir).append(1, '/').append(stored.path[i]);
+    *paths[i] = path;
   }
   return true;
 }
 
-bool IsFile(const std::string& path) {
+bool IsFile(const engine::SharedText& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
@@ -376,7 +377,6 @@ void ApplicationData::ConfigureStickerList(const std::shared_ptr<StickerConfigLi
       nextFlagKey = &entries[e + 1].DownloadedFlagKey();
       engine::prefs::Prefetch(*nextFlagKey);
     }
-    if (e + 2 < entries.size()) entries[e + 2].PrefetchTexts();
     // In a large pack the next entry's slot is on its way too. Its cache id
     // is asked before this entry's, so that this entry's stays valid.
     if (e + 1 < entries.size() && !entries[e + 1].id.empty()) {
@@ -393,15 +393,16 @@ void ApplicationData::ConfigureStickerList(const std::shared_ptr<StickerConfigLi
     }
     if (c.id.empty()) continue;
     // One cache id per entry serves every lookup below and the new record.
-    const std::string_view uniqueId = c.ConfiguredUniqueIdView();
+    const engine::SharedText& uniqueIdText = c.ConfiguredUniqueId();
+    const std::string_view uniqueId = uniqueIdText.view();
     const BundleMetaRef* found = old.Find(c, uniqueId);
     if (found == nullptr) found = cached.Find(c, uniqueId);
     if (found != nullptr) {
       BundleMeta* known = found->get();
-      known->state = c.state;
-      known->dosTriggerId = c.dosTriggerId;
-      known->dosBonusContentId = c.dosBonusContentId;
-      known->title = c.title;
+      SetText(known->state, c.state);
+      SetText(known->dosTriggerId, c.dosTriggerId);
+      SetText(known->dosBonusContentId, c.dosBonusContentId);
+      SetText(known->title, c.title);
       known->locked = c.is_locked;
       known->scaleInit = c.scale_default;
       known->scaleMin = c.scale_min;
@@ -411,7 +412,7 @@ void ApplicationData::ConfigureStickerList(const std::shared_ptr<StickerConfigLi
     }
     if (waiting.Find(c, uniqueId) != nullptr) continue;
     if (dm == nullptr) continue;
-    BundleMetaRef m = dm->CreateSticker(c, uniqueId);
+    BundleMetaRef m = dm->CreateSticker(c, uniqueIdText);
     if (m->state == HIDDEN) continue;
 
     const int downloadedFlag = engine::prefs::GetInt(flagKey, 0);  // m->id is c.id

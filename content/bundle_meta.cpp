@@ -3,7 +3,7 @@
 namespace com::kelvane::glowtide {
 
 void BundleMeta::Reset() {
-  for (std::string* text :
+  for (engine::SharedText* text :
        {&id, &assetBundle, &title, &thumb, &background, &imageUrl, &soundUrl, &hero, &thumbCollectable, &thumbLocked,
         &heroLocked, &instructions, &objectTemplate, &uniqueId, &state, &dosTriggerId, &dosBonusContentId,
         &thumbForegroundDownloadURL, &thumbBackgroundDownloadURL, &spriteSheetDownloadURL, &sponsor_title,

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/shared_text.hpp"
+
 namespace com::kelvane::glowtide {
 
 class BundleMeta {
@@ -15,40 +17,40 @@ class BundleMeta {
   // that is filled again. Every field added below must be reset here.
   void Reset();
 
-  std::string id;
-  std::string assetBundle;
-  std::string title;
+  engine::SharedText id;
+  engine::SharedText assetBundle;
+  engine::SharedText title;
   std::int32_t contentType = 0;
   std::int32_t type = 0;
-  std::string thumb;
-  std::string background;
-  std::string imageUrl;
-  std::string soundUrl;
-  std::string hero;
+  engine::SharedText thumb;
+  engine::SharedText background;
+  engine::SharedText imageUrl;
+  engine::SharedText soundUrl;
+  engine::SharedText hero;
   bool locked = false;
   bool lockedVisible = false;
-  std::string thumbCollectable;
-  std::string thumbLocked;
-  std::string heroLocked;
+  engine::SharedText thumbCollectable;
+  engine::SharedText thumbLocked;
+  engine::SharedText heroLocked;
   std::vector<std::string> markerIdList;
   float scaleInit = 0.0f;
   float scaleMin = 0.0f;
   float scaleMax = 0.0f;
   float duration = 0.0f;
-  std::string instructions;
+  engine::SharedText instructions;
   // Name of the registered object template placed for this item; "" for none.
-  std::string objectTemplate;
-  std::string uniqueId;
-  std::string state;
-  std::string dosTriggerId;
-  std::string dosBonusContentId;
-  std::string thumbForegroundDownloadURL;
-  std::string thumbBackgroundDownloadURL;
-  std::string spriteSheetDownloadURL;
-  std::string sponsor_title;
-  std::string sponsor_image_url;
-  std::string sponsor_clickthrough_url;
-  std::string soundFileDownloadURL;
+  engine::SharedText objectTemplate;
+  engine::SharedText uniqueId;
+  engine::SharedText state;
+  engine::SharedText dosTriggerId;
+  engine::SharedText dosBonusContentId;
+  engine::SharedText thumbForegroundDownloadURL;
+  engine::SharedText thumbBackgroundDownloadURL;
+  engine::SharedText spriteSheetDownloadURL;
+  engine::SharedText sponsor_title;
+  engine::SharedText sponsor_image_url;
+  engine::SharedText sponsor_clickthrough_url;
+  engine::SharedText soundFileDownloadURL;
   bool thumbsDownloaded = false;
   bool assetsDownloaded = false;
   std::int32_t thumbSize = 0;

@@ -81,19 +81,20 @@ std::string_view ForJoinedURLsView(std::string_view first, std::string_view seco
   const JoinedIds joined = Join(first, second);
   const std::string_view remembered(memo.assetIds.data(), memo.assetIdsLength);
   if (!memo.filled || remembered != joined.View()) {
-    // The digest's hex goes straight into the memo: no text is made for it.
     static constexpr char kHex[] = "0123456789ABCDEF";
     const engine::md5::Digest digest = engine::md5::Compute(joined.View());
     static_assert(2 * std::tuple_size_v<engine::md5::Digest> == JoinedURLsMemo::kCacheIdLength);
+    char hex[JoinedURLsMemo::kCacheIdLength];
     for (std::size_t i = 0; i < digest.size(); ++i) {
-      memo.cacheId[2 * i] = kHex[digest[i] >> 4];
-      memo.cacheId[2 * i + 1] = kHex[digest[i] & 0x0F];
+      hex[2 * i] = kHex[digest[i] >> 4];
+      hex[2 * i + 1] = kHex[digest[i] & 0x0F];
     }
+    memo.cacheId = std::string_view(hex, sizeof(hex));
     std::copy(joined.text, joined.text + joined.size, memo.assetIds.begin());
     memo.assetIdsLength = static_cast<std::uint8_t>(joined.size);
     memo.filled = true;
   }
-  return {memo.cacheId.data(), memo.cacheId.size()};
+  return memo.cacheId.view();
 }
 
 std::string ForJoinedURLs(std::string_view first, std::string_view second, JoinedURLsMemo& memo) {

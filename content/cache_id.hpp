@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/shared_text.hpp"
+
 namespace com::kelvane::glowtide::cache_id {
 
 // Number of characters of an asset id inside a delivery-network address.
@@ -30,7 +32,8 @@ struct JoinedURLsMemo {
   std::array<char, 2 * kAssetIdLength> assetIds{};
   std::uint8_t assetIdsLength = 0;
   bool filled = false;
-  std::array<char, kCacheIdLength> cacheId{};
+  // A shared text, so that the records made from the holder share it too.
+  engine::SharedText cacheId;
 };
 // ForJoinedURLs(first, second), taken from `memo` when its asset ids are the same.
 std::string ForJoinedURLs(std::string_view first, std::string_view second, JoinedURLsMemo& memo);

@@ -8,11 +8,11 @@
 
 namespace com::kelvane::glowtide {
 
-CollectableConfig::CollectableConfig(const std::string& identifier, const std::string& statePassed) {
+CollectableConfig::CollectableConfig(const engine::SharedText& identifier, const engine::SharedText& statePassed) {
   Assign(identifier, statePassed);
 }
 
-void CollectableConfig::Assign(const std::string& identifier, const std::string& statePassed) {
+void CollectableConfig::Assign(const engine::SharedText& identifier, const engine::SharedText& statePassed) {
   SetText(id, identifier);
   SetText(state, statePassed);
   status = 1;
@@ -38,14 +38,14 @@ void CollectableConfig::Assign(const std::string& identifier, const std::string&
   }
 }
 
-void CollectableConfig::InitCollected(const std::string& identifier) {
+void CollectableConfig::InitCollected(std::string_view identifier) {
   status = 1;
   isCollected = false;
   engine::prefs::SetInt(identifier, 0);
   engine::prefs::Save();
 }
 
-void CollectableConfig::SetCollected(const std::string& identifier) {
+void CollectableConfig::SetCollected(std::string_view identifier) {
   status = 2;
   isCollected = true;
   if (identifier.empty()) return;

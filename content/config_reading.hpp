@@ -5,6 +5,7 @@
 
 #include "engine/json.hpp"
 #include "engine/same_text.hpp"
+#include "engine/shared_text.hpp"
 
 namespace com::kelvane::glowtide {
 
@@ -17,5 +18,11 @@ inline bool IsGiven(const engine::json::Node& node) { return node.IsPresent() &&
 inline void SetText(std::string& field, std::string_view value) {
   if (!engine::SameText(field, value)) field.assign(value);
 }
+// The same for a shared text, which then keeps its handle; given another
+// record's text, it shares it (a pointer compare when it already does).
+inline void SetText(engine::SharedText& field, std::string_view value) { field.Set(value); }
+inline void SetText(engine::SharedText& field, const char* value) { field.Set(std::string_view(value)); }
+inline void SetText(engine::SharedText& field, const std::string& value) { field.Set(std::string_view(value)); }
+inline void SetText(engine::SharedText& field, const engine::SharedText& value) { field.Set(value); }
 
 }  // namespace com::kelvane::glowtide

@@ -11,7 +11,7 @@ namespace {
 using engine::json::Node;
 
 template <typename Owner>
-using Field = std::variant<std::string Owner::*, std::int32_t Owner::*, float Owner::*, bool Owner::*,
+using Field = std::variant<std::string Owner::*, engine::SharedText Owner::*, std::int32_t Owner::*, float Owner::*, bool Owner::*,
                            std::vector<std::string> Owner::*, BundleMetaList Owner::*>;
 template <typename Owner>
 struct Binding {
@@ -101,7 +101,7 @@ void Overwrite(Owner& owner, const Node& object, const Binding<Owner>* begin, co
         [&](auto member) {
           using T = std::remove_reference_t<decltype(owner.*member)>;
           T& target = owner.*member;
-          if constexpr (std::is_same_v<T, std::string>) {
+          if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, engine::SharedText>) {
             target = value.AsText();
           } else if constexpr (std::is_same_v<T, std::int32_t>) {
             target = value.AsInt();

@@ -50,8 +50,8 @@ constexpr std::string_view kSelfServicedDummyFile = "NeedThisDummyFileName.png";
 void ResetFieldsStickersLeave(BundleMeta& m) {
   // Grows with a field added to the record: that field belongs either here
   // or among the ones CreateSticker sets.
-  static_assert(sizeof(BundleMeta) == 856, "a new record field must be reset here or set by CreateSticker");
-  for (std::string* text : {&m.assetBundle, &m.thumb, &m.background, &m.imageUrl, &m.soundUrl, &m.hero, &m.heroLocked,
+  static_assert(sizeof(BundleMeta) == 472, "a new record field must be reset here or set by CreateSticker");
+  for (engine::SharedText* text : {&m.assetBundle, &m.thumb, &m.background, &m.imageUrl, &m.soundUrl, &m.hero, &m.heroLocked,
                             &m.instructions})
     text->clear();
   m.markerIdList.clear();
@@ -154,15 +154,9 @@ BundleMetaRef DataManager::SpareStickerRecord() {
     pool.previous.clear();
     pool.next = 0;
   }
-  // While this record is filled, the texts the next spare compares (its
-  // record asked for on the last call) and the record after it are on their way.
-  if (pool.next < pool.previous.size())
-    if (const BundleMeta* next = pool.previous[pool.next].get())
-      for (const std::string* text :
-           {&next->title, &next->uniqueId, &next->thumbForegroundDownloadURL, &next->thumbBackgroundDownloadURL,
-            &next->spriteSheetDownloadURL, &next->soundFileDownloadURL, &next->sponsor_title, &next->sponsor_image_url,
-            &next->sponsor_clickthrough_url, &next->thumbLocked, &next->thumbCollectable, &next->objectTemplate})
-        __builtin_prefetch(text->data());
+  // While this record is filled, the record after the next is on its way
+  // (the next one was asked for on the last call). Its texts are not: a
+  // record filled again from the same configuration compares their handles.
   if (pool.next + 1 < pool.previous.size())
     if (const BundleMeta* after = pool.previous[pool.next + 1].get()) {
       // From the sharing count kept in the same block just before the record.
@@ -173,7 +167,7 @@ BundleMetaRef DataManager::SpareStickerRecord() {
   return m;
 }
 
-BundleMetaRef DataManager::CreateSticker(const StickerConfig& config, std::string_view uniqueId) {
+BundleMetaRef DataManager::CreateSticker(const StickerConfig& config, const engine::SharedText& uniqueId) {
   if (applicationData != nullptr && IsValidPack(applicationData->currentPackId, CreatedNewStickers.size())) {
     CreatedNewStickers[static_cast<std::size_t>(applicationData->currentPackId)] = true;
   }
@@ -189,7 +183,9 @@ BundleMetaRef DataManager::CreateSticker(const StickerConfig& config, std::strin
   } else {
     m->type = static_cast<std::int32_t>(Content::Types::Content2D);
   }
-  SetText(m->objectTemplate, *objectTemplate);
+  // The last template named, as a text every record of it shares.
+  SetText(templateText_, *objectTemplate);
+  SetText(m->objectTemplate, templateText_);
   SetText(m->title, config.title);
   SetText(m->state, config.state);
   SetText(m->dosTriggerId, config.dosTriggerId);
@@ -213,8 +209,11 @@ BundleMetaRef DataManager::CreateSticker(const StickerConfig& config, std::strin
   SetText(m->sponsor_clickthrough_url, config.sponsor_clickthrough_url);
   m->containsSponsorImage = config.containsSponsorImage;
   SetText(m->uniqueId, uniqueId);
-  SetText(m->thumbLocked, "locked_thumb.png");
-  SetText(m->thumbCollectable, "silhouette_thumb.png");
+  // One text each for every record.
+  static const engine::SharedText kLockedThumb("locked_thumb.png");
+  static const engine::SharedText kCollectableThumb("silhouette_thumb.png");
+  SetText(m->thumbLocked, kLockedThumb);
+  SetText(m->thumbCollectable, kCollectableThumb);
   return m;
 }
 

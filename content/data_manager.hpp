@@ -95,7 +95,8 @@ class DataManager : public KelvaneKit::Singleton<DataManager> {
   void SetNumberOfPacks(int packAmount);
   BundleMetaRef CreateSticker(const StickerConfig& config);
   // The same, with the configuration's cache id already taken.
-  BundleMetaRef CreateSticker(const StickerConfig& config, std::string_view uniqueId);
+  // The record shares the configuration's texts (and that cache id).
+  BundleMetaRef CreateSticker(const StickerConfig& config, const engine::SharedText& uniqueId);
   void ProcessData();
   void DownloadCheckForPackImages();
   void DownloadCheckForHTHButtonImages();
@@ -237,12 +238,13 @@ class DataManager : public KelvaneKit::Singleton<DataManager> {
   std::optional<std::int32_t> pendingSavePack_;  // the current pack of the batch's last save
   std::uint64_t configuration_ = 0;
   std::optional<RunningDownload> running_;
-  // The no-internet warning follows a download that did not get every file:
-  // its OK button offers the rest again.
+  // The no-internet warning follows a probe that found no connection or a
+  // download that did not get every file: its OK button offers the question again.
   bool offerAgainPacks_ = false;
   bool offerAgainStickers_ = false;
   std::vector<engine::Connection> connections_;
   std::vector<StickerPool> stickerPools_;
+  engine::SharedText templateText_;  // see CreateSticker
   // The downloader's per-pack lists that it alone held when it let go of them,
   // emptied: a new configuration hands these out before making new ones.
   std::vector<BundleMetaListRef> spareDownloadLists_;

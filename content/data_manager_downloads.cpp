@@ -70,10 +70,12 @@ void ResetPendingDeepLink() {
 
 const char* TrueFalse(bool b) { return b ? "True" : "False"; }
 
-// A prompt's answer to a probe that found no connection: its warning.
+// A prompt's answer to a probe that found no connection: its warning, whose OK offers the question again
+// (with the question put away and nothing else up, the user would be left with nothing to press).
 template <typename Prompt>
-bool WarnedOffline(Prompt* prompt, bool connected) {
+bool WarnedOffline(Prompt* prompt, bool connected, bool& offerAgain) {
   if (connected) return false;
+  offerAgain = true;
   if (prompt != nullptr) prompt->ShowInternetWarningPrompt();
   return true;
 }
@@ -172,7 +174,7 @@ void DataManager::DownloadButtonClicked() {
   CumulativeAssetsDownloadedSize = 0;
   CheckInternetConnection([this](bool connected) {
     DownloadStickersUI* prompt = downloadStickersUI.get();
-    if (WarnedOffline(prompt, connected)) return;
+    if (WarnedOffline(prompt, connected, offerAgainStickers_)) return;
     if (StickersUI* screen = stickersUI.get()) screen->HideStickers();
     const OnlineDownloader* downloader = OnlineDownloader::Instance();
     if (WarnedLarge(prompt, downloader != nullptr ? downloader->GetDownloadSize() : 0.0f, AllowedDownloadSizeInKB)) return;
@@ -368,7 +370,7 @@ void DataManager::DownloadPacksButtonClicked() {
   CumulativeAssetsDownloadedSize = 0;
   CheckInternetConnection([this](bool connected) {
     DownloadPacksUI* prompt = downloadPacksUI.get();
-    if (WarnedOffline(prompt, connected)) return;
+    if (WarnedOffline(prompt, connected, offerAgainPacks_)) return;
     const OnlineDownloader* downloader = OnlineDownloader::Instance();
     const float size = downloader != nullptr ? downloader->CalculateTotalPacksDownloadSize() : 0.0f;
     if (WarnedLarge(prompt, size, AllowedDownloadSizeInKB)) return;

@@ -52,7 +52,7 @@ PackConfig::PackConfig(const engine::json::Node& json, std::shared_ptr<StickerCo
 
 void PackConfig::Assign(const engine::json::Node& json, std::shared_ptr<StickerConfigList> spare) {
   // Grows with a field added to the record: that field must be set below.
-  static_assert(sizeof(PackConfig) == 688, "a new record field must be set by Assign");
+  static_assert(sizeof(PackConfig) == 664, "a new record field must be set by Assign");
   stickers = spare ? std::move(spare) : std::make_shared<StickerConfigList>();
   std::array<engine::json::Node, kKeyCount> n;
   json.Read(kKeys, n);
@@ -89,7 +89,7 @@ void PackConfig::Assign(const engine::json::Node& json, std::shared_ptr<StickerC
     // Read over with the same stickers, each record reads the flag it read last time.
     if (count + 2 < collectableData.size()) collectableData[count + 2].PrefetchFlag();
     StickerConfig& sticker = count < out.size() ? out[count] : out.emplace_back();
-    sticker.AssignUnlessSame(element, element.Fingerprint());
+    sticker.AssignUnlessSame(element, element.Fingerprint(), count > 0 ? &out[count - 1] : nullptr);
     if (count < collectableData.size())
       collectableData[count].Assign(sticker.id, sticker.state);
     else

@@ -70,8 +70,8 @@ std::uint64_t NextRevision() {
   return ++last;
 }
 
-void WarnOfMissingThumbnail(const std::string& id) {
-  engine::log::Warning("=>StickerConfig::StickerConfig, id[" + id +
+void WarnOfMissingThumbnail(std::string_view id) {
+  engine::log::Warning("=>StickerConfig::StickerConfig, id[" + std::string(id) +
                        "] has no thumbnail address; its cache id is taken from an empty text");
 }
 
@@ -116,30 +116,41 @@ StickerConfig& StickerConfig::operator=(const StickerConfig& other) {
   return *this;
 }
 
-void StickerConfig::AssignUnlessSame(const engine::json::Node& json, std::uint64_t fingerprint) {
+void StickerConfig::AssignUnlessSame(const engine::json::Node& json, std::uint64_t fingerprint,
+                                     const StickerConfig* neighbour) {
   if (fingerprint != 0 && fingerprint == fingerprint_) {
     if (thumbnailMissing_) WarnOfMissingThumbnail(id);
     return;
   }
-  Assign(json);
+  Assign(json, neighbour);
   fingerprint_ = fingerprint;
 }
 
-void StickerConfig::Assign(const engine::json::Node& json) {
+void StickerConfig::Assign(const engine::json::Node& json, const StickerConfig* neighbour) {
   // Grows with a field added to the record: that field must be read below
   // and copied by the copy constructor.
-  static_assert(sizeof(StickerConfig) == 680, "a new record field must be read by Assign and copied");
+  static_assert(sizeof(StickerConfig) == 464, "a new record field must be read by Assign and copied");
   revision_ = NextRevision();
   fingerprint_ = 0;
   // Every field is written only where it differs: read over with the same
   // configuration (the usual case) the record is compared, never rewritten.
   std::array<engine::json::Node, kKeyCount> n;
   json.Read(kKeys, n);
+  // A changed text is taken from the neighbour's field when it reads the same there.
+  auto text = [&](engine::SharedText StickerConfig::*field, std::string_view value) {
+    engine::SharedText& mine = this->*field;
+    if (mine == value) return;
+    if (value.size() > engine::SharedText::kInlineCapacity && neighbour != nullptr && neighbour != this &&
+        neighbour->*field == value)
+      mine = neighbour->*field;
+    else
+      mine = value;
+  };
   SetText(id, n[kId].TextView());
-  SetText(state, n[kState].TextView());
-  SetText(title, n[kTitle].TextView());
+  text(&StickerConfig::state, n[kState].TextView());
+  text(&StickerConfig::title, n[kTitle].TextView());
   SetText(dosTriggerId, n[kDosTriggerId].TextView());
-  SetText(dosBonusContentId, n[kDosBonusContentId].TextView());
+  text(&StickerConfig::dosBonusContentId, n[kDosBonusContentId].TextView());
   frame_size_x = n[kFrameSizeX].AsInt();
   frame_size_y = n[kFrameSizeY].AsInt();
   frames_count = n[kFramesCount].AsInt();
@@ -148,10 +159,10 @@ void StickerConfig::Assign(const engine::json::Node& json) {
   // A text kept at "" when not given reads as the given node's text (which
   // is "" for an absent, null or non-text value) either way.
   SetText(type, IsGiven(n[kType]) ? n[kType].TextView() : std::string_view("2d"));
-  SetText(asset_thumbnail, n[kAssetThumbnail].TextView());
-  SetText(asset_thumbnail_bg, n[kAssetThumbnailBg].TextView());
-  SetText(asset_sprite_sheet, n[kAssetSpriteSheet].TextView());
-  SetText(asset_sound, n[kAssetSound].TextView());
+  text(&StickerConfig::asset_thumbnail, n[kAssetThumbnail].TextView());
+  text(&StickerConfig::asset_thumbnail_bg, n[kAssetThumbnailBg].TextView());
+  text(&StickerConfig::asset_sprite_sheet, n[kAssetSpriteSheet].TextView());
+  text(&StickerConfig::asset_sound, n[kAssetSound].TextView());
   auto flag = [&](Key key, bool fallback) { return IsGiven(n[key]) ? n[key].AsBool() : fallback; };
   auto integer = [&](Key key, int fallback) { return IsGiven(n[key]) ? n[key].AsInt() : fallback; };
   auto real = [&](Key key, float fallback) { return IsGiven(n[key]) ? n[key].AsFloat() : fallback; };
@@ -161,19 +172,13 @@ void StickerConfig::Assign(const engine::json::Node& json) {
   scale_max = real(kScaleMax, 1.5f);
   scale_min = real(kScaleMin, 0.75f);
   drop_shadow = flag(kDropShadow, true);
-  SetText(sponsor_title, n[kSponsorTitle].TextView());
-  SetText(sponsor_image_url, n[kSponsorImageUrl].TextView());
+  text(&StickerConfig::sponsor_title, n[kSponsorTitle].TextView());
+  text(&StickerConfig::sponsor_image_url, n[kSponsorImageUrl].TextView());
   containsSponsorImage = IsGiven(n[kSponsorImageUrl]);
-  SetText(sponsor_clickthrough_url, n[kSponsorClickthroughUrl].TextView());
+  text(&StickerConfig::sponsor_clickthrough_url, n[kSponsorClickthroughUrl].TextView());
 
   thumbnailMissing_ = !IsGiven(n[kAssetThumbnail]) || !IsGiven(n[kAssetThumbnailBg]);
   if (thumbnailMissing_) WarnOfMissingThumbnail(id);
-}
-
-void StickerConfig::PrefetchTexts() const {
-  for (const std::string* text : {&title, &asset_thumbnail, &asset_thumbnail_bg, &asset_sprite_sheet, &asset_sound,
-                                  &sponsor_title, &sponsor_image_url, &sponsor_clickthrough_url})
-    __builtin_prefetch(text->data());
 }
 
 const engine::prefs::Handle& StickerConfig::DownloadedFlagKey() const {
@@ -186,13 +191,12 @@ std::string_view StickerConfig::UniqueIdView() const {
   return cache_id::ForJoinedURLsView(asset_thumbnail, asset_thumbnail_bg, uniqueIdMemo_);
 }
 
-std::string_view StickerConfig::ConfiguredUniqueIdView() const {
-  if (revision_ != 0 && uniqueIdRevision_ == revision_) return {uniqueIdMemo_.cacheId.data(), uniqueIdMemo_.cacheId.size()};
-  const std::string_view id = UniqueIdView();
-  // Only a digest held by the memo itself can be handed out again.
-  const bool held = id.data() == uniqueIdMemo_.cacheId.data();
-  uniqueIdRevision_ = held ? revision_ : 0;
-  return id;
+const engine::SharedText& StickerConfig::ConfiguredUniqueId() const {
+  if (revision_ == 0 || uniqueIdRevision_ != revision_) {
+    UniqueIdView();  // leaves the answer in the memo
+    uniqueIdRevision_ = revision_;
+  }
+  return uniqueIdMemo_.cacheId;
 }
 
 std::string StickerConfig::UniqueId() const {

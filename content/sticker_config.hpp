@@ -7,6 +7,7 @@
 #include "content/cache_id.hpp"
 #include "engine/json.hpp"
 #include "engine/prefs.hpp"
+#include "engine/shared_text.hpp"
 
 namespace com::kelvane::glowtide {
 
@@ -22,28 +23,31 @@ class StickerConfig {
   StickerConfig& operator=(StickerConfig&&) noexcept = default;
 
   // Becomes what StickerConfig(json) would be, keeping this record's storage.
-  void Assign(const engine::json::Node& json);
+  // A text that changes and reads as `neighbour`'s (the sticker before it in
+  // its list, most often of the same sponsor) shares that one's storage.
+  void Assign(const engine::json::Node& json, const StickerConfig* neighbour = nullptr);
   // The same, except that a record last read by this call from a value of
   // the same digest (json.Fingerprint()) is left as it is: a configuration
   // read over with unchanged stickers compares one number per sticker.
   // Records are changed only by reading them, never by hand.
-  void AssignUnlessSame(const engine::json::Node& json, std::uint64_t fingerprint);
+  void AssignUnlessSame(const engine::json::Node& json, std::uint64_t fingerprint,
+                        const StickerConfig* neighbour = nullptr);
 
   // Names what the record holds: a new number, unique in the process, each
   // time it is read; 0 for a record never read (or a copy). While it stays
   // the same, what was worked out from the record (its cache id) holds.
   std::uint64_t Revision() const { return revision_; }
 
-  std::string id;
-  std::string title;
-  std::string dosTriggerId;
-  std::string dosBonusContentId;
-  std::string state;
-  std::string type = "2d";
-  std::string asset_thumbnail;
-  std::string asset_thumbnail_bg;
-  std::string asset_sprite_sheet;
-  std::string asset_sound;
+  engine::SharedText id;
+  engine::SharedText title;
+  engine::SharedText dosTriggerId;
+  engine::SharedText dosBonusContentId;
+  engine::SharedText state;
+  engine::SharedText type = "2d";
+  engine::SharedText asset_thumbnail;
+  engine::SharedText asset_thumbnail_bg;
+  engine::SharedText asset_sprite_sheet;
+  engine::SharedText asset_sound;
   float asset_size = 0.0f;
   bool is_locked = false;
   int frames_count = 0;
@@ -54,15 +58,11 @@ class StickerConfig {
   float scale_max = 1.5f;
   float scale_min = 0.75f;
   bool drop_shadow = true;
-  std::string sponsor_title;
-  std::string sponsor_image_url;
-  std::string sponsor_clickthrough_url;
+  engine::SharedText sponsor_title;
+  engine::SharedText sponsor_image_url;
+  engine::SharedText sponsor_clickthrough_url;
   // "sponsor_image_url" was present, even if empty: the sticker then has a sponsor of its own.
   bool containsSponsorImage = false;
-
-  // Asks for the memory of the texts kept outside the record (the long ones)
-  // that a sticker list's pass compares.
-  void PrefetchTexts() const;
 
   // The stored key of the sticker's download flag ("downloaded_" + id),
   // with where the settings store last found it (read every configuration).
@@ -75,7 +75,9 @@ class StickerConfig {
   // UniqueIdView as the record was read: worked out once per revision, then
   // taken as it is (for the configuration's passes, which ask for every
   // sticker's cache id each time).
-  std::string_view ConfiguredUniqueIdView() const;
+  std::string_view ConfiguredUniqueIdView() const { return ConfiguredUniqueId().view(); }
+  // The same text, shared: a record made from this one holds it without a copy.
+  const engine::SharedText& ConfiguredUniqueId() const;
   // A "2d" sticker whose cache id differs; a "3d" one never changes.
   bool AssetsHasChanged(const std::string& idToCompare) const;
 

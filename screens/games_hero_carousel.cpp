@@ -84,7 +84,7 @@ void GamesCellBase::DispatchOnItemSelected() {
 std::string GamesCellBase::GetHero() const {
   if (!meta) return {};
   if (!meta->locked) return meta->hero;
-  return meta->lockedVisible ? meta->heroLocked : std::string();
+  return meta->lockedVisible ? meta->heroLocked.str() : std::string();
 }
 
 void GamesCellBase::LoadHero() {

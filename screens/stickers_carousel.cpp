@@ -42,9 +42,10 @@ BundleMetaList OfferedStickers(ApplicationData& model, const BundleMetaList& lis
     if (!meta) continue;
     if (meta->type == static_cast<std::int32_t>(Content::Types::Content3D))
       if (BundleMetaRef known = model.GetBundleMetaFromId(meta->id)) meta->assetBundle = known->assetBundle;
-    meta->background = meta->thumb;
-    if (const auto at = meta->background.find("_foreground"); at != std::string::npos)
-      meta->background.replace(at, std::string("_foreground").size(), "_background");
+    std::string background = meta->thumb;
+    if (const auto at = background.find("_foreground"); at != std::string::npos)
+      background.replace(at, std::string("_foreground").size(), "_background");
+    meta->background = background;
     const bool offered = meta->state == "locked" || meta->state == "unlocked" || meta->state == "collectable" ||
                          (meta->state == "bonus" && model.HasBeenCollected(meta->id));
     if (offered) kept.push_back(meta);

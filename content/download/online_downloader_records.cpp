@@ -18,7 +18,7 @@ using com::kelvane::glowtide::Zizedarurer;
 
 namespace {
 
-const std::string* SourceAddress(const BundleMeta& meta, std::string_view assetType, std::string_view& suffix) {
+const engine::SharedText* SourceAddress(const BundleMeta& meta, std::string_view assetType, std::string_view& suffix) {
   if (assetType == OnlineDownloader::THUMB_FOREGROUND) {
     suffix = keys::kThumbForegroundURLSuffix;
     return &meta.thumbForegroundDownloadURL;
@@ -60,7 +60,7 @@ void WriteImageRecords(const records::ImageFamily& family, const std::string& id
 
 engine::http::RequestPtr OnlineDownloader::WebRequestForAssetMeta(BundleMeta& meta, std::string_view assetType) {
   std::string_view suffix;
-  const std::string* address = SourceAddress(meta, assetType, suffix);
+  const engine::SharedText* address = SourceAddress(meta, assetType, suffix);
   if (address == nullptr) return nullptr;
   prefs::SetString(records::Downloaded(meta.id, suffix), *address);
   return engine::http::Request::MakeGet(*address);

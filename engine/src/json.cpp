@@ -1,5 +1,7 @@
 #include "engine/json.hpp"
 
+#include "engine/huge_pages.hpp"
+
 #include <malloc.h>
 #include <simdjson.h>
 #include <sys/mman.h>
@@ -18,6 +20,9 @@
 
 namespace engine::json {
 namespace {
+
+using engine::AdviseHugePages;
+using engine::HugePageBuffer;
 
 namespace dom = simdjson::dom;
 
@@ -256,6 +261,39 @@ std::string Repaired(std::string_view text) {
   return out;
 }
 
+// Texts inside a container: the tape walked with simdjson's own reference
+// (one word per value, two for a number; a container skipped in one step),
+// and texts sit in the string buffer (a 4-byte length, the bytes, a NUL) in
+// the order of the tape.
+using TapeRef = simdjson::internal::tape_ref;
+using TapeType = simdjson::internal::tape_type;
+
+bool IsContainer(const TapeRef& at) {
+  return at.tape_ref_type() == TapeType::START_ARRAY || at.tape_ref_type() == TapeType::START_OBJECT;
+}
+
+// The first or the last text inside the container `at`; none when it holds
+// no text. Only one path down is followed.
+std::optional<TapeRef> TextInside(const TapeRef& at, bool last) {
+  const std::size_t end = at.after_element() - 1;  // the closing word
+  std::vector<TapeRef> children;
+  for (TapeRef i(at.doc, at.json_index + 1); i.json_index < end; i.json_index = i.after_element()) {
+    if (last) {
+      children.push_back(i);
+      continue;
+    }
+    if (i.tape_ref_type() == TapeType::STRING) return i;
+    if (IsContainer(i))
+      if (auto found = TextInside(i, false)) return found;
+  }
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    if (it->tape_ref_type() == TapeType::STRING) return *it;
+    if (IsContainer(*it))
+      if (auto found = TextInside(*it, true)) return found;
+  }
+  return std::nullopt;
+}
+
 // The whole pages within [begin, end) of `doc`'s buffers go back to the
 // system and read as zeros when next touched; nothing around them changes.
 // Only for a stretch long enough to be worth it.
@@ -285,16 +323,91 @@ void RepopulateReleasedPages(const dom::parser& parser) {
   released = {};
 }
 
-// The structural index is the parse's scratch: the document reads its tape
-// and texts only. After a parse that had to grow the parser (a text larger
-// than any before, such as a first configuration) its pages go back while
-// the document is read; a parser that reads texts of sizes it has seen, back
-// to back, keeps them.
-void ReleaseStructure(const dom::parser& parser, std::size_t capacityBefore) {
-  if (parser.capacity() <= capacityBefore || !parser.implementation) return;
-  const std::uint32_t* index = parser.implementation->structural_indexes.get();
+// Below this a text's buffers are small enough that huge pages would mostly
+// be memory zeroed for nothing.
+constexpr std::size_t kHugeWorthIt = std::size_t{2} << 20;
+
+// The whole pages within [from, to) go back to the system, not to be made
+// resident again before the next parse: memory a parse has not written, or
+// its scratch. Only for a stretch long enough to be worth it.
+void ReleaseUnused(const void* from, const void* to) {
+  if (static_cast<const std::uint8_t*>(to) - static_cast<const std::uint8_t*>(from) < kWorthReleasing) return;
+  static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(from) + page - 1) & ~(page - 1);
+  const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(to) & ~(page - 1);
+  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+}
+
+// The buffers a parser grew to for a large text, as simdjson sizes them for
+// a capacity: its tape and texts (the document) and its structural index.
+// Their sizes are worked out as simdjson 3.0 allocates them: pages beyond a
+// wrong end would belong to someone else, so another simdjson must be
+// checked against them before it builds.
+static_assert(simdjson::SIMDJSON_VERSION_MAJOR == 3 && simdjson::SIMDJSON_VERSION_MINOR == 0,
+              "the buffer sizes below follow simdjson 3.0's allocate()");
+struct Buffers {
+  std::size_t capacity = 0;
+  const std::uint64_t* tape = nullptr;
+  const std::uint8_t* texts = nullptr;
+  const std::uint32_t* index = nullptr;
+
+  std::size_t TapeWords() const { return SIMDJSON_ROUNDUP_N(capacity + 3, 64); }
+  std::size_t TextBytes() const { return SIMDJSON_ROUNDUP_N(5 * capacity / 3 + simdjson::SIMDJSON_PADDING, 64); }
+  std::size_t IndexEntries() const { return SIMDJSON_ROUNDUP_N(capacity, 64) + 2 + 7; }
+  // Still the parser's own (a text mended and parsed again may have grown it once more).
+  bool HeldBy(const dom::parser& parser) const {
+    return parser.implementation && parser.doc.tape.get() == tape && parser.doc.string_buf.get() == texts &&
+           parser.implementation->structural_indexes.get() == index;
+  }
+};
+
+// A text larger than the parser has read grows its buffers here, sized to
+// the text once, and backed by huge pages as they are first written: a
+// configuration's megabytes otherwise take one page fault per 4 KB of tape,
+// texts and structural index, which costs more than the parse itself. The
+// parse then finds room enough and allocates nothing. None when the text is
+// small, the parser has room already, or the buffers cannot be had (the
+// parse then allocates them itself, or says it cannot).
+std::optional<Buffers> Grow(dom::parser& parser, std::size_t length) {
+  if (length < kHugeWorthIt || length > parser.max_capacity()) return std::nullopt;
+  if (parser.capacity() >= length && parser.doc.capacity() >= length) return std::nullopt;
+  if (parser.doc.capacity() < length && parser.doc.allocate(length) != simdjson::SUCCESS) return std::nullopt;
+  if (parser.capacity() < length && parser.allocate(length, parser.max_depth()) != simdjson::SUCCESS)
+    return std::nullopt;
+  const Buffers grown{length, parser.doc.tape.get(), parser.doc.string_buf.get(),
+                      parser.implementation->structural_indexes.get()};
+  AdviseHugePages(grown.tape, grown.tape + grown.TapeWords());
+  AdviseHugePages(grown.texts, grown.texts + grown.TextBytes());
+  AdviseHugePages(grown.index, grown.index + grown.IndexEntries());
+  return grown;
+}
+
+// Where the texts of the parsed document end in its string buffer.
+std::size_t TextsEnd(const dom::document& doc) {
+  const TapeRef root(&doc, 1);
+  std::optional<TapeRef> last;
+  if (root.tape_ref_type() == TapeType::STRING) last = root;
+  else if (IsContainer(root)) last = TextInside(root, true);
+  if (!last) return 0;
+  std::uint32_t length = 0;
+  std::memcpy(&length, doc.string_buf.get() + last->tape_value(), sizeof(length));
+  return last->tape_value() + sizeof(length) + length + 1;
+}
+
+// After the parse into buffers grown for it: huge pages are resident whole,
+// so what lies beyond the tape and texts the document uses goes back, and
+// the structural index (the parse's scratch; the document reads its tape
+// and texts only) goes back whole while the document is read. The index's
+// written part comes back in one call before the parser next writes there.
+void ReleaseAfterGrowth(const dom::parser& parser, const Buffers& grown) {
+  if (!grown.HeldBy(parser)) return;
+  const std::size_t tapeUsed = (grown.tape[0] & simdjson::internal::JSON_VALUE_MASK) + 1;
+  ReleaseUnused(grown.tape + tapeUsed, grown.tape + grown.TapeWords());
+  ReleaseUnused(grown.texts + TextsEnd(parser.doc), grown.texts + grown.TextBytes());
   // Stage one writes a few closing entries past the counted ones.
-  ReleasePages(parser.doc, ReleasedPages::kStructure, index, index + parser.implementation->n_structural_indexes + 1);
+  const std::uint32_t* written = grown.index + parser.implementation->n_structural_indexes + 1;
+  ReleasePages(parser.doc, ReleasedPages::kStructure, grown.index, written);
+  ReleaseUnused(written, grown.index + grown.IndexEntries());
 }
 
 // Parses into `parser`; text that fails only for out-of-range numbers or
@@ -304,10 +417,18 @@ bool ParseInto(dom::parser& parser, std::string_view text, bool padded, dom::ele
   // simdjson rejects nesting beyond the parser's depth limit instead of
   // recursing, so hostile input cannot exhaust the stack.
   RepopulateReleasedPages(parser);
-  const std::size_t capacityBefore = parser.capacity();
-  const simdjson::error_code error = parser.parse(text.data(), text.size(), !padded).get(root);
+  const std::optional<Buffers> grown = Grow(parser, text.size());
+  // A large text without room after it is read from a padded copy of its
+  // own, gone after the parse, rather than one the parser would keep.
+  HugePageBuffer copy;
+  if (!padded && text.size() >= kHugeWorthIt) copy = HugePageBuffer(text.size() + simdjson::SIMDJSON_PADDING);
+  if (copy) std::memcpy(copy.data(), text.data(), text.size());  // the padding reads as zeros
+  const simdjson::error_code error =
+      (copy ? parser.parse(copy.data(), text.size(), false) : parser.parse(text.data(), text.size(), !padded))
+          .get(root);
+  copy = HugePageBuffer();
   if (error == simdjson::SUCCESS) {
-    ReleaseStructure(parser, capacityBefore);
+    if (grown) ReleaseAfterGrowth(parser, *grown);
     return true;
   }
   if (!MayBeRepaired(error)) return false;
@@ -315,7 +436,7 @@ bool ParseInto(dom::parser& parser, std::string_view text, bool padded, dom::ele
   if (parser.parse(mended.data(), mended.size(), mended.capacity() - mended.size() < simdjson::SIMDJSON_PADDING)
           .get(root) != simdjson::SUCCESS)
     return false;
-  ReleaseStructure(parser, capacityBefore);
+  if (grown) ReleaseAfterGrowth(parser, *grown);
   return true;
 }
 
@@ -482,43 +603,6 @@ void Node::Read(const KeySet& keys, std::span<Node> out) const {
     }
   }
 }
-
-namespace {
-
-// Texts inside a container: the tape walked with simdjson's own reference
-// (one word per value, two for a number; a container skipped in one step),
-// and texts sit in the string buffer (a 4-byte length, the bytes, a NUL) in
-// the order of the tape.
-using TapeRef = simdjson::internal::tape_ref;
-using TapeType = simdjson::internal::tape_type;
-
-bool IsContainer(const TapeRef& at) {
-  return at.tape_ref_type() == TapeType::START_ARRAY || at.tape_ref_type() == TapeType::START_OBJECT;
-}
-
-// The first or the last text inside the container `at`; none when it holds
-// no text. Only one path down is followed.
-std::optional<TapeRef> TextInside(const TapeRef& at, bool last) {
-  const std::size_t end = at.after_element() - 1;  // the closing word
-  std::vector<TapeRef> children;
-  for (TapeRef i(at.doc, at.json_index + 1); i.json_index < end; i.json_index = i.after_element()) {
-    if (last) {
-      children.push_back(i);
-      continue;
-    }
-    if (i.tape_ref_type() == TapeType::STRING) return i;
-    if (IsContainer(i))
-      if (auto found = TextInside(i, false)) return found;
-  }
-  for (auto it = children.rbegin(); it != children.rend(); ++it) {
-    if (it->tape_ref_type() == TapeType::STRING) return *it;
-    if (IsContainer(*it))
-      if (auto found = TextInside(*it, true)) return found;
-  }
-  return std::nullopt;
-}
-
-}  // namespace
 
 void Node::ReleaseTexts() const {
   if (!present_) return;

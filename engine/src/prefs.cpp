@@ -7,18 +7,24 @@
 #include <bit>
 #include <cassert>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <unordered_set>
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include "engine/log.hpp"
+#include "engine/runtime.hpp"
 
 namespace engine::prefs {
 namespace {
@@ -222,8 +228,6 @@ class ValueTable {
 // class does with it (a NaN float, for one, is stored as NULL).
 enum ValueType : int { kInt = 0, kFloat = 1, kString = 2 };
 
-constexpr std::chrono::milliseconds kSaveBusyTimeout{20};
-
 enum Query { kBegin, kCommit, kRollback, kUpsert, kErase, kEraseAll, kQueryCount };
 constexpr const char* kQuerySql[kQueryCount] = {
     "BEGIN IMMEDIATE",
@@ -285,9 +289,8 @@ class Database {
     if (opened == SQLITE_OK) sqlite3_busy_timeout(db_, static_cast<int>(busyTimeout.count()));
     if (opened == SQLITE_OK && sqlite3_exec(db_, fresh ? kNewStoreSql : kSchemaSql, nullptr, nullptr, nullptr) == SQLITE_OK &&
         (fresh || QuickCheck()) && Prepare() && Load(out)) {
-      // Saves run inside a frame: they wait only briefly, and a save that
-      // finds the store still locked keeps its changes for the next one.
-      sqlite3_busy_timeout(db_, static_cast<int>(std::min(busyTimeout, kSaveBusyTimeout).count()));
+      // Saves wait for another connection's lock as long as opening does: they
+      // commit on the writer thread, not in a frame.
       return true;
     }
     error_ = Error();
@@ -391,20 +394,259 @@ struct ChangedKey {
   std::string key;
   std::uint64_t learnt = 0;
   std::uint32_t position = ValueTable::kMissing;
+};
 
-  Value* Find(ValueTable& values) const {
-    std::uint64_t l = learnt;
-    std::uint32_t p = position;
-    return values.Find(key, l, p);
+// A changed key's value as a save took it: a number, or where its text lies
+// among the save's texts; kErased for a key deleted since.
+struct SavedValue {
+  static constexpr int kErased = -1;
+  int type = kErased;  // a ValueType, or kErased
+  union {
+    int i = 0;
+    float f;
+    std::uint32_t textAt;
+  };
+  std::uint32_t textSize = 0;
+};
+
+// One save as handed to the writer: the rows it commits in one transaction.
+// The keys are the store's own list, moved; the texts of all its values lie
+// in one buffer, so taking a save costs no allocation per key.
+struct SaveJob {
+  bool cleared = false;  // the table is emptied first
+  std::vector<ChangedKey> keys;
+  std::vector<SavedValue> values;  // values[i] is keys[i]'s
+  std::string texts;
+
+  bool Empty() const { return !cleared && keys.empty(); }
+  std::string_view Text(const SavedValue& v) const { return std::string_view(texts).substr(v.textAt, v.textSize); }
+
+  // `newer` committed after this one, as one: its rows win where both name a
+  // key (see WriteJob), and its clear drops every row before it.
+  void Absorb(SaveJob&& newer) {
+    if (newer.cleared) {
+      *this = std::move(newer);
+      return;
+    }
+    const auto shift = static_cast<std::uint32_t>(texts.size());
+    texts += newer.texts;
+    for (SavedValue& v : newer.values)
+      if (v.type == kString) v.textAt += shift;
+    keys.insert(keys.end(), std::make_move_iterator(newer.keys.begin()), std::make_move_iterator(newer.keys.end()));
+    values.insert(values.end(), newer.values.begin(), newer.values.end());
   }
+};
+
+void Bind(sqlite3_stmt* s, const std::string& key, const SavedValue& value, const SaveJob& job) {
+  sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  if (value.type == SavedValue::kErased) return;
+  sqlite3_bind_int(s, 2, value.type);
+  if (value.type == kInt) {
+    sqlite3_bind_int(s, 3, value.i);
+  } else if (value.type == kFloat) {
+    sqlite3_bind_double(s, 3, value.f);
+  } else {
+    const std::string_view text = job.Text(value);
+    sqlite3_bind_text(s, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+  }
+}
+
+// A key's first sixteen bytes as two big-endian words (zero past its end):
+// comparing them orders keys as their texts do, unless both are equal, when
+// the whole texts decide. Most keys are told apart there, without a look at
+// their texts. Equal keys (a failed save's rows and the next save's) keep
+// the order they were saved in.
+struct OrderedKey {
+  std::uint64_t high;
+  std::uint64_t low;
+  std::uint32_t index;  // in the save
+  const std::string* key;
+
+  OrderedKey(const std::string& k, std::uint32_t i) : index(i), key(&k) {
+    unsigned char bytes[16] = {};
+    std::memcpy(bytes, k.data(), std::min<std::size_t>(k.size(), sizeof(bytes)));
+    high = Word(bytes);
+    low = Word(bytes + 8);
+  }
+  static std::uint64_t Word(const unsigned char* b) {
+    std::uint64_t w;
+    std::memcpy(&w, b, sizeof(w));
+    return std::endian::native == std::endian::little ? __builtin_bswap64(w) : w;
+  }
+  friend bool operator<(const OrderedKey& a, const OrderedKey& b) {
+    if (a.high != b.high) return a.high < b.high;
+    if (a.low != b.low) return a.low < b.low;
+    if (const int c = a.key->compare(*b.key); c != 0) return c < 0;
+    return a.index < b.index;
+  }
+};
+
+bool WriteJob(const Database& db, const SaveJob& job) {
+  if (!db.Run(db.Statement(kBegin))) return false;
+  if (job.cleared && !db.Run(db.Statement(kEraseAll))) return false;
+  // In key order: each row's place is then beside the last one's, on pages
+  // the insert before has just walked, rather than anywhere in the table (a
+  // large batch, such as the first configuration's 10,000 rows, spends a
+  // tenth less). The rows stored are the same in any order.
+  std::vector<OrderedKey> order;
+  order.reserve(job.keys.size());
+  for (std::uint32_t i = 0; i < job.keys.size(); ++i) order.emplace_back(job.keys[i].key, i);
+  std::sort(order.begin(), order.end());
+  for (std::size_t n = 0; n < order.size(); ++n) {
+    // Of a key saved twice, the later value is the one to keep.
+    if (n + 1 < order.size() && *order[n + 1].key == *order[n].key) continue;
+    const SavedValue& value = job.values[order[n].index];
+    sqlite3_stmt* stmt = db.Statement(value.type == SavedValue::kErased ? kErase : kUpsert);
+    Bind(stmt, *order[n].key, value, job);
+    if (!db.Run(stmt)) return false;
+  }
+  return db.Run(db.Statement(kCommit));
+}
+
+// Commits the saves handed to it on a thread of its own, one transaction
+// each, in the order they were made. A save that fails is kept and committed
+// together with the next (with every save waiting by then, so that a store
+// locked for long costs one wait, not one per save), its rows giving way to
+// theirs. One waiting for the saves commits those the thread has not taken
+// yet itself, rather than wait for the thread to be given a processor.
+class Writer {
+ public:
+  Writer() = default;
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+  ~Writer() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+      changed_.notify_all();
+    }
+    if (thread_.joinable()) thread_.join();
+  }
+
+  // While idle (see Detach): the database to commit to and the
+  // kill-after-commits hook (0: never), counted from now.
+  void Attach(const Database* db, std::uint64_t killAfter) {
+    std::lock_guard lock(mutex_);
+    db_ = db;
+    commits_ = 0;
+    killAfter_ = killAfter;
+  }
+
+  void Post(SaveJob&& job) {
+    std::lock_guard lock(mutex_);
+    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+    queue_.push_back(std::move(job));
+    ++posted_;
+    changed_.notify_all();
+  }
+
+  // Waits until every save handed over has been tried; false when one failed
+  // and its rows are still held.
+  bool Wait() {
+    std::unique_lock lock(mutex_);
+    WaitForAll(lock);
+    return !failed_;
+  }
+
+  bool HoldsFailure() {
+    std::lock_guard lock(mutex_);
+    return failed_.has_value();
+  }
+
+  // Waits for every save handed over and drops a failed one's rows. The
+  // thread stays for the next file: a thread woken from its wait runs soon,
+  // where a new one can wait a whole scheduling period on a busy machine.
+  void Detach() {
+    std::unique_lock lock(mutex_);
+    WaitForAll(lock);
+    failed_.reset();
+    db_ = nullptr;
+  }
+
+  // What failed since the last call, to be logged on the main thread (whose
+  // log sinks need not be safe to write from another).
+  std::vector<std::string> TakeFailures() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(failures_, {});
+  }
+  // Logs them; run by the main thread.
+  static void LogFailures();
+
+ private:
+  bool CanCommit() const { return !queue_.empty() && !busy_; }
+
+  void Run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      changed_.wait(lock, [this] { return CanCommit() || (stop_ && queue_.empty()); });
+      if (!CanCommit()) return;
+      CommitNext(lock);
+    }
+  }
+
+  void WaitForAll(std::unique_lock<std::mutex>& lock) {
+    while (tried_ != posted_) {
+      if (CanCommit()) {
+        CommitNext(lock);
+      } else {
+        changed_.wait(lock);
+      }
+    }
+  }
+
+  // Commits the oldest save waiting (with a failed one before it, all of
+  // them); `lock` is held on entry and on return, not while committing.
+  void CommitNext(std::unique_lock<std::mutex>& lock) {
+    SaveJob job = std::move(queue_.front());
+    queue_.pop_front();
+    std::uint64_t taken = 1;
+    if (failed_) {
+      SaveJob retry = std::move(*failed_);
+      failed_.reset();
+      retry.Absorb(std::move(job));
+      for (; !queue_.empty(); queue_.pop_front(), ++taken) retry.Absorb(std::move(queue_.front()));
+      job = std::move(retry);
+    }
+    busy_ = true;
+    lock.unlock();
+    std::optional<std::string> error;
+    if (!job.Empty()) {
+      if (WriteJob(*db_, job)) {
+        if (++commits_ == killAfter_) ::raise(SIGKILL);
+      } else {
+        error = db_->Error();
+        if (db_->InTransaction()) db_->Run(db_->Statement(kRollback));
+      }
+    }
+    lock.lock();
+    busy_ = false;
+    if (error) {
+      failed_ = std::move(job);
+      failures_.push_back(std::move(*error));
+      MainThread::Post(&LogFailures);
+    }
+    tried_ += taken;
+    changed_.notify_all();
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;  // a save handed over or tried, or the thread asked to end
+  std::deque<SaveJob> queue_;
+  std::uint64_t posted_ = 0;
+  std::uint64_t tried_ = 0;
+  bool busy_ = false;  // a save is being committed
+  std::optional<SaveJob> failed_;
+  std::vector<std::string> failures_;
+  bool stop_ = false;
+  std::thread thread_;
+  // Set while idle; used by whoever commits.
+  const Database* db_ = nullptr;
+  std::uint64_t commits_ = 0;
+  std::uint64_t killAfter_ = 0;
 };
 
 struct Store {
   ValueTable values;
-  // Commits since Open, and the one after which the process kills itself
-  // (0: never); see KillAfterSavesFromEnvironment().
-  std::uint64_t commits = 0;
-  std::uint64_t killAfter = 0;
   // Keys set or deleted since the last save, each once; tracked only while
   // open. A key's entry says it is listed; a listed key deleted since is in
   // `listedGone`, so that setting it again does not list it twice.
@@ -414,11 +656,17 @@ struct Store {
   int batchDepth = 0;      // open SaveBatch scopes
   bool saveAsked = false;  // Save() called inside them
   Database db;
+  Writer writer;  // after db: it ends before the connection closes
 };
 
 Store& TheStore() {
   static Store store;
   return store;
+}
+
+void Writer::LogFailures() {
+  for (const std::string& error : TheStore().writer.TakeFailures())
+    log::Error("prefs: save failed (" + error + "); changes kept for the next save");
 }
 
 bool SameValue(const Value& a, const Value& b) {
@@ -452,71 +700,38 @@ const T* Find(std::string_view key) {
   return v ? std::get_if<T>(v) : nullptr;
 }
 
-void Bind(sqlite3_stmt* s, const std::string& key, const Value& value) {
-  sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-  if (const int* i = std::get_if<int>(&value)) {
-    sqlite3_bind_int(s, 2, kInt);
-    sqlite3_bind_int(s, 3, *i);
-  } else if (const float* f = std::get_if<float>(&value)) {
-    sqlite3_bind_int(s, 2, kFloat);
-    sqlite3_bind_double(s, 3, *f);
-  } else {
-    const std::string& text = std::get<std::string>(value);
-    sqlite3_bind_int(s, 2, kString);
-    sqlite3_bind_text(s, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
-  }
-}
-
-// A key's first sixteen bytes as two big-endian words (zero past its end):
-// comparing them orders keys as their texts do, unless both are equal, when
-// the whole texts decide. Most keys are told apart there, without a look at
-// their texts.
-struct OrderedKey {
-  std::uint64_t high;
-  std::uint64_t low;
-  const ChangedKey* changed;
-
-  explicit OrderedKey(const ChangedKey& c) : changed(&c) {
-    const std::string& k = c.key;
-    unsigned char bytes[16] = {};
-    std::memcpy(bytes, k.data(), std::min<std::size_t>(k.size(), sizeof(bytes)));
-    high = Word(bytes);
-    low = Word(bytes + 8);
-  }
-  static std::uint64_t Word(const unsigned char* b) {
-    std::uint64_t w;
-    std::memcpy(&w, b, sizeof(w));
-    return std::endian::native == std::endian::little ? __builtin_bswap64(w) : w;
-  }
-  friend bool operator<(const OrderedKey& a, const OrderedKey& b) {
-    if (a.high != b.high) return a.high < b.high;
-    if (a.low != b.low) return a.low < b.low;
-    return a.changed->key < b.changed->key;
-  }
-};
-
-bool WriteChanges(Store& s) {
-  const Database& db = s.db;
-  if (!db.Run(db.Statement(kBegin))) return false;
-  if (s.cleared && !db.Run(db.Statement(kEraseAll))) return false;
-  // In key order: each row's place is then beside the last one's, on pages
-  // the insert before has just walked, rather than anywhere in the table (a
-  // large batch, such as the first configuration's 10,000 rows, spends a
-  // tenth less). The rows stored are the same in any order.
-  std::vector<OrderedKey> order(s.changed.begin(), s.changed.end());
-  std::sort(order.begin(), order.end());
-  for (const OrderedKey& ordered : order) {
-    const std::string& key = ordered.changed->key;
-    const Value* value = ordered.changed->Find(s.values);
-    sqlite3_stmt* stmt = db.Statement(value ? kUpsert : kErase);
-    if (value) {
-      Bind(stmt, key, *value);
+// What the changes since the last save commit, taken from the store, which
+// then lists no change.
+SaveJob TakeChanges(Store& s) {
+  SaveJob job;
+  job.cleared = s.cleared;
+  job.values.resize(s.changed.size());
+  for (std::size_t n = 0; n < s.changed.size(); ++n) {
+    ChangedKey& changed = s.changed[n];
+    const Value* value = s.values.Find(changed.key, changed.learnt, changed.position);
+    if (value == nullptr) continue;  // deleted: kErased
+    s.values.Listed(changed.position) = false;
+    SavedValue& saved = job.values[n];
+    if (const int* i = std::get_if<int>(value)) {
+      saved.type = kInt;
+      saved.i = *i;
+    } else if (const float* f = std::get_if<float>(value)) {
+      saved.type = kFloat;
+      saved.f = *f;
     } else {
-      sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+      const std::string& text = std::get<std::string>(*value);
+      saved.type = kString;
+      saved.textAt = static_cast<std::uint32_t>(job.texts.size());
+      saved.textSize = static_cast<std::uint32_t>(text.size());
+      job.texts += text;
     }
-    if (!db.Run(stmt)) return false;
   }
-  return db.Run(db.Statement(kCommit));
+  job.keys = std::move(s.changed);
+  s.changed = {};
+  // A fresh set, not clear(): clear() walks every bucket a large batch left behind.
+  if (!s.listedGone.empty()) s.listedGone = KeySet();
+  s.cleared = false;
+  return job;
 }
 
 }  // namespace
@@ -538,8 +753,9 @@ void Open(const std::string& file_path) { Open(file_path, kDefaultBusyTimeout); 
 
 namespace {
 // GLOWTIDE_KILL_AFTER_SAVES=N makes the process kill itself (SIGKILL) right
-// after its Nth commit to the file, so that tests can stop the real program
-// between two chosen saves and look at what a later run makes of the store.
+// after its Nth commit to the file, by whichever thread made it, so that
+// tests can stop the real program between two chosen saves and look at what
+// a later run makes of the store.
 std::uint64_t KillAfterSavesFromEnvironment() {
   const char* text = std::getenv("GLOWTIDE_KILL_AFTER_SAVES");
   if (text == nullptr || *text == '\0') return 0;
@@ -552,8 +768,7 @@ std::uint64_t KillAfterSavesFromEnvironment() {
 void Open(const std::string& file_path, std::chrono::milliseconds busyTimeout) {
   Close();
   Store& s = TheStore();
-  s.commits = 0;
-  s.killAfter = KillAfterSavesFromEnvironment();
+  s.writer.Attach(&s.db, KillAfterSavesFromEnvironment());
   if (s.db.Open(file_path, s.values, busyTimeout)) return;
   s.values.Clear();
   std::error_code ec;
@@ -578,6 +793,8 @@ void Open(const std::string& file_path, std::chrono::milliseconds busyTimeout) {
 
 void Close() {
   Store& s = TheStore();
+  s.writer.Detach();
+  Writer::LogFailures();
   s.db.Close();
   s.values.Clear();
   s.changed.clear();
@@ -667,22 +884,17 @@ void Save() {
     s.saveAsked = true;
     return;
   }
-  if (!s.db.IsOpen() || (s.changed.empty() && !s.cleared)) return;
-  if (WriteChanges(s)) {
-    for (const ChangedKey& changed : s.changed) {
-      std::uint64_t learnt = changed.learnt;
-      std::uint32_t position = changed.position;
-      if (s.values.Find(changed.key, learnt, position) != nullptr) s.values.Listed(position) = false;
-    }
-    s.changed = {};
-    // A fresh set, not clear(): clear() walks every bucket a large batch left behind.
-    if (!s.listedGone.empty()) s.listedGone = KeySet();
-    s.cleared = false;
-    if (++s.commits == s.killAfter) ::raise(SIGKILL);
-    return;
-  }
-  log::Error("prefs: save failed (" + s.db.Error() + "); changes kept for the next save");
-  if (s.db.InTransaction()) s.db.Run(s.db.Statement(kRollback));
+  Writer::LogFailures();
+  if (!s.db.IsOpen()) return;
+  // With nothing changed, a save still retries a failed one.
+  if (s.changed.empty() && !s.cleared && !s.writer.HoldsFailure()) return;
+  s.writer.Post(TakeChanges(s));
+}
+
+bool Flush() {
+  const bool saved = TheStore().writer.Wait();
+  Writer::LogFailures();
+  return saved;
 }
 
 SaveBatch::SaveBatch() { ++TheStore().batchDepth; }

@@ -94,7 +94,7 @@ void CarouselItem::SetLabel(const std::string& text) {
   if (label) label->text = text;
 }
 
-const std::string& CarouselItem::GetThumb() const {
+const engine::SharedText& CarouselItem::GetThumb() const {
   return meta->state == "unlocked" || meta->state == "collectable" ? meta->thumb : meta->thumbLocked;
 }
 
@@ -108,7 +108,7 @@ static std::string ShippedPicture(const std::string& name) {
 
 void CarouselItem::LoadThumb() {
   if (!meta || isThumbLoaded || GetThumb().empty()) return;
-  std::string path = BuiltIn() ? ShippedPicture(meta->thumb) : meta->thumb;
+  std::string path = BuiltIn() ? ShippedPicture(meta->thumb) : meta->thumb.str();
   if ((meta->state == "locked" || meta->state == "bonus") && !Collected()) path = ShippedPicture(meta->thumbLocked);
   utils::ImageLoader::Instance()->LoadSpriteFromPath(
       path, true, [this](utils::SpriteRef s) { OnThumbLoaded(std::move(s)); }, this);
@@ -116,7 +116,7 @@ void CarouselItem::LoadThumb() {
 
 void CarouselItem::LoadBackground() {
   if (!meta || isBackgroundLoaded || meta->background.empty()) return;
-  std::string path = BuiltIn() ? ShippedPicture(meta->background) : meta->background;
+  std::string path = BuiltIn() ? ShippedPicture(meta->background) : meta->background.str();
   if (meta->state == "collectable" && !Collected()) path = ShippedPicture(meta->thumbCollectable);
   utils::ImageLoader::Instance()->LoadSpriteFromPath(
       path, true, [this](utils::SpriteRef s) { OnBackgroundLoaded(std::move(s)); }, this);

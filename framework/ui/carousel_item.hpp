@@ -62,7 +62,7 @@ class CarouselItem : public engine::Component,
 
  private:
   void SetLabel(const std::string& text);
-  const std::string& GetThumb() const;
+  const engine::SharedText& GetThumb() const;
   bool Collected() const;
   bool BuiltIn() const;
   void OnThumbLoaded(utils::SpriteRef sprite);

@@ -92,14 +92,16 @@ TEST_F(ProgramTest, ScriptStopsAtQuitAfterDeliveringWhatIsQueued) {
 }
 
 // Lines are read in pieces: messages of every length around those pieces'
-// edges, up to megabytes, arrive whole, the last one without a newline too,
-// and a long broken one is still refused. A large message after the reader
-// has let its buffers go reads as before.
+// edges, up to megabytes (past the room first set aside for a long line too),
+// arrive whole, the last one without a newline too, and a long broken one is
+// still refused. A large message after the reader has let its buffers go
+// reads as before.
 TEST_F(ProgramTest, LongHostMessagesArriveWholeWhateverTheirLength) {
   const std::string head = R"({"action":"showdebug","data":{"pad":")";
   const std::string tail = R"("}})";
   auto message = [&](std::size_t length) { return head + std::string(length - head.size() - tail.size(), 'x') + tail; };
-  const std::vector<std::size_t> lengths = {65534, 65535, 65536, 65537, 131073, (std::size_t{3} << 20) + 5};
+  const std::vector<std::size_t> lengths = {65534, 65535, 65536, 65537, 131073, (std::size_t{3} << 20) + 5,
+                                            (std::size_t{16} << 20) + 65536 * 3 + 7};
   std::string session;
   for (const std::size_t length : lengths) session += message(length) + "\n";
   session += R"({"action":"hidedebug","data":{"pad":")" + std::string(200000, 'y') + "\n";  // unterminated text
@@ -292,8 +294,9 @@ TEST_F(GlowtideBinary, TheDemoContentServerRunsOneThreadUntilSomethingIsAskedOfI
   while ((line = child.ReadLine()) && line->rfind("@state", 0) != 0) {
   }
   ASSERT_TRUE(line) << "no answer to @state";
-  // The frame loop and the server's listener; no worker waits for connections nobody makes.
-  EXPECT_EQ(ThreadsOf(child.pid()), 2);
+  // The frame loop, the settings store's writer (the session has saved by now) and the server's
+  // listener; no worker waits for connections nobody makes.
+  EXPECT_EQ(ThreadsOf(child.pid()), 3);
   child.CloseStdin();
   child.ReadAll();
   EXPECT_EQ(child.Wait(), 0);

@@ -240,7 +240,7 @@ TEST_F(ReconfigurationTest, ARecordChangedAfterItsConfigurationIsReadOverToAFres
   Configure(wanted);
   const std::string first = Model(*dm, *model);
   for (const BundleMetaRef& m : *model->stickersToBeDownloaded[0]) {
-    for (std::string* text :
+    for (engine::SharedText* text :
          {&m->id, &m->assetBundle, &m->title, &m->thumb, &m->background, &m->imageUrl, &m->soundUrl, &m->hero,
           &m->thumbCollectable, &m->thumbLocked, &m->heroLocked, &m->instructions, &m->objectTemplate, &m->uniqueId,
           &m->state, &m->dosTriggerId, &m->dosBonusContentId, &m->thumbForegroundDownloadURL,
@@ -475,6 +475,65 @@ TEST_F(SteadyConfigurationTest, AChangedStickerIsReadAgainAndAnUnchangedOneKeeps
   Send(bare);
   Send(bare);
   EXPECT_EQ(sink->Count("id[bare] has no thumbnail address"), 1);
+}
+
+// A sticker's content record holds the very texts of its configuration
+// (no copy of them), the stickers of one sponsor hold one copy of its
+// texts, and a configuration read again with the same texts keeps them.
+TEST_F(ReconfigurationTest, ContentRecordsShareTheirStickersTextsAndKeepThemWhenReadAgain) {
+  const std::string sponsor =
+      R"(,"sponsor_title":"A sponsor with a long name","sponsor_image_url":"//cdn/sponsor/logo-with-a-long-address.png",)"
+      R"("sponsor_clickthrough_url":"https://sponsor.example.com/a-long-address","asset_sound":"//cdn/x/sound.wav")";
+  const std::string message = Packs({{Sticker("a1", sponsor), Sticker("a2", sponsor), Sticker("a3")}});
+  Configure(message);
+  const StickerConfigList& stickers = *dm->configsPacks[0]->stickers;
+  const BundleMetaList& waiting = *model->stickersToBeDownloaded[0];
+  ASSERT_EQ(waiting.size(), 3u);
+  using Pair = std::pair<engine::SharedText BundleMeta::*, engine::SharedText StickerConfig::*>;
+  const Pair pairs[] = {
+      {&BundleMeta::id, &StickerConfig::id},
+      {&BundleMeta::title, &StickerConfig::title},
+      {&BundleMeta::state, &StickerConfig::state},
+      {&BundleMeta::dosTriggerId, &StickerConfig::dosTriggerId},
+      {&BundleMeta::dosBonusContentId, &StickerConfig::dosBonusContentId},
+      {&BundleMeta::thumbForegroundDownloadURL, &StickerConfig::asset_thumbnail},
+      {&BundleMeta::thumbBackgroundDownloadURL, &StickerConfig::asset_thumbnail_bg},
+      {&BundleMeta::spriteSheetDownloadURL, &StickerConfig::asset_sprite_sheet},
+      {&BundleMeta::soundFileDownloadURL, &StickerConfig::asset_sound},
+      {&BundleMeta::sponsor_title, &StickerConfig::sponsor_title},
+      {&BundleMeta::sponsor_image_url, &StickerConfig::sponsor_image_url},
+      {&BundleMeta::sponsor_clickthrough_url, &StickerConfig::sponsor_clickthrough_url},
+  };
+  for (std::size_t i = 0; i < 3; ++i) {
+    for (const auto& [record, sticker] : pairs)
+      EXPECT_TRUE(((*waiting[i]).*record).SharesWith(stickers[i].*sticker)) << stickers[i].*sticker;
+    EXPECT_TRUE(waiting[i]->uniqueId.SharesWith(stickers[i].ConfiguredUniqueId()));
+    EXPECT_EQ(waiting[i]->uniqueId, stickers[i].UniqueId());
+  }
+  // One copy of the sponsor's texts and the thumbnails' background for the stickers that name them.
+  EXPECT_EQ(stickers[1].sponsor_image_url.data(), stickers[0].sponsor_image_url.data());
+  EXPECT_EQ(stickers[1].sponsor_clickthrough_url.data(), stickers[0].sponsor_clickthrough_url.data());
+  EXPECT_EQ(stickers[2].asset_thumbnail_bg.data(), stickers[1].asset_thumbnail_bg.data());
+  EXPECT_EQ(waiting[1]->thumbLocked.data(), waiting[0]->thumbLocked.data());
+
+  // Read again: every text keeps its storage, and the model reads as before.
+  auto storage = [&] {
+    std::vector<const char*> out;
+    for (const BundleMetaRef& m : *model->stickersToBeDownloaded[0])
+      for (const auto& [record, sticker] : pairs) out.push_back(((*m).*record).data());
+    return out;
+  };
+  const std::string before = Model(*dm, *model);
+  const std::vector<const char*> first = storage();
+  Configure(message);
+  EXPECT_EQ(storage(), first);
+  EXPECT_EQ(Model(*dm, *model), before);
+
+  // A changed text is the new one, in the sticker and in its record alike.
+  Configure(Replaced(message, "Title of a2", "Another title for a2"));
+  EXPECT_EQ((*dm->configsPacks[0]->stickers)[1].title, "Another title for a2");
+  EXPECT_EQ((*model->stickersToBeDownloaded[0])[1]->title, "Another title for a2");
+  EXPECT_EQ((*model->stickersToBeDownloaded[0])[0]->title, "Title of a1");
 }
 
 }  // namespace

@@ -345,3 +345,73 @@ TEST(Json, AFingerprintCoversEveryTextAndNumberWhateverFollowsTheValue) {
 }
 
 }  // namespace
+
+// Texts of several megabytes, each larger than any before it in the same
+// reader or shaped unlike the last (texts to the very end, one text alone, no
+// texts at all), read back whole; a broken one between them is refused, one
+// with numbers beyond the double range is mended (and grows the reader once
+// more), and the first text read again afterwards is whole too, as are
+// texts with no room for the parser's padding after them.
+TEST(Json, TextsOfMegabytesReadBackWholeOneAfterAnother) {
+  auto items = [](int count) {
+    std::string text = R"({"items":[)";
+    for (int i = 0; i < count; ++i) {
+      if (i) text += ',';
+      text += R"({"name":")" + ItemName(i) + R"(","n":)" + std::to_string(i) + "}";
+    }
+    return text + R"(],"tail":"the last text"})";
+  };
+  auto numbers = [](int count) {
+    std::string text = "[";
+    for (long long i = 0; i < count; ++i) text += std::to_string(i * 7919) + (i + 1 < count ? "," : "]");
+    return text;
+  };
+  const std::string objects = items(40000);                     // about 3 MB
+  const std::string oneText = '"' + std::string(3 << 20, 'z') + "\"";
+  const std::string noTexts = numbers(400000);                  // about 3.5 MB
+  const std::string larger = items(80000);                      // about 6 MB
+  std::string broken = items(50000);
+  broken.pop_back();
+  std::string big = "[1e400";
+  for (int i = 0; i < 3000; ++i) big += ",-1e999";
+  std::string outOfRange = larger;
+  outOfRange.insert(outOfRange.size() - 1, R"(,"big":)" + big + "]");
+
+  engine::json::Reader reader;
+  for (const std::string* text : {&objects, &oneText, &noTexts, &larger}) {
+    std::optional<Document> doc = reader.Parse(*text);
+    ASSERT_TRUE(doc) << text->size();
+    EXPECT_EQ(doc->Root().ToJsonText(), *text) << text->size();
+  }
+  EXPECT_FALSE(reader.Parse(broken).has_value());
+  {
+    std::optional<Document> doc = reader.Parse(outOfRange);
+    ASSERT_TRUE(doc);
+    const Node big = doc->Root()["big"];
+    EXPECT_EQ(big.Size(), 3001u);
+    double expected = std::numeric_limits<double>::max();
+    for (const Node& n : big.Elements()) {
+      ASSERT_EQ(n.AsDouble(), expected);
+      expected = -std::numeric_limits<double>::max();
+    }
+    EXPECT_EQ(doc->Root()["tail"].AsText(), "the last text");
+    EXPECT_EQ(doc->Root()["items"].Size(), 80000u);
+  }
+  std::optional<Document> again = reader.Parse(objects);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->Root().ToJsonText(), objects);
+  // A text parsed while the reader's parser is held gets a parser of its own.
+  std::optional<Document> alongside = reader.Parse(larger);
+  ASSERT_TRUE(alongside);
+  EXPECT_EQ(alongside->Root()["tail"].AsText(), "the last text");
+  EXPECT_EQ(alongside->Root().ToJsonText(), larger);
+  // A text with no room after it is read through a copy.
+  again.reset();
+  alongside.reset();
+  const std::string exact(noTexts);
+  ASSERT_LT(exact.capacity() - exact.size(), 64u);
+  EXPECT_EQ(reader.Parse(exact)->Root().ToJsonText(), noTexts);
+  std::optional<Document> alone = Document::Parse(std::string_view(larger));
+  ASSERT_TRUE(alone);
+  EXPECT_EQ(alone->Root().ToJsonText(), larger);
+}

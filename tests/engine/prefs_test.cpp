@@ -369,6 +369,7 @@ TEST_F(PrefsTest, SaveWritesOnlyTheKeysChangedSinceTheLastSave) {
   prefs::Open(path_);
   for (int i = 0; i < 10000; ++i) prefs::SetInt("key" + std::to_string(i), i);
   prefs::Save();
+  ASSERT_TRUE(prefs::Flush());
 
   // If Save rewrote the whole store, it would overwrite these outside edits.
   WriteRowDirectly(path_, "key42", -42);
@@ -416,7 +417,10 @@ TEST_F(PrefsTest, SavesInsideABatchAreCommittedTogetherWhenTheOutermostBatchClos
     EXPECT_EQ(ReadRowDirectly(path_, "a"), std::nullopt);
     EXPECT_EQ(ReadRowDirectly(path_, "b"), std::nullopt);
     EXPECT_EQ(prefs::GetInt("a"), 3);
+    EXPECT_TRUE(prefs::Flush());  // inside a batch nothing was handed over to wait for
+    EXPECT_EQ(ReadRowDirectly(path_, "a"), std::nullopt);
   }
+  ASSERT_TRUE(prefs::Flush());
   EXPECT_EQ(ReadRowDirectly(path_, "a"), 3);
   EXPECT_EQ(ReadRowDirectly(path_, "b"), 2);
 
@@ -425,8 +429,10 @@ TEST_F(PrefsTest, SavesInsideABatchAreCommittedTogetherWhenTheOutermostBatchClos
     prefs::SaveBatch quiet;
     prefs::SetInt("c", 4);
   }
+  ASSERT_TRUE(prefs::Flush());
   EXPECT_EQ(ReadRowDirectly(path_, "c"), std::nullopt);
   prefs::Save();
+  ASSERT_TRUE(prefs::Flush());
   EXPECT_EQ(ReadRowDirectly(path_, "c"), 4);
 }
 

@@ -92,7 +92,8 @@ class Reader {
   ~Reader();
 
   // As Document::Parse. A string with room for the parser's padding after
-  // its text (its capacity) is read in place, without a copy.
+  // its text (its capacity) is read in place, without a copy; a large one
+  // without it through a copy that goes with the parse.
   std::optional<Document> Parse(const std::string& text);
 
   // Lets go of the kept parser when it has grown for a large text (a

@@ -1,11 +1,16 @@
 #pragma once
-// Stored key-value settings (int, float, string). Reads come from memory;
-// Save() commits only what changed since the last save, in one transaction,
-// so saving after every setter stays cheap however large the store grows.
+// Stored key-value settings (int, float, string). Reads come from memory,
+// which is the truth at once: a change reads back the moment it is made.
+// Save() hands only what changed since the last save to the store's writer
+// thread, which commits each save in one transaction, in the order they were
+// made, so a frame never waits for the file and saving after every setter
+// stays cheap however large the store grows.
 //
 // The store is an SQLite file in WAL mode. A process crash or kill at any
-// point loses only changes not yet saved and never corrupts the file; after a
-// power loss the most recent saves may be missing, but the file stays sound.
+// point loses at most the saves not yet committed and never corrupts the
+// file; Close() (which quitting calls) waits for every save handed over, so
+// a quit loses nothing. After a power loss the most recent saves may be
+// missing, but the file stays sound.
 //
 // A key holds one value of one type: setting another type replaces it, and
 // reading it as a different type gives the fallback.
@@ -24,19 +29,21 @@ namespace engine::prefs {
 
 // Opens (or creates) the store file and loads it into memory, replacing the
 // in-memory contents. A lock held by another connection is waited for up to
-// the busy timeout. A store that SQLite reports corrupt or not a database is
-// logged as an error and moved aside as "<file>.corrupt" (".corrupt.1" and so
-// on when an earlier copy is there); an empty store takes its place. A store
-// that stays locked, cannot be read or cannot be created there is logged and
-// left as it is, and the settings stay in memory (IsOpen() is false).
+// the busy timeout, here and by each commit. A store that SQLite reports
+// corrupt or not a database is logged as an error and moved aside as
+// "<file>.corrupt" (".corrupt.1" and so on when an earlier copy is there); an
+// empty store takes its place. A store that stays locked, cannot be read or
+// cannot be created there is logged and left as it is, and the settings stay
+// in memory (IsOpen() is false).
 // Opening while another file is open closes that one first (see Close()).
 // For kill tests, GLOWTIDE_KILL_AFTER_SAVES=N in the environment makes the
 // process kill itself (SIGKILL) right after its Nth commit since Open().
 inline constexpr std::chrono::milliseconds kDefaultBusyTimeout{5000};
 void Open(const std::string& file_path);
 void Open(const std::string& file_path, std::chrono::milliseconds busyTimeout);
-// Closes the file without saving: unsaved changes are dropped and the store
-// is left empty, in memory.
+// Waits until every save handed over has been committed or has failed, then
+// closes the file: changes not saved (and those of a save that failed) are
+// dropped and the store is left empty, in memory.
 void Close();
 bool IsOpen();
 
@@ -97,17 +104,26 @@ void SetString(std::string_view key, std::string_view value);
 bool HasKey(std::string_view key);
 void DeleteKey(std::string_view key);
 void DeleteAll();
-// Commits the changes made since the last save. A failed save (one that
-// finds the store locked by another connection for more than a moment, for
-// one) is logged and keeps those changes pending, so the next Save() tries
-// them again.
+// Hands the changes made since the last save to the writer thread, which
+// commits them after every earlier save (a DeleteKey() or DeleteAll() lands
+// in the file with the save after it). A commit that fails (one that finds
+// the store locked by another connection for longer than the busy timeout,
+// for one) is logged, on the main thread at the next save, flush, close or
+// frame, and its changes stay pending: the next Save(), even one with
+// nothing new, commits them with its own, whose newer values win.
 void Save();
+// Waits until every save handed over has been committed or has failed (those
+// the writer has not taken yet are committed on the calling thread): what a
+// reader of the file itself (another connection or process) sees from then on
+// includes them. True when none is left failed and pending. Close() and
+// Open() flush first.
+bool Flush();
 
-// While one is open, Save() commits nothing and only notes that it was
-// called; when the outermost closes, everything changed is committed in one
-// transaction if a save was asked for. A piece of work that saves after
-// every setter (a configuration's records) then costs one commit, not one per
-// record, and the rows stored are the same.
+// While one is open, Save() hands nothing over and only notes that it was
+// called; when the outermost closes, everything changed is saved as one
+// save (one transaction) if a save was asked for. A piece of work that saves
+// after every setter (a configuration's records) then costs one commit, not
+// one per record, and the rows stored are the same.
 class SaveBatch {
  public:
   SaveBatch();

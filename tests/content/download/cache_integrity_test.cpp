@@ -29,6 +29,7 @@ class CacheIntegrityTest : public DownloadFixture {
  protected:
   // The text stored under `key` in the settings file itself, as another run would read it.
   std::string StoredOnDisk(const std::string& key) const {
+    prefs::Flush();
     sqlite3* db = nullptr;
     std::string value;
     const std::string file = (scratch.path() / "settings.db").string();

@@ -49,7 +49,7 @@ TEST_F(DownloaderTest, FetchesOneFileAtATimeThumbnailsFirstAndRecordsEachSticker
       {m.thumb, "fg.png"}, {m.background, "bg.png"}, {m.imageUrl, "sheet.png"}, {m.soundUrl, "sound.wav"}};
   for (const auto& [path, served] : files) EXPECT_EQ(ReadFile(path), ServedBytes(a, served)) << served;
   EXPECT_EQ(m.thumb, CacheFile(stickers[0], "thumb_foreground").string());
-  EXPECT_EQ(m.soundUrl, (DataDir() / m.uniqueId / "sound.wav").string());
+  EXPECT_EQ(m.soundUrl, (DataDir() / m.uniqueId.view() / "sound.wav").string());
   EXPECT_TRUE(m.thumbsDownloaded && m.assetsDownloaded);
   EXPECT_TRUE(stickers[1]->thumbsDownloaded);
   EXPECT_FALSE(stickers[1]->assetsDownloaded);
@@ -165,7 +165,7 @@ TEST_F(DownloaderTest, AFileThatCannotBeOpenedFailsItsRequest) {
   Configure({{s}});
   const BundleMetaRef m = ToDownload().at(0);
   served.Write("blocker", std::string_view("x"));
-  fs::copy_file(served.path() / "blocker", DataDir() / m->uniqueId);  // a file where the sticker's folder goes
+  fs::copy_file(served.path() / "blocker", DataDir() / m->uniqueId.view());  // a file where the sticker's folder goes
   ChainPhases();
   WatchStickerEvents();
   model->currentPackId = 0;
@@ -183,7 +183,7 @@ TEST_F(DownloaderTest, ARedownloadIntoALongerFileLeavesExactlyTheNewBytes) {
   const ServedSticker s{"s1", "3d", "unlocked", false, 700};
   Configure({{s}});
   const BundleMetaRef m = ToDownload().at(0);
-  fs::create_directories(DataDir() / m->uniqueId);
+  fs::create_directories(DataDir() / m->uniqueId.view());
   scratch.Write("data/" + m->uniqueId + "/thumb_foreground.png", Bytes(40'000, 9));
   ChainPhases();
   model->currentPackId = 0;
@@ -329,7 +329,7 @@ TEST_F(DownloaderTest, TwoPhasesAtOnceBothFinishWithWholeFiles) {
   downloader->DownloadThumbnails();
   ASSERT_TRUE(RunUntil([this] { return Happened("assets done"); }));
   ASSERT_TRUE(RunIdle());
-  for (const auto& m : stickers) EXPECT_EQ(ReadFile(m->soundUrl), ServedBytes(m->id == "a" ? a : b, "sound.wav"));
+  for (const auto& m : stickers) EXPECT_EQ(ReadFile(m->soundUrl.view()), ServedBytes(m->id == "a" ? a : b, "sound.wav"));
   EXPECT_TRUE(PartFiles().empty());
 }
 

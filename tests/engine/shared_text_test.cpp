@@ -1,0 +1,105 @@
+#include "engine/shared_text.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+using engine::SharedText;
+
+// Lengths around the inline limit, and a long one.
+std::vector<std::string> Texts() {
+  std::vector<std::string> out;
+  for (std::size_t n : {0, 1, 7, 8, 14, 15, 16, 17, 31, 200}) {
+    std::string s;
+    for (std::size_t i = 0; i < n; ++i) s.push_back(static_cast<char>('a' + (i * 7) % 26));
+    out.push_back(s);
+  }
+  out.push_back(std::string("with\0nul", 8));
+  return out;
+}
+
+TEST(SharedText, ReadsAsTheTextItWasMadeFromAtEveryLength) {
+  for (const std::string& s : Texts()) {
+    const SharedText t(std::string_view(s.data(), s.size()));
+    EXPECT_EQ(t.size(), s.size()) << s;
+    EXPECT_EQ(t.empty(), s.empty()) << s;
+    EXPECT_EQ(std::string(t.view()), s) << s;
+    EXPECT_EQ(t.c_str()[t.size()], '\0') << s;
+    EXPECT_EQ(t.str(), s) << s;
+    EXPECT_TRUE(t == s) << s;
+    EXPECT_EQ(t.StorageBytes() == 0, s.size() <= SharedText::kInlineCapacity) << s;
+  }
+}
+
+TEST(SharedText, ACopySharesTheLongTextAndOutlivesTheOriginal) {
+  const std::string long_text(100, 'x');
+  auto original = std::make_unique<SharedText>(long_text);
+  const char* storage = original->data();
+  SharedText copy = *original;
+  EXPECT_EQ(copy.data(), storage);
+  EXPECT_TRUE(copy.SharesWith(*original));
+  original.reset();
+  EXPECT_EQ(copy, long_text);
+  SharedText moved = std::move(copy);
+  EXPECT_EQ(moved.data(), storage);
+  EXPECT_TRUE(copy.empty());
+
+  // Two texts made apart read the same but do not share; Set then shares.
+  SharedText apart(long_text);
+  EXPECT_EQ(apart, moved);
+  EXPECT_FALSE(apart.SharesWith(moved));
+  EXPECT_TRUE(apart.Set(moved));
+  EXPECT_EQ(apart.data(), storage);
+  EXPECT_FALSE(apart.Set(moved));
+  // Set from a text that reads the same keeps the handle.
+  EXPECT_FALSE(apart.Set(std::string_view(long_text)));
+  EXPECT_EQ(apart.data(), storage);
+}
+
+TEST(SharedText, TakesAViewOfItselfAndBecomesIt) {
+  SharedText t(std::string(40, 'a') + std::string(40, 'b'));
+  t = t.view().substr(30);
+  EXPECT_EQ(t, std::string(10, 'a') + std::string(40, 'b'));
+  t = t.view().substr(42);
+  EXPECT_EQ(t, std::string(8, 'b'));
+  t = t;
+  EXPECT_EQ(t, "bbbbbbbb");
+  t.clear();
+  EXPECT_TRUE(t.empty());
+  EXPECT_EQ(t, "");
+}
+
+TEST(SharedText, ComparesJoinsAndHashesAsItsText) {
+  const std::vector<std::string> texts = Texts();
+  for (const std::string& a : texts) {
+    for (const std::string& b : texts) {
+      const SharedText ta(a), tb(b);
+      EXPECT_EQ(ta == tb, a == b) << a << " / " << b;
+      EXPECT_EQ(ta < tb, a < b) << a << " / " << b;
+      EXPECT_EQ(ta == b, a == b) << a << " / " << b;
+      EXPECT_EQ(a + tb, a + b);
+      EXPECT_EQ(ta + b, a + b);
+      EXPECT_EQ(ta + tb, a + b);
+      EXPECT_EQ(std::hash<SharedText>{}(ta) == std::hash<SharedText>{}(tb), a == b);
+    }
+  }
+  const SharedText t("id-7");
+  EXPECT_EQ("=>x id[" + t + "]", "=>x id[id-7]");
+  EXPECT_TRUE(t == "id-7");
+  EXPECT_TRUE("id-7" == t);
+  EXPECT_TRUE(t != std::string("id-8"));
+  std::string s = t;
+  s += t;
+  EXPECT_EQ(s, "id-7id-7");
+  std::ostringstream out;
+  out << t;
+  EXPECT_EQ(out.str(), "id-7");
+  EXPECT_EQ(std::unordered_set<SharedText>({t, SharedText("id-7"), SharedText("other")}).size(), 2u);
+}
+
+}  // namespace

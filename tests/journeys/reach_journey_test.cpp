@@ -1,0 +1,514 @@
+// Roads a user can take that the other journeys leave out:
+// - a placed sticker turned and moved by a finger, the tracker paused and resumed, the sticker screen's back;
+// - photo mode chosen again after video, and a photo's full-screen preview opened from its thumbnail and closed;
+// - the day-of-show scanner's notice for a code it cannot take, a badge set completed up to its prize, the
+//   show's intros and the marker screen left, and the host's marker route to the image target's badge;
+// - the host's show tile published while the user is in a menu, and the host's clue-hunt route;
+// - the slime badge whose end unlocks the slime sticker, and the slime blob that ends on the show's end screen;
+// - a sticker or pack download that warns of its size or of no connection.
+#include <cmath>
+
+#include "engine/ui/text.hpp"
+#include "engine/world.hpp"
+#include "tests/journeys/journey_fixture.hpp"
+
+namespace journeys {
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+// The placed sticker's heading about the vertical axis, in degrees.
+float Heading(const engine::GameObject& sticker) {
+  const engine::Vec3 f = sticker.transform().forward();
+  return std::atan2(f.x, f.z) * 180.0f / kPi;
+}
+
+std::string Shown(std::string_view name) {
+  engine::GameObject* go = engine::World::Find(name);
+  auto* text = go != nullptr ? go->GetComponent<engine::ui::Text>() : nullptr;
+  return text != nullptr ? text->text : "";
+}
+
+class StickerJourney : public Journey {
+ protected:
+  // The host's link to a demo sticker: its pack downloaded, the intro, the sticker placed on the floor.
+  void PlaceTheHostsSticker() {
+    Start(ExampleLine("demo.session", R"({"action":"config")"));
+    Say({HostState("sticker_demo_sunset"), "@frames 2"});
+    ASSERT_EQ(State(), "DownloadStickerPackCheck");
+    Press("StickersDownloadButton");
+    Say("@seconds 5");
+    ASSERT_EQ(State(), "EvergreenIntro");
+    Press("IntroOkayButton");
+    Say({"@seconds 1.5", "@ar floor found", "@seconds 1.2", "@tap 540 700", "@seconds 3"});
+  }
+  // How many pixels of the screen row at `at` within `reach` of it show something other than the feed.
+  static int DrawnAcross(const engine::image::Texture& frame, Vec2 at, int reach) {
+    int drawn = 0;
+    for (int dx = -reach; dx <= reach; ++dx)
+      if (!ShowsFeed(frame, Vec2(at.x + static_cast<float>(dx), at.y))) ++drawn;
+    return drawn;
+  }
+};
+
+TEST_F(StickerJourney, APlacedStickerTurnsUnderADragAndMovesAfterAHoldThenDrag) {
+  PlaceTheHostsSticker();
+  ASSERT_EQ(State(), "Stickers");
+  const auto at = Locate("Sprite");
+  ASSERT_TRUE(at);
+  const std::string target = Reach(*at);
+  ASSERT_EQ(target.rfind("world ", 0), 0u) << "a finger on the sticker reaches it, not " << target;
+  engine::GameObject* sticker = engine::World::Find(target.substr(6));
+  ASSERT_NE(sticker, nullptr);
+  const float heading = Heading(*sticker);
+  const int width = DrawnAcross(Frame("reach-sticker-placed"), *at, 300);
+  ASSERT_GT(width, 40) << "the sticker is drawn across its middle";
+
+  // One finger dragged 200 pixels to the right over it, too quickly to count as a hold: the sticker turns
+  // 0.3 degrees a pixel about the vertical axis where it stands, and shows narrower.
+  const std::string turned = Say({"@drag " + std::to_string(at->x) + " " + std::to_string(at->y) + " " +
+                                      std::to_string(at->x + 200) + " " + std::to_string(at->y) + " 0.25",
+                                  "@frames 3"});
+  EXPECT_EQ(turned.find("@changed Reposition"), std::string::npos) << turned;
+  EXPECT_EQ(State(), "Stickers");
+  EXPECT_NEAR(std::remainder(Heading(*sticker) - heading, 360.0f), -60.0f, 1.0f);
+  const auto still = Locate("Sprite");
+  ASSERT_TRUE(still);
+  EXPECT_NEAR(still->x, at->x, 2.0f);
+  EXPECT_NEAR(still->y, at->y, 2.0f);
+  EXPECT_LT(DrawnAcross(Frame("reach-sticker-turned"), *still, 300), width * 3 / 4);
+
+  // A finger held on it and then drawn slowly up the screen: after half a second still enough the sticker
+  // follows the finger across the floor, away from the phone, and lifting the finger ends the move.
+  const std::string moved = Say({"@drag " + std::to_string(at->x) + " " + std::to_string(at->y) + " " +
+                                     std::to_string(at->x) + " " + std::to_string(at->y + 300) + " 3",
+                                 "@frames 3"});
+  const auto into = moved.find("@changed Reposition");
+  ASSERT_NE(into, std::string::npos) << moved;
+  EXPECT_NE(moved.find("@changed Stickers", into), std::string::npos) << moved;
+  EXPECT_EQ(State(), "Stickers");
+  Say("@seconds 1");
+  const auto after = Locate("Sprite");
+  ASSERT_TRUE(after);
+  EXPECT_NEAR(after->x, at->x, 20.0f);
+  EXPECT_GT(after->y, at->y + 150.0f) << "the sticker stands where the finger left it";
+  EXPECT_FALSE(ShowsFeed(Frame("reach-sticker-moved"), *after)) << "the moved sticker is drawn there";
+}
+
+TEST_F(StickerJourney, ThePhotosPreviewGrowsOutOfItsThumbAndItsBackButtonPutsItBack) {
+  PlaceTheHostsSticker();
+  ASSERT_EQ(State(), "Stickers");
+  Say("@permission storage granted");
+  // Video chosen and then photo again: the shutter takes a photo.
+  Press("VideoMode");
+  Say("@seconds 0.5");
+  Press("PhotoMode");
+  Say("@seconds 0.5");
+  EXPECT_FALSE(Listed("PicturePreviewThumb"));
+  Press("Shutter");
+  Say({"@frames 8", "@media-wait", "@seconds 1"});
+  Press("PicturePreviewThumb");
+  Say(std::vector<std::string>{"@frames 3", "@seconds 0.5"});
+  EXPECT_EQ(State(), "PicturePreview");
+  const auto grown = Locate("FullScreenPicturePreview");
+  ASSERT_TRUE(grown);
+  EXPECT_NEAR(grown->x, 540.0f, 1.0f);
+  EXPECT_NEAR(grown->y, 960.0f, 1.0f);
+  // The photo fills the screen's height over a dark backdrop that hides the camera at its sides.
+  const auto open = Frame("reach-preview-open");
+  ExpectDrawn(open, {"PreviewBack"});
+  for (const Vec2 side : {Vec2(10, 960), Vec2(1070, 960)})
+    EXPECT_FALSE(ShowsFeed(open, side)) << "the backdrop at " << side.x << " " << side.y;
+  EXPECT_EQ(Buttons(), std::vector<std::string>{"PreviewBack"}) << "the preview is all there is to press";
+
+  Press("PreviewBack");
+  Say("@seconds 1");
+  EXPECT_EQ(State(), "PictureEnd");
+  EXPECT_EQ(Locate("FullScreenPicturePreview"), std::nullopt);
+  EXPECT_FALSE(Listed("PreviewBack"));
+  for (const char* button : {"PicturePreviewThumb", "Shutter", "StickersBackButton"})
+    EXPECT_TRUE(Listed(button)) << button;
+  const auto back = Frame("reach-preview-closed");
+  EXPECT_TRUE(ShowsFeed(back, {540, 1500})) << "the camera shows where the preview stood";
+  ExpectDrawn(back, {"PicturePreviewThumb", "Sprite"});
+}
+
+// The tracker paused and resumed (the phone put down and picked up) drops the placement: the instructions
+// ask for the floor again, a tap places the sticker anew, and the screen's back button leaves for the packs.
+TEST_F(StickerJourney, TrackingPausedAndResumedAsksForThePlacementAgainAndBackLeavesForThePacks) {
+  PlaceTheHostsSticker();
+  ASSERT_EQ(State(), "Stickers");
+  Say(std::vector<std::string>{"@ar pause", "@frames 2"});
+  EXPECT_EQ(State(), "Stickers") << "a pause alone changes nothing";
+  Say(std::vector<std::string>{"@ar resume", "@seconds 1.5"});
+  EXPECT_EQ(State(), "StickersInstructions");
+  Say(std::vector<std::string>{"@tap 540 700", "@seconds 3"});
+  EXPECT_EQ(State(), "Stickers");
+  EXPECT_EQ(Tracks("AR Sticker Placement").size(), 2u);
+  ExpectDrawn(Frame("reach-placed-again"), {"Sprite", "StickersBackButton"});
+  Press("StickersBackButton");
+  Say("@seconds 1.5");
+  EXPECT_EQ(State(), "Packs");
+  EXPECT_EQ(Locate("Sprite"), std::nullopt) << "the sticker left with its screen";
+}
+
+// The day-of-show scanner's notice for a code the collection does not take; "continue" goes back to the
+// scanner, which reads the next code, and "cancel" leaves the scanner's back button to press.
+struct Refusal {
+  const char* code;
+  const char* message;
+  const char* button;
+};
+
+class ShowScanner : public Journey {
+ protected:
+  // The show's configuration, the host's "screen_dos", the badges' download and the on-site intro.
+  void OpenTheScanner() {
+    Start(ExampleLine("day_of_show.session", R"({"action":"config")", "dos_trigger_id"));
+    Say({HostState("screen_dos"), "@seconds 1.5"});
+    ASSERT_EQ(State(), "MandatoryDownload");
+    Press("PacksDownloadButton");
+    ASSERT_TRUE(RunUntil([&] { return State() == "DayOfShowIntro"; }, 600)) << State();
+    Press("DOSIntroContinueButton");
+    Say("@seconds 1.5");
+  }
+};
+
+class RefusedCodes : public ShowScanner, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(RefusedCodes, TheNoticeSaysWhyAndItsButtonLeavesAWayOn) {
+  const Refusal& refusal = GetParam();
+  OpenTheScanner();
+  ASSERT_EQ(State(), "DayOfShow");
+
+  Say({std::string("@qr ") + refusal.code, "@seconds 1.5"});
+  EXPECT_EQ(Shown("NotificationQrMessage"), refusal.message);
+  ExpectDrawn(Frame(std::string("reach-refused-") + refusal.button),
+              {"NotificationQrMessage", "NotificationQrContinueButton", "NotificationQrCancelButton"});
+  EXPECT_EQ(Tracks("AR Prompt"), std::vector<std::string>{R"(AR Prompt|{"contentName":"ARPrompt_"})"});
+  EXPECT_FALSE(Listed("DOSBackButton")) << "the notice is over the scanner";
+
+  Press(refusal.button);
+  Say("@seconds 1.5");
+  EXPECT_EQ(State(), "DayOfShow");
+  EXPECT_FALSE(Listed("NotificationQrContinueButton"));
+  const auto frame = Frame(std::string("reach-after-") + refusal.button);
+  ExpectDrawn(frame, {"DOSBackButton"}, &ShowsScannerView);
+  EXPECT_TRUE(Listed("DOSBackButton"));
+  if (std::string(refusal.button) == "NotificationQrContinueButton") {
+    // Back at the scanner, taking codes again: the first badge's code collects it.
+    Say(std::vector<std::string>{"@qr GALA-1", "@seconds 1.5"});
+    ExpectDrawn(Frame("reach-badge-after-refusal"), {"ViewBadgesButton"});
+  } else {
+    // Nothing routes; the back button leaves the scanner.
+    Press("DOSBackButton");
+    Say("@seconds 1.5");
+    EXPECT_NE(State(), "DayOfShow");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DayOfShowScanner, RefusedCodes,
+    ::testing::Values(Refusal{"NOT-A-CODE", "This QR Code is not used in OOZEGALA", "NotificationQrContinueButton"},
+                      Refusal{"GALA-3",
+                              "You only collected 0 of 2!\nYou\u2019re almost there! Finish collecting all 2 badges "
+                              "before redeeming your prize.",
+                              "NotificationQrCancelButton"}),
+    [](const auto& info) { return std::string(info.param.button).substr(14); });
+
+// Every badge collected in turn: the set's completion popup sends the user to the prize, whose code
+// collects it and leads to the lobby; the prize's code scanned again is refused.
+TEST_F(ShowScanner, TheBadgesInTurnThenThePrizeCompleteTheSetAndThePrizeIsClaimedOnce) {
+  OpenTheScanner();
+  ASSERT_EQ(State(), "DayOfShow");
+  for (const char* badge : {"GALA-1", "GALA-2"}) {
+    SCOPED_TRACE(badge);
+    Say(std::vector<std::string>{std::string("@qr ") + badge, "@seconds 1.5"});
+    Press("ViewBadgesButton");
+    Say("@seconds 1.5");
+    Press("CurrentCollectionContinueButton");
+    ASSERT_TRUE(RunUntil([&] { return State() == "DayOfShow" && !Listed("CurrentCollectionContinueButton"); }));
+  }
+  EXPECT_EQ(Tracks("Badge Set"),
+            std::vector<std::string>{R"(Badge Set Completion Screen|{"contentName":"Badge Set Completion Screen"})"});
+  ASSERT_TRUE(RunUntil([&] { return Listed("CompleteRedeemContinueButton"); }));
+  Say("@seconds 1");
+  ExpectDrawn(Frame("reach-set-complete"), {"CompleteRedeemContinueButton"});
+  EXPECT_EQ(Buttons(), std::vector<std::string>{"CompleteRedeemContinueButton"});
+  Press("CompleteRedeemContinueButton");
+  Say("@seconds 1.5");
+  EXPECT_EQ(State(), "DayOfShow");
+  EXPECT_EQ(Tracks("Badge Set Reward"),
+            std::vector<std::string>{R"(Badge Set Reward Collection|{"contentName":"Badge Set Reward Collection"})"});
+  ExpectDrawn(Frame("reach-after-set"), {"DOSBackButton"}, &ShowsScannerView);
+
+  // The prize's code, at the prize point.
+  Say(std::vector<std::string>{"@qr GALA-3", "@seconds 1.5"});
+  ExpectDrawn(Frame("reach-prize"), {"ViewBadgesButton"});
+  EXPECT_EQ(Tracks("AR Successful Trigger").back(),
+            R"(AR Successful Trigger|{"contentName":"AR Success_sticker_demo_lagoon"})");
+  Press("ViewBadgesButton");
+  Say("@seconds 1.5");
+  EXPECT_EQ(State(), "EverGreen");
+
+  // Back at the scanner, the prize cannot be had twice.
+  Say({HostState("screen_dos", "dos"), "@seconds 1.5"});
+  Press("DOSIntroContinueButton");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "DayOfShow");
+  Say(std::vector<std::string>{"@qr GALA-3", "@seconds 1.5"});
+  EXPECT_EQ(Shown("NotificationQrMessage"), "You already claimed your Zezuv Uvadi. The limit is one per person");
+  ExpectDrawn(Frame("reach-prize-again"), {"NotificationQrContinueButton"});
+}
+
+// The show's two intros and the marker screen each leave the way their button says.
+struct Leaving {
+  const char* route;
+  const char* through;  // a button pressed first, or none
+  const char* button;
+  const char* lands;    // the state after, or "close" for the host closing the camera view
+};
+
+class LeavingTheShow : public Journey, public ::testing::WithParamInterface<Leaving> {};
+
+TEST_P(LeavingTheShow, TheButtonLeavesForTheLobbyOrClosesTheCamera) {
+  const Leaving& leaving = GetParam();
+  Start(ExampleLine("demo.session", R"({"action":"config")"));
+  Say({HostState(leaving.route, "dos"), "@seconds 1.5"});
+  if (*leaving.through != '\0') {
+    Press(leaving.through);
+    Say("@seconds 1.5");
+  }
+  ExpectDrawn(Frame(std::string("reach-leaving-") + leaving.button), {leaving.button});
+  Press(leaving.button);
+  Say("@seconds 1.5");
+  if (std::string(leaving.lands) == "close") {
+    EXPECT_NE(out.str().find(R"({"action":"close","data":[]})"), std::string::npos);
+  } else {
+    EXPECT_EQ(State(), leaving.lands);
+    EXPECT_TRUE(Listed("StickersButton")) << "the lobby's tiles are up";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Show, LeavingTheShow,
+    ::testing::Values(Leaving{"screen_dos", "", "DOSIntroCancelButton", "EverGreen"},
+                      Leaving{"marker_detect", "", "MarkersIntroCancelButton", "EverGreen"},
+                      Leaving{"marker_detect", "MarkersIntroContinueButton", "MarkersBackButton", "close"}),
+    [](const auto& info) { return std::string(info.param.button); });
+
+TEST_F(Journey, TheMarkerRouteFindsTheImageTargetAndShowsItsBadge) {
+  // The show's badges, the first of them carried by the image target rather than a printed code.
+  std::string config = ExampleLine("day_of_show.session", R"({"action":"config")", "dos_trigger_id");
+  const auto first = config.find("GALA-1");
+  ASSERT_NE(first, std::string::npos);
+  config.replace(first, 6, "pellam");
+  Start(config);
+  // The marker route takes no download detour: the badges' files come through the lobby's first.
+  Say({HostState("screen_menu"), "@seconds 1.5"});
+  ASSERT_EQ(State(), "MandatoryDownload");
+  Press("PacksDownloadButton");
+  ASSERT_TRUE(RunUntil([&] { return State() == "EverGreen"; }, 600)) << State();
+  Say({HostState("marker_detect", "dos"), "@seconds 1.5"});
+  ASSERT_EQ(State(), "MarkersShowIntro");
+  ExpectDrawn(Frame("reach-markers-intro"), {"MarkersIntroContinueButton", "MarkersIntroCancelButton"});
+  Press("MarkersIntroContinueButton");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "MarkersDetect");
+  ExpectDrawn(Frame("reach-markers"), {"MarkersBackButton"});
+
+  // Another target seen changes nothing; the show's own target brings the badge it stands for.
+  Say(std::vector<std::string>{"@target found Elsewhere", "@seconds 1.5"});
+  EXPECT_FALSE(Listed("ViewBadgesButton"));
+  Say(std::vector<std::string>{"@target found Pellam_Brackwater", "@seconds 1.5"});
+  EXPECT_EQ(State(), "MarkersDetect");
+  ExpectDrawn(Frame("reach-markers-badge"), {"ViewBadgesButton"});
+  EXPECT_EQ(Tracks("AR Successful Trigger"),
+            std::vector<std::string>{R"(AR Successful Trigger|{"contentName":"AR Success_sticker_demo_sunset"})"});
+  // Losing and finding it again brings no second badge.
+  Say({"@target lost Pellam_Brackwater", "@frames 2", "@target found Pellam_Brackwater", "@seconds 1.5"});
+  EXPECT_EQ(Tracks("AR Successful Trigger").size(), 1u);
+}
+
+std::string TilePublished(const std::string& id) {
+  return R"({"action":"ontilepublish","data":{"mode":"dos","id":")" + id + R"("}})";
+}
+
+TEST_F(Journey, TheShowTilePublishedAwayFromTheLobbyBringsANoticeWhoseContinueOpensTheShow) {
+  Start(ExampleLine("demo.session", R"({"action":"config")"));
+  // In the lobby, where the show's tile is there to see, no notice comes.
+  Say({HostState("menu"), "@seconds 1.5", TilePublished("dos_bballunlock"), "@seconds 1.5"});
+  ASSERT_EQ(State(), "EverGreen");
+  EXPECT_FALSE(Listed("NotificationContinueButton"));
+  // In the packs menu it does, over the menu, with the show's words.
+  Say({HostState("screen_packs"), "@seconds 1.5"});
+  ASSERT_EQ(State(), "Packs");
+  Say(std::vector<std::string>{TilePublished("dos_bballunlock"), "@seconds 1.5"});
+  EXPECT_EQ(Shown("NotificationMessage"), "Another awesome GLIMMERDASH moment is about to happen on your TV!");
+  ExpectDrawn(Frame("reach-tile-notice"),
+              {"NotificationMessage", "NotificationContinueButton", "NotificationCancelButton"});
+  EXPECT_EQ(Tracks("AR Prompt"), std::vector<std::string>{R"(AR Prompt|{"contentName":"ARPrompt_"})"});
+  // An id that names no content brings none.
+  Press("NotificationCancelButton");
+  Say({"@seconds 1.5", TilePublished("no_such_content"), "@seconds 1.5"});
+  EXPECT_EQ(State(), "Packs");
+  EXPECT_FALSE(Listed("NotificationContinueButton"));
+  Say(std::vector<std::string>{TilePublished("dos_bballunlock"), "@seconds 1.5"});
+  Press("NotificationContinueButton");
+  Say("@seconds 1.5");
+  EXPECT_EQ(State(), "DayOfShowIntro");
+  ExpectDrawn(Frame("reach-tile-show"), {"DOSIntroContinueButton"});
+}
+
+TEST_F(Journey, TheHostsClueHuntRouteOpensTheClueHuntLanding) {
+  Start(ExampleLine("clue_hunt.session", R"({"action":"config")"));
+  Say({HostState("hth"), "@seconds 2"});
+  EXPECT_EQ(State(), "HuntTheHint");
+  ExpectDrawn(Frame("reach-hth-landing"), {"HTHPlayButton", "HTHMedalsButton", "HTHLandingCloseButton"});
+  for (const char* button : {"HTHPlayButton", "HTHMedalsButton", "HTHLandingCloseButton"})
+    EXPECT_TRUE(Listed(button)) << button;
+}
+
+TEST_F(Journey, TheSlimeBadgeUnlocksTheSlimeStickerWhosePopupOpensIt) {
+  // The demo pack with its third sticker the locked slime sticker; its files come with the pack's.
+  std::string config = ExampleLine("demo.session", R"({"action":"config")");
+  const std::string lagoon = R"("id":"sticker_demo_lagoon","title":"Lagoon","state":"unlocked")";
+  const auto at = config.find(lagoon);
+  ASSERT_NE(at, std::string::npos);
+  config.replace(at, lagoon.size(), R"("id":"slimesticker","title":"Slime","state":"unlocked","is_locked":true)");
+  Start(config);
+  Say({HostState("sticker_demo_sunset"), "@frames 2"});
+  Press("StickersDownloadButton");
+  Say("@seconds 5");
+  ASSERT_EQ(State(), "EvergreenIntro");
+  Say({HostState("screen_menu"), "@seconds 1.5", "@ar floor found", HostState("dos_slimeunlock"), "@seconds 1"});
+  Press("IntroOkayButton");
+  Say({"@seconds 1.1", "@tap 540 960", "@seconds 2"});
+  ASSERT_EQ(State(), "GameStarted");
+  EXPECT_EQ(Tracks("RU Devo Interaction"),
+            std::vector<std::string>{R"(RU Devo Interaction|{"contentName":"RUDevo_slimeunlockdos"})"});
+  // The badge's video plays to its end, which unlocks the sticker: its popup comes up with the unlock sound.
+  Say("@sounds");
+  ASSERT_TRUE(RunUntil([&] {
+    Say("@media-wait");
+    return State() == "StickerUnlock";
+  }, 900)) << State();
+  Say("@seconds 1");
+  EXPECT_NE(Say("@sounds").find("@sound STICKER_UNLOCKED"), std::string::npos);
+  ExpectDrawn(Frame("reach-slime-unlocked"), {"StickerUnlockStickerButton", "StickerUnlockFeedButton"});
+  // Its sticker button opens the sticker just unlocked, placed where the badge stood.
+  Press("StickerUnlockStickerButton");
+  Say("@seconds 3");
+  EXPECT_EQ(State(), "Stickers");
+  EXPECT_EQ(Tracks("AR Sticker Placement"),
+            std::vector<std::string>{R"(AR Sticker Placement|{"contentName":"Sticker_slimesticker"})"});
+  const auto cell = Locate("Sticker_slimesticker");
+  ASSERT_TRUE(cell) << "the rail holds the unlocked sticker";
+  EXPECT_NEAR(cell->x, 540.0f, 1.0f) << "as its current cell";
+}
+
+TEST_F(Journey, TheSlimeBlobEndsOnTheShowsEndScreenWhoseFeedButtonClosesTheCamera) {
+  Say({"@seconds 1", HostState("screen_menu"), "@seconds 0.5", "@ar floor found", HostState("dos_slimeblob"),
+       "@seconds 1"});
+  Press("IntroOkayButton");
+  Say({"@seconds 1.1", "@tap 540 960", "@seconds 2"});
+  ASSERT_EQ(State(), "GameStarted");
+  // The blob's animation ends its sequence.
+  ASSERT_TRUE(RunUntil([&] { return State() == "DayOfShowEnd"; }, 900)) << State();
+  Say("@seconds 1");
+  ExpectDrawn(Frame("reach-blob-end"), {"DOSFeedButton"});
+  EXPECT_EQ(Buttons(), std::vector<std::string>{"DOSFeedButton"});
+  Press("DOSFeedButton");
+  Say("@seconds 1");
+  EXPECT_NE(out.str().find(R"({"action":"close","data":[]})"), std::string::npos);
+}
+
+// The host's sticker link with the pack's files still to fetch, under a configuration that sets the
+// download threshold, up to the download question's answer.
+class DownloadWarnings : public Journey {
+ protected:
+  void AskForTheDownload(const std::string& threshold) {
+    std::string config = ExampleLine("demo.session", R"({"action":"config")");
+    const std::string data = R"({"action":"config","data":{)";
+    ASSERT_EQ(config.rfind(data, 0), 0u);
+    if (!threshold.empty()) config.insert(data.size(), R"("stickers_download_threshold":)" + threshold + ",");
+    Start(config);
+    Say({HostState("sticker_demo_sunset"), "@frames 2"});
+    ASSERT_EQ(State(), "DownloadStickerPackCheck");
+    Press("StickersDownloadButton");
+    Say("@seconds 2");
+  }
+  std::size_t Downloaded() const { return Tracks("AR Sticker Download").size(); }
+  // The connectivity probe's address answers with nothing.
+  void GoOffline() {
+    glowtide::app::LoopbackRoute dropped;
+    dropped.drop_after_bytes = 0;
+    server.SetRoute("/probe.txt", dropped);
+  }
+  // The prompt `prefix` shows its no-connection warning; its OK puts it away and asks the download question
+  // again, in the same state; then the connection comes back.
+  void WarnedThenAskedAgain(const std::string& prefix, const std::string& state) {
+    const std::string ok = prefix + "InternetOKButton";
+    ExpectDrawn(Frame("reach-offline-" + prefix), {prefix + "InternetSettingsButton", ok});
+    Press(ok);
+    Say("@seconds 2");
+    EXPECT_EQ(State(), state);
+    EXPECT_FALSE(Listed(ok));
+    ExpectDrawn(Frame("reach-asked-again-" + prefix), {prefix + "DownloadButton", prefix + "NotNowButton"});
+    server.ClearRoutes();
+  }
+};
+
+TEST_F(DownloadWarnings, AboveTheThresholdTheUserIsAskedToUseWiFiAndContinueDownloads) {
+  // The three stickers are 39 KB together, over a threshold of 1 KB.
+  AskForTheDownload("1");
+  EXPECT_EQ(Shown("StickersLargeSizeDescription"), "The Stickers are over 0.0MB (0.0MB) please use a wi-fi connection!");
+  ExpectDrawn(Frame("reach-download-large"), {"StickersWiFiProceedButton", "StickersWiFiCancelButton"});
+  EXPECT_EQ(Downloaded(), 0u);
+  Press("StickersWiFiProceedButton");
+  Say("@seconds 5");
+  EXPECT_EQ(State(), "EvergreenIntro");
+  EXPECT_EQ(Downloaded(), 3u);
+}
+
+TEST_F(DownloadWarnings, AboveTheThresholdCancelLeavesTheRemainingButtonAndFetchesNothing) {
+  AskForTheDownload("1");
+  Press("StickersWiFiCancelButton");
+  Say("@seconds 2");
+  EXPECT_EQ(State(), "DownloadStickerPackCheck");
+  EXPECT_FALSE(Listed("StickersWiFiProceedButton"));
+  ExpectDrawn(Frame("reach-download-cancelled"), {"StickersRemainingButton"});
+  EXPECT_EQ(Downloaded(), 0u);
+  // The remaining button asks again.
+  Press("StickersRemainingButton");
+  Say("@seconds 1");
+  EXPECT_TRUE(Listed("StickersDownloadButton"));
+}
+
+TEST_F(DownloadWarnings, WithoutAConnectionTheUserIsWarnedAndOKAsksAgain) {
+  GoOffline();
+  AskForTheDownload("");
+  EXPECT_FALSE(Listed("StickersWiFiProceedButton")) << "no size warning without a connection";
+  EXPECT_EQ(Downloaded(), 0u);
+  WarnedThenAskedAgain("Stickers", "DownloadStickerPackCheck");
+  // With the connection back, the download goes ahead.
+  Press("StickersDownloadButton");
+  Say("@seconds 5");
+  EXPECT_EQ(State(), "EvergreenIntro");
+  EXPECT_EQ(Downloaded(), 3u);
+}
+
+TEST_F(DownloadWarnings, TheShowsMandatoryDownloadWithoutAConnectionWarnsAndOKAsksAgain) {
+  GoOffline();
+  Start(ExampleLine("day_of_show.session", R"({"action":"config")", "dos_trigger_id"));
+  Say({HostState("screen_dos"), "@seconds 1.5"});
+  ASSERT_EQ(State(), "MandatoryDownload");
+  Press("PacksDownloadButton");
+  Say("@seconds 2");
+  WarnedThenAskedAgain("Packs", "MandatoryDownload");
+  Press("PacksDownloadButton");
+  EXPECT_TRUE(RunUntil([&] { return State() == "DayOfShowIntro"; }, 600)) << State();
+}
+
+}  // namespace
+}  // namespace journeys
