@@ -65,7 +65,7 @@ void CopyOut(std::string& line, std::string_view text, std::size_t room) {
 }  // namespace
 
 LineReader::LineReader(std::istream& in, std::size_t room)
-    : in_(in), room_(room), chunk_(std::make_unique<char[]>(static_cast<std::size_t>(kChunk))) {}
+    : in_(in), room_(room), chunk_(std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(kChunk))) {}
 
 bool LineReader::Next(std::string& line) {
   line.clear();

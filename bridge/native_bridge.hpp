@@ -56,10 +56,11 @@ class NativeBridge : public KelvaneKit::Singleton<NativeBridge> {
   bool debugIsEnabled = true;
   float startHoldTime = 0.0f;
   bool debugPress = false;
-  // Sample sticker records in the configuration's sticker format, for developer tooling.
-  std::array<std::string, kTestStickerCount> testStickers;
+  // Sample sticker records in the configuration's sticker format, for developer tooling; written on the
+  // first call, as nothing in a session asks for them.
+  static const std::array<std::string, kTestStickerCount>& TestStickers();
 
-  NativeBridge();
+  NativeBridge() = default;
 
   // Incoming: one host message, on the main thread.
   void OnNativeMessage(const std::string& jsonString);

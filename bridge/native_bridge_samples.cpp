@@ -34,8 +34,13 @@ constexpr const char* kConfig5 =
 
 }  // namespace
 
-NativeBridge::NativeBridge() {
-  for (int i = 0; i < kTestStickerCount; ++i) testStickers[i] = SampleStickerRecord(i + 1);
+const std::array<std::string, NativeBridge::kTestStickerCount>& NativeBridge::TestStickers() {
+  static const std::array<std::string, kTestStickerCount> records = [] {
+    std::array<std::string, kTestStickerCount> written;
+    for (int i = 0; i < kTestStickerCount; ++i) written[static_cast<std::size_t>(i)] = SampleStickerRecord(i + 1);
+    return written;
+  }();
+  return records;
 }
 
 void NativeBridge::TestDeepLinkToLobbyInDosMode() { OnNativeMessage(kStateLobbyDos); }

@@ -72,11 +72,13 @@ void GamesCarousel::SetContent() {
 void GamesCarousel::OrganizeListOfGames(const std::vector<std::string>& configuredGamesList) {
   RemoveAll();
   configuredGames = configuredGamesList;
+  BundleMetaList cells;
   for (const std::string& id : configuredGamesList)
     for (const BundleMetaRef& record : items)
-      if (record && record->id == id) AddItem(record);
+      if (record && record->id == id) cells.push_back(record);
   // The trailing cell only follows configured games: with none (or no game list) the rail stays empty.
-  if (!configuredGamesList.empty() && !items.empty()) AddItem(items.back());
+  if (!configuredGamesList.empty() && !items.empty()) cells.push_back(items.back());
+  AddItems(cells);
   lastSelection = -1;
   if (reverseOrder) SetNormalizedPosition(engine::Vec2(1.0f, 0.0f));
   UpdateItemsForPosition(NormalizedPosition());

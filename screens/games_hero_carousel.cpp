@@ -200,7 +200,7 @@ void GamesFollowerCarousel<Cell>::Init() {
       engine::World::DestroyImmediate(&content->transform().GetChild(0)->gameObject());
   gameList.clear();
   items = RailGames();
-  for (const BundleMetaRef& meta : items) AddItem(meta);
+  AddItems(items);
   MatchMaster();
 }
 
@@ -238,7 +238,7 @@ void GamesFollowerCarousel<Cell>::AddItem(BundleMetaRef meta) {
   } else {
     log::Error("=>GamesFollowerCarousel::AddItem() the cell has no games cell");
   }
-  UpdateDimensions();
+  if (LaysOutEachCell()) UpdateDimensions();
 }
 
 template <typename Cell>

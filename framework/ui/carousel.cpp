@@ -66,7 +66,7 @@ void Carousel::AddItem(BundleMetaRef meta) {
   } else {
     log::Error("=>Carousel::AddItem() the cell has no CarouselItem");
   }
-  UpdateDimensions();
+  if (LaysOutEachCell()) UpdateDimensions();
 }
 
 void Carousel::ScrollToItem(int i, bool anim) {
@@ -102,7 +102,7 @@ void Carousel::OnAssetsLoaded() { Init(); }
 
 void Carousel::Init() {
   RemoveAll();
-  for (const BundleMetaRef& meta : items) AddItem(meta);
+  AddItems(items);
   lastSelection = -1;
   if (reverseOrder) SetNormalizedPosition(Vec2(1.0f, 0.0f));
   UpdateItemsForPosition(NormalizedPosition());

@@ -55,6 +55,15 @@ engine::Routine CarouselBase::ScrollToItemDelayed(BundleMetaRef meta) {
 
 void CarouselBase::AddItem(BundleMetaRef) {}
 
+void CarouselBase::AddItems(const BundleMetaList& metas) {
+  const int before = GetItemsCount();
+  addingCells_ = true;
+  for (const BundleMetaRef& meta : metas) AddItem(meta);
+  addingCells_ = false;
+  // As AddItem does: laid out when a cell was made, even one without its component.
+  if (GetItemsCount() != before) UpdateDimensions();
+}
+
 void CarouselBase::ScrollToItem(int i, bool) {
   AnimateToItem(i, [this] { OnScrollTweenComplete(); });
 }

@@ -71,6 +71,10 @@ class CarouselBase : public engine::Component {
   void Awake() override;
   void OnDestroy() override;
 
+  // A cell per record, then one layout of them all: AddItem on its own lays the cells out after each one.
+  void AddItems(const BundleMetaList& metas);
+  // False while AddItems adds its cells, which it lays out once after the last.
+  bool LaysOutEachCell() const { return !addingCells_; }
   float Step() const { return itemSize + itemPadding; }
   float Slot(int i) const;
   engine::Vec2 NormalizedPosition() const;
@@ -78,6 +82,7 @@ class CarouselBase : public engine::Component {
 
  private:
   engine::Routine ScrollToItemDelayed(BundleMetaRef meta);
+  bool addingCells_ = false;
   engine::Connection unlocked_;
   engine::Connection unlockedSilently_;
 };

@@ -78,21 +78,38 @@ constexpr ControllerText kControllers[] = {
      "transition Miss Idle exit 1\n"},
 };
 
-void AddControllers() {
-  for (const ControllerText& c : kControllers) {
-    std::string error;
-    auto parsed = engine::render::AnimatorController::Parse(std::string(c.name), Parameters() + std::string(c.body), error);
-    if (!parsed) {
-      engine::log::Error("Mole game controller " + std::string(c.name) + ": " + error);
-      continue;
+// Read once a process, when the first mole game object is built: most sessions never play the game.
+const std::vector<engine::render::ControllerRef>& ParsedControllers() {
+  static const std::vector<engine::render::ControllerRef> parsed = [] {
+    std::vector<engine::render::ControllerRef> controllers;
+    for (const ControllerText& c : kControllers) {
+      std::string error;
+      auto read = engine::render::AnimatorController::Parse(std::string(c.name), Parameters() + std::string(c.body), error);
+      if (!read) {
+        engine::log::Error("Mole game controller " + std::string(c.name) + ": " + error);
+        continue;
+      }
+      controllers.push_back(std::make_shared<const engine::render::AnimatorController>(std::move(*read)));
     }
-    engine::render::AddController(std::make_shared<const engine::render::AnimatorController>(std::move(*parsed)));
-  }
+    return controllers;
+  }();
+  return parsed;
+}
+
+// Each controller in the engine's library unless one of its name is there already (a bundle's, or ours
+// before a runtime reset emptied the library).
+void EnsureControllers() {
+  for (const engine::render::ControllerRef& controller : ParsedControllers())
+    if (!engine::render::FindController(controller->name)) engine::render::AddController(controller);
+}
+
+void AddAnimationMethods() {
   engine::render::RegisterAnimationMethod("HitTarget", &mole::Mallet::HitTarget);
   engine::render::RegisterAnimationMethod("SwingComplete", &mole::Mallet::SwingComplete);
 }
 
 mole::AnimationActivator* Animated(GameObject& go, std::string_view controller) {
+  EnsureControllers();
   go.AddComponent<engine::render::Animator>()->controllerName = std::string(controller);
   return go.AddComponent<mole::AnimationActivator>();
 }
@@ -355,7 +372,7 @@ std::shared_ptr<mole::RoundManager> AuthoredRounds() {
 }  // namespace
 
 void RegisterWhackAMoleTemplates() {
-  AddControllers();
+  AddAnimationMethods();
   RegisterCharacter(names::kCharacterATemplate, {0.55f, 0.35f, 0.8f, 1});
   RegisterCharacter(names::kCharacterBTemplate, {0.95f, 0.55f, 0.2f, 1});
   RegisterEffects();

@@ -251,7 +251,7 @@ TEST_F(NativeBridgeTest, MissingManagersAreLoggedAndTheMessageIsStillAnswered) {
 }
 
 TEST_F(NativeBridgeTest, DeveloperSamplesAreWellFormed) {
-  for (const std::string& record : bridge->testStickers) {
+  for (const std::string& record : NativeBridge::TestStickers()) {
     auto doc = engine::json::Document::Parse(record);
     ASSERT_TRUE(doc) << record;
     EXPECT_FALSE(doc->Root()["id"].AsText().empty());

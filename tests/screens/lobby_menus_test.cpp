@@ -256,6 +256,26 @@ TEST_F(LobbyMenusTest, TheRailTakesTheConfigurationOrderAndEachCellStartsItsOwnG
   EXPECT_FALSE(games->selectedMeta);
 }
 
+TEST_F(LobbyMenusTest, TheRailsCellsStandOneStepApartAroundTheMiddleWithTheFirstCentredAndFullSize) {
+  Configure(Config(kGames, kPacks));
+  Host("screen_games");
+  Lines({"@seconds 1"});
+  const std::vector<GamesCarouselItem*> cells = RailCells();
+  ASSERT_EQ(cells.size(), 3u);  // the configured games, then the trailing cell
+  const GamesCarousel* rail = Rail();
+  const float step = rail->itemSize + rail->itemPadding;
+  const float total = step * static_cast<float>(cells.size() - 1);
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    SCOPED_TRACE(i);
+    const auto* rect = cells[i]->gameObject().GetComponent<engine::ui::RectTransform>();
+    ASSERT_NE(rect, nullptr);
+    EXPECT_FLOAT_EQ(rect->anchoredPosition().x, step * static_cast<float>(i) - total / 2.0f);
+    EXPECT_FLOAT_EQ(rect->sizeDelta.x, rail->itemSize);
+    EXPECT_FLOAT_EQ(cells[i]->transform().localScale.x, i == 0 ? 1.0f : rail->scaleMin);
+  }
+  EXPECT_FLOAT_EQ(rail->content->offsetMax().x, total);
+}
+
 TEST_F(LobbyMenusTest, AHeroStartWalksThroughTheInstructionsToTheGameAndBackReportsItsEnd) {
   Configure(Config(kGames, kPacks));
   Host("screen_games");
