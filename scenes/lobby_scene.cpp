@@ -383,17 +383,30 @@ void AddPacksMenu(GameObject* canvas, DataManager& dm) {
   list->packsUI = packs;
   list->packButtonTemplate = std::string(names::kPackButtonTemplate);
   list->packButtonBigTemplate = std::string(names::kPackButtonBigTemplate);
-  list->buttonListContent = Stretched("Content", &list->gameObject());
+  // More packs than the screen holds scroll up and down: a drag on a button or between them moves the
+  // column, which hangs from the top and is as high as its rows. The list goes under the title and the close
+  // button, which stay over the column as it passes.
+  GameObject& listObject = list->gameObject();
+  listObject.transform().SetAsFirstSibling();
+  listObject.AddComponent<engine::ui::Image>()->color = palette::kClear;
+  auto* scroll = listObject.AddComponent<engine::ui::ScrollRect>();
+  scroll->horizontal = false;
+  GameObject* content = World::Create("Content", &listObject);
+  auto& contentRect = engine::ui::RectTransform::Ensure(*content);
+  contentRect.anchorMin = Vec2(0.0f, 1.0f);
+  contentRect.anchorMax = Vec2(1.0f, 1.0f);
+  contentRect.pivot = Vec2(0.5f, 1.0f);
+  contentRect.sizeDelta = Vec2(0.0f, 0.0f);
+  contentRect.SetAnchoredPosition(Vec2(0.0f));
+  scroll->content = &contentRect;
+  list->buttonListContent = content;
 }
 }  // namespace
 
 void AddLobbyScreens() {
   RegisterCountdownEvents();
   GameObject* canvasObject = World::Create(std::string(names::kLobbyCanvas));
-  auto* scaler = canvasObject->AddComponent<engine::ui::CanvasScaler>();
-  scaler->uiScaleMode = engine::ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-  scaler->referenceResolution = Vec2(1080.0f, 1920.0f);
-  scaler->matchWidthOrHeight = 0.5f;
+  ui_building::PortraitScaler(canvasObject);
   canvasObject->AddComponent<engine::ui::Canvas>();
   canvasObject->AddComponent<engine::ui::CanvasGroup>();
   canvasObject->AddComponent<MainUICanvas>();

@@ -63,7 +63,8 @@ float CanvasScaler::ComputeScale() const {
   // Blending in log space keeps a half-way match symmetric between widening and heightening.
   const float log_w = std::log2(w / referenceResolution.x);
   const float log_h = std::log2(h / referenceResolution.y);
-  return std::exp2(log_w + (log_h - log_w) * matchWidthOrHeight);
+  const float match = w > h && landscapeMatch >= 0.0f ? landscapeMatch : matchWidthOrHeight;
+  return std::exp2(log_w + (log_h - log_w) * match);
 }
 
 }  // namespace engine::ui

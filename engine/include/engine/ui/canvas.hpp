@@ -43,6 +43,9 @@ class CanvasScaler : public Component {
   Vec2 referenceResolution{800.0f, 600.0f};
   // 0 follows the width, 1 the height, values between blend the two (logarithmically).
   float matchWidthOrHeight = 0.0f;
+  // The match while the screen is wider than tall; negative keeps `matchWidthOrHeight`. A layout drawn for
+  // a portrait reference keeps all of itself on a landscape screen with 1 here.
+  float landscapeMatch = -1.0f;
 
   float ComputeScale() const;
 };
