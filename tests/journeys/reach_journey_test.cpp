@@ -1,5 +1,6 @@
 // Roads a user can take that the other journeys leave out:
-// - a placed sticker turned and moved by a finger, the tracker paused and resumed, the sticker screen's back;
+// - a placed sticker turned and moved by a finger, its drop shadow seen from two poses, the tracker paused
+//   and resumed, the sticker screen's back;
 // - photo mode chosen again after video, and a photo's full-screen preview opened from its thumbnail and closed;
 // - the day-of-show scanner's notice for a code it cannot take, a badge set completed up to its prize, the
 //   show's intros and the marker screen left, and the host's marker route to the image target's badge;
@@ -93,6 +94,28 @@ TEST_F(StickerJourney, APlacedStickerTurnsUnderADragAndMovesAfterAHoldThenDrag) 
   EXPECT_NEAR(after->x, at->x, 20.0f);
   EXPECT_GT(after->y, at->y + 150.0f) << "the sticker stands where the finger left it";
   EXPECT_FALSE(ShowsFeed(Frame("reach-sticker-moved"), *after)) << "the moved sticker is drawn there";
+}
+
+TEST_F(StickerJourney, ThePlacedStickersDropShadowLiesOnTheFloorBehindItsFoot) {
+  PlaceTheHostsSticker();
+  ASSERT_EQ(State(), "Stickers");
+  // The sprite is lifted and its shadow lies flat, dropped and pushed back from it: seen from about the
+  // sprite's height the shadow's middle is below the sprite's, seen from above it is beyond it.
+  struct Pose {
+    std::string camera;  // empty: the pose the sticker was placed from
+    std::string frame;
+    bool shadowHigherOnScreen;
+  };
+  for (const Pose& pose : {Pose{"", "reach-shadow-usual", false},
+                           Pose{"@ar camera 0 1.2 0.6 55 0", "reach-shadow-steep", true}}) {
+    if (!pose.camera.empty()) Say({pose.camera, "@frames 2"});
+    const auto sprite = Locate("Sprite");
+    const auto shadow = Locate("DropShadow");
+    ASSERT_TRUE(sprite && shadow) << pose.frame;
+    EXPECT_NEAR(shadow->x, sprite->x, 2.0f) << pose.frame << ": neither to the sprite's left nor right";
+    EXPECT_EQ(shadow->y > sprite->y, pose.shadowHigherOnScreen) << pose.frame;
+    EXPECT_FALSE(ShowsFeed(Frame(pose.frame), *sprite)) << pose.frame;
+  }
 }
 
 TEST_F(StickerJourney, ThePhotosPreviewGrowsOutOfItsThumbAndItsBackButtonPutsItBack) {
@@ -415,6 +438,8 @@ TEST_F(Journey, TheSlimeBlobEndsOnTheShowsEndScreenWhoseFeedButtonClosesTheCamer
   ASSERT_EQ(State(), "GameStarted");
   // The blob's animation ends its sequence.
   ASSERT_TRUE(RunUntil([&] { return State() == "DayOfShowEnd"; }, 900)) << State();
+  // The blob reports nothing of its own; the end screen reports the interaction with no pairs.
+  EXPECT_EQ(Tracks("RU Devo Interaction"), std::vector<std::string>{"RU Devo Interaction|{}"});
   Say("@seconds 1");
   ExpectDrawn(Frame("reach-blob-end"), {"DOSFeedButton"});
   EXPECT_EQ(Buttons(), std::vector<std::string>{"DOSFeedButton"});
