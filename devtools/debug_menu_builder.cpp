@@ -25,13 +25,15 @@ using State = ApplicationStates::State;
 constexpr Vec2 kButtonSize{480.0f, 110.0f};
 constexpr float kColumnX = 260.0f;
 constexpr float kRowStep = 135.0f;
-constexpr Vec2 kToggleSize{200.0f, 120.0f};
+constexpr Vec2 kToggleSize{150.0f, 80.0f};
 constexpr float kToggleMargin = 20.0f;
-// The toggles' rows down the right edge (the developer menu's and the clue hunt's): the panel's buttons
+// The toggles' rows down the left edge (the developer menu's and the clue hunt's), below the screens' back
+// buttons in the top-left corner and clear of their close buttons in the top-right one; the panel's buttons
 // start below them, so no toggle covers a button.
+constexpr float kTogglesFromTop = 190.0f;
 constexpr int kToggleRows = 2;
 constexpr float kFirstRowY =
-    -(kToggleMargin + kToggleRows * (kToggleSize.y + kToggleMargin)) - kButtonSize.y * 0.5f;
+    -(kTogglesFromTop + kToggleRows * (kToggleSize.y + kToggleMargin)) - kButtonSize.y * 0.5f;
 // A panel high enough for `rows` rows of buttons and a margin under them.
 constexpr float PanelHeight(int rows) {
   return -kFirstRowY + static_cast<float>(rows - 1) * kRowStep + kButtonSize.y * 0.5f + 40.0f;
@@ -137,22 +139,24 @@ Parts BuildContent(GameObject& menuObject, std::string_view prefix, int toggleRo
   // Last, so it is drawn over the panel and hit first.
   parts.toggle = MakeButton(menuObject, std::string(prefix) + "Toggle", "Debug");
   RectTransform& toggleRect = RectTransform::Ensure(*parts.toggle);
-  toggleRect.anchorMin = toggleRect.anchorMax = toggleRect.pivot = Vec2(1.0f, 1.0f);
+  toggleRect.anchorMin = toggleRect.anchorMax = toggleRect.pivot = Vec2(0.0f, 1.0f);
   toggleRect.sizeDelta = kToggleSize;
-  // Each menu's toggle has a row of its own down the right edge, so one never covers the other.
+  // Each menu's toggle has a row of its own down the left edge, so one never covers the other.
   toggleRect.SetAnchoredPosition(
-      Vec2(-kToggleMargin, -kToggleMargin - static_cast<float>(toggleRow) * (kToggleSize.y + kToggleMargin)));
+      Vec2(kToggleMargin, -kTogglesFromTop - static_cast<float>(toggleRow) * (kToggleSize.y + kToggleMargin)));
   return parts;
 }
 
-DebugMenuUI* AddDebugMenu(GameObject& menuObject) {
-  auto* scaler = menuObject.AddComponent<engine::ui::CanvasScaler>();
-  scaler->uiScaleMode = engine::ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-  scaler->referenceResolution = Vec2(1080.0f, 1920.0f);
-  scaler->matchWidthOrHeight = 0.5f;
+// A canvas over every screen; the panel is as high as a portrait screen, so a landscape one fits it whole.
+static void MakeTopCanvas(GameObject& menuObject, int sortingOrder) {
+  ui_building::PortraitScaler(&menuObject);
   auto* canvas = menuObject.AddComponent<engine::ui::Canvas>();
   canvas->renderMode = engine::ui::RenderMode::ScreenSpaceOverlay;
-  canvas->sortingOrder = kTopSortingOrder;
+  canvas->sortingOrder = sortingOrder;
+}
+
+DebugMenuUI* AddDebugMenu(GameObject& menuObject) {
+  MakeTopCanvas(menuObject, kTopSortingOrder);
   const Parts parts = BuildContent(menuObject, "Debug", 0);
   return menuObject.AddComponent<DebugMenuUI>(parts.panel, parts.toggle->GetComponent<engine::ui::Button>(), true);
 }
@@ -161,9 +165,11 @@ DebugMenuUI* AddDebugMenu(GameObject& menuObject) {
 
 namespace com::kelvane::glowtide {
 
-engine::GameObject* BuildHTHDebugMenuUI(engine::GameObject* parent) {
-  engine::GameObject* menuObject = engine::World::Create("HTHDebugMenu", parent);
-  engine::ui::RectTransform::Ensure(*menuObject).Stretch();
+engine::GameObject* BuildHTHDebugMenuUI() {
+  // A canvas of its own, under the main menu's: the scanner's canvas lays its screens out for landscape
+  // at the screen's own size, where this panel would not fit.
+  engine::GameObject* menuObject = engine::World::Create("HTHDebugMenu");
+  debug_menu::MakeTopCanvas(*menuObject, debug_menu::kTopSortingOrder - 1);
   const debug_menu::Parts parts = debug_menu::BuildContent(*menuObject, "HTHDebug", 1);
   menuObject->AddComponent<com::kelvane::utils::HTHDebugMenuUI>(parts.panel,
                                                                  parts.toggle->GetComponent<engine::ui::Button>());

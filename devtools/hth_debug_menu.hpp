@@ -4,8 +4,8 @@
 
 namespace com::kelvane::glowtide {
 
-// A full-screen UI object under `parent` carrying an HTHDebugMenuUI with its toggle and buttons; the
-// caller shows or hides it. Its objects' names start with "HTHDebug".
-engine::GameObject* BuildHTHDebugMenuUI(engine::GameObject* parent);
+// A canvas of its own carrying an HTHDebugMenuUI with its toggle and buttons, drawn over every screen but
+// the main developer menu; the caller shows or hides it. Its objects' names start with "HTHDebug".
+engine::GameObject* BuildHTHDebugMenuUI();
 
 }  // namespace com::kelvane::glowtide

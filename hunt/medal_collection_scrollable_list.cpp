@@ -2,6 +2,8 @@
 
 #include "content/data_manager.hpp"
 #include "content/medal_collection_config.hpp"
+#include "engine/ui/list_layout.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/world.hpp"
 #include "hunt/medals.hpp"
 
@@ -33,6 +35,22 @@ void MedalCollectionScrollableList::CreateMedalCollectionScrollableList() {
   }
   if (engine::GameObject* spacer = Row(medalCollectionBufferTemplate, medalCollectionListContent.get()))
     medalCollectionList.emplace_back(spacer);
+  FitContentToRows();
+}
+
+// A content that hangs from its parent's top is as high as its column of rows, so a scroll view over it
+// knows how far it reaches.
+void MedalCollectionScrollableList::FitContentToRows() {
+  engine::GameObject* content = medalCollectionListContent.get();
+  engine::ui::RectTransform* rect = content != nullptr ? engine::ui::RectTransform::Of(*content) : nullptr;
+  if (rect == nullptr || rect->anchorMin.y != rect->anchorMax.y) return;
+  const auto* layout = content->GetComponent<engine::ui::ListLayout>();
+  const float gap = layout != nullptr ? layout->spacing.y : 0.0f;
+  float height = 0.0f;
+  for (const auto& row : medalCollectionList)
+    if (engine::GameObject* go = row.get())
+      if (const auto* r = engine::ui::RectTransform::Of(*go)) height += r->sizeDelta.y + gap;
+  rect->sizeDelta.y = height;
 }
 
 }  // namespace com::kelvane::glowtide

@@ -17,6 +17,9 @@ class MedalCollectionScrollableList : public engine::Component {
   std::vector<engine::Weak<engine::GameObject>> medalCollectionList;
 
   void CreateMedalCollectionScrollableList();
+
+ private:
+  void FitContentToRows();
 };
 
 }  // namespace com::kelvane::glowtide

@@ -43,7 +43,6 @@ namespace names = capture_names;
 namespace ui = engine::ui;
 
 constexpr int kCaptureSortingOrder = 10;
-const Vec2 kReferenceResolution(1080.0f, 1920.0f);
 
 namespace palette = ui_building::palette;
 namespace text_size = ui_building::text_size;
@@ -286,10 +285,7 @@ namespace scene_parts {
 void AddCaptureObjects(GameObject& arCamera) {
   arCamera.AddComponent<ar::ARScreenCapture>();
   GameObject* canvas = World::Create(std::string(names::kCaptureCanvas));
-  auto* scaler = canvas->AddComponent<ui::CanvasScaler>();
-  scaler->uiScaleMode = ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-  scaler->referenceResolution = kReferenceResolution;
-  scaler->matchWidthOrHeight = 0.5f;
+  ui_building::PortraitScaler(canvas);
   canvas->AddComponent<ui::Canvas>()->sortingOrder = kCaptureSortingOrder;
 
   GameObject* screen = Stretched(names::kPicture, canvas);

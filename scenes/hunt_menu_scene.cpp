@@ -12,6 +12,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
 #include "framework/copy/application_copy_text.hpp"
@@ -68,6 +69,25 @@ GameObject* Hidden(std::string_view name, GameObject* parent) {
   return go;
 }
 
+// A band across the top (`edge` 1) or the foot (`edge` 0) of `parent`, `height` high, in the menu's opaque
+// colour: what scrolls under it is hidden.
+constexpr float kHeaderBand = 300.0f;
+constexpr float kFootBand = 330.0f;
+constexpr engine::Color kBandColour{palette::kSheet.r, palette::kSheet.g, palette::kSheet.b, 1.0f};
+GameObject* EdgeBand(std::string_view name, GameObject* parent, float edge, float height) {
+  GameObject* go = ui_building::Panel(name, parent, kBandColour);
+  auto& rect = engine::ui::RectTransform::Ensure(*go);
+  rect.anchorMin = Vec2(0.0f, edge);
+  rect.anchorMax = Vec2(1.0f, edge);
+  rect.pivot = Vec2(0.5f, edge);
+  rect.sizeDelta = Vec2(0.0f, height);
+  rect.SetAnchoredPosition(Vec2(0.0f));
+  return go;
+}
+
+// The light plates of a medal tile.
+constexpr engine::Color kTilePlate{0.96f, 0.96f, 0.98f, 1.0f};
+
 void RegisterMedalTile() {
   engine::Templates::Register(std::string(names::kMedalTileTemplate), [](GameObject& root) {
     engine::ui::RectTransform::Ensure(root).sizeDelta = Vec2(200.0f, 240.0f);
@@ -75,18 +95,22 @@ void RegisterMedalTile() {
     root.AddComponent<engine::ui::Button>();
     auto* press = root.AddComponent<ButtonAnimator>();
     auto* tile = root.AddComponent<MedalUI>();
-    // The tile in its level's colour, the medal's picture on it, the progress as a bar along its foot and
-    // the name under it.
+    // The tile in its level's colour, framing a light plate with the medal's picture on it and the progress
+    // as a bar over a dark track along the plate's foot (the bar takes the level's colour too, so it shows
+    // only off the frame), and the name under it on a light plate, since the name is written in dark colours.
     tile->imageMedal = Picture(names::kTileBackground, &root);
+    ui_building::Picture("MedalPlate", &root, Vec2(0.0f, 16.0f), Vec2(176.0f, 176.0f), kTilePlate);
+    ui_building::Picture("MedalProgressTrack", &root, Vec2(0.0f, -52.0f), Vec2(150.0f, 16.0f), palette::kInk);
     engine::ui::Image* progress =
-        ui_building::Picture(names::kTileProgress, &root, Vec2(0.0f, -96.0f), Vec2(170.0f, 16.0f));
+        ui_building::Picture(names::kTileProgress, &root, Vec2(0.0f, -52.0f), Vec2(150.0f, 16.0f));
     progress->type = engine::ui::Image::Type::Filled;
     progress->fillMethod = engine::ui::Image::FillMethod::Horizontal;
     tile->imageMedalProgress = progress;
-    engine::ui::Image* picture = ui_building::Picture(names::kTilePicture, &root, Vec2(0.0f, 16.0f), Vec2(170.0f, 170.0f));
+    engine::ui::Image* picture = ui_building::Picture(names::kTilePicture, &root, Vec2(0.0f, 30.0f), Vec2(130.0f, 130.0f));
     picture->SetEnabled(false);
     tile->imageShow = picture;
-    tile->showText = Caption(names::kTileName, &root, Vec2(0.0f, -150.0f), Vec2(260.0f, 50.0f), 32);
+    ui_building::Picture("MedalNamePlate", &root, Vec2(0.0f, -150.0f), Vec2(200.0f, 50.0f), kTilePlate);
+    tile->showText = Caption(names::kTileName, &root, Vec2(0.0f, -150.0f), Vec2(200.0f, 50.0f), 32);
     tile->padlock = Hidden(names::kTilePadlock, &root);
     GameObject* badge = Hidden(names::kTileCount, &root);
     badge->GetComponent<engine::ui::RectTransform>()->SetAnchoredPosition(Vec2(80.0f, 100.0f));
@@ -105,8 +129,9 @@ void RegisterRows() {
     row->medalListContent = ui_building::List(names::kRowMedals, &root, ui_building::kRow);
     row->medalTemplate = std::string(names::kMedalTileTemplate);
   });
+  // Under the last row, as high as the menu's foot band, so the last row scrolls clear of it.
   engine::Templates::Register(std::string(names::kCollectionSpacerTemplate), [](GameObject& root) {
-    engine::ui::RectTransform::Ensure(root).sizeDelta = Vec2(1000.0f, 200.0f);
+    engine::ui::RectTransform::Ensure(root).sizeDelta = Vec2(1000.0f, kFootBand);
   });
 }
 
@@ -138,7 +163,7 @@ void AddMedalsTooltip(GameObject* canvas) {
 
 void AddHuntLanding() {
   GameObject* canvas = World::Create(std::string(names::kLandingCanvas));
-  canvas->AddComponent<engine::ui::CanvasScaler>();
+  ui_building::PortraitScaler(canvas);
   canvas->AddComponent<engine::ui::Canvas>();
   GameObject* root = Stretched(names::kLandingObject, canvas);
   auto* landing = root->AddComponent<HuntTheHintUI>();
@@ -183,18 +208,37 @@ void AddMedalMenu(GameObject* canvas, DataManager& dataManager) {
       Caption(names::kMedalMenuTooltipPlayText, &play->gameObject(), Vec2(0.0f, 120.0f), Vec2(600.0f, 60.0f), 40);
   menu->medalTemplate = std::string(names::kMedalTileTemplate);
   for (std::size_t i = 0; i < 2; ++i) {
-    // The header's backdrop and the bar over it: the configuration may hide the backdrop only.
-    menu->scoreBarPanelGO[i] = Stretched(names::kScorePanels[i], ui);
+    // The header's backdrop and the bar over it: the configuration may hide the backdrop only. The backdrop
+    // is a band across the top, over the rows as they scroll up past the bar.
+    menu->scoreBarPanelGO[i] = EdgeBand(names::kScorePanels[i], ui, 1.0f, kHeaderBand);
     ScoreBarHeaderUI* bar = AddScoreBar(names::kScoreBars[i], ui);
     menu->scoreBar[i] = bar;
     menu->scoreBarGO[i] = &bar->gameObject();
   }
+  // The rows scroll up and down under a finger, below the score bar and behind the close and play
+  // buttons, which stay in reach over them: the column hangs from the list's top, as high as its rows.
   GameObject* listObject = Stretched(names::kMedalList, ui);
+  listObject->transform().SetAsFirstSibling();
   menu->scollableParent = listObject->GetComponent<engine::ui::RectTransform>();
   auto* list = listObject->AddComponent<MedalCollectionScrollableList>();
   list->medalCollectionTemplate = std::string(names::kCollectionRowTemplate);
   list->medalCollectionBufferTemplate = std::string(names::kCollectionSpacerTemplate);
-  list->medalCollectionListContent = ui_building::List(names::kMedalListContent, listObject, ui_building::kColumn);
+  GameObject* content = ui_building::List(names::kMedalListContent, listObject, ui_building::kColumn);
+  auto& contentRect = *content->GetComponent<engine::ui::RectTransform>();
+  contentRect.anchorMin = Vec2(0.0f, 1.0f);
+  contentRect.anchorMax = Vec2(1.0f, 1.0f);
+  contentRect.pivot = Vec2(0.5f, 1.0f);
+  contentRect.sizeDelta = Vec2(0.0f, 0.0f);
+  contentRect.SetAnchoredPosition(Vec2(0.0f));
+  list->medalCollectionListContent = content;
+  listObject->AddComponent<engine::ui::Image>()->color = palette::kClear;
+  auto* scroll = listObject->AddComponent<engine::ui::ScrollRect>();
+  scroll->horizontal = false;
+  scroll->content = &contentRect;
+  // A band along the foot, over the rows, under the play button and its words; both bands under every
+  // button.
+  EdgeBand("MedalMenuFoot", ui, 0.0f, kFootBand)->transform().SetSiblingIndex(1);
+  for (std::size_t i = 0; i < 2; ++i) menu->scoreBarPanelGO[i]->transform().SetSiblingIndex(static_cast<int>(2 + i));
   menu->medalCollectionScrollableList = list;
   dataManager.medalCollectionScrollableList = list;
   if (NativeBridge* bridge = NativeBridge::Instance()) bridge->hthMainMenuUI = menu;

@@ -77,13 +77,9 @@ void AddHthTile(std::size_t slot, GameObject* parent, Vec2 position, Vec2 size) 
 }
 
 GameObject* AddKeptCanvas(std::string_view name, int sortingOrder) {
-  static const Vec2 kReferenceResolution(1080.0f, 1920.0f);
   GameObject* canvasObject = World::Create(std::string(name));
   canvasObject->AddComponent<com::kelvane::utils::GlobalElement>();
-  auto* scaler = canvasObject->AddComponent<engine::ui::CanvasScaler>();
-  scaler->uiScaleMode = engine::ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-  scaler->referenceResolution = kReferenceResolution;
-  scaler->matchWidthOrHeight = 0.5f;
+  ui_building::PortraitScaler(canvasObject);
   canvasObject->AddComponent<engine::ui::Canvas>()->sortingOrder = sortingOrder;
   return canvasObject;
 }
@@ -100,6 +96,8 @@ void AddKeptScreens(DataManager& dataManager) {
   BuildCollectionPopups(popups, dataManager);
   BuildMedalDetailPopup(popups);
   BuildDownloadPrompts(canvas);
+  // A collection popup is one portrait design from top to bottom: on a wide or squat screen it stays whole.
+  popups->GetComponent<engine::ui::CanvasScaler>()->screenMatchMode = engine::ui::CanvasScaler::ScreenMatchMode::Expand;
   BuildNotificationPopups(AddKeptCanvas(names::kNoticesCanvas, kNoticesSortingOrder));
 }
 }  // namespace scene_parts

@@ -296,6 +296,10 @@ void AddGamesMenu(GameObject* canvas) {
       ui_building::Panel(names::kGamesInstructionsPanel, panel, Vec2(0.0f, 600.0f), Vec2(800.0f, 200.0f));
   games->instructions = instructions;
   ButtonAnimator* back = LeaveButton(names::kGamesBackButton, root, Vec2(-440.0f, 860.0f), kBackMark);
+  // It stays in the top-left corner over a game, whatever the screen's shape.
+  auto& backRect = engine::ui::RectTransform::Ensure(back->gameObject());
+  backRect.anchorMin = backRect.anchorMax = Vec2(0.0f, 1.0f);
+  backRect.SetAnchoredPosition(Vec2(100.0f, -100.0f));
   auto* backAnimator = back->gameObject().AddComponent<ScaleAnimator>();
   backAnimator->resetOnInit = true;
   games->backButton = back;
@@ -383,17 +387,30 @@ void AddPacksMenu(GameObject* canvas, DataManager& dm) {
   list->packsUI = packs;
   list->packButtonTemplate = std::string(names::kPackButtonTemplate);
   list->packButtonBigTemplate = std::string(names::kPackButtonBigTemplate);
-  list->buttonListContent = Stretched("Content", &list->gameObject());
+  // More packs than the screen holds scroll up and down: a drag on a button or between them moves the
+  // column, which hangs from the top and is as high as its rows. The list goes under the title and the close
+  // button, which stay over the column as it passes.
+  GameObject& listObject = list->gameObject();
+  listObject.transform().SetAsFirstSibling();
+  listObject.AddComponent<engine::ui::Image>()->color = palette::kClear;
+  auto* scroll = listObject.AddComponent<engine::ui::ScrollRect>();
+  scroll->horizontal = false;
+  GameObject* content = World::Create("Content", &listObject);
+  auto& contentRect = engine::ui::RectTransform::Ensure(*content);
+  contentRect.anchorMin = Vec2(0.0f, 1.0f);
+  contentRect.anchorMax = Vec2(1.0f, 1.0f);
+  contentRect.pivot = Vec2(0.5f, 1.0f);
+  contentRect.sizeDelta = Vec2(0.0f, 0.0f);
+  contentRect.SetAnchoredPosition(Vec2(0.0f));
+  scroll->content = &contentRect;
+  list->buttonListContent = content;
 }
 }  // namespace
 
 void AddLobbyScreens() {
   RegisterCountdownEvents();
   GameObject* canvasObject = World::Create(std::string(names::kLobbyCanvas));
-  auto* scaler = canvasObject->AddComponent<engine::ui::CanvasScaler>();
-  scaler->uiScaleMode = engine::ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-  scaler->referenceResolution = Vec2(1080.0f, 1920.0f);
-  scaler->matchWidthOrHeight = 0.5f;
+  ui_building::PortraitScaler(canvasObject);
   canvasObject->AddComponent<engine::ui::Canvas>();
   canvasObject->AddComponent<engine::ui::CanvasGroup>();
   canvasObject->AddComponent<MainUICanvas>();

@@ -83,6 +83,16 @@ GameObject* AddCanvas() {
   return go;
 }
 
+// The popups' canvas, made after the screens' one in the same order, so drawn over them. The scanner and the
+// search lay themselves out for either orientation; the popups are portrait sheets, fitted whole on a
+// landscape screen.
+GameObject* AddPopupsCanvas() {
+  GameObject* go = World::Create(std::string(names::kHuntPopupsCanvas));
+  ui_building::PortraitScaler(go);
+  go->AddComponent<engine::ui::Canvas>()->sortingOrder = scene_parts::kScreensSortingOrder - 1;
+  return go;
+}
+
 // The QR hint: a code's picture at the viewfinder's centre, showing a user who has not scanned yet what to
 // point the camera at. Light modules on a dim plate, so that it reads over any camera picture and the
 // picture shows through; drawn in the pulse's colour, which tints the light modules.
@@ -148,7 +158,7 @@ HTHQRCodeReader* AddScanner(GameObject* canvas) {
   reader->maxTimeHoldPulse = 0.5f;
   reader->startColor = engine::Color{1.0f, 1.0f, 1.0f, 1.0f};
   reader->endColor = engine::Color{1.0f, 0.68f, 0.05f, 1.0f};
-  reader->debugMenu = BuildHTHDebugMenuUI(canvas);
+  reader->debugMenu = BuildHTHDebugMenuUI();
   return reader;
 }
 
@@ -323,7 +333,7 @@ void BuildMarkersHunt() {
   AddHotspotScreen(canvas, *reader);
   AddBackButton(canvas);
   AddTooltip(canvas);
-  AddPopups(canvas);
+  AddPopups(AddPopupsCanvas());
 }
 
 }  // namespace com::kelvane::glowtide

@@ -8,6 +8,7 @@ namespace com::kelvane::glowtide {
 
 namespace markers_names {
 inline constexpr std::string_view kHuntCanvas = "HTHCanvas";
+inline constexpr std::string_view kHuntPopupsCanvas = "HTHPopupsCanvas";
 inline constexpr std::string_view kScanner = "HTHQRCodeReader";
 inline constexpr std::string_view kScanLineOrange = "ScanLineOrange";
 inline constexpr std::string_view kScanLineGreen = "ScanLineGreen";

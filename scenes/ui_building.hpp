@@ -10,6 +10,7 @@
 #include "engine/math.hpp"
 #include "engine/object.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/list_layout.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -48,6 +49,17 @@ inline constexpr engine::Color kText{1.0f, 1.0f, 1.0f, 1.0f};
 // Texts on the light colours (badges, marks).
 inline constexpr engine::Color kInk{0.10f, 0.12f, 0.22f, 1.0f};
 }  // namespace palette
+
+// The scaler of a canvas whose screens are laid out on the 1080 x 1920 portrait reference. On any other
+// screen shape it holds that whole reference, so that the layout, its corner buttons included, stays on
+// the screen, with the camera or the screen's backdrop beside it.
+inline engine::ui::CanvasScaler* PortraitScaler(engine::GameObject* canvas) {
+  auto* scaler = canvas->AddComponent<engine::ui::CanvasScaler>();
+  scaler->uiScaleMode = engine::ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  scaler->referenceResolution = engine::Vec2(1080.0f, 1920.0f);
+  scaler->screenMatchMode = engine::ui::CanvasScaler::ScreenMatchMode::Expand;
+  return scaler;
+}
 
 // A rectangle stretched over its parent, drawing nothing.
 inline engine::GameObject* Stretched(std::string_view name, engine::GameObject* parent) {

@@ -130,6 +130,11 @@ void PackButtonScrollableList::LayOutButtons() {
     }
     y += height + kSpacing;
   }
+  // A content that hangs from its parent's top is as high as its rows, so a scroll view over it knows how
+  // far it reaches.
+  engine::GameObject* content = buttonListContent.get();
+  engine::ui::RectTransform* rect = content != nullptr ? engine::ui::RectTransform::Of(*content) : nullptr;
+  if (rect != nullptr && rect->anchorMin.y == rect->anchorMax.y) rect->sizeDelta.y = y;
 }
 
 void PackButtonScrollableList::ShowNewStickerForPack(int packId) {

@@ -5,6 +5,7 @@
 #include "ar/ar_anchor_controller.hpp"
 #include "bridge/deep_linker.hpp"
 #include "capture/picture_ui.hpp"
+#include "content/application_data.hpp"
 #include "content/content_keys.hpp"
 #include "content/data_manager.hpp"
 #include "engine/log.hpp"
@@ -87,6 +88,7 @@ void StickersUI::OnStateChange(State state) {
       break;
     case State::DownloadStickerPackCheck:
       ShowDownloadUI();
+      LeaveAnEmptyDownloadCheck();
       break;
     case State::PictureStart:
       ForceHide();
@@ -99,6 +101,20 @@ void StickersUI::OnStateChange(State state) {
       Hide();
       break;
   }
+}
+
+// A check of a pack with nothing left to download asks nothing and would leave the user on the bare camera
+// with no way on (a link whose id names no sticker ends here with the first pack current): its stickers
+// come up instead, or the lobby when the pack has none.
+void StickersUI::LeaveAnEmptyDownloadCheck() {
+  const ApplicationData& model = ApplicationData::Shared();
+  const BundleMetaList* waiting = ApplicationData::PackList(model.stickersToBeDownloaded, model.currentPackId);
+  if (waiting != nullptr && !waiting->empty()) return;
+  const BundleMetaList* stickers = ApplicationData::PackList(model.stickersList, model.currentPackId);
+  const bool any = stickers != nullptr && !stickers->empty();
+  log::Warning("=>StickersUI: pack[" + std::to_string(model.currentPackId) + "] has nothing to download; on to " +
+               (any ? "its stickers" : "the lobby"));
+  RequestState(any ? State::StickersInstructions : State::EverGreen);
 }
 
 void StickersUI::ShowStickers() {

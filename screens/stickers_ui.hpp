@@ -57,6 +57,7 @@ class StickersUI : public engine::Component {
 
  private:
   StickersCarousel* Rail() const;
+  void LeaveAnEmptyDownloadCheck();
   engine::Routine ChangeToStickersAtEndOfFrame();
 
   engine::Connection stateConnection_;

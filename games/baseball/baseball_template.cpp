@@ -295,7 +295,8 @@ engine::GameObject* AddCanvas(GameObject& root, const Assets& assets, bb::MittLo
   auto* scaler = canvas->AddComponent<engine::ui::CanvasScaler>();
   scaler->uiScaleMode = engine::ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
   scaler->referenceResolution = Vec2(1080.0f, 1920.0f);
-  scaler->matchWidthOrHeight = 0.5f;
+  // Turned or reshaped, the screen still holds the whole portrait design: HUD, tutorial and end screen.
+  scaler->screenMatchMode = engine::ui::CanvasScaler::ScreenMatchMode::Expand;
   canvas->AddComponent<engine::ui::Canvas>()->sortingOrder = kGameCanvasSortingOrder;
   auto* screens = canvas->AddComponent<ui::ScreensTransitionsUI>();
   // Later siblings lie on top: the end panel's button over the start panel's, the overlay and logo over both.

@@ -188,6 +188,10 @@ void BuildDosEnd(engine::GameObject& root, GameObject& canvas, BasketballGame& g
   auto* timer = clock->AddComponent<CountDownTimer>();
   timer->countdownTimerValue = game.CountdownTimerValue;
   timer->timerText = clock->AddComponent<engine::ui::TextMesh>();
+  // Its figures stand centred on the board's top edge, about a third of the board's height: whole over the
+  // board in any screen shape instead of running from its middle off the screen's edge.
+  timer->timerText->anchor = engine::ui::TextAnchor::LowerCenter;
+  timer->timerText->characterSize = 0.2f;
   Bind(game.OnGameStart, *timer, [timer] { timer->StartTimer(); });
   Bind(timer->OnTimerEnded, game, [g = &game] { g->OnGameEnd(); });
 }
@@ -198,7 +202,8 @@ void BuildCanvas(GameObject& root, BasketballGame& game, const Variant& variant)
   auto* scaler = canvas->AddComponent<engine::ui::CanvasScaler>();
   scaler->uiScaleMode = engine::ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
   scaler->referenceResolution = kReferenceResolution;
-  scaler->matchWidthOrHeight = 0.5f;
+  // Turned or reshaped, the screen still holds the whole portrait design: HUD, tutorial and end screen.
+  scaler->screenMatchMode = engine::ui::CanvasScaler::ScreenMatchMode::Expand;
   canvas->AddComponent<engine::ui::Canvas>();
   BuildSlider(*canvas, game);
   BuildTutorial(*canvas, game, variant);

@@ -301,6 +301,8 @@ Screens BuildScreens(GameObject& root, fb::SponsorManager& sponsor) {
   auto* scaler = canvasObject->AddComponent<engine::ui::CanvasScaler>();
   scaler->uiScaleMode = engine::ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
   scaler->referenceResolution = Vec2(1080.0f, 1920.0f);
+  // Turned or reshaped, the screen still holds the whole portrait design: HUD, tutorial and end screen.
+  scaler->screenMatchMode = engine::ui::CanvasScaler::ScreenMatchMode::Expand;
   auto* ui = canvasObject->AddComponent<fb::UIController>();
   Screens screens;
   BuildTutorial(canvasObject, *ui, screens);

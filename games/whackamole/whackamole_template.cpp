@@ -279,6 +279,8 @@ void AddScreens(GameObject& root) {
   auto* scaler = canvasObject->AddComponent<engine::ui::CanvasScaler>();
   scaler->uiScaleMode = engine::ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
   scaler->referenceResolution = {1080, 1920};
+  // Turned or reshaped, the screen still holds the whole portrait design: HUD, tutorial and end screen.
+  scaler->screenMatchMode = engine::ui::CanvasScaler::ScreenMatchMode::Expand;
   auto* ui = canvasObject->AddComponent<mole::UIManager>();
   engine::Weak<mole::UIManager> weak(ui);
   auto call = [weak](void (mole::UIManager::*f)()) {

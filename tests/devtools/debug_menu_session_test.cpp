@@ -38,7 +38,7 @@ TEST(DebugMenuSession, TheToggleShowsThePanelWhoseButtonsChangeTheStateAndTheScr
   // In order: the panel out of view, then shown, then slid up after the mode button; the state button; the
   // two orientations; the toggle gone with the menu.
   const std::vector<std::string> expected = {
-      "\n@locate DebugToggle 960 1840\n", "\n@locate DebugMode offscreen\n", "\n@locate DebugMode 800 1295\n",
+      "\n@locate DebugToggle 95 1690\n", "\n@locate DebugMode offscreen\n", "\n@locate DebugMode 800 1205\n",
       "\n@locate DebugMode offscreen\n",  "\n@changed EverGreen\n",          "\n@state EverGreen Iddle\n",
       "\n@screen 1920 1080 LandscapeLeft\n", "\n@screen 1080 1920 Portrait\n", "\n@locate DebugToggle none\n",
   };

@@ -167,9 +167,7 @@ TEST_F(TestComponentsTest, TheClickTestLogsEachFinishedClick) {
 TEST_F(TestComponentsTest, TheScannersMenuIsActiveFromCreationAndClosesAfterAButton) {
   WithoutTestVideo();
   engine::World::Create("EventSystem")->AddComponent<engine::ui::EventSystem>();
-  engine::GameObject* canvas = engine::World::Create("ScannerCanvas");
-  canvas->AddComponent<engine::ui::Canvas>();
-  engine::GameObject* menuObject = gt::BuildHTHDebugMenuUI(canvas);
+  engine::GameObject* menuObject = gt::BuildHTHDebugMenuUI();
   auto* menu = menuObject->GetComponent<com::kelvane::utils::HTHDebugMenuUI>();
   ASSERT_NE(menu, nullptr);
   EXPECT_TRUE(menu->menus->activeSelf());

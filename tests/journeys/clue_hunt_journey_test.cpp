@@ -1,5 +1,12 @@
 // The clue hunt from the lobby's tile: the landing screen, the scanner, a printed clue code in the camera
 // feed, the clue popup, the hotspot search on the clue's picture, the medal menu, and back to the lobby.
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "tests/journeys/journey_fixture.hpp"
 
 namespace journeys {
@@ -11,6 +18,20 @@ const fs::path kClueCode = fs::path(GLOWTIDE_SOURCE_DIR) / "data" / "demo" / "cl
 constexpr Vec2 kLamp{290.0f, 1100.0f};
 
 bool Sunny(const std::array<int, 4>& p) { return p[0] > 220 && p[1] > 170 && p[2] < 80; }
+
+int Luminance(const std::array<int, 4>& p) { return (p[0] * 30 + p[1] * 59 + p[2] * 11) / 100; }
+
+// How far the lightest or darkest of `box` (the pixels round a point) stands from the colour most of them
+// have: what a text written there has to read by.
+int Contrast(const std::vector<std::array<int, 4>>& box) {
+  std::map<std::array<int, 4>, int> counts;
+  for (const auto& p : box) ++counts[p];
+  const auto most = std::max_element(counts.begin(), counts.end(),
+                                     [](const auto& a, const auto& b) { return a.second < b.second; });
+  int far = 0;
+  for (const auto& [colour, n] : counts) far = std::max(far, std::abs(Luminance(colour) - Luminance(most->first)));
+  return far;
+}
 
 TEST_F(Journey, ClueHuntFromTheLobbyTileToAFoundClueAndBack) {
   Start(ExampleLine("clue_hunt.session", R"({"action":"config")"));
@@ -78,7 +99,22 @@ TEST_F(Journey, ClueHuntFromTheLobbyTileToAFoundClueAndBack) {
   Press("ClueViewMedalsButton");
   Say("@seconds 2");
   ASSERT_EQ(State(), "HTHMainMenu");
-  ExpectDrawn(Frame("hunt-medals"), {"HTHMainMenuCloseButton"});
+  const auto medals = Frame("hunt-medals");
+  ExpectDrawn(medals, {"HTHMainMenuCloseButton"});
+  // The found medal's tile: its picture (the lamp medal's orange disc) stands out from the tile round it,
+  // which has taken the reached level's colour, the same orange; its name can be read.
+  const auto picture = Locate("MedalImage");
+  ASSERT_TRUE(picture);
+  const auto disc = Pixel(medals, *picture);
+  EXPECT_TRUE(disc[0] > 220 && disc[1] > 150 && disc[1] < 200 && disc[2] < 60) << "the medal's picture";
+  for (const Vec2 side : {Vec2(-75, 0), Vec2(75, 0), Vec2(0, 70)})
+    EXPECT_NE(Pixel(medals, *picture + side), disc) << "round the picture at " << side.x << " " << side.y;
+  const auto name = Locate("MedalName");
+  ASSERT_TRUE(name);
+  std::vector<std::array<int, 4>> box;
+  for (float dy = -18.0f; dy <= 18.0f; dy += 2.0f)
+    for (float dx = -90.0f; dx <= 90.0f; dx += 2.0f) box.push_back(Pixel(medals, *name + Vec2(dx, dy)));
+  EXPECT_GT(Contrast(box), 100) << "the medal's name on its tile";
   Press("HTHMainMenuCloseButton");
   Say("@seconds 1.5");
   ASSERT_EQ(State(), "HuntTheHint");
@@ -89,6 +125,127 @@ TEST_F(Journey, ClueHuntFromTheLobbyTileToAFoundClueAndBack) {
   ExpectDrawn(lobby, {"HuntTheHintButton", "StickersButton", "LobbyCloseButton"});
   EXPECT_TRUE(ShowsFeed(lobby, {60, 200})) << "the feed behind the lobby";
   for (const char* tile : {"HuntTheHintButton", "StickersButton", "InteractiveButton"}) EXPECT_TRUE(Listed(tile)) << tile;
+}
+
+// The clue-hunt configuration with its one medal collection copied into `count` rows of `medals` medals,
+// ids of their own ("medal_lamp_R_M").
+std::string ManyMedals(const std::string& config, int count, int medals) {
+  // The JSON value that starts at `from` (an object or an array), brackets matched.
+  auto value = [&](std::size_t from) {
+    int depth = 0;
+    for (std::size_t i = from; i < config.size(); ++i) {
+      if (config[i] == '{' || config[i] == '[') ++depth;
+      if ((config[i] == '}' || config[i] == ']') && --depth == 0) return config.substr(from, i + 1 - from);
+    }
+    return std::string();
+  };
+  auto replaced = [](std::string text, const std::string& was, const std::string& now) {
+    for (std::size_t at = text.find(was); at != std::string::npos; at = text.find(was, at + now.size()))
+      text.replace(at, was.size(), now);
+    return text;
+  };
+  const std::size_t list = config.find("[", config.find(R"("medal_collections":)"));
+  const std::string collections = value(list);
+  const std::string collection = value(list + 1);
+  const std::size_t medalList = collection.find("[", collection.find(R"("medals":)"));
+  int depth = 0;
+  std::size_t medalEnd = medalList;
+  for (; medalEnd < collection.size(); ++medalEnd) {
+    if (collection[medalEnd] == '[' || collection[medalEnd] == '{') ++depth;
+    if ((collection[medalEnd] == ']' || collection[medalEnd] == '}') && --depth == 0) break;
+  }
+  const std::string medal = collection.substr(medalList + 1, medalEnd - medalList - 1);
+  std::string rows;
+  for (int r = 0; r < count; ++r) {
+    std::string row;
+    for (int m = 0; m < medals; ++m) {
+      const std::string id = std::to_string(r) + "_" + std::to_string(m);
+      row += (m > 0 ? "," : "") + replaced(replaced(medal, "medal_lamp", "medal_lamp_" + id), "CLUE-DEMO", "CLUE-" + id);
+    }
+    rows += (r > 0 ? "," : "") + collection.substr(0, medalList + 1) + row + collection.substr(medalEnd);
+  }
+  return config.substr(0, list) + "[" + rows + "]" + config.substr(list + collections.size());
+}
+
+// Six rows of five medals do not fit on the medal menu: the rows scroll up under a finger to the last medal,
+// while the close and play buttons stay drawn over them and in reach.
+TEST_F(Journey, AMedalMenuOfMoreRowsThanTheScreenHoldsScrollsToTheLastMedal) {
+  Start(ManyMedals(ExampleLine("clue_hunt.session", R"({"action":"config")"), 6, 5));
+  Say({HostState("menu"), "@seconds 1.5"});
+  Press("HuntTheHintButton");
+  Say("@seconds 1.5");
+  Press("HTHMedalsButton");
+  Say("@seconds 2");
+  ASSERT_EQ(State(), "HTHMainMenu");
+  // Where the last medal's name shows, none while it is off the screen; every name is answered, in order.
+  auto lastMedal = [&]() -> std::optional<Vec2> {
+    std::istringstream lines(Say("@locate MedalName"));
+    std::vector<std::string> answers;
+    for (std::string line; std::getline(lines, line);) answers.push_back(line);
+    EXPECT_EQ(answers.size(), 30u);
+    std::istringstream words(answers.empty() ? std::string() : answers.back().substr(std::string("@locate MedalName ").size()));
+    float x = 0, y = 0;
+    if (!(words >> x >> y)) return std::nullopt;
+    return Vec2(x, y);
+  };
+  EXPECT_FALSE(lastMedal()) << "below the screen's foot";
+  Say(std::vector<std::string>{"@drag 540 500 540 1500 1", "@seconds 1"});
+  const auto scrolled = Frame("hunt-medals-scrolled");
+  ExpectDrawn(scrolled, {"HTHMainMenuCloseButton", "HTHMainMenuPlayButton"});
+  const auto last = lastMedal();
+  ASSERT_TRUE(last);
+  EXPECT_GT(last->y, 360.0f) << "the last name clear of the band along the foot";
+  EXPECT_EQ(Reach(*last + Vec2(0.0f, 150.0f)), "HTH/MedalTile(Clone)") << "the last medal's tile takes its touch";
+  for (const char* button : {"HTHMainMenuCloseButton", "HTHMainMenuPlayButton"}) {
+    const auto at = Locate(button);
+    ASSERT_TRUE(at) << button;
+    EXPECT_EQ(Reach(*at), button);
+  }
+}
+
+// The same hunt with the screen turned to landscape in the lobby: the landing screen, the medal menu, the
+// scanner, the clue popups and the search keep every button the user needs on the screen, in reach of a
+// touch at its centre.
+TEST_F(Journey, InLandscapeTheClueHuntKeepsEveryButtonInReach) {
+  Start(ExampleLine("clue_hunt.session", R"({"action":"config")"));
+  Say({HostState("menu"), "@seconds 1.5", R"({"action":"orientlandscapeleft","data":{}})", "@seconds 1"});
+  ASSERT_EQ(Say("@screen"), "@screen 1920 1080 LandscapeLeft\n");
+  Press("HuntTheHintButton");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "HuntTheHint");
+  ExpectDrawn(Frame("landscape-hunt-landing"), {"HTHLandingCloseButton", "HTHPlayButton", "HTHMedalsButton"});
+  Press("HTHMedalsButton");
+  Say("@seconds 2");
+  ASSERT_EQ(State(), "HTHMainMenu");
+  ExpectDrawn(Frame("landscape-hunt-medals"), {"HTHMainMenuCloseButton", "HTHMainMenuPlayButton", "MedalImage"});
+  Press("HTHMainMenuCloseButton");
+  Say("@seconds 1.5");
+  Press("HTHPlayButton");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "HTHQRCapture");
+  Say({"@camera-feed " + kClueCode.string(), "@seconds 1.5"});
+  Say({"@camera-feed " + (scratch.path() / "feed.png").string(), "@seconds 2"});
+  ASSERT_EQ(State(), "HTHClueDetected");
+  ExpectDrawn(Frame("landscape-hunt-clue-popup"), {"HuntThisHintButton"});
+  Press("HuntThisHintButton");
+  Say("@seconds 1");
+  ASSERT_EQ(State(), "HTHFindTheClue");
+  // The picture fills a 1400-pixel frame at the screen's centre; the lamp is in its top-left quarter.
+  const Vec2 lamp(610.0f, 737.0f);
+  EXPECT_TRUE(RunUntil([&] { return Sunny(Pixel(Screen(), lamp)); }, 300)) << "the clue's lamp";
+  ExpectDrawn(Frame("landscape-hunt-search"), {"HTHBackButton", "ClueImage"});
+  Say({"@tap " + std::to_string(lamp.x) + " " + std::to_string(lamp.y), "@seconds 2.5"});
+  ASSERT_EQ(State(), "HTHCongrats");
+  ExpectDrawn(Frame("landscape-hunt-found"), {"ClueKeepPlayingButton", "ClueViewMedalsButton"});
+  Press("ClueViewMedalsButton");
+  Say("@seconds 2");
+  ASSERT_EQ(State(), "HTHMainMenu");
+  Press("HTHMainMenuCloseButton");
+  Say("@seconds 1.5");
+  Press("HTHLandingCloseButton");
+  Say("@seconds 1.5");
+  EXPECT_EQ(State(), "EverGreen");
+  ExpectDrawn(Frame("landscape-hunt-lobby"), {"LobbyCloseButton", "HuntTheHintButton"});
 }
 
 }  // namespace

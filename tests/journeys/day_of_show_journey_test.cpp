@@ -1,17 +1,20 @@
 // The day of the show: the host's "screen_dos" while the badges' files are still to download, the download
 // question, the on-site intro, a printed event code in the camera feed read by the scanner, the badge popup,
-// the collection's badges side by side, and back to the scanner.
+// the collection's badges side by side, back to the scanner, and the pack completed up to the prize popup;
+// the host's notice, and the show's basketball round; each screen turned to every other shape on the way.
 #include <algorithm>
+#include <optional>
 
+#include "engine/render/compositor.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/world.hpp"
-#include "tests/journeys/journey_fixture.hpp"
+#include "tests/journeys/shapes.hpp"
 #include "tests/support/qr_fixture.hpp"
 
 namespace journeys {
 namespace {
 
-TEST_F(Journey, DayOfShowFromTheDownloadQuestionToACollectedBadge) {
+TEST_F(ShapesJourney, DayOfShowFromTheDownloadQuestionToACollectedBadge) {
   // The show's configuration: the pack's badges are collectable and none of their files is here yet.
   Start(ExampleLine("day_of_show.session", R"({"action":"config")", "dos_trigger_id"));
   Say({HostState("screen_dos"), "@seconds 1.5"});
@@ -92,6 +95,9 @@ TEST_F(Journey, DayOfShowFromTheDownloadQuestionToACollectedBadge) {
   Say({"@camera-feed " + code.string(), "@seconds 2.5"});
   Say({"@camera-feed " + (scratch.path() / "feed.png").string(), "@frames 1"});
   ExpectDrawn(Frame("dos-badge-popup"), {"ViewBadgesButton"});
+  // Once its confetti has fallen; the badge's picture goes on moving.
+  Say("@seconds 3");
+  ExpectWholeInEveryShape("dos-badge-popup", false);
   Press("ViewBadgesButton");
   Say("@seconds 1.5");
   const auto collection = Frame("dos-collection");
@@ -108,10 +114,27 @@ TEST_F(Journey, DayOfShowFromTheDownloadQuestionToACollectedBadge) {
     EXPECT_GT(slots[i].x - slots[i - 1].x, 100.0f);
   }
   EXPECT_EQ(Locate("BadgeSlot3"), std::nullopt);
+  // Once it has popped up.
+  Say("@seconds 1");
+  ExpectWholeInEveryShape("dos-collection");
   Press("CurrentCollectionContinueButton");
   Say("@seconds 1.5");
   EXPECT_EQ(State(), "DayOfShow");
   EXPECT_EQ(Buttons(), std::vector<std::string>{"DOSBackButton"});
+
+  // The second badge's code completes the pack: past its badge and the full collection, the prize popup
+  // says where to redeem it, whole in every shape.
+  const fs::path second = scratch.path() / "gala-2.png";
+  ASSERT_TRUE(engine::image::WritePng(glowtide::testing::QrPicture("GALA-2", 1080, 1920, 12), second));
+  Say({"@camera-feed " + second.string(), "@seconds 2.5"});
+  Say({"@camera-feed " + (scratch.path() / "feed.png").string(), "@frames 1"});
+  Press("ViewBadgesButton");
+  Say("@seconds 1.5");
+  Press("CurrentCollectionContinueButton");
+  Say("@seconds 3");
+  ExpectDrawn(Frame("dos-prize"), {"CompleteRedeemContinueButton"});
+  ExpectWholeInEveryShape("dos-prize");
+  Press("CompleteRedeemContinueButton");
 }
 
 // The show on, the lobby's live tile stands whole on the screen with its button a touch reaches, on a tall
@@ -138,6 +161,88 @@ TEST_F(Journey, DayOfShowLiveTileAndItsButtonStayOnTheScreenInEveryPortraitShape
     EXPECT_EQ(Reach(*button), "DOSLiveCheckItButton");
   }
   Press("DOSLiveCheckItButton");
+}
+
+// The host's day-of-show notice over the games menu, and the on-site intro its Continue leads to: each stays
+// whole with its button in reach, whichever way the screen is turned (the games menu under the notice is
+// not looked at here).
+TEST_F(ShapesJourney, DayOfShowNoticeAndIntroStayWholeInEveryShape) {
+  Start(R"({"action":"config","data":{"packs":[],"games":[{"id":"evergreen_basketball"}]}})");
+  Say({HostState("games"), "@seconds 1.5"});
+  ASSERT_EQ(State(), "Games");
+  Say(std::vector<std::string>{R"({"action":"ontilepublish","data":{"mode":"dos","id":"dos_bballunlock"}})", "@seconds 1.5"});
+  const auto notice = Frame("dos-notice");
+  ExpectDrawn(notice, {"NotificationContinueButton"});
+  ExpectWholeInEveryShape("dos-notice", true, "NoticesCanvas");
+  Press("NotificationContinueButton");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "DayOfShowIntro");
+  ExpectDrawn(Frame("dos-notice-intro"), {"DOSIntroContinueButton"});
+  ExpectWholeInEveryShape("dos-notice-intro");
+  Press("DOSIntroContinueButton");
+  Say("@seconds 1.5");
+  EXPECT_EQ(State(), "DayOfShow");
+}
+
+// The pixels what `name` draws changes, as the smallest rectangle holding them (screen pixels, origin
+// bottom-left); none when it changes none.
+std::optional<engine::Rect> DrawnBounds(const std::string& name) {
+  engine::GameObject* go = engine::World::Find(name);
+  if (go == nullptr) return std::nullopt;
+  const engine::image::Texture with = engine::render::ComposeScreen();
+  go->SetActive(false);
+  const engine::image::Texture without = engine::render::ComposeScreen();
+  go->SetActive(true);
+  int left = with.width, right = -1, top = with.height, bottom = -1;
+  for (int row = 0; row < with.height; ++row)
+    for (int col = 0; col < with.width; ++col) {
+      const std::size_t i = (static_cast<std::size_t>(row) * with.width + col) * 4;
+      bool differs = false;
+      for (int c = 0; c < 3; ++c) differs |= std::abs(int(with.pixels[i + c]) - int(without.pixels[i + c])) > 8;
+      if (!differs) continue;
+      left = std::min(left, col), right = std::max(right, col), top = std::min(top, row), bottom = std::max(bottom, row);
+    }
+  if (right < 0) return std::nullopt;
+  return engine::Rect{float(left), float(with.height - 1 - bottom), float(right - left + 1), float(bottom - top + 1)};
+}
+
+// The day-of-show basketball round from its link in the lobby: in every screen shape, in play and at its end,
+// the round's clock over the board is drawn whole, clear of the screen's edges, and the HUD and the end
+// screen with its Quit button stay whole and in reach.
+TEST_F(ShapesJourney, DayOfShowBasketballClockAndEndScreenStayWholeInEveryShape) {
+  Start(R"({"action":"config","data":{"packs":[],"games":[{"id":"evergreen_basketball"}]}})");
+  Say({HostState("screen_menu"), "@seconds 2"});
+  ASSERT_EQ(State(), "EverGreen");
+  Say({HostState("dos_basketball"), "@seconds 2"});
+  Press("IntroOkayButton");
+  Say({"@seconds 1.5", "@ar floor found -1.4", "@ar camera 0 0 0 35 0", "@seconds 1.2", "@tap 540 960", "@seconds 3",
+       "@ar camera 0 0 0 0 0", "@seconds 2"});
+  ASSERT_EQ(State(), "GameStarted");
+  // Its one page of instructions.
+  ASSERT_TRUE(RunUntil([&] { return Listed("BasketballTutorialNext"); }, 120));
+  Press("BasketballTutorialNext");
+  Say("@seconds 2");
+  const auto clockWhole = [&](const std::string& when) {
+    for (const Shape& shape : OtherShapes()) {
+      SCOPED_TRACE(when + " " + shape.Name());
+      Turn(shape.width, shape.height);
+      const auto drawn = DrawnBounds("BasketballCountdown");
+      ASSERT_TRUE(drawn) << "the clock is not drawn";
+      EXPECT_GT(drawn->x, 0.0f);
+      EXPECT_GT(drawn->y, 0.0f);
+      EXPECT_LT(drawn->xMax(), float(shape.width));
+      EXPECT_LT(drawn->yMax(), float(shape.height));
+    }
+    Turn(1080, 1920);
+  };
+  clockWhole("play");
+  ExpectWholeInEveryShape("dos-basketball-play", false);
+  // The 90 s round runs out.
+  ASSERT_TRUE(RunUntil([&] { return Listed("BasketballGoToFeed"); }, 95 * 60));
+  Say("@seconds 1.5");
+  clockWhole("end");
+  ExpectWholeInEveryShape("dos-basketball-end");
+  Press("BasketballGoToFeed");
 }
 
 }  // namespace

@@ -43,6 +43,10 @@ TEST_P(DebugMenuJourney, FromTheLobbyTheButtonDoesWhatItsLabelSays) {
   Start(ExampleLine("clue_hunt.session", R"({"action":"config")"));
   Say({HostState("menu"), "@seconds 1.5", R"({"action":"showdebug","data":{}})", "@frames 2"});
   ASSERT_EQ(State(), "EverGreen");
+  // The menu's toggle stands clear of the lobby's close button.
+  const auto close = Locate("LobbyCloseButton");
+  ASSERT_TRUE(close);
+  EXPECT_EQ(Reach(*close), "LobbyCloseButton");
   PressAndCheck("Debug");
 }
 
@@ -80,6 +84,35 @@ INSTANTIATE_TEST_SUITE_P(
                       DebugButton{"LandscapeRight", "HTHQRCapture", "1920 1080 LandscapeRight", ""},
                       DebugButton{"Award3DSticker", "HTHQRCapture", "", "AwardContinueButton"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Turned to landscape by the host, the menu still fits: its toggle opens the whole panel, every button in
+// reach of a touch at its centre, and the lobby's close button stays free beside the toggle.
+TEST_F(Journey, InLandscapeTheDebugMenuKeepsEveryButtonInReach) {
+  Start(ExampleLine("clue_hunt.session", R"({"action":"config")"));
+  Say({HostState("menu"), "@seconds 1.5", R"({"action":"showdebug","data":{}})",
+       R"({"action":"orientlandscapeleft","data":{}})", "@seconds 1"});
+  ASSERT_EQ(Say("@screen"), "@screen 1920 1080 LandscapeLeft\n");
+  const auto close = Locate("LobbyCloseButton");
+  ASSERT_TRUE(close);
+  EXPECT_EQ(Reach(*close), "LobbyCloseButton");
+  Press("DebugToggle");
+  Say("@seconds 0.5");
+  const std::vector<std::string> panel = {
+      "DebugStateDayOfShowInstructions", "DebugStateDayOfShowStarted", "DebugStateMarkersHideInstructions",
+      "DebugStateEverGreen", "DebugStateHTHLoad", "DebugMode", "DebugNotification", "DebugPortrait",
+      "DebugLandscapeLeft", "DebugLandscapeRight", "DebugAward3DSticker", "DebugClearCollection",
+      "DebugCollectNext", "DebugCollectDemo"};
+  ExpectDrawn(Frame("landscape-debug-menu"), panel);
+  for (const auto& button : panel) {
+    const auto at = Locate(button);
+    if (at) {
+      EXPECT_EQ(Reach(*at), button);
+    }
+  }
+  Press("DebugPortrait");
+  Say("@seconds 0.5");
+  EXPECT_EQ(Say("@screen"), "@screen 1080 1920 Portrait\n");
+}
 
 }  // namespace
 }  // namespace journeys

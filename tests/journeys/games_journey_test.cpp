@@ -10,7 +10,7 @@
 #include "engine/json.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
-#include "tests/journeys/journey_fixture.hpp"
+#include "tests/journeys/shapes.hpp"
 #include "tests/support/frame_checks.hpp"
 
 namespace journeys {
@@ -65,7 +65,7 @@ struct GameJourney {
   std::vector<std::string> goneAtEnd;
 };
 
-class GameJourneys : public Journey, public ::testing::WithParamInterface<GameJourney> {
+class GameJourneys : public ShapesJourney, public ::testing::WithParamInterface<GameJourney> {
  protected:
   // Half the turn that brings a point one pixel off the screen's centre to it: the 60 degrees the camera
   // sees spread over 1920 pixels.
@@ -217,7 +217,7 @@ class GameJourneys : public Journey, public ::testing::WithParamInterface<GameJo
   }
 };
 
-TEST_P(GameJourneys, EveryRoundToTheEndThenPlayAgainThenBackMidPlay) {
+TEST_P(GameJourneys, EveryRoundToTheEndInEveryShapeThenPlayAgainThenBackMidPlay) {
   const GameJourney& game = GetParam();
   Start(R"({"action":"config","data":{"packs":[],"games":[{"id":"evergreen_basketball"},{"id":"evergreen_whackamole"},{"id":"evergreen_football"},{"id":"evergreen_baseball"}]}})");
   Say({HostState("games"), "@seconds 1.5"});
@@ -241,6 +241,11 @@ TEST_P(GameJourneys, EveryRoundToTheEndThenPlayAgainThenBackMidPlay) {
   ASSERT_EQ(State(), "GameStarted");
   for (const auto& press : game.start) {
     ASSERT_TRUE(WaitListed(press)) << press;
+    // The game's first screen, its instructions and start button, turned before play.
+    if (&press == &game.start.front()) {
+      Say("@seconds 1");
+      ExpectWholeInEveryShape(std::string(game.id) + "-start");
+    }
     Press(press);
     Say("@frames 2");
   }
@@ -254,6 +259,12 @@ TEST_P(GameJourneys, EveryRoundToTheEndThenPlayAgainThenBackMidPlay) {
     }
     ASSERT_TRUE(WaitFor([&] { return started(r) == 1; }, 30)) << ::testing::PrintToString(Buttons());
     if (r == 1) ExpectPlayersObjectsDrawn(game);
+    // Turned in the middle of play, once the HUD has popped up, it and the back button stay whole, apart
+    // and in reach.
+    if (r == 1) {
+      Say("@seconds 1");
+      ExpectWholeInEveryShape(std::string(game.id) + "-play", false);
+    }
     if (r == 1) ExpectLivesShown(game, game.lives.atStart);
     auto completed = [&] { return Heard("Round Completed|{\"contentName\":\"" + round + std::to_string(r)) == 1; };
     if (r == 1) PlayToScore(game, completed);
@@ -294,6 +305,7 @@ TEST_P(GameJourneys, EveryRoundToTheEndThenPlayAgainThenBackMidPlay) {
         EXPECT_EQ(IconsShown(game.lives.icons), 0) << game.lives.icons;
       }
       for (const auto& text : game.goneAtEnd) EXPECT_EQ(Locate(text), std::nullopt) << text;
+      ExpectWholeInEveryShape(std::string(game.id) + "-end");
       for (const auto& text : game.endScores) {
         SCOPED_TRACE(text);
         EXPECT_EQ(Shown(text), finalScore);

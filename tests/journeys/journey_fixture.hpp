@@ -155,6 +155,17 @@ class Journey : public app_test::DemoServerFixture {
     Say("@press " + button + (hold.empty() ? "" : " " + hold));
   }
 
+  // From the packs menu: the pack's button, its download, and the intro that the first sticker screen after
+  // a configuration hands over to.
+  void DownloadPackToTheIntro(const std::string& pack) {
+    Press("PackButton_" + pack);
+    Say("@seconds 1.5");
+    ASSERT_EQ(State(), "DownloadStickerPackCheck");
+    Press("StickersDownloadButton");
+    Say("@seconds 5");
+    ASSERT_EQ(State(), "EvergreenIntro");
+  }
+
   // The frame on the screen now; also written to $GLOWTIDE_JOURNEY_FRAMES/NAME.png when that is set.
   engine::image::Texture Frame(const std::string& name) {
     const fs::path file = scratch.path() / (name + ".png");

@@ -2,7 +2,10 @@
 // the floor, a photo and a video saved; the frames and the saved files show the feed, the sticker and the
 // watermark.
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/json.hpp"
 #include "tests/engine/media_probe.hpp"
@@ -43,13 +46,7 @@ TEST_F(Journey, StickersFromTheLobbyToASavedPhotoAndVideo) {
   Say("@seconds 1.5");
   ASSERT_EQ(State(), "Packs");
   ExpectDrawn(Frame("stickers-packs"), {"PackButton_demo_pack"});
-  Press("PackButton_demo_pack");
-  Say("@seconds 1.5");
-  ASSERT_EQ(State(), "DownloadStickerPackCheck");
-  Press("StickersDownloadButton");
-  Say("@seconds 5");
-  // The first sticker screen after a configuration hands over to the intro.
-  ASSERT_EQ(State(), "EvergreenIntro");
+  ASSERT_NO_FATAL_FAILURE(DownloadPackToTheIntro("demo_pack"));
   Press("IntroOkayButton");
   Say({"@seconds 1.5", "@ar floor found", "@seconds 1.2", "@tap 540 700", "@seconds 3"});
   ASSERT_EQ(State(), "Stickers");
@@ -92,6 +89,141 @@ TEST_F(Journey, StickersFromTheLobbyToASavedPhotoAndVideo) {
     EXPECT_TRUE(WatermarkShows(*picture));
   }
 }
+
+// The host turns the screen to landscape in the lobby. Each screen on the way to a placed sticker keeps its
+// buttons on the screen, where a touch at their centre presses them, the close and back buttons in the
+// corners included; back in portrait the lobby is whole again over the camera.
+TEST_F(Journey, InLandscapeTheLobbyPacksIntroAndStickerScreenKeepEveryButtonInReach) {
+  Start(ExampleLine("demo.session", R"({"action":"config")"));
+  Say({HostState("menu"), "@seconds 1.5", R"({"action":"orientlandscapeleft","data":{}})", "@frames 2"});
+  ASSERT_EQ(Say("@screen"), "@screen 1920 1080 LandscapeLeft\n");
+  const fs::path wide = scratch.path() / "feed-landscape.png";
+  ASSERT_TRUE(engine::image::WritePng(FeedPicture(1920, 1080), wide));
+  Say({"@camera-feed " + wide.string(), "@seconds 1"});
+  const auto lobby = Frame("landscape-lobby");
+  ExpectDrawn(lobby, {"LobbyCloseButton", "HuntTheHintButton", "InteractiveButton", "StickersButton"});
+  for (const Vec2 side : {Vec2(150, 540), Vec2(1770, 540)}) EXPECT_TRUE(ShowsFeed(lobby, side)) << "the camera beside the tiles";
+  Press("StickersButton");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "Packs");
+  ExpectDrawn(Frame("landscape-packs"), {"PacksCloseButton", "PackButton_demo_pack"});
+  Press("PacksCloseButton");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "EverGreen");
+  Press("StickersButton");
+  Say("@seconds 1.5");
+  ASSERT_NO_FATAL_FAILURE(DownloadPackToTheIntro("demo_pack"));
+  ExpectDrawn(Frame("landscape-intro"), {"IntroOkayButton"});
+  Press("IntroOkayButton");
+  Say({"@seconds 1.5", "@ar floor found", "@seconds 1.2", "@tap 960 400", "@seconds 3"});
+  ASSERT_EQ(State(), "Stickers");
+  ExpectDrawn(Frame("landscape-sticker"), {"StickersBackButton", "Shutter", "Sprite"});
+  for (const char* button : {"PhotoMode", "VideoMode", "Sticker_sticker_demo_meadow"}) EXPECT_TRUE(Listed(button)) << button;
+  Press("StickersBackButton");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "Packs");
+
+  Say({R"({"action":"orientportrait","data":{}})", "@frames 2", "@camera-feed " + (scratch.path() / "feed.png").string()});
+  ASSERT_EQ(Say("@screen"), "@screen 1080 1920 Portrait\n");
+  Press("PacksCloseButton");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "EverGreen");
+  const auto again = Frame("landscape-then-portrait-lobby");
+  ExpectDrawn(again, {"LobbyCloseButton", "StickersButton"});
+  EXPECT_TRUE(ShowsFeed(again, {60, 200})) << "the feed behind the lobby";
+}
+
+// The demo configuration with its one pack copied into `count` packs of their own ids ("pack_0" on), each
+// with stickers of its own.
+std::string ManyPacks(const std::string& config, int count) {
+  const std::string open = R"("packs":[)";
+  const std::size_t from = config.find(open) + open.size();
+  const std::size_t to = config.rfind("]}}");
+  const std::string pack = config.substr(from, to - from);
+  std::string packs;
+  for (int k = 0; k < count; ++k) {
+    std::string copy = pack;
+    const std::string k_ = std::to_string(k);
+    for (const auto& [was, now] : {std::pair<std::string, std::string>{R"("id":"demo_pack")", R"("id":"pack_)" + k_ + "\""},
+                                   {"sticker_demo_", "sticker_" + k_ + "_"}})
+      for (std::size_t at = copy.find(was); at != std::string::npos; at = copy.find(was, at + now.size()))
+        copy.replace(at, was.size(), now);
+    packs += (k > 0 ? "," : "") + copy;
+  }
+  return config.substr(0, from) + packs + config.substr(to);
+}
+
+// Ten packs do not fit on the screen: the menu's column scrolls up under a finger to the last pack, whose
+// button then opens it, and the close button stays in reach over the column.
+TEST_F(Journey, APacksMenuOfMorePacksThanTheScreenHoldsScrollsToTheLastPack) {
+  Start(ManyPacks(ExampleLine("demo.session", R"({"action":"config")"), 10));
+  Say({HostState("menu"), "@seconds 1.5"});
+  Press("StickersButton");
+  Say("@seconds 2");
+  ASSERT_EQ(State(), "Packs");
+  EXPECT_TRUE(Listed("PackButton_pack_0"));
+  EXPECT_FALSE(Listed("PackButton_pack_9")) << "below the screen's foot";
+  Say(std::vector<std::string>{"@drag 540 400 540 1500 1", "@seconds 1"});
+  const auto scrolled = Frame("packs-scrolled");
+  ExpectDrawn(scrolled, {"PackButton_pack_9", "PacksCloseButton"});
+  const auto close = Locate("PacksCloseButton");
+  ASSERT_TRUE(close);
+  EXPECT_EQ(Reach(*close), "PacksCloseButton");
+  Press("PackButton_pack_9");
+  Say("@seconds 1.5");
+  EXPECT_EQ(State(), "DownloadStickerPackCheck");
+}
+
+struct Link {
+  const char* id;     // the host's "state" id
+  const char* state;  // where it leads
+  std::vector<std::string> buttons;  // drawn there, each pressed by a touch at its centre
+};
+
+class DeepLinkJourney : public Journey, public ::testing::WithParamInterface<Link> {};
+
+// With the demo pack downloaded, the host sends the user from the lobby to a screen or a piece of content:
+// each id leads to its screen, whose buttons are drawn and in reach, a way out among them. An id that names
+// nothing known ends on the first pack's stickers, not on the bare camera.
+TEST_P(DeepLinkJourney, TheHostsLinkOpensItsScreenWithItsButtonsInReach) {
+  const Link& link = GetParam();
+  Start(ExampleLine("demo.session", R"({"action":"config")"));
+  Say({HostState("demo_pack"), "@seconds 1.5"});
+  Press("StickersDownloadButton");
+  Say("@seconds 5");
+  ASSERT_EQ(State(), "EvergreenIntro");
+  Press("IntroOkayButton");
+  Say({"@seconds 1.5", HostState("menu"), "@seconds 1.5"});
+  ASSERT_EQ(State(), "EverGreen");
+  Say({HostState(link.id), "@seconds 2.5"});
+  ASSERT_EQ(State(), link.state);
+  const auto frame = Frame(std::string("link-") + link.id);
+  ExpectDrawn(frame, link.buttons);
+  for (const auto& button : link.buttons) {
+    const auto at = Locate(button);
+    if (!at) continue;
+    EXPECT_EQ(Reach(*at), button);
+    EXPECT_TRUE(Listed(button)) << button;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, DeepLinkJourney,
+    ::testing::Values(Link{"screen_packs", "Packs", {"PacksCloseButton", "PackButton_demo_pack"}},
+                      Link{"screen_games", "Games", {"GamesBackButton", "Start_evergreen_basketball"}},
+                      Link{"hth-qr", "HTHQRCapture", {"HTHBackButton"}},
+                      Link{"hth", "HuntTheHint", {"HTHLandingCloseButton", "HTHPlayButton", "HTHMedalsButton"}},
+                      Link{"demo_pack", "StickersInstructions", {"StickersBackButton"}},
+                      Link{"sticker_demo_lagoon", "StickersInstructions", {"StickersBackButton"}},
+                      Link{"marker_detect", "MarkersShowIntro", {"MarkersIntroContinueButton", "MarkersIntroCancelButton"}},
+                      Link{"screen_dos", "DayOfShowIntro", {"DOSIntroContinueButton", "DOSIntroCancelButton"}},
+                      Link{"no_such_id", "StickersInstructions", {"StickersBackButton"}}),
+    [](const auto& info) {
+      std::string name = info.param.id;
+      for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      return name;
+    });
 
 }  // namespace
 }  // namespace journeys

@@ -1,5 +1,6 @@
 #include "engine/ui/canvas.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/screen.hpp"
@@ -60,6 +61,7 @@ float CanvasScaler::ComputeScale() const {
   const float w = static_cast<float>(screen::Width());
   const float h = static_cast<float>(screen::Height());
   if (w <= 0 || h <= 0) return 1.0f;
+  if (screenMatchMode == ScreenMatchMode::Expand) return std::min(w / referenceResolution.x, h / referenceResolution.y);
   // Blending in log space keeps a half-way match symmetric between widening and heightening.
   const float log_w = std::log2(w / referenceResolution.x);
   const float log_h = std::log2(h / referenceResolution.y);

@@ -43,6 +43,10 @@ class CanvasScaler : public Component {
   Vec2 referenceResolution{800.0f, 600.0f};
   // 0 follows the width, 1 the height, values between blend the two (logarithmically).
   float matchWidthOrHeight = 0.0f;
+  // Expand ignores the match: the canvas grows to hold the whole reference resolution in either direction,
+  // so a design made for one screen shape stays whole on any other.
+  enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
+  ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
 
   float ComputeScale() const;
 };
