@@ -56,6 +56,12 @@ void PackConfig::Assign(const engine::json::Node& json, std::shared_ptr<StickerC
   stickers = spare ? std::move(spare) : std::make_shared<StickerConfigList>();
   std::array<engine::json::Node, kKeyCount> n;
   json.Read(kKeys, n);
+  // The sticker loop fetches two records ahead, which a short list's first
+  // two never get: theirs are on the way while the pack's own fields are read.
+  for (std::size_t k = 0; k < 2 && k < collectableData.size(); ++k) {
+    __builtin_prefetch(&collectableData[k]);
+    collectableData[k].PrefetchFlag();
+  }
   SetText(title, n[kTitle].TextView());
   SetText(id, n[kId].TextView());
   SetText(state, n[kState].TextView());
