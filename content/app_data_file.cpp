@@ -147,6 +147,37 @@ void SyncFolder(const std::filesystem::path& folder) {
     ::close(dir);
   }
 }
+
+// The file whose name this process last made durable: while the same file
+// (device and inode) stands there, an unchanged rewrite need not sync the
+// folder again. A folder sync is a disk flush, the dearest part of handling
+// the same configuration again. Main thread only, as the writes are.
+struct DurableName {
+  std::string path;
+  dev_t device = 0;
+  ino_t inode = 0;
+};
+DurableName& LastDurable() {
+  static DurableName name;
+  return name;
+}
+bool SameFile(const std::filesystem::path& path, dev_t& device, ino_t& inode) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return false;
+  device = st.st_dev;
+  inode = st.st_ino;
+  return true;
+}
+void SyncFolderOnce(const std::filesystem::path& path) {
+  DurableName& last = LastDurable();
+  dev_t device = 0;
+  ino_t inode = 0;
+  const bool known = SameFile(path, device, inode);
+  if (known && last.path == path.native() && last.device == device && last.inode == inode) return;
+  SyncFolder(path.parent_path());
+  if (known) last = {path.native(), device, inode};
+  else last = {};
+}
 }  // namespace
 
 std::filesystem::path GetDataPath(const std::filesystem::path& dataDir) {
@@ -175,7 +206,7 @@ bool Write(const std::filesystem::path& dataDir, const std::string& json) {
   if (HoldsExactly(path, json)) {
     std::error_code ignored;
     std::filesystem::remove(temp, ignored);
-    SyncFolder(path.parent_path());
+    SyncFolderOnce(path);
     return true;
   }
   if (!WriteSynced(temp, json)) {
@@ -192,7 +223,7 @@ bool Write(const std::filesystem::path& dataDir, const std::string& json) {
     return false;
   }
   // The rename itself is made durable with the folder.
-  SyncFolder(path.parent_path());
+  SyncFolderOnce(path);
   return true;
 }
 
