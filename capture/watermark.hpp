@@ -17,7 +17,6 @@ class Watermark {
 
   // The picture, decoded on the first call (a file that does not decode gives the 8x8 placeholder, logged).
   const engine::render::TextureRef& Texture();
-  bool Decoded() const { return texture_ != nullptr; }
 
  private:
   std::filesystem::path file_;
