@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cassert>
 #include <chrono>
@@ -285,8 +286,17 @@ class Database {
     corrupt_ = false;
     const bool fresh = IsNewStore(path);
     const int opened = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    // Another connection's lock is waited for, not taken for a broken file.
-    if (opened == SQLITE_OK) sqlite3_busy_timeout(db_, static_cast<int>(busyTimeout.count()));
+    if (opened == SQLITE_OK) {
+      // Another connection's lock is waited for, not taken for a broken file.
+      sqlite3_busy_timeout(db_, static_cast<int>(busyTimeout.count()));
+      // A short log is left beside the file at close rather than copied in: that copy synced the log and
+      // the file, which made every quit wait for the disk twice. The log holds every commit as soundly (the
+      // next open reads it back), and a later run's first commit appends to it instead of restarting it
+      // with a synced header. A log grown long is copied in at close as before (see Close).
+      sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+      logPages_ = 0;
+      sqlite3_wal_hook(db_, &Database::AfterCommit, this);
+    }
     if (opened == SQLITE_OK && sqlite3_exec(db_, fresh ? kNewStoreSql : kSchemaSql, nullptr, nullptr, nullptr) == SQLITE_OK &&
         (fresh || QuickCheck()) && Prepare() && Load(out)) {
       // Saves wait for another connection's lock as long as opening does: they
@@ -308,6 +318,10 @@ class Database {
       sqlite3_finalize(s);
       s = nullptr;
     }
+    // A log read back at every open must stay short: the next open reads all of it, and a run's log
+    // is only restarted by a commit after a checkpoint, which a run that saves once never makes.
+    if (db_ != nullptr && logPages_.load(std::memory_order_relaxed) >= kCheckpointPages)
+      sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     sqlite3_close(db_);
     db_ = nullptr;
   }
@@ -381,7 +395,18 @@ class Database {
     return rc == SQLITE_DONE;
   }
 
+  // SQLite's own automatic checkpoint, which this hook replaces, at the same size; run by the committing
+  // thread.
+  static constexpr int kCheckpointPages = 1000;
+  static int AfterCommit(void* self, sqlite3* db, const char* name, int pages) {
+    static_cast<Database*>(self)->logPages_.store(pages, std::memory_order_relaxed);
+    if (pages >= kCheckpointPages) sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return SQLITE_OK;
+  }
+
   sqlite3* db_ = nullptr;
+  // Pages in the log after the last commit.
+  std::atomic<int> logPages_ = 0;
   sqlite3_stmt* statements_[kQueryCount] = {};
   std::string error_;
   bool corrupt_ = false;

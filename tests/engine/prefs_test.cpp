@@ -301,6 +301,13 @@ TEST_F(PrefsTest, AHandleNamedAgainReadsItsNewKey) {
 
 // Writes bytes over the file from `offset` to its end.
 void Damage(const std::string& path, std::streamoff offset) {
+  // The store leaves its log beside the file: it is copied in first, so that the damage lands on pages the
+  // next open reads rather than on ones the log supersedes.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  ASSERT_FALSE(fs::exists(path + "-wal"));
   const auto size = static_cast<std::streamoff>(fs::file_size(path));
   std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
   f.seekp(offset);
