@@ -250,15 +250,18 @@ constexpr const char* kSchemaSql =
     "CREATE TABLE IF NOT EXISTS prefs ("
     " key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;";
 // A store that does not exist yet is made without a rollback journal file and its syncs (creating, syncing
-// and deleting it was most of what opening cost at every first start), then switched to the log. A crash
-// while it is made leaves at worst a file the next open finds damaged and moves aside: it held nothing yet.
+// and deleting it was most of what opening cost at every first start): it is switched to the log while
+// empty and its table is made in the log with syncs off, so that the log's header is written here without
+// the sync its first commit would otherwise wait for (a new log has no older frames to keep apart from its
+// own). A crash or power loss while it is made leaves at worst a file the next open finds damaged and moves
+// aside, or a log it reads as empty: it held nothing yet.
 constexpr const char* kNewStoreSql =
     "PRAGMA page_size = 1024;"
     "PRAGMA journal_mode = MEMORY;"
     "PRAGMA synchronous = OFF;"
+    "PRAGMA journal_mode = WAL;"
     "CREATE TABLE IF NOT EXISTS prefs ("
     " key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
-    "PRAGMA journal_mode = WAL;"
     "PRAGMA synchronous = NORMAL;";
 
 // No file (or an empty one) and no log a crash could have left beside it.

@@ -75,7 +75,9 @@ TEST_F(PrefsStoreFileTest, AnEarlierCopyMovedAsideIsNeverOverwritten) {
   prefs::Open(path_);
   ASSERT_TRUE(prefs::IsOpen());
   prefs::Close();
+  // The store is replaced whole: its file and the log a quit leaves beside it.
   fs::remove(path_);
+  fs::remove(path_ + "-wal");
   std::ofstream(path_, std::ios::binary) << second;
   prefs::Open(path_);
   ASSERT_TRUE(prefs::IsOpen());

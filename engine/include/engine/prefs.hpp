@@ -9,8 +9,9 @@
 // The store is an SQLite file in WAL mode. A process crash or kill at any
 // point loses at most the saves not yet committed and never corrupts the
 // file; Close() (which quitting calls) waits for every save handed over, so
-// a quit loses nothing. After a power loss the most recent saves may be
-// missing, but the file stays sound.
+// a quit loses nothing, and does not wait for the disk: a short log stays
+// beside the file for the next open. After a power loss the most recent
+// saves may be missing, but the file stays sound.
 //
 // A key holds one value of one type: setting another type replaces it, and
 // reading it as a different type gives the fallback.
