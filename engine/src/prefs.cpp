@@ -312,6 +312,12 @@ class Database {
     return false;
   }
   const std::string& OpenError() const { return error_; }
+  // Logs the stored keys the last Open skipped; run by the main thread (log
+  // sinks need not be safe to write from another), after Open.
+  void LogSkipped() {
+    for (const std::string& key : std::exchange(skipped_, {}))
+      log::Warning("prefs: skipped stored key \"" + key + "\" of unknown type");
+  }
   // The failed Open found the file damaged or not a store at all, rather than
   // busy, locked, unreadable or out of space.
   bool FoundCorrupt() const { return corrupt_; }
@@ -391,7 +397,7 @@ class Database {
           *out.FindOrAdd(key).first = Text(s, 2);
           break;
         default:
-          log::Warning("prefs: skipped stored key \"" + key + "\" of unknown type");
+          skipped_.push_back(key);
       }
     }
     sqlite3_finalize(s);
@@ -413,6 +419,7 @@ class Database {
   sqlite3_stmt* statements_[kQueryCount] = {};
   std::string error_;
   bool corrupt_ = false;
+  std::vector<std::string> skipped_;  // keys of an unknown type, see LogSkipped
 };
 
 // A key to save, with where its entry was when it was listed: the save
@@ -685,11 +692,39 @@ struct Store {
   bool saveAsked = false;  // Save() called inside them
   Database db;
   Writer writer;  // after db: it ends before the connection closes
+  // An open begun by BeginOpen: its first try runs on a thread of its own,
+  // which alone touches `values` and `db` until it is settled.
+  struct Opening {
+    std::thread thread;
+    std::string path;
+    std::chrono::milliseconds busyTimeout{};
+    bool opened = false;
+  };
+  std::optional<Opening> opening;
+
+  Store() = default;
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
+  ~Store() {
+    if (opening) opening->thread.join();
+  }
 };
 
-Store& TheStore() {
+// The store without settling a begun open (see TheStore).
+Store& StoreItself() {
   static Store store;
   return store;
+}
+
+void Settle(Store& s);
+
+// The store, with a begun open finished first: every call of this interface
+// comes through here, so none sees the store before it is loaded.
+Store& TheStore() {
+  Store& s = StoreItself();
+  if (s.opening) [[unlikely]]
+    Settle(s);
+  return s;
 }
 
 void Writer::LogFailures() {
@@ -793,11 +828,41 @@ std::uint64_t KillAfterSavesFromEnvironment() {
 }
 }  // namespace
 
+namespace {
+// The rest of an open whose first try failed: a damaged store is moved aside
+// and an empty one made; anything else is logged and left.
+void AfterFailedOpen(Store& s, const std::string& file_path, std::chrono::milliseconds busyTimeout);
+
+void Settle(Store& s) {
+  s.opening->thread.join();
+  Store::Opening opening = std::move(*s.opening);
+  s.opening.reset();
+  s.db.LogSkipped();
+  if (!opening.opened) AfterFailedOpen(s, opening.path, opening.busyTimeout);
+}
+}  // namespace
+
 void Open(const std::string& file_path, std::chrono::milliseconds busyTimeout) {
   Close();
   Store& s = TheStore();
   s.writer.Attach(&s.db, KillAfterSavesFromEnvironment());
-  if (s.db.Open(file_path, s.values, busyTimeout)) return;
+  const bool opened = s.db.Open(file_path, s.values, busyTimeout);
+  s.db.LogSkipped();
+  if (!opened) AfterFailedOpen(s, file_path, busyTimeout);
+}
+
+void BeginOpen(const std::string& file_path) {
+  Close();
+  Store& s = TheStore();
+  s.writer.Attach(&s.db, KillAfterSavesFromEnvironment());
+  Store::Opening& opening = s.opening.emplace();
+  opening.path = file_path;
+  opening.busyTimeout = kDefaultBusyTimeout;
+  opening.thread = std::thread([&s, &opening] { opening.opened = s.db.Open(opening.path, s.values, opening.busyTimeout); });
+}
+
+namespace {
+void AfterFailedOpen(Store& s, const std::string& file_path, std::chrono::milliseconds busyTimeout) {
   s.values.Clear();
   std::error_code ec;
   // Only a store SQLite finds damaged is moved aside; a busy or unreadable one
@@ -811,13 +876,16 @@ void Open(const std::string& file_path, std::chrono::milliseconds busyTimeout) {
       // A leftover log of the bad file must not be replayed into the new one.
       std::filesystem::rename(file_path + "-wal", aside + "-wal", ec);
       std::filesystem::remove(file_path + "-shm", ec);
-      if (s.db.Open(file_path, s.values, busyTimeout)) return;
+      const bool opened = s.db.Open(file_path, s.values, busyTimeout);
+      s.db.LogSkipped();
+      if (opened) return;
       s.values.Clear();
     }
   }
   log::Error("prefs: cannot open store \"" + file_path + "\" (" + s.db.OpenError() +
              "); settings are kept in memory only");
 }
+}  // namespace
 
 void Close() {
   Store& s = TheStore();

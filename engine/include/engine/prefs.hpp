@@ -47,6 +47,11 @@ void Open(const std::string& file_path, std::chrono::milliseconds busyTimeout);
 // dropped and the store is left empty, in memory.
 void Close();
 bool IsOpen();
+// Open(file_path), its work done on a thread of its own while the caller
+// goes on: the first call of anything else here (IsOpen, a read, a write,
+// Close) waits for it to finish, and then finds everything, a failure's log
+// lines included, as Open would have left it.
+void BeginOpen(const std::string& file_path);
 
 int GetInt(std::string_view key, int fallback = 0);
 float GetFloat(std::string_view key, float fallback = 0.0f);
