@@ -294,15 +294,22 @@ TEST_F(ShutterVisibility, TheShutterAndItsModeSwitchShowOnlyOnTheStickerScreenOf
 
 namespace {
 
-class PhotoPreview : public capture_test::CaptureScene {};
+class PhotoPreview : public capture_test::CaptureScene {
+ protected:
+  // A photo taken and saved, the screen at the photo's end; its full-screen preview, not yet opened.
+  com::kelvane::glowtide::FullScreenPicturePreview* TakePhoto() {
+    Lines({"@press Shutter", "@frames 8"});
+    Settle();
+    Lines({"@seconds 1"});
+    EXPECT_EQ(Current(), State::PictureEnd);
+    return engine::World::FindIncludingInactive("FullScreenPicturePreview")
+        ->GetComponent<com::kelvane::glowtide::FullScreenPicturePreview>();
+  }
+};
 
 TEST_F(PhotoPreview, TheThumbnailOpensTheFullScreenPhotoAndItsBackButtonReturnsToThePhotosEnd) {
-  Lines({"@press Shutter", "@frames 8"});
-  Settle();
-  Lines({"@seconds 1"});
+  auto* preview = TakePhoto();
   ASSERT_EQ(Current(), State::PictureEnd);
-  auto* preview = engine::World::FindIncludingInactive("FullScreenPicturePreview")
-                      ->GetComponent<com::kelvane::glowtide::FullScreenPicturePreview>();
   // A 540 x 960 photo in a 1080 x 1920 screen.
   EXPECT_FLOAT_EQ(preview->size.x, 1023.75f);
   EXPECT_FLOAT_EQ(preview->size.y, 1820.0f);
@@ -322,12 +329,8 @@ TEST_F(PhotoPreview, TheThumbnailOpensTheFullScreenPhotoAndItsBackButtonReturnsT
 // Turned before it opens or while it grows, the preview ends filling the new screen's height, less its
 // margins, in the middle of it.
 TEST_F(PhotoPreview, TurnedBeforeItOpensOrWhileItGrowsThePhotoStandsInTheMiddle) {
-  Lines({"@press Shutter", "@frames 8"});
-  Settle();
-  Lines({"@seconds 1"});
+  auto* preview = TakePhoto();
   ASSERT_EQ(Current(), State::PictureEnd);
-  auto* preview = engine::World::FindIncludingInactive("FullScreenPicturePreview")
-                      ->GetComponent<com::kelvane::glowtide::FullScreenPicturePreview>();
   struct Turn {
     const char* when;
     std::vector<std::string> open;  // from the photo's end to the grown preview, turned on the way
