@@ -51,7 +51,8 @@ std::string Config(const std::string& games, const std::string& packs) {
   return R"({"action":"config","data":{"games":[)" + games + R"(],"packs":[)" + packs + "]}}";
 }
 
-// Football then baseball: not the order of the shipped game list (mole, baseball, football, basketball).
+// Football then baseball: not the order of the shipped game list (mole, baseball, football, basketball, then
+// the coming-soon game).
 const std::string kGames = R"({"id":"evergreen_football"},{"id":"evergreen_baseball"})";
 // An open pack whose sticker is still to download, an open pack with nothing to download, a pack coming
 // soon and a pack still to be won.
