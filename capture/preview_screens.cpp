@@ -99,7 +99,6 @@ void FullScreenPicturePreview::ResetPosition() {
 void FullScreenPicturePreview::AnimateIn() {
   ResetPosition();
   // The screen may have turned since the photo was taken.
-  Bind();
   Fit();
   if (overlay) overlay->SetActive(true);
   engine::tween::Kill(gameObject());

@@ -8,9 +8,9 @@
 #include "content/data_manager.hpp"
 #include "engine/assets.hpp"
 #include "engine/log.hpp"
+#include "framework/audio/sound_ids.hpp"
 #include "framework/copy/application_copy.hpp"
 #include "framework/copy/copy_keys.hpp"
-#include "framework/audio/sound_ids.hpp"
 #include "framework/image_loader.hpp"
 
 namespace com::kelvane::glowtide {
