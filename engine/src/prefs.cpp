@@ -18,6 +18,7 @@
 #include <limits>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <unordered_set>
 #include <utility>
@@ -858,7 +859,13 @@ void BeginOpen(const std::string& file_path) {
   Store::Opening& opening = s.opening.emplace();
   opening.path = file_path;
   opening.busyTimeout = kDefaultBusyTimeout;
-  opening.thread = std::thread([&s, &opening] { opening.opened = s.db.Open(opening.path, s.values, opening.busyTimeout); });
+  try {
+    opening.thread = std::thread([&s, &opening] { opening.opened = s.db.Open(opening.path, s.values, opening.busyTimeout); });
+  } catch (const std::system_error&) {
+    // No thread to be had: opened here instead.
+    s.opening.reset();
+    Open(file_path);
+  }
 }
 
 namespace {
