@@ -61,8 +61,10 @@ struct GameJourney {
     const char* icons = nullptr;
     int atStart = 0;
   } lives;
-  // Texts of the play view that the end screen takes away.
+  // What the play view shows that the end screen takes away.
   std::vector<std::string> goneAtEnd;
+  // Of those, what the next round brings back.
+  std::vector<std::string> backAtReplay;
 };
 
 class GameJourneys : public ShapesJourney, public ::testing::WithParamInterface<GameJourney> {
@@ -106,9 +108,9 @@ class GameJourneys : public ShapesJourney, public ::testing::WithParamInterface<
     Say({"@drag " + x + " " + std::to_string(top) + " " + x + " " + std::to_string(top - 800 * pull) + " 0.3",
          "@seconds 1.5"});
   }
-  // Shots that fall short: the slider pulled only a little.
-  void ShootShort(int shots) {
-    for (int shot = 0; shot < shots; ++shot) {
+  // Shots that fall short, the slider pulled only a little, until the round is `over`.
+  void ShootShort(int shots, const std::function<bool()>& over) {
+    for (int shot = 0; shot < shots && !over(); ++shot) {
       SCOPED_TRACE("short shot " + std::to_string(shot));
       Shoot(10.0f / 800.0f);
     }
@@ -268,7 +270,7 @@ TEST_P(GameJourneys, EveryRoundToTheEndInEveryShapeThenPlayAgainThenBackMidPlay)
     if (r == 1) ExpectLivesShown(game, game.lives.atStart);
     auto completed = [&] { return Heard("Round Completed|{\"contentName\":\"" + round + std::to_string(r)) == 1; };
     if (r == 1) PlayToScore(game, completed);
-    ShootShort(game.shortShots);
+    ShootShort(game.shortShots, completed);
     ASSERT_TRUE(WaitFor(completed, 90)) << ::testing::PrintToString(Tracks("RU Devo"));
   }
   int finalScore = 0;
@@ -322,6 +324,7 @@ TEST_P(GameJourneys, EveryRoundToTheEndInEveryShapeThenPlayAgainThenBackMidPlay)
     ASSERT_TRUE(WaitFor([&] { return started(1) == 2; }, 30)) << ::testing::PrintToString(Tracks("RU Devo"));
     EXPECT_EQ(Heard("Replay|{\"contentName\":\"" + std::string(game.report)), 1);
     ExpectLivesShown(game, game.lives.atStart);
+    for (const auto& back : game.backAtReplay) EXPECT_TRUE(Locate(back)) << back << " is not back";
   } else {
     ASSERT_TRUE(WaitListed(game.nextRound, 30));
     Press(game.nextRound);
@@ -354,7 +357,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {"BasketballTutorialNext", "BasketballTutorialNext"}, 1, true, nullptr, "BasketballPlayAgain", 10,
                     "_game end", false, {{"BoardLook"}, {"RimBone", engine::Vec3(0.0f, 0.0f, -0.21f)}, {"NetLook"}}, 0,
                     Aim::Shots, {"ScoreSTD", "HighScoreSTD"}, {"BasketballLivesDisplay", "BasketballLives", 10},
-                    {"BasketballLivesDisplay", "BasketballGameOver"}}),
+                    {"BasketballLivesDisplay", "BasketballGameOver", "BasketballShotSlider"},
+                    {"BasketballLivesDisplay", "BasketballShotSlider"}}),
     [](const auto& info) { return std::string(info.param.id).substr(10); });
 
 }  // namespace
