@@ -271,9 +271,13 @@ constexpr int kScoreFont = ui_building::text_size::kBody;
 constexpr int kEndScoreFont = 150;
 using ui_building::Caption;
 
+constexpr Vec2 kButtonSize{360, 120};
+// The instruction pages' arrows: narrow enough to stand whole beside the page at the screen's edges.
+constexpr Vec2 kArrowSize{200, 120};
+
 GameObject* Button(std::string_view name, GameObject* parent, Vec2 at, std::string_view caption,
-                   std::function<void()> action) {
-  engine::ui::Button* button = ui_building::PlainButton(name, parent, at, {360, 120});
+                   std::function<void()> action, Vec2 size = kButtonSize) {
+  engine::ui::Button* button = ui_building::PlainButton(name, parent, at, size);
   button->onClick.Subscribe(std::move(action));
   ui_building::Caption(&button->gameObject(), caption);
   return &button->gameObject();
@@ -308,8 +312,10 @@ void AddScreens(GameObject& root) {
 
   GameObject* round1 = Panel("Round1Panel", canvasObject, ui->round1Activator);
   ui->instructionsTextField = Caption("InstructionsText", round1, {0, 200}, kMiddleSize, {}, kScoreFont);
-  ui->leftInstructionButton = Button(names::kLeftInstructionButton, round1, {-380, 80}, "<", call(&mole::UIManager::LeftInstructionButtonPushed));
-  ui->rightInstructionButton = Button(names::kRightInstructionButton, round1, {380, 80}, ">", call(&mole::UIManager::RightInstructionButtonPushed));
+  ui->leftInstructionButton = Button(names::kLeftInstructionButton, round1, {-380, 80}, "<",
+                                     call(&mole::UIManager::LeftInstructionButtonPushed), kArrowSize);
+  ui->rightInstructionButton = Button(names::kRightInstructionButton, round1, {380, 80}, ">",
+                                      call(&mole::UIManager::RightInstructionButtonPushed), kArrowSize);
   GameObject* dotsObject = ui_building::List("PaginationDots", round1, {0, 80}, {200, 40},
                                              ui_building::Grid({30, 30}, {30, 0}));
   auto* dots = dotsObject->AddComponent<mole::PaginationDots>();
