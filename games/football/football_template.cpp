@@ -250,7 +250,9 @@ void BuildPlayScreen(GameObject* canvas, fb::UIController& ui, Screens& screens)
 void BuildAnnouncements(GameObject* canvas, fb::UIController& ui) {
   GameObject* level = Panel("LevelPanel", canvas);
   ui.levelPanel = level;
-  GameObject* image = &Picture("LevelImage", level, Vec2(600.0f, 300.0f))->gameObject();
+  // The level's plate: without a picture of its own it shows only its colour, which must not be the white
+  // of the level's name written over it.
+  GameObject* image = &Picture("LevelImage", level, Vec2(600.0f, 300.0f), Vec2(0.0f), palette::kPanel)->gameObject();
   ui.levelImg = image;
   ui.levelTxt = Label("LevelText", level, Vec2(0.0f, 60.0f), {}, ui_building::text_size::kTitle);
   ui.countDownTxt = Label("CountDownText", level, Vec2(0.0f, -60.0f), {}, ui_building::text_size::kTitle);
