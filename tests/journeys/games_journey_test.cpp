@@ -1,8 +1,9 @@
-// Each of the four games from the games menu: placed on the floor, played through every round to the end
-// screen, played again, and left through the back button in the middle of play; the host hears the rounds
-// and the ends; the objects a player needs are drawn where they stand. Where a touch aims, or the phone
-// follows the pitches, the player scores: the host hears a score above 0 and the end screen shows it, with
-// nothing of the play view left over it.
+// Each of the four games from the games menu, the phone held upright or turned sideways by the host first:
+// placed on the floor, played through every round to the end screen, played again, and left through the
+// back button in the middle of play; the host hears the rounds and the ends; the objects a player needs are
+// drawn where they stand, and every button within reach is whole on the screen. Where a touch aims, or the
+// phone follows the pitches, the player scores: the host hears a score above 0 and the end screen shows
+// it, with nothing of the play view left over it.
 #include <algorithm>
 #include <cctype>
 #include <sstream>
