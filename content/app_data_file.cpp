@@ -166,16 +166,12 @@ void SyncFolder(const std::filesystem::path& folder) {
 // The file whose name this process last made durable: while the same file
 // (device and inode) stands there, an unchanged rewrite need not sync the
 // folder again. A folder sync is a disk flush, the dearest part of handling
-// the same configuration again. Used by one write at a time (see Writer).
+// the same configuration again. The writer's, used by one write at a time.
 struct DurableName {
   std::string path;
   dev_t device = 0;
   ino_t inode = 0;
 };
-DurableName& LastDurable() {
-  static DurableName name;
-  return name;
-}
 bool SameFile(const std::filesystem::path& path, dev_t& device, ino_t& inode) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return false;
@@ -183,8 +179,7 @@ bool SameFile(const std::filesystem::path& path, dev_t& device, ino_t& inode) {
   inode = st.st_ino;
   return true;
 }
-void SyncFolderOnce(const std::filesystem::path& path) {
-  DurableName& last = LastDurable();
+void SyncFolderOnce(const std::filesystem::path& path, DurableName& last) {
   dev_t device = 0;
   ino_t inode = 0;
   const bool known = SameFile(path, device, inode);
@@ -224,7 +219,7 @@ void KillPoint() {
 
 // Replaces the whole file with `json`; false with `error` set when the folder
 // or the file cannot be written.
-bool WriteNow(const std::filesystem::path& dataDir, const std::string& json, std::string& error) {
+bool WriteNow(const std::filesystem::path& dataDir, const std::string& json, DurableName& durable, std::string& error) {
   const std::filesystem::path path = DataPath(dataDir, error);
   if (path.empty()) return false;
   // Written beside, synced and renamed over, so neither a failed write nor a
@@ -238,7 +233,7 @@ bool WriteNow(const std::filesystem::path& dataDir, const std::string& json, std
   if (HoldsExactly(path, json)) {
     std::error_code ignored;
     std::filesystem::remove(temp, ignored);
-    SyncFolderOnce(path);
+    SyncFolderOnce(path, durable);
     return true;
   }
   if (const int failed = WriteSynced(temp, json); failed != 0) {
@@ -256,7 +251,7 @@ bool WriteNow(const std::filesystem::path& dataDir, const std::string& json, std
     return false;
   }
   // The rename itself is made durable with the folder.
-  SyncFolderOnce(path);
+  SyncFolderOnce(path, durable);
   KillPoint();
   return true;
 }
@@ -351,7 +346,7 @@ class Writer {
     busy_ = true;
     lock.unlock();
     std::string error;
-    const bool written = WriteNow(job.dataDir, job.json, error);
+    const bool written = WriteNow(job.dataDir, job.json, durable_, error);
     lock.lock();
     busy_ = false;
     settled_ = job.last;
@@ -378,6 +373,7 @@ class Writer {
   std::vector<std::pair<Ticket, Ticket>> failed_;
   std::vector<std::string> failures_;  // to be logged on the main thread
   bool stop_ = false;
+  DurableName durable_;  // used by whoever writes (`busy_`)
   std::thread thread_;
 };
 
