@@ -288,8 +288,8 @@ class Writer {
   Ticket Post(std::filesystem::path dataDir, std::string json) {
     std::lock_guard lock(mutex_);
     const Ticket ticket = ++posted_;
-    // Only the newest waiting save can be for the same file without a save
-    // for another one after it, which must keep its place in the order.
+    // The last save waiting takes the newer text when it is for the same
+    // file; one for another file after a save keeps the order they came in.
     if (!queue_.empty() && queue_.back().dataDir == dataDir) {
       queue_.back().json = std::move(json);
       queue_.back().last = ticket;
