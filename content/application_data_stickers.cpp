@@ -368,6 +368,8 @@ void ApplicationData::ConfigureStickerList(const std::shared_ptr<StickerConfigLi
   };
 
   const StickerConfigList& entries = *lastConfig[static_cast<std::size_t>(packid)];
+  // Every entry below asks for its cache id; those not known yet are worked out together.
+  StickerConfig::WorkOutConfiguredUniqueIds(entries);
   const engine::prefs::Handle* nextFlagKey = entries.empty() ? nullptr : &entries[0].DownloadedFlagKey();
   for (std::size_t e = 0; e < entries.size(); ++e) {
     const StickerConfig& c = entries[e];

@@ -71,6 +71,24 @@ JoinedIds Join(std::string_view first, std::string_view second) {
   joined.size = a.size() + b.size();
   return joined;
 }
+
+bool Answers(const JoinedURLsMemo& memo, const JoinedIds& joined) {
+  return memo.filled && std::string_view(memo.assetIds.data(), memo.assetIdsLength) == joined.View();
+}
+
+void Remember(JoinedURLsMemo& memo, const JoinedIds& joined, const engine::md5::Digest& digest) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  static_assert(2 * std::tuple_size_v<engine::md5::Digest> == JoinedURLsMemo::kCacheIdLength);
+  char hex[JoinedURLsMemo::kCacheIdLength];
+  for (std::size_t i = 0; i < digest.size(); ++i) {
+    hex[2 * i] = kHex[digest[i] >> 4];
+    hex[2 * i + 1] = kHex[digest[i] & 0x0F];
+  }
+  memo.cacheId = std::string_view(hex, sizeof(hex));
+  std::copy(joined.text, joined.text + joined.size, memo.assetIds.begin());
+  memo.assetIdsLength = static_cast<std::uint8_t>(joined.size);
+  memo.filled = true;
+}
 }  // namespace
 
 std::string ForJoinedURLs(std::string_view first, std::string_view second) {
@@ -79,22 +97,37 @@ std::string ForJoinedURLs(std::string_view first, std::string_view second) {
 
 std::string_view ForJoinedURLsView(std::string_view first, std::string_view second, JoinedURLsMemo& memo) {
   const JoinedIds joined = Join(first, second);
-  const std::string_view remembered(memo.assetIds.data(), memo.assetIdsLength);
-  if (!memo.filled || remembered != joined.View()) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    const engine::md5::Digest digest = engine::md5::Compute(joined.View());
-    static_assert(2 * std::tuple_size_v<engine::md5::Digest> == JoinedURLsMemo::kCacheIdLength);
-    char hex[JoinedURLsMemo::kCacheIdLength];
-    for (std::size_t i = 0; i < digest.size(); ++i) {
-      hex[2 * i] = kHex[digest[i] >> 4];
-      hex[2 * i + 1] = kHex[digest[i] & 0x0F];
-    }
-    memo.cacheId = std::string_view(hex, sizeof(hex));
-    std::copy(joined.text, joined.text + joined.size, memo.assetIds.begin());
-    memo.assetIdsLength = static_cast<std::uint8_t>(joined.size);
-    memo.filled = true;
-  }
+  if (!Answers(memo, joined)) Remember(memo, joined, engine::md5::Compute(joined.View()));
   return memo.cacheId.view();
+}
+
+void FillJoinedURLs(std::span<const JoinedURLsRequest> requests) {
+  // Enough misses to fill the digest's lanes several times over.
+  constexpr std::size_t kBatch = 32;
+  JoinedIds joined[kBatch];
+  std::string_view texts[kBatch];
+  JoinedURLsMemo* memos[kBatch];
+  std::size_t missing = 0;
+  auto digest = [&] {
+    engine::md5::Digest digests[kBatch];
+    engine::md5::ComputeMany(std::span(texts, missing), digests);
+    for (std::size_t k = 0; k < missing; ++k) Remember(*memos[k], joined[k], digests[k]);
+    missing = 0;
+  };
+  for (const JoinedURLsRequest& r : requests) {
+    const JoinedIds ids = Join(r.first, r.second);
+    if (Answers(*r.memo, ids)) continue;
+    // Two requests may share a memo: the later one's answer is the one left.
+    if (std::find(memos, memos + missing, r.memo) != memos + missing) {
+      digest();
+      if (Answers(*r.memo, ids)) continue;
+    }
+    joined[missing] = ids;
+    texts[missing] = joined[missing].View();
+    memos[missing] = r.memo;
+    if (++missing == kBatch) digest();
+  }
+  if (missing != 0) digest();
 }
 
 std::string ForJoinedURLs(std::string_view first, std::string_view second, JoinedURLsMemo& memo) {

@@ -199,6 +199,26 @@ const engine::SharedText& StickerConfig::ConfiguredUniqueId() const {
   return uniqueIdMemo_.cacheId;
 }
 
+void StickerConfig::WorkOutConfiguredUniqueIds(std::span<const StickerConfig> records) {
+  constexpr std::size_t kChunk = 64;
+  cache_id::JoinedURLsRequest requests[kChunk];
+  const StickerConfig* asked[kChunk];
+  std::size_t filled = 0;
+  auto fill = [&] {
+    cache_id::FillJoinedURLs(std::span(requests, filled));
+    // A record never read (or a copy) has no revision to hold the answer for.
+    for (std::size_t k = 0; k < filled; ++k) asked[k]->uniqueIdRevision_ = asked[k]->revision_;
+    filled = 0;
+  };
+  for (const StickerConfig& r : records) {
+    if (r.revision_ != 0 && r.uniqueIdRevision_ == r.revision_) continue;
+    requests[filled] = {r.asset_thumbnail, r.asset_thumbnail_bg, &r.uniqueIdMemo_};
+    asked[filled] = &r;
+    if (++filled == kChunk) fill();
+  }
+  if (filled != 0) fill();
+}
+
 std::string StickerConfig::UniqueId() const {
   return cache_id::ForJoinedURLs(asset_thumbnail, asset_thumbnail_bg, uniqueIdMemo_);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // One sticker of a pack, as configured by the host.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,10 @@ class StickerConfig {
   std::string_view ConfiguredUniqueIdView() const { return ConfiguredUniqueId().view(); }
   // The same text, shared: a record made from this one holds it without a copy.
   const engine::SharedText& ConfiguredUniqueId() const;
+  // Works out ConfiguredUniqueId for every record of the list that needs it,
+  // the digests side by side: a pass that asks each record in turn then finds
+  // every answer waiting.
+  static void WorkOutConfiguredUniqueIds(std::span<const StickerConfig> records);
   // A "2d" sticker whose cache id differs; a "3d" one never changes.
   bool AssetsHasChanged(const std::string& idToCompare) const;
 

@@ -33,6 +33,29 @@ TEST(CacheId, Md5MatchesTheReferenceVectors) {
   }
 }
 
+// Many digests at once give what one at a time does: every length across the
+// one- and two-block boundaries, bytes of every value, batches that end part
+// way through the lanes, and texts too long for the lanes among them.
+TEST(CacheId, Md5OfManyTextsAtOnceMatchesOneAtATime) {
+  std::vector<std::string> texts;
+  for (std::size_t length = 0; length <= 130; ++length) {
+    std::string text(length, '\0');
+    for (std::size_t i = 0; i < length; ++i) text[i] = static_cast<char>((length * 131 + i * 29) & 0xFF);
+    texts.push_back(text);
+  }
+  texts.push_back(std::string(1000, 'x'));
+  for (std::size_t count : {std::size_t{1}, std::size_t{7}, std::size_t{8}, std::size_t{9}, texts.size()}) {
+    for (std::size_t first = 0; first + count <= texts.size(); first += count) {
+      const std::vector<std::string_view> batch(texts.begin() + static_cast<std::ptrdiff_t>(first),
+                                                texts.begin() + static_cast<std::ptrdiff_t>(first + count));
+      std::vector<engine::md5::Digest> digests(count);
+      engine::md5::ComputeMany(batch, digests);
+      for (std::size_t i = 0; i < count; ++i)
+        EXPECT_EQ(digests[i], engine::md5::Compute(batch[i])) << "length " << batch[i].size() << " of " << count;
+    }
+  }
+}
+
 TEST(CacheId, AssetIdIsTheFirstRunOf36IdCharacters) {
   struct Case {
     std::string url;
