@@ -104,15 +104,17 @@ void ApplyPacks(const Node& data, ApplicationData& model, DataManager& dm) {
   std::size_t stickersRead = 0;
   const Node packs = data["packs"];
   dm.configsPacks.reserve(packs.Size());
+  // The stickers' new long texts, packed together rather than allocated one by one.
+  engine::SharedTextArena texts;
   for (const Node& element : packs.Elements()) {
     std::shared_ptr<StickerConfigList> list = nextSpare < spare.size() ? std::move(spare[nextSpare++]) : nullptr;
     if (list) spareStickers += list->size();
     PackConfigRef pack;
     if (nextPack < sparePacks.size()) {
       pack = std::move(sparePacks[nextPack++]);
-      pack->Assign(element, std::move(list));
+      pack->Assign(element, std::move(list), &texts);
     } else {
-      pack = std::make_shared<PackConfig>(element, std::move(list));
+      pack = std::make_shared<PackConfig>(element, std::move(list), &texts);
     }
     stickersRead += pack->stickers->size();
     if (pack->state != ApplicationData::HIDDEN) dm.configsPacks.push_back(std::move(pack));

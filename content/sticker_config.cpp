@@ -117,16 +117,17 @@ StickerConfig& StickerConfig::operator=(const StickerConfig& other) {
 }
 
 void StickerConfig::AssignUnlessSame(const engine::json::Node& json, std::uint64_t fingerprint,
-                                     const StickerConfig* neighbour) {
+                                     const StickerConfig* neighbour, engine::SharedTextArena* arena) {
   if (fingerprint != 0 && fingerprint == fingerprint_) {
     if (thumbnailMissing_) WarnOfMissingThumbnail(id);
     return;
   }
-  Assign(json, neighbour);
+  Assign(json, neighbour, arena);
   fingerprint_ = fingerprint;
 }
 
-void StickerConfig::Assign(const engine::json::Node& json, const StickerConfig* neighbour) {
+void StickerConfig::Assign(const engine::json::Node& json, const StickerConfig* neighbour,
+                           engine::SharedTextArena* arena) {
   // Grows with a field added to the record: that field must be read below
   // and copied by the copy constructor.
   static_assert(sizeof(StickerConfig) == 464, "a new record field must be read by Assign and copied");
@@ -143,6 +144,8 @@ void StickerConfig::Assign(const engine::json::Node& json, const StickerConfig* 
     if (value.size() > engine::SharedText::kInlineCapacity && neighbour != nullptr && neighbour != this &&
         neighbour->*field == value)
       mine = neighbour->*field;
+    else if (arena != nullptr)
+      mine = arena->Make(value);
     else
       mine = value;
   };

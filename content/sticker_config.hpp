@@ -26,13 +26,15 @@ class StickerConfig {
   // Becomes what StickerConfig(json) would be, keeping this record's storage.
   // A text that changes and reads as `neighbour`'s (the sticker before it in
   // its list, most often of the same sponsor) shares that one's storage.
-  void Assign(const engine::json::Node& json, const StickerConfig* neighbour = nullptr);
+  // New long texts are made in `arena` when one is given.
+  void Assign(const engine::json::Node& json, const StickerConfig* neighbour = nullptr,
+              engine::SharedTextArena* arena = nullptr);
   // The same, except that a record last read by this call from a value of
   // the same digest (json.Fingerprint()) is left as it is: a configuration
   // read over with unchanged stickers compares one number per sticker.
   // Records are changed only by reading them, never by hand.
   void AssignUnlessSame(const engine::json::Node& json, std::uint64_t fingerprint,
-                        const StickerConfig* neighbour = nullptr);
+                        const StickerConfig* neighbour = nullptr, engine::SharedTextArena* arena = nullptr);
 
   // Names what the record holds: a new number, unique in the process, each
   // time it is read; 0 for a record never read (or a copy). While it stays
