@@ -50,8 +50,9 @@ struct JoinedURLsRequest {
 };
 // Leaves every request's memo as ForJoinedURLsView(first, second, memo)
 // would, the digests of those it does not already answer worked out side by
-// side (see engine::md5::ComputeMany).
-void FillJoinedURLs(std::span<const JoinedURLsRequest> requests);
+// side (see engine::md5::ComputeMany); new cache ids are made in `arena`
+// when one is given. Each request names a memo of its own.
+void FillJoinedURLs(std::span<const JoinedURLsRequest> requests, engine::SharedTextArena* arena = nullptr);
 
 // ForURL(url), taken from `memo` when its asset id is the same; a view of the
 // memo's cache id, valid until the memo is next asked.

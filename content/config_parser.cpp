@@ -104,7 +104,7 @@ void ApplyPacks(const Node& data, ApplicationData& model, DataManager& dm) {
   std::size_t stickersRead = 0;
   const Node packs = data["packs"];
   dm.configsPacks.reserve(packs.Size());
-  // The stickers' new long texts, packed together rather than allocated one by one.
+  // The stickers' new long texts and cache ids, packed together rather than allocated one by one.
   engine::SharedTextArena texts;
   for (const Node& element : packs.Elements()) {
     std::shared_ptr<StickerConfigList> list = nextSpare < spare.size() ? std::move(spare[nextSpare++]) : nullptr;
@@ -128,7 +128,7 @@ void ApplyPacks(const Node& data, ApplicationData& model, DataManager& dm) {
   if (spareStickers < stickersRead) packs.ReleaseContents();
   dm.SetNumberOfPacks(static_cast<int>(dm.configsPacks.size()));
   for (std::size_t i = 0; i < dm.configsPacks.size(); ++i)
-    model.ConfigureStickerList(dm.configsPacks[i]->stickers, static_cast<int>(i));
+    model.ConfigureStickerList(dm.configsPacks[i]->stickers, static_cast<int>(i), &texts);
   model.ReleaseReplacedStickerLists();
 }
 

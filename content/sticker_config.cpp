@@ -202,13 +202,14 @@ const engine::SharedText& StickerConfig::ConfiguredUniqueId() const {
   return uniqueIdMemo_.cacheId;
 }
 
-void StickerConfig::WorkOutConfiguredUniqueIds(std::span<const StickerConfig> records) {
+void StickerConfig::WorkOutConfiguredUniqueIds(std::span<const StickerConfig> records,
+                                               engine::SharedTextArena* arena) {
   constexpr std::size_t kChunk = 64;
   cache_id::JoinedURLsRequest requests[kChunk];
   const StickerConfig* asked[kChunk];
   std::size_t filled = 0;
   auto fill = [&] {
-    cache_id::FillJoinedURLs(std::span(requests, filled));
+    cache_id::FillJoinedURLs(std::span(requests, filled), arena);
     // A record never read (or a copy) has no revision to hold the answer for.
     for (std::size_t k = 0; k < filled; ++k) asked[k]->uniqueIdRevision_ = asked[k]->revision_;
     filled = 0;

@@ -84,7 +84,9 @@ class StickerConfig {
   // Works out ConfiguredUniqueId for every record of the list that needs it,
   // the digests side by side: a pass that asks each record in turn then finds
   // every answer waiting.
-  static void WorkOutConfiguredUniqueIds(std::span<const StickerConfig> records);
+  // New cache ids are made in `arena` when one is given.
+  static void WorkOutConfiguredUniqueIds(std::span<const StickerConfig> records,
+                                         engine::SharedTextArena* arena = nullptr);
   // A "2d" sticker whose cache id differs; a "3d" one never changes.
   bool AssetsHasChanged(const std::string& idToCompare) const;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,34 @@ TEST(CacheId, AssetIdIsTheFirstRunOf36IdCharacters) {
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(cache_id::CloudfrontIdForURL(c.url), c.assetId) << c.url;
+}
+
+// Addresses of every length up to well past the ones read in bulk, made of
+// id characters broken by others (every byte value among them), against the
+// rule read plainly: the first start whose next 36 characters all qualify.
+TEST(CacheId, AssetIdFoundInAnyAddressIsTheFirstQualifyingRunOf36) {
+  auto qualifies = [](unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+  };
+  auto reference = [&](const std::string& url) -> std::string {
+    for (std::size_t start = 0; start + 36 <= url.size(); ++start) {
+      std::size_t n = 0;
+      while (n < 36 && qualifies(static_cast<unsigned char>(url[start + n]))) ++n;
+      if (n == 36) return url.substr(start, 36);
+    }
+    return "";
+  };
+  std::mt19937 random(36);
+  const std::string idChars = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-";
+  for (int round = 0; round < 4000; ++round) {
+    const std::size_t length = random() % 200;
+    // How often a character breaks the run: from never to one in four.
+    const unsigned breakOneIn = 4 + random() % 60;
+    std::string url(length, 'a');
+    for (char& c : url)
+      c = random() % breakOneIn == 0 ? static_cast<char>(random() % 256) : idChars[random() % idChars.size()];
+    ASSERT_EQ(cache_id::CloudfrontIdForURL(url), reference(url)) << url.size() << ": " << url;
+  }
 }
 
 TEST(CacheId, AnAddressWithoutAnAssetIdGetsTheDigestOfTheEmptyText) {
