@@ -127,6 +127,13 @@ void ApplyPacks(const Node& data, ApplicationData& model, DataManager& dm) {
   // made, and the next parse would only fault those pages back in.
   if (spareStickers < stickersRead) packs.ReleaseContents();
   dm.SetNumberOfPacks(static_cast<int>(dm.configsPacks.size()));
+  {
+    // Every pack's cache ids together, ahead of the passes that ask for them.
+    std::vector<std::span<const StickerConfig>> lists;
+    lists.reserve(dm.configsPacks.size());
+    for (const PackConfigRef& pack : dm.configsPacks) lists.emplace_back(*pack->stickers);
+    StickerConfig::WorkOutConfiguredUniqueIds(lists, &texts);
+  }
   for (std::size_t i = 0; i < dm.configsPacks.size(); ++i)
     model.ConfigureStickerList(dm.configsPacks[i]->stickers, static_cast<int>(i), &texts);
   model.ReleaseReplacedStickerLists();

@@ -204,6 +204,12 @@ const engine::SharedText& StickerConfig::ConfiguredUniqueId() const {
 
 void StickerConfig::WorkOutConfiguredUniqueIds(std::span<const StickerConfig> records,
                                                engine::SharedTextArena* arena) {
+  const std::span<const StickerConfig> lists[] = {records};
+  WorkOutConfiguredUniqueIds(lists, arena);
+}
+
+void StickerConfig::WorkOutConfiguredUniqueIds(std::span<const std::span<const StickerConfig>> lists,
+                                               engine::SharedTextArena* arena) {
   constexpr std::size_t kChunk = 64;
   cache_id::JoinedURLsRequest requests[kChunk];
   const StickerConfig* asked[kChunk];
@@ -214,12 +220,13 @@ void StickerConfig::WorkOutConfiguredUniqueIds(std::span<const StickerConfig> re
     for (std::size_t k = 0; k < filled; ++k) asked[k]->uniqueIdRevision_ = asked[k]->revision_;
     filled = 0;
   };
-  for (const StickerConfig& r : records) {
-    if (r.revision_ != 0 && r.uniqueIdRevision_ == r.revision_) continue;
-    requests[filled] = {r.asset_thumbnail, r.asset_thumbnail_bg, &r.uniqueIdMemo_};
-    asked[filled] = &r;
-    if (++filled == kChunk) fill();
-  }
+  for (const std::span<const StickerConfig> records : lists)
+    for (const StickerConfig& r : records) {
+      if (r.revision_ != 0 && r.uniqueIdRevision_ == r.revision_) continue;
+      requests[filled] = {r.asset_thumbnail, r.asset_thumbnail_bg, &r.uniqueIdMemo_};
+      asked[filled] = &r;
+      if (++filled == kChunk) fill();
+    }
   if (filled != 0) fill();
 }
 

@@ -87,6 +87,9 @@ class StickerConfig {
   // New cache ids are made in `arena` when one is given.
   static void WorkOutConfiguredUniqueIds(std::span<const StickerConfig> records,
                                          engine::SharedTextArena* arena = nullptr);
+  // The same for several lists together (packs of a few stickers fill the lanes only together).
+  static void WorkOutConfiguredUniqueIds(std::span<const std::span<const StickerConfig>> lists,
+                                         engine::SharedTextArena* arena = nullptr);
   // A "2d" sticker whose cache id differs; a "3d" one never changes.
   bool AssetsHasChanged(const std::string& idToCompare) const;
 
