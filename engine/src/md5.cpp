@@ -60,41 +60,79 @@ struct LaneBlocks {
 
 // Every lane's digest state through its blocks, for up to kLanes texts of
 // at most kLaneMaxBytes; state[0..3] are the words A, B, C, D.
-__attribute__((target_clones("avx2", "default"))) void DigestLanes(const LaneBlocks* in, Lanes* state) {
-  Lanes h[4] = {Lanes{} + 0x67452301u, Lanes{} + 0xefcdab89u, Lanes{} + 0x98badcfeu, Lanes{} + 0x10325476u};
-  Lanes afterFirst[4];
-  for (std::size_t b = 0; b < kLaneBlocks; ++b) {
-    const Lanes* m = in->words + 16 * b;
-    Lanes a = h[0], bb = h[1], c = h[2], d = h[3];
+// One block through the digest state h (the words A, B, C, D): for a single
+// text with V a 32-bit word, or for as many as its lanes hold side by side.
+template <typename V>
+[[gnu::always_inline]] inline void DigestBlock(V* h, const V* m) {
+  V a = h[0], b = h[1], c = h[2], d = h[3];
 #pragma GCC unroll 64
-    for (int i = 0; i < 64; ++i) {
-      Lanes f;
-      int g;
-      if (i < 16) {
-        f = d ^ (bb & (c ^ d));
-        g = i;
-      } else if (i < 32) {
-        f = c ^ (d & (bb ^ c));
-        g = (5 * i + 1) & 15;
-      } else if (i < 48) {
-        f = bb ^ c ^ d;
-        g = (3 * i + 5) & 15;
-      } else {
-        f = c ^ (bb | ~d);
-        g = (7 * i) & 15;
-      }
-      f += a + kSine[i] + m[g];
-      a = d;
-      d = c;
-      c = bb;
-      bb += (f << kShift[i]) | (f >> (32 - kShift[i]));
+  for (int i = 0; i < 64; ++i) {
+    V f;
+    int g;
+    if (i < 16) {
+      f = d ^ (b & (c ^ d));
+      g = i;
+    } else if (i < 32) {
+      f = c ^ (d & (b ^ c));
+      g = (5 * i + 1) & 15;
+    } else if (i < 48) {
+      f = b ^ c ^ d;
+      g = (3 * i + 5) & 15;
+    } else {
+      f = c ^ (b | ~d);
+      g = (7 * i) & 15;
     }
-    h[0] += a;
-    h[1] += bb;
-    h[2] += c;
-    h[3] += d;
-    if (b == 0) std::copy(h, h + 4, afterFirst);
+    f += a + kSine[i] + m[g];
+    a = d;
+    d = c;
+    c = b;
+    b += (f << kShift[i]) | (f >> (32 - kShift[i]));
   }
+  h[0] += a;
+  h[1] += b;
+  h[2] += c;
+  h[3] += d;
+}
+
+constexpr std::uint32_t kInitial[4] = {0x67452301u, 0xefcdab89u, 0x98badcfeu, 0x10325476u};
+
+std::uint32_t LittleEndianWord(const unsigned char* p) {
+  return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
+}
+
+// `text` (at most kLaneMaxBytes) followed by its padding and length: the number of blocks it fills.
+std::size_t Pad(std::string_view text, unsigned char* out) {
+  if (!text.empty()) std::memcpy(out, text.data(), text.size());
+  out[text.size()] = 0x80;
+  const std::size_t blocks = (text.size() + 9 + 63) / 64;
+  const std::uint64_t bits = std::uint64_t{text.size()} * 8;
+  for (int k = 0; k < 8; ++k) out[blocks * 64 - 8 + k] = static_cast<unsigned char>(bits >> (8 * k));
+  return blocks;
+}
+
+// A short text's digest without the library's per-call set-up.
+Digest DigestShort(std::string_view text) {
+  unsigned char padded[kLaneBlocks * 64] = {};
+  const std::size_t blocks = Pad(text, padded);
+  std::uint32_t h[4] = {kInitial[0], kInitial[1], kInitial[2], kInitial[3]};
+  for (std::size_t b = 0; b < blocks; ++b) {
+    std::uint32_t m[16];
+    for (std::size_t w = 0; w < 16; ++w) m[w] = LittleEndianWord(padded + 64 * b + 4 * w);
+    DigestBlock(h, m);
+  }
+  Digest out;
+  for (std::size_t k = 0; k < 4; ++k)
+    for (std::size_t byte = 0; byte < 4; ++byte) out[4 * k + byte] = static_cast<std::uint8_t>(h[k] >> (8 * byte));
+  return out;
+}
+
+// Every lane's digest state through its blocks, for up to kLanes texts of
+// at most kLaneMaxBytes; state[0..3] are the words A, B, C, D.
+__attribute__((target_clones("avx2", "default"))) void DigestLanes(const LaneBlocks* in, Lanes* state) {
+  Lanes h[4] = {Lanes{} + kInitial[0], Lanes{} + kInitial[1], Lanes{} + kInitial[2], Lanes{} + kInitial[3]};
+  DigestBlock(h, in->words);
+  Lanes afterFirst[4] = {h[0], h[1], h[2], h[3]};
+  DigestBlock(h, in->words + 16);
   for (int k = 0; k < 4; ++k) state[k] = (h[k] & in->twoBlocks) | (afterFirst[k] & ~in->twoBlocks);
 }
 
@@ -103,20 +141,13 @@ void DigestSideBySide(const std::string_view* texts, std::size_t count, Digest* 
   alignas(32) unsigned char padded[kLanes][kLaneBlocks * 64] = {};
   LaneBlocks in{};
   for (std::size_t lane = 0; lane < count; ++lane) {
-    const std::string_view text = texts[lane];
-    unsigned char* p = padded[lane];
-    if (!text.empty()) std::memcpy(p, text.data(), text.size());
-    p[text.size()] = 0x80;
-    const std::size_t blocks = (text.size() + 9 + 63) / 64;
-    const std::uint64_t bits = std::uint64_t{text.size()} * 8;
-    for (int k = 0; k < 8; ++k) p[blocks * 64 - 8 + k] = static_cast<unsigned char>(bits >> (8 * k));
+    const std::size_t blocks = Pad(texts[lane], padded[lane]);
     in.twoBlocks[lane] = blocks == 2 ? 0xffffffffu : 0u;
   }
   for (std::size_t w = 0; w < kLaneBlocks * 16; ++w)
     for (std::size_t lane = 0; lane < kLanes; ++lane) {
       const unsigned char* p = padded[lane] + 4 * w;
-      in.words[w][lane] = std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
-                          std::uint32_t{p[3]} << 24;
+      in.words[w][lane] = LittleEndianWord(p);
     }
   Lanes state[4];
   DigestLanes(&in, state);
@@ -129,6 +160,7 @@ void DigestSideBySide(const std::string_view* texts, std::size_t count, Digest* 
 }  // namespace
 
 Digest Compute(std::string_view bytes) {
+  if (bytes.size() <= kLaneMaxBytes) return DigestShort(bytes);
   Digest out{};
   Hasher& h = ThreadHasher();
   unsigned int len = 0;
@@ -157,9 +189,14 @@ void ComputeMany(std::span<const std::string_view> texts, std::span<Digest> out)
   std::size_t at[kLanes];
   std::size_t filled = 0;
   auto flush = [&] {
-    Digest digests[kLanes];
-    DigestSideBySide(batch, filled, digests);
-    for (std::size_t k = 0; k < filled; ++k) out[at[k]] = digests[k];
+    if (filled <= 2) {
+      // Too few to be worth the lanes.
+      for (std::size_t k = 0; k < filled; ++k) out[at[k]] = DigestShort(batch[k]);
+    } else {
+      Digest digests[kLanes];
+      DigestSideBySide(batch, filled, digests);
+      for (std::size_t k = 0; k < filled; ++k) out[at[k]] = digests[k];
+    }
     filled = 0;
   };
   const std::size_t count = std::min(texts.size(), out.size());

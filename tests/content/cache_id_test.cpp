@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 
 #include <random>
 #include <string>
@@ -34,10 +35,18 @@ TEST(CacheId, Md5MatchesTheReferenceVectors) {
   }
 }
 
-// Many digests at once give what one at a time does: every length across the
-// one- and two-block boundaries, bytes of every value, batches that end part
-// way through the lanes, and texts too long for the lanes among them.
-TEST(CacheId, Md5OfManyTextsAtOnceMatchesOneAtATime) {
+// The system's crypto library's one-shot digest, as the reference.
+engine::md5::Digest LibraryMd5(std::string_view text) {
+  engine::md5::Digest out{};
+  unsigned int length = 0;
+  EVP_Digest(text.data(), text.size(), out.data(), &length, EVP_md5(), nullptr);
+  return out;
+}
+
+// One digest and many at once both give the library's: every length across
+// the one-, two- and three-block boundaries, bytes of every value, batches
+// that end part way through the lanes, and long texts among them.
+TEST(CacheId, Md5OneAndManyAtOnceMatchTheLibrary) {
   std::vector<std::string> texts;
   for (std::size_t length = 0; length <= 130; ++length) {
     std::string text(length, '\0');
@@ -45,14 +54,16 @@ TEST(CacheId, Md5OfManyTextsAtOnceMatchesOneAtATime) {
     texts.push_back(text);
   }
   texts.push_back(std::string(1000, 'x'));
-  for (std::size_t count : {std::size_t{1}, std::size_t{7}, std::size_t{8}, std::size_t{9}, texts.size()}) {
+  for (std::size_t count : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{8}, std::size_t{9}, texts.size()}) {
     for (std::size_t first = 0; first + count <= texts.size(); first += count) {
       const std::vector<std::string_view> batch(texts.begin() + static_cast<std::ptrdiff_t>(first),
                                                 texts.begin() + static_cast<std::ptrdiff_t>(first + count));
       std::vector<engine::md5::Digest> digests(count);
       engine::md5::ComputeMany(batch, digests);
-      for (std::size_t i = 0; i < count; ++i)
-        EXPECT_EQ(digests[i], engine::md5::Compute(batch[i])) << "length " << batch[i].size() << " of " << count;
+      for (std::size_t i = 0; i < count; ++i) {
+        EXPECT_EQ(digests[i], LibraryMd5(batch[i])) << "length " << batch[i].size() << " of " << count;
+        EXPECT_EQ(engine::md5::Compute(batch[i]), LibraryMd5(batch[i])) << "length " << batch[i].size();
+      }
     }
   }
 }
