@@ -16,6 +16,8 @@
 
 namespace com::kelvane::glowtide {
 
+class DataManager;
+
 class ApplicationData {
  public:
   static constexpr std::string_view ACTIVE = "active";
@@ -117,6 +119,9 @@ class ApplicationData {
 
   // Per-pack sticker lists from the configuration.
   void ConfigureStickerList(const std::shared_ptr<StickerConfigList>& configs, int packid);
+  // The same with the data manager at hand (null for none): a configuration's
+  // pass over its packs looks it up once, not once per pack.
+  void ConfigureStickerList(const std::shared_ptr<StickerConfigList>& configs, int packid, DataManager* dm);
   BundleMetaRef FindStickerWithConfigInList(const StickerConfig& config, const BundleMetaList& list) const;
   BundleMetaRef FindOldStickerWithConfig(const StickerConfig& config) const;
   BundleMetaRef FindStickerThatHasBeenDownloadedWithConfig(const StickerConfig& config) const;

@@ -126,7 +126,7 @@ void ApplyPacks(const Node& data, ApplicationData& model, DataManager& dm) {
   if (spareStickers < stickersRead) packs.ReleaseContents();
   dm.SetNumberOfPacks(static_cast<int>(dm.configsPacks.size()));
   for (std::size_t i = 0; i < dm.configsPacks.size(); ++i)
-    model.ConfigureStickerList(dm.configsPacks[i]->stickers, static_cast<int>(i));
+    model.ConfigureStickerList(dm.configsPacks[i]->stickers, static_cast<int>(i), &dm);
   model.ReleaseReplacedStickerLists();
 }
 
