@@ -72,13 +72,20 @@ void FullScreenPicturePreview::SetThumbTexture(const engine::render::TextureRef&
   if (!image || image->Empty() || !parentRT) return;
   const float r = static_cast<float>(image->width) / static_cast<float>(image->height);
   aspectRatioThumb = r;
+  if (preview) preview->sprite = WholeSprite(image);
+  aspectRatioPreview = r;
+  Fit();
+}
+
+void FullScreenPicturePreview::Fit() {
+  if (!parentRT) return;
   const engine::Rect parent = parentRT->rect();
+  const float r = aspectRatioPreview;
   const float hp = parent.height - 2.0f * margin;
   marginR = (parent.width - hp * r) * 0.5f;
   marginT = margin;
-  if (preview) preview->sprite = WholeSprite(image);
-  aspectRatioPreview = r;
   size = engine::Vec2(hp * r, hp);
+  fittedTo_ = engine::Vec2(parent.width, parent.height);
 }
 
 void FullScreenPicturePreview::ResetPosition() {
@@ -91,23 +98,46 @@ void FullScreenPicturePreview::ResetPosition() {
 
 void FullScreenPicturePreview::AnimateIn() {
   ResetPosition();
+  // The screen may have turned since the photo was taken.
+  Fit();
   if (overlay) overlay->SetActive(true);
   engine::tween::Kill(gameObject());
   if (overlay) engine::tween::Kill(*overlay);
   if (!rt) return;
-  engine::tween::SizeDelta(*rt, size, speedIn).SetEase(easeIn).SetDelay(delay);
   if (overlayCG) engine::tween::Fade(*overlayCG, 1.0f, speedIn).SetEase(easeIn).SetDelay(delay);
+  BeginGrow(delay);
+}
+
+void FullScreenPicturePreview::BeginGrow(float delaySeconds) {
+  grown_ = true;
+  engine::tween::SizeDelta(*rt, size, speedIn).SetEase(easeIn).SetDelay(delaySeconds);
   const engine::Weak<FullScreenPicturePreview> self(this);
   engine::tween::AnchorPos(*rt, engine::Vec2(-marginR, -marginT), speedIn)
       .SetEase(easeIn)
-      .SetDelay(delay)
+      .SetDelay(delaySeconds)
       .OnComplete([self] {
         if (self && self->backButton) self->backButton->gameObject().SetActive(true);
       });
 }
 
+void FullScreenPicturePreview::LateUpdate() {
+  if (!grown_ || !parentRT || !rt) return;
+  const engine::Rect parent = parentRT->rect();
+  if (engine::Vec2(parent.width, parent.height) == fittedTo_) return;
+  Fit();
+  if (backButton && backButton->gameObject().activeSelf()) {
+    rt->sizeDelta = size;
+    rt->SetAnchoredPosition(engine::Vec2(-marginR, -marginT));
+    return;
+  }
+  // Still growing: on from where it stands to the new place.
+  engine::tween::Kill(gameObject());
+  BeginGrow(0.0f);
+}
+
 void FullScreenPicturePreview::AnimateOut() {
   Bind();
+  grown_ = false;
   if (backButton) backButton->gameObject().SetActive(false);
   engine::tween::Kill(gameObject());
   if (!rt || !thumbRT) return;

@@ -66,13 +66,20 @@ class FullScreenPicturePreview : public engine::Component {
   // The back button is bound when the preview first shows: the capture screen keeps it inactive until then.
   void Start() override;
   void OnDestroy() override;
+  // Turned while open, the grown preview fits the new screen at once (a grow under way heads there).
+  void LateUpdate() override;
 
  private:
   // Its own, its parent's and the backdrop's parts, taken once they can be: the preview may be used before
   // its first frame.
   void Bind();
   void SetBackdrop(float alpha);
+  // The grown size and offsets for the photo's aspect in the parent as it is now.
+  void Fit();
+  void BeginGrow(float delaySeconds);
   engine::Connection back_;
+  engine::Vec2 fittedTo_{0.0f, 0.0f};  // the parent's size that size and the margins were made for
+  bool grown_ = false;                 // growing or grown, until it shrinks
 };
 
 // A panel shown in one application state and hidden in every other.

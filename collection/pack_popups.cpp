@@ -9,6 +9,8 @@
 #include "engine/assets.hpp"
 #include "engine/log.hpp"
 #include "framework/audio/sound_ids.hpp"
+#include "framework/copy/application_copy.hpp"
+#include "framework/copy/copy_keys.hpp"
 #include "framework/image_loader.hpp"
 
 namespace com::kelvane::glowtide {
@@ -275,8 +277,13 @@ void PackStickerCollectionUI::GoToDOS() {
 void Pack3DAwardedSender::SendNotificationMessage(const std::string& id) {
   const std::string title = GetTitleFromId(id);
   engine::log::Info("=>Pack3DAwardedSender::SendNotificationMessage, title[" + title + "] id[" + id + "]");
+  // An id the configuration does not name has no title: the sentence then ends on the sticker itself.
+  std::string message = "You unlocked " + title;
+  if (title.empty())
+    if (const std::string* unnamed = ApplicationCopy::Copy().Find(copy_keys::DOS_BUG_UNLOCKED_SCREEN_DESCRIPTION))
+      message = *unnamed;
   if (auto* popup = notificationUI.get())
-    popup->ShowNotificationMessage("You unlocked " + title, id);
+    popup->ShowNotificationMessage(message, id);
   else
     engine::log::Error(std::string(kNoNotificationUI));
   if (DataManager* dm = DataManager::Instance()) dm->collectableStickerId = id;

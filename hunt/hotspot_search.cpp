@@ -148,6 +148,8 @@ void HuntAHintUI::Show() {
   SetActive(overlayGO, true);
   AnimatorUtils::ShowAnimatonsInObject(&gameObject(), nullptr);
   SetIgnoreBackButton(0);
+  // The hit-test line is for developers: drawn only while the debug menu is switched on.
+  if (auto* line = debugText.get()) line->gameObject().SetActive(engine::prefs::GetInt(keys::kShowDebug, 0) == 1);
 }
 
 void HuntAHintUI::Hide() {

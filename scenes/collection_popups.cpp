@@ -26,6 +26,7 @@ using ui_building::CopyCaption;
 
 const Vec2 kTileSize(400.0f, 400.0f);
 const Vec2 kSlotSize(160.0f, 160.0f);
+constexpr int kEmptySlotFont = 96;
 // Badge slots side by side, four to a row.
 const ui_building::Layout kSlotGrid = ui_building::Grid(kSlotSize, Vec2(24.0f, 24.0f), 4);
 
@@ -90,6 +91,11 @@ com::kelvane::ui::StickerBadgeUI* AddSlot(GameObject* parent, int index) {
   GameObject* go = Sized(std::string(names::kBadgeSlot) + std::to_string(index), parent, kSlotSize);
   auto* slot = go->AddComponent<com::kelvane::ui::StickerBadgeUI>();
   slot->self = go;
+  // Under the badge's pictures: a slot with no badge (the prize still to come) shows as a plain tile, so the
+  // row reads whole and centred.
+  Caption(&ui_building::Picture("Empty", go, Vec2(0.0f), kSlotSize, ui_building::palette::kPanel)->gameObject(), "?",
+          kEmptySlotFont)
+      ->color = ui_building::palette::kMark;
   slot->background = Picture("Background", go, kSlotSize);
   slot->thumb = Picture("Thumb", go, kSlotSize);
   slot->rt = go->GetComponent<engine::ui::RectTransform>();

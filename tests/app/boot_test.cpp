@@ -82,8 +82,9 @@ TEST_F(BootTest, WithThePermissionTheAppSleepsInTheIdleSceneAndSaysReady) {
     return out;
   };
   const auto& model = gt::ApplicationData::Shared();
+  // The coming-soon game closes the list: the games menu's row ends on it.
   EXPECT_EQ(ids(model.gamesList), (std::vector<std::string>{"evergreen_whackamole", "evergreen_baseball",
-                                                            "evergreen_football", "evergreen_basketball"}));
+                                                            "evergreen_football", "evergreen_basketball", "game_2"}));
   EXPECT_EQ(ids(model.dayOfShowList),
             (std::vector<std::string>{"dos_basketball", "dos_bballunlock", "dos_slimeunlock", "dos_slimeshooter",
                                       "dos_goldslime", "dos_greenslime", "dos_slimesprinkler", "dos_slimeblob"}));

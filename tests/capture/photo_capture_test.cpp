@@ -294,15 +294,22 @@ TEST_F(ShutterVisibility, TheShutterAndItsModeSwitchShowOnlyOnTheStickerScreenOf
 
 namespace {
 
-class PhotoPreview : public capture_test::CaptureScene {};
+class PhotoPreview : public capture_test::CaptureScene {
+ protected:
+  // A photo taken and saved, the screen at the photo's end; its full-screen preview, not yet opened.
+  com::kelvane::glowtide::FullScreenPicturePreview* TakePhoto() {
+    Lines({"@press Shutter", "@frames 8"});
+    Settle();
+    Lines({"@seconds 1"});
+    EXPECT_EQ(Current(), State::PictureEnd);
+    return engine::World::FindIncludingInactive("FullScreenPicturePreview")
+        ->GetComponent<com::kelvane::glowtide::FullScreenPicturePreview>();
+  }
+};
 
 TEST_F(PhotoPreview, TheThumbnailOpensTheFullScreenPhotoAndItsBackButtonReturnsToThePhotosEnd) {
-  Lines({"@press Shutter", "@frames 8"});
-  Settle();
-  Lines({"@seconds 1"});
+  auto* preview = TakePhoto();
   ASSERT_EQ(Current(), State::PictureEnd);
-  auto* preview = engine::World::FindIncludingInactive("FullScreenPicturePreview")
-                      ->GetComponent<com::kelvane::glowtide::FullScreenPicturePreview>();
   // A 540 x 960 photo in a 1080 x 1920 screen.
   EXPECT_FLOAT_EQ(preview->size.x, 1023.75f);
   EXPECT_FLOAT_EQ(preview->size.y, 1820.0f);
@@ -317,6 +324,36 @@ TEST_F(PhotoPreview, TheThumbnailOpensTheFullScreenPhotoAndItsBackButtonReturnsT
   Lines({"@press PreviewBack", "@seconds 1"});
   EXPECT_EQ(Current(), State::PictureEnd);
   EXPECT_FALSE(engine::World::Find("PreviewOverlay"));
+}
+
+// Turned before it opens or while it grows, the preview ends filling the new screen's height, less its
+// margins, in the middle of it.
+TEST_F(PhotoPreview, TurnedBeforeItOpensOrWhileItGrowsThePhotoStandsInTheMiddle) {
+  auto* preview = TakePhoto();
+  ASSERT_EQ(Current(), State::PictureEnd);
+  struct Turn {
+    const char* when;
+    std::vector<std::string> open;  // from the photo's end to the grown preview, turned on the way
+  };
+  for (const Turn& turn : {Turn{"before it opens", {"@screen 1920 1080", "@frames 2", "@press PicturePreviewThumb",
+                                                    "@seconds 0.6"}},
+                           Turn{"while it grows", {"@press PicturePreviewThumb", "@frames 3", "@screen 1920 1080",
+                                                   "@seconds 0.6"}}}) {
+    SCOPED_TRACE(turn.when);
+    Lines({"@screen 1080 1920", "@frames 2"});
+    Lines(turn.open);
+    ASSERT_EQ(Current(), State::PicturePreview);
+    const engine::Rect parent = preview->parentRT->rect();
+    ASSERT_GT(parent.width, parent.height);
+    EXPECT_FLOAT_EQ(preview->size.y, parent.height - 2.0f * preview->margin);
+    EXPECT_FLOAT_EQ(preview->size.x, preview->size.y * 540.0f / 960.0f);
+    EXPECT_EQ(preview->rt->sizeDelta, preview->size);
+    EXPECT_NEAR(preview->rt->anchoredPosition().x, -(parent.width - preview->size.x) / 2.0f, 0.01f);
+    EXPECT_NEAR(preview->rt->anchoredPosition().y, -preview->margin, 0.01f);
+    EXPECT_TRUE(engine::World::Find("PreviewBack")) << "the grow has ended";
+    Lines({"@press PreviewBack", "@seconds 1"});
+    ASSERT_EQ(Current(), State::PictureEnd);
+  }
 }
 
 }  // namespace

@@ -121,7 +121,8 @@ TEST_F(DataLoaderTest, ShippedContentNamesBundlesTemplatesAndPicturesThatExist) 
     for (const auto& asset : bundle->bundle->GetAllAssetNames())
       if (engine::bundles::ExtensionOf(asset) == engine::bundles::kTemplateExtension)
         hasTemplate = hasTemplate || engine::Templates::Has(engine::bundles::StemOf(asset));
-    EXPECT_TRUE(hasTemplate);
+    // A game still to come (locked) has nothing to place; everything else brings its template.
+    EXPECT_EQ(hasTemplate, !meta->locked);
 
     std::vector<std::optional<std::string>> pictures = {gt::AuthoredThumbPath(model, meta->thumb)};
     if (!meta->hero.empty()) pictures.push_back(gt::AuthoredHeroPath(model, meta->hero));

@@ -26,6 +26,27 @@ class HotspotTest : public HuntFixture {
   static bool RedShown() { return Hunt()->redImage[Layout()]->activeSelf(); }
 };
 
+// The hit-test line is a developer's: a user's search shows none, and it is drawn once the host has
+// switched the debug menu on.
+TEST_F(HotspotTest, TheHitTestLineIsDrawnOnlyWhileTheDebugMenuIsOn) {
+  struct Case {
+    const char* host;  // the host's debug-menu message before the search, if any
+    bool drawn;
+  };
+  for (const Case& c : {Case{nullptr, false}, Case{R"({"action":"showdebug","data":{}})", true},
+                        Case{R"({"action":"hidedebug","data":{}})", false}}) {
+    SCOPED_TRACE(c.host != nullptr ? c.host : "no message");
+    Fresh();
+    if (c.host != nullptr) Lines({c.host, "@frames 2"});
+    EnterHunt();
+    Search("CLUE-16");
+    Tap(800, 1100);
+    EXPECT_EQ(TextOf(Hunt()->debugText), "<IS OUTSIDE THE HOTSPOT>");
+    EXPECT_EQ(Hunt()->debugText->gameObject().activeInHierarchy(), c.drawn);
+    EXPECT_TRUE(CrossShown()) << "the miss itself shows either way";
+  }
+}
+
 // The 16:9 clue's frame is 1000 px wide at the screen's centre: left 40, top 678.75, height 562.5; its
 // hotspot is the picture's top-left quarter, 40..540 by 678.75..960 from the top.
 TEST_F(HotspotTest, TapsOnThePictureFrameAndHotspot) {

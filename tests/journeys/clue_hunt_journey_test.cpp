@@ -84,6 +84,8 @@ TEST_F(Journey, ClueHuntFromTheLobbyTileToAFoundClueAndBack) {
   EXPECT_NEAR(cross->x, 800.0f, 2.0f);
   EXPECT_NEAR(cross->y, 1100.0f, 2.0f);
   EXPECT_GT(Pixel(Screen(), *cross)[0], 200) << "a red cross";
+  // The search's hit-test line is the developers': nothing of it is drawn for the user.
+  EXPECT_EQ(Locate("DebugText"), std::nullopt);
   Say("@seconds 2.2");
   // On the lamp: the tick shows there, in green, and the picture stays in view.
   Say({"@tap " + std::to_string(kLamp.x) + " " + std::to_string(kLamp.y), "@frames 2"});

@@ -1,5 +1,9 @@
 // The developer menu over the lobby and over the clue-hunt scanner: the host shows it, its toggle slides the
 // panel down, and each button does what its label says, then the panel slides back up.
+#include <algorithm>
+
+#include "engine/ui/text.hpp"
+#include "engine/world.hpp"
 #include "tests/journeys/journey_fixture.hpp"
 
 namespace journeys {
@@ -84,6 +88,24 @@ INSTANTIATE_TEST_SUITE_P(
                       DebugButton{"LandscapeRight", "HTHQRCapture", "1920 1080 LandscapeRight", ""},
                       DebugButton{"Award3DSticker", "HTHQRCapture", "", "AwardContinueButton"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The award button's sticker is not one the host configured, so it has no title: the popup says a new
+// sticker was unlocked instead of a sentence cut short.
+TEST_F(Journey, TheAwardOfAStickerWithNoTitleReadsAsAWholeSentence) {
+  Start(ExampleLine("clue_hunt.session", R"({"action":"config")"));
+  Say({HostState("menu"), "@seconds 1.5", R"({"action":"showdebug","data":{}})", "@frames 2"});
+  Press("DebugToggle");
+  Say("@seconds 0.5");
+  Press("DebugAward3DSticker");
+  Say("@seconds 1.5");
+  ExpectDrawn(Frame("debug-award"), {"AwardContinueButton"});
+  engine::GameObject* popup = engine::World::Find("Pack3DAwardUI");
+  ASSERT_NE(popup, nullptr);
+  std::vector<std::string> texts;
+  for (const auto* text : popup->GetComponentsInChildren<engine::ui::Text>()) texts.push_back(text->text);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "You unlocked a new sticker!"), texts.end())
+      << ::testing::PrintToString(texts);
+}
 
 // Turned to landscape by the host, the menu still fits: its toggle opens the whole panel, every button in
 // reach of a touch at its centre, and the lobby's close button stays free beside the toggle.

@@ -1,12 +1,15 @@
 // Roads a user can take that the other journeys leave out:
 // - a placed sticker turned and moved by a finger, its drop shadow seen from two poses, the tracker paused
 //   and resumed, the sticker screen's back;
-// - photo mode chosen again after video, and a photo's full-screen preview opened from its thumbnail and closed;
+// - photo mode chosen again after video, and a photo's full-screen preview opened from its thumbnail, turned
+//   both ways, and closed;
 // - the day-of-show scanner's notice for a code it cannot take, a badge set completed up to its prize, the
 //   show's intros and the marker screen left, and the host's marker route to the image target's badge;
 // - the host's show tile published while the user is in a menu, and the host's clue-hunt route;
 // - the slime badge whose end unlocks the slime sticker, and the slime blob that ends on the show's end screen;
+// - the games menu's row ending on its coming-soon tile;
 // - a sticker or pack download that warns of its size or of no connection.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/ui/text.hpp"
@@ -143,6 +146,25 @@ TEST_F(StickerJourney, ThePhotosPreviewGrowsOutOfItsThumbAndItsBackButtonPutsItB
   for (const Vec2 side : {Vec2(10, 960), Vec2(1070, 960)})
     EXPECT_FALSE(ShowsFeed(open, side)) << "the backdrop at " << side.x << " " << side.y;
   EXPECT_EQ(Buttons(), std::vector<std::string>{"PreviewBack"}) << "the preview is all there is to press";
+  // Turned while open, the photo stands in the middle of each shape, over the backdrop, its back in reach.
+  struct Turn {
+    const char* host;
+    const char* frame;
+    Vec2 middle;
+  };
+  for (const Turn& turn : {Turn{R"({"action":"orientlandscapeleft","data":{}})", "reach-preview-landscape", {960, 540}},
+                           Turn{R"({"action":"orientportrait","data":{}})", "reach-preview-portrait", {540, 960}}}) {
+    SCOPED_TRACE(turn.frame);
+    Say(std::vector<std::string>{turn.host, "@frames 3"});
+    const auto turned = Locate("FullScreenPicturePreview");
+    ASSERT_TRUE(turned);
+    EXPECT_NEAR(turned->x, turn.middle.x, 1.0f);
+    EXPECT_NEAR(turned->y, turn.middle.y, 1.0f);
+    const auto frame = Frame(turn.frame);
+    ExpectDrawn(frame, {"PreviewBack"});
+    EXPECT_FALSE(ShowsFeed(frame, {10, turn.middle.y})) << "the backdrop at the left edge";
+    EXPECT_EQ(Buttons(), std::vector<std::string>{"PreviewBack"});
+  }
 
   Press("PreviewBack");
   Say("@seconds 1");
@@ -194,6 +216,21 @@ class ShowScanner : public Journey {
     ASSERT_TRUE(RunUntil([&] { return State() == "DayOfShowIntro"; }, 600)) << State();
     Press("DOSIntroContinueButton");
     Say("@seconds 1.5");
+  }
+  // What is drawn along the row of badges, against the popup's sheet at the screen's edge, stands evenly
+  // about the screen's middle.
+  void ExpectBadgesCentred(const engine::image::Texture& frame) {
+    const auto slot = Locate("BadgeSlot0");
+    ASSERT_TRUE(slot);
+    const auto sheet = Pixel(frame, {2, slot->y});
+    int left = -1, right = -1;
+    for (int x = 0; x < frame.width; ++x)
+      if (Pixel(frame, {static_cast<float>(x), slot->y}) != sheet) {
+        if (left < 0) left = x;
+        right = x;
+      }
+    ASSERT_GE(left, 0) << "no badge drawn";
+    EXPECT_NEAR((left + right) / 2.0f, frame.width / 2.0f, 2.0f) << "drawn from " << left << " to " << right;
   }
 };
 
@@ -249,6 +286,10 @@ TEST_F(ShowScanner, TheBadgesInTurnThenThePrizeCompleteTheSetAndThePrizeIsClaime
     Say(std::vector<std::string>{std::string("@qr ") + badge, "@seconds 1.5"});
     Press("ViewBadgesButton");
     Say("@seconds 1.5");
+    // The pack's badges stand in a row across the middle of the popup.
+    const auto collection = Frame(std::string("reach-collection-") + badge);
+    ExpectDrawn(collection, {"CurrentCollectionContinueButton"});
+    ExpectBadgesCentred(collection);
     Press("CurrentCollectionContinueButton");
     ASSERT_TRUE(RunUntil([&] { return State() == "DayOfShow" && !Listed("CurrentCollectionContinueButton"); }));
   }
@@ -446,6 +487,24 @@ TEST_F(Journey, TheSlimeBlobEndsOnTheShowsEndScreenWhoseFeedButtonClosesTheCamer
   Press("DOSFeedButton");
   Say("@seconds 1");
   EXPECT_NE(out.str().find(R"({"action":"close","data":[]})"), std::string::npos);
+}
+
+// The games menu's row of tiles: the configured game, then the coming-soon tile, which has no start and
+// whose tap starts nothing.
+TEST_F(Journey, TheGamesRowEndsOnAComingSoonTileThatStartsNothing) {
+  Start(ExampleLine("demo.session", R"({"action":"config")"));
+  Say({HostState("games"), "@seconds 1.5"});
+  ASSERT_EQ(State(), "Games");
+  ExpectDrawn(Frame("reach-games-menu"), {"Start_evergreen_basketball"});
+  // A tap on the tile right of the middle one brings it to the middle.
+  Say(std::vector<std::string>{"@tap 800 311", "@seconds 3"});
+  const auto soon = Frame("reach-games-coming-soon");
+  ExpectDrawn(soon, {"ComingSoonHero"});
+  EXPECT_EQ(Locate("BasketballHero"), std::nullopt) << "basketball is not offered a second time";
+  const Vec2 middle{540.0f, 311.0f};
+  EXPECT_EQ(Reach(middle), "GamesCarouselItem(Clone)") << "the tile itself, no start button on it";
+  Say(std::vector<std::string>{"@tap 540 311", "@seconds 1.5"});
+  EXPECT_EQ(State(), "Games");
 }
 
 // The host's sticker link with the pack's files still to fetch, under a configuration that sets the

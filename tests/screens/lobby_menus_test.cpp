@@ -14,6 +14,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "framework/state/state_machine.hpp"
+#include "framework/ui/button_animator.hpp"
 #include "games/game_round.hpp"
 #include "scenes/dos_scene.hpp"
 #include "scenes/scene_names.hpp"
@@ -50,7 +51,8 @@ std::string Config(const std::string& games, const std::string& packs) {
   return R"({"action":"config","data":{"games":[)" + games + R"(],"packs":[)" + packs + "]}}";
 }
 
-// Football then baseball: not the order of the shipped game list (mole, baseball, football, basketball).
+// Football then baseball: not the order of the shipped game list (mole, baseball, football, basketball, then
+// the coming-soon game).
 const std::string kGames = R"({"id":"evergreen_football"},{"id":"evergreen_baseball"})";
 // An open pack whose sticker is still to download, an open pack with nothing to download, a pack coming
 // soon and a pack still to be won.
@@ -222,7 +224,8 @@ TEST_F(LobbyMenusTest, TheRailTakesTheConfigurationOrderAndEachCellStartsItsOwnG
   ASSERT_EQ(Current(), State::Games);
   std::vector<std::string> ids;
   for (GamesCarouselItem* cell : RailCells()) ids.push_back(cell->meta ? cell->meta->id : "?");
-  EXPECT_EQ(ids, (std::vector<std::string>{"evergreen_football", "evergreen_baseball", "evergreen_basketball"}));
+  // The shipped list's last game, the coming-soon one, closes the row.
+  EXPECT_EQ(ids, (std::vector<std::string>{"evergreen_football", "evergreen_baseball", "game_2"}));
 
   GamesUI* games = Games();
   ASSERT_NE(games, nullptr);
@@ -249,6 +252,8 @@ TEST_F(LobbyMenusTest, TheRailTakesTheConfigurationOrderAndEachCellStartsItsOwnG
   games->selectedMeta.reset();
   Rail()->ScrollToItem(2, false);
   Lines({"@seconds 1"});
+  ASSERT_TRUE(RailCells()[2]->startButton);
+  EXPECT_FALSE(RailCells()[2]->startButton->gameObject().activeInHierarchy()) << "the coming-soon cell offers no start";
   RailCells()[2]->OnGameStartClick();
   Lines({"@seconds 1"});
   EXPECT_TRUE(sink->Contains("=>GamesCarouselItem::OnGameStartClick() IGNORE"));
@@ -277,7 +282,7 @@ TEST_F(LobbyMenusTest, TheRailsCellsStandOneStepApartAroundTheMiddleWithTheFirst
 }
 
 TEST_F(LobbyMenusTest, AHeroStartWalksThroughTheInstructionsToTheGameAndBackReportsItsEnd) {
-  Configure(Config(kGames, kPacks));
+  Configure(Config(kGames + R"(,{"id":"evergreen_basketball"})", kPacks));
   Host("screen_games");
   struct Game {
     const char* id;
