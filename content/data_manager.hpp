@@ -165,16 +165,16 @@ class DataManager : public KelvaneKit::Singleton<DataManager> {
   // The pack record of configured pack `p`; null when there is none.
   PackConfig* ConfiguredPack(int p) const;
 
-  // While a batch is open, a save without a completion only notes the pack
-  // it was made for; when the batch closes the model's JSON is built once and
-  // written, the bytes the last of those saves would have written: a
-  // configuration of many packs builds and writes the file once, not per pack.
   // The downloader and the state machine, which a configuration asks for on
   // every pack: while a batch is open each is looked up once (none comes or
   // goes within one), otherwise on every call.
   com::quenbury::glowtide::OnlineDownloader* BatchDownloader();
   com::kelvane::utils::StateMachine* BatchStateMachine();
 
+  // While a batch is open, a save without a completion only notes the pack
+  // it was made for; when the batch closes the model's JSON is built once and
+  // written, the bytes the last of those saves would have written: a
+  // configuration of many packs builds and writes the file once, not per pack.
   class SaveBatch {
    public:
     explicit SaveBatch(DataManager& dm) : dm_(dm) { ++dm_.saveBatchDepth_; }
