@@ -16,6 +16,8 @@
 
 namespace com::kelvane::glowtide {
 
+class DataManager;
+
 class ApplicationData {
  public:
   static constexpr std::string_view ACTIVE = "active";
@@ -116,8 +118,11 @@ class ApplicationData {
   bool CheckDosTrigger(const std::string& id);
 
   // Per-pack sticker lists from the configuration.
-  // The cache ids it works out are made in `texts` when given.
-  void ConfigureStickerList(const std::shared_ptr<StickerConfigList>& configs, int packid,
+  void ConfigureStickerList(const std::shared_ptr<StickerConfigList>& configs, int packid);
+  // The same with the data manager at hand (null for none): a configuration's
+  // pass over its packs looks it up once, not once per pack. The cache ids it
+  // works out are made in `texts` when given.
+  void ConfigureStickerList(const std::shared_ptr<StickerConfigList>& configs, int packid, DataManager* dm,
                             engine::SharedTextArena* texts = nullptr);
   BundleMetaRef FindStickerWithConfigInList(const StickerConfig& config, const BundleMetaList& list) const;
   BundleMetaRef FindOldStickerWithConfig(const StickerConfig& config) const;

@@ -294,8 +294,8 @@ class ListIndex {
   std::pmr::monotonic_buffer_resource arena_{buffer_.data(), buffer_.size()};
 };
 
-void RefreshCaptureButton() {
-  StateMachine* sm = StateMachine::Instance();
+void RefreshCaptureButton(DataManager* dm) {
+  StateMachine* sm = dm != nullptr ? dm->BatchStateMachine() : StateMachine::Instance();
   if (sm == nullptr) return;
   const State state = sm->currentState();
   if (state != State::Stickers && state != State::Sticker) return;
@@ -338,8 +338,12 @@ BundleMetaRef ApplicationData::FindStickerToBeDownloadedWithConfig(const Sticker
   return FindInPackList(config, MatchesByCacheId(config) ? config.UniqueId() : std::string(), stickersToBeDownloaded);
 }
 
+void ApplicationData::ConfigureStickerList(const std::shared_ptr<StickerConfigList>& configs, int packid) {
+  ConfigureStickerList(configs, packid, DataManager::Instance());
+}
+
 void ApplicationData::ConfigureStickerList(const std::shared_ptr<StickerConfigList>& configs, int packid,
-                                           engine::SharedTextArena* texts) {
+                                           DataManager* dm, engine::SharedTextArena* texts) {
   BundleMetaList* shown = PackList(stickersList, packid);
   BundleMetaList* toDownload = PackList(stickersToBeDownloaded, packid);
   BundleMetaList* downloaded = PackList(downloadedStickersList, packid);
@@ -352,7 +356,6 @@ void ApplicationData::ConfigureStickerList(const std::shared_ptr<StickerConfigLi
   lastConfig[static_cast<std::size_t>(packid)] = configs ? configs : std::make_shared<StickerConfigList>();
   shown->clear();
   toDownload->clear();
-  DataManager* dm = DataManager::Instance();
   // Everything this pass allocates in bulk is taken before the pack's old
   // records are freed (see ReleaseReplacedStickerLists).
   const std::size_t adding = lastConfig[static_cast<std::size_t>(packid)]->size();
@@ -439,7 +442,7 @@ void ApplicationData::ConfigureStickerList(const std::shared_ptr<StickerConfigLi
     if (PackConfig* pack = dm->ConfiguredPack(packid)) pack->mandatoryDownloadRequired = true;
 
   if (dm != nullptr) dm->ProcessData();
-  RefreshCaptureButton();
+  RefreshCaptureButton(dm);
 }
 
 void ApplicationData::ProcessDownloadedStickers() {

@@ -135,7 +135,7 @@ void ApplyPacks(const Node& data, ApplicationData& model, DataManager& dm) {
     StickerConfig::WorkOutConfiguredUniqueIds(lists, &texts);
   }
   for (std::size_t i = 0; i < dm.configsPacks.size(); ++i)
-    model.ConfigureStickerList(dm.configsPacks[i]->stickers, static_cast<int>(i), &texts);
+    model.ConfigureStickerList(dm.configsPacks[i]->stickers, static_cast<int>(i), &dm, &texts);
   model.ReleaseReplacedStickerLists();
 }
 

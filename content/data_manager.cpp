@@ -239,7 +239,7 @@ void DataManager::ProcessData() {
   const bool comingSoon = pack != nullptr && pack->state == ApplicationData::COMING_SOON;
   NewStickersAvailable[index] = !comingSoon && !(pack != nullptr && pack->state == ApplicationData::HIDDEN);
   if (buttons != nullptr) buttons->ShowNewStickerForPack(p);
-  if (OnlineDownloader* downloader = OnlineDownloader::Instance()) {
+  if (OnlineDownloader* downloader = BatchDownloader()) {
     if (downloader->DataToBeDownloaded.size() <= index) downloader->DataToBeDownloaded.resize(index + 1);
     BundleMetaListRef& entry = downloader->DataToBeDownloaded[index];
     if (entry != toDownload) KeepSpareDownloadList(entry);
@@ -355,8 +355,23 @@ void DataManager::SaveApplicationData(std::function<void()> onComplete) {
   StartRoutine(SaveData(std::move(onComplete)));
 }
 
+OnlineDownloader* DataManager::BatchDownloader() {
+  if (saveBatchDepth_ == 0) return OnlineDownloader::Instance();
+  if (!batchDownloader_) batchDownloader_ = OnlineDownloader::Instance();
+  return *batchDownloader_;
+}
+
+com::kelvane::utils::StateMachine* DataManager::BatchStateMachine() {
+  if (saveBatchDepth_ == 0) return com::kelvane::utils::StateMachine::Instance();
+  if (!batchStateMachine_) batchStateMachine_ = com::kelvane::utils::StateMachine::Instance();
+  return *batchStateMachine_;
+}
+
 DataManager::SaveBatch::~SaveBatch() {
-  if (--dm_.saveBatchDepth_ > 0 || !dm_.pendingSavePack_) return;
+  if (--dm_.saveBatchDepth_ > 0) return;
+  dm_.batchDownloader_.reset();
+  dm_.batchStateMachine_.reset();
+  if (!dm_.pendingSavePack_) return;
   const std::int32_t pack = *dm_.pendingSavePack_;
   dm_.pendingSavePack_.reset();
   if (dm_.applicationData == nullptr) return;

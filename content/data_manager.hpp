@@ -33,7 +33,12 @@ class HTHButtonSetup;
 namespace com::quenbury::glowtide {
 class DownloadPacksUI;
 class DownloadStickersUI;
+class OnlineDownloader;
 }  // namespace com::quenbury::glowtide
+
+namespace com::kelvane::utils {
+class StateMachine;
+}  // namespace com::kelvane::utils
 
 namespace com::kelvane::glowtide {
 
@@ -160,6 +165,12 @@ class DataManager : public KelvaneKit::Singleton<DataManager> {
   // The pack record of configured pack `p`; null when there is none.
   PackConfig* ConfiguredPack(int p) const;
 
+  // The downloader and the state machine, which a configuration asks for on
+  // every pack: while a batch is open each is looked up once (none comes or
+  // goes within one), otherwise on every call.
+  com::quenbury::glowtide::OnlineDownloader* BatchDownloader();
+  com::kelvane::utils::StateMachine* BatchStateMachine();
+
   // While a batch is open, a save without a completion only notes the pack
   // it was made for; when the batch closes the model's JSON is built once and
   // written, the bytes the last of those saves would have written: a
@@ -235,6 +246,9 @@ class DataManager : public KelvaneKit::Singleton<DataManager> {
   };
 
   int saveBatchDepth_ = 0;
+  // What BatchDownloader and BatchStateMachine found in the open batch.
+  std::optional<com::quenbury::glowtide::OnlineDownloader*> batchDownloader_;
+  std::optional<com::kelvane::utils::StateMachine*> batchStateMachine_;
   std::optional<std::int32_t> pendingSavePack_;  // the current pack of the batch's last save
   std::uint64_t configuration_ = 0;
   std::optional<RunningDownload> running_;

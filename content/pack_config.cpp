@@ -1,6 +1,8 @@
 #include "content/pack_config.hpp"
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <string_view>
 
 #include "content/cache_id.hpp"
@@ -44,6 +46,18 @@ constexpr engine::json::KeySet kKeys(std::array<std::string_view, kKeyCount>{
 // A text read "only when present": the given node's text, else "".
 std::string_view GivenText(const engine::json::Node& n) { return IsGiven(n) ? n.TextView() : std::string_view(); }
 
+// One number for a list's records as they stand: their revisions, in order
+// (each names one read, unique in the process). 0 when a record was never
+// read (a copy, which may have been changed by hand).
+std::uint64_t RevisionsDigest(const StickerConfigList& list) {
+  std::uint64_t h = list.size() * 0x9E3779B97F4A7C15ULL;
+  for (const StickerConfig& sticker : list) {
+    if (sticker.Revision() == 0) return 0;
+    h = std::rotl((h ^ sticker.Revision()) * 0xC2B2AE3D27D4EB4FULL, 31);
+  }
+  return h | 1;
+}
+
 }  // namespace
 
 PackConfig::PackConfig(const engine::json::Node& json, std::shared_ptr<StickerConfigList> spare,
@@ -54,27 +68,35 @@ PackConfig::PackConfig(const engine::json::Node& json, std::shared_ptr<StickerCo
 void PackConfig::Assign(const engine::json::Node& json, std::shared_ptr<StickerConfigList> spare,
                         engine::SharedTextArena* arena) {
   // Grows with a field added to the record: that field must be set below.
-  static_assert(sizeof(PackConfig) == 664, "a new record field must be set by Assign");
+  static_assert(sizeof(PackConfig) == 688, "a new record field must be set by Assign");
   stickers = spare ? std::move(spare) : std::make_shared<StickerConfigList>();
-  std::array<engine::json::Node, kKeyCount> n;
-  json.Read(kKeys, n);
   // The sticker loop fetches two records ahead, which a short list's first
   // two never get: theirs are on the way while the pack's own fields are read.
   for (std::size_t k = 0; k < 2 && k < collectableData.size(); ++k) {
     __builtin_prefetch(&collectableData[k]);
     collectableData[k].PrefetchFlag();
   }
+  // Only a record read before has a digest to compare: a new one is read
+  // field by field without it.
+  const std::uint64_t digest = lastRead_.any ? json.Fingerprint() : 0;
+  if (digest != 0 && digest == lastRead_.pack && lastRead_.stickers != 0 &&
+      RevisionsDigest(*stickers) == lastRead_.stickers) {
+    ReadStoredState();
+    const StickerConfigList& out = *stickers;
+    for (std::size_t k = 0; k < out.size(); ++k) {
+      if (k + 2 < collectableData.size()) collectableData[k + 2].PrefetchFlag();
+      out[k].RepeatReadWarnings();
+      ReadCollectable(k, out[k]);
+    }
+    collectableData.erase(collectableData.begin() + static_cast<std::ptrdiff_t>(out.size()), collectableData.end());
+    return;
+  }
+  std::array<engine::json::Node, kKeyCount> n;
+  json.Read(kKeys, n);
   SetText(title, n[kTitle].TextView());
   SetText(id, n[kId].TextView());
   SetText(state, n[kState].TextView());
-  packHasBeenCollected =
-      state == "collectable" && engine::prefs::GetInt(keys::Join(keys::kPackCollectedPrefix, id), 0) == 1;
-  // What the download of the pack's images records; a new record has none.
-  packImage_bgPath.clear();
-  packImageDownloaded = false;
-  sponsorImage_bgPath.clear();
-  sponsorImageDownloaded = false;
-  mandatoryDownloadRequired = false;
+  ReadStoredState();
 
   SetText(packImage_bg, GivenText(n[kBackground]));
   SetText(uniqueId, IsGiven(n[kBackground]) ? cache_id::ForURLView(packImage_bg, uniqueIdMemo_) : std::string_view());
@@ -98,14 +120,32 @@ void PackConfig::Assign(const engine::json::Node& json, std::shared_ptr<StickerC
     if (count + 2 < collectableData.size()) collectableData[count + 2].PrefetchFlag();
     StickerConfig& sticker = count < out.size() ? out[count] : out.emplace_back();
     sticker.AssignUnlessSame(element, element.Fingerprint(), count > 0 ? &out[count - 1] : nullptr, arena);
-    if (count < collectableData.size())
-      collectableData[count].Assign(sticker.id, sticker.state);
-    else
-      collectableData.emplace_back(sticker.id, sticker.state);
+    ReadCollectable(count, sticker);
     ++count;
   }
   out.erase(out.begin() + static_cast<std::ptrdiff_t>(count), out.end());
   collectableData.erase(collectableData.begin() + static_cast<std::ptrdiff_t>(count), collectableData.end());
+  lastRead_.pack = digest;
+  lastRead_.stickers = digest != 0 ? RevisionsDigest(out) : 0;
+  lastRead_.any = true;
+}
+
+void PackConfig::ReadStoredState() {
+  packHasBeenCollected =
+      state == "collectable" && engine::prefs::GetInt(keys::Join(keys::kPackCollectedPrefix, id), 0) == 1;
+  // What the download of the pack's images records; a new record has none.
+  packImage_bgPath.clear();
+  packImageDownloaded = false;
+  sponsorImage_bgPath.clear();
+  sponsorImageDownloaded = false;
+  mandatoryDownloadRequired = false;
+}
+
+void PackConfig::ReadCollectable(std::size_t k, const StickerConfig& sticker) {
+  if (k < collectableData.size())
+    collectableData[k].Assign(sticker.id, sticker.state);
+  else
+    collectableData.emplace_back(sticker.id, sticker.state);
 }
 
 void PackConfig::SetPackCollected(const std::string& collectedId) {

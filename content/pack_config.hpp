@@ -1,5 +1,6 @@
 #pragma once
 // One sticker pack of the host's configuration, with its stickers.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,7 +23,11 @@ class PackConfig {
 
   // Becomes what PackConfig(json, spare) would be, keeping this record's
   // storage (its texts and its collected flags' records). Every field added
-  // below must be set here.
+  // below must be set here. A record read before compares the pack's digest
+  // (json.Fingerprint()) with the one it last read: when it and the sticker
+  // list handed back are unchanged, the texts are left as they are and only
+  // what follows the stored settings (the collected flags) is read again.
+  // Pack records, like sticker records, are changed only by reading them.
   void Assign(const engine::json::Node& json, std::shared_ptr<StickerConfigList> spare,
               engine::SharedTextArena* arena = nullptr);
 
@@ -64,6 +69,31 @@ class PackConfig {
   // cache ids without new digests.
   cache_id::JoinedURLsMemo uniqueIdMemo_;
   cache_id::JoinedURLsMemo sponsorUniqueIdMemo_;
+
+  // What the record last read: the pack's digest and one of its sticker
+  // records' revisions, in order (0 for none). A copy is a new record, which
+  // may be changed by hand: it starts with none.
+  struct LastRead {
+    std::uint64_t pack = 0;
+    std::uint64_t stickers = 0;
+    bool any = false;  // the record has been read (it compares the next read)
+    LastRead() = default;
+    LastRead(const LastRead&) {}
+    LastRead& operator=(const LastRead&) {
+      pack = stickers = 0;
+      any = false;
+      return *this;
+    }
+    LastRead(LastRead&&) noexcept = default;
+    LastRead& operator=(LastRead&&) noexcept = default;
+  };
+  LastRead lastRead_;
+
+  // What a read takes from the stored settings rather than the pack's value
+  // (whether it was collected), and the download state a read starts afresh.
+  void ReadStoredState();
+  // Sticker `k`'s collected flag, read from the stored settings.
+  void ReadCollectable(std::size_t k, const StickerConfig& sticker);
 };
 
 using PackConfigRef = std::shared_ptr<PackConfig>;

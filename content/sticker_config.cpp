@@ -119,11 +119,15 @@ StickerConfig& StickerConfig::operator=(const StickerConfig& other) {
 void StickerConfig::AssignUnlessSame(const engine::json::Node& json, std::uint64_t fingerprint,
                                      const StickerConfig* neighbour, engine::SharedTextArena* arena) {
   if (fingerprint != 0 && fingerprint == fingerprint_) {
-    if (thumbnailMissing_) WarnOfMissingThumbnail(id);
+    RepeatReadWarnings();
     return;
   }
   Assign(json, neighbour, arena);
   fingerprint_ = fingerprint;
+}
+
+void StickerConfig::RepeatReadWarnings() const {
+  if (thumbnailMissing_) WarnOfMissingThumbnail(id);
 }
 
 void StickerConfig::Assign(const engine::json::Node& json, const StickerConfig* neighbour,

@@ -36,6 +36,11 @@ class StickerConfig {
   void AssignUnlessSame(const engine::json::Node& json, std::uint64_t fingerprint,
                         const StickerConfig* neighbour = nullptr, engine::SharedTextArena* arena = nullptr);
 
+  // What a read of the value it last read would log again (a missing
+  // thumbnail address is warned of on every read), for a reader that knows
+  // that value unchanged.
+  void RepeatReadWarnings() const;
+
   // Names what the record holds: a new number, unique in the process, each
   // time it is read; 0 for a record never read (or a copy). While it stays
   // the same, what was worked out from the record (its cache id) holds.

@@ -312,7 +312,8 @@ TEST_F(ReconfigurationTest, EachConfigurationGivesTheDownloaderItsOwnPacksListsO
 }
 
 // A configuration read over the last one's records skips every sticker
-// whose part of the message is unchanged. Whatever else changed between the
+// whose part of the message is unchanged, and every pack record that has
+// read its pack's part unchanged before (from its second reading on). Whatever else changed between the
 // two (the message elsewhere, the stored settings, the cache files) must
 // show exactly as it does in a session that only ever had the second
 // message (after an empty one, so both have started up alike): host messages
@@ -415,6 +416,9 @@ TEST_F(ReconfigurationTest, InPacksOfAnySizeEachCacheIdIsTheDigestOfItsOwnThumbn
 TEST_F(SteadyConfigurationTest, EveryChangeBetweenTwoConfigurationsShowsAsInASessionWithTheSecondOnly) {
   const std::string first = Packs({{Sticker("a1"), Sticker("a2"), Sticker("a3", R"(,"frame_rate":12)")},
                                    {Sticker("b1"), Sticker("b2"), R"({"id":"bare","state":"unlocked"})"}});
+  const std::string collectablePack =
+      Replaced(first, R"("id":"pack1","state":"active")", R"("id":"pack1","state":"collectable")");
+  std::shared_ptr<StickerConfigList> held;  // a sticker list something else still holds
   auto noStep = [] {};
   auto removeCacheFile = [this] { std::filesystem::remove(dataDir / "C" / "sprite_sheet.png"); };
   auto storeFlags = [] {
@@ -427,6 +431,7 @@ TEST_F(SteadyConfigurationTest, EveryChangeBetweenTwoConfigurationsShowsAsInASes
     std::string second;
     std::function<void()> before;   // in both sessions, before any message
     std::function<void()> between;  // between the two messages; before the only one in the other session
+    std::string read = {};          // the message read before the second ("" for `first`)
   };
   const std::vector<Case> cases = {
       {"the same message", first, noStep, noStep},
@@ -462,24 +467,41 @@ TEST_F(SteadyConfigurationTest, EveryChangeBetweenTwoConfigurationsShowsAsInASes
          engine::prefs::Open((dataDir / "other.db").string());
          engine::prefs::SetInt("a3", 1);
        }},
+      // Changes to a pack's own part of the message, and to what a pack
+      // record reads besides it.
+      {"one pack's title",
+       Replaced(first, R"("id":"pack1","state":"active")", R"("id":"pack1","state":"active","title":"T")"), noStep,
+       noStep},
+      {"one pack's state", collectablePack, noStep, noStep},
+      {"a stored pack collected flag", collectablePack, noStep, [] { engine::prefs::SetInt("collectedpack1", 1); },
+       collectablePack},
+      {"the first pack's sticker list held elsewhere", first, noStep,
+       [this, &held] {
+         if (!model->lastConfig.empty()) held = model->lastConfig[0];
+       }},
   };
-  for (const Case& c : cases) {
-    Restart();
-    c.before();
-    Send(first);
-    c.between();
-    const Outcome again = Send(c.second);
+  // Read once before, or twice (a pack record then knows its pack's digest).
+  for (const int reads : {1, 2}) {
+    for (const Case& c : cases) {
+      const std::string name = std::string(c.name) + ", first read " + std::to_string(reads) + "x";
+      Restart();
+      held.reset();
+      c.before();
+      for (int r = 0; r < reads; ++r) Send(c.read.empty() ? first : c.read);
+      c.between();
+      const Outcome again = Send(c.second);
 
-    Restart();
-    Send(Packs({}));  // the session's start-up done, and nothing to read over
-    c.before();
-    c.between();
-    const Outcome only = Send(c.second);
-    EXPECT_EQ(again.model, only.model) << c.name;
-    EXPECT_EQ(again.file, only.file) << c.name;
-    EXPECT_EQ(again.settings, only.settings) << c.name;
-    EXPECT_EQ(again.sent, only.sent) << c.name;
-    EXPECT_EQ(again.log, only.log) << c.name;
+      Restart();
+      Send(Packs({}));  // the session's start-up done, and nothing to read over
+      c.before();
+      c.between();
+      const Outcome only = Send(c.second);
+      EXPECT_EQ(again.model, only.model) << name;
+      EXPECT_EQ(again.file, only.file) << name;
+      EXPECT_EQ(again.settings, only.settings) << name;
+      EXPECT_EQ(again.sent, only.sent) << name;
+      EXPECT_EQ(again.log, only.log) << name;
+    }
   }
 }
 
