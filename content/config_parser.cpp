@@ -104,7 +104,15 @@ void ApplyPacks(const Node& data, ApplicationData& model, DataManager& dm) {
   std::size_t stickersRead = 0;
   const Node packs = data["packs"];
   dm.configsPacks.reserve(packs.Size());
-  for (const Node& element : packs.Elements()) {
+  // A first configuration (more stickers than the last one left records
+  // for) makes its records anew: each pack's part of the message (most of a
+  // large configuration) goes back to the system once the pack is read, so
+  // the message does not stay resident beside the records it became. Read
+  // over the last configuration's records, nothing new is made, and the next
+  // parse would only fault those pages back in.
+  const engine::json::Node::ArrayRange elements = packs.Elements();
+  for (auto it = elements.begin(); it != elements.end();) {
+    const Node element = *it;
     std::shared_ptr<StickerConfigList> list = nextSpare < spare.size() ? std::move(spare[nextSpare++]) : nullptr;
     if (list) spareStickers += list->size();
     PackConfigRef pack;
@@ -116,14 +124,9 @@ void ApplyPacks(const Node& data, ApplicationData& model, DataManager& dm) {
     }
     stickersRead += pack->stickers->size();
     if (pack->state != ApplicationData::HIDDEN) dm.configsPacks.push_back(std::move(pack));
+    ++it;  // past the pack before its words go
+    if (spareStickers < stickersRead) packs.ReleaseElementsThrough(element);
   }
-  // Every pack record holds its own texts now. Where sticker records are
-  // about to be made anew (more stickers than the last configuration left
-  // records for: a first configuration), the message's packs (most of a
-  // large configuration) go back to the system rather than staying resident
-  // beside them. Read over the last configuration's records, nothing new is
-  // made, and the next parse would only fault those pages back in.
-  if (spareStickers < stickersRead) packs.ReleaseContents();
   dm.SetNumberOfPacks(static_cast<int>(dm.configsPacks.size()));
   for (std::size_t i = 0; i < dm.configsPacks.size(); ++i)
     model.ConfigureStickerList(dm.configsPacks[i]->stickers, static_cast<int>(i));
