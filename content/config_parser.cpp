@@ -105,14 +105,13 @@ void ApplyPacks(const Node& data, ApplicationData& model, DataManager& dm) {
   const Node packs = data["packs"];
   dm.configsPacks.reserve(packs.Size());
   // A first configuration (more stickers than the last one left records
-  // for) makes its records anew: each pack's part of the message (most of a
-  // large configuration) goes back to the system once the pack is read, so
-  // the message does not stay resident beside the records it became. Read
-  // over the last configuration's records, nothing new is made, and the next
-  // parse would only fault those pages back in.
-  const engine::json::Node::ArrayRange elements = packs.Elements();
-  for (auto it = elements.begin(); it != elements.end();) {
-    const Node element = *it;
+  // for) makes its records anew: the message's packs (most of a large
+  // configuration) go back to the system as they are read, their texts pack
+  // by pack and the rest once all are read, so the message does not stay
+  // resident beside the records it became. Read over the last
+  // configuration's records, nothing new is made, and the next parse would
+  // only fault those pages back in.
+  for (const Node& element : packs.Elements()) {
     std::shared_ptr<StickerConfigList> list = nextSpare < spare.size() ? std::move(spare[nextSpare++]) : nullptr;
     if (list) spareStickers += list->size();
     PackConfigRef pack;
@@ -124,9 +123,9 @@ void ApplyPacks(const Node& data, ApplicationData& model, DataManager& dm) {
     }
     stickersRead += pack->stickers->size();
     if (pack->state != ApplicationData::HIDDEN) dm.configsPacks.push_back(std::move(pack));
-    ++it;  // past the pack before its words go
-    if (spareStickers < stickersRead) packs.ReleaseElementsThrough(element);
+    if (spareStickers < stickersRead) packs.ReleaseTextsThrough(element);
   }
+  if (spareStickers < stickersRead) packs.ReleaseContents();
   dm.SetNumberOfPacks(static_cast<int>(dm.configsPacks.size()));
   for (std::size_t i = 0; i < dm.configsPacks.size(); ++i)
     model.ConfigureStickerList(dm.configsPacks[i]->stickers, static_cast<int>(i));

@@ -306,10 +306,10 @@ std::optional<TapeRef> TextInside(const TapeRef& at, bool last) {
 // system and read as zeros when next touched; nothing around them changes.
 // Only for a stretch long enough to be worth it.
 constexpr std::ptrdiff_t kWorthReleasing = std::ptrdiff_t{1} << 20;
-// An array handed back element by element goes in steps of at least this:
-// small enough that hardly more than one element's part stays resident, large
-// enough that thousands of small elements cost few calls.
-constexpr std::ptrdiff_t kWorthReleasingMore = std::ptrdiff_t{64} << 10;
+// An array's texts handed back element by element go in whole huge pages:
+// handing back part of one splits it, which costs more than the texts'
+// reading, and leaves no more than one resident beyond what is read.
+constexpr std::ptrdiff_t kWholeHugePage = std::ptrdiff_t{2} << 20;
 
 // The pages of [from, to), all released now (some perhaps by an earlier call
 // that released the start of the same stretch, which only the pages beyond it
@@ -318,10 +318,12 @@ constexpr std::ptrdiff_t kWorthReleasingMore = std::ptrdiff_t{64} << 10;
 // piece comes back in one call before the next parse.
 std::optional<ReleasedPages::Range> ReleasePages(const dom::document& doc, ReleasedPages::Buffer buffer,
                                                  const void* from, const void* to,
-                                                 std::ptrdiff_t worth = kWorthReleasing) {
+                                                 std::ptrdiff_t worth = kWorthReleasing,
+                                                 std::uintptr_t ending = 0) {
   static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const std::uintptr_t unit = ending != 0 ? ending : page;
   const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(from) + page - 1) & ~(page - 1);
-  const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(to) & ~(page - 1);
+  const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(to) & ~(unit - 1);
   if (last <= first) return std::nullopt;
   if (released.doc != &doc) released = {&doc, {}};
   ReleasedPages::Range& kept = released.ranges[buffer];
@@ -842,7 +844,7 @@ void Node::ReleaseContents() const {
   ReleaseTape(*ref.doc, tape + ref.json_index + 1, tape + ref.after_element() - 1, kWorthReleasing);
 }
 
-void Node::ReleaseElementsThrough(const Node& element) const {
+void Node::ReleaseTextsThrough(const Node& element) const {
   if (!present_ || !element.present_) return;
   const auto ref = Load<TapeRef>(element_);
   const auto last = Load<TapeRef>(element.element_);
@@ -856,14 +858,10 @@ void Node::ReleaseElementsThrough(const Node& element) const {
     const std::optional<TapeRef> first = TextInside(ref, false);
     released.sweep = {ref.json_index, first ? ref.doc->string_buf.get() + first->tape_value() : nullptr};
   }
-  // Everything of the element is found before any of it goes.
   const std::optional<TapeRef> lastText = LastTextOf(last);
-  std::uint64_t* tape = ref.doc->tape.get();
-  std::uint64_t* const end = tape + last.after_element();
   if (released.sweep.texts != nullptr && lastText)
-    ReleasePages(*ref.doc, ReleasedPages::kTexts, released.sweep.texts, EndOfText(*lastText),
-                 kWorthReleasingMore);
-  ReleaseTape(*ref.doc, tape + ref.json_index + 1, end, kWorthReleasingMore);
+    ReleasePages(*ref.doc, ReleasedPages::kTexts, released.sweep.texts, EndOfText(*lastText), kWholeHugePage,
+                 kWholeHugePage);
 }
 
 

@@ -212,11 +212,11 @@ TEST(Json, ReleasingOnePartLeavesTheRestAndTheNextParseWhole) {
   }
 }
 
-// A large message's middle array handed back item by item as each is read
-// (the walk already past it): every item reads whole until its turn, the
-// rest of the message reads as before, and the reader's next parse of the
-// same text reads the whole of it again.
-TEST(Json, HandingAnArrayBackItemByItemLeavesTheUnreadItemsAndTheNextParseWhole) {
+// A large message's middle array's texts handed back item by item as each is
+// read: every item reads whole until its turn, the rest of the message
+// reads as before, and the reader's next parse of the same text reads the
+// whole of it again.
+TEST(Json, HandingAnArraysTextsBackItemByItemLeavesTheUnreadItemsAndTheNextParseWhole) {
   const std::string text = LargeText();
   engine::json::Reader reader;
   for (int pass = 0; pass < 2; ++pass) {
@@ -225,8 +225,8 @@ TEST(Json, HandingAnArrayBackItemByItemLeavesTheUnreadItemsAndTheNextParseWhole)
     ASSERT_TRUE(doc);
     const Node root = doc->Root();
     const Node middle = root["middle"];
-    middle.ReleaseElementsThrough(root["after"]);  // not one of its items: nothing
-    root["numbers"].ReleaseElementsThrough(middle);
+    middle.ReleaseTextsThrough(root["after"]);  // not one of its items: nothing
+    root["numbers"].ReleaseTextsThrough(middle);
     int i = 0;
     const Node::ArrayRange items = middle.Elements();
     for (auto it = items.begin(); it != items.end(); ++i) {
@@ -235,7 +235,7 @@ TEST(Json, HandingAnArrayBackItemByItemLeavesTheUnreadItemsAndTheNextParseWhole)
       ASSERT_EQ(item["n"].AsInt(), i);
       ASSERT_EQ(item["inner"].ToJsonText(), R"([7,"x"])");
       ++it;
-      middle.ReleaseElementsThrough(item);
+      middle.ReleaseTextsThrough(item);
     }
     EXPECT_EQ(i, kItems);
     ExpectAllButTheMiddle(root, text.size());

@@ -169,13 +169,13 @@ class Node {
   // outside the document, and its size as before. Everything outside the
   // node reads as before. Nothing for any other node.
   void ReleaseContents() const;
-  // For an array and one of its elements: ReleaseContents for everything in
-  // the array from its start through that element, while the elements after
-  // it and the array's size read as before. Called for each element once it
-  // has been read (with the walk already past it), it hands the array back
-  // as it goes, so hardly more than one element's part of it stays resident.
-  // Nothing for an element not in the array, or for any other node.
-  void ReleaseElementsThrough(const Node& element) const;
+  // For an array and one of its elements: ReleaseTexts for the texts in the
+  // array from its start through that element (in whole huge pages, so up
+  // to 2 MB of them may stay), while the elements after it read as before.
+  // Called for each element once it has been read, it hands the array's
+  // texts back as it goes. Nothing for an element not in the array, or for
+  // any other node.
+  void ReleaseTextsThrough(const Node& element) const;
   // A digest of the value as read (its structure, keys, texts and numbers,
   // never where it sits in the message): equal values give equal digests,
   // different ones the same digest by chance only (one in 2^64). Lets a
