@@ -46,6 +46,8 @@ using bb::StateMachine::MainStateMachine::StatesDataBootstrapper;
 // Drawn above the app's screens, below the permission screens.
 constexpr int kGameCanvasSortingOrder = 10;
 const Vec2 kButtonSize(360.0f, 140.0f);
+// The instruction pages' arrows: narrow enough to stand whole beside the page at the screen's edges.
+const Vec2 kArrowSize(200.0f, 140.0f);
 const Vec2 kPlayPosition(0.0f, -600.0f);
 constexpr int kCountDownSize = 180;
 // The mitt's place in the camera's view at the two calibration fields of view.
@@ -158,18 +160,20 @@ void AddStartPanel(GameObject* canvas, const Assets& assets, ui::ScreensTransiti
                                     "Three misses and the game is over."};
   tutorial->tutorialText = Label(*Widget("TutorialText", panel, Vec2(0.0f, 0.0f), Vec2(900.0f, 400.0f)), "");
   engine::Weak<ui::ListOfText> pages = tutorial;
-  GameObject* previous = Widget(bbnames::kTutorialPreviousButton, panel, Vec2(-400.0f, -300.0f), kButtonSize);
+  GameObject* previous = Widget(bbnames::kTutorialPreviousButton, panel, Vec2(-400.0f, -300.0f), kArrowSize);
   Press(*previous, [pages] {
     if (!pages) return;
     pages->PreviousText();
     pages->BroadcastClickArrowOnTutorialGameEvent();
   });
-  GameObject* next = Widget(bbnames::kTutorialNextButton, panel, Vec2(400.0f, -300.0f), kButtonSize);
+  GameObject* next = Widget(bbnames::kTutorialNextButton, panel, Vec2(400.0f, -300.0f), kArrowSize);
   Press(*next, [pages] {
     if (!pages) return;
     pages->NextText();
     pages->BroadcastClickArrowOnTutorialGameEvent();
   });
+  ui_building::Caption(previous, "<");
+  ui_building::Caption(next, ">");
   tutorial->previousButton = previous;
   tutorial->nextButton = next;
   // The page dots side by side; the tutorial adds one per page.

@@ -70,7 +70,20 @@ GameObject* Sheet(std::string_view name, GameObject& canvas, Vec2 size) {
   return ui_building::Sheet(ui_building::Box(name, &canvas, {0.0f, 0.0f}, size));
 }
 
-void BuildSlider(GameObject& canvas, BasketballGame& game) {
+// The shot slider stands on the screen only while a round runs: it slides in from the right as the round
+// starts and leaves with the end screen, rather than lying dim beside the tutorial's arrows and behind the
+// end sheet.
+struct ShotSlider {
+  GameObject* go;
+  CatapultTests* input;
+  void Show() const {
+    go->SetActive(true);
+    input->ShowSlider();
+  }
+  void Hide() const { go->SetActive(false); }
+};
+
+ShotSlider BuildSlider(GameObject& canvas, BasketballGame& game) {
   GameObject* go = Rect(names::kSlider, canvas, kSliderAt, kSliderSize);
   go->AddComponent<engine::ui::Image>()->color = palette::kPanel;
   auto* slider = go->AddComponent<engine::ui::Slider>();
@@ -85,9 +98,11 @@ void BuildSlider(GameObject& canvas, BasketballGame& game) {
   catapult->mainSlider = slider;
   Bind(slider->onValueChanged, *catapult, [catapult](float v) { catapult->OnTouchMove(v); });
   Bind(release->onPointerUp, *catapult, [catapult] { catapult->Movement(); });
+  go->SetActive(false);
+  return {go, catapult};
 }
 
-void BuildTutorial(GameObject& canvas, BasketballGame& game, const Variant& variant) {
+void BuildTutorial(GameObject& canvas, BasketballGame& game, const Variant& variant, ShotSlider slider) {
   GameObject* go = ui_building::Sheet(Rect(names::kTutorial, canvas, {0.0f, 300.0f}, {900.0f, 500.0f}));
   auto* panel = go->AddComponent<TutorialPanel>();
   panel->_panelRectTransform = RectTransform::Of(*go);
@@ -100,6 +115,9 @@ void BuildTutorial(GameObject& canvas, BasketballGame& game, const Variant& vari
     panel->instructionsVariables = {std::string(keys::DOS_BASKETBALL_INSTRUCTIONS_1)};
   engine::ui::Button* next = MakeButton(names::kTutorialNext, *go, {300.0f, -160.0f});
   engine::ui::Button* previous = MakeButton(names::kTutorialPrevious, *go, {-300.0f, -160.0f});
+  // Arrows, as the other games' instruction pages have them: a bare plate does not say where it leads.
+  ui_building::Caption(&next->gameObject(), ">");
+  ui_building::Caption(&previous->gameObject(), "<");
   panel->nextButton = &next->gameObject();
   panel->previousButton = &previous->gameObject();
   Bind(next->onClick, *panel, [panel] { panel->ShowNextInstruction(); });
@@ -107,9 +125,10 @@ void BuildTutorial(GameObject& canvas, BasketballGame& game, const Variant& vari
   auto first = std::make_shared<engine::Event<>>();
   Bind(*first, game, [g = &game] { g->OnTutorialStart(); });
   panel->InstructionEvents = {first};
-  Bind(panel->OnTutorialComplete, game, [g = &game] {
+  Bind(panel->OnTutorialComplete, game, [g = &game, slider] {
     g->OnTutorialEnd();
     g->GameStart();
+    slider.Show();
   });
 }
 
@@ -125,13 +144,14 @@ void BuildLives(GameObject& canvas, BasketballGame& game) {
   GameObject* counter = Rect(names::kLivesDisplay, canvas, {400.0f, 750.0f}, {200.0f, 120.0f});
   auto* display = counter->AddComponent<LivesDisplay>();
   display->livesVar = game.GameLives;
-  display->livesText = counter->AddComponent<engine::ui::TextPro>();
+  // Read at a glance beside the icons, in the size of the game's other figures' captions.
+  display->livesText = ui_building::Captioned(counter->AddComponent<engine::ui::TextPro>(), ui_building::text_size::kBody);
   display->_rectTransform = RectTransform::Of(*counter);
   counter->SetActive(false);
   game.GameLivesDisplay = counter;
 }
 
-void BuildEvergreenEnd(GameObject& canvas, BasketballGame& game) {
+void BuildEvergreenEnd(GameObject& canvas, BasketballGame& game, ShotSlider slider) {
   auto* overText = Label<engine::ui::TextPro>(names::kGameOverText, canvas, {0.0f, 200.0f}, {},
                                               ui_building::text_size::kTitle, {800.0f, 200.0f});
   overText->text = "Game Over";
@@ -156,20 +176,22 @@ void BuildEvergreenEnd(GameObject& canvas, BasketballGame& game) {
   // The end screen takes the play view's read-outs off the screen: the lives counter's "00" beside the
   // score's "00" would read as a second score, and the game-over text would show through the sheet between
   // the figures. The next round's start shows the counter again.
-  Bind(game.OnGameEndEventsEvergreen, *screen, [go, over, g = &game] {
+  Bind(game.OnGameEndEventsEvergreen, *screen, [go, over, g = &game, slider] {
     if (auto* lives = g->GameLivesDisplay.get()) lives->SetActive(false);
     over->SetActive(false);
+    slider.Hide();
     go->SetActive(true);
   });
-  Bind(again->onClick, game, [g = &game, screen, go, over] {
+  Bind(again->onClick, game, [g = &game, screen, go, over, slider] {
     screen->ReplayButtonClicked();
     go->SetActive(false);
     over->SetActive(false);
     g->GameStart();
+    slider.Show();
   });
 }
 
-void BuildDosEnd(engine::GameObject& root, GameObject& canvas, BasketballGame& game) {
+void BuildDosEnd(engine::GameObject& root, GameObject& canvas, BasketballGame& game, ShotSlider slider) {
   GameObject* go = Sheet(names::kDosEndScreen, canvas, {1000.0f, 1200.0f});
   auto* screen = go->AddComponent<DOSBasketballEndScreen>();
   screen->GameScore = game.GameScore;
@@ -179,7 +201,10 @@ void BuildDosEnd(engine::GameObject& root, GameObject& canvas, BasketballGame& g
   engine::ui::Button* feed = ui_building::PlainButton(names::kGoToFeed, go, {0.0f, -350.0f}, kWideButtonSize);
   ui_building::CopyCaption(&feed->gameObject(), keys::EVERGREEN_BASKETBALL_QUIT);
   go->SetActive(false);
-  Bind(game.OnGameEndEventsDOS, *screen, [go] { go->SetActive(true); });
+  Bind(game.OnGameEndEventsDOS, *screen, [go, slider] {
+    slider.Hide();
+    go->SetActive(true);
+  });
   Bind(feed->onClick, *screen, [screen] { screen->GoToFeedButtonClicked(); });
 
   // The round's clock stands over the board.
@@ -205,13 +230,13 @@ void BuildCanvas(GameObject& root, BasketballGame& game, const Variant& variant)
   // Turned or reshaped, the screen still holds the whole portrait design: HUD, tutorial and end screen.
   scaler->screenMatchMode = engine::ui::CanvasScaler::ScreenMatchMode::Expand;
   canvas->AddComponent<engine::ui::Canvas>();
-  BuildSlider(*canvas, game);
-  BuildTutorial(*canvas, game, variant);
+  const ShotSlider slider = BuildSlider(*canvas, game);
+  BuildTutorial(*canvas, game, variant, slider);
   if (variant.evergreen) {
     BuildLives(*canvas, game);
-    BuildEvergreenEnd(*canvas, game);
+    BuildEvergreenEnd(*canvas, game, slider);
   } else {
-    BuildDosEnd(root, *canvas, game);
+    BuildDosEnd(root, *canvas, game, slider);
   }
 }
 

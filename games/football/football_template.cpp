@@ -118,6 +118,7 @@ engine::render::ParticleSystem* Celebration(std::string name, GameObject* goal, 
 
 namespace palette = ui_building::palette;
 constexpr int kFigureSize = 110;
+const Vec2 kHudBox(260.0f, 120.0f);
 
 GameObject* Ui(std::string name, GameObject* parent, Vec2 size = Vec2(100.0f), Vec2 at = Vec2(0.0f)) {
   return ui_building::Box(name, parent, at, size);
@@ -177,8 +178,13 @@ void BuildTutorial(GameObject* canvas, fb::UIController& ui, Screens& screens) {
   for (int i = 0; i < 3; ++i) Picture("Dot" + std::to_string(i + 1), dots, Vec2(40.0f), Vec2(0.0f), palette::kMark);
   pages->leftBtn = Button("TutorialLeft", tutorial, Vec2(-380.0f, 100.0f), Vec2(140.0f));
   pages->rightBtn = Button("TutorialRight", tutorial, Vec2(380.0f, 100.0f), Vec2(140.0f));
+  // Words on the plates: a bare orange square does not say what it does.
+  ui_building::Caption(&pages->leftBtn->gameObject(), "<");
+  ui_building::Caption(&pages->rightBtn->gameObject(), ">");
   engine::Weak<fb::UIController> weak(&ui);
-  Button("TutorialPlay", tutorial, Vec2(0.0f, -300.0f))->onClick.Subscribe([weak] {
+  engine::ui::Button* play = Button("TutorialPlay", tutorial, Vec2(0.0f, -300.0f));
+  ui_building::Caption(&play->gameObject(), "Play");
+  play->onClick.Subscribe([weak] {
     if (weak) weak->OnTutorialPlay();
   });
   screens.tutorial = tutorial;
@@ -187,8 +193,9 @@ void BuildTutorial(GameObject* canvas, fb::UIController& ui, Screens& screens) {
 void BuildPlayScreen(GameObject* canvas, fb::UIController& ui, Screens& screens) {
   GameObject* play = Panel("PlayScreen", canvas);
   play->SetActive(false);
-  ui.scoreCurrentTxt = Label("ScoreText", play, Vec2(-300.0f, 850.0f), "000");
-  ui.timeTxt = Label("TimeText", play, Vec2(300.0f, 850.0f), "00.0");
+  // Boxes no wider than their figures need: on the screen in every shape and clear of the back button.
+  ui.scoreCurrentTxt = Label("ScoreText", play, Vec2(-300.0f, 850.0f), "000", ui_building::text_size::kBody, kHudBox);
+  ui.timeTxt = Label("TimeText", play, Vec2(300.0f, 850.0f), "00.0", ui_building::text_size::kBody, kHudBox);
   auto* bounce =
       Ui("ScorePanel", play, Vec2(300.0f, 120.0f), Vec2(-300.0f, 850.0f))->AddComponent<fb::ScorePanel>();
   auto* animator = bounce->gameObject().AddComponent<engine::render::Animator>();
@@ -243,7 +250,9 @@ void BuildPlayScreen(GameObject* canvas, fb::UIController& ui, Screens& screens)
 void BuildAnnouncements(GameObject* canvas, fb::UIController& ui) {
   GameObject* level = Panel("LevelPanel", canvas);
   ui.levelPanel = level;
-  GameObject* image = &Picture("LevelImage", level, Vec2(600.0f, 300.0f))->gameObject();
+  // The level's plate: without a picture of its own it shows only its colour, which must not be the white
+  // of the level's name written over it.
+  GameObject* image = &Picture("LevelImage", level, Vec2(600.0f, 300.0f), Vec2(0.0f), palette::kPanel)->gameObject();
   ui.levelImg = image;
   ui.levelTxt = Label("LevelText", level, Vec2(0.0f, 60.0f), {}, ui_building::text_size::kTitle);
   ui.countDownTxt = Label("CountDownText", level, Vec2(0.0f, -60.0f), {}, ui_building::text_size::kTitle);

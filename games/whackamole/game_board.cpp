@@ -1,5 +1,6 @@
 #include "games/whackamole/game_board.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -104,6 +105,10 @@ engine::Vec3 MoleHole::RaisedHitSpot(float factor) const {
   return spot.position() + engine::Vec3(0, height * 0.5f * spot.lossyScale().y * factor, 0);
 }
 
+void MoleHole::Rescaled(engine::Vec3 origin, float factor) {
+  startingHitSpotPosition = ScaledAbout(startingHitSpotPosition, origin, factor);
+}
+
 bool MoleHole::HasBalloon() const { return currentTarget && dynamic_cast<Balloon*>(currentTarget.get()) != nullptr; }
 bool MoleHole::TargetIsRising() const { return currentTarget && currentTarget->isRising(); }
 bool MoleHole::TargetIsHolding() const { return currentTarget && currentTarget->isHolding(); }
@@ -163,12 +168,34 @@ engine::Routine GameBoard::ReportReady(float seconds) {
   if (boardInitializationCallback) boardInitializationCallback();
 }
 
+void GameBoard::Update() {
+  if (fittedWidth_ == 0 || (engine::screen::Width() == fittedWidth_ && engine::screen::Height() == fittedHeight_))
+    return;
+  // A turned or reshaped screen: the board is fitted to its new width, and everything that keeps a world
+  // point or a length on the board (rest spots, rising targets, points, the mallet's swing) follows the scale.
+  const float before = boardScaleFactor;
+  ScaleWithBoardWidth();
+  const float factor = boardScaleFactor / before;
+  if (factor == 1.0f) return;
+  const engine::Vec3 origin = transform().position();
+  for (auto& hole : moleHoles)
+    if (hole) hole->Rescaled(origin, factor);
+  for (Target* target : gameObject().GetComponentsInChildren<Target>(true)) target->Rescaled(origin, factor);
+  for (CharacterUI* points : gameObject().GetComponentsInChildren<CharacterUI>(true)) points->Rescaled(origin, factor);
+  if (auto* mallet = engine::World::FindFirst<Mallet>(true)) mallet->ScaleBy(factor);
+}
+
 void GameBoard::ScaleWithBoardWidth() {
+  fittedWidth_ = engine::screen::Width();
+  fittedHeight_ = engine::screen::Height();
   engine::Camera* camera = engine::Camera::main();
   if (camera == nullptr || !leftCorner || !rightCorner) {
     engine::log::Error("=>GameBoard::ScaleWithBoardWidth, no main camera or corners; the board keeps its scale");
     return;
   }
+  // The screen's width on a phone held upright; held sideways, its height: a board as wide as a landscape
+  // screen runs off its bottom edge, and its nearest holes off the sides, out of reach.
+  const int across = std::min(engine::screen::Width(), engine::screen::Height());
   float f = 1000.0f;
   for (int i = 0; i < 30 && std::fabs(f - 1.0f) > 0.01f; ++i) {
     const float left = camera->WorldToScreenPoint(leftCorner->transform().position()).x;
@@ -179,7 +206,7 @@ void GameBoard::ScaleWithBoardWidth() {
       engine::log::Error("=>GameBoard::ScaleWithBoardWidth, the corners lie at one screen x; the board keeps its scale");
       return;
     }
-    f = static_cast<float>(engine::screen::Width()) / span;
+    f = static_cast<float>(across) / span;
     transform().localScale *= f;
     boardScaleFactor *= f;
   }

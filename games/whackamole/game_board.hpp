@@ -17,6 +17,11 @@ namespace Tessaloom::Whack_A_Mole {
 class MoleHole;
 class Target;
 
+// Where a world point of the board's subtree goes when the board is scaled by `factor` about its `origin`.
+inline engine::Vec3 ScaledAbout(engine::Vec3 point, engine::Vec3 origin, float factor) {
+  return origin + (point - origin) * factor;
+}
+
 struct HoleHitEventArgs {
   HoleHitEventArgs(MoleHole* hole, bool hitIsGood) : hole(hole), goodHit(hitIsGood) {}
   MoleHole* hole;
@@ -62,6 +67,8 @@ class MoleHole : public engine::Component {
   bool TargetIsRising() const;
   bool TargetIsHolding() const;
   AnimationActivator* activator();
+  // The board has been scaled by `factor` about `origin`: the world points the hole keeps move with it.
+  void Rescaled(engine::Vec3 origin, float factor);
 
  protected:
   void Awake() override;
@@ -87,6 +94,8 @@ class GameBoard : public engine::Component {
   static GameBoard* Instance() { return instance_.get(); }
 
   void Initialize(std::function<void()> callback);
+  // Spans the screen's width (its height, held sideways) as seen from where the camera stands now; again
+  // whenever the screen changes size, so a turned phone still shows every hole.
   void ScaleWithBoardWidth();
   void ScaleBoard() { ScaleWithBoardWidth(); }
   void ResetBoard();
@@ -102,9 +111,12 @@ class GameBoard : public engine::Component {
 
  protected:
   void Awake() override;
+  void Update() override;
 
  private:
   engine::Routine ReportReady(float seconds);
+  // The screen size the board was last fitted to; 0 before the first fit.
+  int fittedWidth_ = 0, fittedHeight_ = 0;
   inline static engine::Weak<GameBoard> instance_;
   engine::Connection missedHitComplete_;
 };

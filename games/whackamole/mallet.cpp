@@ -76,8 +76,9 @@ void Mallet::EndRound() {
   if (fsm) fsm->ChangeState(States::Hidden);
 }
 
-void Mallet::InitializeScales() {
-  const float factor = GameBoard::Instance() ? GameBoard::Instance()->boardScaleFactor : 1.0f;
+void Mallet::InitializeScales() { ScaleBy(GameBoard::Instance() ? GameBoard::Instance()->boardScaleFactor : 1.0f); }
+
+void Mallet::ScaleBy(float factor) {
   hittingScale *= factor;
   if (trail) trail->widthMultiplier *= factor;
 }

@@ -51,6 +51,8 @@ class Mallet : public engine::Component {
   void StartRound();
   void EndRound();
   void InitializeScales();
+  // The board has been scaled again by `factor`: the swing's size and trail follow it.
+  void ScaleBy(float factor);
   void OnHoleHitEvent(MoleHole* sender, const HoleHitEventArgs& e);
   void OnMissedTargetsEvent(engine::Vec3 missPosition);
   void StartHammerSwing();

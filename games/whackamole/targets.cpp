@@ -110,6 +110,13 @@ float Target::CurrentHeightFraction() const {
   return span == 0.0f ? 0.0f : (transform().position().y - startLocation.y) / span;
 }
 
+void Target::Rescaled(engine::Vec3 origin, float factor) {
+  startLocation = ScaledAbout(startLocation, origin, factor);
+  peakLocation = ScaledAbout(peakLocation, origin, factor);
+  riseHeight *= factor;
+  popSpeed *= factor;
+}
+
 void Target::SlimeHold() {
   holdTimer = 0;
   popHoldTime *= 2;
@@ -336,6 +343,12 @@ void CharacterUI::ShowPoints(int pointsAdded) {
   if (auto* a = gameObject().GetComponent<AnimationActivator>()) a->RunAnimationTrigger(AnimationTrigger::Appear);
   character = gameObject().GetComponentInParent<Character>();
   initialized = true;
+}
+
+void CharacterUI::Rescaled(engine::Vec3 origin, float factor) {
+  risePosition = ScaledAbout(risePosition, origin, factor);
+  riseHeight *= factor;
+  riseSpeed *= factor;
 }
 
 void CharacterUI::Update() {

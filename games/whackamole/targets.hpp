@@ -52,6 +52,8 @@ class Target : public engine::Component {
   virtual void TargetHit();
   float CurrentHeightFraction() const;
   void SlimeHold();
+  // The board under the target has been scaled by `factor` about `origin`.
+  void Rescaled(engine::Vec3 origin, float factor);
 
  protected:
   void Awake() override { currentState = State::initializing; }
@@ -70,6 +72,7 @@ class CharacterUI : public engine::Component {
   bool initialized = false;
   engine::Weak<engine::Component> character;
   void ShowPoints(int pointsAdded);
+  void Rescaled(engine::Vec3 origin, float factor);
 
  protected:
   void Update() override;

@@ -249,13 +249,20 @@ void AddBoard(GameObject& root) {
 
 void AddMallet(GameObject& root) {
   GameObject* mallet = World::Create(std::string(scene_names::kMalletParentObject), &root);
-  // A barrel head lying along x on a round handle.
-  Solid("Mallet Head", mallet, Vec3(0, 0, 0), Vec3(0.3f, 0.15f, 0.15f), {0.8f, 0.2f, 0.2f, 1});
-  Solid("Mallet Handle", mallet, Vec3(0, 0.3f, 0), Vec3(0.04f, 0.5f, 0.04f), {0.6f, 0.45f, 0.25f, 1},
+  // A barrel head lying along x on a round handle, sized so that at its hitting scale the head is about as
+  // wide as a hole, and at rest a small mallet in the corner of the view rather than a block over the board.
+  Solid("Mallet Head", mallet, Vec3(0, 0, 0), Vec3(0.09f, 0.045f, 0.045f), {0.8f, 0.2f, 0.2f, 1});
+  Solid("Mallet Handle", mallet, Vec3(0, 0.09f, 0), Vec3(0.012f, 0.15f, 0.012f), {0.6f, 0.45f, 0.25f, 1},
         looks::Shape::Cylinder);
   GameObject* sweet = World::Create("SweetSpot", mallet);
-  sweet->transform().localPosition = Vec3(0, -0.08f, 0);
-  World::Create("Trail", mallet)->AddComponent<engine::render::TrailRenderer>()->time = 0.2f;
+  sweet->transform().localPosition = Vec3(0, -0.024f, 0);
+  // A thin, fading swish behind the head; the board's scale widens it.
+  auto* trail = World::Create("Trail", mallet)->AddComponent<engine::render::TrailRenderer>();
+  trail->time = 0.2f;
+  trail->startWidth = 0.01f;
+  trail->endWidth = 0.0f;
+  trail->startColor = {1.0f, 1.0f, 1.0f, 0.5f};
+  trail->endColor = {1.0f, 1.0f, 1.0f, 0.0f};
   Animated(*mallet, names::kMalletController);
   mallet->AddComponent<mole::Mallet>()->sweetSpot = sweet;
 }
@@ -271,9 +278,13 @@ constexpr int kScoreFont = ui_building::text_size::kBody;
 constexpr int kEndScoreFont = 150;
 using ui_building::Caption;
 
+constexpr Vec2 kButtonSize{360, 120};
+// The instruction pages' arrows: narrow enough to stand whole beside the page at the screen's edges.
+constexpr Vec2 kArrowSize{200, 120};
+
 GameObject* Button(std::string_view name, GameObject* parent, Vec2 at, std::string_view caption,
-                   std::function<void()> action) {
-  engine::ui::Button* button = ui_building::PlainButton(name, parent, at, {360, 120});
+                   std::function<void()> action, Vec2 size = kButtonSize) {
+  engine::ui::Button* button = ui_building::PlainButton(name, parent, at, size);
   button->onClick.Subscribe(std::move(action));
   ui_building::Caption(&button->gameObject(), caption);
   return &button->gameObject();
@@ -308,8 +319,10 @@ void AddScreens(GameObject& root) {
 
   GameObject* round1 = Panel("Round1Panel", canvasObject, ui->round1Activator);
   ui->instructionsTextField = Caption("InstructionsText", round1, {0, 200}, kMiddleSize, {}, kScoreFont);
-  ui->leftInstructionButton = Button(names::kLeftInstructionButton, round1, {-380, 80}, "<", call(&mole::UIManager::LeftInstructionButtonPushed));
-  ui->rightInstructionButton = Button(names::kRightInstructionButton, round1, {380, 80}, ">", call(&mole::UIManager::RightInstructionButtonPushed));
+  ui->leftInstructionButton = Button(names::kLeftInstructionButton, round1, {-380, 80}, "<",
+                                     call(&mole::UIManager::LeftInstructionButtonPushed), kArrowSize);
+  ui->rightInstructionButton = Button(names::kRightInstructionButton, round1, {380, 80}, ">",
+                                      call(&mole::UIManager::RightInstructionButtonPushed), kArrowSize);
   GameObject* dotsObject = ui_building::List("PaginationDots", round1, {0, 80}, {200, 40},
                                              ui_building::Grid({30, 30}, {30, 0}));
   auto* dots = dotsObject->AddComponent<mole::PaginationDots>();

@@ -1,13 +1,15 @@
-// Each of the four games from the games menu: placed on the floor, played through every round to the end
-// screen, played again, and left through the back button in the middle of play; the host hears the rounds
-// and the ends; the objects a player needs are drawn where they stand. Where a touch aims, or the phone
-// follows the pitches, the player scores: the host hears a score above 0 and the end screen shows it, with
-// nothing of the play view left over it.
+// Each of the four games from the games menu, the phone held upright or turned sideways by the host first:
+// placed on the floor, played through every round to the end screen, played again, and left through the
+// back button in the middle of play; the host hears the rounds and the ends; the objects a player needs are
+// drawn where they stand, and every button within reach is whole on the screen. Where a touch aims, or the
+// phone follows the pitches, the player scores: the host hears a score above 0 and the end screen shows
+// it, with nothing of the play view left over it.
 #include <algorithm>
 #include <cctype>
 #include <sstream>
 
 #include "engine/json.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
 #include "tests/journeys/shapes.hpp"
@@ -61,15 +63,33 @@ struct GameJourney {
     const char* icons = nullptr;
     int atStart = 0;
   } lives;
-  // Texts of the play view that the end screen takes away.
+  // What the play view shows that the end screen takes away.
   std::vector<std::string> goneAtEnd;
+  // Of those, what the next round brings back.
+  std::vector<std::string> backAtReplay;
 };
 
-class GameJourneys : public ShapesJourney, public ::testing::WithParamInterface<GameJourney> {
+// How the phone is held from the games menu on: upright, or turned sideways by the host before the menu.
+struct Held {
+  const char* name;
+  const char* hostTurn;  // the host's message that turns the screen; none upright
+  int width, height;
+};
+
+class GameJourneys : public ShapesJourney, public ::testing::WithParamInterface<std::tuple<GameJourney, Held>> {
  protected:
   // Half the turn that brings a point one pixel off the screen's centre to it: the 60 degrees the camera
-  // sees spread over 1920 pixels.
-  static constexpr float kTurnPerPixel = 0.5f * 60.0f / 1920.0f;
+  // sees spread over the screen's height.
+  static float TurnPerPixel() { return 0.5f * 60.0f / static_cast<float>(engine::screen::Height()); }
+  // The game's screens in UI units are drawn this many pixels each: the whole upright design held on the
+  // screen.
+  static float UiScale() {
+    return std::min(static_cast<float>(engine::screen::Width()) / 1080.0f,
+                    static_cast<float>(engine::screen::Height()) / 1920.0f);
+  }
+  // A frame's name: the game's id, how the phone is held when not upright, and what it shows.
+  std::string label;
+  std::string Label(const std::string& what) const { return label + "-" + what; }
   int Heard(const std::string& line) const {
     int n = 0;
     for (const auto& t : Tracks("RU Devo")) n += t.find(line) != std::string::npos;
@@ -83,7 +103,7 @@ class GameJourneys : public ShapesJourney, public ::testing::WithParamInterface<
   }
   void ExpectPlayersObjectsDrawn(const GameJourney& game) {
     Say("@frames 2");
-    Frame(std::string(game.id) + "-play");
+    Frame(Label("play"));
     for (const auto& [name, at] : game.drawn) {
       engine::GameObject* go = engine::World::Find(name);
       if (go == nullptr) {
@@ -95,20 +115,21 @@ class GameJourneys : public ShapesJourney, public ::testing::WithParamInterface<
           << name << " is not drawn where it stands";
     }
   }
-  // Shots pulled `pull` of the way down the shot slider (800 pixels high), each once the next ball has
+  // Shots pulled `pull` of the way down the shot slider (800 UI units high), each once the next ball has
   // settled.
   void Shoot(float pull) {
     Say("@seconds 1.2");
     const auto slider = Locate("BasketballShotSlider");
     ASSERT_TRUE(slider);
     const std::string x = std::to_string(slider->x);
-    const float top = slider->y + 390;
-    Say({"@drag " + x + " " + std::to_string(top) + " " + x + " " + std::to_string(top - 800 * pull) + " 0.3",
+    const float top = slider->y + 390 * UiScale();
+    Say({"@drag " + x + " " + std::to_string(top) + " " + x + " " + std::to_string(top - 800 * pull * UiScale()) +
+             " 0.3",
          "@seconds 1.5"});
   }
-  // Shots that fall short: the slider pulled only a little.
-  void ShootShort(int shots) {
-    for (int shot = 0; shot < shots; ++shot) {
+  // Shots that fall short, the slider pulled only a little, until the round is `over`.
+  void ShootShort(int shots, const std::function<bool()>& over) {
+    for (int shot = 0; shot < shots && !over(); ++shot) {
       SCOPED_TRACE("short shot " + std::to_string(shot));
       Shoot(10.0f / 800.0f);
     }
@@ -151,8 +172,8 @@ class GameJourneys : public ShapesJourney, public ::testing::WithParamInterface<
             ball = at;
           }
           if (glove && ball) {
-            yaw += (ball->x - glove->x) * kTurnPerPixel;
-            pitch = std::clamp(pitch - (ball->y - glove->y) * kTurnPerPixel, -30.0f, 60.0f);
+            yaw += (ball->x - glove->x) * TurnPerPixel();
+            pitch = std::clamp(pitch - (ball->y - glove->y) * TurnPerPixel(), -30.0f, 60.0f);
           }
           Say({"@ar camera 0 " + std::to_string(height) + " 0 " + std::to_string(pitch) + " " + std::to_string(yaw),
                "@frames 1"});
@@ -209,6 +230,18 @@ class GameJourneys : public ShapesJourney, public ::testing::WithParamInterface<
     for (const auto* icon : go->transform().children()) shown += icon->gameObject().activeInHierarchy();
     return shown;
   }
+  // Every button a finger reaches now stands whole on the screen as it is held.
+  void ExpectButtonsWhole(const std::string& what) {
+    const auto reached = Buttons();
+    for (const ShapesJourney::Shown& s : ShownUi()) {
+      if (s.go->GetComponent<engine::ui::Button>() == nullptr ||
+          std::find(reached.begin(), reached.end(), s.go->name) == reached.end())
+        continue;
+      EXPECT_TRUE(Inside(s.rect, engine::screen::Width(), engine::screen::Height()))
+          << what << ": " << PathOf(*s.go) << " is cut off: " << s.rect.x << " " << s.rect.y << " " << s.rect.width
+          << "x" << s.rect.height;
+    }
+  }
   // The lives counter reads as many lives as there are icons lit, `left` of them.
   static void ExpectLivesShown(const GameJourney& game, int left) {
     if (game.lives.counter == nullptr) return;
@@ -218,25 +251,50 @@ class GameJourneys : public ShapesJourney, public ::testing::WithParamInterface<
 };
 
 TEST_P(GameJourneys, EveryRoundToTheEndInEveryShapeThenPlayAgainThenBackMidPlay) {
-  const GameJourney& game = GetParam();
+  const GameJourney& game = std::get<0>(GetParam());
+  const Held& held = std::get<1>(GetParam());
+  label = std::string(game.id) + (held.hostTurn != nullptr ? std::string("-") + held.name : "");
   Start(R"({"action":"config","data":{"packs":[],"games":[{"id":"evergreen_basketball"},{"id":"evergreen_whackamole"},{"id":"evergreen_football"},{"id":"evergreen_baseball"}]}})");
+  if (held.hostTurn != nullptr) {
+    Say(std::vector<std::string>{held.hostTurn, "@frames 2"});
+    ASSERT_EQ(engine::screen::Width(), held.width);
+    ASSERT_EQ(engine::screen::Height(), held.height);
+    Turn(held.width, held.height);
+  }
   Say({HostState("games"), "@seconds 1.5"});
   ASSERT_EQ(State(), "Games");
   // The row of game tiles: a tap on the tile right of the middle one scrolls it to the middle, once per game
   // before this one; a tap on the middle tile starts its game.
-  for (int tap = 0; tap < game.place; ++tap) Say(std::vector<std::string>{"@tap 800 311", "@seconds 3"});
-  const Vec2 middle{540.0f, 311.0f};
-  const auto menu = Frame(std::string(game.id) + "-menu");
+  const auto tiles = [&] {
+    std::optional<Vec2> middle, right;
+    const float centre = static_cast<float>(held.width) * 0.5f;
+    for (const Vec2& at : LocateAll("GamesCarouselItem(Clone)")) {
+      if (!middle || std::abs(at.x - centre) < std::abs(middle->x - centre)) middle = at;
+    }
+    for (const Vec2& at : LocateAll("GamesCarouselItem(Clone)"))
+      if (middle && at.x > middle->x + 10 && (!right || at.x < right->x)) right = at;
+    return std::pair{middle, right};
+  };
+  for (int tap = 0; tap < game.place; ++tap) {
+    const auto right = tiles().second;
+    ASSERT_TRUE(right) << "a tile right of the middle one";
+    Say({"@tap " + std::to_string(right->x) + " " + std::to_string(right->y), "@seconds 3"});
+  }
+  const auto middleTile = tiles().first;
+  ASSERT_TRUE(middleTile);
+  const Vec2 middle = *middleTile;
+  const auto menu = Frame(Label("menu"));
   ExpectDrawn(menu, {"GamesBackButton"});
   EXPECT_FALSE(ShowsFeed(menu, middle)) << "the middle tile";
   EXPECT_EQ(Reach(middle), "GamesCarouselItem(Clone)");
-  Say("@tap 540 311");
+  Say("@tap " + std::to_string(middle.x) + " " + std::to_string(middle.y));
   Say("@seconds 1.5");
   ASSERT_EQ(State(), "EvergreenIntro");
   Press("IntroOkayButton");
   // The floor 1.4 m below, looked at from above; a tap places the game, which then plays with the phone
   // level or turned down as the game needs.
-  Say({"@seconds 1.5", "@ar floor found -1.4", "@ar camera 0 0 0 35 0", "@seconds 1.2", "@tap 540 960",
+  Say({"@seconds 1.5", "@ar floor found -1.4", "@ar camera 0 0 0 35 0", "@seconds 1.2",
+       "@tap " + std::to_string(held.width / 2) + " " + std::to_string(held.height / 2),
        "@seconds 3", "@ar camera 0 0 0 " + std::to_string(game.lookDown) + " 0", "@seconds 2"});
   ASSERT_EQ(State(), "GameStarted");
   for (const auto& press : game.start) {
@@ -244,7 +302,8 @@ TEST_P(GameJourneys, EveryRoundToTheEndInEveryShapeThenPlayAgainThenBackMidPlay)
     // The game's first screen, its instructions and start button, turned before play.
     if (&press == &game.start.front()) {
       Say("@seconds 1");
-      ExpectWholeInEveryShape(std::string(game.id) + "-start");
+      ExpectButtonsWhole("start");
+      ExpectWholeInEveryShape(Label("start"));
     }
     Press(press);
     Say("@frames 2");
@@ -263,12 +322,13 @@ TEST_P(GameJourneys, EveryRoundToTheEndInEveryShapeThenPlayAgainThenBackMidPlay)
     // and in reach.
     if (r == 1) {
       Say("@seconds 1");
-      ExpectWholeInEveryShape(std::string(game.id) + "-play", false);
+      ExpectButtonsWhole("play");
+      ExpectWholeInEveryShape(Label("play"), false);
     }
     if (r == 1) ExpectLivesShown(game, game.lives.atStart);
     auto completed = [&] { return Heard("Round Completed|{\"contentName\":\"" + round + std::to_string(r)) == 1; };
     if (r == 1) PlayToScore(game, completed);
-    ShootShort(game.shortShots);
+    ShootShort(game.shortShots, completed);
     ASSERT_TRUE(WaitFor(completed, 90)) << ::testing::PrintToString(Tracks("RU Devo"));
   }
   int finalScore = 0;
@@ -282,7 +342,7 @@ TEST_P(GameJourneys, EveryRoundToTheEndInEveryShapeThenPlayAgainThenBackMidPlay)
     ASSERT_TRUE(WaitListed(game.playAgain, 90)) << ::testing::PrintToString(Buttons());
     // Once it has faded in.
     Say("@seconds 1.2");
-    ExpectDrawn(Frame(std::string(game.id) + "-end"), {game.playAgain});
+    ExpectDrawn(Frame(Label("end")), {game.playAgain});
     EXPECT_EQ(Heard("Game Ended|{\"contentName\":\"" + std::string(game.report) + "_game end\""), game.endReport ? 1 : 0)
         << ::testing::PrintToString(Tracks("RU Devo"));
     if (game.aim != Aim::None) {
@@ -299,13 +359,14 @@ TEST_P(GameJourneys, EveryRoundToTheEndInEveryShapeThenPlayAgainThenBackMidPlay)
                            [&](const std::string& text) { return Shown(text) == finalScore; });
       };
       EXPECT_TRUE(WaitFor(allShown, 5)) << "the host heard " << finalScore;
-      Frame(std::string(game.id) + "-end-score");
+      Frame(Label("end-score"));
       // The play view's lives counter is gone with its icons, so no other number stands by the score.
       if (game.lives.counter != nullptr) {
         EXPECT_EQ(IconsShown(game.lives.icons), 0) << game.lives.icons;
       }
       for (const auto& text : game.goneAtEnd) EXPECT_EQ(Locate(text), std::nullopt) << text;
-      ExpectWholeInEveryShape(std::string(game.id) + "-end");
+      ExpectButtonsWhole("end");
+      ExpectWholeInEveryShape(Label("end"));
       for (const auto& text : game.endScores) {
         SCOPED_TRACE(text);
         EXPECT_EQ(Shown(text), finalScore);
@@ -322,6 +383,7 @@ TEST_P(GameJourneys, EveryRoundToTheEndInEveryShapeThenPlayAgainThenBackMidPlay)
     ASSERT_TRUE(WaitFor([&] { return started(1) == 2; }, 30)) << ::testing::PrintToString(Tracks("RU Devo"));
     EXPECT_EQ(Heard("Replay|{\"contentName\":\"" + std::string(game.report)), 1);
     ExpectLivesShown(game, game.lives.atStart);
+    for (const auto& back : game.backAtReplay) EXPECT_TRUE(Locate(back)) << back << " is not back";
   } else {
     ASSERT_TRUE(WaitListed(game.nextRound, 30));
     Press(game.nextRound);
@@ -338,7 +400,7 @@ TEST_P(GameJourneys, EveryRoundToTheEndInEveryShapeThenPlayAgainThenBackMidPlay)
 
 INSTANTIATE_TEST_SUITE_P(
     FromTheGamesMenu, GameJourneys,
-    ::testing::Values(
+    ::testing::Combine(::testing::Values(
         GameJourney{"evergreen_football", 2, "RUDevo_evergreen_football", {"TutorialPlay"}, 3, true, nullptr,
                     "PlayAgain", 0, "_game end", true,
                     {{"Crossbar"}, {"Disc"}, {"Stripe"}}, 0, Aim::Kicks, {"EndScore"}},
@@ -354,8 +416,13 @@ INSTANTIATE_TEST_SUITE_P(
                     {"BasketballTutorialNext", "BasketballTutorialNext"}, 1, true, nullptr, "BasketballPlayAgain", 10,
                     "_game end", false, {{"BoardLook"}, {"RimBone", engine::Vec3(0.0f, 0.0f, -0.21f)}, {"NetLook"}}, 0,
                     Aim::Shots, {"ScoreSTD", "HighScoreSTD"}, {"BasketballLivesDisplay", "BasketballLives", 10},
-                    {"BasketballLivesDisplay", "BasketballGameOver"}}),
-    [](const auto& info) { return std::string(info.param.id).substr(10); });
+                    {"BasketballLivesDisplay", "BasketballGameOver", "BasketballShotSlider"},
+                    {"BasketballLivesDisplay", "BasketballShotSlider"}}),
+                       ::testing::Values(Held{"upright", nullptr, 1080, 1920},
+                                         Held{"sideways", R"({"action":"orientlandscapeleft","data":{}})", 1920, 1080})),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).id).substr(10) + "_" + std::get<1>(info.param).name;
+    });
 
 }  // namespace
 }  // namespace journeys

@@ -1,6 +1,7 @@
 // The basketball screens and the day-of-show variant: the shot slider, the end screens' counts, the
 // countdown that ends a day-of-show round and its way back to the host, and the variant's shots.
 #include "engine/log.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
 #include "framework/state/state_machine.hpp"
@@ -44,6 +45,36 @@ TEST_F(BasketballFixture, TheSliderShootsWithItsValueAtReleaseAndRestsWithoutABa
   Lines({DragTo(5.0f)});
   EXPECT_EQ(pool->liveBalls.size(), 1u);
   EXPECT_FLOAT_EQ(slider->value(), 1.0f);
+}
+
+// Beside the tutorial's arrows and behind the end sheet there is no slider to pull: it slides in from the
+// right as a round starts, leaves with the end screen and slides in again with Play Again.
+TEST_F(BasketballFixture, TheShotSliderSlidesInAsARoundStartsAndLeavesWithTheEndScreen) {
+  Place();
+  engine::GameObject* slider = Named(names::kSlider);
+  auto& rect = engine::ui::RectTransform::Ensure(*slider);
+  EXPECT_FALSE(slider->activeInHierarchy());
+  const engine::Vec2 rest = rect.anchoredPosition();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "first round" : "played again");
+    if (round == 0)
+      FinishTutorial(2);
+    else
+      Lines({"@press " + std::string(names::kPlayAgain), "@frames 2"});
+    EXPECT_TRUE(slider->activeInHierarchy());
+    EXPECT_GT(rect.anchoredPosition().x, rest.x + 50.0f);
+    Lines({"@seconds 1.05"});
+    EXPECT_NEAR(rect.anchoredPosition().x, rest.x, 0.5f);
+    EXPECT_NEAR(rect.anchoredPosition().y, rest.y, 0.5f);
+    // The last life lost: the game-over text, then the end screen.
+    game->GameLives->Value = 1;
+    game->LoseLife();
+    Lines({"@seconds 1"});
+    EXPECT_TRUE(slider->activeInHierarchy()) << "still there under the game-over text";
+    Lines({"@seconds 1.5"});
+    ASSERT_TRUE(Named(names::kEndScreen)->activeSelf());
+    EXPECT_FALSE(slider->activeInHierarchy());
+  }
 }
 
 TEST_F(BasketballFixture, TheEvergreenEndScreenCountsTheScoreUpBesideTheHighScore) {

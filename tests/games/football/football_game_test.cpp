@@ -375,6 +375,19 @@ TEST_F(FootballGameTest, ScreenTexts) {
   EXPECT_TRUE(HostLines("RU Devo Game Ended").empty());
 }
 
+// As a level is announced its name stands on the level's plate, and reads there: hiding the text changes
+// what the screen shows.
+TEST_F(FootballGameTest, TheLevelsNameReadsOnItsPlateAsItIsAnnounced) {
+  Place();
+  Play();
+  Seconds(0.2);
+  ASSERT_TRUE(Shown("LevelImage"));
+  ASSERT_TRUE(Shown("LevelText"));
+  EXPECT_EQ(Text("LevelText"), Common::CurrentLevel().levelName);
+  engine::GameObject* name = Named("LevelText");
+  EXPECT_GT(test_support::ShareCoveredBy([&] { name->SetActive(false); }, [&] { name->SetActive(true); }), 0.001);
+}
+
 TEST_F(FootballGameTest, TheSecondLevelShowsTheFirstLevelsResultFirst) {
   Place({MakeLevel(0, 1), MakeLevel(1, 5)});
   Play();

@@ -1,6 +1,7 @@
 // The mole game placed at the anchor: the holes' appearance, scoring and strikes, pops held to the round's
 // limits, Play Again, touches, a tap during a swing, and what its removal leaves.
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/audio.hpp"
@@ -36,6 +37,55 @@ TEST_F(MoleGame, TheBoardSpansTheScreenWidth) {
   EXPECT_NEAR(std::fabs(right - left), static_cast<float>(engine::screen::Width()), 0.02f * engine::screen::Width());
   EXPECT_GT(Board()->boardScaleFactor, 0.0f);
 }
+
+// The screen the game starts on, and the one it is turned to while the board waits for Play (none: not
+// turned).
+struct FitCase {
+  const char* name;
+  int width, height;
+  int turnedWidth, turnedHeight;
+};
+
+class MoleBoardFit : public MoleGame, public ::testing::WithParamInterface<FitCase> {};
+
+// Upright, the board spans the screen's width; sideways, its height, which keeps it on the screen; turned,
+// it is fitted again to the screen it is turned to; every hole stays on the screen and takes a tap.
+TEST_P(MoleBoardFit, TheBoardSpansTheScreenAcrossAndEveryHoleTakesATap) {
+  const FitCase c = GetParam();
+  Lines({"@screen " + std::to_string(c.width) + " " + std::to_string(c.height)});
+  PlaceAndWait();
+  int width = c.width, height = c.height;
+  if (c.turnedWidth > 0) {
+    width = c.turnedWidth;
+    height = c.turnedHeight;
+    Lines({"@screen " + std::to_string(width) + " " + std::to_string(height), "@frames 2"});
+  }
+  const float left = OnScreen(Board()->leftCorner->transform().position()).x;
+  const float right = OnScreen(Board()->rightCorner->transform().position()).x;
+  const float across = static_cast<float>(std::min(width, height));
+  EXPECT_NEAR(std::fabs(right - left), across, 0.02f * across);
+  // Where a finger goes for a hole: its hit spot.
+  const auto spot = [](int i) { return OnScreen(Hole(i)->hitSpotCenter->transform().position()); };
+  for (int i = 0; i < 9; ++i) {
+    const engine::Vec2 at = spot(i);
+    EXPECT_TRUE(at.x >= 0 && at.x < width && at.y >= 0 && at.y < height) << "hole " << i << " at " << at.x << " " << at.y;
+  }
+  // A tap on each hole, one swing at a time: a swing at an empty hole is a strike.
+  for (auto& round : Game()->roundManager->rounds) round.characters.clear();  // nothing pops
+  Play();
+  Game()->strikes = -10;
+  for (int i = 0; i < 9; ++i) {
+    TouchAt(spot(i), "@seconds 0.5");
+    EXPECT_EQ(Game()->strikes, -9 + i) << "hole " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, MoleBoardFit,
+                         ::testing::Values(FitCase{"upright", 1080, 1920, 0, 0}, FitCase{"sideways", 1920, 1080, 0, 0},
+                                           FitCase{"turnedTall", 1080, 1920, 1080, 2340},
+                                           FitCase{"turnedSideways", 1080, 1920, 1920, 1080},
+                                           FitCase{"turnedUpright", 1920, 1080, 1080, 1920}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MoleGame, CornersAtOneScreenXLeaveTheBoardItsScale) {
   PlaceAndWait();

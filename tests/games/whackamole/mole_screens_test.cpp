@@ -4,6 +4,7 @@
 
 #include "engine/audio.hpp"
 #include "engine/prefs.hpp"
+#include "engine/render/trail_renderer.hpp"
 #include "engine/screen.hpp"
 #include "games/whackamole/ui_manager.hpp"
 #include "tests/games/whackamole/mole_fixture.hpp"
@@ -80,5 +81,37 @@ TEST_P(MoleMalletRest, TheMalletRestsAtTheLowerRightOfTheView) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, MoleMalletRest,
                          ::testing::Values(RestCase{2048, 1536, 1.2f}, RestCase{1920, 1080, 0.75f}));
+
+}  // namespace
+
+namespace {
+
+// The world width of the first object of that name under `root`, drawn at its scale.
+float WidthOf(engine::Transform& root, const char* name) {
+  if (root.gameObject().name == name) return root.lossyScale().x;
+  for (engine::Transform* child : root.children())
+    if (const float width = WidthOf(*child, name); width >= 0.0f) return width;
+  return -1.0f;
+}
+
+// Swung at a hole, the mallet's head comes down over that hole and not its neighbours, and its swish
+// behind it is a thin streak, not a sheet over the board.
+TEST_F(MoleGame, TheMalletStrikesWithAHeadTheSizeOfAHoleAndAThinSwish) {
+  PlaceAndWait();
+  for (auto& round : Game()->roundManager->rounds) round.characters.clear();  // nothing pops
+  Play();
+  TapHole(4, "@frames 1");
+  // The impact: a swing at the empty hole is a strike.
+  RunUntil([] { return Game()->strikes == 1; }, 1);
+  ASSERT_EQ(Game()->strikes, 1);
+  ASSERT_EQ(Mallet()->State(), mole::Mallet::States::Swinging);
+  const float head = WidthOf(Mallet()->transform(), "Mallet Head");
+  const float spacing = glm::length(Hole(5)->transform().position() - Hole(4)->transform().position());
+  EXPECT_GT(head, spacing * 0.3f);
+  EXPECT_LT(head, spacing * 0.8f);
+  auto* trail = Mallet()->gameObject().GetComponentInChildren<engine::render::TrailRenderer>(true);
+  ASSERT_NE(trail, nullptr);
+  EXPECT_LT(trail->WidthAt(1.0f), head * 0.25f);
+}
 
 }  // namespace

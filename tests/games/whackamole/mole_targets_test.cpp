@@ -80,3 +80,24 @@ TEST_F(MoleTargets, ASwingAtTheBoardBesideAHoleMakesOnlyThatHolesCharacterFlinch
 }
 
 }  // namespace
+
+// The phone turned tall while a character rises in a corner hole: the board is fitted again, and the
+// character still stands up out of its own hole, its rise grown with the board, and a tap on it scores.
+TEST_F(MoleTargets, ACharacterRisingAsThePhoneTurnsStandsUpOutOfItsOwnHoleAndATapOnItScores) {
+  mole::Target* target = PopInto(0);
+  const float scale = Board()->boardScaleFactor;
+  Lines({"@frames 3", "@screen 1080 2340", "@seconds 0.6"});
+  ASSERT_LT(Board()->boardScaleFactor, scale * 0.9f) << "the board is fitted to the tall screen";
+  ASSERT_EQ(target->currentState, mole::Target::State::holding);
+  // Straight over the hole's centre, risen its full height in the hole's own measure.
+  const engine::Vec3 up = target->transform().localPosition;
+  EXPECT_NEAR(up.x, 0.0f, 1e-3f);
+  EXPECT_NEAR(up.z, 0.0f, 1e-3f);
+  EXPECT_NEAR(up.y, target->startDepth + target->riseHeight / Hole(0)->transform().lossyScale().y, 1e-3f);
+  EXPECT_NEAR(target->riseHeight, 0.2f * Board()->boardScaleFactor, 1e-4f);
+  ASSERT_TRUE(Hole(0)->targetViable);
+  TapHole(0, "@seconds 0.4");
+  EXPECT_EQ(Game()->score, 1);
+  EXPECT_EQ(Game()->strikes, 0);
+  EXPECT_EQ(target->currentState, mole::Target::State::gettingHit);
+}
