@@ -444,10 +444,20 @@ void ReleaseAfterGrowth(const dom::parser& parser, const Buffers& grown) {
 // own, which only the first stage sets. False for an implementation this
 // build does not know, whose text then stays where the first stage read it.
 bool ReadSecondStageFrom(simdjson::internal::dom_parser_implementation& stages, const std::uint8_t* text) {
+#if SIMDJSON_IMPLEMENTATION_HASWELL
   if (auto* s = dynamic_cast<simdjson::haswell::dom_parser_implementation*>(&stages)) return s->buf = text, true;
+#endif
+#if SIMDJSON_IMPLEMENTATION_ICELAKE
   if (auto* s = dynamic_cast<simdjson::icelake::dom_parser_implementation*>(&stages)) return s->buf = text, true;
+#endif
+#if SIMDJSON_IMPLEMENTATION_WESTMERE
   if (auto* s = dynamic_cast<simdjson::westmere::dom_parser_implementation*>(&stages)) return s->buf = text, true;
+#endif
+#if SIMDJSON_IMPLEMENTATION_FALLBACK
   if (auto* s = dynamic_cast<simdjson::fallback::dom_parser_implementation*>(&stages)) return s->buf = text, true;
+#endif
+  static_cast<void>(stages);
+  static_cast<void>(text);
   return false;
 }
 
