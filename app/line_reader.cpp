@@ -53,13 +53,28 @@ class Gathering {
 };
 
 // `line` holds `text` and has `room` bytes free after it, its pages made
-// resident in one call before they are written rather than one fault each.
+// resident before they are written rather than one fault each: the whole
+// huge pages inside it take a fault each, the stretches either side are
+// made resident in one call each.
 void CopyOut(std::string& line, std::string_view text, std::size_t room) {
+  constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
   line.reserve(text.size() + room);
   static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
   const auto begin = reinterpret_cast<std::uintptr_t>(line.data());
+  const std::uintptr_t end = begin + text.size();
   const std::uintptr_t first = begin & ~(page - 1);
-  ::madvise(reinterpret_cast<void*>(first), begin + text.size() - first, MADV_POPULATE_WRITE);  // refused: faults as before
+  const std::uintptr_t hugeFirst = (begin + kHugePage - 1) & ~(kHugePage - 1);
+  const std::uintptr_t hugeLast = end & ~(kHugePage - 1);
+  // Refused, the pages fault as before.
+  auto populate = [](std::uintptr_t from, std::uintptr_t to) {
+    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+  };
+  if (hugeLast > hugeFirst && ::madvise(reinterpret_cast<void*>(hugeFirst), hugeLast - hugeFirst, MADV_HUGEPAGE) == 0) {
+    populate(first, hugeFirst);
+    populate(hugeLast, end);
+  } else {
+    populate(first, end);
+  }
   line.assign(text);
 }
 }  // namespace

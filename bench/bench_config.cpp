@@ -159,8 +159,10 @@ void BM_SimdjsonParseOnly(benchmark::State& state) {
 // buffer with the parser's padding, as the session's lines arrive. Only the
 // parse is timed (in the round's process), against BM_SimdjsonParseOnly's
 // reused parser; "faults" counts the pages the parse faulted in, one fault
-// each or many in one call.
-void BM_ReaderFirstParse(benchmark::State& state) {
+// each or many in one call, and "peak_MiB" how far the process's resident high
+// point rose. `handed` parses a copy of the message moved in,
+// as the host bridge hands its message over (the copy is made untimed).
+void ReaderFirstParse(benchmark::State& state, bool handed) {
   const std::string message = Message(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   std::string text;
   text.reserve(message.size() + simdjson::SIMDJSON_PADDING);
@@ -168,9 +170,11 @@ void BM_ReaderFirstParse(benchmark::State& state) {
   struct Round {
     double seconds = 0;
     long faults = 0;
+    long peakKiB = 0;
     bool parsed = false;
   };
   long faults = 0;
+  long peakKiB = 0;
   for (auto _ : state) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) {
@@ -186,12 +190,18 @@ void BM_ReaderFirstParse(benchmark::State& state) {
       // it shares with the benchmark's.
       round.parsed = reader.Parse(std::string(R"({"action":"showdebug","data":{}})")).has_value();
       rusage before{}, after{};
+      std::string copy;
+      if (handed) {
+        copy.reserve(text.capacity());
+        copy = text;
+      }
       getrusage(RUSAGE_SELF, &before);
       const auto start = std::chrono::steady_clock::now();
-      std::optional<engine::json::Document> doc = reader.Parse(text);
+      std::optional<engine::json::Document> doc = handed ? reader.Parse(std::move(copy)) : reader.Parse(text);
       round.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       getrusage(RUSAGE_SELF, &after);
       round.faults = after.ru_minflt - before.ru_minflt;
+      round.peakKiB = after.ru_maxrss - before.ru_maxrss;
       round.parsed = round.parsed && doc.has_value();
       const bool written = write(pipeEnds[1], &round, sizeof(round)) == static_cast<ssize_t>(sizeof(round));
       _exit(written ? 0 : 1);
@@ -207,10 +217,16 @@ void BM_ReaderFirstParse(benchmark::State& state) {
     }
     state.SetIterationTime(round.seconds);
     faults += round.faults;
+    peakKiB = std::max(peakKiB, round.peakKiB);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
   state.counters["faults"] = benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
+  // How far the round's process's resident high point rose during the parse.
+  state.counters["peak_MiB"] = static_cast<double>(peakKiB) / 1024.0;
 }
+
+void BM_ReaderFirstParse(benchmark::State& state) { ReaderFirstParse(state, false); }
+void BM_ReaderFirstParseHanded(benchmark::State& state) { ReaderFirstParse(state, true); }
 
 void RunConfig(benchmark::State& state, bool cached) {
   const int packs = static_cast<int>(state.range(0));
@@ -402,6 +418,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_SimdjsonParseOnly)->Apply(Sizes);
 BENCHMARK(BM_ReaderFirstParse)->Apply(Sizes)->UseManualTime();
+BENCHMARK(BM_ReaderFirstParseHanded)->Apply(Sizes)->UseManualTime();
 BENCHMARK(BM_ConfigSteady)->Apply(Sizes);
 BENCHMARK(BM_ConfigCached)->Apply(Sizes);
 BENCHMARK(BM_ConfigFirstRun)->Apply(Sizes)->Iterations(5);

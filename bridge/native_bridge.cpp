@@ -46,9 +46,11 @@ void NativeBridge::OnNativeMessage(const std::string& jsonString) {
 }
 
 void NativeBridge::OnNativeMessage(std::string&& jsonString) {
-  auto document = reader_.Parse(jsonString);
   // The document keeps its own copy of every text, so a configuration's
-  // megabytes are not held while its records are built.
+  // megabytes are let go of as they are read, not held beside the document
+  // or while its records are built. A refused text is kept for the log where
+  // the reader still has it.
+  auto document = reader_.Parse(std::move(jsonString));
   if (document) std::string().swap(jsonString);
   HandleNativeMessage(std::move(document), jsonString);
 }

@@ -104,6 +104,14 @@ void ApplyPacks(const Node& data, ApplicationData& model, DataManager& dm) {
   std::size_t stickersRead = 0;
   const Node packs = data["packs"];
   dm.configsPacks.reserve(packs.Size());
+  // A first configuration (more stickers than the last one left records
+  // for) makes its records anew: the message's packs (most of a large
+  // configuration) go back to the system as they are read, their texts pack
+  // by pack and the rest once all are read, so the message does not stay
+  // resident beside the records it became. Read over the last
+  // configuration's records, nothing new is made, and the next parse would
+  // only fault those pages back in.
+  //
   // The stickers' new long texts and cache ids, packed together rather than allocated one by one.
   engine::SharedTextArena texts;
   for (const Node& element : packs.Elements()) {
@@ -118,13 +126,8 @@ void ApplyPacks(const Node& data, ApplicationData& model, DataManager& dm) {
     }
     stickersRead += pack->stickers->size();
     if (pack->state != ApplicationData::HIDDEN) dm.configsPacks.push_back(std::move(pack));
+    if (spareStickers < stickersRead) packs.ReleaseTextsThrough(element);
   }
-  // Every pack record holds its own texts now. Where sticker records are
-  // about to be made anew (more stickers than the last configuration left
-  // records for: a first configuration), the message's packs (most of a
-  // large configuration) go back to the system rather than staying resident
-  // beside them. Read over the last configuration's records, nothing new is
-  // made, and the next parse would only fault those pages back in.
   if (spareStickers < stickersRead) packs.ReleaseContents();
   dm.SetNumberOfPacks(static_cast<int>(dm.configsPacks.size()));
   {

@@ -2,6 +2,7 @@
 
 #include "engine/huge_pages.hpp"
 
+#include <emmintrin.h>
 #include <malloc.h>
 #include <simdjson.h>
 #include <sys/mman.h>
@@ -119,8 +120,15 @@ struct ReleasedPages {
     std::uintptr_t first = 0;
     std::uintptr_t last = 0;
   };
+  // An array being handed back element by element: its tape index and
+  // where its texts begin.
+  struct Sweep {
+    std::size_t array = 0;
+    const std::uint8_t* texts = nullptr;
+  };
   const dom::document* doc = nullptr;
   std::array<Range, kBuffers> ranges{};
+  Sweep sweep{};
 };
 thread_local ReleasedPages released;
 
@@ -298,21 +306,34 @@ std::optional<TapeRef> TextInside(const TapeRef& at, bool last) {
 // system and read as zeros when next touched; nothing around them changes.
 // Only for a stretch long enough to be worth it.
 constexpr std::ptrdiff_t kWorthReleasing = std::ptrdiff_t{1} << 20;
+// An array's texts handed back element by element go in whole huge pages:
+// handing back part of one splits it, which costs more than the texts'
+// reading, and leaves no more than one resident beyond what is read.
+constexpr std::ptrdiff_t kWholeHugePage = std::ptrdiff_t{2} << 20;
 
-// The pages released, none when the stretch is too short or the system refuses.
+// The pages of [from, to), all released now (some perhaps by an earlier call
+// that released the start of the same stretch, which only the pages beyond it
+// need); none when the new part is shorter than `worth` or the system refuses.
+// Stretches that meet are remembered as one, so a buffer handed back piece by
+// piece comes back in one call before the next parse.
 std::optional<ReleasedPages::Range> ReleasePages(const dom::document& doc, ReleasedPages::Buffer buffer,
-                                                 const void* from, const void* to) {
-  const auto* begin = static_cast<const std::uint8_t*>(from);
-  const auto* end = static_cast<const std::uint8_t*>(to);
-  if (end - begin < kWorthReleasing) return std::nullopt;
+                                                 const void* from, const void* to,
+                                                 std::ptrdiff_t worth = kWorthReleasing,
+                                                 std::uintptr_t ending = 0) {
   static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-  const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(begin) + page - 1) & ~(page - 1);
-  const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(end) & ~(page - 1);
-  if (last <= first || ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED) != 0)
-    return std::nullopt;
+  const std::uintptr_t unit = ending != 0 ? ending : page;
+  const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(from) + page - 1) & ~(page - 1);
+  const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(to) & ~(unit - 1);
+  if (last <= first) return std::nullopt;
   if (released.doc != &doc) released = {&doc, {}};
-  released.ranges[buffer] = {first, last};
-  return released.ranges[buffer];
+  ReleasedPages::Range& kept = released.ranges[buffer];
+  const bool extends = kept.last > kept.first && kept.first <= first && first <= kept.last;
+  const std::uintptr_t fresh = extends ? std::max(first, kept.last) : first;
+  if (last <= fresh || static_cast<std::ptrdiff_t>(last - fresh) < worth ||
+      ::madvise(reinterpret_cast<void*>(fresh), last - fresh, MADV_DONTNEED) != 0)
+    return std::nullopt;
+  kept = {extends ? kept.first : first, std::max(last, extends ? kept.last : last)};
+  return ReleasedPages::Range{first, last};
 }
 
 void RepopulateReleasedPages(const dom::parser& parser) {
@@ -382,16 +403,25 @@ std::optional<Buffers> Grow(dom::parser& parser, std::size_t length) {
   return grown;
 }
 
+// Where the text `text` ends in its document's string buffer.
+const std::uint8_t* EndOfText(const TapeRef& text) {
+  const std::uint8_t* at = text.doc->string_buf.get() + text.tape_value();
+  std::uint32_t length = 0;
+  std::memcpy(&length, at, sizeof(length));
+  return at + sizeof(length) + length + 1;
+}
+
+// The last text of a value, itself when it is one; none when it holds none.
+std::optional<TapeRef> LastTextOf(const TapeRef& at) {
+  if (at.tape_ref_type() == TapeType::STRING) return at;
+  if (IsContainer(at)) return TextInside(at, true);
+  return std::nullopt;
+}
+
 // Where the texts of the parsed document end in its string buffer.
 std::size_t TextsEnd(const dom::document& doc) {
-  const TapeRef root(&doc, 1);
-  std::optional<TapeRef> last;
-  if (root.tape_ref_type() == TapeType::STRING) last = root;
-  else if (IsContainer(root)) last = TextInside(root, true);
-  if (!last) return 0;
-  std::uint32_t length = 0;
-  std::memcpy(&length, doc.string_buf.get() + last->tape_value(), sizeof(length));
-  return last->tape_value() + sizeof(length) + length + 1;
+  const std::optional<TapeRef> last = LastTextOf(TapeRef(&doc, 1));
+  return last ? static_cast<std::size_t>(EndOfText(*last) - doc.string_buf.get()) : 0;
 }
 
 // After the parse into buffers grown for it: huge pages are resident whole,
@@ -410,10 +440,184 @@ void ReleaseAfterGrowth(const dom::parser& parser, const Buffers& grown) {
   ReleaseUnused(written, grown.index + grown.IndexEntries());
 }
 
+// Memory simdjson's second stage reads the text from: the implementation's
+// own, which only the first stage sets. False for an implementation this
+// build does not know, whose text then stays where the first stage read it.
+bool ReadSecondStageFrom(simdjson::internal::dom_parser_implementation& stages, const std::uint8_t* text) {
+#if SIMDJSON_IMPLEMENTATION_HASWELL
+  if (auto* s = dynamic_cast<simdjson::haswell::dom_parser_implementation*>(&stages)) return s->buf = text, true;
+#endif
+#if SIMDJSON_IMPLEMENTATION_ICELAKE
+  if (auto* s = dynamic_cast<simdjson::icelake::dom_parser_implementation*>(&stages)) return s->buf = text, true;
+#endif
+#if SIMDJSON_IMPLEMENTATION_WESTMERE
+  if (auto* s = dynamic_cast<simdjson::westmere::dom_parser_implementation*>(&stages)) return s->buf = text, true;
+#endif
+#if SIMDJSON_IMPLEMENTATION_FALLBACK
+  if (auto* s = dynamic_cast<simdjson::fallback::dom_parser_implementation*>(&stages)) return s->buf = text, true;
+#endif
+  static_cast<void>(stages);
+  static_cast<void>(text);
+  return false;
+}
+
+// Copies a text to another place piece by piece, looking out for anything
+// a failed parse would be mended for: an escape that may be half of a
+// surrogate pair ("\uD..."), a run of 19 digits or more (an integer beyond
+// 64 bits), an exponent that may pass the double range. Texts too are looked
+// at, so it may find one in a text with none; never the other way round.
+class MendableCopy {
+ public:
+  MendableCopy(const char* from, std::uint8_t* to, std::size_t length) : from_(from), to_(to), length_(length) {}
+
+  // The next bytes, up to `end` (a multiple of 64 but at the text's end).
+  void CopyThrough(std::size_t end) {
+    for (; done_ + 64 <= end; done_ += 64) Block(from_ + done_, to_ + done_);
+    std::memcpy(to_ + done_, from_ + done_, end - done_);
+    for (; done_ < end; ++done_) {
+      const char* at = from_ + done_;
+      run_ = *at >= '0' && *at <= '9' ? run_ + 1 : 0;
+      if (run_ >= kLongRun) mendable_ = true;
+      if (*at == '\\' && HalfPairEscape(at)) mendable_ = true;
+      if ((*at | 0x20) == 'e' && RiskyExponent(at + 1)) mendable_ = true;
+    }
+  }
+  bool mendable() const { return mendable_; }
+
+ private:
+  static constexpr std::size_t kLongRun = 19;
+  // With no more than 18 digits before the point (longer runs are caught
+  // as such), an exponent below this never takes a number past the double
+  // range.
+  static constexpr unsigned kRiskyExponent = 280;
+
+  bool HalfPairEscape(const char* at) const {
+    return from_ + length_ - at > 2 && at[1] == 'u' && (at[2] == 'd' || at[2] == 'D');
+  }
+  bool RiskyExponent(const char* at) const {
+    const char* const end = from_ + length_;
+    if (at < end && *at == '+') ++at;
+    unsigned value = 0;
+    for (; at < end && *at >= '0' && *at <= '9'; ++at) {
+      value = value * 10 + static_cast<unsigned>(*at - '0');
+      if (value >= kRiskyExponent) return true;
+    }
+    return false;
+  }
+
+  void Block(const char* from, std::uint8_t* to) {
+    std::uint64_t digits = 0, escapes = 0, exponents = 0, pluses = 0;
+    for (int k = 0; k < 4; ++k) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * k));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16 * k), v);
+      const __m128i fromZero = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+      const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(fromZero, _mm_set1_epi8(9)), fromZero);
+      const __m128i escape = _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'));
+      const __m128i exponent = _mm_cmpeq_epi8(_mm_or_si128(v, _mm_set1_epi8(0x20)), _mm_set1_epi8('e'));
+      digits |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(digit))} << (16 * k);
+      escapes |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(escape))} << (16 * k);
+      exponents |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(exponent))} << (16 * k);
+      pluses |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('+'))))}
+                << (16 * k);
+    }
+    if (mendable_) return;
+    // Runs of digits: one reaching into the block, then any inside it (bit
+    // i of `r` set: the kLongRun bytes ending at i are all digits).
+    if (run_ + static_cast<std::size_t>(std::countr_one(digits)) >= kLongRun) mendable_ = true;
+    std::uint64_t r = digits & (digits << 1);
+    r &= r << 2;
+    r &= r << 4;
+    r &= r << 8;
+    r &= r << (kLongRun - 16);
+    if (r != 0) mendable_ = true;
+    run_ = digits == ~std::uint64_t{0} ? run_ + 64 : static_cast<std::size_t>(std::countl_one(digits));
+    for (; escapes != 0; escapes &= escapes - 1)
+      if (HalfPairEscape(from + std::countr_zero(escapes))) mendable_ = true;
+    // An 'e' is looked at only before a digit or a plus (the last one's next
+    // byte is in the next block).
+    exponents &= ((digits | pluses) >> 1) | (std::uint64_t{1} << 63);
+    for (; exponents != 0; exponents &= exponents - 1)
+      if (RiskyExponent(from + std::countr_zero(exponents) + 1)) mendable_ = true;
+  }
+
+  const char* from_;
+  std::uint8_t* to_;
+  std::size_t length_;
+  std::size_t done_ = 0;
+  std::size_t run_ = 0;  // digits just before what is copied next
+  bool mendable_ = false;
+};
+
+// Moves a text read by the first stage into `to` (all of it the second stage
+// reads), the text's own pages handed back as it goes so the two are hardly
+// resident together. True when the text now stands only there; false when a
+// failed parse could be mended from it, and it is whole where it was.
+bool MoveText(std::string& text, std::uint8_t* to) {
+  static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  constexpr std::size_t kPiece = std::size_t{1} << 20;
+  const std::size_t length = text.size();
+  MendableCopy copy(text.data(), to, length);
+  const auto base = reinterpret_cast<std::uintptr_t>(text.data());
+  const std::uintptr_t first = (base + page - 1) & ~(page - 1);
+  std::uintptr_t released = first;
+  for (std::size_t done = 0; done < length;) {
+    done = std::min(done + kPiece, length);
+    copy.CopyThrough(done);
+    const std::uintptr_t through = (base + done) & ~(page - 1);
+    if (through > released && ::madvise(reinterpret_cast<void*>(released), through - released, MADV_DONTNEED) == 0)
+      released = through;
+  }
+  if (copy.mendable()) {
+    // Rare: the pages handed back are written again from the copy.
+    std::memcpy(reinterpret_cast<void*>(first), to + (first - base), released - first);
+    return false;
+  }
+  std::memset(to + length, 0, simdjson::SIMDJSON_PADDING);
+  std::string().swap(text);
+  return true;
+}
+
+// A parse into buffers grown for its text (read in place: `text` has the
+// padding after it), in simdjson's two stages. The structural index is whole
+// after the first, so the rest of the huge page it ends in goes back before
+// the tape and texts are written beside it: otherwise up to 2 MB of zeros are
+// resident at the parse's end, when the message, its index, tape and texts
+// all are.
+//
+// Given `taken` (the string holding `text`, not read afterwards), the text
+// is moved into the string buffer, far enough ahead of where the texts are
+// written that they never reach a byte not yet read, and the string is let
+// go of: the message and the texts it becomes then share their pages. Each
+// text written takes at most five bytes more than the two quotes, its bytes
+// and one separator it was read from, hence two bytes per structural ahead.
+// A text a failed parse could be mended from stays where it is, whole.
+simdjson::error_code ParseGrown(dom::parser& parser, const Buffers& grown, std::string_view text,
+                                std::string* taken, bool& letGo, dom::element& root) {
+  simdjson::internal::dom_parser_implementation& stages = *parser.implementation;
+  simdjson::error_code error =
+      stages.stage1(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), simdjson::stage1_mode::regular);
+  if (error != simdjson::SUCCESS) return error;
+  // The second stage reads three closing entries after the counted ones.
+  ReleaseUnused(grown.index + stages.n_structural_indexes + 3, grown.index + grown.IndexEntries());
+  const std::size_t ahead = SIMDJSON_ROUNDUP_N(2 * std::size_t{stages.n_structural_indexes} + 128, 64);
+  if (taken != nullptr && ahead + text.size() + simdjson::SIMDJSON_PADDING <= grown.TextBytes()) {
+    std::uint8_t* moved = parser.doc.string_buf.get() + ahead;
+    letGo = ReadSecondStageFrom(stages, moved) && MoveText(*taken, moved);
+    if (!letGo) static_cast<void>(ReadSecondStageFrom(stages, reinterpret_cast<const std::uint8_t*>(text.data())));
+  }
+  error = stages.stage2(parser.doc);
+  if (error != simdjson::SUCCESS) return error;
+  root = parser.doc.root();
+  return simdjson::SUCCESS;
+}
+
 // Parses into `parser`; text that fails only for out-of-range numbers or
 // unpaired surrogates is mended and parsed again. `padded` says the bytes
 // after the text may be read (the parser's padding), so it is read in place.
-bool ParseInto(dom::parser& parser, std::string_view text, bool padded, dom::element& root) {
+// `taken`, the string holding a padded text, may be let go of while it is
+// read (see ParseGrown).
+bool ParseInto(dom::parser& parser, std::string_view text, bool padded, dom::element& root,
+               std::string* taken = nullptr) {
   // simdjson rejects nesting beyond the parser's depth limit instead of
   // recursing, so hostile input cannot exhaust the stack.
   RepopulateReleasedPages(parser);
@@ -423,15 +627,19 @@ bool ParseInto(dom::parser& parser, std::string_view text, bool padded, dom::ele
   HugePageBuffer copy;
   if (!padded && text.size() >= kHugeWorthIt) copy = HugePageBuffer(text.size() + simdjson::SIMDJSON_PADDING);
   if (copy) std::memcpy(copy.data(), text.data(), text.size());  // the padding reads as zeros
+  const std::string_view readable = copy ? std::string_view(copy.data(), text.size()) : text;
+  bool letGo = false;
   const simdjson::error_code error =
-      (copy ? parser.parse(copy.data(), text.size(), false) : parser.parse(text.data(), text.size(), !padded))
-          .get(root);
+      grown && (copy || padded) && grown->HeldBy(parser)
+          ? ParseGrown(parser, *grown, readable, copy ? nullptr : taken, letGo, root)
+          : parser.parse(readable.data(), readable.size(), !copy && !padded).get(root);
   copy = HugePageBuffer();
   if (error == simdjson::SUCCESS) {
     if (grown) ReleaseAfterGrowth(parser, *grown);
     return true;
   }
-  if (!MayBeRepaired(error)) return false;
+  // A text let go of held nothing to mend.
+  if (letGo || !MayBeRepaired(error)) return false;
   const std::string mended = Repaired(text);
   if (parser.parse(mended.data(), mended.size(), mended.capacity() - mended.size() < simdjson::SIMDJSON_PADDING)
           .get(root) != simdjson::SUCCESS)
@@ -459,12 +667,16 @@ Reader::Reader(Reader&&) noexcept = default;
 Reader& Reader::operator=(Reader&&) noexcept = default;
 Reader::~Reader() = default;
 
-std::optional<Document> Reader::Parse(const std::string& text) {
+std::optional<Document> Reader::Parse(const std::string& text) { return ParseText(text, nullptr); }
+
+std::optional<Document> Reader::Parse(std::string&& text) { return ParseText(text, &text); }
+
+std::optional<Document> Reader::ParseText(const std::string& text, std::string* taken) {
   auto impl = std::make_unique<Document::Impl>();
   impl->parser = slot_->spare ? std::move(slot_->spare) : std::make_unique<dom::parser>();
   impl->home = slot_;
   const bool padded = text.capacity() - text.size() >= simdjson::SIMDJSON_PADDING;
-  if (!ParseInto(*impl->parser, text, padded, impl->root)) return std::nullopt;
+  if (!ParseInto(*impl->parser, text, padded, impl->root, padded ? taken : nullptr)) return std::nullopt;
   return Document(std::move(impl));
 }
 
@@ -604,6 +816,23 @@ void Node::Read(const KeySet& keys, std::span<Node> out) const {
   }
 }
 
+namespace {
+
+// Hands back the tape words [inside, end) of a container, in steps of at
+// least `worth`. The released words read as zeros, which a walk steps over
+// one word at a time; the words left on either side become nulls, stepped
+// over the same way, so no walk lands inside a value cut in half and jumps
+// out of the container.
+void ReleaseTape(const dom::document& doc, std::uint64_t* inside, std::uint64_t* end, std::ptrdiff_t worth) {
+  const std::optional<ReleasedPages::Range> pages = ReleasePages(doc, ReleasedPages::kTape, inside, end, worth);
+  if (!pages) return;
+  constexpr std::uint64_t kNullWord = static_cast<std::uint64_t>(TapeType::NULL_VALUE) << 56;
+  std::fill(inside, reinterpret_cast<std::uint64_t*>(pages->first), kNullWord);
+  std::fill(reinterpret_cast<std::uint64_t*>(pages->last), end, kNullWord);
+}
+
+}  // namespace
+
 void Node::ReleaseTexts() const {
   if (!present_) return;
   // A DOM element is its reference into the tape and nothing else.
@@ -613,12 +842,7 @@ void Node::ReleaseTexts() const {
   const std::optional<TapeRef> first = TextInside(ref, false);
   const std::optional<TapeRef> last = TextInside(ref, true);
   if (!first || !last) return;
-  const std::uint8_t* buffer = ref.doc->string_buf.get();
-  const std::uint8_t* begin = buffer + first->tape_value();
-  const std::uint8_t* lastText = buffer + last->tape_value();
-  std::uint32_t lastLength = 0;
-  std::memcpy(&lastLength, lastText, sizeof(lastLength));
-  ReleasePages(*ref.doc, ReleasedPages::kTexts, begin, lastText + sizeof(lastLength) + lastLength + 1);
+  ReleasePages(*ref.doc, ReleasedPages::kTexts, ref.doc->string_buf.get() + first->tape_value(), EndOfText(*last));
 }
 
 void Node::ReleaseContents() const {
@@ -627,17 +851,27 @@ void Node::ReleaseContents() const {
   const auto ref = Load<TapeRef>(element_);
   if (!IsContainer(ref)) return;
   std::uint64_t* tape = ref.doc->tape.get();
-  std::uint64_t* const inside = tape + ref.json_index + 1;
-  std::uint64_t* const closing = tape + ref.after_element() - 1;
-  const std::optional<ReleasedPages::Range> pages = ReleasePages(*ref.doc, ReleasedPages::kTape, inside, closing);
-  if (!pages) return;
-  // The released words read as zeros, which a walk steps over one word at a
-  // time; the words left on either side become nulls, stepped over the same
-  // way, so no walk lands inside a value cut in half and jumps out of the
-  // container.
-  constexpr std::uint64_t kNullWord = static_cast<std::uint64_t>(TapeType::NULL_VALUE) << 56;
-  std::fill(inside, reinterpret_cast<std::uint64_t*>(pages->first), kNullWord);
-  std::fill(reinterpret_cast<std::uint64_t*>(pages->last), closing, kNullWord);
+  ReleaseTape(*ref.doc, tape + ref.json_index + 1, tape + ref.after_element() - 1, kWorthReleasing);
+}
+
+void Node::ReleaseTextsThrough(const Node& element) const {
+  if (!present_ || !element.present_) return;
+  const auto ref = Load<TapeRef>(element_);
+  const auto last = Load<TapeRef>(element.element_);
+  if (ref.tape_ref_type() != TapeType::START_ARRAY || last.doc != ref.doc) return;
+  const std::size_t closing = ref.after_element() - 1;
+  if (last.json_index <= ref.json_index || last.json_index >= closing) return;
+  // Where the array's texts begin is found while its first element is
+  // whole, and kept: a later call would have to walk released words to it.
+  if (released.doc != ref.doc) released = {ref.doc, {}};
+  if (released.sweep.array != ref.json_index) {
+    const std::optional<TapeRef> first = TextInside(ref, false);
+    released.sweep = {ref.json_index, first ? ref.doc->string_buf.get() + first->tape_value() : nullptr};
+  }
+  const std::optional<TapeRef> lastText = LastTextOf(last);
+  if (released.sweep.texts != nullptr && lastText)
+    ReleasePages(*ref.doc, ReleasedPages::kTexts, released.sweep.texts, EndOfText(*lastText), kWholeHugePage,
+                 kWholeHugePage);
 }
 
 

@@ -165,6 +165,27 @@ void ExpectEveryItem(const Node& middle) {
   EXPECT_EQ(i, kItems);
 }
 
+// What lies around LargeText's middle part reads as parsed, the middle part
+// keeps its size, and walking or writing back what is left of it stays
+// within the document.
+void ExpectAllButTheMiddle(const Node& root, std::size_t textSize) {
+  EXPECT_EQ(root["before"].AsText(), "kept before");
+  EXPECT_EQ(root["numbers"].ToJsonText(), "[1,2.5]");
+  EXPECT_EQ(root["after"].ToJsonText(), R"({"title":"kept after","list":["a","b"]})");
+  EXPECT_EQ(root["tail"].AsText(), "the last text");
+  const Node middle = root["middle"];
+  EXPECT_EQ(middle.Size(), static_cast<std::size_t>(kItems));
+  std::size_t walked = 0;
+  for (const Node& item : middle.Elements()) {
+    static_cast<void>(item["name"].AsText());
+    static_cast<void>(item.Fingerprint());
+    ++walked;
+  }
+  EXPECT_LE(walked, textSize);
+  static_cast<void>(root.Fingerprint());
+  EXPECT_NE(root.ToJsonText().find(R"("tail":"the last text")"), std::string::npos);
+}
+
 // A large message whose middle part has been read: releasing that part's
 // texts, or all of it, leaves everything around it readable, reading what is
 // inside stays within the document, and the reader's next parse of the same
@@ -186,21 +207,38 @@ TEST(Json, ReleasingOnePartLeavesTheRestAndTheNextParseWhole) {
       ExpectEveryItem(middle);
       (middle.*c.release)();
       (root["before"].*c.release)();  // not an array or object: nothing
-      EXPECT_EQ(root["before"].AsText(), "kept before");
-      EXPECT_EQ(root["numbers"].ToJsonText(), "[1,2.5]");
-      EXPECT_EQ(root["after"].ToJsonText(), R"({"title":"kept after","list":["a","b"]})");
-      EXPECT_EQ(root["tail"].AsText(), "the last text");
-      EXPECT_EQ(middle.Size(), static_cast<std::size_t>(kItems));
-      std::size_t walked = 0;
-      for (const Node& item : middle.Elements()) {
-        static_cast<void>(item["name"].AsText());
-        static_cast<void>(item.Fingerprint());
-        ++walked;
-      }
-      EXPECT_LE(walked, text.size());
-      static_cast<void>(root.Fingerprint());
-      EXPECT_NE(root.ToJsonText().find(R"("tail":"the last text")"), std::string::npos);
+      ExpectAllButTheMiddle(root, text.size());
     }
+  }
+}
+
+// A large message's middle array's texts handed back item by item as each is
+// read: every item reads whole until its turn, the rest of the message
+// reads as before, and the reader's next parse of the same text reads the
+// whole of it again.
+TEST(Json, HandingAnArraysTextsBackItemByItemLeavesTheUnreadItemsAndTheNextParseWhole) {
+  const std::string text = LargeText();
+  engine::json::Reader reader;
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    std::optional<Document> doc = reader.Parse(text);
+    ASSERT_TRUE(doc);
+    const Node root = doc->Root();
+    const Node middle = root["middle"];
+    middle.ReleaseTextsThrough(root["after"]);  // not one of its items: nothing
+    root["numbers"].ReleaseTextsThrough(middle);
+    int i = 0;
+    const Node::ArrayRange items = middle.Elements();
+    for (auto it = items.begin(); it != items.end(); ++i) {
+      const Node item = *it;
+      ASSERT_EQ(item["name"].AsText(), ItemName(i));
+      ASSERT_EQ(item["n"].AsInt(), i);
+      ASSERT_EQ(item["inner"].ToJsonText(), R"([7,"x"])");
+      ++it;
+      middle.ReleaseTextsThrough(item);
+    }
+    EXPECT_EQ(i, kItems);
+    ExpectAllButTheMiddle(root, text.size());
   }
 }
 
@@ -414,4 +452,75 @@ TEST(Json, TextsOfMegabytesReadBackWholeOneAfterAnother) {
   std::optional<Document> alone = Document::Parse(std::string_view(larger));
   ASSERT_TRUE(alone);
   EXPECT_EQ(alone->Root().ToJsonText(), larger);
+}
+
+namespace {
+
+// `text` in a string with the parser's padding after it, as host messages arrive.
+std::string WithRoom(const std::string& text) {
+  std::string roomy;
+  roomy.reserve(text.size() + 64);
+  roomy = text;
+  return roomy;
+}
+
+// LargeText with `member` put in after a text `at` bytes long, so that it
+// sits `at` + 10 bytes from the start, and a megabyte more of texts (well
+// past what a parser grows for).
+std::string LargeTextWith(std::size_t at, const std::string& member) {
+  std::string text = LargeText();
+  const std::string lead = R"({"pad":")" + std::string(at, 'p') + R"(",)";
+  return lead + member + R"(,"more":")" + std::string(1 << 20, 'm') + R"(",)" + text.substr(1);
+}
+
+}  // namespace
+
+// A large text handed over reads exactly as the same text kept by its
+// owner, whatever it holds (texts that are mended, broken or neither) and
+// wherever that sits against the blocks it is looked at in. One larger than
+// any the reader has read, with nothing to mend, is let go of; one that is mended is left whole, as a kept
+// one is; a broken one is refused as a kept one is.
+TEST(Json, ALargeTextHandedOverReadsAsTheSameTextKept) {
+  enum Left { kLetGo, kWhole, kEither };
+  struct Case {
+    std::string member;
+    Left left;
+    bool broken;
+  };
+  const std::vector<Case> cases = {
+      {R"("plain":[1,-2.5e10,"text \"quoted\" \/ and \u00e9",true,null,12345678901234567])", kLetGo, false},
+      {R"("big":1e400)", kWhole, false},
+      {R"("big":-2E+309)", kWhole, false},
+      {R"("long":123456789012345678901234)", kWhole, false},
+      {R"("half":"\ud800 alone")", kWhole, false},
+      {R"("pair":"\uD83D\uDE00")", kEither, false},
+      {R"("digits":"12345678901234567890 in a text")", kEither, false},
+      {R"("exponent":"e999 in a text")", kEither, false},
+      {R"("wrong":[1,2})", kEither, true},
+      {R"("wrong":tru)", kEither, true},
+  };
+  engine::json::Reader keptReader;
+  for (const Case& c : cases) {
+    for (std::size_t at : {0u, 44u, 45u, 46u, 47u, 48u, 49u, 50u}) {
+      SCOPED_TRACE(c.member + " at " + std::to_string(at));
+      engine::json::Reader handedReader;  // as large a text as it has read, as a first configuration is
+      const std::string original = LargeTextWith(at, c.member);
+      const std::string kept = WithRoom(original);
+      std::string handed = WithRoom(original);
+      std::optional<Document> fromKept = keptReader.Parse(kept);
+      std::optional<Document> fromHanded = handedReader.Parse(std::move(handed));
+      ASSERT_EQ(fromKept.has_value(), !c.broken);
+      ASSERT_EQ(fromHanded.has_value(), !c.broken);
+      if (c.broken) continue;
+      EXPECT_EQ(fromHanded->Root().ToJsonText(), fromKept->Root().ToJsonText());
+      EXPECT_EQ(fromHanded->Root().Fingerprint(), fromKept->Root().Fingerprint());
+      ExpectEveryItem(fromHanded->Root()["middle"]);
+      EXPECT_EQ(fromHanded->Root()["tail"].AsText(), "the last text");
+      if (c.left == kLetGo) {
+        EXPECT_TRUE(handed.empty());
+      } else if (c.left == kWhole) {
+        EXPECT_EQ(handed, original);
+      }
+    }
+  }
 }

@@ -95,6 +95,13 @@ class Reader {
   // its text (its capacity) is read in place, without a copy; a large one
   // without it through a copy that goes with the parse.
   std::optional<Document> Parse(const std::string& text);
+  // The same for a text nothing reads afterwards. One with that room and
+  // larger than any the reader holds room for (a first configuration) is
+  // moved into the document's own memory as it is read and let go of, so
+  // the message and the document it becomes are hardly resident together;
+  // the string is then left empty, even when the text is refused. Any other
+  // (one a failed parse could be mended from among them) is read as above.
+  std::optional<Document> Parse(std::string&& text);
 
   // Lets go of the kept parser when it has grown for a large text (a
   // configuration's megabytes of tape and texts), so they are not held while
@@ -103,6 +110,7 @@ class Reader {
   bool ReleaseMemory();
 
  private:
+  std::optional<Document> ParseText(const std::string& text, std::string* taken);
   std::shared_ptr<ParserSlot> slot_;
 };
 
@@ -161,6 +169,13 @@ class Node {
   // outside the document, and its size as before. Everything outside the
   // node reads as before. Nothing for any other node.
   void ReleaseContents() const;
+  // For an array and one of its elements: ReleaseTexts for the texts in the
+  // array from its start through that element (in whole huge pages, so up
+  // to 2 MB of them may stay), while the elements after it read as before.
+  // Called for each element once it has been read, it hands the array's
+  // texts back as it goes. Nothing for an element not in the array, or for
+  // any other node.
+  void ReleaseTextsThrough(const Node& element) const;
   // A digest of the value as read (its structure, keys, texts and numbers,
   // never where it sits in the message): equal values give equal digests,
   // different ones the same digest by chance only (one in 2^64). Lets a
