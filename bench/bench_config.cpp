@@ -226,8 +226,8 @@ void RunConfig(benchmark::State& state, bool cached) {
 void BM_ConfigSteady(benchmark::State& state) { RunConfig(state, false); }
 void BM_ConfigCached(benchmark::State& state) { RunConfig(state, true); }
 
-// The main thread's part: the settings' commit runs on the store's writer
-// thread, and the untimed teardown waits for it.
+// The main thread's part: the settings' commit and the app data file's write
+// run on their writer threads, and the untimed teardown waits for them.
 void BM_ConfigFirstRun(benchmark::State& state) {
   const int packs = static_cast<int>(state.range(0));
   const int perPack = static_cast<int>(state.range(1));
@@ -241,6 +241,22 @@ void BM_ConfigFirstRun(benchmark::State& state) {
     world.reset();
     state.ResumeTiming();
   }
+  state.SetItemsProcessed(state.iterations() * packs * perPack);
+}
+
+// Each configuration changed from the one before: its video quality, which
+// the app data file holds, alternates, so that every one writes the file
+// anew. The main thread's part, as in the first run.
+void BM_ConfigChanged(benchmark::State& state) {
+  const int packs = static_cast<int>(state.range(0));
+  const int perPack = static_cast<int>(state.range(1));
+  std::string texts[2] = {Message(packs, perPack), Message(packs, perPack)};
+  const std::string quality = R"("video_capturing_quality":640)";
+  texts[1].replace(texts[1].find(quality), quality.size(), R"("video_capturing_quality":642)");
+  World world(packs, perPack, false);
+  world.Apply(texts[0]);
+  std::size_t n = 0;
+  for (auto _ : state) world.Apply(texts[++n % 2]);
   state.SetItemsProcessed(state.iterations() * packs * perPack);
 }
 
@@ -389,6 +405,7 @@ BENCHMARK(BM_ReaderFirstParse)->Apply(Sizes)->UseManualTime();
 BENCHMARK(BM_ConfigSteady)->Apply(Sizes);
 BENCHMARK(BM_ConfigCached)->Apply(Sizes);
 BENCHMARK(BM_ConfigFirstRun)->Apply(Sizes)->Iterations(5);
+BENCHMARK(BM_ConfigChanged)->Apply(Sizes);
 
 }  // namespace
 

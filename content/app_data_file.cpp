@@ -5,15 +5,25 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <condition_variable>
+#include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "content/application_data.hpp"
 #include "engine/log.hpp"
+#include "engine/runtime.hpp"
 #include "framework/settings/settings.hpp"
 
 namespace com::kelvane::glowtide::app_data_file {
@@ -108,20 +118,25 @@ std::string ApplicationDataJson(const ApplicationData& model, std::int32_t curre
 }
 
 namespace {
-// The whole text into a new file, on the disk before the call returns.
-bool WriteSynced(const std::filesystem::path& file, const std::string& text) {
+// The whole text into a new file, on the disk before the call returns; 0, or
+// the error number of the call that failed.
+int WriteSynced(const std::filesystem::path& file, const std::string& text) {
   const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
+  if (fd < 0) return errno;
+  int error = 0;
   std::size_t done = 0;
   while (done < text.size()) {
     const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
+    if (n <= 0) {
+      error = n < 0 ? errno : ENOSPC;
+      break;
+    }
     done += static_cast<std::size_t>(n);
   }
-  bool ok = done == text.size() && ::fsync(fd) == 0;
-  if (::close(fd) != 0) ok = false;
-  return ok;
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  return error;
 }
 
 // True when the regular file at `file` holds exactly `text`.
@@ -151,16 +166,12 @@ void SyncFolder(const std::filesystem::path& folder) {
 // The file whose name this process last made durable: while the same file
 // (device and inode) stands there, an unchanged rewrite need not sync the
 // folder again. A folder sync is a disk flush, the dearest part of handling
-// the same configuration again. Main thread only, as the writes are.
+// the same configuration again. The writer's, used by one write at a time.
 struct DurableName {
   std::string path;
   dev_t device = 0;
   ino_t inode = 0;
 };
-DurableName& LastDurable() {
-  static DurableName name;
-  return name;
-}
 bool SameFile(const std::filesystem::path& path, dev_t& device, ino_t& inode) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return false;
@@ -168,8 +179,7 @@ bool SameFile(const std::filesystem::path& path, dev_t& device, ino_t& inode) {
   inode = st.st_ino;
   return true;
 }
-void SyncFolderOnce(const std::filesystem::path& path) {
-  DurableName& last = LastDurable();
+void SyncFolderOnce(const std::filesystem::path& path, DurableName& last) {
   dev_t device = 0;
   ino_t inode = 0;
   const bool known = SameFile(path, device, inode);
@@ -178,22 +188,39 @@ void SyncFolderOnce(const std::filesystem::path& path) {
   if (known) last = {path.native(), device, inode};
   else last = {};
 }
-}  // namespace
 
-std::filesystem::path GetDataPath(const std::filesystem::path& dataDir) {
+// The file's path, its folder created; empty with `error` set when it cannot be.
+std::filesystem::path DataPath(const std::filesystem::path& dataDir, std::string& error) {
   using com::kelvane::utils::Settings;
   const std::filesystem::path folder = dataDir / Settings::JSON_URL_LOCAL;
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec) {
-    engine::log::Error("=>DataManager::GetDataPath, cannot create [" + folder.string() + "]: " + ec.message());
+    error = "=>DataManager::GetDataPath, cannot create [" + folder.string() + "]: " + ec.message();
     return {};
   }
   return folder / Settings::APPLICATION_DATA_FILE;
 }
 
-bool Write(const std::filesystem::path& dataDir, const std::string& json) {
-  const std::filesystem::path path = GetDataPath(dataDir);
+// GLOWTIDE_KILL_IN_DATA_WRITES=N: the process kills itself at the Nth point
+// of its writes of the file, so that tests can stop the real program inside
+// a write and look at what a later run finds.
+void KillPoint() {
+  static const std::uint64_t killAt = [] {
+    const char* text = std::getenv("GLOWTIDE_KILL_IN_DATA_WRITES");
+    if (text == nullptr || *text == '\0') return 0ull;
+    char* end = nullptr;
+    const unsigned long long n = std::strtoull(text, &end, 10);
+    return *end == '\0' ? n : 0ull;
+  }();
+  static std::atomic<std::uint64_t> points{0};
+  if (killAt != 0 && ++points == killAt) ::raise(SIGKILL);
+}
+
+// Replaces the whole file with `json`; false with `error` set when the folder
+// or the file cannot be written.
+bool WriteNow(const std::filesystem::path& dataDir, const std::string& json, DurableName& durable, std::string& error) {
+  const std::filesystem::path path = DataPath(dataDir, error);
   if (path.empty()) return false;
   // Written beside, synced and renamed over, so neither a failed write nor a
   // power cut leaves half a file, or an empty one, where the previous one was.
@@ -206,25 +233,181 @@ bool Write(const std::filesystem::path& dataDir, const std::string& json) {
   if (HoldsExactly(path, json)) {
     std::error_code ignored;
     std::filesystem::remove(temp, ignored);
-    SyncFolderOnce(path);
+    SyncFolderOnce(path, durable);
     return true;
   }
-  if (!WriteSynced(temp, json)) {
-    engine::log::Error("=>DataManager::SaveData, cannot write [" + temp.string() + "]: " + std::strerror(errno));
+  if (const int failed = WriteSynced(temp, json); failed != 0) {
+    error = "=>DataManager::SaveData, cannot write [" + temp.string() + "]: " + std::strerror(failed);
     std::error_code ignored;
     std::filesystem::remove(temp, ignored);
     return false;
   }
+  KillPoint();
   std::error_code ec;
   std::filesystem::rename(temp, path, ec);
   if (ec) {
-    engine::log::Error("=>DataManager::SaveData, cannot replace [" + path.string() + "]: " + ec.message());
+    error = "=>DataManager::SaveData, cannot replace [" + path.string() + "]: " + ec.message();
     std::filesystem::remove(temp, ec);
     return false;
   }
   // The rename itself is made durable with the folder.
-  SyncFolderOnce(path);
+  SyncFolderOnce(path, durable);
+  KillPoint();
   return true;
+}
+
+// A save waiting to be written: the newest text for its folder and the
+// tickets of the saves it stands for.
+struct Job {
+  Ticket first = 0;
+  Ticket last = 0;
+  std::filesystem::path dataDir;
+  std::string json;
+};
+
+// Writes the saves handed to it on a thread of its own, one at a time and in
+// order. Tickets settle in that order, so every ticket up to `settled_` has
+// its outcome, and the failed ones are kept as ranges (a disk that keeps
+// failing adds to one range, not one entry per save). One waiting for the
+// saves writes those the thread has not taken yet itself, rather than wait
+// for the thread to be given a processor.
+class Writer {
+ public:
+  Writer() = default;
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+  ~Writer() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+      changed_.notify_all();
+    }
+    if (thread_.joinable()) thread_.join();
+  }
+
+  Ticket Post(std::filesystem::path dataDir, std::string json) {
+    std::lock_guard lock(mutex_);
+    const Ticket ticket = ++posted_;
+    // The last save waiting takes the newer text when it is for the same
+    // file; one for another file after a save keeps the order they came in.
+    if (!queue_.empty() && queue_.back().dataDir == dataDir) {
+      queue_.back().json = std::move(json);
+      queue_.back().last = ticket;
+    } else {
+      queue_.push_back(Job{ticket, ticket, std::move(dataDir), std::move(json)});
+    }
+    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+    changed_.notify_all();
+    return ticket;
+  }
+
+  Outcome OutcomeOf(Ticket ticket) {
+    std::lock_guard lock(mutex_);
+    if (ticket > settled_) return Outcome::Pending;
+    for (const auto& [first, last] : failed_)
+      if (ticket >= first && ticket <= last) return Outcome::Failed;
+    return Outcome::Written;
+  }
+
+  bool Wait() {
+    std::unique_lock lock(mutex_);
+    while (settled_ != posted_) {
+      if (CanWrite()) {
+        WriteNext(lock);
+      } else {
+        changed_.wait(lock);
+      }
+    }
+    return !newestFailed_;
+  }
+
+  std::vector<std::string> TakeFailures() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(failures_, {});
+  }
+  static void LogFailures();
+
+ private:
+  bool CanWrite() const { return !queue_.empty() && !busy_; }
+
+  void Run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      changed_.wait(lock, [this] { return CanWrite() || (stop_ && queue_.empty()); });
+      if (!CanWrite()) return;
+      WriteNext(lock);
+    }
+  }
+
+  // `lock` is held on entry and on return, not while writing.
+  void WriteNext(std::unique_lock<std::mutex>& lock) {
+    Job job = std::move(queue_.front());
+    queue_.pop_front();
+    busy_ = true;
+    lock.unlock();
+    std::string error;
+    const bool written = WriteNow(job.dataDir, job.json, durable_, error);
+    lock.lock();
+    busy_ = false;
+    settled_ = job.last;
+    newestFailed_ = !written;
+    if (!written) {
+      if (!failed_.empty() && failed_.back().second + 1 == job.first) {
+        failed_.back().second = job.last;
+      } else {
+        failed_.emplace_back(job.first, job.last);
+      }
+      failures_.push_back(std::move(error));
+      engine::MainThread::Post(&LogFailures);
+    }
+    changed_.notify_all();
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;  // a save handed over or settled, or the thread asked to end
+  std::deque<Job> queue_;
+  Ticket posted_ = 0;
+  Ticket settled_ = 0;
+  bool busy_ = false;  // a save is being written
+  bool newestFailed_ = false;
+  std::vector<std::pair<Ticket, Ticket>> failed_;
+  std::vector<std::string> failures_;  // to be logged on the main thread
+  bool stop_ = false;
+  DurableName durable_;  // used by whoever writes (`busy_`)
+  std::thread thread_;
+};
+
+Writer& TheWriter() {
+  static Writer writer;
+  return writer;
+}
+
+void Writer::LogFailures() {
+  for (const std::string& error : TheWriter().TakeFailures()) engine::log::Error(error);
+}
+}  // namespace
+
+std::filesystem::path GetDataPath(const std::filesystem::path& dataDir) {
+  std::string error;
+  std::filesystem::path path = DataPath(dataDir, error);
+  if (path.empty()) engine::log::Error(error);
+  return path;
+}
+
+Ticket Save(const std::filesystem::path& dataDir, std::string json) {
+  // A reset (a quit, or a test's fresh start) waits for the writes, which
+  // must not land in the next run's folder or be lost with the process.
+  static const bool waitsAtReset = (engine::Runtime::AddResetHandler([] { Flush(); }), true);
+  (void)waitsAtReset;
+  return TheWriter().Post(dataDir, std::move(json));
+}
+
+Outcome OutcomeOf(Ticket save) { return TheWriter().OutcomeOf(save); }
+
+bool Flush() {
+  const bool written = TheWriter().Wait();
+  Writer::LogFailures();
+  return written;
 }
 
 }  // namespace com::kelvane::glowtide::app_data_file

@@ -23,9 +23,32 @@ std::string ApplicationDataJson(const ApplicationData& model, std::int32_t curre
 // <dataDir>/<Settings::JSON_URL_LOCAL>/<Settings::APPLICATION_DATA_FILE>; creates the folder when missing. Empty
 // when it cannot be created (logged).
 std::filesystem::path GetDataPath(const std::filesystem::path& dataDir);
-// Replaces the whole file with `json` (UTF-8, no byte-order mark). False,
-// logged, when the folder or the file cannot be written.
-bool Write(const std::filesystem::path& dataDir, const std::string& json);
+
+// The file is written on a writer thread of its own, so that no frame waits
+// for the disk: Save() hands the whole text over and returns at once. The
+// writer creates the folder, writes the text beside the file, syncs it,
+// renames it over the file and syncs the folder; a file that already holds
+// the text is left in place. Saves are written in the order they were made;
+// one still waiting when a newer one for the same file arrives is dropped for
+// it, and settles with it. A write that fails is logged on the main thread
+// (at a later frame, a Flush() or a Runtime::Reset()) and leaves the previous
+// file whole; the next save writes the file again. Runtime::Reset() (which
+// quitting calls) waits for every save handed over. Main thread only.
+//
+// For kill tests, GLOWTIDE_KILL_IN_DATA_WRITES=N in the environment makes the
+// process kill itself (SIGKILL) at the Nth point of its writes of the file:
+// each write has two, once its temporary file is on the disk and once it has
+// replaced the file.
+using Ticket = std::uint64_t;
+enum class Outcome { Pending, Written, Failed };
+Ticket Save(const std::filesystem::path& dataDir, std::string json);
+// Pending until the writer has written `save` (or a newer save that took its
+// place) or failed to.
+Outcome OutcomeOf(Ticket save);
+// Waits until every save handed over has been written or has failed, writing
+// those the writer has not taken yet on the calling thread; logs the
+// failures. True when the newest save was written.
+bool Flush();
 
 }  // namespace app_data_file
 }  // namespace com::kelvane::glowtide

@@ -360,8 +360,7 @@ DataManager::SaveBatch::~SaveBatch() {
   const std::int32_t pack = *dm_.pendingSavePack_;
   dm_.pendingSavePack_.reset();
   if (dm_.applicationData == nullptr) return;
-  app_data_file::Write(engine::paths::PersistentDataPath(),
-                       app_data_file::ApplicationDataJson(*dm_.applicationData, pack));
+  app_data_file::Save(engine::paths::PersistentDataPath(), app_data_file::ApplicationDataJson(*dm_.applicationData, pack));
 }
 
 std::filesystem::path DataManager::GetDataPath() const {
@@ -395,12 +394,16 @@ PackConfig* DataManager::ConfiguredPack(int p) const {
 }
 
 engine::Routine DataManager::SaveData(std::function<void()> onComplete) {
-  if (applicationData == nullptr ||
-      !app_data_file::Write(engine::paths::PersistentDataPath(), applicationData->GetJSON())) {
-    co_return;
-  }
+  if (applicationData == nullptr) co_return;
+  using app_data_file::Outcome;
+  const app_data_file::Ticket save = app_data_file::Save(engine::paths::PersistentDataPath(), applicationData->GetJSON());
   co_await engine::EndOfFrame{};
-  if (onComplete) onComplete();
+  // The completion tells that the file is on the disk: a write still going
+  // on is waited for over the next frames; one that failed (logged) never
+  // completes.
+  const auto settled = [save] { return app_data_file::OutcomeOf(save) != Outcome::Pending; };
+  if (!settled()) co_await engine::WaitUntil(settled);
+  if (onComplete && app_data_file::OutcomeOf(save) == Outcome::Written) onComplete();
 }
 
 }  // namespace com::kelvane::glowtide

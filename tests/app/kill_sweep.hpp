@@ -1,6 +1,6 @@
 #pragma once
-// Kills the glowtide program right after each of a session's settings commits in turn (the store's
-// GLOWTIDE_KILL_AFTER_SAVES), each run on a data directory of its own, and reads what the kills left.
+// Kills the glowtide program at each of a session's kill points in turn (its settings commits, or its
+// app data file's writes), each run on a data directory of its own, and reads what the kills left.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -38,13 +38,19 @@ inline std::filesystem::path WriteShippedSession(const std::string& name, const 
   return script;
 }
 
-// The program on `script` and `dataDir`, killing itself after its `killAfter`th settings commit
+// The kill points a sweep goes through: the settings store's commits, or the app data file's writes
+// (two points each: its temporary file on the disk, then the file replaced).
+inline constexpr const char* kSettingsCommits = "GLOWTIDE_KILL_AFTER_SAVES";
+inline constexpr const char* kDataFileWrites = "GLOWTIDE_KILL_IN_DATA_WRITES";
+
+// The program on `script` and `dataDir`, killing itself at its `killAfter`th kill point of `points`
 // (0: never). Started, not waited for.
 inline std::unique_ptr<ChildProcess> StartKillingAfter(const std::filesystem::path& script,
-                                                       const std::filesystem::path& dataDir, int killAfter) {
+                                                       const std::filesystem::path& dataDir, int killAfter,
+                                                       const char* points = kSettingsCommits) {
   const std::filesystem::path source = GLOWTIDE_SOURCE_DIR;
   return std::make_unique<ChildProcess>(std::vector<std::string>{
-      "/usr/bin/env", "GLOWTIDE_KILL_AFTER_SAVES=" + std::to_string(killAfter), GLOWTIDE_BINARY, "--script",
+      "/usr/bin/env", std::string(points) + "=" + std::to_string(killAfter), GLOWTIDE_BINARY, "--script",
       script.string(), "--demo-content", (source / "data" / "demo").string(), "--data-dir", dataDir.string()});
 }
 
@@ -55,18 +61,18 @@ inline int FinishRun(ChildProcess& app) {
   return app.Wait();
 }
 
-// Runs `script` killed after commit 1, 2, ... (a few runs side by side), the nth on `dataDir(n)`,
-// which `prepare(n)` sets up first, until a run gets to its end: every commit the session makes has
-// then been a kill point. Returns how many there were.
+// Runs `script` killed at kill point 1, 2, ... of `points` (a few runs side by side), the nth on
+// `dataDir(n)`, which `prepare(n)` sets up first, until a run gets to its end: every such point the
+// session passes has then been a kill point. Returns how many there were.
 inline int SweepKills(const std::filesystem::path& script, const std::function<std::filesystem::path(int)>& dataDir,
-                      const std::function<void(int)>& prepare = {}) {
+                      const std::function<void(int)>& prepare = {}, const char* points = kSettingsCommits) {
   constexpr int kRunsPerRound = 6;
   int killed = 0;
   for (int first = 1; killed == first - 1; first += kRunsPerRound) {
     std::vector<std::unique_ptr<ChildProcess>> runs;
     for (int n = first; n < first + kRunsPerRound; ++n) {
       if (prepare) prepare(n);
-      runs.push_back(StartKillingAfter(script, dataDir(n), n));
+      runs.push_back(StartKillingAfter(script, dataDir(n), n, points));
     }
     for (int i = 0; i < kRunsPerRound; ++i) {
       if (FinishRun(*runs[static_cast<std::size_t>(i)]) != -1) break;  // the session ended before this commit

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/app_data_file.hpp"
 #include "content/application_data.hpp"
 #include "engine/input.hpp"
 #include "engine/paths.hpp"
@@ -144,7 +145,11 @@ class DeveloperOperationsTest : public bridge_test::BridgeFixture {
     Boot();
     model = &ApplicationData::Shared();
   }
-  std::filesystem::path AppDataFile() const { return dir / "Data" / "glowTideData.json"; }
+  // Once every save handed to the file's writer has landed.
+  std::filesystem::path AppDataFile() const {
+    com::kelvane::glowtide::app_data_file::Flush();
+    return dir / "Data" / "glowTideData.json";
+  }
   static BundleMetaRef Sticker(const std::string& id, const std::string& uniqueId = "") {
     auto m = std::make_shared<BundleMeta>();
     m->id = id;

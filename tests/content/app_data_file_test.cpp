@@ -116,7 +116,7 @@ TEST_F(AppDataFileTest, AnUnlockSavesAtOnceAndCompletesAtTheEndOfTheFrame) {
   model->content.push_back(GameRecord());
   int completions = 0;
   dm->UnlockContentId("evergreen_baseball", [&] { ++completions; }, false);
-  EXPECT_TRUE(std::filesystem::exists(AppDataFile()));  // the folder "Data" was created in the same call
+  EXPECT_TRUE(std::filesystem::exists(AppDataFile()));  // once its writer is done, the folder "Data" created
   EXPECT_EQ(completions, 0);
   engine::Runtime::Step();
   EXPECT_EQ(completions, 1);
@@ -137,7 +137,8 @@ TEST_F(AppDataFileTest, AFailedWriteIsLoggedAndSkipsTheCompletion) {
   engine::paths::SetPersistentDataPath(blocked.string());
   int completions = 0;
   dm->SaveApplicationData([&] { ++completions; });
-  engine::Runtime::Step();
+  EXPECT_FALSE(app_data_file::Flush());
+  engine::Runtime::Steps(3);
   EXPECT_EQ(completions, 0);
   EXPECT_TRUE(sink->Contains(engine::LogLevel::Error, "=>DataManager::GetDataPath"));
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "content/app_data_file.hpp"
 #include "content/application_data.hpp"
 #include "content/config_parser.hpp"
 #include "content/data_manager.hpp"
@@ -67,7 +68,12 @@ class ContentTest : public ::testing::Test {
     ParseConfig(doc.Root(), cameraPermission, {gameConfigList, isHTHLive, mandatoryDownloadCheck});
   }
 
-  std::filesystem::path AppDataFile() const { return dataDir / "Data" / "glowTideData.json"; }
+  // The app data file once every save handed to its writer has landed, so
+  // that what a test reads or changes there is what those saves left.
+  std::filesystem::path AppDataFile() const {
+    app_data_file::Flush();
+    return dataDir / "Data" / "glowTideData.json";
+  }
   std::string ReadAppDataFile() const {
     std::ifstream in(AppDataFile(), std::ios::binary);
     std::stringstream s;
