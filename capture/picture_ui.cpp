@@ -113,7 +113,10 @@ void PictureUI::Show() {
 }
 
 void PictureUI::Hide() {
-  if (fullScreenPicturePreview) fullScreenPicturePreview->gameObject().SetActive(false);
+  if (fullScreenPicturePreview) {
+    fullScreenPicturePreview->Close();
+    fullScreenPicturePreview->gameObject().SetActive(false);
+  }
   if (pictureFlash) pictureFlash->gameObject().SetActive(false);
   if (takePictureIcon) takePictureIcon->SetActive(false);
   ResetPictureIcon();

@@ -308,6 +308,30 @@ TEST_P(PhotoJourney, ADoubleTapTakesOnePhotoThatTheThumbnailAndPreviewShowAtOnce
   Say("@gallery saved");  // the gallery's next answer ends the photo's save
 }
 
+// The host asks for another sticker while the user looks at a photo full screen: the sticker screen comes
+// back whole, its camera view not dimmed by the preview's backdrop and its buttons in reach, and the shutter
+// takes the next photo.
+TEST_P(PhotoJourney, AHostRequestOverTheOpenPreviewLeavesNoBackdropOverTheStickerScreen) {
+  ASSERT_NO_FATAL_FAILURE(PlaceSticker());
+  Say("@permission storage granted");
+  Press("Shutter");
+  Say({"@frames 8", "@media-wait", "@seconds 1"});
+  Press("PicturePreviewThumb");
+  Say(std::vector<std::string>{"@frames 3", "@seconds 0.5"});
+  ASSERT_EQ(State(), "PicturePreview");
+  Say({HostState("sticker_demo_lagoon", "pre"), "@seconds 2"});
+  ASSERT_EQ(State(), "Stickers");
+  const auto back = Frame(std::string("preview-left-") + GetParam().name);
+  EXPECT_TRUE(ShowsFeed(back, Vec2(60, GetParam().height / 2.0f))) << "the camera view, not dimmed";
+  ExpectDrawn(back, {"StickersBackButton", "Shutter"});
+  for (const char* button : {"StickersBackButton", "Shutter", "PhotoMode", "VideoMode"})
+    EXPECT_TRUE(Listed(button)) << button;
+  Press("Shutter");
+  Say({"@frames 8", "@media-wait", "@seconds 1"});
+  EXPECT_EQ(State(), "PictureEnd");
+  EXPECT_EQ(GalleryFiles(out.str()).size(), 2u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Turns, PhotoJourney,
                          ::testing::Values(Turn{"upright", "orientportrait", 1080, 1920, {540, 700}},
                                            Turn{"sideways", "orientlandscapeleft", 1920, 1080, {960, 400}}),
