@@ -91,8 +91,9 @@ class Session {
     engine::host::SetIsEditor(false);
     engine::paths::SetPersistentDataPath(dataDir.string());
     engine::paths::SetStreamingAssetsPath(readonlyDir.string());
-    engine::prefs::Open((dataDir / kSettingsFile).string());
-    engine::log::Info("glowtide: data directory " + dataDir.string() + ", read-only data " + readonlyDir.string());
+    // Opened and loaded while the demo server starts and the boot scene is built: the first read or write
+    // of a setting waits for it, and whether it opened is asked once the boot scene stands.
+    engine::prefs::BeginOpen((dataDir / kSettingsFile).string());
   }
   ~Session() {
     engine::prefs::Save();
@@ -153,13 +154,15 @@ int RunProgram(const std::vector<std::string>& args, std::istream& in, std::ostr
     return 2;
   }
 
-  // Before the session, so that it outlives every request the session makes.
+  if (options->demoContent && !fs::is_directory(*options->demoContent)) {
+    err << "glowtide: the demo content folder " << *options->demoContent << " is not a directory\n" << std::flush;
+    return 2;
+  }
+  // Made before the session, so that it outlives every request the session makes; started after it has
+  // begun opening the settings store.
   std::optional<::glowtide::app::LoopbackServer> demoServer;
+  Session session(out, err, *dataDir, readonlyDir);
   if (options->demoContent) {
-    if (!fs::is_directory(*options->demoContent)) {
-      err << "glowtide: the demo content folder " << *options->demoContent << " is not a directory\n" << std::flush;
-      return 2;
-    }
     demoServer.emplace(*options->demoContent);
     if (demoServer->Start() == 0) {
       err << "glowtide: cannot serve the demo content on 127.0.0.1\n" << std::flush;
@@ -168,12 +171,7 @@ int RunProgram(const std::vector<std::string>& args, std::istream& in, std::ostr
   }
   const std::string demoUrl = demoServer ? demoServer->BaseUrl() : std::string();
   const std::string demoProbe = demoServer ? demoUrl + kDemoProbeFile : std::string();
-
-  Session session(out, err, *dataDir, readonlyDir);
-  if (!engine::prefs::IsOpen()) {
-    err << "glowtide: cannot open the settings store in " << dataDir->string() << '\n' << std::flush;
-    return 2;
-  }
+  engine::log::Info("glowtide: data directory " + dataDir->string() + ", read-only data " + readonlyDir.string());
   if (sweep.removed > 0)
     engine::log::Info("glowtide: removed " + std::to_string(sweep.removed) +
                       " unfinished file(s) an earlier run left in the data directory");
@@ -189,6 +187,12 @@ int RunProgram(const std::vector<std::string>& args, std::istream& in, std::ostr
   if (options->seed) engine::random::InitState(*options->seed);
   RegisterScenes();
   engine::Scenes::Load(std::string(scene_names::kBootScene));
+  if (!engine::prefs::IsOpen()) {
+    err << "glowtide: cannot open the settings store in " << dataDir->string() << '\n' << std::flush;
+    // Nothing of the boot scene has run a frame: it goes with the session's host and settings still in place.
+    engine::Runtime::Reset();
+    return 2;
+  }
 
   Device device(err);
   if (demoServer) device.SetDemoUrl(demoUrl);

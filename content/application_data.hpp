@@ -116,7 +116,9 @@ class ApplicationData {
   bool CheckDosTrigger(const std::string& id);
 
   // Per-pack sticker lists from the configuration.
-  void ConfigureStickerList(const std::shared_ptr<StickerConfigList>& configs, int packid);
+  // The cache ids it works out are made in `texts` when given.
+  void ConfigureStickerList(const std::shared_ptr<StickerConfigList>& configs, int packid,
+                            engine::SharedTextArena* texts = nullptr);
   BundleMetaRef FindStickerWithConfigInList(const StickerConfig& config, const BundleMetaList& list) const;
   BundleMetaRef FindOldStickerWithConfig(const StickerConfig& config) const;
   BundleMetaRef FindStickerThatHasBeenDownloadedWithConfig(const StickerConfig& config) const;

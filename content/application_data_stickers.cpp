@@ -338,7 +338,8 @@ BundleMetaRef ApplicationData::FindStickerToBeDownloadedWithConfig(const Sticker
   return FindInPackList(config, MatchesByCacheId(config) ? config.UniqueId() : std::string(), stickersToBeDownloaded);
 }
 
-void ApplicationData::ConfigureStickerList(const std::shared_ptr<StickerConfigList>& configs, int packid) {
+void ApplicationData::ConfigureStickerList(const std::shared_ptr<StickerConfigList>& configs, int packid,
+                                           engine::SharedTextArena* texts) {
   BundleMetaList* shown = PackList(stickersList, packid);
   BundleMetaList* toDownload = PackList(stickersToBeDownloaded, packid);
   BundleMetaList* downloaded = PackList(downloadedStickersList, packid);
@@ -368,6 +369,8 @@ void ApplicationData::ConfigureStickerList(const std::shared_ptr<StickerConfigLi
   };
 
   const StickerConfigList& entries = *lastConfig[static_cast<std::size_t>(packid)];
+  // Every entry below asks for its cache id; those not known yet are worked out together.
+  StickerConfig::WorkOutConfiguredUniqueIds(entries, texts);
   const engine::prefs::Handle* nextFlagKey = entries.empty() ? nullptr : &entries[0].DownloadedFlagKey();
   for (std::size_t e = 0; e < entries.size(); ++e) {
     const StickerConfig& c = entries[e];

@@ -2,6 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/md5.hpp"
 
@@ -16,11 +22,51 @@ constexpr std::array<bool, 256> kAssetIdChars = [] {
 
 bool IsAssetIdChar(char c) { return kAssetIdChars[static_cast<unsigned char>(c)]; }
 
-// The earliest start whose next 36 characters all qualify. Each candidate is
+#if defined(__SSE2__)
+// Addresses up to this long are looked at 16 bytes at a time.
+constexpr std::size_t kMaskedLength = 128;
+
+// Bit i set when url[i] qualifies (url no longer than kMaskedLength).
+unsigned __int128 AssetIdCharMask(std::string_view url) {
+  alignas(16) unsigned char bytes[kMaskedLength] = {};  // a '\0' never qualifies
+  std::memcpy(bytes, url.data(), url.size());
+  // Each range as one signed compare: its first character moved to the lowest value.
+  auto in = [](__m128i v, char first, char last) {
+    const __m128i moved = _mm_add_epi8(v, _mm_set1_epi8(static_cast<char>(0x80 - first)));
+    return _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(-128 + (last - first + 1))));
+  };
+  unsigned __int128 mask = 0;
+  for (std::size_t at = 0; at < url.size(); at += 16) {
+    const __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes + at));
+    const __m128i ok = _mm_or_si128(_mm_or_si128(in(v, 'A', 'Z'), in(v, 'a', 'z')),
+                                    _mm_or_si128(in(v, '0', '9'), _mm_cmpeq_epi8(v, _mm_set1_epi8('-'))));
+    mask |= static_cast<unsigned __int128>(static_cast<unsigned>(_mm_movemask_epi8(ok))) << at;
+  }
+  return mask;
+}
+#endif
+
+// The earliest start whose next 36 characters all qualify. A short address
+// (nearly all) is classified 16 bytes at a time, and the starts of runs of
+// 36 found by folding the mask onto itself. Otherwise each candidate is
 // checked from its far end back, and the last character that does not
 // qualify rules out every start up to it at once, so most of an address is
 // never looked at.
 std::string_view AssetIdIn(std::string_view url) {
+#if defined(__SSE2__)
+  if (url.size() <= kMaskedLength) {
+    if (url.size() < kAssetIdLength) return {};
+    unsigned __int128 runs = AssetIdCharMask(url);
+    // Bit i stays set while bits i .. i + 2k - 1 all are, k = 1, 2, 4, 8, 16: runs of 32; then of 36.
+    for (unsigned k = 1; k <= 16; k *= 2) runs &= runs >> k;
+    runs &= runs >> 4;
+    if (runs == 0) return {};
+    const auto low = static_cast<std::uint64_t>(runs);
+    const std::size_t start = low != 0 ? static_cast<std::size_t>(std::countr_zero(low))
+                                       : 64 + static_cast<std::size_t>(std::countr_zero(static_cast<std::uint64_t>(runs >> 64)));
+    return url.substr(start, kAssetIdLength);
+  }
+#endif
   std::size_t start = 0;
   while (url.size() - start >= kAssetIdLength) {
     std::size_t i = start + kAssetIdLength;
@@ -71,6 +117,26 @@ JoinedIds Join(std::string_view first, std::string_view second) {
   joined.size = a.size() + b.size();
   return joined;
 }
+
+bool Answers(const JoinedURLsMemo& memo, const JoinedIds& joined) {
+  return memo.filled && std::string_view(memo.assetIds.data(), memo.assetIdsLength) == joined.View();
+}
+
+void Remember(JoinedURLsMemo& memo, const JoinedIds& joined, const engine::md5::Digest& digest,
+              engine::SharedTextArena* arena = nullptr) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  static_assert(2 * std::tuple_size_v<engine::md5::Digest> == JoinedURLsMemo::kCacheIdLength);
+  char hex[JoinedURLsMemo::kCacheIdLength];
+  for (std::size_t i = 0; i < digest.size(); ++i) {
+    hex[2 * i] = kHex[digest[i] >> 4];
+    hex[2 * i + 1] = kHex[digest[i] & 0x0F];
+  }
+  const std::string_view text(hex, sizeof(hex));
+  memo.cacheId = arena != nullptr ? arena->Make(text) : engine::SharedText(text);
+  std::copy(joined.text, joined.text + joined.size, memo.assetIds.begin());
+  memo.assetIdsLength = static_cast<std::uint8_t>(joined.size);
+  memo.filled = true;
+}
 }  // namespace
 
 std::string ForJoinedURLs(std::string_view first, std::string_view second) {
@@ -79,22 +145,31 @@ std::string ForJoinedURLs(std::string_view first, std::string_view second) {
 
 std::string_view ForJoinedURLsView(std::string_view first, std::string_view second, JoinedURLsMemo& memo) {
   const JoinedIds joined = Join(first, second);
-  const std::string_view remembered(memo.assetIds.data(), memo.assetIdsLength);
-  if (!memo.filled || remembered != joined.View()) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    const engine::md5::Digest digest = engine::md5::Compute(joined.View());
-    static_assert(2 * std::tuple_size_v<engine::md5::Digest> == JoinedURLsMemo::kCacheIdLength);
-    char hex[JoinedURLsMemo::kCacheIdLength];
-    for (std::size_t i = 0; i < digest.size(); ++i) {
-      hex[2 * i] = kHex[digest[i] >> 4];
-      hex[2 * i + 1] = kHex[digest[i] & 0x0F];
-    }
-    memo.cacheId = std::string_view(hex, sizeof(hex));
-    std::copy(joined.text, joined.text + joined.size, memo.assetIds.begin());
-    memo.assetIdsLength = static_cast<std::uint8_t>(joined.size);
-    memo.filled = true;
-  }
+  if (!Answers(memo, joined)) Remember(memo, joined, engine::md5::Compute(joined.View()));
   return memo.cacheId.view();
+}
+
+void FillJoinedURLs(std::span<const JoinedURLsRequest> requests, engine::SharedTextArena* arena) {
+  // Enough misses to fill the digest's lanes several times over.
+  constexpr std::size_t kBatch = 32;
+  JoinedIds joined[kBatch];
+  std::string_view texts[kBatch];
+  JoinedURLsMemo* memos[kBatch];
+  std::size_t missing = 0;
+  auto digest = [&] {
+    engine::md5::Digest digests[kBatch];
+    engine::md5::ComputeMany(std::span(texts, missing), digests);
+    for (std::size_t k = 0; k < missing; ++k) Remember(*memos[k], joined[k], digests[k], arena);
+    missing = 0;
+  };
+  for (const JoinedURLsRequest& r : requests) {
+    joined[missing] = Join(r.first, r.second);
+    if (Answers(*r.memo, joined[missing])) continue;
+    texts[missing] = joined[missing].View();
+    memos[missing] = r.memo;
+    if (++missing == kBatch) digest();
+  }
+  if (missing != 0) digest();
 }
 
 std::string ForJoinedURLs(std::string_view first, std::string_view second, JoinedURLsMemo& memo) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,18 @@ std::string ForJoinedURLs(std::string_view first, std::string_view second, Joine
 
 // The same as a view of the memo's cache id, valid until the memo is next asked.
 std::string_view ForJoinedURLsView(std::string_view first, std::string_view second, JoinedURLsMemo& memo);
+
+// One holder's question for FillJoinedURLs.
+struct JoinedURLsRequest {
+  std::string_view first;
+  std::string_view second;
+  JoinedURLsMemo* memo = nullptr;
+};
+// Leaves every request's memo as ForJoinedURLsView(first, second, memo)
+// would, the digests of those it does not already answer worked out side by
+// side (see engine::md5::ComputeMany); new cache ids are made in `arena`
+// when one is given. Each request names a memo of its own.
+void FillJoinedURLs(std::span<const JoinedURLsRequest> requests, engine::SharedTextArena* arena = nullptr);
 
 // ForURL(url), taken from `memo` when its asset id is the same; a view of the
 // memo's cache id, valid until the memo is next asked.

@@ -104,15 +104,17 @@ void ApplyPacks(const Node& data, ApplicationData& model, DataManager& dm) {
   std::size_t stickersRead = 0;
   const Node packs = data["packs"];
   dm.configsPacks.reserve(packs.Size());
+  // The stickers' new long texts and cache ids, packed together rather than allocated one by one.
+  engine::SharedTextArena texts;
   for (const Node& element : packs.Elements()) {
     std::shared_ptr<StickerConfigList> list = nextSpare < spare.size() ? std::move(spare[nextSpare++]) : nullptr;
     if (list) spareStickers += list->size();
     PackConfigRef pack;
     if (nextPack < sparePacks.size()) {
       pack = std::move(sparePacks[nextPack++]);
-      pack->Assign(element, std::move(list));
+      pack->Assign(element, std::move(list), &texts);
     } else {
-      pack = std::make_shared<PackConfig>(element, std::move(list));
+      pack = std::make_shared<PackConfig>(element, std::move(list), &texts);
     }
     stickersRead += pack->stickers->size();
     if (pack->state != ApplicationData::HIDDEN) dm.configsPacks.push_back(std::move(pack));
@@ -125,8 +127,15 @@ void ApplyPacks(const Node& data, ApplicationData& model, DataManager& dm) {
   // made, and the next parse would only fault those pages back in.
   if (spareStickers < stickersRead) packs.ReleaseContents();
   dm.SetNumberOfPacks(static_cast<int>(dm.configsPacks.size()));
+  {
+    // Every pack's cache ids together, ahead of the passes that ask for them.
+    std::vector<std::span<const StickerConfig>> lists;
+    lists.reserve(dm.configsPacks.size());
+    for (const PackConfigRef& pack : dm.configsPacks) lists.emplace_back(*pack->stickers);
+    StickerConfig::WorkOutConfiguredUniqueIds(lists, &texts);
+  }
   for (std::size_t i = 0; i < dm.configsPacks.size(); ++i)
-    model.ConfigureStickerList(dm.configsPacks[i]->stickers, static_cast<int>(i));
+    model.ConfigureStickerList(dm.configsPacks[i]->stickers, static_cast<int>(i), &texts);
   model.ReleaseReplacedStickerLists();
 }
 

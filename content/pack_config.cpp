@@ -46,11 +46,13 @@ std::string_view GivenText(const engine::json::Node& n) { return IsGiven(n) ? n.
 
 }  // namespace
 
-PackConfig::PackConfig(const engine::json::Node& json, std::shared_ptr<StickerConfigList> spare) {
-  Assign(json, std::move(spare));
+PackConfig::PackConfig(const engine::json::Node& json, std::shared_ptr<StickerConfigList> spare,
+                       engine::SharedTextArena* arena) {
+  Assign(json, std::move(spare), arena);
 }
 
-void PackConfig::Assign(const engine::json::Node& json, std::shared_ptr<StickerConfigList> spare) {
+void PackConfig::Assign(const engine::json::Node& json, std::shared_ptr<StickerConfigList> spare,
+                        engine::SharedTextArena* arena) {
   // Grows with a field added to the record: that field must be set below.
   static_assert(sizeof(PackConfig) == 664, "a new record field must be set by Assign");
   stickers = spare ? std::move(spare) : std::make_shared<StickerConfigList>();
@@ -95,7 +97,7 @@ void PackConfig::Assign(const engine::json::Node& json, std::shared_ptr<StickerC
     // Read over with the same stickers, each record reads the flag it read last time.
     if (count + 2 < collectableData.size()) collectableData[count + 2].PrefetchFlag();
     StickerConfig& sticker = count < out.size() ? out[count] : out.emplace_back();
-    sticker.AssignUnlessSame(element, element.Fingerprint(), count > 0 ? &out[count - 1] : nullptr);
+    sticker.AssignUnlessSame(element, element.Fingerprint(), count > 0 ? &out[count - 1] : nullptr, arena);
     if (count < collectableData.size())
       collectableData[count].Assign(sticker.id, sticker.state);
     else

@@ -16,12 +16,15 @@ class PackConfig {
   explicit PackConfig(const engine::json::Node& json);
   // The same, with the stickers read over the records of `spare`, a list that
   // nothing else holds (a new one when null).
-  PackConfig(const engine::json::Node& json, std::shared_ptr<StickerConfigList> spare);
+  // New long sticker texts are made in `arena` when one is given.
+  PackConfig(const engine::json::Node& json, std::shared_ptr<StickerConfigList> spare,
+             engine::SharedTextArena* arena = nullptr);
 
   // Becomes what PackConfig(json, spare) would be, keeping this record's
   // storage (its texts and its collected flags' records). Every field added
   // below must be set here.
-  void Assign(const engine::json::Node& json, std::shared_ptr<StickerConfigList> spare);
+  void Assign(const engine::json::Node& json, std::shared_ptr<StickerConfigList> spare,
+              engine::SharedTextArena* arena = nullptr);
 
   std::string title;
   std::string state;

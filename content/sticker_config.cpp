@@ -117,16 +117,17 @@ StickerConfig& StickerConfig::operator=(const StickerConfig& other) {
 }
 
 void StickerConfig::AssignUnlessSame(const engine::json::Node& json, std::uint64_t fingerprint,
-                                     const StickerConfig* neighbour) {
+                                     const StickerConfig* neighbour, engine::SharedTextArena* arena) {
   if (fingerprint != 0 && fingerprint == fingerprint_) {
     if (thumbnailMissing_) WarnOfMissingThumbnail(id);
     return;
   }
-  Assign(json, neighbour);
+  Assign(json, neighbour, arena);
   fingerprint_ = fingerprint;
 }
 
-void StickerConfig::Assign(const engine::json::Node& json, const StickerConfig* neighbour) {
+void StickerConfig::Assign(const engine::json::Node& json, const StickerConfig* neighbour,
+                           engine::SharedTextArena* arena) {
   // Grows with a field added to the record: that field must be read below
   // and copied by the copy constructor.
   static_assert(sizeof(StickerConfig) == 464, "a new record field must be read by Assign and copied");
@@ -143,6 +144,8 @@ void StickerConfig::Assign(const engine::json::Node& json, const StickerConfig* 
     if (value.size() > engine::SharedText::kInlineCapacity && neighbour != nullptr && neighbour != this &&
         neighbour->*field == value)
       mine = neighbour->*field;
+    else if (arena != nullptr)
+      mine = arena->Make(value);
     else
       mine = value;
   };
@@ -197,6 +200,34 @@ const engine::SharedText& StickerConfig::ConfiguredUniqueId() const {
     uniqueIdRevision_ = revision_;
   }
   return uniqueIdMemo_.cacheId;
+}
+
+void StickerConfig::WorkOutConfiguredUniqueIds(std::span<const StickerConfig> records,
+                                               engine::SharedTextArena* arena) {
+  const std::span<const StickerConfig> lists[] = {records};
+  WorkOutConfiguredUniqueIds(lists, arena);
+}
+
+void StickerConfig::WorkOutConfiguredUniqueIds(std::span<const std::span<const StickerConfig>> lists,
+                                               engine::SharedTextArena* arena) {
+  constexpr std::size_t kChunk = 64;
+  cache_id::JoinedURLsRequest requests[kChunk];
+  const StickerConfig* asked[kChunk];
+  std::size_t filled = 0;
+  auto fill = [&] {
+    cache_id::FillJoinedURLs(std::span(requests, filled), arena);
+    // A record never read (or a copy) has no revision to hold the answer for.
+    for (std::size_t k = 0; k < filled; ++k) asked[k]->uniqueIdRevision_ = asked[k]->revision_;
+    filled = 0;
+  };
+  for (const std::span<const StickerConfig> records : lists)
+    for (const StickerConfig& r : records) {
+      if (r.revision_ != 0 && r.uniqueIdRevision_ == r.revision_) continue;
+      requests[filled] = {r.asset_thumbnail, r.asset_thumbnail_bg, &r.uniqueIdMemo_};
+      asked[filled] = &r;
+      if (++filled == kChunk) fill();
+    }
+  if (filled != 0) fill();
 }
 
 std::string StickerConfig::UniqueId() const {

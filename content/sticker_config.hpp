@@ -1,6 +1,7 @@
 #pragma once
 // One sticker of a pack, as configured by the host.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,13 +26,15 @@ class StickerConfig {
   // Becomes what StickerConfig(json) would be, keeping this record's storage.
   // A text that changes and reads as `neighbour`'s (the sticker before it in
   // its list, most often of the same sponsor) shares that one's storage.
-  void Assign(const engine::json::Node& json, const StickerConfig* neighbour = nullptr);
+  // New long texts are made in `arena` when one is given.
+  void Assign(const engine::json::Node& json, const StickerConfig* neighbour = nullptr,
+              engine::SharedTextArena* arena = nullptr);
   // The same, except that a record last read by this call from a value of
   // the same digest (json.Fingerprint()) is left as it is: a configuration
   // read over with unchanged stickers compares one number per sticker.
   // Records are changed only by reading them, never by hand.
   void AssignUnlessSame(const engine::json::Node& json, std::uint64_t fingerprint,
-                        const StickerConfig* neighbour = nullptr);
+                        const StickerConfig* neighbour = nullptr, engine::SharedTextArena* arena = nullptr);
 
   // Names what the record holds: a new number, unique in the process, each
   // time it is read; 0 for a record never read (or a copy). While it stays
@@ -78,6 +81,15 @@ class StickerConfig {
   std::string_view ConfiguredUniqueIdView() const { return ConfiguredUniqueId().view(); }
   // The same text, shared: a record made from this one holds it without a copy.
   const engine::SharedText& ConfiguredUniqueId() const;
+  // Works out ConfiguredUniqueId for every record of the list that needs it,
+  // the digests side by side: a pass that asks each record in turn then finds
+  // every answer waiting.
+  // New cache ids are made in `arena` when one is given.
+  static void WorkOutConfiguredUniqueIds(std::span<const StickerConfig> records,
+                                         engine::SharedTextArena* arena = nullptr);
+  // The same for several lists together (packs of a few stickers fill the lanes only together).
+  static void WorkOutConfiguredUniqueIds(std::span<const std::span<const StickerConfig>> lists,
+                                         engine::SharedTextArena* arena = nullptr);
   // A "2d" sticker whose cache id differs; a "3d" one never changes.
   bool AssetsHasChanged(const std::string& idToCompare) const;
 

@@ -52,8 +52,11 @@ CamConfetti* AddConfetti() {
   go->AddComponent<ConfettiRig>();
   auto* confetti = go->AddComponent<CamConfetti>();
   namespace palette = ui_building::palette;
+  int n = 0;
   for (const engine::Color colour : {palette::kButton, palette::kMark, palette::kGood, palette::kTile, palette::kText}) {
-    auto* system = engine::World::Create("Confetti", go)->AddComponent<engine::render::ParticleSystem>();
+    // A name of its own seeds each colour's flakes apart; alike, the five bursts fell on the same spots and
+    // only the last colour showed.
+    auto* system = engine::World::Create("Confetti" + std::to_string(n++), go)->AddComponent<engine::render::ParticleSystem>();
     system->main.loop = false;
     // Only the popups start it; playing on creation would throw confetti into every AR capture.
     system->main.playOnAwake = false;

@@ -39,6 +39,8 @@ class GamesCarousel : public ui::Carousel {
   void SetContent();
   void OrganizeListOfGames(const std::vector<std::string>& configuredGamesList);
   void DispatchOnItemsLoaded();
+  // The record of the configured game in the centred cell; none for the trailing cell or an empty rail.
+  BundleMetaRef CentredGame() const;
 };
 
 class GamesCarouselItem : public ui::CarouselItem {

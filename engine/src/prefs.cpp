@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cassert>
 #include <chrono>
@@ -17,6 +18,7 @@
 #include <limits>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <unordered_set>
 #include <utility>
@@ -249,15 +251,18 @@ constexpr const char* kSchemaSql =
     "CREATE TABLE IF NOT EXISTS prefs ("
     " key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;";
 // A store that does not exist yet is made without a rollback journal file and its syncs (creating, syncing
-// and deleting it was most of what opening cost at every first start), then switched to the log. A crash
-// while it is made leaves at worst a file the next open finds damaged and moves aside: it held nothing yet.
+// and deleting it was most of what opening cost at every first start): it is switched to the log while
+// empty and its table is made in the log with syncs off, so that the log's header is written here without
+// the sync its first commit would otherwise wait for (a new log has no older frames to keep apart from its
+// own). A crash or power loss while it is made leaves at worst a file the next open finds damaged and moves
+// aside, or a log it reads as empty: it held nothing yet.
 constexpr const char* kNewStoreSql =
     "PRAGMA page_size = 1024;"
     "PRAGMA journal_mode = MEMORY;"
     "PRAGMA synchronous = OFF;"
+    "PRAGMA journal_mode = WAL;"
     "CREATE TABLE IF NOT EXISTS prefs ("
     " key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
-    "PRAGMA journal_mode = WAL;"
     "PRAGMA synchronous = NORMAL;";
 
 // No file (or an empty one) and no log a crash could have left beside it.
@@ -285,8 +290,17 @@ class Database {
     corrupt_ = false;
     const bool fresh = IsNewStore(path);
     const int opened = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    // Another connection's lock is waited for, not taken for a broken file.
-    if (opened == SQLITE_OK) sqlite3_busy_timeout(db_, static_cast<int>(busyTimeout.count()));
+    if (opened == SQLITE_OK) {
+      // Another connection's lock is waited for, not taken for a broken file.
+      sqlite3_busy_timeout(db_, static_cast<int>(busyTimeout.count()));
+      // A short log is left beside the file at close rather than copied in: that copy synced the log and
+      // the file, which made every quit wait for the disk twice. The log holds every commit as soundly (the
+      // next open reads it back), and a later run's first commit appends to it instead of restarting it
+      // with a synced header. A log grown long is copied in at close as before (see Close).
+      sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+      logPages_ = 0;
+      sqlite3_wal_hook(db_, &Database::AfterCommit, this);
+    }
     if (opened == SQLITE_OK && sqlite3_exec(db_, fresh ? kNewStoreSql : kSchemaSql, nullptr, nullptr, nullptr) == SQLITE_OK &&
         (fresh || QuickCheck()) && Prepare() && Load(out)) {
       // Saves wait for another connection's lock as long as opening does: they
@@ -299,6 +313,12 @@ class Database {
     return false;
   }
   const std::string& OpenError() const { return error_; }
+  // Logs the stored keys the last Open skipped; run by the main thread (log
+  // sinks need not be safe to write from another), after Open.
+  void LogSkipped() {
+    for (const std::string& key : std::exchange(skipped_, {}))
+      log::Warning("prefs: skipped stored key \"" + key + "\" of unknown type");
+  }
   // The failed Open found the file damaged or not a store at all, rather than
   // busy, locked, unreadable or out of space.
   bool FoundCorrupt() const { return corrupt_; }
@@ -308,6 +328,10 @@ class Database {
       sqlite3_finalize(s);
       s = nullptr;
     }
+    // A log read back at every open must stay short: the next open reads all of it, and a run's log
+    // is only restarted by a commit after a checkpoint, which a run that saves once never makes.
+    if (db_ != nullptr && logPages_.load(std::memory_order_relaxed) >= kCheckpointPages)
+      sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     sqlite3_close(db_);
     db_ = nullptr;
   }
@@ -374,17 +398,29 @@ class Database {
           *out.FindOrAdd(key).first = Text(s, 2);
           break;
         default:
-          log::Warning("prefs: skipped stored key \"" + key + "\" of unknown type");
+          skipped_.push_back(key);
       }
     }
     sqlite3_finalize(s);
     return rc == SQLITE_DONE;
   }
 
+  // SQLite's own automatic checkpoint, which this hook replaces, at the same size; run by the committing
+  // thread.
+  static constexpr int kCheckpointPages = 1000;
+  static int AfterCommit(void* self, sqlite3* db, const char* name, int pages) {
+    static_cast<Database*>(self)->logPages_.store(pages, std::memory_order_relaxed);
+    if (pages >= kCheckpointPages) sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return SQLITE_OK;
+  }
+
   sqlite3* db_ = nullptr;
+  // Pages in the log after the last commit.
+  std::atomic<int> logPages_ = 0;
   sqlite3_stmt* statements_[kQueryCount] = {};
   std::string error_;
   bool corrupt_ = false;
+  std::vector<std::string> skipped_;  // keys of an unknown type, see LogSkipped
 };
 
 // A key to save, with where its entry was when it was listed: the save
@@ -657,11 +693,39 @@ struct Store {
   bool saveAsked = false;  // Save() called inside them
   Database db;
   Writer writer;  // after db: it ends before the connection closes
+  // An open begun by BeginOpen: its first try runs on a thread of its own,
+  // which alone touches `values` and `db` until it is settled.
+  struct Opening {
+    std::thread thread;
+    std::string path;
+    std::chrono::milliseconds busyTimeout{};
+    bool opened = false;
+  };
+  std::optional<Opening> opening;
+
+  Store() = default;
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
+  ~Store() {
+    if (opening) opening->thread.join();
+  }
 };
 
-Store& TheStore() {
+// The store without settling a begun open (see TheStore).
+Store& StoreItself() {
   static Store store;
   return store;
+}
+
+void Settle(Store& s);
+
+// The store, with a begun open finished first: every call of this interface
+// comes through here, so none sees the store before it is loaded.
+Store& TheStore() {
+  Store& s = StoreItself();
+  if (s.opening) [[unlikely]]
+    Settle(s);
+  return s;
 }
 
 void Writer::LogFailures() {
@@ -765,11 +829,47 @@ std::uint64_t KillAfterSavesFromEnvironment() {
 }
 }  // namespace
 
+namespace {
+// The rest of an open whose first try failed: a damaged store is moved aside
+// and an empty one made; anything else is logged and left.
+void AfterFailedOpen(Store& s, const std::string& file_path, std::chrono::milliseconds busyTimeout);
+
+void Settle(Store& s) {
+  s.opening->thread.join();
+  Store::Opening opening = std::move(*s.opening);
+  s.opening.reset();
+  s.db.LogSkipped();
+  if (!opening.opened) AfterFailedOpen(s, opening.path, opening.busyTimeout);
+}
+}  // namespace
+
 void Open(const std::string& file_path, std::chrono::milliseconds busyTimeout) {
   Close();
   Store& s = TheStore();
   s.writer.Attach(&s.db, KillAfterSavesFromEnvironment());
-  if (s.db.Open(file_path, s.values, busyTimeout)) return;
+  const bool opened = s.db.Open(file_path, s.values, busyTimeout);
+  s.db.LogSkipped();
+  if (!opened) AfterFailedOpen(s, file_path, busyTimeout);
+}
+
+void BeginOpen(const std::string& file_path) {
+  Close();
+  Store& s = TheStore();
+  s.writer.Attach(&s.db, KillAfterSavesFromEnvironment());
+  Store::Opening& opening = s.opening.emplace();
+  opening.path = file_path;
+  opening.busyTimeout = kDefaultBusyTimeout;
+  try {
+    opening.thread = std::thread([&s, &opening] { opening.opened = s.db.Open(opening.path, s.values, opening.busyTimeout); });
+  } catch (const std::system_error&) {
+    // No thread to be had: opened here instead.
+    s.opening.reset();
+    Open(file_path);
+  }
+}
+
+namespace {
+void AfterFailedOpen(Store& s, const std::string& file_path, std::chrono::milliseconds busyTimeout) {
   s.values.Clear();
   std::error_code ec;
   // Only a store SQLite finds damaged is moved aside; a busy or unreadable one
@@ -783,13 +883,16 @@ void Open(const std::string& file_path, std::chrono::milliseconds busyTimeout) {
       // A leftover log of the bad file must not be replayed into the new one.
       std::filesystem::rename(file_path + "-wal", aside + "-wal", ec);
       std::filesystem::remove(file_path + "-shm", ec);
-      if (s.db.Open(file_path, s.values, busyTimeout)) return;
+      const bool opened = s.db.Open(file_path, s.values, busyTimeout);
+      s.db.LogSkipped();
+      if (opened) return;
       s.values.Clear();
     }
   }
   log::Error("prefs: cannot open store \"" + file_path + "\" (" + s.db.OpenError() +
              "); settings are kept in memory only");
 }
+}  // namespace
 
 void Close() {
   Store& s = TheStore();

@@ -1,5 +1,6 @@
 #include "engine/shared_text.hpp"
 
+#include <cstring>
 #include <new>
 #include <ostream>
 
@@ -16,8 +17,64 @@ void SharedText::InitLong(std::string_view text) {
 }
 
 void SharedText::Free(Block* block) noexcept {
+  if ((block->count.load(std::memory_order_relaxed) & kInArena) != 0) {
+    // An arena's text: its chunk stands just before it.
+    SharedTextArena::Chunk* chunk;
+    std::memcpy(&chunk, reinterpret_cast<const char*>(block) - sizeof(chunk), sizeof(chunk));
+    block->~Block();
+    SharedTextArena::LetGo(chunk);
+    return;
+  }
   block->~Block();
   ::operator delete(block);
+}
+
+// A chunk's header; its texts follow, each as its chunk's address, its
+// block and its bytes with a '\0', from one 8-byte boundary to the next.
+struct SharedTextArena::Chunk {
+  // The texts made in the chunk that are still held, plus one while the arena fills it.
+  std::atomic<std::size_t> live;
+};
+
+namespace {
+constexpr std::size_t kChunkBytes = 4096;
+// Longer texts are allocated alone: a chunk holds several texts at least.
+constexpr std::size_t kLongestInChunk = kChunkBytes / 8;
+constexpr std::size_t RoundUp(std::size_t n) { return (n + 7) & ~std::size_t{7}; }
+}  // namespace
+
+void SharedTextArena::LetGo(Chunk* chunk) noexcept {
+  if (chunk->live.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    chunk->~Chunk();
+    ::operator delete(chunk);
+  }
+}
+
+SharedTextArena::~SharedTextArena() {
+  if (chunk_ != nullptr) LetGo(chunk_);
+}
+
+SharedText SharedTextArena::Make(std::string_view text) {
+  if (text.size() <= SharedText::kInlineCapacity || text.size() > kLongestInChunk) return SharedText(text);
+  const std::size_t need = RoundUp(sizeof(Chunk*) + sizeof(SharedText::Block) + text.size() + 1);
+  if (chunk_ == nullptr || used_ + need > kChunkBytes) {
+    if (chunk_ != nullptr) LetGo(chunk_);
+    chunk_ = ::new (::operator new(kChunkBytes)) Chunk{};
+    chunk_->live.store(1, std::memory_order_relaxed);
+    used_ = RoundUp(sizeof(Chunk));
+  }
+  char* at = reinterpret_cast<char*>(chunk_) + used_;
+  used_ += need;
+  chunk_->live.fetch_add(1, std::memory_order_relaxed);
+  std::memcpy(at, &chunk_, sizeof(chunk_));
+  auto* block = ::new (at + sizeof(Chunk*)) SharedText::Block{};
+  block->count.store(1 | SharedText::kInArena, std::memory_order_relaxed);
+  std::memcpy(block->Chars(), text.data(), text.size());
+  block->Chars()[text.size()] = '\0';
+  SharedText out;
+  out.word_[0] = reinterpret_cast<std::uintptr_t>(block);
+  out.word_[1] = (SharedText::kLongTag << 56) | (static_cast<std::uint64_t>(text.size()) & SharedText::kSizeMask);
+  return out;
 }
 
 std::string SharedText::Join(std::string_view a, std::string_view b) {

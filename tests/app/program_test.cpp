@@ -81,6 +81,22 @@ TEST_F(ProgramTest, RunsTheSessionFromStdinAndSavesSettingsInTheDataDir) {
   EXPECT_EQ(StoredInt(data, "showDebug"), 1);
 }
 
+TEST_F(ProgramTest, ASettingsStoreThatCannotBeOpenedStopsTheRunWithTwoAndLeavesTheNextRunWhole) {
+  const fs::path blocked = dir / "blocked";
+  // A folder where the store's file should be: SQLite cannot open it, and it is not a damaged store.
+  fs::create_directories(blocked / "settings.db");
+  EXPECT_EQ(Run({"--data-dir", blocked.string()}, "{\"action\":\"showdebug\",\"data\":{}}\n"), 2);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_NE(err.str().find("prefs: cannot open store"), std::string::npos);
+  EXPECT_NE(err.str().find("glowtide: cannot open the settings store in " + blocked.string() + "\n"), std::string::npos);
+  EXPECT_FALSE(fs::exists(blocked / "settings.db.corrupt"));
+
+  const fs::path data = dir / "data";
+  EXPECT_EQ(Run({"--data-dir", data.string()}, "@frames 1\n{\"action\":\"showdebug\",\"data\":{}}\n@frames 1\n"), 0);
+  EXPECT_EQ(out.str(), Reply("showdebug"));
+  EXPECT_EQ(StoredInt(data, "showDebug"), 1);
+}
+
 TEST_F(ProgramTest, ScriptStopsAtQuitAfterDeliveringWhatIsQueued) {
   const std::string script = WriteFile("s.session",
                                        "{\"action\":\"hidedebug\",\"data\":{}}\n"

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,39 @@ TEST(CacheId, Md5MatchesTheReferenceVectors) {
   }
 }
 
+// The system's crypto library's one-shot digest, as the reference.
+engine::md5::Digest LibraryMd5(std::string_view text) {
+  engine::md5::Digest out{};
+  unsigned int length = 0;
+  EVP_Digest(text.data(), text.size(), out.data(), &length, EVP_md5(), nullptr);
+  return out;
+}
+
+// One digest and many at once both give the library's: every length across
+// the one-, two- and three-block boundaries, bytes of every value, batches
+// that end part way through the lanes, and long texts among them.
+TEST(CacheId, Md5OneAndManyAtOnceMatchTheLibrary) {
+  std::vector<std::string> texts;
+  for (std::size_t length = 0; length <= 130; ++length) {
+    std::string text(length, '\0');
+    for (std::size_t i = 0; i < length; ++i) text[i] = static_cast<char>((length * 131 + i * 29) & 0xFF);
+    texts.push_back(text);
+  }
+  texts.push_back(std::string(1000, 'x'));
+  for (std::size_t count : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{8}, std::size_t{9}, texts.size()}) {
+    for (std::size_t first = 0; first + count <= texts.size(); first += count) {
+      const std::vector<std::string_view> batch(texts.begin() + static_cast<std::ptrdiff_t>(first),
+                                                texts.begin() + static_cast<std::ptrdiff_t>(first + count));
+      std::vector<engine::md5::Digest> digests(count);
+      engine::md5::ComputeMany(batch, digests);
+      for (std::size_t i = 0; i < count; ++i) {
+        EXPECT_EQ(digests[i], LibraryMd5(batch[i])) << "length " << batch[i].size() << " of " << count;
+        EXPECT_EQ(engine::md5::Compute(batch[i]), LibraryMd5(batch[i])) << "length " << batch[i].size();
+      }
+    }
+  }
+}
+
 TEST(CacheId, AssetIdIsTheFirstRunOf36IdCharacters) {
   struct Case {
     std::string url;
@@ -48,6 +83,34 @@ TEST(CacheId, AssetIdIsTheFirstRunOf36IdCharacters) {
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(cache_id::CloudfrontIdForURL(c.url), c.assetId) << c.url;
+}
+
+// Addresses of every length up to well past the ones read in bulk, made of
+// id characters broken by others (every byte value among them), against the
+// rule read plainly: the first start whose next 36 characters all qualify.
+TEST(CacheId, AssetIdFoundInAnyAddressIsTheFirstQualifyingRunOf36) {
+  auto qualifies = [](unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+  };
+  auto reference = [&](const std::string& url) -> std::string {
+    for (std::size_t start = 0; start + 36 <= url.size(); ++start) {
+      std::size_t n = 0;
+      while (n < 36 && qualifies(static_cast<unsigned char>(url[start + n]))) ++n;
+      if (n == 36) return url.substr(start, 36);
+    }
+    return "";
+  };
+  std::mt19937 random(36);
+  const std::string idChars = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-";
+  for (int round = 0; round < 4000; ++round) {
+    const std::size_t length = random() % 200;
+    // How often a character breaks the run: from never to one in four.
+    const unsigned breakOneIn = 4 + random() % 60;
+    std::string url(length, 'a');
+    for (char& c : url)
+      c = random() % breakOneIn == 0 ? static_cast<char>(random() % 256) : idChars[random() % idChars.size()];
+    ASSERT_EQ(cache_id::CloudfrontIdForURL(url), reference(url)) << url.size() << ": " << url;
+  }
 }
 
 TEST(CacheId, AnAddressWithoutAnAssetIdGetsTheDigestOfTheEmptyText) {

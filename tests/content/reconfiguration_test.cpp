@@ -378,6 +378,40 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
   return text;
 }
 
+// Packs of uneven sizes, their cache ids worked out together: each waiting
+// record's cache id is the digest of its own thumbnails' asset ids, and a
+// sticker with the same thumbnails as one before it in its pack waits once.
+TEST_F(ReconfigurationTest, InPacksOfAnySizeEachCacheIdIsTheDigestOfItsOwnThumbnails) {
+  std::vector<std::vector<std::string>> packs;
+  std::size_t distinct = 0;
+  for (std::size_t size : {1, 3, 9, 17, 40}) {
+    std::vector<std::string> stickers;
+    for (std::size_t i = 0; i < size; ++i)
+      stickers.push_back(Sticker("p" + std::to_string(packs.size()) + "s" + std::to_string(i)));
+    distinct += size;
+    packs.push_back(stickers);
+  }
+  // Another id with p4s7's thumbnails, in the same pack.
+  packs[4].push_back(Replaced(Sticker("p4s7"), R"("id":"p4s7")", R"("id":"p4twin")"));
+  Configure(Packs(packs));
+
+  std::size_t waitingTotal = 0;
+  for (std::size_t p = 0; p < packs.size(); ++p) {
+    const StickerConfigList& stickers = *dm->configsPacks[p]->stickers;
+    const BundleMetaList& waiting = *model->stickersToBeDownloaded[p];
+    ASSERT_EQ(waiting.size(), packs[p].size() - (p == 4 ? 1 : 0)) << "pack " << p;
+    for (std::size_t i = 0; i < waiting.size(); ++i) {
+      const std::string expected = cache_id::ForJoinedURLs(stickers[i].asset_thumbnail, stickers[i].asset_thumbnail_bg);
+      EXPECT_EQ(waiting[i]->id, stickers[i].id);
+      EXPECT_EQ(waiting[i]->uniqueId, expected) << waiting[i]->id;
+      EXPECT_EQ(stickers[i].ConfiguredUniqueIdView(), expected) << waiting[i]->id;
+    }
+    waitingTotal += waiting.size();
+  }
+  EXPECT_EQ(waitingTotal, distinct);
+  EXPECT_EQ(dm->configsPacks[4]->stickers->back().ConfiguredUniqueIdView(), (*model->stickersToBeDownloaded[4])[7]->uniqueId);
+}
+
 TEST_F(SteadyConfigurationTest, EveryChangeBetweenTwoConfigurationsShowsAsInASessionWithTheSecondOnly) {
   const std::string first = Packs({{Sticker("a1"), Sticker("a2"), Sticker("a3", R"(,"frame_rate":12)")},
                                    {Sticker("b1"), Sticker("b2"), R"({"id":"bare","state":"unlocked"})"}});

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -74,7 +75,9 @@ TEST_F(PrefsStoreFileTest, AnEarlierCopyMovedAsideIsNeverOverwritten) {
   prefs::Open(path_);
   ASSERT_TRUE(prefs::IsOpen());
   prefs::Close();
+  // The store is replaced whole: its file and the log a quit leaves beside it.
   fs::remove(path_);
+  fs::remove(path_ + "-wal");
   std::ofstream(path_, std::ios::binary) << second;
   prefs::Open(path_);
   ASSERT_TRUE(prefs::IsOpen());
@@ -123,6 +126,38 @@ TEST_F(PrefsStoreFileTest, AFirstRunMakesAStoreInTheLogWithSmallPagesThatKeepsIt
     EXPECT_EQ(prefs::GetInt("count"), 7);
     prefs::Close();
   }
+}
+
+TEST_F(PrefsStoreFileTest, RunAfterRunTheLogBesideTheStoreKeepsEverySaveAndStaysBounded) {
+  // Each run saves a few hundred pages once and quits. A short log is left beside the file and read back
+  // by the next open; a long one is copied in, so the log never grows with the number of runs.
+  constexpr int kRuns = 12;
+  constexpr int kKeys = 4000;
+  const auto value = [](int run) { return "run " + std::to_string(run) + std::string(40, '.'); };
+  std::uintmax_t largestLog = 0;
+  for (int run = 0; run < kRuns; ++run) {
+    prefs::Open(path_);
+    ASSERT_TRUE(prefs::IsOpen());
+    if (run > 0) {
+      EXPECT_EQ(prefs::GetString("key0"), value(run - 1));
+      EXPECT_EQ(prefs::GetString("key" + std::to_string(kKeys - 1)), value(run - 1));
+    }
+    for (int i = 0; i < kKeys; ++i) prefs::SetString("key" + std::to_string(i), value(run));
+    prefs::Save();
+    prefs::Close();
+    if (fs::exists(path_ + "-wal")) largestLog = std::max(largestLog, fs::file_size(path_ + "-wal"));
+  }
+  // Copied in once it reaches a thousand pages of 1 KB, one run's save on top of that at most.
+  EXPECT_GT(largestLog, 0u);
+  EXPECT_LT(largestLog, 2u << 20);
+  EXPECT_FALSE(sink_->Contains(engine::LogLevel::Error, "prefs"));
+
+  // Another connection sees the last run's saves too.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(Pragma(db, "SELECT value FROM prefs WHERE key = 'key7'"), value(kRuns - 1));
+  EXPECT_EQ(Pragma(db, "PRAGMA quick_check"), "ok");
+  sqlite3_close(db);
 }
 
 }  // namespace

@@ -301,6 +301,13 @@ TEST_F(PrefsTest, AHandleNamedAgainReadsItsNewKey) {
 
 // Writes bytes over the file from `offset` to its end.
 void Damage(const std::string& path, std::streamoff offset) {
+  // The store leaves its log beside the file: it is copied in first, so that the damage lands on pages the
+  // next open reads rather than on ones the log supersedes.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  ASSERT_FALSE(fs::exists(path + "-wal"));
   const auto size = static_cast<std::streamoff>(fs::file_size(path));
   std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
   f.seekp(offset);
@@ -363,6 +370,97 @@ void WriteRowDirectly(const std::string& path, const std::string& key, int value
   EXPECT_EQ(sqlite3_changes(db), 1);
   sqlite3_finalize(s);
   sqlite3_close(db);
+}
+
+TEST_F(PrefsTest, AStoreOpenedInTheBackgroundIsWholeAtTheFirstCallWhateverItIs) {
+  // Whatever is asked first finds the store loaded, as after Open.
+  const struct {
+    const char* first;
+    std::function<void()> call;
+    std::function<void()> check;  // after the store is closed and opened again
+  } cases[] = {
+      {"a read", [] { EXPECT_EQ(prefs::GetInt("kept"), 5); }, [] { EXPECT_EQ(prefs::GetInt("kept"), 5); }},
+      {"a handle's read", [] { EXPECT_EQ(prefs::GetInt(prefs::Handle("kept")), 5); }, [] {}},
+      {"a text read", [] { EXPECT_EQ(prefs::GetStringView("text"), "t"); }, [] {}},
+      {"a key check", [] { EXPECT_TRUE(prefs::HasKey("text")); }, [] {}},
+      {"whether it is open", [] { EXPECT_TRUE(prefs::IsOpen()); }, [] {}},
+      {"a write, saved",
+       [] {
+         prefs::SetInt("kept", 6);
+         prefs::Save();
+       },
+       [] {
+         EXPECT_EQ(prefs::GetInt("kept"), 6);
+         EXPECT_EQ(prefs::GetString("text"), "t");
+       }},
+      {"a deletion, saved",
+       [] {
+         prefs::DeleteKey("kept");
+         prefs::Save();
+       },
+       [] {
+         EXPECT_FALSE(prefs::HasKey("kept"));
+         EXPECT_TRUE(prefs::HasKey("text"));
+       }},
+      {"deleting all, saved",
+       [] {
+         prefs::DeleteAll();
+         prefs::Save();
+       },
+       [] { EXPECT_FALSE(prefs::HasKey("text")); }},
+      {"a close", [] { prefs::Close(); }, [] { EXPECT_EQ(prefs::GetInt("kept"), 5); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    prefs::Open(path_);
+    prefs::SetInt("kept", 5);
+    prefs::SetString("text", "t");
+    prefs::Save();
+    prefs::Close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "INSERT INTO prefs (key, type, value) VALUES ('odd', 9, 1)", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    sink_->Clear();
+
+    prefs::BeginOpen(path_);
+    // Its log lines are written by the calling thread, when it asks.
+    EXPECT_FALSE(sink_->Contains("skipped"));
+    c.call();
+    EXPECT_TRUE(sink_->Contains(engine::LogLevel::Warning, "skipped stored key \"odd\""));
+    Reopen();
+    c.check();
+    prefs::Close();
+  }
+}
+
+TEST_F(PrefsTest, AStoreOpenedInTheBackgroundFailsAsOpenFails) {
+  const struct {
+    const char* what;
+    std::string path;
+    bool opens;
+    const char* logged;
+  } cases[] = {
+      {"a file that is not a store", path_, true, "is unreadable"},
+      {"a folder that is not there", (dir_ / "no-such-dir" / "prefs.db").string(), false, "cannot open store"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(path_, std::ios::binary) << "this is not a settings store at all";
+    sink_->Clear();
+    prefs::BeginOpen(c.path);
+    EXPECT_FALSE(sink_->Contains(c.logged));
+    EXPECT_EQ(prefs::IsOpen(), c.opens);
+    EXPECT_TRUE(sink_->Contains(engine::LogLevel::Error, c.logged));
+    prefs::SetInt("k", 4);
+    prefs::Save();
+    EXPECT_EQ(prefs::GetInt("k"), 4);
+    prefs::Close();
+    fs::remove(path_ + ".corrupt");
+  }
 }
 
 TEST_F(PrefsTest, SaveWritesOnlyTheKeysChangedSinceTheLastSave) {

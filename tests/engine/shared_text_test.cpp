@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <random>
 #include <sstream>
+#include <thread>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -34,6 +38,47 @@ TEST(SharedText, ReadsAsTheTextItWasMadeFromAtEveryLength) {
     EXPECT_TRUE(t == s) << s;
     EXPECT_EQ(t.StorageBytes() == 0, s.size() <= SharedText::kInlineCapacity) << s;
   }
+}
+
+TEST(SharedTextArena, MakesTextsThatReadAndCompareAsTheirOwn) {
+  engine::SharedTextArena arena;
+  std::vector<std::string> sources = Texts();
+  sources.push_back(std::string(5000, 'q'));  // more than a chunk holds: made on its own
+  for (const std::string& s : sources) {
+    const SharedText t = arena.Make(std::string_view(s.data(), s.size()));
+    const SharedText plain(std::string_view(s.data(), s.size()));
+    EXPECT_EQ(std::string(t.view()), s) << s;
+    EXPECT_EQ(t.c_str()[t.size()], '\0') << s;
+    EXPECT_EQ(t, plain) << s;
+    EXPECT_EQ(t.StorageBytes() == 0, s.size() <= SharedText::kInlineCapacity) << s;
+    SharedText copy = t;
+    EXPECT_TRUE(copy.SharesWith(t)) << s;
+  }
+}
+
+// Texts made across many chunks outlive the arena, each kept by its own
+// handles in whatever order they go, on whichever thread; the memory checker
+// of the sanitizer build sees every chunk go back once and only once.
+TEST(SharedTextArena, TextsOutliveTheArenaAndGoInAnyOrderOnAnyThread) {
+  std::vector<std::string> sources;
+  for (int i = 0; i < 2000; ++i) sources.push_back("//cdn.example.net/text-" + std::to_string(i) + std::string(i % 90, 'x'));
+  std::vector<SharedText> texts;
+  std::vector<SharedText> copies;
+  {
+    engine::SharedTextArena arena;
+    for (const std::string& s : sources) texts.push_back(arena.Make(s));
+    for (std::size_t i = 0; i < texts.size(); i += 3) copies.push_back(texts[i]);
+  }
+  std::vector<std::size_t> order(texts.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::shuffle(order.begin(), order.end(), std::mt19937(7));
+  for (std::size_t k = 0; k < order.size() / 2; ++k) texts[order[k]].clear();
+  for (std::size_t k = order.size() / 2; k < order.size(); ++k)
+    EXPECT_EQ(texts[order[k]], sources[order[k]]);
+  for (std::size_t i = 0, c = 0; i < sources.size(); i += 3, ++c) EXPECT_EQ(copies[c], sources[i]);
+  std::thread elsewhere([moved = std::move(copies)]() mutable { moved.clear(); });
+  elsewhere.join();
+  texts.clear();
 }
 
 TEST(SharedText, ACopySharesTheLongTextAndOutlivesTheOriginal) {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/asset_loader.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
 #include "tests/journeys/journey_fixture.hpp"
@@ -490,12 +491,19 @@ TEST_F(Journey, TheSlimeBlobEndsOnTheShowsEndScreenWhoseFeedButtonClosesTheCamer
 }
 
 // The games menu's row of tiles: the configured game, then the coming-soon tile, which has no start and
-// whose tap starts nothing.
+// whose tap starts nothing. Entering the menu readies the game of the tile in the middle, and nothing
+// while the coming-soon tile is there.
 TEST_F(Journey, TheGamesRowEndsOnAComingSoonTileThatStartsNothing) {
+  using com::kelvane::glowtide::AssetLoader;
+  std::vector<std::string> readied;
+  engine::Connection loads =
+      AssetLoader::OnAssetLoadStarted.Connect([&](const auto& meta) { readied.push_back(meta->id); });
   Start(ExampleLine("demo.session", R"({"action":"config")"));
+  readied.clear();
   Say({HostState("games"), "@seconds 1.5"});
   ASSERT_EQ(State(), "Games");
   ExpectDrawn(Frame("reach-games-menu"), {"Start_evergreen_basketball"});
+  EXPECT_EQ(readied, std::vector<std::string>{"evergreen_basketball"}) << "the game in the middle";
   // A tap on the tile right of the middle one brings it to the middle.
   Say(std::vector<std::string>{"@tap 800 311", "@seconds 3"});
   const auto soon = Frame("reach-games-coming-soon");
@@ -505,6 +513,13 @@ TEST_F(Journey, TheGamesRowEndsOnAComingSoonTileThatStartsNothing) {
   EXPECT_EQ(Reach(middle), "GamesCarouselItem(Clone)") << "the tile itself, no start button on it";
   Say(std::vector<std::string>{"@tap 540 311", "@seconds 1.5"});
   EXPECT_EQ(State(), "Games");
+  // Back in the menu with the coming-soon tile still in the middle: no game is readied for it.
+  Say({HostState("menu"), "@seconds 1.5"});
+  readied.clear();
+  Say({HostState("games"), "@seconds 1.5"});
+  ASSERT_EQ(State(), "Games");
+  ExpectDrawn(Frame("reach-games-menu-again"), {"ComingSoonHero"});
+  EXPECT_EQ(readied, std::vector<std::string>{});
 }
 
 // The host's sticker link with the pack's files still to fetch, under a configuration that sets the

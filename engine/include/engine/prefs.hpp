@@ -9,8 +9,9 @@
 // The store is an SQLite file in WAL mode. A process crash or kill at any
 // point loses at most the saves not yet committed and never corrupts the
 // file; Close() (which quitting calls) waits for every save handed over, so
-// a quit loses nothing. After a power loss the most recent saves may be
-// missing, but the file stays sound.
+// a quit loses nothing, and does not wait for the disk: a short log stays
+// beside the file for the next open. After a power loss the most recent
+// saves may be missing, but the file stays sound.
 //
 // A key holds one value of one type: setting another type replaces it, and
 // reading it as a different type gives the fallback.
@@ -46,6 +47,11 @@ void Open(const std::string& file_path, std::chrono::milliseconds busyTimeout);
 // dropped and the store is left empty, in memory.
 void Close();
 bool IsOpen();
+// Open(file_path), its work done on a thread of its own while the caller
+// goes on: the first call of anything else here (IsOpen, a read, a write,
+// Close) waits for it to finish, and then finds everything, a failure's log
+// lines included, as Open would have left it.
+void BeginOpen(const std::string& file_path);
 
 int GetInt(std::string_view key, int fallback = 0);
 float GetFloat(std::string_view key, float fallback = 0.0f);

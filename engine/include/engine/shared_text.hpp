@@ -24,6 +24,8 @@
 
 namespace engine {
 
+class SharedTextArena;
+
 class SharedText {
  public:
   static constexpr std::size_t npos = std::string_view::npos;
@@ -186,15 +188,44 @@ class SharedText {
     if (IsLong()) LongBlock()->count.fetch_add(1, std::memory_order_relaxed);
   }
   void Release() noexcept {
-    if (IsLong() && LongBlock()->count.fetch_sub(1, std::memory_order_acq_rel) == 1) Free(LongBlock());
+    if (IsLong() && (LongBlock()->count.fetch_sub(1, std::memory_order_acq_rel) & ~kInArena) == 1) Free(LongBlock());
   }
   static void Free(Block* block) noexcept;
+  // Set in the count of a text made by a SharedTextArena.
+  static constexpr std::size_t kInArena = std::size_t{1} << (8 * sizeof(std::size_t) - 1);
+  friend class SharedTextArena;
   static std::string Join(std::string_view a, std::string_view b);
 
   std::uint64_t word_[2] = {0, kEmptyTail};
 };
 
 static_assert(sizeof(SharedText) == 16);
+
+// Room for many long texts in one allocation, for records built together (a
+// configuration's stickers): each text made here is a SharedText like any
+// other, and a chunk of room goes back when the last text made in it goes,
+// whichever the arena has moved on to. Chunks are small, so a text that
+// outlives its neighbours keeps little beside it.
+class SharedTextArena {
+ public:
+  SharedTextArena() = default;
+  SharedTextArena(const SharedTextArena&) = delete;
+  SharedTextArena& operator=(const SharedTextArena&) = delete;
+  // The texts made keep their chunks; only the arena's hold goes.
+  ~SharedTextArena();
+
+  // The same as SharedText(text); a short text stays inline, a long one
+  // beyond a chunk's share gets its own allocation.
+  SharedText Make(std::string_view text);
+
+ private:
+  struct Chunk;
+  static void LetGo(Chunk* chunk) noexcept;
+  friend class SharedText;
+
+  Chunk* chunk_ = nullptr;
+  std::size_t used_ = 0;  // bytes of the chunk taken, its header included
+};
 
 }  // namespace engine
 
