@@ -27,8 +27,9 @@ void Play(std::string_view sound) {
   if (auto* audio = com::kelvane::glowtide::AudioManager::Instance()) audio->PlayOneShot(sound);
 }
 
-// The application states in which a hold may start a recording: the sticker screen and the photo's end.
-bool MayRecordIn(State s) { return s == State::Stickers || s == State::Sticker || s == State::PictureEnd; }
+// The application states in which the shutter starts a capture, a tap's photo or a hold's recording: the
+// sticker screen and the photo's end. A second tap while a photo is being taken or asked about takes none.
+bool MayCaptureIn(State s) { return s == State::Stickers || s == State::Sticker || s == State::PictureEnd; }
 }  // namespace
 
 void CameraButton::Awake() {
@@ -69,7 +70,7 @@ void CameraButton::OnPointerDown(PointerEventData&) {
   Play(com::kelvane::glowtide::sound_ids::kButtonPress);
   auto* machine = utils::StateMachine::Instance();
   if (isVideoCaptureMode && buttonState == ButtonState::Idle && machine != nullptr &&
-      MayRecordIn(machine->currentState())) {
+      MayCaptureIn(machine->currentState())) {
     buttonState = ButtonState::InitialPress;
     timeOfInitialPress = Now();
   }
@@ -84,7 +85,10 @@ void CameraButton::OnPointerUp(PointerEventData&) {
 void CameraButton::OnPointerClick(PointerEventData& data) {
   // A swipe handed to the rail that ends on the shutter is not a tap: it must not take a photo as well.
   if (data.dragging) return;
-  if (buttonState == ButtonState::Idle && !isVideoCaptureMode) DispatchOnTakePicture();
+  auto* machine = utils::StateMachine::Instance();
+  if (buttonState == ButtonState::Idle && !isVideoCaptureMode && machine != nullptr &&
+      MayCaptureIn(machine->currentState()))
+    DispatchOnTakePicture();
 }
 
 void CameraButton::OnInitializePotentialDrag(PointerEventData& data) { data.useDragThreshold = true; }

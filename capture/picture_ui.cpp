@@ -113,7 +113,10 @@ void PictureUI::Show() {
 }
 
 void PictureUI::Hide() {
-  if (fullScreenPicturePreview) fullScreenPicturePreview->gameObject().SetActive(false);
+  if (fullScreenPicturePreview) {
+    fullScreenPicturePreview->Close();
+    fullScreenPicturePreview->gameObject().SetActive(false);
+  }
   if (pictureFlash) pictureFlash->gameObject().SetActive(false);
   if (takePictureIcon) takePictureIcon->SetActive(false);
   ResetPictureIcon();
@@ -315,6 +318,9 @@ void PictureUI::OnARScreenCaptured() {
   } else {
     ChangeState(State::PictureEnd);
   }
+  // The thumbnail and the preview show this photo from its end on, not a blank or the previous photo while
+  // the file is written and the gallery answers; the saved-photo step later sets the same picture again.
+  ShowCapturedPhoto();
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   std::tm local{};
   localtime_r(&now, &local);
@@ -343,6 +349,10 @@ void PictureUI::OnImageSaved(const std::string&) { StartRoutine(SetSavedTexture(
 engine::Routine PictureUI::SetSavedTexture() {
   co_await engine::WaitForSeconds(kSavedTextureDelay);
   if (!screenshot) co_return;  // released meanwhile: the views keep their previous pictures
+  ShowCapturedPhoto();
+}
+
+void PictureUI::ShowCapturedPhoto() {
   if (picturePreviewThumb) picturePreviewThumb->SetThumbTexture(screenshot);
   if (fullScreenPicturePreview) fullScreenPicturePreview->SetThumbTexture(screenshot);
 }

@@ -114,6 +114,8 @@ class PictureUI : public engine::Component {
   void HidePictureIcon(bool announce);
   void ResetPictureIcon();
   engine::Routine SetSavedTexture();
+  // Hands the capture texture to the thumbnail and the full-screen preview.
+  void ShowCapturedPhoto();
   engine::Routine CaptureTimeout(std::uint64_t capture);
   // Holds `work` until the host has the path.
   engine::Routine HandVideoToGallery(engine::media::MediaWork work);

@@ -49,9 +49,16 @@ void FullScreenPicturePreview::Bind() {
 }
 
 void FullScreenPicturePreview::Hidden() {
-  Bind();
-  SetBackdrop(0.0f);
+  Close();
   if (!thumbRT) engine::log::Error("thumbRT must be set");
+}
+
+void FullScreenPicturePreview::Close() {
+  Bind();
+  grown_ = false;
+  engine::tween::Kill(gameObject());
+  if (overlay) engine::tween::Kill(*overlay);
+  SetBackdrop(0.0f);
   if (backButton) backButton->gameObject().SetActive(false);
   if (overlay) overlay->SetActive(false);
 }

@@ -61,6 +61,9 @@ class FullScreenPicturePreview : public engine::Component {
   // The state it is created in, once the scene has set its references: backdrop clear, overlay and back
   // button hidden ("thumbRT must be set" logged when the thumbnail is missing).
   void Hidden();
+  // Gone at once, whatever it was doing: backdrop clear, overlay and back button hidden. A state that takes
+  // over from the open preview must not leave its backdrop over the screen, catching every touch.
+  void Close();
 
  protected:
   // The back button is bound when the preview first shows: the capture screen keeps it inactive until then.

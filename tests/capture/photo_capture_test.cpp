@@ -212,6 +212,31 @@ TEST_F(PhotoCapture, PhotosInARowEachHoldTheirOwnFrameAndTheThumbnailShowsTheLat
   }
 }
 
+TEST_F(PhotoCapture, TheShutterTakesAPhotoOnTheStickerScreenAndAtAPhotosEndOnly) {
+  // A tap on the shutter while the save permission is asked about or refused, or a video is being
+  // confirmed, starts nothing: the state stays and the gallery hears nothing.
+  for (const State busy : {State::AllowSaveAsk, State::AllowSaveError, State::VideoConfirmSave}) {
+    SCOPED_TRACE(static_cast<int>(busy));
+    Enter(State::Sticker);
+    Lines({"@seconds 1"});
+    gallery.clear();
+    Enter(busy);
+    Lines({"@press Shutter", "@frames 8"});
+    Settle();
+    EXPECT_EQ(Current(), busy);
+    EXPECT_TRUE(gallery.empty());
+  }
+  for (const State ready : {State::Stickers, State::Sticker, State::PictureEnd}) {
+    SCOPED_TRACE(static_cast<int>(ready));
+    gallery.clear();
+    Enter(ready);
+    Lines({"@seconds 1"});
+    TakePhoto();
+    EXPECT_EQ(Current(), State::PictureEnd);
+    EXPECT_EQ(gallery.size(), 1u);
+  }
+}
+
 TEST_F(PhotoCapture, ACaptureThatNeverComesBackGivesTheTimeScaleBackAfterTwoSeconds) {
   // No capture component on the AR camera: the one the singleton makes sits on no camera.
   engine::GameObject* camera = engine::World::Find("Main Camera");

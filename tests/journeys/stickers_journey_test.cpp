@@ -225,5 +225,117 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+
+struct Turn {
+  const char* name;
+  const char* message;  // the host's orientation message
+  int width, height;    // the screen it gives
+  Vec2 floor;           // a tap on the floor there
+};
+void PrintTo(const Turn& turn, std::ostream* os) { *os << turn.name; }
+
+class PhotoJourney : public Journey, public ::testing::WithParamInterface<Turn> {
+ protected:
+  // The host's configuration, the screen turned, the pack downloaded from the host's sticker request, and
+  // the sticker placed on the floor.
+  void PlaceSticker() {
+    const Turn& turn = GetParam();
+    Start(ExampleLine("demo.session", R"({"action":"config")"));
+    Say({std::string(R"({"action":")") + turn.message + R"(","data":{}})", "@frames 2"});
+    const fs::path feed = scratch.path() / (std::string("feed-") + turn.name + ".png");
+    ASSERT_TRUE(engine::image::WritePng(FeedPicture(turn.width, turn.height), feed));
+    Say("@camera-feed " + feed.string());
+    Say({HostState("sticker_demo_meadow", "pre"), "@frames 2"});
+    Press("StickersDownloadButton");
+    Say({"@seconds 5", HostState("stickers", "pre"), "@frames 2", HostState("sticker_demo_meadow", "pre"),
+         "@frames 2", "@ar floor found", "@seconds 1.2"});
+    Say("@tap " + std::to_string(turn.floor.x) + " " + std::to_string(turn.floor.y));
+    Say("@seconds 3");
+    ASSERT_EQ(State(), "Stickers");
+  }
+  static bool White(const std::array<int, 4>& p) { return p[0] > 235 && p[1] > 235 && p[2] > 235; }
+  static bool Near(const std::array<int, 4>& a, const std::array<int, 4>& b, int tolerance = 30) {
+    for (int c = 0; c < 3; ++c)
+      if (std::abs(a[c] - b[c]) > tolerance) return false;
+    return true;
+  }
+};
+
+// Upright and turned: a quick second tap on the shutter while its photo is being taken takes no second
+// photo, and while the gallery is still answering, the thumbnail and the full-screen preview show that
+// photo, not a blank picture. The photo holds the feed, the sticker and the watermark.
+TEST_P(PhotoJourney, ADoubleTapTakesOnePhotoThatTheThumbnailAndPreviewShowAtOnce) {
+  ASSERT_NO_FATAL_FAILURE(PlaceSticker());
+  const auto shutter = Locate("Shutter");
+  const auto sticker = Locate("Sprite");
+  ASSERT_TRUE(shutter && sticker);
+  ASSERT_EQ(Reach(*shutter), "Shutter");
+  const std::string tap = "@tap " + std::to_string(shutter->x) + " " + std::to_string(shutter->y);
+  Say({"@permission storage granted", "@gallery notsaved", tap, "@frames 3"});
+  EXPECT_NE(State(), "Stickers") << "the first tap takes a photo";
+  Say({tap, "@frames 8", "@media-wait", "@seconds 1"});
+  ASSERT_EQ(State(), "PictureEnd");
+
+  const auto saved = GalleryFiles(out.str());
+  ASSERT_EQ(saved.size(), 1u) << "one photo for two taps";
+  ASSERT_TRUE(fs::exists(saved[0]));
+  const auto photo = engine::image::DecodeFile(saved[0]);
+  ASSERT_GT(photo.width, 0);
+  const float scale = static_cast<float>(photo.width) / static_cast<float>(GetParam().width);
+  EXPECT_FALSE(ShowsFeed(photo, *sticker * scale, 24)) << "the sticker in the photo";
+  EXPECT_TRUE(ShowsFeed(photo, Vec2(60, GetParam().height / 2.0f) * scale, 24)) << "the feed in the photo";
+  EXPECT_TRUE(WatermarkShows(photo));
+  const auto middle = Pixel(photo, Vec2(photo.width / 2.0f, photo.height / 2.0f));
+
+  const auto end = Frame(std::string("photo-end-") + GetParam().name);
+  const auto thumb = Locate("PicturePreviewThumb");
+  ASSERT_TRUE(thumb);
+  EXPECT_FALSE(White(Pixel(end, *thumb))) << "a blank thumbnail";
+  EXPECT_TRUE(Near(Pixel(end, *thumb), middle)) << "the thumbnail's middle is the photo's";
+
+  Press("PicturePreviewThumb");
+  Say(std::vector<std::string>{"@frames 3", "@seconds 0.5"});
+  ASSERT_EQ(State(), "PicturePreview");
+  const auto preview = Frame(std::string("photo-preview-") + GetParam().name);
+  const auto shown = Locate("FullScreenPicturePreview");
+  ASSERT_TRUE(shown);
+  EXPECT_TRUE(Near(Pixel(preview, *shown), middle)) << "the preview's middle is the photo's";
+  Press("PreviewBack");
+  Say("@seconds 1");
+  EXPECT_EQ(State(), "PictureEnd");
+  EXPECT_TRUE(Listed("PicturePreviewThumb"));
+  EXPECT_EQ(GalleryFiles(out.str()).size(), 1u);
+  Say("@gallery saved");  // the gallery's next answer ends the photo's save
+}
+
+// The host asks for another sticker while the user looks at a photo full screen: the sticker screen comes
+// back whole, its camera view not dimmed by the preview's backdrop and its buttons in reach, and the shutter
+// takes the next photo.
+TEST_P(PhotoJourney, AHostRequestOverTheOpenPreviewLeavesNoBackdropOverTheStickerScreen) {
+  ASSERT_NO_FATAL_FAILURE(PlaceSticker());
+  Say("@permission storage granted");
+  Press("Shutter");
+  Say({"@frames 8", "@media-wait", "@seconds 1"});
+  Press("PicturePreviewThumb");
+  Say(std::vector<std::string>{"@frames 3", "@seconds 0.5"});
+  ASSERT_EQ(State(), "PicturePreview");
+  Say({HostState("sticker_demo_lagoon", "pre"), "@seconds 2"});
+  ASSERT_EQ(State(), "Stickers");
+  const auto back = Frame(std::string("preview-left-") + GetParam().name);
+  EXPECT_TRUE(ShowsFeed(back, Vec2(60, GetParam().height / 2.0f))) << "the camera view, not dimmed";
+  ExpectDrawn(back, {"StickersBackButton", "Shutter"});
+  for (const char* button : {"StickersBackButton", "Shutter", "PhotoMode", "VideoMode"})
+    EXPECT_TRUE(Listed(button)) << button;
+  Press("Shutter");
+  Say({"@frames 8", "@media-wait", "@seconds 1"});
+  EXPECT_EQ(State(), "PictureEnd");
+  EXPECT_EQ(GalleryFiles(out.str()).size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, PhotoJourney,
+                         ::testing::Values(Turn{"upright", "orientportrait", 1080, 1920, {540, 700}},
+                                           Turn{"sideways", "orientlandscapeleft", 1920, 1080, {960, 400}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace journeys
