@@ -31,17 +31,15 @@ void GamesCarousel::OnAssetsLoaded() {
 }
 
 void GamesCarousel::OnStateChange(State s) {
-  if (s == State::Games) {
-    log::Info("=>Carousel::PreloadFirst()");
-    if (items.empty() || StartDeepLinkedContent()) return;
-    if (BundleMetaRef centred = CentredGame()) DispatchOnFirstPreloaded(centred);
-  } else if (s == State::Stickers || s == State::DayOfShow)
+  if (s == State::Games)
+    PreloadFirst();
+  else if (s == State::Stickers || s == State::DayOfShow)
     hasPreloadedFirst = false;
 }
 
 // The cells follow the configuration's order, not the game list's, so the centred cell's own record is the
 // game to have ready; the trailing coming-soon cell never starts, so it has nothing worth loading.
-BundleMetaRef GamesCarousel::CentredGame() const {
+BundleMetaRef GamesCarousel::RecordToPreload() const {
   if (!content) return nullptr;
   const auto& cells = content->transform().children();
   const int i = GetSelectedId();

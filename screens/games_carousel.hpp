@@ -40,7 +40,7 @@ class GamesCarousel : public ui::Carousel {
   void OrganizeListOfGames(const std::vector<std::string>& configuredGamesList);
   void DispatchOnItemsLoaded();
   // The record of the configured game in the centred cell; none for the trailing cell or an empty rail.
-  BundleMetaRef CentredGame() const;
+  BundleMetaRef RecordToPreload() const override;
 };
 
 class GamesCarouselItem : public ui::CarouselItem {

@@ -165,7 +165,7 @@ void Carousel::SetLastSelection() {
 void Carousel::LoadFirst() {
   log::Info("=>Carousel::PreloadFirst()");
   if (items.empty() || StartDeepLinkedContent()) return;
-  if (BundleMetaRef selected = GetSelectedItem()) DispatchOnFirstPreloaded(selected);
+  if (BundleMetaRef selected = RecordToPreload()) DispatchOnFirstPreloaded(selected);
 }
 
 void Carousel::DispatchOnFirstPreloaded(BundleMetaRef meta) {

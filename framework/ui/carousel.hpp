@@ -81,6 +81,8 @@ class Carousel : public CarouselBase,
   void Start() override;
   void OnDestroy() override;
   void PreloadFirst() { LoadFirst(); }
+  // The record a visit readies first: the selected one, unless a rail's cells say otherwise.
+  virtual BundleMetaRef RecordToPreload() const { return GetSelectedItem(); }
   // Every cell active or inactive, but the one at `except`, which stays active.
   void SetCellsActive(bool active, int except = -1);
 
