@@ -127,6 +127,44 @@ TEST_F(HostJourney, ALinkBeforeTheConfigurationLeavesTheStartAsItWas) {
   ExpectDrawn(Frame("host-games-after-early-link"), {"GamesBackButton", "Start_evergreen_basketball"});
 }
 
+// The host's turns and the phone's own reshaping agree on which way the screen is held: a wide screen is
+// landscape, the way the host turned it when it did, a tall one portrait; the lobby's way back to the host
+// stays drawn and in reach each time.
+TEST_F(HostJourney, TheHostsTurnsAndTheScreensShapeAgreeOnTheOrientation) {
+  ToTheLobby();
+  struct Step {
+    std::string line;
+    const char* screen;
+  };
+  const Step steps[] = {
+      {"@screen 2340 1080", "2340 1080 LandscapeLeft"},
+      {R"({"action":"orientlandscaperight","data":{}})", "2340 1080 LandscapeRight"},
+      {"@screen 1920 1080", "1920 1080 LandscapeRight"},
+      {R"({"action":"orientportrait","data":{}})", "1080 1920 Portrait"},
+      {"@screen 1440 1080", "1440 1080 LandscapeLeft"},
+      {"@screen 1080 2340", "1080 2340 Portrait"},
+      {R"({"action":"orientlandscapeleft","data":{}})", "2340 1080 LandscapeLeft"},
+      {"@screen 1080 1920", "1080 1920 Portrait"},
+  };
+  int step = 0;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.line);
+    Say({s.line, "@frames 2"});
+    EXPECT_EQ(Say("@screen"), std::string("@screen ") + s.screen + "\n");
+    // A feed of the screen's new size, so that what is drawn tells from it.
+    const int width = engine::screen::Width(), height = engine::screen::Height();
+    const fs::path feed = scratch.path() / ("feed-" + std::to_string(width) + "x" + std::to_string(height) + ".png");
+    if (!fs::exists(feed)) {
+      ASSERT_TRUE(engine::image::WritePng(FeedPicture(width, height), feed));
+    }
+    Say({"@camera-feed " + feed.string(), "@frames 2"});
+    ExpectDrawn(Frame("host-turn-" + std::to_string(step++)), {"LobbyCloseButton", "StickersButton"});
+    if (const auto close = Locate("LobbyCloseButton")) {
+      EXPECT_EQ(Reach(*close), "LobbyCloseButton");
+    }
+  }
+}
+
 struct Notice {
   const char* label;
   const char* openFirst;  // the link that opens the screen the notice arrives on
