@@ -165,6 +165,16 @@ TEST_F(HostJourney, TheHostsTurnsAndTheScreensShapeAgreeOnTheOrientation) {
   }
 }
 
+// The host's "showdebug" in the very first frame, before the app has started, is not undone by the
+// start-up's own hide: the menu's toggle stays on the screen through the start and over the lobby.
+TEST_F(HostJourney, TheDebugMenuShownInTheFirstFrameStaysShownAfterTheStart) {
+  Say({R"({"action":"showdebug","data":{}})", "@frames 1", "@seconds 1"});
+  EXPECT_EQ(Count(HostLinesSince(0), Reply("showdebug")), 1);
+  ExpectDrawn(Frame("host-debug-at-launch"), {"DebugToggle"});
+  ToTheLobby();
+  ExpectDrawn(Frame("host-debug-at-launch-lobby"), {"DebugToggle", "StickersButton"});
+}
+
 struct Notice {
   const char* label;
   const char* openFirst;  // the link that opens the screen the notice arrives on
