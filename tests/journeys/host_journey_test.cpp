@@ -165,6 +165,23 @@ TEST_F(HostJourney, TheHostsTurnsAndTheScreensShapeAgreeOnTheOrientation) {
   }
 }
 
+// A second configuration while the games menu is open checks the camera again: the screen is left to the
+// camera, with nothing to press, until the host's next link, which opens the menu as before.
+TEST_F(HostJourney, ASecondConfigurationWaitsForTheHostsNextLink) {
+  ToTheLobby();
+  Say({HostState("games"), "@seconds 1.5"});
+  ASSERT_EQ(State(), "Games");
+  Say({DemoConfig(), "@seconds 1.5"});
+  EXPECT_EQ(State(), "JustCameraCheck");
+  EXPECT_EQ(Buttons(), std::vector<std::string>{});
+  const auto bare = Frame("host-second-config");
+  EXPECT_TRUE(ShowsFeed(bare, Vec2(540.0f, 960.0f)));
+  Say({HostState("games"), "@seconds 1.5"});
+  EXPECT_EQ(State(), "Games");
+  ExpectDrawn(Frame("host-second-config-games"), {"GamesBackButton", "Start_evergreen_basketball"});
+  EXPECT_EQ(Count(HostLinesSince(0), Reply("config")), 2);
+}
+
 // The host's "showdebug" in the very first frame, before the app has started, is not undone by the
 // start-up's own hide: the menu's toggle stays on the screen through the start and over the lobby.
 TEST_F(HostJourney, TheDebugMenuShownInTheFirstFrameStaysShownAfterTheStart) {
