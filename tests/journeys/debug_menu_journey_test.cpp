@@ -153,6 +153,22 @@ TEST_F(Journey, CollectNextCollectsTheFirstBadgeAgainOnceTheCollectionIsCleared)
   ExpectDrawn(Frame("debug-collect-after-clear"), {"ViewBadgesButton"});
 }
 
+// Over the clue-hunt scanner both menus are up, one toggle under the other: each says whose menu it opens.
+TEST_F(Journey, OverTheScannerEachMenusToggleSaysWhoseMenuItOpens) {
+  Start(ExampleLine("clue_hunt.session", R"({"action":"config")"));
+  Say({HostState("menu"), "@seconds 1.5", R"({"action":"showdebug","data":{}})", "@frames 2", HostState("hth-qr"),
+       "@seconds 2"});
+  ASSERT_EQ(State(), "HTHQRCapture");
+  ExpectDrawn(Frame("debug-two-toggles"), {"DebugToggle", "HTHDebugToggle"}, &ShowsScannerView);
+  const auto label = [](const std::string& toggle) {
+    engine::GameObject* go = engine::World::Find(toggle);
+    const auto* text = go != nullptr ? go->GetComponentInChildren<engine::ui::Text>() : nullptr;
+    return text != nullptr ? text->text : std::string("(none)");
+  };
+  EXPECT_EQ(label("DebugToggle"), "Debug");
+  EXPECT_EQ(label("HTHDebugToggle"), "Hunt");
+}
+
 // The award button's sticker is not one the host configured, so it has no title: the popup says a new
 // sticker was unlocked instead of a sentence cut short.
 TEST_F(Journey, TheAwardOfAStickerWithNoTitleReadsAsAWholeSentence) {
