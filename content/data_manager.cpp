@@ -178,9 +178,7 @@ void DataManager::PrefetchPackLists(int p) const {
   if (first < configsPacks.size())
     if (const PackConfig* pack = configsPacks[first].get()) {
       const StickerConfigList& entries = *pack->stickers;
-      for (std::size_t k = 0; k < 2 && k < entries.size(); ++k)
-        for (std::size_t line = 0; line < sizeof(StickerConfig); line += 64)
-          __builtin_prefetch(reinterpret_cast<const char*>(&entries[k]) + line);
+      for (std::size_t k = 0; k < 2 && k < entries.size(); ++k) entries[k].Prefetch();
     }
 }
 
