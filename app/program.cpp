@@ -8,7 +8,6 @@
 #include <memory>
 #include <optional>
 
-#include "app/boot_heap.hpp"
 #include "app/device.hpp"
 #include "app/leftover_sweep.hpp"
 #include "app/line_reader.hpp"
@@ -122,9 +121,6 @@ int RunProgram(const std::vector<std::string>& args, std::istream& in, std::ostr
     err << Usage() << std::flush;
     return 0;
   }
-
-  // Before anything of the run is allocated: the scenes about to be built fill this stretch.
-  ReadyBootHeap();
 
   // Without its font every text would be blank: refuse to start.
   if (!engine::render::CheckFont(error)) {
