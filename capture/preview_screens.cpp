@@ -38,6 +38,13 @@ void PicturePreviewThumb::SetThumbTexture(const engine::render::TextureRef& imag
   if (!image || image->Empty()) return;
   aspectRatio = static_cast<float>(image->width) / static_cast<float>(image->height);
   if (thumb) thumb->sprite = WholeSprite(image);
+  if (!widthFollowsHeight) return;
+  if (auto* rt = engine::ui::RectTransform::Of(gameObject())) {
+    const engine::Vec2 size = rt->sizeDelta, pivot = rt->pivot, at = rt->anchoredPosition();
+    const float width = size.y * aspectRatio;
+    rt->sizeDelta = engine::Vec2(width, size.y);
+    rt->SetAnchoredPosition(engine::Vec2(at.x + (width - size.x) * pivot.x, at.y));
+  }
 }
 
 void FullScreenPicturePreview::Bind() {

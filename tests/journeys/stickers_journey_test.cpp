@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/input.hpp"
 #include "engine/json.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/world.hpp"
 #include "tests/engine/media_probe.hpp"
 #include "tests/journeys/journey_fixture.hpp"
 
@@ -330,6 +333,79 @@ TEST_P(PhotoJourney, AHostRequestOverTheOpenPreviewLeavesNoBackdropOverTheSticke
   Say({"@frames 8", "@media-wait", "@seconds 1"});
   EXPECT_EQ(State(), "PictureEnd");
   EXPECT_EQ(GalleryFiles(out.str()).size(), 2u);
+}
+
+// Upright and turned: the mode icon after a switch to video shows a movie camera and after the switch back
+// a photo camera, dark on the shutter's white face; while the shutter is held the recording's progress runs
+// round the shutter as a ring from the top, leaving the face and the button's corners clear; the sponsor
+// logo the recording carries lies clear of the back button and the title.
+TEST_P(PhotoJourney, TheModeIconsTheRecordingRingAndTheRecordedLogoReadAsWhatTheyAre) {
+  ASSERT_NO_FATAL_FAILURE(PlaceSticker());
+  const std::string turn = GetParam().name;
+  const auto photoMode = Locate("PhotoMode"), videoMode = Locate("VideoMode"), shutter = Locate("Shutter");
+  ASSERT_TRUE(photoMode && videoMode && shutter);
+  // Screen pixels per layout point: the two mode buttons' centres stand 200 points apart.
+  const float scale = (videoMode->x - photoMode->x) / 200.0f;
+  auto dark = [](const std::array<int, 4>& p) { return p[0] < 90 && p[1] < 90 && p[2] < 110; };
+  // A point of the 150-point icon, (0, 0) its top-left corner.
+  auto onIcon = [&](Vec2 centre, float u, float v) {
+    return Vec2(centre.x + (u - 0.5f) * 150.0f * scale, centre.y - (v - 0.5f) * 150.0f * scale);
+  };
+  struct Icon {
+    const char* button;
+    const char* frame;
+    bool reels;  // the movie camera's reels stand over its body; the photo camera's lens is a ring
+  };
+  for (const Icon& icon : {Icon{"VideoMode", "mode-icon-video-", true}, Icon{"PhotoMode", "mode-icon-photo-", false}}) {
+    SCOPED_TRACE(icon.button);
+    Press(icon.button);
+    Say("@seconds 0.7");  // the rail cell's thumbnail faded out, the icon faded in
+    const auto frame = Frame(icon.frame + turn);
+    const auto at = Locate("CaptureModeIcon");
+    ASSERT_TRUE(at);
+    EXPECT_TRUE(dark(Pixel(frame, onIcon(*at, 0.25f, 0.62f)))) << "the camera's body";
+    EXPECT_EQ(dark(Pixel(frame, onIcon(*at, 0.30f, 0.30f))), icon.reels) << "a reel";
+    EXPECT_EQ(dark(Pixel(frame, onIcon(*at, 0.615f, 0.56f))), icon.reels) << "the lens's ring";
+    EXPECT_TRUE(White(Pixel(frame, onIcon(*at, 0.5f, 0.06f)))) << "the face round the icon";
+    Say("@seconds 1");
+  }
+
+  Press("VideoMode");
+  Say(std::vector<std::string>{"@seconds 1", "@permission storage granted"});
+  const auto before = Frame("recording-before-" + turn);
+  engine::input::FingerDown(7, *shutter);
+  Say("@seconds 4.5");
+  ASSERT_EQ(State(), "VideoRecording");
+  const auto frame = Frame("recording-" + turn);
+  engine::input::FingerUp(7);
+  Say("@frames 6");
+  EXPECT_EQ(State(), "VideoConfirmSave");
+
+  auto red = [](const std::array<int, 4>& p) { return p[0] > 180 && p[1] < 110 && p[2] > 50 && p[2] < 130; };
+  const float band = 94.0f * scale;  // the middle of the orange band round the face
+  EXPECT_TRUE(red(Pixel(frame, *shutter + Vec2(0, band)))) << "the ring starts at the top";
+  EXPECT_TRUE(red(Pixel(frame, *shutter + Vec2(band * 0.7f, band * 0.7f)))) << "and runs clockwise";
+  EXPECT_FALSE(red(Pixel(frame, *shutter - Vec2(0, band)))) << "four seconds of fifteen";
+  EXPECT_TRUE(White(Pixel(frame, *shutter))) << "the face stays clear";
+  EXPECT_FALSE(red(Pixel(frame, *shutter + Vec2(104, 104) * scale))) << "the button's corner";
+
+  // The logo: the sponsor's yellow, which neither the feed nor the sticker screen shows while recording.
+  auto logo = [](const std::array<int, 4>& p) { return p[0] > 230 && p[1] > 190 && p[2] < 70; };
+  int logoPixels = 0;
+  for (int y = frame.height * 3 / 4; y < frame.height; y += 2)
+    for (int x = 0; x < frame.width; x += 2) logoPixels += logo(Pixel(frame, Vec2(x, y))) ? 1 : 0;
+  EXPECT_GT(logoPixels, 500) << "the recording carries the logo near the top";
+  for (const char* name : {"StickersBackButton", "PackTitle"}) {
+    const auto* object = engine::World::Find(name);
+    ASSERT_NE(object, nullptr) << name;
+    const engine::Rect box = engine::ui::RectTransform::Of(*object)->ScreenRect();
+    int under = 0;
+    // The box and a margin round it: a logo behind the button shows at its edges.
+    for (float y = box.y - 12; y <= box.yMax() + 12; y += 2)
+      for (float x = box.x - 12; x <= box.xMax() + 12; x += 2) under += logo(Pixel(frame, Vec2(x, y))) ? 1 : 0;
+    EXPECT_EQ(under, 0) << "the logo at " << name;
+    EXPECT_EQ(Pixel(frame, box.center()), Pixel(before, box.center())) << name << " as before the recording";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Turns, PhotoJourney,
