@@ -144,8 +144,8 @@ bool IsVideoDecisionState(utils::State s) {
 void PictureUI::OnStateChange(State s) {
   // A photo on its way from the tap to the saver passes only these; any other state asks the user or ends it.
   if (s != State::AllowSaveCheck && s != State::PictureStart) taking_.reset();
-  if (openTake_ && s == State::VideoSave) openTake_.reset();  // kept: the save hands it to the gallery
-  if (openTake_ && !IsVideoDecisionState(s)) DeclineVideo();
+  // Kept on VideoSave, which hands it to the gallery; declined by any other way out of the video's flow.
+  if (openTake_ && s != State::VideoSave && !IsVideoDecisionState(s)) DeclineVideo();
   switch (s) {
     case State::AllowSaveAsk:
     case State::VideoRecording:
@@ -393,21 +393,29 @@ void PictureUI::ShowPicturePreview() {
 
 void PictureUI::VideoSave() {
   HideVideoPlayer();
+  std::shared_ptr<VideoTake> take = std::move(openTake_);
+  openTake_.reset();
   // The routine's own work, held from now on, so a quit before its first step still hands the video over.
-  StartRoutine(HandVideoToGallery(engine::media::MediaWork()), "HandVideoToGallery");
+  StartRoutine(HandVideoToGallery(engine::media::MediaWork(), std::move(take)), "HandVideoToGallery");
 }
 
-engine::Routine PictureUI::HandVideoToGallery(engine::media::MediaWork) {
-  // The path is handed over only once the recorder has reported the finished file.
-  if (videoRecorder && videoRecorder->IsFinishing()) {
+engine::Routine PictureUI::HandVideoToGallery(engine::media::MediaWork, std::shared_ptr<VideoTake> take) {
+  // The path is handed over only once the recorder has reported the finished file: this recording's own
+  // when the save follows one, so a slower earlier recording finishing meanwhile is never handed over.
+  if (take && !take->finished) {
+    engine::WaitUntil finished([take] { return take->finished; });
+    co_await finished;
+  } else if (!take && videoRecorder && videoRecorder->IsFinishing()) {
     const engine::Weak<VideoCaptureDriver> driver(videoRecorder.get());
     engine::WaitUntil finished([driver] { return !driver || !driver->IsFinishing(); });
     co_await finished;
   }
-  if (finishedVideo_.empty()) {
+  const std::string path = take ? take->path : finishedVideo_;
+  if (path.empty()) {
     engine::log::Error("===>PictureUI: no finished video to hand to the gallery");
   } else {
-    videoPath = engine::prefs::GetString(capture_names::kVideoPathKey);
+    // What the recorder stored under "videopath" when it finished this file.
+    videoPath = take ? path : engine::prefs::GetString(capture_names::kVideoPathKey);
     if (auto* bridge = NativeBridge::Instance()) bridge->AddVideoToAndroidGallery(videoPath);
   }
   ChangeState(State::Sticker);

@@ -118,8 +118,6 @@ class PictureUI : public engine::Component {
   // Hands the capture texture to the thumbnail and the full-screen preview.
   void ShowCapturedPhoto();
   engine::Routine CaptureTimeout(std::uint64_t capture);
-  // Holds `work` until the host has the path.
-  engine::Routine HandVideoToGallery(engine::media::MediaWork work);
 
   // A stopped recording until the user keeps it or the flow turns away from it (which declines it).
   struct VideoTake {
@@ -128,6 +126,8 @@ class PictureUI : public engine::Component {
     bool declined = false;
   };
   void OnVideoFinished(const std::shared_ptr<VideoTake>& take, const std::string& path);
+  // Holds `work` until the host has the path of `take` (none: of the last finished recording).
+  engine::Routine HandVideoToGallery(engine::media::MediaWork work, std::shared_ptr<VideoTake> take);
   // The flow left a stopped recording without keeping it: nothing will ever use its file.
   void DeclineVideo();
   static void RemoveDeclinedVideo(const std::string& path);
