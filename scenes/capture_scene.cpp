@@ -129,7 +129,7 @@ void AddPhotoViews(GameObject* screen, PictureUI& picture) {
   thumbObject->AddComponent<ui::Image>()->preserveAspect = true;
   picture.picturePreviewButton = thumbObject->AddComponent<ui::Button>();
   picture.picturePreviewThumb = thumbObject->AddComponent<PicturePreviewThumb>();
-  picture.picturePreviewThumb->widthFollowsHeight = true;
+  picture.picturePreviewThumb->fitSide = 320.0f;
   auto* thumbAnimator = thumbObject->AddComponent<animation::ScaleAnimator>();
   thumbAnimator->scaleDown = 0.0f;
   thumbAnimator->resetOnInit = true;

@@ -257,6 +257,12 @@ class PhotoJourney : public Journey, public ::testing::WithParamInterface<Turn> 
     ASSERT_EQ(State(), "Stickers");
   }
   static bool White(const std::array<int, 4>& p) { return p[0] > 235 && p[1] > 235 && p[2] > 235; }
+  // Screen pixels per layout point: the two mode buttons' centres stand 200 points apart.
+  float LayoutScale() {
+    const auto photoMode = Locate("PhotoMode"), videoMode = Locate("VideoMode");
+    EXPECT_TRUE(photoMode && videoMode);
+    return photoMode && videoMode ? (videoMode->x - photoMode->x) / 200.0f : 1.0f;
+  }
   static bool Near(const std::array<int, 4>& a, const std::array<int, 4>& b, int tolerance = 30) {
     for (int c = 0; c < 3; ++c)
       if (std::abs(a[c] - b[c]) > tolerance) return false;
@@ -265,8 +271,8 @@ class PhotoJourney : public Journey, public ::testing::WithParamInterface<Turn> 
 };
 
 // Upright and turned: a quick second tap on the shutter while its photo is being taken takes no second
-// photo, and while the gallery is still answering, the thumbnail and the full-screen preview show that
-// photo, not a blank picture. The photo holds the feed, the sticker and the watermark.
+// photo, and while the gallery is still answering, the thumbnail (in the photo's shape) and the full-screen
+// preview show that photo, not a blank picture. The photo holds the feed, the sticker and the watermark.
 TEST_P(PhotoJourney, ADoubleTapTakesOnePhotoThatTheThumbnailAndPreviewShowAtOnce) {
   ASSERT_NO_FATAL_FAILURE(PlaceSticker());
   const auto shutter = Locate("Shutter");
@@ -295,6 +301,11 @@ TEST_P(PhotoJourney, ADoubleTapTakesOnePhotoThatTheThumbnailAndPreviewShowAtOnce
   ASSERT_TRUE(thumb);
   EXPECT_FALSE(White(Pixel(end, *thumb))) << "a blank thumbnail";
   EXPECT_TRUE(Near(Pixel(end, *thumb), middle)) << "the thumbnail's middle is the photo's";
+  // The thumbnail takes the photo's shape, its longer side 320 points whichever way the photo was taken.
+  const engine::Rect box =
+      engine::ui::RectTransform::Of(*engine::World::Find("PicturePreviewThumb"))->ScreenRect();
+  EXPECT_NEAR(box.width / box.height, static_cast<float>(photo.width) / static_cast<float>(photo.height), 0.02f);
+  EXPECT_NEAR(std::max(box.width, box.height), 320.0f * LayoutScale(), 2.0f);
 
   Press("PicturePreviewThumb");
   Say(std::vector<std::string>{"@frames 3", "@seconds 0.5"});
@@ -342,10 +353,9 @@ TEST_P(PhotoJourney, AHostRequestOverTheOpenPreviewLeavesNoBackdropOverTheSticke
 TEST_P(PhotoJourney, TheModeIconsTheRecordingRingAndTheRecordedLogoReadAsWhatTheyAre) {
   ASSERT_NO_FATAL_FAILURE(PlaceSticker());
   const std::string turn = GetParam().name;
-  const auto photoMode = Locate("PhotoMode"), videoMode = Locate("VideoMode"), shutter = Locate("Shutter");
-  ASSERT_TRUE(photoMode && videoMode && shutter);
-  // Screen pixels per layout point: the two mode buttons' centres stand 200 points apart.
-  const float scale = (videoMode->x - photoMode->x) / 200.0f;
+  const auto shutter = Locate("Shutter");
+  ASSERT_TRUE(shutter);
+  const float scale = LayoutScale();
   auto dark = [](const std::array<int, 4>& p) { return p[0] < 90 && p[1] < 90 && p[2] < 110; };
   // A point of the 150-point icon, (0, 0) its top-left corner.
   auto onIcon = [&](Vec2 centre, float u, float v) {
