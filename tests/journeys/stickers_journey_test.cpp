@@ -395,7 +395,7 @@ TEST_P(PhotoJourney, TheModeIconsTheRecordingRingAndTheRecordedLogoReadAsWhatThe
   const float band = 94.0f * scale;  // the middle of the orange band round the face
   EXPECT_TRUE(red(Pixel(frame, *shutter + Vec2(0, band)))) << "the ring starts at the top";
   EXPECT_TRUE(red(Pixel(frame, *shutter + Vec2(band * 0.7f, band * 0.7f)))) << "and runs clockwise";
-  EXPECT_FALSE(red(Pixel(frame, *shutter - Vec2(0, band)))) << "four seconds of fifteen";
+  EXPECT_FALSE(red(Pixel(frame, *shutter - Vec2(0, band)))) << "four seconds of the ten the content allows";
   EXPECT_TRUE(White(Pixel(frame, *shutter))) << "the face stays clear";
   EXPECT_FALSE(red(Pixel(frame, *shutter + Vec2(104, 104) * scale))) << "the button's corner";
 
