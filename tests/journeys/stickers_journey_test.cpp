@@ -9,6 +9,7 @@
 
 #include "engine/input.hpp"
 #include "engine/json.hpp"
+#include "engine/paths.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/world.hpp"
 #include "tests/engine/media_probe.hpp"
@@ -416,6 +417,39 @@ TEST_P(PhotoJourney, TheModeIconsTheRecordingRingAndTheRecordedLogoReadAsWhatThe
     EXPECT_EQ(under, 0) << "the logo at " << name;
     EXPECT_EQ(Pixel(frame, box.center()), Pixel(before, box.center())) << name << " as before the recording";
   }
+}
+
+// Upright and turned: a recording the user answers "No" to leaves no file behind and the host hears
+// nothing of it; the next one, kept, is the one file in the videos folder and reaches the host's gallery.
+TEST_P(PhotoJourney, ADeclinedRecordingLeavesNoFileAndAKeptOneReachesTheGallery) {
+  ASSERT_NO_FATAL_FAILURE(PlaceSticker());
+  const fs::path videos = fs::path(engine::paths::PersistentDataPath()) / "Videos";
+  auto files = [&videos] {
+    std::vector<fs::path> found;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(videos, ec)) found.push_back(entry.path());
+    return found;
+  };
+  Say("@permission storage granted");
+  Press("VideoMode");
+  Say("@seconds 1");
+  for (const char* answer : {"VideoSaveNo", "VideoSaveYes"}) {
+    SCOPED_TRACE(answer);
+    Press("Shutter", "2");
+    Say(std::vector<std::string>{"@frames 6", "@media-wait", "@seconds 0.5"});
+    ASSERT_EQ(State(), "VideoConfirmSave");
+    ASSERT_EQ(files().size(), 1u) << "the finished recording, waiting for the answer";
+    ExpectDrawn(Frame(std::string("video-confirm-") + GetParam().name), {"VideoSaveYes", "VideoSaveNo"});
+    Press(answer);
+    // The answer's frames, the recorder's and the file worker's results.
+    Say({"@seconds 0.5", "@media-wait", "@media-wait", "@frames 2"});
+    EXPECT_EQ(State(), "Sticker");
+    Say("@seconds 1");
+  }
+  const auto saved = GalleryFiles(out.str());
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(files(), std::vector<fs::path>{saved[0]});
+  EXPECT_FALSE(media_test::ProbeVideo(saved[0].string()).frames.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Turns, PhotoJourney,
