@@ -56,22 +56,41 @@ TEST_F(PhotoFileSync, ThePhotoIsSyncedBeforeItsRenameAndItsFolderAfterBeforeTheH
   EXPECT_EQ(announced, std::vector<std::string>{gallery[0].path});
 }
 
-TEST_F(PhotoFileSync, AFailedSyncIsLoggedNamesNoFileLeavesNoneBehindAndTheNextPhotoIsSaved) {
-  {
-    disk::FaultyDisk faulty(disk::Fault::kFail, std::string(".jpg") + engine::media::kPartSuffix);
-    TakePhoto();
-  }
-  EXPECT_TRUE(gallery.empty());
-  EXPECT_TRUE(announced.empty());
-  EXPECT_TRUE(sink->Contains(engine::LogLevel::Error, "Input/output error"));
-  EXPECT_EQ(PhotoFiles(), std::vector<std::string>{});
+TEST_F(PhotoFileSync, AFailedSyncIsLoggedNamesNoFileAndTheNextPhotoIsSaved) {
+  struct Case {
+    const char* name;
+    std::string synced;   // the end of the path whose sync fails
+    bool fileStays;       // the photo stands under its name all the same
+  };
+  const std::string folder = fs::canonical(scratch.path()).filename().string();
+  const Case cases[] = {{"the photo's", std::string(".jpg") + engine::media::kPartSuffix, false},
+                        {"its folder's", folder, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::string> before = PhotoFiles();
+    gallery.clear();
+    announced.clear();
+    sink->Clear();
+    {
+      disk::FaultyDisk faulty(disk::Fault::kFail, c.synced);
+      TakePhoto();
+    }
+    EXPECT_TRUE(gallery.empty());
+    EXPECT_TRUE(announced.empty());
+    EXPECT_TRUE(sink->Contains(engine::LogLevel::Error, "Input/output error"));
+    // No temporary file is left; the photo itself only when the folder's sync failed after its rename.
+    EXPECT_EQ(PhotoFiles().size(), before.size() + (c.fileStays ? 1u : 0u));
 
-  Enter(State::Sticker);
-  Lines({"@seconds 1"});
-  TakePhoto();
-  ASSERT_EQ(gallery.size(), 1u);
-  EXPECT_TRUE(gallery[0].existed);
-  EXPECT_EQ(PhotoFiles(), std::vector<std::string>{fs::path(gallery[0].path).filename().string()});
+    Enter(State::Sticker);
+    Lines({"@seconds 1"});
+    TakePhoto();
+    ASSERT_EQ(gallery.size(), 1u);
+    EXPECT_TRUE(gallery[0].existed);
+    EXPECT_EQ(PhotoFiles().size(), before.size() + (c.fileStays ? 2u : 1u));
+    Enter(State::Sticker);
+    Lines({"@seconds 1"});
+  }
+  for (const std::string& name : PhotoFiles()) EXPECT_TRUE(name.ends_with(".jpg")) << name;
 }
 
 }  // namespace
