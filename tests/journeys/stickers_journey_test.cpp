@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/input.hpp"
 #include "engine/json.hpp"
+#include "engine/paths.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/world.hpp"
 #include "tests/engine/media_probe.hpp"
 #include "tests/journeys/journey_fixture.hpp"
 
@@ -254,6 +258,12 @@ class PhotoJourney : public Journey, public ::testing::WithParamInterface<Turn> 
     ASSERT_EQ(State(), "Stickers");
   }
   static bool White(const std::array<int, 4>& p) { return p[0] > 235 && p[1] > 235 && p[2] > 235; }
+  // Screen pixels per layout point: the two mode buttons' centres stand 200 points apart.
+  float LayoutScale() {
+    const auto photoMode = Locate("PhotoMode"), videoMode = Locate("VideoMode");
+    EXPECT_TRUE(photoMode && videoMode);
+    return photoMode && videoMode ? (videoMode->x - photoMode->x) / 200.0f : 1.0f;
+  }
   static bool Near(const std::array<int, 4>& a, const std::array<int, 4>& b, int tolerance = 30) {
     for (int c = 0; c < 3; ++c)
       if (std::abs(a[c] - b[c]) > tolerance) return false;
@@ -262,8 +272,8 @@ class PhotoJourney : public Journey, public ::testing::WithParamInterface<Turn> 
 };
 
 // Upright and turned: a quick second tap on the shutter while its photo is being taken takes no second
-// photo, and while the gallery is still answering, the thumbnail and the full-screen preview show that
-// photo, not a blank picture. The photo holds the feed, the sticker and the watermark.
+// photo, and while the gallery is still answering, the thumbnail (in the photo's shape) and the full-screen
+// preview show that photo, not a blank picture. The photo holds the feed, the sticker and the watermark.
 TEST_P(PhotoJourney, ADoubleTapTakesOnePhotoThatTheThumbnailAndPreviewShowAtOnce) {
   ASSERT_NO_FATAL_FAILURE(PlaceSticker());
   const auto shutter = Locate("Shutter");
@@ -292,6 +302,11 @@ TEST_P(PhotoJourney, ADoubleTapTakesOnePhotoThatTheThumbnailAndPreviewShowAtOnce
   ASSERT_TRUE(thumb);
   EXPECT_FALSE(White(Pixel(end, *thumb))) << "a blank thumbnail";
   EXPECT_TRUE(Near(Pixel(end, *thumb), middle)) << "the thumbnail's middle is the photo's";
+  // The thumbnail takes the photo's shape, its longer side 320 points whichever way the photo was taken.
+  const engine::Rect box =
+      engine::ui::RectTransform::Of(*engine::World::Find("PicturePreviewThumb"))->ScreenRect();
+  EXPECT_NEAR(box.width / box.height, static_cast<float>(photo.width) / static_cast<float>(photo.height), 0.02f);
+  EXPECT_NEAR(std::max(box.width, box.height), 320.0f * LayoutScale(), 2.0f);
 
   Press("PicturePreviewThumb");
   Say(std::vector<std::string>{"@frames 3", "@seconds 0.5"});
@@ -330,6 +345,111 @@ TEST_P(PhotoJourney, AHostRequestOverTheOpenPreviewLeavesNoBackdropOverTheSticke
   Say({"@frames 8", "@media-wait", "@seconds 1"});
   EXPECT_EQ(State(), "PictureEnd");
   EXPECT_EQ(GalleryFiles(out.str()).size(), 2u);
+}
+
+// Upright and turned: the mode icon after a switch to video shows a movie camera and after the switch back
+// a photo camera, dark on the shutter's white face; while the shutter is held the recording's progress runs
+// round the shutter as a ring from the top, leaving the face and the button's corners clear; the sponsor
+// logo the recording carries lies clear of the back button and the title.
+TEST_P(PhotoJourney, TheModeIconsTheRecordingRingAndTheRecordedLogoReadAsWhatTheyAre) {
+  ASSERT_NO_FATAL_FAILURE(PlaceSticker());
+  const std::string turn = GetParam().name;
+  const auto shutter = Locate("Shutter");
+  ASSERT_TRUE(shutter);
+  const float scale = LayoutScale();
+  auto dark = [](const std::array<int, 4>& p) { return p[0] < 90 && p[1] < 90 && p[2] < 110; };
+  // A point of the 150-point icon, (0, 0) its top-left corner.
+  auto onIcon = [&](Vec2 centre, float u, float v) {
+    return Vec2(centre.x + (u - 0.5f) * 150.0f * scale, centre.y - (v - 0.5f) * 150.0f * scale);
+  };
+  struct Icon {
+    const char* button;
+    const char* frame;
+    bool reels;  // the movie camera's reels stand over its body; the photo camera's lens is a ring
+  };
+  for (const Icon& icon : {Icon{"VideoMode", "mode-icon-video-", true}, Icon{"PhotoMode", "mode-icon-photo-", false}}) {
+    SCOPED_TRACE(icon.button);
+    Press(icon.button);
+    Say("@seconds 0.7");  // the rail cell's thumbnail faded out, the icon faded in
+    const auto frame = Frame(icon.frame + turn);
+    const auto at = Locate("CaptureModeIcon");
+    ASSERT_TRUE(at);
+    EXPECT_TRUE(dark(Pixel(frame, onIcon(*at, 0.25f, 0.62f)))) << "the camera's body";
+    EXPECT_EQ(dark(Pixel(frame, onIcon(*at, 0.30f, 0.30f))), icon.reels) << "a reel";
+    EXPECT_EQ(dark(Pixel(frame, onIcon(*at, 0.615f, 0.56f))), icon.reels) << "the lens's ring";
+    EXPECT_TRUE(White(Pixel(frame, onIcon(*at, 0.5f, 0.06f)))) << "the face round the icon";
+    Say("@seconds 1");
+  }
+
+  Press("VideoMode");
+  Say(std::vector<std::string>{"@seconds 1", "@permission storage granted"});
+  const auto before = Frame("recording-before-" + turn);
+  engine::input::FingerDown(7, *shutter);
+  Say("@seconds 4.5");
+  ASSERT_EQ(State(), "VideoRecording");
+  const auto frame = Frame("recording-" + turn);
+  engine::input::FingerUp(7);
+  Say("@frames 6");
+  EXPECT_EQ(State(), "VideoConfirmSave");
+
+  auto red = [](const std::array<int, 4>& p) { return p[0] > 180 && p[1] < 110 && p[2] > 50 && p[2] < 130; };
+  const float band = 94.0f * scale;  // the middle of the orange band round the face
+  EXPECT_TRUE(red(Pixel(frame, *shutter + Vec2(0, band)))) << "the ring starts at the top";
+  EXPECT_TRUE(red(Pixel(frame, *shutter + Vec2(band * 0.7f, band * 0.7f)))) << "and runs clockwise";
+  EXPECT_FALSE(red(Pixel(frame, *shutter - Vec2(0, band)))) << "four seconds of the ten the content allows";
+  EXPECT_TRUE(White(Pixel(frame, *shutter))) << "the face stays clear";
+  EXPECT_FALSE(red(Pixel(frame, *shutter + Vec2(104, 104) * scale))) << "the button's corner";
+
+  // The logo: the sponsor's yellow, which neither the feed nor the sticker screen shows while recording.
+  auto logo = [](const std::array<int, 4>& p) { return p[0] > 230 && p[1] > 190 && p[2] < 70; };
+  int logoPixels = 0;
+  for (int y = frame.height * 3 / 4; y < frame.height; y += 2)
+    for (int x = 0; x < frame.width; x += 2) logoPixels += logo(Pixel(frame, Vec2(x, y))) ? 1 : 0;
+  EXPECT_GT(logoPixels, 500) << "the recording carries the logo near the top";
+  for (const char* name : {"StickersBackButton", "PackTitle"}) {
+    const auto* object = engine::World::Find(name);
+    ASSERT_NE(object, nullptr) << name;
+    const engine::Rect box = engine::ui::RectTransform::Of(*object)->ScreenRect();
+    int under = 0;
+    // The box and a margin round it: a logo behind the button shows at its edges.
+    for (float y = box.y - 12; y <= box.yMax() + 12; y += 2)
+      for (float x = box.x - 12; x <= box.xMax() + 12; x += 2) under += logo(Pixel(frame, Vec2(x, y))) ? 1 : 0;
+    EXPECT_EQ(under, 0) << "the logo at " << name;
+    EXPECT_EQ(Pixel(frame, box.center()), Pixel(before, box.center())) << name << " as before the recording";
+  }
+}
+
+// Upright and turned: a recording the user answers "No" to leaves no file behind and the host hears
+// nothing of it; the next one, kept, is the one file in the videos folder and reaches the host's gallery.
+TEST_P(PhotoJourney, ADeclinedRecordingLeavesNoFileAndAKeptOneReachesTheGallery) {
+  ASSERT_NO_FATAL_FAILURE(PlaceSticker());
+  const fs::path videos = fs::path(engine::paths::PersistentDataPath()) / "Videos";
+  auto files = [&videos] {
+    std::vector<fs::path> found;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(videos, ec)) found.push_back(entry.path());
+    return found;
+  };
+  Say("@permission storage granted");
+  Press("VideoMode");
+  Say("@seconds 1");
+  for (const char* answer : {"VideoSaveNo", "VideoSaveYes"}) {
+    SCOPED_TRACE(answer);
+    Press("Shutter", "2");
+    Say(std::vector<std::string>{"@frames 6", "@media-wait", "@seconds 0.5"});
+    ASSERT_EQ(State(), "VideoConfirmSave");
+    ASSERT_EQ(files().size(), 1u) << "the finished recording, waiting for the answer";
+    ExpectDrawn(Frame(std::string("video-confirm-") + GetParam().name), {"VideoSaveYes", "VideoSaveNo"});
+    Press(answer);
+    // The answer's frames, the recorder's and the file worker's results.
+    Say({"@seconds 0.5", "@media-wait", "@media-wait", "@frames 2"});
+    EXPECT_EQ(State(), "Sticker");
+    Say("@seconds 1");
+  }
+  const auto saved = GalleryFiles(out.str());
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(files(), std::vector<fs::path>{saved[0]});
+  EXPECT_FALSE(media_test::ProbeVideo(saved[0].string()).frames.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Turns, PhotoJourney,
