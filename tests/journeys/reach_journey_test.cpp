@@ -56,6 +56,17 @@ class StickerJourney : public Journey {
   }
 };
 
+// The sticker grows from nothing where it is put down: that is no fault, and once grown a finger reaches it.
+TEST_F(StickerJourney, AStickerGrowingFromNothingAsItIsPlacedLogsNoErrorAndIsReachedOnceGrown) {
+  PlaceTheHostsSticker();
+  ASSERT_EQ(State(), "Stickers");
+  for (const auto& line : sink->Lines())
+    EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
+  const auto at = Locate("Sprite");
+  ASSERT_TRUE(at);
+  EXPECT_EQ(Reach(*at).rfind("world ", 0), 0u);
+}
+
 TEST_F(StickerJourney, APlacedStickerTurnsUnderADragAndMovesAfterAHoldThenDrag) {
   PlaceTheHostsSticker();
   ASSERT_EQ(State(), "Stickers");
