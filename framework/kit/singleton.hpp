@@ -4,6 +4,7 @@
 #include <atomic>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/log.hpp"
@@ -57,10 +58,11 @@ T* FindOrCreate(engine::Weak<T>& cache, const std::string& prefix, const std::st
 template <typename T>
 class InstanceSlot {
  public:
-  T* Lookup(const std::string& prefix, const std::string& duplicate_text) {
+  // The texts are made into strings only when the search runs.
+  T* Lookup(std::string_view prefix, std::string_view duplicate_text) {
     if (T* known = published_.load(std::memory_order_acquire)) return known;
     std::lock_guard lock(lock_);
-    T* found = FindOrCreate<T>(cache_, prefix, duplicate_text);
+    T* found = FindOrCreate<T>(cache_, std::string(prefix), std::string(duplicate_text));
     // One being destroyed (a destruction hook asking for its own type) is answered but not published.
     if (found != nullptr && !found->IsDestroyed()) published_.store(found, std::memory_order_release);
     return found;
