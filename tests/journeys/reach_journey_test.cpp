@@ -1,10 +1,11 @@
 // Roads a user can take that the other journeys leave out:
-// - a placed sticker turned and moved by a finger, its drop shadow seen from two poses, the tracker paused
-//   and resumed, the sticker screen's back;
+// - a sticker growing in where it is placed, then turned and moved by a finger, its drop shadow seen from two
+//   poses, the tracker paused and resumed, the sticker screen's back;
 // - photo mode chosen again after video, and a photo's full-screen preview opened from its thumbnail, turned
 //   both ways, and closed;
-// - the day-of-show scanner's notice for a code it cannot take, a badge set completed up to its prize, the
-//   show's intros and the marker screen left, and the host's marker route to the image target's badge;
+// - a collected badge's confetti falling over its popup, the day-of-show scanner's notice for a code it
+//   cannot take, a badge set completed up to its prize, the show's intros and the marker screen left, and
+//   the host's marker route to the image target's badge;
 // - the host's show tile published while the user is in a menu, and the host's clue-hunt route;
 // - the slime badge whose end unlocks the slime sticker, and the slime blob that ends on the show's end screen;
 // - the games menu's row ending on its coming-soon tile;
