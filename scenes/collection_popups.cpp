@@ -71,6 +71,9 @@ CamConfetti* AddConfetti() {
     system->emission.bursts = {engine::render::ParticleSystem::Burst{0.0f, 16, 1, 0.01f}};
     system->shape.angle = 50.0f;
     system->shape.radius = 0.4f;
+    // Over the popup that started it: drawn under the popup's sheet, it would only be seen falling over
+    // the next screen. A particle takes no touch, so the popup's buttons stay reachable under it.
+    system->renderer.overCanvases = true;
     confetti->confetti.emplace_back(system);
   }
   return confetti;

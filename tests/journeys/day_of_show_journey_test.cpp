@@ -133,6 +133,7 @@ TEST_F(ShapesJourney, DayOfShowFromTheDownloadQuestionToACollectedBadge) {
   Press("CurrentCollectionContinueButton");
   Say("@seconds 3");
   ExpectDrawn(Frame("dos-prize"), {"CompleteRedeemContinueButton"});
+  Say("@seconds 2");  // the popup's confetti has come down: the screen is still for the shapes
   ExpectWholeInEveryShape("dos-prize");
   Press("CompleteRedeemContinueButton");
 }
