@@ -339,3 +339,122 @@ INSTANTIATE_TEST_SUITE_P(Turns, PhotoJourney,
 
 }  // namespace
 }  // namespace journeys
+
+namespace journeys {
+namespace {
+
+// The demo configuration with its first sticker made the built-in 3D ball.
+std::string WithTheBallFirst(std::string config) {
+  for (const auto& [was, now] : {std::pair<std::string, std::string>{R"("id":"sticker_demo_sunset")",
+                                                                     R"("id":"sticker_bball_sticker")"},
+                                 {R"("type":"2d")", R"("type":"3d")"}})
+    if (const auto at = config.find(was); at != std::string::npos) config.replace(at, was.size(), now);
+  return config;
+}
+
+class PlacedStickerJourney : public Journey {
+ protected:
+  // The host's pack link on `config`: the pack downloaded, the intro, the first sticker placed by a tap on
+  // the floor at `floor`.
+  void PlaceTheFirstSticker(const std::string& config, Vec2 floor) {
+    Start(config);
+    Say({HostState("demo_pack"), "@frames 2"});
+    ASSERT_EQ(State(), "DownloadStickerPackCheck");
+    Press("StickersDownloadButton");
+    Say("@seconds 5");
+    ASSERT_EQ(State(), "EvergreenIntro");
+    Press("IntroOkayButton");
+    Say({"@seconds 1.5", "@ar floor found", "@seconds 1.2",
+         "@tap " + std::to_string(floor.x) + " " + std::to_string(floor.y), "@seconds 3"});
+    ASSERT_EQ(State(), "Stickers");
+  }
+
+  struct Drawn {
+    int left, right, bottom, top;  // screen pixels, origin bottom-left
+  };
+  // The extent of what is drawn over the feed around `from`, as far as it reaches without crossing the feed.
+  static Drawn DrawnAround(const engine::image::Texture& frame, Vec2 from) {
+    Drawn box{static_cast<int>(from.x), static_cast<int>(from.x), static_cast<int>(from.y), static_cast<int>(from.y)};
+    std::vector<char> seen(static_cast<std::size_t>(frame.width) * frame.height, 0);
+    std::vector<std::pair<int, int>> todo{{box.left, box.bottom}};
+    while (!todo.empty()) {
+      const auto [x, y] = todo.back();
+      todo.pop_back();
+      if (x < 0 || y < 0 || x >= frame.width || y >= frame.height) continue;
+      char& mark = seen[static_cast<std::size_t>(y) * frame.width + x];
+      if (mark != 0) continue;
+      mark = 1;
+      if (ShowsFeed(frame, Vec2(static_cast<float>(x), static_cast<float>(y)), 3)) continue;
+      box = {std::min(box.left, x), std::max(box.right, x), std::min(box.bottom, y), std::max(box.top, y)};
+      for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) todo.emplace_back(x + dx, y + dy);
+    }
+    return box;
+  }
+};
+
+struct PlacedKind {
+  const char* name;
+  bool ball;         // the built-in 3D ball first, else the demo's 2D sprite sheet
+  const char* part;  // the object @locate finds on the drawn sticker
+};
+void PrintTo(const PlacedKind& kind, std::ostream* os) { *os << kind.name; }
+
+class StickerTouchJourney : public PlacedStickerJourney, public ::testing::WithParamInterface<PlacedKind> {};
+
+// A placed sticker takes the touches that land on it, to turn or move it, and no others: a finger on the
+// floor beside or above it, farther from it than half its drawn width or its drawn height, reaches the
+// floor, where a tap or a hold moves the placement.
+TEST_P(StickerTouchJourney, AFingerReachesThePlacedStickerOnlyOnAndRightAroundWhereItIsDrawn) {
+  const std::string demo = ExampleLine("demo.session", R"({"action":"config")");
+  ASSERT_NO_FATAL_FAILURE(PlaceTheFirstSticker(GetParam().ball ? WithTheBallFirst(demo) : demo, Vec2(540, 900)));
+  const auto on = Locate(GetParam().part);
+  ASSERT_TRUE(on);
+  const std::string reached = Reach(*on);
+  ASSERT_EQ(reached.rfind("world ", 0), 0u) << "a finger on the sticker reaches it, not " << reached;
+  const Drawn drawn = DrawnAround(Frame(std::string("sticker-touch-") + GetParam().name), *on);
+  const int width = drawn.right - drawn.left, height = drawn.top - drawn.bottom;
+  ASSERT_GT(width, 40);
+  ASSERT_GT(height, 40);
+  ASSERT_LT(width, 900) << "the sticker, not the whole view";
+  int reaching = 0;
+  for (int y = 700; y < 1700; y += 40)
+    for (int x = 20; x < 1080; x += 40) {
+      if (Reach(Vec2(static_cast<float>(x), static_cast<float>(y))) != reached) continue;
+      ++reaching;
+      EXPECT_TRUE(x >= drawn.left - width / 2 && x <= drawn.right + width / 2 && y >= drawn.bottom - height &&
+                  y <= drawn.top + height)
+          << x << " " << y << " reaches the sticker drawn over " << drawn.left << "-" << drawn.right << " x "
+          << drawn.bottom << "-" << drawn.top;
+    }
+  EXPECT_GT(reaching, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, StickerTouchJourney,
+                         ::testing::Values(PlacedKind{"sprite_sheet", false, "Sprite"},
+                                           PlacedKind{"ball", true, "Shape"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The video tooltip over the first sticker screen takes the tap that puts it away, so the sticker behind it
+// is not touched; once put away it does not come back on the next visit.
+TEST_F(PlacedStickerJourney, TheVideoTooltipTakesTheTapThatPutsItAwayForGood) {
+  ASSERT_NO_FATAL_FAILURE(PlaceTheFirstSticker(ExampleLine("demo.session", R"({"action":"config")"), Vec2(540, 700)));
+  const auto tip = Locate("TooltipText");
+  ASSERT_TRUE(tip);
+  ExpectDrawn(Frame("tooltip-shown"), {"TooltipText"});
+  EXPECT_EQ(Reach(*tip), "NewTooltip");
+  Say({"@tap " + std::to_string(tip->x) + " " + std::to_string(tip->y), "@seconds 1"});
+  EXPECT_FALSE(Locate("TooltipText"));
+  EXPECT_NE(Reach(*tip), "NewTooltip") << "the tooltip put away takes no touches";
+  EXPECT_EQ(State(), "Stickers");
+  Press("StickersBackButton");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "Packs");
+  Press("PackButton_demo_pack");
+  Say("@seconds 2");
+  ASSERT_EQ(State(), "Stickers");
+  EXPECT_FALSE(Locate("TooltipText")) << "shown again";
+  EXPECT_TRUE(ShowsFeed(Frame("tooltip-gone"), *tip)) << "the camera view where the tooltip was";
+}
+
+}  // namespace
+}  // namespace journeys
