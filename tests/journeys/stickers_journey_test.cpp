@@ -434,6 +434,33 @@ INSTANTIATE_TEST_SUITE_P(Kinds, StickerTouchJourney,
                                            PlacedKind{"ball", true, "Shape"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Two fingers spread anywhere over the sticker screen grow the placed sticker up to its largest scale and
+// drawn together shrink it down to its smallest; the next sticker chosen on the rail pops up at the size
+// the user last pinched to.
+TEST_F(PlacedStickerJourney, APinchScalesThePlacedStickerWithinItsLimitsAndTheNextStickerStartsThere) {
+  ASSERT_NO_FATAL_FAILURE(PlaceTheFirstSticker(ExampleLine("demo.session", R"({"action":"config")"), Vec2(540, 900)));
+  const auto tip = Locate("NewTooltip");
+  ASSERT_TRUE(tip);
+  Say({"@tap " + std::to_string(tip->x) + " " + std::to_string(tip->y), "@seconds 1"});
+  const auto width = [this](const std::string& frame) {
+    const auto at = Locate("Sprite");
+    if (!at) return 0;
+    const Drawn drawn = DrawnAround(Frame(frame), *at);
+    return drawn.right - drawn.left;
+  };
+  const float placed = static_cast<float>(width("pinch-placed"));
+  ASSERT_GT(placed, 100.0f);
+  Say(std::vector<std::string>{"@pinch 540 1300 200 900 0.5", "@seconds 0.5"});
+  EXPECT_NEAR(width("pinch-spread") / placed, 1.5f, 0.12f) << "grown to its largest, 1.5";
+  Say(std::vector<std::string>{"@drag 700 160 440 160 1", "@seconds 3"});
+  ASSERT_EQ(Tracks("AR Sticker Placement").size(), 2u);
+  const float next = static_cast<float>(width("pinch-next"));
+  EXPECT_GT(next / placed, 1.3f) << "the next sticker at the pinched size";
+  Say(std::vector<std::string>{"@pinch 540 1300 900 100 0.5", "@seconds 0.5"});
+  EXPECT_NEAR(width("pinch-drawn-together") / next, 0.5f, 0.08f) << "shrunk to its smallest, 0.75";
+  EXPECT_EQ(State(), "Stickers");
+}
+
 // The video tooltip over the first sticker screen takes the tap that puts it away, so the sticker behind it
 // is not touched; once put away it does not come back on the next visit.
 TEST_F(PlacedStickerJourney, TheVideoTooltipTakesTheTapThatPutsItAwayForGood) {
