@@ -90,6 +90,9 @@ Prompt* BuildPrompt(GameObject* canvas, std::string_view groupName, std::string_
   prompt->internetWarningPrompt = offline;
 
   GameObject* progress = Panel(Named(prefix, names::kProgressPanel), root);
+  // What the bar is, and its whole length under the fill, so that what is left to fetch shows too.
+  Label(Named(prefix, "ProgressText"), progress, Vec2(0, 120), "Downloading the stickers\u2026");
+  ui_building::Picture(Named(prefix, "ProgressTrack"), progress, Vec2(0, 0), Vec2(800, 40), ui_building::palette::kPanel);
   auto* bar = ui_building::Picture(Named(prefix, names::kProgressBar), progress, Vec2(0, 0), Vec2(800, 40),
                                    ui_building::palette::kMark);
   bar->type = engine::ui::Image::Type::Filled;

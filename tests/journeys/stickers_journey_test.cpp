@@ -461,6 +461,40 @@ TEST_F(PlacedStickerJourney, APinchScalesThePlacedStickerWithinItsLimitsAndTheNe
   EXPECT_EQ(State(), "Stickers");
 }
 
+// A slow download: while one of the pack's files is still on its way the user sees what is happening and
+// how much is left, the bar filled part of the way along its whole length; once the file is in, the
+// sticker screen's intro opens.
+TEST_F(Journey, ASlowStickerDownloadShowsItsProgressUntilItsLastFileArrives) {
+  const std::string slow = "/5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6e03/sprite_sheet.png";
+  glowtide::app::LoopbackRoute held;
+  held.hold = true;
+  server.SetRoute(slow, held);
+  Start(ExampleLine("demo.session", R"({"action":"config")"));
+  Say({HostState("demo_pack"), "@frames 2"});
+  ASSERT_EQ(State(), "DownloadStickerPackCheck");
+  Press("StickersDownloadButton");
+  const auto asked = [this, &slow] {
+    const auto log = server.RequestLog();
+    return std::find(log.begin(), log.end(), slow) != log.end();
+  };
+  ASSERT_TRUE(RunUntil(asked));
+  Say("@seconds 0.5");
+  EXPECT_EQ(State(), "DownloadStickerPackCheck");
+  const auto frame = Frame("download-slow");
+  ExpectDrawn(frame, {"StickersProgressText", "StickersProgressBar"});
+  const auto bar = Locate("StickersProgressBar");
+  ASSERT_TRUE(bar);
+  const auto filled = [&](float along) {
+    const auto p = Pixel(frame, Vec2(bar->x + along * 390.0f, bar->y));
+    return p[0] > 200 && p[1] > 170 && p[2] < 110;
+  };
+  EXPECT_TRUE(filled(-1.0f)) << "the bar's start is filled";
+  EXPECT_FALSE(filled(1.0f)) << "its end waits for the held file";
+  EXPECT_FALSE(ShowsFeed(frame, Vec2(bar->x + 390.0f, bar->y))) << "its whole length shows";
+  server.Release(slow);
+  EXPECT_TRUE(RunUntil([this] { return State() == "EvergreenIntro"; }));
+}
+
 // The video tooltip over the first sticker screen takes the tap that puts it away, so the sticker behind it
 // is not touched; once put away it does not come back on the next visit.
 TEST_F(PlacedStickerJourney, TheVideoTooltipTakesTheTapThatPutsItAwayForGood) {
