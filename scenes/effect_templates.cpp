@@ -333,6 +333,15 @@ void BuildSprinkler(GameObject& root) {
   track->color = {0.1f, 0.1f, 0.1f, 0.7f};
   auto* slider = sliderObject->AddComponent<engine::ui::Slider>();
   machine->speedControl = slider;
+  // The speed it is set to, filled from the left: the track alone gave no sign of what it does or where it is.
+  engine::ui::Image* fill = ui_building::Picture("SpeedFill", sliderObject, kRibbon);
+  fill->type = engine::ui::Image::Type::Filled;
+  fill->fillMethod = engine::ui::Image::FillMethod::Horizontal;
+  fill->SetFillAmount(0.0f);
+  slider->onValueChanged.Subscribe([fill = engine::Weak<engine::ui::Image>(fill),
+                                    control = engine::Weak<engine::ui::Slider>(slider)](float) {
+    if (fill && control) fill->SetFillAmount(control->normalizedValue());
+  });
   sliderObject->AddComponent<SliderPressRelay>()->machine = machine;
 
   // Splats thrown on the screen while the machine sprays, by the layer's animation events.

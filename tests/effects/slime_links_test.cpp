@@ -16,6 +16,7 @@
 #include "effects/spray_path.hpp"
 #include "engine/image.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/world.hpp"
 #include "tests/app/boot_fixture.hpp"
 
@@ -102,6 +103,31 @@ INSTANTIATE_TEST_SUITE_P(ShowDay, SlimeLinks,
                          ::testing::Values(SlimeLink{"dos_goldslime", 3, 5, 0}, SlimeLink{"dos_greenslime", 3, 9, 0},
                                            SlimeLink{"dos_slimesprinkler", 3, 5, 1}),
                          [](const auto& info) { return std::string(info.param.id); });
+
+// The sprinkler's speed control shows the speed it is set to: a finger drawn along it fills it from the
+// left, and once let go it empties again as the machine winds down.
+TEST_F(SlimeLinks, TheSprinklersSpeedControlFillsAsItIsDrawnAndEmptiesWhenLetGo) {
+  Lines({"@permission camera granted", "@seconds 1", R"({"action":"state","data":{"id":"screen_menu"}})",
+         "@seconds 0.5", "@ar floor found", R"({"action":"state","data":{"id":"dos_slimesprinkler"}})", "@seconds 1",
+         "@press IntroOkayButton", "@seconds 1.1", "@tap 540 960", "@seconds 5"});
+  engine::GameObject* control = engine::World::Find("SpeedControl");
+  ASSERT_NE(control, nullptr);
+  const engine::Rect rect = engine::ui::RectTransform::Of(*control)->ScreenRect();
+  const engine::Vec2 nearStart(rect.x + rect.width * 0.2f, rect.y + rect.height * 0.5f);
+  const auto filled = [&](const std::string& name) {
+    Lines({"@screenshot " + name});
+    const engine::image::Texture shot = engine::image::DecodeFile((scratch.path() / name).string());
+    const int row = shot.height - 1 - static_cast<int>(nearStart.y);
+    const std::uint8_t* p = &shot.pixels[(static_cast<std::size_t>(row) * shot.width + static_cast<int>(nearStart.x)) * 4];
+    return p[1] > 200 && p[0] > 100 && p[0] < 180 && p[2] < 130;
+  };
+  EXPECT_FALSE(filled("speed-rest.png")) << "at rest";
+  Lines({"@drag " + std::to_string(rect.x + 10) + " " + std::to_string(nearStart.y) + " " +
+         std::to_string(rect.x + rect.width - 5) + " " + std::to_string(nearStart.y) + " 0.5"});
+  EXPECT_TRUE(filled("speed-drawn.png")) << "drawn to its end";
+  Wait(1.5);
+  EXPECT_FALSE(filled("speed-let-go.png")) << "let go";
+}
 
 struct Turn {
   const char* name;
