@@ -118,6 +118,10 @@ TEST_F(Journey, InLandscapeTheLobbyPacksIntroAndStickerScreenKeepEveryButtonInRe
   Say({"@seconds 1.5", "@ar floor found", "@seconds 1.2", "@tap 960 400", "@seconds 3"});
   ASSERT_EQ(State(), "Stickers");
   ExpectDrawn(Frame("landscape-sticker"), {"StickersBackButton", "Shutter", "Sprite"});
+  const auto back = Locate("StickersBackButton");
+  ASSERT_TRUE(back);
+  EXPECT_LT(back->x, 1920 * 0.15f) << "the back button in the top-left corner, as in the games menu";
+  EXPECT_GT(back->y, 1080 * 0.85f);
   for (const char* button : {"PhotoMode", "VideoMode", "Sticker_sticker_demo_meadow"}) EXPECT_TRUE(Listed(button)) << button;
   Press("StickersBackButton");
   Say("@seconds 1.5");
