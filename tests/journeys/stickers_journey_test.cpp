@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/json.hpp"
+#include "engine/world.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "tests/engine/media_probe.hpp"
 #include "tests/journeys/journey_fixture.hpp"
 
@@ -337,6 +339,49 @@ TEST_P(PhotoJourney, AHostRequestOverTheOpenPreviewLeavesNoBackdropOverTheSticke
 }
 
 INSTANTIATE_TEST_SUITE_P(Turns, PhotoJourney,
+                         ::testing::Values(Turn{"upright", "orientportrait", 1080, 1920, {540, 700}},
+                                           Turn{"sideways", "orientlandscapeleft", 1920, 1080, {960, 400}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class RemainingButtonJourney : public Journey, public ::testing::WithParamInterface<Turn> {};
+
+// Upright and turned: the large download cancelled, the button that counts the stickers still to download
+// stands wholly on the screen, a touch anywhere on it presses it, and it asks the download question again.
+TEST_P(RemainingButtonJourney, TheRemainingDownloadsButtonStandsWhollyOnTheScreen) {
+  const Turn& turn = GetParam();
+  std::string config = ExampleLine("demo.session", R"({"action":"config")");
+  const std::string data = R"({"action":"config","data":{)";
+  ASSERT_EQ(config.rfind(data, 0), 0u);
+  config.insert(data.size(), R"("stickers_download_threshold":1,)");
+  Start(config);
+  Say({std::string(R"({"action":")") + turn.message + R"(","data":{}})", "@frames 2", HostState("demo_pack"),
+       "@frames 2"});
+  ASSERT_EQ(State(), "DownloadStickerPackCheck");
+  Press("StickersDownloadButton");
+  Say("@seconds 2");
+  Press("StickersWiFiCancelButton");
+  Say("@seconds 2");
+  ASSERT_EQ(State(), "DownloadStickerPackCheck");
+  engine::GameObject* button = engine::World::Find("StickersRemainingButton");
+  ASSERT_NE(button, nullptr);
+  const engine::Rect rect = engine::ui::RectTransform::Of(*button)->ScreenRect();
+  EXPECT_GE(rect.x, 0.0f);
+  EXPECT_GE(rect.y, 0.0f);
+  EXPECT_LE(rect.x + rect.width, static_cast<float>(turn.width));
+  EXPECT_LE(rect.y + rect.height, static_cast<float>(turn.height));
+  const auto frame = Frame(std::string("remaining-") + turn.name);
+  for (const Vec2 corner : {Vec2(rect.x + 8, rect.y + 8), Vec2(rect.x + rect.width - 8, rect.y + 8),
+                            Vec2(rect.x + 8, rect.y + rect.height - 8),
+                            Vec2(rect.x + rect.width - 8, rect.y + rect.height - 8)}) {
+    EXPECT_EQ(Reach(corner), "StickersRemainingButton") << corner.x << " " << corner.y;
+    EXPECT_FALSE(ShowsFeed(frame, corner)) << "drawn at " << corner.x << " " << corner.y;
+  }
+  Press("StickersRemainingButton");
+  Say("@seconds 1");
+  EXPECT_TRUE(Listed("StickersDownloadButton"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, RemainingButtonJourney,
                          ::testing::Values(Turn{"upright", "orientportrait", 1080, 1920, {540, 700}},
                                            Turn{"sideways", "orientlandscapeleft", 1920, 1080, {960, 400}}),
                          [](const auto& info) { return std::string(info.param.name); });
