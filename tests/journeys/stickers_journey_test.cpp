@@ -1,6 +1,7 @@
 // A new user's sticker journey: the lobby, the packs menu, a pack downloaded, the intro, a sticker placed on
 // the floor, a photo and a video saved; the frames and the saved files show the feed, the sticker and the
-// watermark.
+// watermark. Also: what a finger on and around a placed 2D or 3D sticker reaches, a pinch, the video
+// tooltip put away, a slow download's progress and the remaining-downloads button upright and turned.
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
