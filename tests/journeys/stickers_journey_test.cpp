@@ -545,6 +545,31 @@ TEST_F(Journey, ASlowStickerDownloadShowsItsProgressUntilItsLastFileArrives) {
   EXPECT_TRUE(RunUntil([this] { return State() == "EvergreenIntro"; }));
 }
 
+// The phone turned sideways and back while a sticker stands on the floor: it stays placed and drawn, the
+// sticker screen's buttons stay in reach, and upright again it stands where it stood.
+TEST_F(PlacedStickerJourney, TurningThePhoneWithAStickerPlacedKeepsItOnTheFloorAndTheButtonsInReach) {
+  ASSERT_NO_FATAL_FAILURE(PlaceTheFirstSticker(ExampleLine("demo.session", R"({"action":"config")"), Vec2(540, 900)));
+  const auto upright = Locate("Sprite");
+  const std::string anchor = Say("@anchor");
+  ASSERT_TRUE(upright);
+  for (const auto& [message, name] : {std::pair{"orientlandscapeleft", "sideways"}, {"orientportrait", "upright"}}) {
+    Say({std::string(R"({"action":")") + message + R"(","data":{}})", "@frames 2", "@seconds 0.5"});
+    EXPECT_EQ(State(), "Stickers") << name;
+    EXPECT_EQ(Say("@anchor"), anchor) << name;
+    const auto frame = Frame(std::string("turned-with-sticker-") + name);
+    ExpectDrawn(frame, {"Sprite", "StickersBackButton", "Shutter"});
+    for (const char* button : {"StickersBackButton", "Shutter", "PhotoMode", "VideoMode"}) {
+      const auto at = Locate(button);
+      ASSERT_TRUE(at) << button << " " << name;
+      EXPECT_EQ(Reach(*at), button) << name;
+    }
+  }
+  const auto back = Locate("Sprite");
+  ASSERT_TRUE(back);
+  EXPECT_NEAR(back->x, upright->x, 2.0f);
+  EXPECT_NEAR(back->y, upright->y, 2.0f);
+}
+
 // The video tooltip over the first sticker screen takes the tap that puts it away, so the sticker behind it
 // is not touched; once put away it does not come back on the next visit.
 TEST_F(PlacedStickerJourney, TheVideoTooltipTakesTheTapThatPutsItAwayForGood) {
