@@ -192,6 +192,28 @@ TEST_F(HostJourney, TheDebugMenuShownInTheFirstFrameStaysShownAfterTheStart) {
   ExpectDrawn(Frame("host-debug-at-launch-lobby"), {"DebugToggle", "StickersButton"});
 }
 
+// A sticker's file that the demo server does not have (404) while the connection is fine: the user is not
+// told to connect to the internet; the download question is asked again, and with the file back in place
+// the same press fetches the rest and opens the stickers.
+TEST_F(HostJourney, AStickerFileTheServerDoesNotHaveAsksTheQuestionAgain) {
+  ToTheLobby();
+  glowtide::app::LoopbackRoute missing;
+  missing.status = 404;
+  server.SetRoute("/5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6e02/sound.wav", missing);
+  Say({HostState("sticker_demo_sunset"), "@frames 2"});
+  ASSERT_EQ(State(), "DownloadStickerPackCheck");
+  Press("StickersDownloadButton");
+  ASSERT_TRUE(RunUntil([&] { return Listed("StickersDownloadButton"); }));
+  Say("@seconds 1");
+  EXPECT_EQ(State(), "DownloadStickerPackCheck");
+  EXPECT_EQ(Locate("StickersInternetOKButton"), std::nullopt);
+  EXPECT_EQ(Locate("StickersNoInternetText"), std::nullopt);
+  ExpectDrawn(Frame("host-download-not-found"), {"StickersDownloadButton", "StickersNotNowButton"});
+  server.ClearRoutes();
+  Press("StickersDownloadButton");
+  ASSERT_TRUE(RunUntil([&] { return State() == "EvergreenIntro"; }));
+}
+
 struct Notice {
   const char* label;
   const char* openFirst;  // the link that opens the screen the notice arrives on
