@@ -293,6 +293,27 @@ TEST_F(HostJourney, TheNoticeStandsOutOverASheetAndContinueOpensTheShow) {
   ExpectDrawn(Frame("host-notice-continued"), {"DOSIntroContinueButton"});
 }
 
+// A show tile published while the camera request is still up: the notice shows over it, away from its
+// buttons, and it is the request's Continue that a finger there reaches. The notice stays up until its own
+// buttons are used, so it is still there over the lobby, where its Continue opens the show.
+TEST_F(HostJourney, ANoticeDuringTheStartLeavesTheCameraRequestInReachAndWaitsForItsOwnButtons) {
+  Say({"@seconds 1", DemoConfig(), "@frames 3"});
+  ASSERT_TRUE(Listed("Continue"));
+  const std::string request = State();
+  Say({TilePublish("dos_bballunlock"), "@seconds 1.5"});
+  EXPECT_EQ(State(), request) << "a notice opens no screen by itself";
+  EXPECT_EQ(Tracks("AR Prompt").size(), 1u);
+  ExpectDrawn(Frame("host-notice-at-start"), {"NotificationContinueButton", "Continue", "Cancel"});
+  Press("Continue");
+  Say({HostState("menu"), "@seconds 1.5"});
+  ASSERT_EQ(State(), "EverGreen");
+  ExpectDrawn(Frame("host-notice-at-start-lobby"), {"NotificationContinueButton", "StickersButton"});
+  Press("NotificationContinueButton");
+  Say("@seconds 2");
+  EXPECT_EQ(State(), "DayOfShowIntro");
+  EXPECT_EQ(Tracks("AR Prompt").size(), 1u);
+}
+
 struct BadText {
   const char* label;
   const char* text;
