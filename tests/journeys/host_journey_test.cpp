@@ -165,6 +165,47 @@ TEST_F(HostJourney, TheHostsTurnsAndTheScreensShapeAgreeOnTheOrientation) {
   }
 }
 
+// Held sideways, the games menu's rows keep the layout they have upright: the configured game in the middle
+// of the hero row and of the tile row, the coming-soon game one place to its right in both, at the rows'
+// own heights; a tap on the coming-soon tile brings it to the middle of both rows.
+TEST_F(HostJourney, SidewaysTheGamesRowsPutTheSameGameInTheMiddle) {
+  ToTheLobby();
+  Say(std::vector<std::string>{R"({"action":"orientlandscapeleft","data":{}})", "@frames 2"});
+  ASSERT_EQ(Say("@screen"), "@screen 1920 1080 LandscapeLeft\n");
+  Say({HostState("games"), "@seconds 1.5"});
+  ASSERT_EQ(State(), "Games");
+  const float middle = engine::screen::Width() / 2.0f;
+  struct Row {
+    std::optional<Vec2> game, soon;
+  };
+  const auto rows = [&] {
+    const std::vector<Vec2> tiles = LocateAll("GamesCarouselItem(Clone)");
+    EXPECT_EQ(tiles.size(), 2u) << "the configured game and the coming-soon tile";
+    Row tile, hero{Locate("BasketballHero"), Locate("ComingSoonHero")};
+    if (tiles.size() == 2) tile = {tiles[0], tiles[1]};
+    return std::pair{hero, tile};
+  };
+  auto [hero, tile] = rows();
+  ExpectDrawn(Frame("host-games-sideways"), {"Start_evergreen_basketball", "GamesBackButton"});
+  ASSERT_TRUE(hero.game && hero.soon && tile.game && tile.soon);
+  EXPECT_NEAR(hero.game->x, middle, 2.0f);
+  EXPECT_NEAR(tile.game->x, middle, 2.0f);
+  EXPECT_GT(hero.soon->x, middle);
+  EXPECT_GT(tile.soon->x, middle);
+  EXPECT_NEAR(hero.soon->y, hero.game->y, 2.0f);
+  EXPECT_NEAR(tile.soon->y, tile.game->y, 2.0f);
+  EXPECT_GT(hero.game->y, tile.game->y) << "the hero row above the tiles";
+
+  Say(std::vector<std::string>{"@tap " + std::to_string(tile.soon->x) + " " + std::to_string(tile.soon->y),
+                               "@seconds 3"});
+  auto [heroAfter, tileAfter] = rows();
+  ExpectDrawn(Frame("host-games-sideways-soon"), {"ComingSoonHero", "GamesBackButton"});
+  ASSERT_TRUE(heroAfter.soon && tileAfter.soon);
+  EXPECT_NEAR(heroAfter.soon->x, middle, 2.0f);
+  EXPECT_NEAR(tileAfter.soon->x, middle, 2.0f);
+  EXPECT_EQ(State(), "Games");
+}
+
 // A second configuration while the games menu is open checks the camera again: the screen is left to the
 // camera, with nothing to press, until the host's next link, which opens the menu as before.
 TEST_F(HostJourney, ASecondConfigurationWaitsForTheHostsNextLink) {
