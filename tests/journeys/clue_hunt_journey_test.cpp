@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/text.hpp"
+#include "engine/world.hpp"
 #include "tests/journeys/journey_fixture.hpp"
 
 namespace journeys {
@@ -143,6 +145,116 @@ TEST_F(Journey, ClueHuntFromTheLobbyTileToAFoundClueAndBack) {
   for (const char* tile : {"HuntTheHintButton", "StickersButton", "InteractiveButton"}) EXPECT_TRUE(Listed(tile)) << tile;
 }
 
+// Journeys that open the medal menu the way a user does: the lobby, its clue-hunt tile, Medals.
+class HuntJourney : public Journey {
+ protected:
+  void ToTheMedalMenu() {
+    Say({HostState("menu"), "@seconds 1.5"});
+    Press("HuntTheHintButton");
+    Say("@seconds 1.5");
+    Press("HTHMedalsButton");
+    Say("@seconds 2");
+  }
+};
+
+// The example's hunt with a second collection, of collectibles: one medal whose two printed codes are each
+// worth 300 points, coloured by its one level.
+std::string WithCollectibles(const std::string& config) {
+  const std::string bobs =
+      R"({"hth_collection_medal_name":"Bobs","hth_game_mode":false,"medals":[{"id":"bob_star","name":"Star Bob",)"
+      R"("is_available":true,"description":"A shiny star","short_description":"Common",)"
+      R"("active_medal_image":"${DEMO_ORIGIN}/5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6ec1/medal.png",)"
+      R"("default_medal_image":"${DEMO_ORIGIN}/5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6ec1/medal.png",)"
+      R"("levels":[{"name":"Bronze","required_xp":100,"colour":"#3CB4E6"}],)"
+      R"("qr_codes":[{"id":"BOB-1","basic_xp":300},{"id":"BOB-2","basic_xp":300}]}]})";
+  const std::size_t end = config.rfind("]}}}");
+  EXPECT_NE(end, std::string::npos);
+  return config.substr(0, end) + "," + bobs + config.substr(end);
+}
+
+// The words an active object of that name shows, or its first text's; empty when there is none.
+std::string Words(const std::string& name) {
+  engine::GameObject* go = engine::World::Find(name);
+  const auto* text = go != nullptr ? go->GetComponentInChildren<engine::ui::Text>() : nullptr;
+  return text != nullptr ? text->text : std::string();
+}
+
+// Collectibles caught with the scanner: the caught popup frames the medal in its colour, a second reading
+// of the same code only says so, the second code lifts the user a level and counts twice on the medal's
+// tile; after a restart the medal menu still shows both, and a tap on the tile opens its detail popup in
+// the tile's colour.
+TEST_F(HuntJourney, CaughtCollectiblesShowTheirColourCountTwiceAndStayCaughtOverARestart) {
+  const std::string config = WithCollectibles(ExampleLine("clue_hunt.session", R"({"action":"config")"));
+  Start(config);
+  Say({HostState("hth-qr"), "@seconds 2"});
+  ASSERT_EQ(State(), "HTHQRCapture");
+  Say(std::vector<std::string>{"@qr BOB-1", "@seconds 2.5"});
+  ASSERT_EQ(State(), "HTHClueDetected");
+  const auto caught = Frame("bob-caught");
+  ExpectDrawn(caught, {"BobKeepPlayingButton", "BobViewMedalsButton"});
+  // A popup's medal stands in a frame of the medal's colour, its one level's.
+  const auto framedInItsColour = [&](const engine::image::Texture& shown) {
+    const auto medal = Locate("PopupMedal");
+    ASSERT_TRUE(medal);
+    const auto p = Pixel(shown, *medal + Vec2(190.0f, 0.0f));
+    EXPECT_TRUE(std::abs(p[0] - 0x3C) < 12 && std::abs(p[1] - 0xB4) < 12 && std::abs(p[2] - 0xE6) < 12)
+        << "the medal's frame " << p[0] << " " << p[1] << " " << p[2];
+  };
+  framedInItsColour(caught);
+  Press("BobKeepPlayingButton");
+  Say("@seconds 1");
+  ASSERT_EQ(State(), "HTHQRCapture");
+  // The same code again: the scanner says the user has it, then asks for a code again; nothing opens.
+  Say(std::vector<std::string>{"@qr BOB-1", "@seconds 1"});
+  EXPECT_EQ(Words("ScannerInstructionText"), "You have this one");
+  Say("@seconds 2");
+  EXPECT_EQ(State(), "HTHQRCapture");
+  EXPECT_EQ(Words("ScannerInstructionText"), "Point the camera at a code");
+  EXPECT_FALSE(Listed("BobViewMedalsButton"));
+  Say(std::vector<std::string>{"@qr BOB-2", "@seconds 2.5"});
+  ASSERT_EQ(State(), "HTHClueDetected");
+  Press("BobViewMedalsButton");
+  Say("@seconds 3");
+  ASSERT_EQ(State(), "HTHMainMenu");
+  // 600 points: past the first user level of 500.
+  const auto caughtTwice = [&](const std::string& when) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(Words("XpText"), "600 POINTS");
+    EXPECT_EQ(Words("LevelText"), "2");
+    EXPECT_EQ(Words("MedalCount"), "x2");
+    // The caught medal's tile shows its picture, the orange disc.
+    const auto pictures = LocateAll("MedalImage");
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_TRUE(RunUntil([&] {
+      const auto disc = Pixel(Screen(), pictures[1]);
+      return disc[0] > 220 && disc[1] > 150 && disc[1] < 200 && disc[2] < 60;
+    }, 120)) << "the medal's picture";
+    ExpectDrawn(Frame("bob-medals-" + when), {"MedalCount", "XpText", "LevelText"});
+  };
+  caughtTwice("caught");
+
+  // A new process on the same data directory, which has asked for the camera before; the host configures
+  // it again.
+  Restart();
+  device->SetDemoUrl(server.BaseUrl());
+  Say({"@permission camera granted", "@camera-feed " + (scratch.path() / "feed.png").string(), "@seconds 1", config,
+       "@seconds 1.5"});
+  ToTheMedalMenu();
+  ASSERT_EQ(State(), "HTHMainMenu");
+  caughtTwice("restarted");
+  const auto tiles = LocateAll("HTH/MedalTile(Clone)");
+  ASSERT_EQ(tiles.size(), 2u);
+  Say({"@tap " + std::to_string(tiles[1].x) + " " + std::to_string(tiles[1].y), "@seconds 1.5"});
+  ASSERT_TRUE(Listed("MedalDetailCloseButton"));
+  const auto detail = Frame("bob-detail");
+  ExpectDrawn(detail, {"MedalDetailCloseButton"});
+  framedInItsColour(detail);
+  Press("MedalDetailCloseButton");
+  Say("@seconds 1");
+  EXPECT_FALSE(Listed("MedalDetailCloseButton"));
+  EXPECT_EQ(State(), "HTHMainMenu");
+}
+
 // The clue-hunt configuration with its one medal collection copied into `count` rows of `medals` medals,
 // ids of their own ("medal_lamp_R_M").
 std::string ManyMedals(const std::string& config, int count, int medals) {
@@ -185,13 +297,9 @@ std::string ManyMedals(const std::string& config, int count, int medals) {
 
 // Six rows of five medals do not fit on the medal menu: the rows scroll up under a finger to the last medal,
 // while the close and play buttons stay drawn over them and in reach.
-TEST_F(Journey, AMedalMenuOfMoreRowsThanTheScreenHoldsScrollsToTheLastMedal) {
+TEST_F(HuntJourney, AMedalMenuOfMoreRowsThanTheScreenHoldsScrollsToTheLastMedal) {
   Start(ManyMedals(ExampleLine("clue_hunt.session", R"({"action":"config")"), 6, 5));
-  Say({HostState("menu"), "@seconds 1.5"});
-  Press("HuntTheHintButton");
-  Say("@seconds 1.5");
-  Press("HTHMedalsButton");
-  Say("@seconds 2");
+  ToTheMedalMenu();
   ASSERT_EQ(State(), "HTHMainMenu");
   // Where the last medal's name shows, none while it is off the screen; every name is answered, in order.
   auto lastMedal = [&]() -> std::optional<Vec2> {
