@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/text.hpp"
-#include "engine/world.hpp"
 #include "tests/journeys/journey_fixture.hpp"
 
 namespace journeys {
@@ -170,13 +168,6 @@ std::string WithCollectibles(const std::string& config) {
   const std::size_t end = config.rfind("]}}}");
   EXPECT_NE(end, std::string::npos);
   return config.substr(0, end) + "," + bobs + config.substr(end);
-}
-
-// The words an active object of that name shows, or its first text's; empty when there is none.
-std::string Words(const std::string& name) {
-  engine::GameObject* go = engine::World::Find(name);
-  const auto* text = go != nullptr ? go->GetComponentInChildren<engine::ui::Text>() : nullptr;
-  return text != nullptr ? text->text : std::string();
 }
 
 // Collectibles caught with the scanner: the caught popup frames the medal in its colour, a second reading

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "collection/badge_popups.hpp"
 #include "engine/render/compositor.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/world.hpp"
@@ -135,6 +136,51 @@ TEST_F(ShapesJourney, DayOfShowFromTheDownloadQuestionToACollectedBadge) {
   ExpectDrawn(Frame("dos-prize"), {"CompleteRedeemContinueButton"});
   ExpectWholeInEveryShape("dos-prize");
   Press("CompleteRedeemContinueButton");
+}
+
+// The app killed with a badge's popup open and started again on the same data directory: the badge is
+// still collected, so its second reading counts it once in the collection, and the prize's code is refused
+// with one badge of two.
+TEST_F(Journey, ACollectedBadgeStaysCollectedOverARestartMidPopup) {
+  const std::string config = ExampleLine("day_of_show.session", R"({"action":"config")", "dos_trigger_id");
+  Start(config);
+  Say({HostState("screen_dos"), "@seconds 1.5"});
+  Press("PacksDownloadButton");
+  ASSERT_TRUE(RunUntil([&] { return State() == "DayOfShowIntro"; }, 600)) << State();
+  const auto toTheScanner = [&] {
+    Press("DOSIntroContinueButton");
+    Say("@seconds 1.5");
+    ASSERT_EQ(State(), "DayOfShow");
+  };
+  toTheScanner();
+  Say(std::vector<std::string>{"@qr GALA-1", "@seconds 1"});
+  ASSERT_TRUE(Listed("ViewBadgesButton"));
+
+  // A new process on the same data directory, which has asked for the camera before; the host configures it
+  // again and opens the day of show, whose files are here already.
+  Restart();
+  device->SetDemoUrl(server.BaseUrl());
+  Say({"@permission camera granted", "@camera-feed " + (scratch.path() / "feed.png").string(), "@seconds 1", config,
+       "@seconds 1.5", HostState("screen_dos"), "@seconds 1.5"});
+  ASSERT_EQ(State(), "DayOfShowIntro");
+  toTheScanner();
+  Say(std::vector<std::string>{"@qr GALA-1", "@seconds 1"});
+  Press("ViewBadgesButton");
+  Say("@seconds 1.5");
+  ExpectDrawn(Frame("dos-restarted-collection"), {"CurrentCollectionContinueButton", "BadgeSlot0", "BadgeSlot1"});
+  auto* collection = engine::World::FindFirst<com::kelvane::glowtide::PackCurrentCollectionUI>();
+  ASSERT_NE(collection, nullptr);
+  ASSERT_NE(collection->messageText.get(), nullptr);
+  EXPECT_EQ(collection->messageText->text,
+            "You collected 1/2 Badges!\nHead to the Prize Pickup Point when you got ‘em all!");
+  Press("CurrentCollectionContinueButton");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "DayOfShow");
+  Say(std::vector<std::string>{"@qr GALA-3", "@seconds 1"});
+  ExpectDrawn(Frame("dos-restarted-prize-refused"), {"NotificationQrContinueButton", "NotificationQrMessage"});
+  EXPECT_EQ(Words("NotificationQrMessage"),
+            "You only collected 1 of 2!\nYou’re almost there! Finish collecting all 2 badges before redeeming "
+            "your prize.");
 }
 
 // The show on, the lobby's live tile stands whole on the screen with its button a touch reaches, on a tall

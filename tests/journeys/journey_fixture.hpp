@@ -18,6 +18,8 @@
 #include "engine/math.hpp"
 #include "engine/render/compositor.hpp"
 #include "engine/screen.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/world.hpp"
 #include "tests/app/demo_server_fixture.hpp"
 
 namespace journeys {
@@ -32,6 +34,12 @@ inline std::string ExampleLine(const std::string& session, const std::string& pr
     if (line.rfind(prefix, 0) == 0 && line.find(part) != std::string::npos) return line;
   ADD_FAILURE() << "no line starting with " << prefix << " in " << session;
   return {};
+}
+// The words an active object of that name shows, or its first text's; empty when there is none.
+inline std::string Words(const std::string& name) {
+  engine::GameObject* go = engine::World::Find(name);
+  const auto* text = go != nullptr ? go->GetComponentInChildren<engine::ui::Text>() : nullptr;
+  return text != nullptr ? text->text : std::string();
 }
 inline std::string HostState(const std::string& id, const std::string& mode = "") {
   return R"({"action":"state","data":{"id":")" + id + "\"" + (mode.empty() ? "" : R"(,"mode":")" + mode + "\"") +
