@@ -246,6 +246,36 @@ TEST_F(HuntJourney, CaughtCollectiblesShowTheirColourCountTwiceAndStayCaughtOver
   EXPECT_EQ(State(), "HTHMainMenu");
 }
 
+// The host's picture for the medal menu's tile heads the menu beside the close button, upright and
+// sideways: it is drawn, and it covers neither the score bar's words nor the close button nor a row.
+TEST_F(HuntJourney, TheMedalMenusTilePictureCoversNoneOfTheMenu) {
+  std::string config = ExampleLine("clue_hunt.session", R"({"action":"config")");
+  const std::string live = R"("hth":{"is_live":true,)";
+  config.replace(config.find(live), live.size(),
+                 live + R"("medal_tile_image":"${DEMO_ORIGIN}/5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6ec1/medal.png",)");
+  Start(config);
+  ToTheMedalMenu();
+  ASSERT_EQ(State(), "HTHMainMenu");
+  for (const auto& [width, height] : {std::pair{1080, 1920}, std::pair{1920, 1080}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    const fs::path feed = scratch.path() / ("feed-" + std::to_string(width) + ".png");
+    ASSERT_TRUE(engine::image::WritePng(FeedPicture(width, height), feed));
+    Say({"@screen " + std::to_string(width) + " " + std::to_string(height), "@camera-feed " + feed.string(),
+         "@frames 2"});
+    const auto tile = Locate("HTHButtonMedal");
+    ASSERT_TRUE(tile);
+    // The medal picture's orange disc.
+    EXPECT_TRUE(RunUntil([&] {
+      const auto p = Pixel(Screen(), *tile);
+      return p[0] > 220 && p[1] > 150 && p[1] < 200 && p[2] < 60;
+    }, 300)) << "the tile's picture";
+    ExpectDrawn(Frame("hunt-medal-tile-" + std::to_string(width)), {"HTHButtonMedal", "XpText", "CollectionName"});
+    const engine::Rect picture = ScreenRectOf("HTHButtonMedal");
+    for (const char* other : {"XpText", "LevelText", "HTHMainMenuCloseButton", "CollectionName", "MedalBackground"})
+      EXPECT_TRUE(Apart(picture, ScreenRectOf(other))) << "the picture lies over " << other;
+  }
+}
+
 // The clue-hunt configuration with its one medal collection copied into `count` rows of `medals` medals,
 // ids of their own ("medal_lamp_R_M").
 std::string ManyMedals(const std::string& config, int count, int medals) {

@@ -51,14 +51,6 @@ TEST_F(ShapesJourney, DayOfShowFromTheDownloadQuestionToACollectedBadge) {
   // In every screen shape, either way round, the back button stands clear of the viewfinder, both wholly on
   // the screen, and the instructions lie over neither: the button is drawn at its centre and a touch there
   // presses it, and the camera shows inside the viewfinder.
-  const auto rectOf = [](const char* name) {
-    engine::GameObject* go = engine::World::Find(name);
-    EXPECT_NE(go, nullptr) << name;
-    return go ? engine::ui::RectTransform::Ensure(*go).ScreenRect() : engine::Rect{};
-  };
-  const auto apart = [](const engine::Rect& a, const engine::Rect& b) {
-    return a.xMax() <= b.x || b.xMax() <= a.x || a.yMax() <= b.y || b.yMax() <= a.y;
-  };
   const auto onScreen = [](const engine::Rect& r, int w, int h) {
     return r.x >= 0 && r.y >= 0 && r.xMax() <= w && r.yMax() <= h;
   };
@@ -74,11 +66,11 @@ TEST_F(ShapesJourney, DayOfShowFromTheDownloadQuestionToACollectedBadge) {
     Say({"@screen " + std::to_string(shape.width) + " " + std::to_string(shape.height), "@camera-feed " + feed.string(),
          "@frames 2"});
     const auto frame = Frame("dos-scanner-" + size);
-    const engine::Rect back = rectOf("DOSBackButton"), finder = rectOf("Viewfinder"),
-                       bar = rectOf("InstructionsBar");
-    EXPECT_TRUE(apart(back, finder)) << "the back button meets the viewfinder";
-    EXPECT_TRUE(apart(bar, finder)) << "the instructions lie over the viewfinder";
-    EXPECT_TRUE(apart(bar, back)) << "the instructions lie over the back button";
+    const engine::Rect back = ScreenRectOf("DOSBackButton"), finder = ScreenRectOf("Viewfinder"),
+                       bar = ScreenRectOf("InstructionsBar");
+    EXPECT_TRUE(Apart(back, finder)) << "the back button meets the viewfinder";
+    EXPECT_TRUE(Apart(bar, finder)) << "the instructions lie over the viewfinder";
+    EXPECT_TRUE(Apart(bar, back)) << "the instructions lie over the back button";
     EXPECT_TRUE(onScreen(back, shape.width, shape.height)) << "the back button";
     EXPECT_TRUE(onScreen(finder, shape.width, shape.height)) << "the viewfinder";
     ExpectDrawn(frame, {"DOSBackButton"}, &ShowsScannerView);

@@ -18,6 +18,7 @@
 #include "engine/math.hpp"
 #include "engine/render/compositor.hpp"
 #include "engine/screen.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
 #include "tests/app/demo_server_fixture.hpp"
@@ -40,6 +41,16 @@ inline std::string Words(const std::string& name) {
   engine::GameObject* go = engine::World::Find(name);
   const auto* text = go != nullptr ? go->GetComponentInChildren<engine::ui::Text>() : nullptr;
   return text != nullptr ? text->text : std::string();
+}
+// Where the first active object of that name lies on the screen, in pixels (origin bottom-left).
+inline engine::Rect ScreenRectOf(const std::string& name) {
+  engine::GameObject* go = engine::World::Find(name);
+  EXPECT_NE(go, nullptr) << name;
+  return go ? engine::ui::RectTransform::Ensure(*go).ScreenRect() : engine::Rect{};
+}
+// True when two screen rectangles share no pixel.
+inline bool Apart(const engine::Rect& a, const engine::Rect& b) {
+  return a.xMax() <= b.x || b.xMax() <= a.x || a.yMax() <= b.y || b.yMax() <= a.y;
 }
 inline std::string HostState(const std::string& id, const std::string& mode = "") {
   return R"({"action":"state","data":{"id":")" + id + "\"" + (mode.empty() ? "" : R"(,"mode":")" + mode + "\"") +
