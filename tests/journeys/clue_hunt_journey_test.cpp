@@ -153,6 +153,17 @@ class HuntJourney : public Journey {
     Press("HTHMedalsButton");
     Say("@seconds 2");
   }
+  // A code of a complete clue read on the scanner: it says the user has it, then asks for a code again, and
+  // nothing opens over it.
+  void ReadTheUserHasIt(const std::string& code) {
+    SCOPED_TRACE(code);
+    Say(std::vector<std::string>{"@qr " + code, "@seconds 1"});
+    EXPECT_EQ(Words("ScannerInstructionText"), "You have this one");
+    Say("@seconds 2");
+    EXPECT_EQ(State(), "HTHQRCapture");
+    EXPECT_EQ(Words("ScannerInstructionText"), "Point the camera at a code");
+    EXPECT_EQ(Buttons(), std::vector<std::string>{"HTHBackButton"});
+  }
 };
 
 // The example's hunt with a second collection, of collectibles: one medal whose two printed codes are each
@@ -195,13 +206,7 @@ TEST_F(HuntJourney, CaughtCollectiblesShowTheirColourCountTwiceAndStayCaughtOver
   Press("BobKeepPlayingButton");
   Say("@seconds 1");
   ASSERT_EQ(State(), "HTHQRCapture");
-  // The same code again: the scanner says the user has it, then asks for a code again; nothing opens.
-  Say(std::vector<std::string>{"@qr BOB-1", "@seconds 1"});
-  EXPECT_EQ(Words("ScannerInstructionText"), "You have this one");
-  Say("@seconds 2");
-  EXPECT_EQ(State(), "HTHQRCapture");
-  EXPECT_EQ(Words("ScannerInstructionText"), "Point the camera at a code");
-  EXPECT_FALSE(Listed("BobViewMedalsButton"));
+  ReadTheUserHasIt("BOB-1");
   Say(std::vector<std::string>{"@qr BOB-2", "@seconds 2.5"});
   ASSERT_EQ(State(), "HTHClueDetected");
   Press("BobViewMedalsButton");
@@ -274,6 +279,44 @@ TEST_F(HuntJourney, TheMedalMenusTilePictureCoversNoneOfTheMenu) {
     for (const char* other : {"XpText", "LevelText", "HTHMainMenuCloseButton", "CollectionName", "MedalBackground"})
       EXPECT_TRUE(Apart(picture, ScreenRectOf(other))) << "the picture lies over " << other;
   }
+}
+
+// One clue read three times: the second reading, before its hotspot was found, opens the clue again with no
+// points; the third, once the clue is complete, only says so on the scanner. The hunt's last clue found,
+// the medal menu counts its collection whole and highlights the whole count.
+TEST_F(HuntJourney, AClueReadAgainOpensWithNoPointsThenOnlySaysSoOnceFound) {
+  Start(ExampleLine("clue_hunt.session", R"({"action":"config")"));
+  Say({HostState("hth-qr"), "@seconds 2"});
+  ASSERT_EQ(State(), "HTHQRCapture");
+  const auto read = [&](const std::string& points) {
+    Say(std::vector<std::string>{"@qr CLUE-DEMO", "@seconds 2.5"});
+    ASSERT_EQ(State(), "HTHClueDetected");
+    EXPECT_EQ(Words("AwardedXP"), "<color=#F7AE0D>+" + points + " POINTS</color>");
+    ExpectDrawn(Frame("hunt-read-" + points), {"HuntThisHintButton", "AwardedXP"});
+    Press("HuntThisHintButton");
+    Say("@seconds 1");
+    ASSERT_EQ(State(), "HTHFindTheClue");
+  };
+  read("100");
+  // Back to the scanner without finding the lamp.
+  Press("HTHBackButton");
+  Say("@seconds 1");
+  ASSERT_EQ(State(), "HTHQRCapture");
+  read("0");
+  ASSERT_TRUE(RunUntil([&] { return Sunny(Pixel(Screen(), kLamp)); }, 300)) << "the clue's lamp";
+  Say({"@tap " + std::to_string(kLamp.x) + " " + std::to_string(kLamp.y), "@seconds 2.5"});
+  ASSERT_EQ(State(), "HTHCongrats");
+  Press("ClueKeepPlayingButton");
+  Say("@seconds 1");
+  ASSERT_EQ(State(), "HTHQRCapture");
+  ReadTheUserHasIt("CLUE-DEMO");
+  // The one medal of the one collection is won: 1/1, all of it highlighted.
+  Press("HTHBackButton");
+  Say("@seconds 1.5");
+  ToTheMedalMenu();
+  ASSERT_EQ(State(), "HTHMainMenu");
+  EXPECT_EQ(Words("CollectedNumber"), "<color=#ffae24>1/1</color>");
+  ExpectDrawn(Frame("hunt-last-clue-medals"), {"CollectedNumber", "MedalImage"});
 }
 
 // The clue-hunt configuration with its one medal collection copied into `count` rows of `medals` medals,
