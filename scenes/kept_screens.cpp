@@ -57,8 +57,11 @@ void AddPackButtons(GameObject* canvas, DataManager& dm) {
 // its clue-hunt tile, and the medal tile heads the medal menu.
 void AddHthTiles(DataManager& dm) {
   dm.buttonBtnList.assign(kHthTileNames.size(), {});
-  if (GameObject* menu = World::FindIncludingInactive(hunt_menu_names::kMedalMenuUi))
-    scene_parts::AddHthTile(kMedalTileSlot, menu, kMedalTilePosition, kMedalTileSize);
+  if (GameObject* menu = World::FindIncludingInactive(hunt_menu_names::kMedalMenuUi)) {
+    scene_parts::AddHthTile(kMedalTileSlot, menu, Vec2(0.0f), kMedalTileSize);
+    if (GameObject* tile = World::FindIncludingInactive(kHthTileNames[kMedalTileSlot]))
+      hunt_menu_scene::KeepToEdge(tile, kMedalTilePosition, 1.0f);
+  }
 }
 
 }  // namespace

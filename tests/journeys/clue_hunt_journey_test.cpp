@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/journeys/journey_fixture.hpp"
+#include "tests/journeys/shapes.hpp"
 
 namespace journeys {
 namespace {
@@ -144,7 +144,7 @@ TEST_F(Journey, ClueHuntFromTheLobbyTileToAFoundClueAndBack) {
 }
 
 // Journeys that open the medal menu the way a user does: the lobby, its clue-hunt tile, Medals.
-class HuntJourney : public Journey {
+class HuntJourney : public ShapesJourney {
  protected:
   void ToTheMedalMenu() {
     Say({HostState("menu"), "@seconds 1.5"});
@@ -317,6 +317,29 @@ TEST_F(HuntJourney, AClueReadAgainOpensWithNoPointsThenOnlySaysSoOnceFound) {
   ASSERT_EQ(State(), "HTHMainMenu");
   EXPECT_EQ(Words("CollectedNumber"), "<color=#ffae24>1/1</color>");
   ExpectDrawn(Frame("hunt-last-clue-medals"), {"CollectedNumber", "MedalImage"});
+}
+
+// The medal menu turned to every other shape, before and after a clue is won: its header (the close button
+// and the score bar) keeps to the top over the rows that hang from there, its play button to the foot, each
+// whole, apart from the rows and in reach.
+TEST_F(HuntJourney, TheMedalMenuStaysWholeInEveryShape) {
+  Start(ExampleLine("clue_hunt.session", R"({"action":"config")"));
+  ToTheMedalMenu();
+  ASSERT_EQ(State(), "HTHMainMenu");
+  ExpectWholeInEveryShape("hunt-medals-first");
+  Press("HTHMainMenuPlayButton");
+  Say("@seconds 2");
+  ASSERT_EQ(State(), "HTHQRCapture");
+  Say(std::vector<std::string>{"@qr CLUE-DEMO", "@seconds 2.5"});
+  Press("HuntThisHintButton");
+  Say("@seconds 1");
+  ASSERT_TRUE(RunUntil([&] { return Sunny(Pixel(Screen(), kLamp)); }, 300)) << "the clue's lamp";
+  Say({"@tap " + std::to_string(kLamp.x) + " " + std::to_string(kLamp.y), "@seconds 2.5"});
+  Press("ClueViewMedalsButton");
+  // Once the score bar has counted up and its level badge has pulsed.
+  Say("@seconds 6");
+  ASSERT_EQ(State(), "HTHMainMenu");
+  ExpectWholeInEveryShape("hunt-medals-won");
 }
 
 // The clue-hunt configuration with its one medal collection copied into `count` rows of `medals` medals,
