@@ -195,7 +195,8 @@ void AddHuntLanding() {
                  copy_keys::MEDALS_BUTTON),
           landing, &HuntTheHintUI::OnMedalsPressed);
   landing->closeButton = Worded(
-      PressButton(names::kLandingCloseButton, screen, Vec2(440.0f, 860.0f), Vec2(120.0f, 120.0f), palette::kLeave), "X");
+      PressButton(names::kLandingCloseButton, screen, Vec2(0.0f), Vec2(120.0f, 120.0f), palette::kLeave), "X");
+  KeepToEdge(&landing->closeButton->gameObject(), Vec2(440.0f, 860.0f), 1.0f);
   for (std::size_t i = 0; i < 2; ++i) landing->scoreBarGO[i] = Box(names::kScoreBars[i], screen, Vec2(0.0f, 700.0f), Vec2(1000.0f, 160.0f));
 }
 

@@ -342,6 +342,33 @@ TEST_F(HuntJourney, TheMedalMenuStaysWholeInEveryShape) {
   ExpectWholeInEveryShape("hunt-medals-won");
 }
 
+// On a tall phone the landing screen's and the medal menu's close buttons stand in the top corner, as on
+// the reference screen, not a band's height below it.
+TEST_F(HuntJourney, TheCloseButtonsKeepToTheTopCornerOnATallScreen) {
+  Start(ExampleLine("clue_hunt.session", R"({"action":"config")"));
+  Say({HostState("menu"), "@seconds 1.5"});
+  Press("HuntTheHintButton");
+  Say("@seconds 1.5");
+  struct Screen {
+    const char* close;
+    const char* next;
+  };
+  for (const Screen screen : {Screen{"HTHLandingCloseButton", "HTHMedalsButton"}, Screen{"HTHMainMenuCloseButton", ""}}) {
+    SCOPED_TRACE(screen.close);
+    Turn(1080, 2340);
+    const engine::Rect close = ScreenRectOf(screen.close);
+    EXPECT_GE(close.yMax(), 2340.0f - 80.0f) << "the close button's top";
+    EXPECT_GE(close.xMax(), 1080.0f - 80.0f) << "the close button's right";
+    ExpectDrawn(Frame(std::string("tall-") + screen.close), {screen.close});
+    EXPECT_EQ(Reach(close.center()), screen.close);
+    Turn(1080, 1920);
+    if (*screen.next != '\0') {
+      Press(screen.next);
+      Say("@seconds 2");
+    }
+  }
+}
+
 // The clue-hunt configuration with its one medal collection copied into `count` rows of `medals` medals,
 // ids of their own ("medal_lamp_R_M").
 std::string ManyMedals(const std::string& config, int count, int medals) {
