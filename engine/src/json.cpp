@@ -840,15 +840,25 @@ Node::ArrayRange Node::Elements() const {
 void Node::Read(const KeySet& keys, std::span<Node> out) const {
   for (Node& n : out) n = Node();
   if (!present_) return;
-  dom::object obj;
-  if (NodeAccess::Element(*this).get_object().get(obj) != simdjson::SUCCESS) return;
+  const auto ref = Load<TapeRef>(element_);
+  if (ref.tape_ref_type() != TapeType::START_OBJECT) return;
   std::size_t left = std::min(keys.count_, out.size());
   if (left == 0) return;
-  for (const dom::key_value_pair member : obj) {
-    for (std::uint8_t i = keys.head_[KeySet::Bucket(member.key)]; i != KeySet::kNone; i = keys.next_[i]) {
-      if (!SameKey(keys.keys_[i], member.key)) continue;
+  // The members walked on the tape as simdjson's own iterator walks them
+  // (a key's word, then its value), each value found written as its two
+  // words: taken from a key-value pair, it would be read back whole from two
+  // halves just written, which the processor cannot forward and waits for.
+  static_assert(sizeof(dom::element) == sizeof(TapeRef) && offsetof(TapeRef, json_index) == sizeof(void*));
+  const std::size_t end = ref.after_element() - 1;  // the closing word
+  for (std::size_t at = ref.json_index + 1; at < end;) {
+    const std::string_view key = TapeRef(ref.doc, at).get_string_view();
+    const TapeRef value(ref.doc, at + 1);
+    at = value.after_element();
+    for (std::uint8_t i = keys.head_[KeySet::Bucket(key)]; i != KeySet::kNone; i = keys.next_[i]) {
+      if (!SameKey(keys.keys_[i], key)) continue;
       if (i < out.size() && !out[i].present_) {
-        Store(out[i].element_, member.value);
+        std::memcpy(out[i].element_, &value.doc, sizeof(value.doc));
+        std::memcpy(out[i].element_ + sizeof(value.doc), &value.json_index, sizeof(value.json_index));
         out[i].present_ = true;
         if (--left == 0) return;
       }
