@@ -284,16 +284,24 @@ bool IsContainer(const TapeRef& at) {
 // no text. Only one path down is followed.
 std::optional<TapeRef> TextInside(const TapeRef& at, bool last) {
   const std::size_t end = at.after_element() - 1;  // the closing word
-  std::vector<TapeRef> children;
+  // The last child that is a text or a container: nearly always a text, or
+  // a container holding one, so the children are listed only when it is not.
+  std::optional<TapeRef> lastCandidate;
   for (TapeRef i(at.doc, at.json_index + 1); i.json_index < end; i.json_index = i.after_element()) {
     if (last) {
-      children.push_back(i);
+      if (i.tape_ref_type() == TapeType::STRING || IsContainer(i)) lastCandidate = i;
       continue;
     }
     if (i.tape_ref_type() == TapeType::STRING) return i;
     if (IsContainer(i))
       if (auto found = TextInside(i, false)) return found;
   }
+  if (!lastCandidate) return std::nullopt;
+  if (lastCandidate->tape_ref_type() == TapeType::STRING) return lastCandidate;
+  if (auto found = TextInside(*lastCandidate, true)) return found;
+  std::vector<TapeRef> children;
+  for (TapeRef i(at.doc, at.json_index + 1); i.json_index < lastCandidate->json_index; i.json_index = i.after_element())
+    children.push_back(i);
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
     if (it->tape_ref_type() == TapeType::STRING) return *it;
     if (IsContainer(*it))
