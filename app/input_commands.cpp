@@ -36,6 +36,19 @@ const char* OrientationName(engine::screen::Orientation o) {
   return "?";
 }
 
+// The turn a phone reports for a screen of that shape: a wide one lies on its left side unless it was
+// already turned the other way, a tall one stands upright unless it was upside down; a square one keeps
+// its turn.
+engine::screen::Orientation OrientationOfShape(long width, long height) {
+  using engine::screen::Orientation;
+  const Orientation now = engine::screen::GetOrientation();
+  const bool landscape = now == Orientation::LandscapeLeft || now == Orientation::LandscapeRight;
+  const bool portrait = now == Orientation::Portrait || now == Orientation::PortraitUpsideDown;
+  if (width > height) return landscape ? now : Orientation::LandscapeLeft;
+  if (height > width) return portrait ? now : Orientation::Portrait;
+  return now;
+}
+
 // Pixels to a tenth, without trailing zeros.
 std::string Number(float v) {
   char buffer[32];
@@ -107,6 +120,7 @@ void RegisterInputCommands(CommandRegistry& registry) {
     const auto h = ParseCount(args[1]);
     if (!w || !h || *w < 1 || *h < 1 || *w > kMaxScreenSide || *h > kMaxScreenSide) return false;
     engine::screen::SetSize(static_cast<int>(*w), static_cast<int>(*h));
+    engine::screen::SetOrientation(OrientationOfShape(*w, *h));
     return true;
   });
 

@@ -79,7 +79,8 @@ std::optional<fs::path> GivenDataDir(const std::string& dir, std::string& error,
     error = "the data directory " + dir + " is not writable";
     return std::nullopt;
   }
-  return fs::path(dir);
+  // Absolute, as the content loaders read only files that lie, by absolute path, under the data folders.
+  return fs::absolute(dir);
 }
 
 // Puts the process's host, log and settings in place for one run and restores them after.
@@ -140,7 +141,7 @@ int RunProgram(const std::vector<std::string>& args, std::istream& in, std::ostr
   }
   fs::path readonlyDir = fs::path(GLOWTIDE_SOURCE_DIR) / "data";
   if (options->readonlyDir) {
-    readonlyDir = *options->readonlyDir;
+    readonlyDir = fs::absolute(*options->readonlyDir);
     if (!fs::is_directory(readonlyDir)) {
       err << "glowtide: the read-only data folder " << readonlyDir.string() << " is not a directory\n" << std::flush;
       return 2;

@@ -27,7 +27,8 @@ void NativeBridge::Awake() {
 }
 
 void NativeBridge::Start() {
-  if (!engine::host::IsEditor()) HideDebugMenu();
+  started_ = true;
+  if (!engine::host::IsEditor() && !debugMenuSetBeforeStart_) HideDebugMenu();
 }
 
 namespace {

@@ -44,6 +44,7 @@ void NativeBridge::UpdateDebugGesture() {
 }
 
 void NativeBridge::ShowDebugMenu() {
+  debugMenuSetBeforeStart_ = !started_;
   if (DebugMenuUI* menu = debugMenuUI.get()) {
     menu->gameObject().SetActive(true);
     if (auto* group = menu->gameObject().GetComponent<engine::ui::CanvasGroup>())
@@ -57,6 +58,7 @@ void NativeBridge::ShowDebugMenu() {
 }
 
 void NativeBridge::HideDebugMenu() {
+  debugMenuSetBeforeStart_ = !started_;
   if (DebugMenuUI* menu = debugMenuUI.get())
     menu->gameObject().SetActive(false);
   else

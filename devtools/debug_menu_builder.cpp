@@ -123,7 +123,7 @@ int AddButtons(GameObject& panel, std::string_view prefix) {
 }
 }  // namespace
 
-Parts BuildContent(GameObject& menuObject, std::string_view prefix, int toggleRow) {
+Parts BuildContent(GameObject& menuObject, std::string_view prefix, int toggleRow, std::string_view toggleLabel) {
   Parts parts;
   // Hangs from the top edge: y 0 shows it, its height and a margin above hides it.
   parts.panel = ui_building::Sheet(engine::World::Create(std::string(prefix) + "Panel", &menuObject),
@@ -137,7 +137,7 @@ Parts BuildContent(GameObject& menuObject, std::string_view prefix, int toggleRo
   panelRect.sizeDelta = Vec2(0.0f, PanelHeight((buttons + 1) / 2));
 
   // Last, so it is drawn over the panel and hit first.
-  parts.toggle = MakeButton(menuObject, std::string(prefix) + "Toggle", "Debug");
+  parts.toggle = MakeButton(menuObject, std::string(prefix) + "Toggle", toggleLabel);
   RectTransform& toggleRect = RectTransform::Ensure(*parts.toggle);
   toggleRect.anchorMin = toggleRect.anchorMax = toggleRect.pivot = Vec2(0.0f, 1.0f);
   toggleRect.sizeDelta = kToggleSize;
@@ -157,7 +157,7 @@ static void MakeTopCanvas(GameObject& menuObject, int sortingOrder) {
 
 DebugMenuUI* AddDebugMenu(GameObject& menuObject) {
   MakeTopCanvas(menuObject, kTopSortingOrder);
-  const Parts parts = BuildContent(menuObject, "Debug", 0);
+  const Parts parts = BuildContent(menuObject, "Debug", 0, "Debug");
   return menuObject.AddComponent<DebugMenuUI>(parts.panel, parts.toggle->GetComponent<engine::ui::Button>(), true);
 }
 
@@ -170,7 +170,8 @@ engine::GameObject* BuildHTHDebugMenuUI() {
   // at the screen's own size, where this panel would not fit.
   engine::GameObject* menuObject = engine::World::Create("HTHDebugMenu");
   debug_menu::MakeTopCanvas(*menuObject, debug_menu::kTopSortingOrder - 1);
-  const debug_menu::Parts parts = debug_menu::BuildContent(*menuObject, "HTHDebug", 1);
+  // Its toggle, under the main menu's, says whose menu it opens.
+  const debug_menu::Parts parts = debug_menu::BuildContent(*menuObject, "HTHDebug", 1, "Hunt");
   menuObject->AddComponent<com::kelvane::utils::HTHDebugMenuUI>(parts.panel,
                                                                  parts.toggle->GetComponent<engine::ui::Button>());
   return menuObject;

@@ -21,10 +21,10 @@ struct Parts {
   engine::GameObject* toggle = nullptr;
 };
 
-// Under `menuObject`: the panel with every button, then the toggle at the top edge outside it, in row
-// `toggleRow` down the right edge. Every object's name starts with `prefix`, so the two menus' buttons can
-// be told apart.
-Parts BuildContent(engine::GameObject& menuObject, std::string_view prefix, int toggleRow);
+// Under `menuObject`: the panel with every button, then the toggle, labelled `toggleLabel`, outside it in
+// row `toggleRow` down the left edge. Every object's name starts with `prefix`, so the two menus' buttons
+// can be told apart.
+Parts BuildContent(engine::GameObject& menuObject, std::string_view prefix, int toggleRow, std::string_view toggleLabel);
 
 // The main scenes' menu on `menuObject`: a top-most screen-space canvas, the content, then the panel
 // component, which collects the buttons and hides the panel.

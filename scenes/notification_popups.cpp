@@ -53,7 +53,10 @@ Popup* BuildPopup(GameObject* canvas, const PopupNames& n) {
   GameObject* popupObject = Stretched(n.popup, Stretched(n.layer, canvas));
   auto* popup = popupObject->AddComponent<Popup>();
 
-  GameObject* panel = ui_building::Sheet(ui_building::Box(std::string(n.popup) + "Panel", popupObject, Vec2(0.0f), kPanelSize));
+  // A plate of its own colour, opaque: a notice over a full-screen sheet stands out from it, and none of
+  // the words under it show through its own.
+  GameObject* panel = ui_building::Sheet(
+      ui_building::Box(std::string(n.popup) + "Panel", popupObject, Vec2(0.0f), kPanelSize), palette::kPanel);
   auto* animator = panel->AddComponent<com::kelvane::animation::ScaleAnimator>();
   animator->resetOnInit = true;
   // A show with a delay hands the popup its show completion.

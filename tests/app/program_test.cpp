@@ -13,7 +13,9 @@
 #include "app/program.hpp"
 #include "engine/prefs.hpp"
 #include "engine/runtime.hpp"
+#include "engine/image.hpp"
 #include "tests/app/child_process.hpp"
+#include "tests/support/frame_checks.hpp"
 
 namespace fs = std::filesystem;
 using com::kelvane::glowtide::app::RunProgram;
@@ -235,6 +237,34 @@ TEST_F(GlowtideBinary, ShippedDemoSessionRuns) {
   std::sort(boot.begin(), boot.end());
   EXPECT_EQ(boot, (std::vector<std::string>{R"({"action":"ready","data":[]})", R"({"action":"sleep","data":[]})"}));
   EXPECT_EQ(child.Wait(), 0);
+}
+
+// Folders named relative to where the program runs work as absolute ones: the demo's placed sticker shows
+// in the same frame, its files read from the download cache.
+TEST_F(GlowtideBinary, RelativeDataFoldersGiveTheSameFramesAsAbsoluteOnes) {
+  const std::string session = std::string(GLOWTIDE_SOURCE_DIR) + "/examples/demo.session";
+  const std::string demo = std::string(GLOWTIDE_SOURCE_DIR) + "/data/demo";
+  const fs::path data = fs::path(GLOWTIDE_SOURCE_DIR) / "data";
+  const auto run = [&](const std::vector<std::string>& folders, const fs::path& log) {
+    std::vector<std::string> argv{"/usr/bin/env", "-C", dir.string(), GLOWTIDE_BINARY, "--script", session,
+                                  "--demo-content", demo};
+    argv.insert(argv.end(), folders.begin(), folders.end());
+    app_test::ChildProcess child(argv, log.string());
+    ASSERT_TRUE(child.started());
+    child.CloseStdin();
+    child.ReadAll();
+    EXPECT_EQ(child.Wait(), 0);
+  };
+  run({"--data-dir", (dir / "absolute").string(), "--readonly-dir", data.string()}, dir / "absolute.log");
+  run({"--data-dir", "relative", "--readonly-dir", fs::relative(data, dir).string()}, dir / "relative.log");
+  const auto absolute = engine::image::DecodeFile(dir / "absolute" / "demo-sticker.png");
+  const auto relative = engine::image::DecodeFile(dir / "relative" / "demo-sticker.png");
+  ASSERT_GT(absolute.width, 0);
+  ASSERT_EQ(relative.width, absolute.width);
+  EXPECT_LT(test_support::ShareDiffering(absolute, relative), 0.001);
+  std::ostringstream log;
+  log << std::ifstream(dir / "relative.log").rdbuf();
+  EXPECT_EQ(log.str().find("lies outside"), std::string::npos);
 }
 
 namespace {

@@ -79,7 +79,7 @@ TEST_F(ScanCommands, KeysAreDownForOneFrame) {
 
 TEST_F(ScanCommands, ScreenSizeVibrationsAndPause) {
   EXPECT_EQ(Run({"@screen"}), "@screen 1080 1920 Portrait\n");
-  EXPECT_EQ(Run({"@screen 2400 1080", "@screen"}), "@screen 2400 1080 Portrait\n");
+  EXPECT_EQ(Run({"@screen 2400 1080", "@screen"}), "@screen 2400 1080 LandscapeLeft\n");
   for (const char* bad : {"@screen 0 10", "@screen 10", "@screen a b", "@screen 1 2 3"})
     EXPECT_NE(Run({bad}).find("@error malformed command"), std::string::npos) << bad;
   EXPECT_EQ(screen::Width(), 2400);
@@ -91,6 +91,29 @@ TEST_F(ScanCommands, ScreenSizeVibrationsAndPause) {
   auto* probe = World::Create("Probe")->AddComponent<PauseProbe>();
   Run({"@pause true", "@pause false", "@pause maybe"});
   EXPECT_EQ(probe->seen, (std::vector<bool>{true, false}));
+}
+
+// A new size turns the screen the way a phone of that shape is held, and keeps a turn that already fits it.
+TEST_F(ScanCommands, ScreenSizeTurnsTheScreenToItsShape) {
+  struct Case {
+    screen::Orientation before;
+    const char* size;
+    const char* answer;
+  };
+  using O = screen::Orientation;
+  const Case cases[] = {
+      {O::Portrait, "2340 1080", "@screen 2340 1080 LandscapeLeft\n"},
+      {O::LandscapeLeft, "1080 2340", "@screen 1080 2340 Portrait\n"},
+      {O::LandscapeRight, "1440 1080", "@screen 1440 1080 LandscapeRight\n"},
+      {O::LandscapeRight, "1080 1440", "@screen 1080 1440 Portrait\n"},
+      {O::PortraitUpsideDown, "1080 1440", "@screen 1080 1440 PortraitUpsideDown\n"},
+      {O::LandscapeLeft, "1000 1000", "@screen 1000 1000 LandscapeLeft\n"},
+      {O::Portrait, "1000 1000", "@screen 1000 1000 Portrait\n"},
+  };
+  for (const Case& c : cases) {
+    screen::SetOrientation(c.before);
+    EXPECT_EQ(Run({std::string("@screen ") + c.size, "@screen"}), c.answer) << c.size;
+  }
 }
 
 TEST_F(ScanCommands, SoundsPlayedSinceTheLastCall) {

@@ -89,6 +89,86 @@ INSTANTIATE_TEST_SUITE_P(
                       DebugButton{"Award3DSticker", "HTHQRCapture", "", "AwardContinueButton"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// How a user reaches the menu without the host: four fingers held on the lobby for six seconds and lifted.
+// A shorter hold does nothing; once the host turns the shortcut off no hold opens it, while the host's own
+// "showdebug" still does. Each host action is answered.
+TEST_F(Journey, FourFingersHeldSixSecondsOpenTheMenuUntilTheHostTurnsTheShortcutOff) {
+  Start(ExampleLine("clue_hunt.session", R"({"action":"config")"));
+  Say({HostState("menu"), "@seconds 1.5"});
+  ASSERT_EQ(State(), "EverGreen");
+  struct Step {
+    std::vector<std::string> lines;
+    bool shown;
+  };
+  const Step steps[] = {
+      {{"@touches 4 5.9", "@frames 2"}, false},
+      {{"@touches 3 8", "@frames 2"}, false},
+      {{"@touches 4 6", "@frames 2"}, true},
+      {{R"({"action":"hidedebug","data":{}})", "@frames 2"}, false},
+      {{R"({"action":"disabledebugmenushortcut","data":{}})", "@touches 4 8", "@frames 2"}, false},
+      {{R"({"action":"showdebug","data":{}})", "@frames 2"}, true},
+  };
+  int step = 0;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(::testing::PrintToString(s.lines));
+    Say(s.lines);
+    const auto frame = Frame("debug-reach-" + std::to_string(step++));
+    if (s.shown) {
+      ExpectDrawn(frame, {"DebugToggle"});
+      if (const auto at = Locate("DebugToggle")) {
+        EXPECT_EQ(Reach(*at), "DebugToggle");
+      }
+    } else {
+      EXPECT_EQ(Locate("DebugToggle"), std::nullopt);
+    }
+    EXPECT_EQ(State(), "EverGreen") << "the fingers pressed nothing else";
+  }
+  for (const char* action : {"hidedebug", "disabledebugmenushortcut", "showdebug"})
+    EXPECT_EQ(Sent(std::string(R"({"action":"log","data":["Action Received",")") + action + "\"]}"), 1) << action;
+}
+
+// The collection buttons over a pack of collectable badges: "Collect next" collects the pack's first badge
+// not yet collected and opens its popup; "Clear collection" forgets every collected badge, so the next
+// "Collect next" collects that first badge again.
+TEST_F(Journey, CollectNextCollectsTheFirstBadgeAgainOnceTheCollectionIsCleared) {
+  Start(ExampleLine("day_of_show.session", R"({"action":"config")", R"("dos_trigger_id":"GALA-1")"));
+  Say({HostState("menu"), "@seconds 1.5"});
+  ASSERT_EQ(State(), "MandatoryDownload");
+  Press("PacksDownloadButton");
+  Say({"@seconds 5", R"({"action":"showdebug","data":{}})", "@frames 2"});
+  ASSERT_EQ(State(), "EverGreen");
+  const std::string sunset = R"(AR Successful Trigger|{"contentName":"AR Success_sticker_demo_sunset"})";
+  const auto pressInPanel = [&](const std::string& button) {
+    Press("DebugToggle");
+    Say("@seconds 0.5");
+    Press(button);
+    Say("@seconds 2");
+  };
+  pressInPanel("DebugCollectNext");
+  EXPECT_EQ(Tracks("AR Successful Trigger"), std::vector<std::string>{sunset});
+  ExpectDrawn(Frame("debug-collect-next"), {"ViewBadgesButton", "DebugToggle"});
+  pressInPanel("DebugClearCollection");
+  pressInPanel("DebugCollectNext");
+  EXPECT_EQ(Tracks("AR Successful Trigger"), (std::vector<std::string>{sunset, sunset}));
+  ExpectDrawn(Frame("debug-collect-after-clear"), {"ViewBadgesButton"});
+}
+
+// Over the clue-hunt scanner both menus are up, one toggle under the other: each says whose menu it opens.
+TEST_F(Journey, OverTheScannerEachMenusToggleSaysWhoseMenuItOpens) {
+  Start(ExampleLine("clue_hunt.session", R"({"action":"config")"));
+  Say({HostState("menu"), "@seconds 1.5", R"({"action":"showdebug","data":{}})", "@frames 2", HostState("hth-qr"),
+       "@seconds 2"});
+  ASSERT_EQ(State(), "HTHQRCapture");
+  ExpectDrawn(Frame("debug-two-toggles"), {"DebugToggle", "HTHDebugToggle"}, &ShowsScannerView);
+  const auto label = [](const std::string& toggle) {
+    engine::GameObject* go = engine::World::Find(toggle);
+    const auto* text = go != nullptr ? go->GetComponentInChildren<engine::ui::Text>() : nullptr;
+    return text != nullptr ? text->text : std::string("(none)");
+  };
+  EXPECT_EQ(label("DebugToggle"), "Debug");
+  EXPECT_EQ(label("HTHDebugToggle"), "Hunt");
+}
+
 // The award button's sticker is not one the host configured, so it has no title: the popup says a new
 // sticker was unlocked instead of a sentence cut short.
 TEST_F(Journey, TheAwardOfAStickerWithNoTitleReadsAsAWholeSentence) {

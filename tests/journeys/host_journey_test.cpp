@@ -1,0 +1,317 @@
+// The camera view as the host app's developer drives it: links to each place sent while another screen is
+// open, before the pack's files are fetched, twice, and before the configuration; the day-of-show tile notice; texts that are not
+// messages the bridge knows. Each time the screen the user then sees, the answers and the log.
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/journeys/journey_fixture.hpp"
+
+namespace journeys {
+namespace {
+
+const std::string& DemoConfig() {
+  static const std::string config = ExampleLine("demo.session", R"({"action":"config")");
+  return config;
+}
+
+std::string Reply(const std::string& action) {
+  return R"({"action":"log","data":["Action Received",")" + action + "\"]}";
+}
+
+std::string TilePublish(const std::string& id) {
+  return R"({"action":"ontilepublish","data":{"mode":"dos","id":")" + id + R"("}})";
+}
+
+class HostJourney : public Journey {
+ protected:
+  // The demo pack configured, the camera request passed, the lobby open.
+  void ToTheLobby() {
+    Start(DemoConfig());
+    Say({HostState("menu"), "@seconds 1.5"});
+    ASSERT_EQ(State(), "EverGreen");
+  }
+  // The host's lines from here on.
+  std::size_t Mark() const { return out.str().size(); }
+  std::vector<std::string> HostLinesSince(std::size_t mark) const {
+    std::vector<std::string> lines;
+    std::istringstream in(out.str().substr(mark));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  int Count(const std::vector<std::string>& lines, const std::string& line) const {
+    return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+  }
+};
+
+struct Link {
+  const char* id;
+  const char* state;  // where the user ends up
+  const char* shown;  // an object drawn there
+};
+
+const Link kLinks[] = {
+    {"menu", "EverGreen", "StickersButton"},
+    {"screen_menu", "EverGreen", "InteractiveButton"},
+    // The first sticker screen after a configuration hands over to its intro.
+    {"stickers", "EvergreenIntro", "IntroOkayButton"},
+    {"games", "Games", "GamesBackButton"},
+    {"screen_games", "Games", "Start_evergreen_basketball"},
+    {"hth", "HuntTheHint", "HTHPlayButton"},
+    {"hth-qr", "HTHQRCapture", "HTHBackButton"},
+    {"screen_dos", "DayOfShowIntro", "DOSIntroContinueButton"},
+    {"marker_detect", "MarkersShowIntro", "MarkersIntroContinueButton"},
+    {"screen_packs", "Packs", "PackButton_demo_pack"},
+    // A pack or one of its stickers whose files are not fetched yet: the download is offered first.
+    {"demo_pack", "DownloadStickerPackCheck", "StickersDownloadButton"},
+    {"sticker_demo_meadow", "DownloadStickerPackCheck", "StickersDownloadButton"},
+    // An id that names nothing is taken as a sticker still to fetch, of the first pack.
+    {"no_such_sticker", "DownloadStickerPackCheck", "StickersDownloadButton"},
+};
+
+class HostLinkJourney : public HostJourney, public ::testing::WithParamInterface<Link> {};
+
+// The games menu is open and the pack's files are not fetched yet when the host sends the link.
+TEST_P(HostLinkJourney, FromTheGamesMenuTheLinkOpensItsPlace) {
+  const Link& link = GetParam();
+  ToTheLobby();
+  Say({HostState("games"), "@seconds 1.5"});
+  ASSERT_EQ(State(), "Games");
+  const std::size_t mark = Mark();
+  Say({HostState(link.id, "pre"), "@seconds 2"});
+  EXPECT_EQ(State(), link.state);
+  ExpectDrawn(Frame(std::string("host-games-") + link.id), {link.shown});
+  EXPECT_EQ(Count(HostLinesSince(mark), Reply("state")), 1);
+  // Only the day-of-show route reports a tile tap.
+  EXPECT_EQ(Tracks("Tile Clicked").size(), std::string(link.id) == "screen_dos" ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, HostLinkJourney, ::testing::ValuesIn(kLinks), [](const auto& info) {
+  std::string name = info.param.id;
+  for (char& c : name)
+    if (c == '-') c = '_';
+  return name;
+});
+
+// The same link twice, in one frame and then again later, opens its place once and is answered each time.
+TEST_F(HostJourney, TheSameLinkTwiceOpensItsPlaceOnceAndIsAnsweredTwice) {
+  ToTheLobby();
+  std::size_t mark = Mark();
+  Say({HostState("screen_packs"), HostState("screen_packs"), "@seconds 2"});
+  EXPECT_EQ(State(), "Packs");
+  EXPECT_EQ(Count(HostLinesSince(mark), Reply("state")), 2);
+  ExpectDrawn(Frame("host-packs-twice"), {"PackButton_demo_pack", "PacksCloseButton"});
+  mark = Mark();
+  Say({HostState("screen_packs"), "@seconds 2"});
+  EXPECT_EQ(State(), "Packs");
+  EXPECT_EQ(Count(HostLinesSince(mark), Reply("state")), 1);
+  ExpectDrawn(Frame("host-packs-again"), {"PackButton_demo_pack", "PacksCloseButton"});
+  Press("PacksCloseButton");
+  Say("@seconds 1.5");
+  EXPECT_EQ(State(), "EverGreen");
+}
+
+// A link sent before the app has declared itself ready is answered and does not stand in the way: the
+// configuration, the camera request and the host's next link work as on a first start.
+TEST_F(HostJourney, ALinkBeforeTheConfigurationLeavesTheStartAsItWas) {
+  Say({HostState("games", "dos"), "@frames 1"});
+  EXPECT_EQ(Count(HostLinesSince(0), Reply("state")), 1);
+  Start(DemoConfig());
+  EXPECT_EQ(State(), "Iddle");
+  const std::vector<std::string> lines = HostLinesSince(0);
+  EXPECT_EQ(Count(lines, R"({"action":"ready","data":[]})"), 2) << "at the start and after the camera request";
+  Say({HostState("games"), "@seconds 2"});
+  EXPECT_EQ(State(), "Games");
+  ExpectDrawn(Frame("host-games-after-early-link"), {"GamesBackButton", "Start_evergreen_basketball"});
+}
+
+// The host's turns and the phone's own reshaping agree on which way the screen is held: a wide screen is
+// landscape, the way the host turned it when it did, a tall one portrait; the lobby's way back to the host
+// stays drawn and in reach each time.
+TEST_F(HostJourney, TheHostsTurnsAndTheScreensShapeAgreeOnTheOrientation) {
+  ToTheLobby();
+  struct Step {
+    std::string line;
+    const char* screen;
+  };
+  const Step steps[] = {
+      {"@screen 2340 1080", "2340 1080 LandscapeLeft"},
+      {R"({"action":"orientlandscaperight","data":{}})", "2340 1080 LandscapeRight"},
+      {"@screen 1920 1080", "1920 1080 LandscapeRight"},
+      {R"({"action":"orientportrait","data":{}})", "1080 1920 Portrait"},
+      {"@screen 1440 1080", "1440 1080 LandscapeLeft"},
+      {"@screen 1080 2340", "1080 2340 Portrait"},
+      {R"({"action":"orientlandscapeleft","data":{}})", "2340 1080 LandscapeLeft"},
+      {"@screen 1080 1920", "1080 1920 Portrait"},
+  };
+  int step = 0;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.line);
+    Say({s.line, "@frames 2"});
+    EXPECT_EQ(Say("@screen"), std::string("@screen ") + s.screen + "\n");
+    // A feed of the screen's new size, so that what is drawn tells from it.
+    const int width = engine::screen::Width(), height = engine::screen::Height();
+    const fs::path feed = scratch.path() / ("feed-" + std::to_string(width) + "x" + std::to_string(height) + ".png");
+    if (!fs::exists(feed)) {
+      ASSERT_TRUE(engine::image::WritePng(FeedPicture(width, height), feed));
+    }
+    Say({"@camera-feed " + feed.string(), "@frames 2"});
+    ExpectDrawn(Frame("host-turn-" + std::to_string(step++)), {"LobbyCloseButton", "StickersButton"});
+    if (const auto close = Locate("LobbyCloseButton")) {
+      EXPECT_EQ(Reach(*close), "LobbyCloseButton");
+    }
+  }
+}
+
+// A second configuration while the games menu is open checks the camera again: the screen is left to the
+// camera, with nothing to press, until the host's next link, which opens the menu as before.
+TEST_F(HostJourney, ASecondConfigurationWaitsForTheHostsNextLink) {
+  ToTheLobby();
+  Say({HostState("games"), "@seconds 1.5"});
+  ASSERT_EQ(State(), "Games");
+  Say({DemoConfig(), "@seconds 1.5"});
+  EXPECT_EQ(State(), "JustCameraCheck");
+  EXPECT_EQ(Buttons(), std::vector<std::string>{});
+  const auto bare = Frame("host-second-config");
+  EXPECT_TRUE(ShowsFeed(bare, Vec2(540.0f, 960.0f)));
+  Say({HostState("games"), "@seconds 1.5"});
+  EXPECT_EQ(State(), "Games");
+  ExpectDrawn(Frame("host-second-config-games"), {"GamesBackButton", "Start_evergreen_basketball"});
+  EXPECT_EQ(Count(HostLinesSince(0), Reply("config")), 2);
+}
+
+// The host's "showdebug" in the very first frame, before the app has started, is not undone by the
+// start-up's own hide: the menu's toggle stays on the screen through the start and over the lobby.
+TEST_F(HostJourney, TheDebugMenuShownInTheFirstFrameStaysShownAfterTheStart) {
+  Say({R"({"action":"showdebug","data":{}})", "@frames 1", "@seconds 1"});
+  EXPECT_EQ(Count(HostLinesSince(0), Reply("showdebug")), 1);
+  ExpectDrawn(Frame("host-debug-at-launch"), {"DebugToggle"});
+  ToTheLobby();
+  ExpectDrawn(Frame("host-debug-at-launch-lobby"), {"DebugToggle", "StickersButton"});
+}
+
+struct Notice {
+  const char* label;
+  const char* openFirst;  // the link that opens the screen the notice arrives on
+  const char* state;
+  const char* contentId;
+  const char* whyNot;  // the log's reason for showing none; none when the notice shows
+};
+
+const Notice kNotices[] = {
+    {"OverTheGamesMenu", "games", "Games", "dos_bballunlock", nullptr},
+    {"OverThePacksMenu", "screen_packs", "Packs", "dos_slimeunlock", nullptr},
+    {"NotInTheLobby", "menu", "EverGreen", "dos_bballunlock", ">>> not showing popup"},
+    {"NotForAGame", "games", "Games", "evergreen_basketball", ">>> not showing popup"},
+    {"NotForAStickerStillToFetch", "games", "Games", "sticker_demo_meadow", "'Content meta' is null"},
+    {"NotForAnUnknownId", "games", "Games", "no_such_content", "'Content meta' is null"},
+};
+
+class TileNoticeJourney : public HostJourney, public ::testing::WithParamInterface<Notice> {};
+
+TEST_P(TileNoticeJourney, TheNoticeShowsOnlyForAShowTileAwayFromTheLobby) {
+  const Notice& notice = GetParam();
+  ToTheLobby();
+  Say({HostState(notice.openFirst), "@seconds 1.5"});
+  ASSERT_EQ(State(), notice.state);
+  const std::size_t mark = Mark();
+  Say({TilePublish(notice.contentId), "@seconds 1.5"});
+  EXPECT_EQ(State(), notice.state) << "a notice opens no screen by itself";
+  EXPECT_EQ(Count(HostLinesSince(mark), Reply("ontilepublish")), 1);
+  const auto frame = Frame(std::string("host-notice-") + notice.label);
+  if (notice.whyNot == nullptr) {
+    EXPECT_EQ(Tracks("AR Prompt"), std::vector<std::string>{R"(AR Prompt|{"contentName":"ARPrompt_"})"});
+    ExpectDrawn(frame, {"NotificationMessage", "NotificationContinueButton", "NotificationCancelButton"});
+  } else {
+    EXPECT_EQ(Tracks("AR Prompt"), std::vector<std::string>{});
+    EXPECT_EQ(Locate("NotificationContinueButton"), std::nullopt);
+    EXPECT_TRUE(sink->Contains(notice.whyNot)) << notice.whyNot;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Notices, TileNoticeJourney, ::testing::ValuesIn(kNotices),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// Over the sticker intro, a full-screen sheet, the notice is a plate of its own: the intro's words do not
+// show through it. Two notices leave one popup up, prompted once; its Continue takes the show route.
+TEST_F(HostJourney, TheNoticeStandsOutOverASheetAndContinueOpensTheShow) {
+  ToTheLobby();
+  Say({HostState("stickers"), "@seconds 2"});
+  ASSERT_EQ(State(), "EvergreenIntro");
+  Say({TilePublish("dos_bballunlock"), "@seconds 1.5", TilePublish("dos_slimeunlock"), "@seconds 1.5"});
+  EXPECT_EQ(Tracks("AR Prompt").size(), 1u);
+  const auto frame = Frame("host-notice-over-intro");
+  ExpectDrawn(frame, {"NotificationMessage", "NotificationContinueButton"});
+  const auto panel = Locate("NotificationUIPanel");
+  ASSERT_TRUE(panel);
+  // 20 px inside the plate's left edge and 30 px outside it (it is 900 px wide on the 1080 px screen).
+  const auto inside = Pixel(frame, *panel + Vec2(-430.0f, 0.0f));
+  const auto outside = Pixel(frame, *panel + Vec2(-480.0f, 0.0f));
+  int difference = 0;
+  for (int c = 0; c < 3; ++c) difference += std::abs(inside[c] - outside[c]);
+  EXPECT_GT(difference, 60) << "the plate blends into the sheet under it";
+  // Both notices keep their message over the plate; the words under it are hidden.
+  for (float dy : {-60.0f, 60.0f}) {
+    const auto plate = Pixel(frame, *panel + Vec2(-400.0f, dy));
+    EXPECT_EQ(plate, inside) << "at " << dy;
+  }
+
+  Press("NotificationContinueButton");
+  Say("@seconds 2");
+  EXPECT_EQ(State(), "DayOfShowIntro");
+  EXPECT_EQ(Tracks("Tile Clicked"),
+            std::vector<std::string>{R"(Tile Clicked from Camera Menu Screen|{"contentName":"Camera Menu Tile_DayofShow"})"});
+  ExpectDrawn(Frame("host-notice-continued"), {"DOSIntroContinueButton"});
+}
+
+struct BadText {
+  const char* label;
+  const char* text;
+  const char* reply;  // the action the answer names; none for a text that is dropped
+  const char* log;    // what the log says about it
+};
+
+const BadText kBadTexts[] = {
+    {"NotJson", "not json", nullptr, "ORVEX-STICKERS Error while parsing the json file! - file dump: /nnot json"},
+    {"CutShort", R"({"action":"conf)", nullptr, R"(file dump: /n{"action":"conf)"},
+    {"UnknownAction", R"({"action":"teleport","data":{}})", "teleport", "Unknown action "},
+    {"ActionNotAText", R"({"action":5,"data":{}})", "", "Unknown action "},
+    {"NoAction", R"({"data":{"id":"games"}})", "", "Unknown action "},
+    {"AnArray", "[1,2,3]", "", "Unknown action "},
+    {"StateWithoutData", R"({"action":"state"})", "state", "no content id, taking the lobby route"},
+    {"StateIdNotAText", R"({"action":"state","data":{"id":7,"mode":{"x":1}}})", "state", ">>> NativeBridge mode received >>{"},
+    {"TileWithoutId", R"({"action":"ontilepublish","data":{}})", "ontilepublish", "'Content meta' is null"},
+    {"ConfigWithoutData", R"({"action":"config"})", "config", "Possibly no \"data\" json object?"},
+};
+
+class BadTextJourney : public HostJourney, public ::testing::WithParamInterface<BadText> {};
+
+// From the games menu: the text is answered or dropped as the bridge has it, the log names the fault, and
+// the next link the host sends opens its screen.
+TEST_P(BadTextJourney, TheFaultIsLoggedAndTheNextLinkStillWorks) {
+  const BadText& bad = GetParam();
+  ToTheLobby();
+  Say({HostState("games"), "@seconds 1.5"});
+  ASSERT_EQ(State(), "Games");
+  sink->Clear();
+  const std::size_t mark = Mark();
+  Say(std::vector<std::string>{bad.text, "@frames 2"});
+  const std::vector<std::string> lines = HostLinesSince(mark);
+  if (bad.reply == nullptr) {
+    EXPECT_EQ(lines, std::vector<std::string>{});
+  } else {
+    EXPECT_EQ(Count(lines, Reply(bad.reply)), 1) << ::testing::PrintToString(lines);
+  }
+  EXPECT_TRUE(sink->Contains(bad.log)) << bad.log;
+  Say({HostState("screen_packs"), "@seconds 2"});
+  EXPECT_EQ(State(), "Packs");
+  ExpectDrawn(Frame(std::string("host-after-") + bad.label), {"PacksCloseButton"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, BadTextJourney, ::testing::ValuesIn(kBadTexts),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace
+}  // namespace journeys
