@@ -390,37 +390,6 @@ struct Buffers {
   }
 };
 
-// The C library maps a large allocation on its own, a 16-byte header just
-// before the buffer; asked for a size that makes the two fill whole huge
-// pages, it gets memory the system places on a huge-page boundary. Such a
-// buffer is backed by huge pages from its first byte, where one starting
-// inside a huge page takes that first stretch, up to 2 MB, in 4 KB pages.
-// `buffer` (of at least `count` elements) is replaced by such a one, advised
-// for huge pages, its first huge page (holding the header already written)
-// made one at once. False, and `buffer` kept, when the new one lies elsewhere.
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
-constexpr std::size_t kChunkHeader = 16;
-// The system's synchronous collapse into a huge page (Linux 6.1), which
-// this C library's headers do not name yet.
-#ifdef MADV_COLLAPSE
-constexpr int kCollapse = MADV_COLLAPSE;
-#else
-constexpr int kCollapse = 25;
-#endif
-
-template <typename T>
-bool OnHugePageBoundary(std::unique_ptr<T[]>& buffer, std::size_t count) {
-  const std::size_t bytes = SIMDJSON_ROUNDUP_N(count * sizeof(T) + 2 * kChunkHeader, kHugePage) - 2 * kChunkHeader;
-  std::unique_ptr<T[]> fresh(new (std::nothrow) T[bytes / sizeof(T)]);
-  if (!fresh) return false;
-  const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(fresh.get()) - kChunkHeader;
-  if (start % kHugePage != 0) return false;
-  buffer = std::move(fresh);
-  ::madvise(reinterpret_cast<void*>(start), bytes + kChunkHeader, MADV_HUGEPAGE);
-  ::madvise(reinterpret_cast<void*>(start), kHugePage, kCollapse);
-  return true;
-}
-
 // A text larger than the parser has read grows its buffers here, sized to
 // the text once, and backed by huge pages as they are first written: a
 // configuration's megabytes otherwise take one page fault per 4 KB of tape,
@@ -431,24 +400,14 @@ bool OnHugePageBoundary(std::unique_ptr<T[]>& buffer, std::size_t count) {
 std::optional<Buffers> Grow(dom::parser& parser, std::size_t length) {
   if (length < kHugeWorthIt || length > parser.max_capacity()) return std::nullopt;
   if (parser.capacity() >= length && parser.doc.capacity() >= length) return std::nullopt;
-  const bool newDocument = parser.doc.capacity() < length;
-  if (newDocument && parser.doc.allocate(length) != simdjson::SUCCESS) return std::nullopt;
-  const bool newIndex = parser.capacity() < length;
-  if (newIndex && parser.allocate(length, parser.max_depth()) != simdjson::SUCCESS) return std::nullopt;
-  Buffers grown{length, parser.doc.tape.get(), parser.doc.string_buf.get(),
-                parser.implementation->structural_indexes.get()};
-  bool aligned[3] = {false, false, false};
-  if (newDocument) {
-    aligned[0] = OnHugePageBoundary(parser.doc.tape, grown.TapeWords());
-    aligned[1] = OnHugePageBoundary(parser.doc.string_buf, grown.TextBytes());
-  }
-  if (newIndex) aligned[2] = OnHugePageBoundary(parser.implementation->structural_indexes, grown.IndexEntries());
-  grown.tape = parser.doc.tape.get();
-  grown.texts = parser.doc.string_buf.get();
-  grown.index = parser.implementation->structural_indexes.get();
-  if (!aligned[0]) AdviseHugePages(grown.tape, grown.tape + grown.TapeWords());
-  if (!aligned[1]) AdviseHugePages(grown.texts, grown.texts + grown.TextBytes());
-  if (!aligned[2]) AdviseHugePages(grown.index, grown.index + grown.IndexEntries());
+  if (parser.doc.capacity() < length && parser.doc.allocate(length) != simdjson::SUCCESS) return std::nullopt;
+  if (parser.capacity() < length && parser.allocate(length, parser.max_depth()) != simdjson::SUCCESS)
+    return std::nullopt;
+  const Buffers grown{length, parser.doc.tape.get(), parser.doc.string_buf.get(),
+                      parser.implementation->structural_indexes.get()};
+  AdviseHugePages(grown.tape, grown.tape + grown.TapeWords());
+  AdviseHugePages(grown.texts, grown.texts + grown.TextBytes());
+  AdviseHugePages(grown.index, grown.index + grown.IndexEntries());
   return grown;
 }
 
