@@ -1,5 +1,6 @@
 // Touches on the screen and presses of named UI objects: @tap, @hold, @drag, @press, @buttons, @reach.
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -36,6 +37,20 @@ std::optional<engine::Vec2> ParsePoint(const std::string& x, const std::string& 
 void Lift(Device& device, int finger) {
   engine::input::FingerUp(finger);
   device.RunFrames(2);
+}
+
+// After the frame that reports the fingers put down, `place` puts them where they are at each share of the
+// way, once per frame, over `seconds` of unscaled time.
+void MoveOverSeconds(Device& device, double seconds, const std::function<void(float)>& place) {
+  device.RunFrames(1);
+  const double start = engine::time::UnscaledTime();
+  double share = 0.0;
+  while (share < 1.0) {
+    const double next = engine::time::UnscaledTime() - start + engine::time::FixedStep();
+    share = seconds > 0.0 ? std::min(1.0, next / seconds) : 1.0;
+    place(static_cast<float>(share));
+    device.RunFrames(1);
+  }
 }
 
 // What a finger put down at `at` now reaches, by the paths a real touch takes: the UI object the event
@@ -96,19 +111,34 @@ void RegisterTouchCommands(CommandRegistry& registry) {
     const auto to = ParsePoint(args[2], args[3]);
     const auto parsed = ParseSeconds(args[4]);
     if (!from || !to || !parsed) return false;
-    const double seconds = *parsed;
     const int finger = NextFinger();
     engine::input::FingerDown(finger, *from);
-    device.RunFrames(1);
-    const double start = engine::time::UnscaledTime();
-    double share = 0.0;
-    while (share < 1.0) {
-      const double next = engine::time::UnscaledTime() - start + engine::time::FixedStep();
-      share = seconds > 0.0 ? std::min(1.0, next / seconds) : 1.0;
-      engine::input::FingerMove(finger, *from + (*to - *from) * static_cast<float>(share));
-      device.RunFrames(1);
-    }
+    MoveOverSeconds(device, *parsed,
+                    [&](float share) { engine::input::FingerMove(finger, *from + (*to - *from) * share); });
     Lift(device, finger);
+    return true;
+  });
+
+  // Two fingers side by side about X Y, FROM pixels apart, drawn to TO pixels apart like a drag.
+  registry.Add("pinch", "@pinch X Y FROM TO S", [](Device& device, const Args& args) {
+    if (args.size() != 5) return false;
+    const auto at = ParsePoint(args[0], args[1]);
+    // Distances, like coordinates, are finite numbers of at least 0.
+    const auto from = ParseSeconds(args[2]);
+    const auto to = ParseSeconds(args[3]);
+    const auto parsed = ParseSeconds(args[4]);
+    if (!at || !from || !to || !parsed) return false;
+    const float start = static_cast<float>(*from), end = static_cast<float>(*to);
+    const int left = NextFinger(), right = NextFinger();
+    const auto place = [&](float distance, void (*put)(int, engine::Vec2)) {
+      put(left, *at - engine::Vec2(distance * 0.5f, 0.0f));
+      put(right, *at + engine::Vec2(distance * 0.5f, 0.0f));
+    };
+    place(start, &engine::input::FingerDown);
+    MoveOverSeconds(device, *parsed,
+                    [&](float share) { place(start + (end - start) * share, &engine::input::FingerMove); });
+    engine::input::FingerUp(left);
+    Lift(device, right);
     return true;
   });
 

@@ -15,6 +15,8 @@
 #include "engine/image.hpp"
 #include "engine/log.hpp"
 #include "engine/paths.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/render/texture.hpp"
 #include "engine/world.hpp"
 #include "framework/audio/audio_manager.hpp"
 #include "framework/boot/application_controller.hpp"
@@ -65,6 +67,19 @@ void Track(const std::string& page, const std::string& contentName) {
 
 void PlayOneShot(std::string_view sound) {
   if (auto* sounds = gt::AudioManager::Instance()) sounds->PlayOneShot(sound);
+}
+
+// The template's touch target is a guess made before the sheet is known; once the sheet's frame has put the
+// sprite in place, the box covers that frame, so a finger beside or above the drawn sticker reaches the floor.
+void FitTouchTargetToFrame(engine::GameObject& sticker, const BundleMeta& meta) {
+  auto* box = sticker.GetComponent<engine::physics::BoxCollider>();
+  if (box == nullptr || meta.frameWidth <= 0 || meta.frameHeight <= 0 || sticker.transform().childCount() == 0) return;
+  const engine::Transform* sprite = sticker.transform().GetChild(0);
+  const engine::Vec3 scale = sprite->localScale;
+  box->center = sprite->localPosition;
+  box->size = engine::Vec3(static_cast<float>(meta.frameWidth) / engine::render::kDefaultPixelsPerUnit * scale.x,
+                           static_cast<float>(meta.frameHeight) / engine::render::kDefaultPixelsPerUnit * scale.y,
+                           box->size.z);
 }
 }  // namespace
 
@@ -319,7 +334,10 @@ engine::Routine ARObjectLoader::LoadSpriteAndSound(
   else
     engine::log::Error("=>ARObjectLoader::LoadSpriteAndSound, the sound[" + sound +
                        "] lies outside the download cache and the data folder");
-  if (animator) animator->SetTextureAndMeta(texture, meta);
+  if (animator) {
+    animator->SetTextureAndMeta(texture, meta);
+    FitTouchTargetToFrame(animator->gameObject(), *meta);
+  }
   if (audio && clip) {
     audio->clip = clip;
     audio->loop = true;

@@ -4,11 +4,14 @@
 // and state requests in one frame; finding components by type, which must cost
 // what the matching components cost, not the number of unrelated objects
 // (BM_FindFirst/N, BM_FindAll/N: flat in N); building the boot scene (BM_BootSceneBuilt) and type
-// lookups over its objects (BM_TypeLookupsOverBootScene).
+// lookups over its objects (BM_TypeLookupsOverBootScene); a manager's lookup once found
+// (BM_ManagerLookup), against what every lookup once cost (BM_ManagerLookupLockedBaseline): its two log
+// texts made into strings, a re-entrant lock and a liveness test of a weak handle.
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -285,6 +288,28 @@ void BM_FindAll(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(engine::World::FindAll<Holder>());
 }
 BENCHMARK(BM_FindAll)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// A manager found once, asked for again as the per-frame paths ask for it.
+void BM_ManagerLookup(benchmark::State& state) {
+  QuietSystem quiet;
+  if (StateMachine::Instance() == nullptr) state.SkipWithError("no state machine");
+  for (auto _ : state) benchmark::DoNotOptimize(StateMachine::Instance());
+}
+BENCHMARK(BM_ManagerLookup);
+
+void BM_ManagerLookupLockedBaseline(benchmark::State& state) {
+  QuietSystem quiet;
+  std::recursive_mutex lock;
+  const engine::Weak<StateMachine> cached(StateMachine::Instance());
+  for (auto _ : state) {
+    const std::string prefix = "[Singleton]", duplicate = "there should never be more than 1 singleton!";
+    benchmark::DoNotOptimize(prefix.data());
+    benchmark::DoNotOptimize(duplicate.data());
+    std::lock_guard guard(lock);
+    benchmark::DoNotOptimize(cached.get());
+  }
+}
+BENCHMARK(BM_ManagerLookupLockedBaseline);
 
 }  // namespace
 

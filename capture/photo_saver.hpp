@@ -2,7 +2,7 @@
 // Encodes a captured texture as a JPEG (or PNG) file in the writable data directory, tells the host to add
 // it to the gallery, asks the device's gallery plug-in to do the same and announces the outcome. The bytes
 // go to disk on a worker, so a frame never waits for the write; the host and the gallery hear of the file
-// only once it is whole in place.
+// only once it is whole in place and synced, so a power cut cannot empty a photo they were given.
 #include <cstdint>
 #include <string>
 #include <vector>

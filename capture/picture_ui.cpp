@@ -8,6 +8,7 @@
 #include "capture/photo_saver.hpp"
 #include "engine/camera.hpp"
 #include "engine/log.hpp"
+#include "engine/media/file_writer.hpp"
 #include "engine/prefs.hpp"
 #include "engine/runtime.hpp"
 #include "engine/screen.hpp"
@@ -90,7 +91,6 @@ void PictureUI::Start() {
     save_ = videoPreviewUI->OnSaveSelected.Connect(Life(), [this] { OnVideoPreviewSaveSelected(); });
     dismiss_ = videoPreviewUI->OnDismissSelected.Connect(Life(), [this] { OnVideoPreviewDismissed(); });
   }
-  if (videoRecorder) videoRecorder->onFinished = [this](const std::string& path) { finishedVideo_ = path; };
   isRecordingVideo = false;
   Hide();
 }
@@ -99,7 +99,6 @@ void PictureUI::OnDestroy() {
   for (engine::Connection* c : {&state_, &carousel_, &saved_, &thumbHidden_, &take_, &start_, &end_, &thumb_, &save_,
                                 &dismiss_})
     c->Reset();
-  if (videoRecorder) videoRecorder->onFinished = nullptr;
 }
 
 void PictureUI::DispatchOnPictureIconHidden() {
@@ -124,9 +123,29 @@ void PictureUI::Hide() {
   if (picturePreviewThumbAnimator) picturePreviewThumbAnimator->HideDelayed();
 }
 
+namespace {
+// The states a stopped recording passes on its way to the user's answer and to its save.
+bool IsVideoDecisionState(utils::State s) {
+  switch (s) {
+    case utils::State::AllowSaveCheckForVideo:
+    case utils::State::PicturePreCache:
+    case utils::State::AllowSaveAsk:
+    case utils::State::AllowSaveError:
+    case utils::State::VideoConfirmSave:
+    case utils::State::VideoConvertingPreview:
+    case utils::State::VideoPreview:
+      return true;
+    default:
+      return false;
+  }
+}
+}  // namespace
+
 void PictureUI::OnStateChange(State s) {
   // A photo on its way from the tap to the saver passes only these; any other state asks the user or ends it.
   if (s != State::AllowSaveCheck && s != State::PictureStart) taking_.reset();
+  // Kept on VideoSave, which hands it to the gallery; declined by any other way out of the video's flow.
+  if (openTake_ && s != State::VideoSave && !IsVideoDecisionState(s)) DeclineVideo();
   switch (s) {
     case State::AllowSaveAsk:
     case State::VideoRecording:
@@ -184,7 +203,14 @@ void PictureUI::OnStartRecordingPress() {
 
 void PictureUI::OnEndRecordingPress() {
   if (!isRecordingVideo) return;
-  if (videoRecorder) videoRecorder->StopRecording();
+  if (videoRecorder) {
+    auto take = std::make_shared<VideoTake>();
+    openTake_ = take;
+    const engine::Weak<PictureUI> self(this);
+    videoRecorder->StopRecording([self, take](const std::string& path) {
+      if (self) self->OnVideoFinished(take, path);
+    });
+  }
   isRecordingVideo = false;
   ChangeState(State::AllowSaveCheckForVideo);
 }
@@ -367,24 +393,57 @@ void PictureUI::ShowPicturePreview() {
 
 void PictureUI::VideoSave() {
   HideVideoPlayer();
+  std::shared_ptr<VideoTake> take = std::move(openTake_);
+  openTake_.reset();
   // The routine's own work, held from now on, so a quit before its first step still hands the video over.
-  StartRoutine(HandVideoToGallery(engine::media::MediaWork()), "HandVideoToGallery");
+  StartRoutine(HandVideoToGallery(engine::media::MediaWork(), std::move(take)), "HandVideoToGallery");
 }
 
-engine::Routine PictureUI::HandVideoToGallery(engine::media::MediaWork) {
-  // The path is handed over only once the recorder has reported the finished file.
-  if (videoRecorder && videoRecorder->IsFinishing()) {
+engine::Routine PictureUI::HandVideoToGallery(engine::media::MediaWork, std::shared_ptr<VideoTake> take) {
+  // The path is handed over only once the recorder has reported the finished file: this recording's own
+  // when the save follows one, so a slower earlier recording finishing meanwhile is never handed over.
+  if (take && !take->finished) {
+    engine::WaitUntil finished([take] { return take->finished; });
+    co_await finished;
+  } else if (!take && videoRecorder && videoRecorder->IsFinishing()) {
     const engine::Weak<VideoCaptureDriver> driver(videoRecorder.get());
     engine::WaitUntil finished([driver] { return !driver || !driver->IsFinishing(); });
     co_await finished;
   }
-  if (finishedVideo_.empty()) {
+  const std::string path = take ? take->path : finishedVideo_;
+  if (path.empty()) {
     engine::log::Error("===>PictureUI: no finished video to hand to the gallery");
   } else {
-    videoPath = engine::prefs::GetString(capture_names::kVideoPathKey);
+    // What the recorder stored under "videopath" when it finished this file.
+    videoPath = take ? path : engine::prefs::GetString(capture_names::kVideoPathKey);
     if (auto* bridge = NativeBridge::Instance()) bridge->AddVideoToAndroidGallery(videoPath);
   }
   ChangeState(State::Sticker);
+}
+
+void PictureUI::OnVideoFinished(const std::shared_ptr<VideoTake>& take, const std::string& path) {
+  finishedVideo_ = path;
+  take->path = path;
+  take->finished = true;
+  if (take->declined) RemoveDeclinedVideo(path);
+}
+
+void PictureUI::DeclineVideo() {
+  const std::shared_ptr<VideoTake> take = std::move(openTake_);
+  openTake_.reset();
+  take->declined = true;
+  if (take->finished) RemoveDeclinedVideo(take->path);  // else once the recorder has finished it
+}
+
+void PictureUI::RemoveDeclinedVideo(const std::string& path) {
+  if (path.empty()) return;
+  // Unnamed before it goes: a kill in between leaves a stray file, never a stored path to a missing one.
+  if (engine::prefs::GetString(capture_names::kVideoPathKey) == path) {
+    engine::prefs::DeleteKey(capture_names::kVideoPathKey);
+    engine::prefs::Save();
+  }
+  engine::log::Info("===>PictureUI: the declined video is removed: " + path);
+  engine::media::RemoveFileAsync(path, nullptr);
 }
 
 void PictureUI::HideVideoPlayer() {

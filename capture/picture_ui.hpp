@@ -5,6 +5,7 @@
 // recorder stored.
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -117,11 +118,23 @@ class PictureUI : public engine::Component {
   // Hands the capture texture to the thumbnail and the full-screen preview.
   void ShowCapturedPhoto();
   engine::Routine CaptureTimeout(std::uint64_t capture);
-  // Holds `work` until the host has the path.
-  engine::Routine HandVideoToGallery(engine::media::MediaWork work);
+
+  // A stopped recording until the user keeps it or the flow turns away from it (which declines it).
+  struct VideoTake {
+    std::string path;  // once finished; empty when the recorder failed
+    bool finished = false;
+    bool declined = false;
+  };
+  void OnVideoFinished(const std::shared_ptr<VideoTake>& take, const std::string& path);
+  // Holds `work` until the host has the path of `take` (none: of the last finished recording).
+  engine::Routine HandVideoToGallery(engine::media::MediaWork work, std::shared_ptr<VideoTake> take);
+  // The flow left a stopped recording without keeping it: nothing will ever use its file.
+  void DeclineVideo();
+  static void RemoveDeclinedVideo(const std::string& path);
 
   // What the recorder reported for the last recording: its file, or empty when it failed.
   std::string finishedVideo_;
+  std::shared_ptr<VideoTake> openTake_;
   // From the shutter's tap until the photo is handed to the saver (or the flow turns to a question or back).
   std::optional<engine::media::MediaWork> taking_;
   std::uint64_t captureCount_ = 0;

@@ -38,6 +38,14 @@ void PicturePreviewThumb::SetThumbTexture(const engine::render::TextureRef& imag
   if (!image || image->Empty()) return;
   aspectRatio = static_cast<float>(image->width) / static_cast<float>(image->height);
   if (thumb) thumb->sprite = WholeSprite(image);
+  if (fitSide <= 0.0f) return;
+  if (auto* rt = engine::ui::RectTransform::Of(gameObject())) {
+    const engine::Vec2 size = rt->sizeDelta, pivot = rt->pivot, at = rt->anchoredPosition();
+    const engine::Vec2 fitted = aspectRatio >= 1.0f ? engine::Vec2(fitSide, fitSide / aspectRatio)
+                                                    : engine::Vec2(fitSide * aspectRatio, fitSide);
+    rt->sizeDelta = fitted;
+    rt->SetAnchoredPosition(at + engine::Vec2((fitted.x - size.x) * pivot.x, (size.y - fitted.y) * (1.0f - pivot.y)));
+  }
 }
 
 void FullScreenPicturePreview::Bind() {

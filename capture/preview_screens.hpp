@@ -25,6 +25,9 @@ class PicturePreviewThumb : public engine::Component {
  public:
   float aspectRatio = 1.0f;
   engine::Weak<engine::ui::Image> thumb;
+  // Above 0: the rectangle takes the photo's aspect within a square of this side, its top-left corner kept,
+  // so a photo taken sideways gets a wide thumbnail instead of a small one letterboxed in an upright box.
+  float fitSide = 0.0f;
 
   void SetThumbTexture(const engine::render::TextureRef& image);
 

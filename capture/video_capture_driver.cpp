@@ -45,7 +45,7 @@ void VideoCaptureDriver::StartRecording() {
   cameraInput = engine::render::NewCameraInput(*videoRecorder, clock, cameras);
 }
 
-void VideoCaptureDriver::StopRecording() {
+void VideoCaptureDriver::StopRecording(std::function<void(const std::string& path)> finished) {
   if (cameraInput) cameraInput->Dispose();
   cameraInput.reset();
   if (!videoRecorder) return;
@@ -55,7 +55,7 @@ void VideoCaptureDriver::StopRecording() {
   const engine::Weak<VideoCaptureDriver> self(this);
   // Held until the path is stored, so a quit lets the recording become a whole file first.
   auto work = std::make_shared<engine::media::MediaWork>();
-  recorder->FinishWriting([self, recorder, work](std::string path) {
+  recorder->FinishWriting([self, recorder, work, finished = std::move(finished)](std::string path) {
     if (path.empty()) {
       engine::log::Error("=>VideoCaptureDriver: the recorder finished without a file");
     } else {
@@ -63,6 +63,7 @@ void VideoCaptureDriver::StopRecording() {
       engine::prefs::SetString(com::kelvane::glowtide::capture_names::kVideoPathKey, path);
       engine::prefs::Save();
     }
+    if (finished) finished(path);
     if (!self) return;
     --self->finishing_;
     if (self->onFinished) self->onFinished(path);

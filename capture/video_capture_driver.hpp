@@ -39,7 +39,8 @@ class VideoCaptureDriver : public engine::Component {
   static VideoSize SizeFor(int screenWidth, int screenHeight, int quality);
 
   void StartRecording();
-  void StopRecording();
+  // `finished`, when given, hears of this recording's file the same way as `onFinished`, just before it.
+  void StopRecording(std::function<void(const std::string& path)> finished = nullptr);
   bool IsFinishing() const { return finishing_ > 0; }
 
  private:

@@ -245,6 +245,7 @@ void PackCurrentCollectionUI::ShowNotificationMessage(const std::string& message
 }
 
 void PackCurrentCollectionUI::SetUpStickerBadgeMeta() {
+  ReadySlots();
   const BundleMetaList* list = CollectedPackList();
   const std::size_t n = list != nullptr ? list->size() : 0;
   engine::log::Info("=>COUNT = " + std::to_string(n));

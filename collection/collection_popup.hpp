@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "effects/scene_behaviours.hpp"
 #include "engine/event.hpp"
@@ -25,6 +26,8 @@ class CollectionPopup : public engine::Component {
   engine::Weak<CamConfetti> confetti;
   // Set by ShowNotificationWithDeepLink; nothing reads it.
   std::string deepLinkContentId;
+  // Set by a scene that leaves the popup's badge slots to be built when they are first filled.
+  Callback buildSlots;
 
   virtual void Show();
   virtual void Hide();
@@ -38,6 +41,10 @@ class CollectionPopup : public engine::Component {
   // Hides them; `then` once hidden, unless the popup is gone by then.
   void HideThen(Callback then);
   void PlaySound(std::string_view soundId);
+  // Builds the badge slots, once, if they were left to be built.
+  void ReadySlots() {
+    if (buildSlots) std::exchange(buildSlots, nullptr)();
+  }
   void StartConfetti();
   virtual engine::ui::Text* MessageText() { return nullptr; }
   void Bind(const Button& button, Callback action);

@@ -177,6 +177,7 @@ void PackStickerCollectionUI::ShowNotificationWithDeepLink(const std::string&, c
 }
 
 void PackStickerCollectionUI::SetUpStickerBadgeMeta() {
+  ReadySlots();
   engine::log::Info("=>SetUpStickerBadgeMeta:: packId[" + packId + "]");
   const auto* packs = ConfiguredPacks();
   if (packs == nullptr) return;

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "content/application_data.hpp"
+#include "engine/durable_file.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
 #include "framework/settings/settings.hpp"
@@ -121,22 +122,7 @@ namespace {
 // The whole text into a new file, on the disk before the call returns; 0, or
 // the error number of the call that failed.
 int WriteSynced(const std::filesystem::path& file, const std::string& text) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return errno;
-  int error = 0;
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error = n < 0 ? errno : ENOSPC;
-      break;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  return error;
+  return engine::durable::WriteSynced(file, text.data(), text.size());
 }
 
 // True when the regular file at `file` holds exactly `text`.
@@ -156,12 +142,7 @@ bool HoldsExactly(const std::filesystem::path& file, const std::string& text) {
   return same;
 }
 
-void SyncFolder(const std::filesystem::path& folder) {
-  if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-}
+void SyncFolder(const std::filesystem::path& folder) { engine::durable::SyncFolder(folder); }
 
 // The file whose name this process last made durable: while the same file
 // (device and inode) stands there, an unchanged rewrite need not sync the

@@ -288,12 +288,17 @@ std::size_t DataManager::MoveStoredStickers(int p) {
 void DataManager::ReportIncompleteDownload(bool packs, const char* origin) {
   const OnlineDownloader* downloader = OnlineDownloader::Instance();
   const std::string local = downloader != nullptr ? downloader->LastDownloadLocalFailure() : std::string();
+  const bool network = downloader == nullptr || !downloader->LastDownloadNetworkFailure().empty();
   DownloadPacksUI* packsPrompt = downloadPacksUI.get();
   DownloadStickersUI* stickersPrompt = downloadStickersUI.get();
-  if (!local.empty()) {
-    // Nothing about the network would help: the question again, for when there is room.
+  if (!local.empty() || !network) {
+    // Nothing about the connection would help (no room on this device, or a server that answered with an
+    // error or a broken file): the no-internet warning would send the user to the Wi-Fi settings for
+    // nothing. The question again, for a later try.
     engine::log::Error(std::string("=>DataManager::") + origin +
-                       ", the stickers could not be stored on this device; the network is not at fault: " + local);
+                       (local.empty() ? ", the server did not give every sticker's files; the connection is not at fault"
+                                      : ", the stickers could not be stored on this device; the network is not at fault: " +
+                                            local));
     if (packs && packsPrompt != nullptr) packsPrompt->ShowPacksDialog();
     if (!packs && stickersPrompt != nullptr) stickersPrompt->ShowNewStickersDialog();
     return;

@@ -28,6 +28,7 @@
 #include "framework/ui/button_animator.hpp"
 #include "framework/ui/scale_animator.hpp"
 #include "framework/ui/ui_fade_animator.hpp"
+#include "scenes/capture_glyphs.hpp"
 #include "scenes/scene_parts.hpp"
 #include "scenes/ui_building.hpp"
 #include "screens/sponsor_logos.hpp"
@@ -73,20 +74,20 @@ std::shared_ptr<Watermark> WatermarkOfData() {
                                      std::string(names::kWatermarkFile));
 }
 
-std::shared_ptr<ui::Sprite> IconSprite(std::string name) {
-  auto sprite = std::make_shared<ui::Sprite>();
-  sprite->name = std::move(name);
-  return sprite;
-}
-
 com::kelvane::ui::CameraButton* AddShutter(GameObject* parent) {
   // Over the rail's middle, on the selected cell: drags that start on it are handed to the rail.
   GameObject* shutter = Rect(names::kShutter, parent, Vec2(220, 220), Vec2(0.5f, 0.0f), Vec2(0, 160));
   ui_building::PlainButton(shutter);
-  // The shutter's face: a white disc-like plate in the orange button, as a camera's release looks.
-  ui_building::Picture("ShutterFace", shutter, Vec2(0.0f), Vec2(150.0f, 150.0f));
+  // A round orange release with a white face, as a camera's looks.
+  shutter->GetComponent<ui::Image>()->sprite = capture_glyphs::Disc();
+  ui_building::Picture("ShutterFace", shutter, Vec2(0.0f), Vec2(150.0f, 150.0f))->sprite = capture_glyphs::Disc();
+  // The recording's progress runs round the orange band, clockwise from the top, leaving the face clear.
   auto* fill = ui_building::Picture("ProgressRing", shutter, palette::kLeave);
+  fill->sprite = capture_glyphs::Ring();
   fill->type = ui::Image::Type::Filled;
+  fill->fillMethod = ui::Image::FillMethod::Radial360;
+  fill->fillOrigin = 2;
+  fill->raycastTarget = false;
   fill->SetFillAmount(0.0f);
   auto* button = shutter->AddComponent<com::kelvane::ui::CameraButton>();
   button->progressImage = fill;
@@ -116,17 +117,19 @@ void AddModeSelector(GameObject* parent) {
 }
 
 void AddPhotoViews(GameObject* screen, PictureUI& picture) {
-  GameObject* icon = Rect(names::kModeIcon, screen, Vec2(200, 200), Vec2(0.5f, 0.0f), Vec2(0, 160));
-  ui_building::Picture(icon);
+  // On the shutter's white face, over the selected cell, in the ink of texts on light colours.
+  GameObject* icon = Rect(names::kModeIcon, screen, Vec2(150, 150), Vec2(0.5f, 0.0f), Vec2(0, 160));
+  ui_building::Picture(icon, palette::kInk)->raycastTarget = false;
   icon->AddComponent<ui::CanvasGroup>()->alpha = 0.0f;
   picture.takePictureIcon = icon;
-  picture.photoIcon = IconSprite("PhotoIcon");
-  picture.videoIcon = IconSprite("VideoIcon");
+  picture.photoIcon = capture_glyphs::PhotoCamera();
+  picture.videoIcon = capture_glyphs::MovieCamera();
 
   GameObject* thumbObject = Rect(names::kThumb, screen, Vec2(180, 320), Vec2(0.0f, 0.0f), Vec2(150, 440));
   thumbObject->AddComponent<ui::Image>()->preserveAspect = true;
   picture.picturePreviewButton = thumbObject->AddComponent<ui::Button>();
   picture.picturePreviewThumb = thumbObject->AddComponent<PicturePreviewThumb>();
+  picture.picturePreviewThumb->fitSide = 320.0f;
   auto* thumbAnimator = thumbObject->AddComponent<animation::ScaleAnimator>();
   thumbAnimator->scaleDown = 0.0f;
   thumbAnimator->resetOnInit = true;
@@ -236,11 +239,14 @@ void AddSponsorObjects(GameObject& arCamera, GameObject* canvas, const std::shar
   holder->blankSponsor = engine::render::Sprite::Create(blankTexture, engine::Rect{0, 0, 1, 1}, Vec2(0, 0), 1.0f);
 
   GameObject* arLogos = World::Create(std::string(names::kSponsorLogoARCam), &arCamera);
-  holder->sponsoredLogoArUI = AddLogoPlane(names::kSponsorPlanePortrait, arLogos, holder->blankSponsor, {-1.45f, 3.6f, 8.0f});
+  // Towards the top-right corner, where the sticker screen's own logo stands when no capture runs: clear of
+  // the back button and the title, which stay on the screen while a recording runs.
+  holder->sponsoredLogoArUI = AddLogoPlane(names::kSponsorPlanePortrait, arLogos, holder->blankSponsor, {-0.48f, 3.34f, 8.0f});
   holder->sponsoredLogoLandscapeArUI =
-      AddLogoPlane(names::kSponsorPlaneLandscape, arLogos, holder->blankSponsor, {-0.74f, 2.3f, 5.0f});
+      AddLogoPlane(names::kSponsorPlaneLandscape, arLogos, holder->blankSponsor, {3.53f, 2.49f, 5.0f});
+  // In the bottom-right corner, right of the shutter.
   holder->watermarkARCam =
-      AddCameraWatermark(names::kWatermarkARCam, &arCamera, watermark, 1.2f, Vec2(1, 0), {1.2f, -2.1f, 4.0f});
+      AddCameraWatermark(names::kWatermarkARCam, &arCamera, watermark, 0.86f, Vec2(1, 0), {1.22f, -2.1f, 4.0f});
   holder->watermarkARCamLandscape =
       AddCameraWatermark(names::kWatermarkARCamLandscape, &arCamera, watermark, 2.0f, Vec2(1, 0), {3.9f, -2.1f, 4.0f});
 

@@ -71,6 +71,9 @@ CamConfetti* AddConfetti() {
     system->emission.bursts = {engine::render::ParticleSystem::Burst{0.0f, 16, 1, 0.01f}};
     system->shape.angle = 50.0f;
     system->shape.radius = 0.4f;
+    // Over the popup that started it: drawn under the popup's sheet, it would only be seen falling over
+    // the next screen. A particle takes no touch, so the popup's buttons stay reachable under it.
+    system->renderer.overCanvases = true;
     confetti->confetti.emplace_back(system);
   }
   return confetti;
@@ -154,11 +157,15 @@ PackCurrentCollectionUI* AddCurrentCollection(GameObject* canvas) {
   popup->continueButton = Button(names::kCurrentCollectionContinueButton, panel, kButtonAt);
   popup->buttonText = ui_building::Caption(kButtonWordsName, &popup->continueButton->gameObject(), {});
   GameObject* slots = ui_building::List("Badges", panel, Vec2(0.0f, 60.0f), Vec2(1000.0f, 520.0f), kSlotGrid);
-  for (std::size_t i = 0; i < PackCurrentCollectionUI::kSlots; ++i) {
-    auto* slot = AddSlot(slots, static_cast<int>(i));
-    popup->stickerBadges[i] = slot;
-    popup->stickerBadgesGO[i] = &slot->gameObject();
-  }
+  // Its slots are made when it is first filled: most sessions never show it.
+  popup->buildSlots = [popup, list = engine::Weak<GameObject>(slots)] {
+    if (!list) return;
+    for (std::size_t i = 0; i < PackCurrentCollectionUI::kSlots; ++i) {
+      auto* slot = AddSlot(list.get(), static_cast<int>(i));
+      popup->stickerBadges[i] = slot;
+      popup->stickerBadgesGO[i] = &slot->gameObject();
+    }
+  };
   return popup;
 }
 
@@ -184,12 +191,15 @@ PackStickerCollectionUI* AddPackOverview(GameObject* canvas) {
   auto* popup = Filling(names::kPackStickerCollectionUI, canvas)->AddComponent<PackStickerCollectionUI>();
   GameObject* panel = SheetPanel("Panel", &popup->gameObject());
   popup->continueButton = Labelled(Button(names::kPackOverviewContinueButton, panel, kButtonAt), "Continue Playing");
-  for (std::size_t k = 0; k < PackStickerCollectionUI::kLayouts; ++k) {
-    GameObject* layout = ui_building::List("Layout" + std::to_string(k + 1), panel, Vec2(0.0f, 120.0f),
-                                           Vec2(1000.0f, 600.0f), kSlotGrid);
-    popup->stickerBadgeParents[k] = layout;
-    for (std::size_t j = 0; j <= k; ++j) popup->stickerBadges[k].emplace_back(AddSlot(layout, static_cast<int>(j)));
-  }
+  for (std::size_t k = 0; k < PackStickerCollectionUI::kLayouts; ++k)
+    popup->stickerBadgeParents[k] = ui_building::List("Layout" + std::to_string(k + 1), panel, Vec2(0.0f, 120.0f),
+                                                      Vec2(1000.0f, 600.0f), kSlotGrid);
+  // Layout k's k slots are made when the overview is first filled: most sessions never show it.
+  popup->buildSlots = [popup] {
+    for (std::size_t k = 0; k < PackStickerCollectionUI::kLayouts; ++k)
+      if (GameObject* layout = popup->stickerBadgeParents[k].get())
+        for (std::size_t j = 0; j <= k; ++j) popup->stickerBadges[k].emplace_back(AddSlot(layout, static_cast<int>(j)));
+  };
   return popup;
 }
 

@@ -82,7 +82,8 @@ void Build3DSticker(engine::GameObject& root, const ModelLook& look) {
   animation->clip = std::string(kModelTake);
   animation->playAutomatically = false;  // the sticker starts it, looping
   root.AddComponent<Animate3DSticker>()->anim = animation;
-  AddManipulation(root, {0, 0.5f, 0}, {1, 1, 1});
+  // The touch target is the shape the sticker shows, standing on the floor.
+  AddManipulation(root, engine::Vec3(0.0f, look.size.y * 0.5f, 0.0f), look.size);
   if constexpr (!std::is_void_v<Audio>) root.AddComponent<Audio>();
   root.AddComponent<ar::ARObject>();
 }

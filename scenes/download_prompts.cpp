@@ -66,9 +66,13 @@ Prompt* BuildPrompt(GameObject* canvas, std::string_view groupName, std::string_
   ActionButton(Named(prefix, names::kNotNowButton), ask, Vec2(0, -200), "Not now", prompt, &Prompt::NotNowButtonClicked);
   prompt->downloadPrompt = ask;
 
-  // The remaining-downloads button sits in a corner, over the screen behind it.
-  GameObject* remaining = ActionButton(Named(prefix, names::kRemainingPanel), root, Vec2(380, 800), "", prompt,
+  // The remaining-downloads button sits in the top-right corner, over the screen behind it: wholly on the
+  // screen whatever its shape, and under the corner's close button and sponsor logo rather than on them.
+  GameObject* remaining = ActionButton(Named(prefix, names::kRemainingPanel), root, Vec2(0, 0), "", prompt,
                                        &Prompt::RemainingDownloadClicked);
+  auto& corner = engine::ui::RectTransform::Ensure(*remaining);
+  corner.anchorMin = corner.anchorMax = corner.pivot = Vec2(1, 1);
+  corner.SetAnchoredPosition(Vec2(-40, -290));
   remaining->transform().Find(remaining->name + "Label")->gameObject().name = Named(prefix, names::kRemainingLabel);
   prompt->remainingDownloadButton = remaining;
 
@@ -90,6 +94,9 @@ Prompt* BuildPrompt(GameObject* canvas, std::string_view groupName, std::string_
   prompt->internetWarningPrompt = offline;
 
   GameObject* progress = Panel(Named(prefix, names::kProgressPanel), root);
+  // What the bar is, and its whole length under the fill, so that what is left to fetch shows too.
+  Label(Named(prefix, "ProgressText"), progress, Vec2(0, 120), "Downloading the stickers\u2026");
+  ui_building::Picture(Named(prefix, "ProgressTrack"), progress, Vec2(0, 0), Vec2(800, 40), ui_building::palette::kPanel);
   auto* bar = ui_building::Picture(Named(prefix, names::kProgressBar), progress, Vec2(0, 0), Vec2(800, 40),
                                    ui_building::palette::kMark);
   bar->type = engine::ui::Image::Type::Filled;

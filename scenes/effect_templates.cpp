@@ -61,12 +61,14 @@ class SliderPressRelay : public engine::Component,
   }
 };
 
-// A splat picture: a round blob with lobes, its edge soft.
-render::TextureRef Splat(int side, Color colour, int lobes, float phase) {
-  render::TextureRef t = render::NewTexture(side, side);
+// A splat picture: a round blob with lobes, its edge soft; `squeeze` < 1 draws it narrower than it is high,
+// for a layer that stretches it sideways.
+render::TextureRef Splat(int side, Color colour, int lobes, float phase, float squeeze = 1.0f) {
+  const int width = std::max(1, static_cast<int>(std::lround(side * squeeze)));
+  render::TextureRef t = render::NewTexture(width, side);
   for (int y = 0; y < side; ++y)
-    for (int x = 0; x < side; ++x) {
-      const float dx = x - side / 2.0f, dy = y - side / 2.0f;
+    for (int x = 0; x < width; ++x) {
+      const float dx = (x - width / 2.0f) / squeeze, dy = y - side / 2.0f;
       const float edge = 0.7f + 0.2f * std::sin(std::atan2(dy, dx) * lobes + phase);
       const float d = std::hypot(dx, dy) / (side / 2.0f) / edge;
       render::SetPixel(*t, x, y, {colour.r, colour.g, colour.b, std::clamp(4.0f - d * 4.0f, 0.0f, 1.0f)});
@@ -74,9 +76,9 @@ render::TextureRef Splat(int side, Color colour, int lobes, float phase) {
   return t;
 }
 
-std::vector<render::TextureRef> Splats(int count, int side, Color colour) {
+std::vector<render::TextureRef> Splats(int count, int side, Color colour, float squeeze = 1.0f) {
   std::vector<render::TextureRef> out;
-  for (int i = 0; i < count; ++i) out.push_back(Splat(side, colour, 5 + i, 0.7f * i));
+  for (int i = 0; i < count; ++i) out.push_back(Splat(side, colour, 5 + i, 0.7f * i, squeeze));
   return out;
 }
 
@@ -227,8 +229,11 @@ void BuildGreenBadge(GameObject& root) {
     GameObject* layer = ScreenLayer(root, wide ? "WideSplats" : "NormalSplats", target);
     auto* splats = layer->AddComponent<GreenSlimeSplats>();
     splats->renderTexture = target;
-    splats->splatTextures = Splats(4, kSplatSide, kGreen);
-    splats->dropTextures = Splats(2, kDropSide, kGreen);
+    // The layer stamps in an upright 540 x 960 frame; the wide one spreads that frame over a 16:9 landscape
+    // screen, stretching each splat sideways by (16/9) / (9/16), so its pictures are drawn that much narrower.
+    const float squeeze = wide ? (9.0f / 16.0f) * (9.0f / 16.0f) : 1.0f;
+    splats->splatTextures = Splats(4, kSplatSide, kGreen, squeeze);
+    splats->dropTextures = Splats(2, kDropSide, kGreen, squeeze);
     layer->AddComponent<render::Animator>()->controllerName = names::kGreenSplatsController;
     (wide ? badge->wideSplats : badge->normalSplats) = &layer->transform().parent()->gameObject();
   }
@@ -328,6 +333,15 @@ void BuildSprinkler(GameObject& root) {
   track->color = {0.1f, 0.1f, 0.1f, 0.7f};
   auto* slider = sliderObject->AddComponent<engine::ui::Slider>();
   machine->speedControl = slider;
+  // The speed it is set to, filled from the left: the track alone gave no sign of what it does or where it is.
+  engine::ui::Image* fill = ui_building::Picture("SpeedFill", sliderObject, kRibbon);
+  fill->type = engine::ui::Image::Type::Filled;
+  fill->fillMethod = engine::ui::Image::FillMethod::Horizontal;
+  fill->SetFillAmount(0.0f);
+  slider->onValueChanged.Subscribe([fill = engine::Weak<engine::ui::Image>(fill),
+                                    control = engine::Weak<engine::ui::Slider>(slider)](float) {
+    if (fill && control) fill->SetFillAmount(control->normalizedValue());
+  });
   sliderObject->AddComponent<SliderPressRelay>()->machine = machine;
 
   // Splats thrown on the screen while the machine sprays, by the layer's animation events.

@@ -136,7 +136,8 @@ void RegisterRows() {
 }
 
 ScoreBarHeaderUI* AddScoreBar(std::string_view name, GameObject* panel) {
-  GameObject* go = Box(name, panel, Vec2(0.0f, 740.0f), Vec2(1000.0f, 160.0f));
+  GameObject* go = Box(name, panel, Vec2(0.0f), Vec2(1000.0f, 160.0f));
+  KeepToEdge(go, Vec2(0.0f, 740.0f), 1.0f);
   auto* bar = go->AddComponent<ScoreBarHeaderUI>();
   ui_building::Backdrop(go, palette::kPanel);
   engine::ui::Image* fill = ui_building::Picture(names::kScoreFill, go, palette::kMark);
@@ -152,7 +153,8 @@ ScoreBarHeaderUI* AddScoreBar(std::string_view name, GameObject* panel) {
 }
 
 void AddMedalsTooltip(GameObject* canvas) {
-  GameObject* go = Box(names::kMedalsTooltip, canvas, Vec2(0.0f, -560.0f), Vec2(600.0f, 200.0f));
+  GameObject* go = Box(names::kMedalsTooltip, canvas, Vec2(0.0f), Vec2(600.0f, 200.0f));
+  KeepToEdge(go, Vec2(0.0f, -560.0f), 0.0f);
   go->AddComponent<ScaleAnimator>();
   // No plate: its parts are marks only, and an empty plate over the menu would read as a broken box.
   auto* tooltip = go->AddComponent<SQSMedalsTooltipUI>();
@@ -160,6 +162,14 @@ void AddMedalsTooltip(GameObject* canvas) {
   tooltip->toolTipObjects = {Hidden("MedalsTooltipArrow", go), Hidden("MedalsTooltipText", go)};
 }
 }  // namespace
+
+void KeepToEdge(GameObject* go, Vec2 at, float edge) {
+  constexpr float kHalfReferenceHeight = 960.0f;
+  auto& rect = engine::ui::RectTransform::Ensure(*go);
+  rect.anchorMin = Vec2(0.5f, edge);
+  rect.anchorMax = Vec2(0.5f, edge);
+  rect.SetAnchoredPosition(Vec2(at.x, at.y + (edge > 0.5f ? -kHalfReferenceHeight : kHalfReferenceHeight)));
+}
 
 void AddHuntLanding() {
   GameObject* canvas = World::Create(std::string(names::kLandingCanvas));
@@ -185,7 +195,8 @@ void AddHuntLanding() {
                  copy_keys::MEDALS_BUTTON),
           landing, &HuntTheHintUI::OnMedalsPressed);
   landing->closeButton = Worded(
-      PressButton(names::kLandingCloseButton, screen, Vec2(440.0f, 860.0f), Vec2(120.0f, 120.0f), palette::kLeave), "X");
+      PressButton(names::kLandingCloseButton, screen, Vec2(0.0f), Vec2(120.0f, 120.0f), palette::kLeave), "X");
+  KeepToEdge(&landing->closeButton->gameObject(), Vec2(440.0f, 860.0f), 1.0f);
   for (std::size_t i = 0; i < 2; ++i) landing->scoreBarGO[i] = Box(names::kScoreBars[i], screen, Vec2(0.0f, 700.0f), Vec2(1000.0f, 160.0f));
 }
 
@@ -199,8 +210,10 @@ void AddMedalMenu(GameObject* canvas, DataManager& dataManager) {
   GameObject* ui = AnimatedPanel(names::kMedalMenuUi, root);
   menu->uiGO = ui;
   menu->closeButton = Worded(
-      PressButton(names::kMedalMenuCloseButton, ui, Vec2(450.0f, 892.0f), Vec2(110.0f, 110.0f), palette::kLeave), "X");
-  ButtonAnimator* play = PressButton(names::kMedalMenuPlayButton, ui, Vec2(0.0f, -820.0f), Vec2(400.0f, 140.0f));
+      PressButton(names::kMedalMenuCloseButton, ui, Vec2(0.0f), Vec2(110.0f, 110.0f), palette::kLeave), "X");
+  KeepToEdge(&menu->closeButton->gameObject(), Vec2(450.0f, 892.0f), 1.0f);
+  ButtonAnimator* play = PressButton(names::kMedalMenuPlayButton, ui, Vec2(0.0f), Vec2(400.0f, 140.0f));
+  KeepToEdge(&play->gameObject(), Vec2(0.0f, -820.0f), 0.0f);
   OnClick(play, menu, &com::huntthehint::MainMenu::EnterQrCodeReader);
   menu->playTheGameButton = &play->gameObject();
   menu->playBtnText = Caption(names::kMedalMenuPlayText, &play->gameObject(), Vec2(0.0f), Vec2(380.0f, 120.0f), 48);

@@ -35,9 +35,10 @@ namespace names = scene_names;
 
 // The width every pack button takes: two columns of them fill the packs menu.
 const Vec2 kStickerButtonSize(460.0f, 460.0f);
-// The medal menu's tile, over the top of the menu.
-const Vec2 kMedalTileSize(240.0f, 240.0f);
-const Vec2 kMedalTilePosition(0.0f, 640.0f);
+// The medal menu's tile, in the top corner across from the close button: clear of the score bar under both
+// and of the rows.
+const Vec2 kMedalTileSize(110.0f, 110.0f);
+const Vec2 kMedalTilePosition(-450.0f, 892.0f);
 // One tile per clue-hunt tile record, in the records' order: default, live, medal.
 constexpr std::array<std::string_view, 3> kHthTileNames = {"HTHButtonDefault", "HTHButtonLive", "HTHButtonMedal"};
 constexpr std::size_t kMedalTileSlot = 2;
@@ -56,8 +57,11 @@ void AddPackButtons(GameObject* canvas, DataManager& dm) {
 // its clue-hunt tile, and the medal tile heads the medal menu.
 void AddHthTiles(DataManager& dm) {
   dm.buttonBtnList.assign(kHthTileNames.size(), {});
-  if (GameObject* menu = World::FindIncludingInactive(hunt_menu_names::kMedalMenuUi))
-    scene_parts::AddHthTile(kMedalTileSlot, menu, kMedalTilePosition, kMedalTileSize);
+  if (GameObject* menu = World::FindIncludingInactive(hunt_menu_names::kMedalMenuUi)) {
+    scene_parts::AddHthTile(kMedalTileSlot, menu, Vec2(0.0f), kMedalTileSize);
+    if (GameObject* tile = World::FindIncludingInactive(kHthTileNames[kMedalTileSlot]))
+      hunt_menu_scene::KeepToEdge(tile, kMedalTilePosition, 1.0f);
+  }
 }
 
 }  // namespace

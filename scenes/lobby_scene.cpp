@@ -167,7 +167,8 @@ void AddTooltip(GameObject* canvas) {
   // Above the capture controls, over the sticker screen.
   GameObject* go = Box(names::kNewTooltipObject, canvas, Vec2(0.0f, -420.0f), Vec2(600.0f, 200.0f));
   go->AddComponent<ScaleAnimator>();
-  ui_building::Backdrop(go, palette::kPanel);
+  // It takes the tap that puts it away, which would otherwise reach the sticker behind it.
+  ui_building::Sheet(go, palette::kPanel);
   auto* tooltip = go->AddComponent<NewTooltipUI>();
   GameObject* badge = Badge("TooltipArrow", go, false);
   BadgeText(badge, copy::WHATS_NEW_SMALL_LABEL);

@@ -245,12 +245,19 @@ void AddTooltip(GameObject* canvas) {
   tooltip->landscapePos->GetComponent<engine::ui::RectTransform>()->SetAnchoredPosition(Vec2(0.0f, -380.0f));
 }
 
+constexpr engine::Color kMedalPlate{0.96f, 0.96f, 0.98f, 1.0f};
+
 // A popup's own medal tile; it fetches its picture itself (the menu's tiles lend none here).
 MedalUI* AddMedalTile(GameObject* panel) {
   GameObject* go = Sized(names::kPopupMedal, panel, Vec2(400.0f, 400.0f));
   auto* tile = go->AddComponent<MedalUI>();
-  tile->imageMedal = Picture("MedalBackground", go, Vec2(400.0f, 400.0f));
-  tile->imageShow = Picture("MedalPicture", go, Vec2(360.0f, 360.0f));
+  // The medal's colour (its level's, or the caught collectible's) framing a light plate with the picture on
+  // it, as on the medal menu's tiles, so a picture in the frame's own colour still reads; clear until the
+  // tile is set up.
+  tile->imageMedal = ui_building::Picture("MedalBackground", go, Vec2(0.0f), Vec2(400.0f, 400.0f),
+                                          ui_building::palette::kClear);
+  ui_building::Picture("MedalPlate", go, Vec2(0.0f), Vec2(360.0f, 360.0f), kMedalPlate);
+  tile->imageShow = Picture("MedalPicture", go, Vec2(320.0f, 320.0f));
   tile->showText = Caption("MedalName", go, Vec2(0.0f, -250.0f), Vec2(800.0f, 80.0f), {}, 52);
   tile->imageDownloaded = false;
   tile->loadingImage = std::make_shared<engine::ui::Sprite>(engine::ui::Sprite{"MedalLoading", 0, 0, Vec2(0.5f), nullptr});

@@ -150,6 +150,11 @@ void AddStickerScreen(GameObject* canvas) {
   stickers->captureModeSelector = selector;
 
   ButtonAnimator* back = PressButton(names::kBackButton, screen, Vec2(-360.0f, 860.0f), "Back", palette::kLeave);
+  // Held in the top-left corner whatever the screen's shape, as the games menu's back button is; upright it
+  // stands where it always did.
+  auto& backRect = RectTransform::Ensure(back->gameObject());
+  backRect.anchorMin = backRect.anchorMax = Vec2(0.0f, 1.0f);
+  backRect.SetAnchoredPosition(Vec2(kButtonSize.x * 0.5f, -100.0f));
   stickers->backButton = back;
   stickers->backButtonAnimator = Fading(back->gameObject());
 

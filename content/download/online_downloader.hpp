@@ -135,6 +135,10 @@ class OnlineDownloader : public KelvaneKit::Singleton<OnlineDownloader> {
   // Why a file of the latest sticker download could not be stored on this
   // device (no space, no permission); empty when nothing failed so.
   const std::string& LastDownloadLocalFailure() const { return localFailure_; }
+  // Why a file of the latest sticker download did not arrive on its way (no
+  // connection, a transfer cut short); empty when the server answered every
+  // request, even with an error status or a file that is not what it should be.
+  const std::string& LastDownloadNetworkFailure() const { return networkFailure_; }
   // Ends at once, on the wire, the transfers of phases whose pack is no
   // longer the current one: nothing of an old pack arrives after a switch.
   void CancelStaleTransfers();
@@ -209,6 +213,9 @@ class OnlineDownloader : public KelvaneKit::Singleton<OnlineDownloader> {
   bool fetchedNothing_ = false;
   bool somethingFailed_ = false;
   std::string localFailure_;
+  std::string networkFailure_;
+  // Files of the running sticker download that failed, by who is at fault.
+  void NoteFailure(const AssetDownloadHandler* handler);
   // The transfers being waited for, each with the check that it is still wanted.
   struct Awaited {
     std::weak_ptr<engine::http::Request> request;

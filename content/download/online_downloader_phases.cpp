@@ -183,7 +183,10 @@ engine::Routine OnlineDownloader::RunPhase(bool packs, std::array<std::string, 2
     if (phase.entry) phase.stickers = *phase.entry;
   }
 
-  if (!assets) localFailure_.clear();
+  if (!assets) {
+    localFailure_.clear();
+    networkFailure_.clear();
+  }
   // A file of this phase is no longer asked for once its pack or configuration changed.
   const std::function<bool()> wanted = [self = engine::Weak<OnlineDownloader>(this), shared] {
     const OnlineDownloader* d = self.get();
@@ -251,9 +254,7 @@ engine::Routine OnlineDownloader::RunPhase(bool packs, std::array<std::string, 2
       }
       if (!stored) {
         failedStickers_.insert(meta->id);
-        if (localFailure_.empty() && file.handler &&
-            file.handler->FailureCause() == AssetDownloadHandler::Cause::Local)
-          localFailure_ = file.handler->Failure();
+        NoteFailure(file.handler.get());
         continue;
       }
       fetchedStickers_.insert(meta->id);
@@ -284,6 +285,18 @@ engine::Routine OnlineDownloader::RunPhase(bool packs, std::array<std::string, 2
   somethingFailed_ = std::any_of(phase.stickers.begin(), phase.stickers.end(),
                                  [this](const BundleMetaRef& m) { return m && failedStickers_.contains(m->id); });
   EndPhase(phase, assets);
+}
+
+void OnlineDownloader::NoteFailure(const AssetDownloadHandler* handler) {
+  // A file without an address to ask reached no server: the content is at fault, not the network.
+  if (handler == nullptr) return;
+  using Cause = AssetDownloadHandler::Cause;
+  const Cause cause = handler->FailureCause();
+  std::string* first = cause == Cause::Local                              ? &localFailure_
+                       : cause == Cause::Network || cause == Cause::None ? &networkFailure_
+                                                                           : nullptr;
+  if (first == nullptr || !first->empty()) return;
+  *first = handler->Failure().empty() ? std::string("the request did not complete") : handler->Failure();
 }
 
 void OnlineDownloader::QueueFiles(const Phase& phase, const std::array<std::string, 2>& dataType, std::size_t first,

@@ -1,8 +1,10 @@
 #pragma once
 // Bases of the app's manager components: at most one live instance per type, found in the loaded
 // scenes or created on a new object that survives scene loads.
+#include <atomic>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/log.hpp"
@@ -48,6 +50,38 @@ T* FindOrCreate(engine::Weak<T>& cache, const std::string& prefix, const std::st
   }
   return cache.get();
 }
+
+// One type's instance. Managers are looked up every frame: once found, the instance is read with one
+// acquire load and no lock. The search, the creation and the cache stay under the lock; the published
+// pointer is taken back before the instance's destruction hooks run, so no reader sees it once its object
+// has started to go.
+template <typename T>
+class InstanceSlot {
+ public:
+  // The texts are made into strings only when the search runs.
+  T* Lookup(std::string_view prefix, std::string_view duplicate_text) {
+    if (T* known = published_.load(std::memory_order_acquire)) return known;
+    std::lock_guard lock(lock_);
+    T* found = FindOrCreate<T>(cache_, std::string(prefix), std::string(duplicate_text));
+    // One being destroyed (a destruction hook asking for its own type) is answered but not published.
+    if (found != nullptr && !found->IsDestroyed()) published_.store(found, std::memory_order_release);
+    return found;
+  }
+  void Forget(const T* going) {
+    T* expected = const_cast<T*>(going);
+    published_.compare_exchange_strong(expected, nullptr, std::memory_order_acq_rel);
+  }
+  void Reset() {
+    std::lock_guard lock(lock_);
+    published_.store(nullptr, std::memory_order_release);
+    cache_.reset();
+  }
+
+ private:
+  std::atomic<T*> published_{nullptr};
+  engine::Weak<T> cache_;
+  std::recursive_mutex lock_;  // re-entrant: a component whose creation step asks for its own type
+};
 }  // namespace detail
 
 template <typename T>
@@ -56,34 +90,34 @@ class Singleton : public engine::Component {
   // None once an instance of T has been destroyed (for the rest of the process).
   static T* Instance() {
     auto& s = Statics();
-    if (s.applicationIsQuitting) {
+    if (s.applicationIsQuitting.load(std::memory_order_acquire)) {
       engine::log::Warning("[Singleton] Instance '" + engine::FullTypeName<T>() +
                            "' already destroyed on application quit. Won't create again - returning null.");
       return nullptr;
     }
-    std::lock_guard lock(s.lock);
-    return detail::FindOrCreate<T>(s.instance, detail::kSingletonTexts.prefix, detail::kSingletonTexts.duplicate);
+    return s.slot.Lookup(detail::kSingletonTexts.prefix, detail::kSingletonTexts.duplicate);
   }
 
  protected:
   // Managers whose own destruction steps replace the base's keep the type obtainable.
   virtual bool UsesSingletonDestroyRule() const { return true; }
-  void OnBeforeDestroy() override {
-    if (UsesSingletonDestroyRule()) Statics().applicationIsQuitting = true;
+  void OnBeforeDestroy() final {
+    auto& s = Statics();
+    s.slot.Forget(static_cast<const T*>(this));
+    if (UsesSingletonDestroyRule()) s.applicationIsQuitting.store(true, std::memory_order_release);
   }
 
  private:
   struct StaticsT {
-    engine::Weak<T> instance;
-    std::recursive_mutex lock;
-    bool applicationIsQuitting = false;
+    detail::InstanceSlot<T> slot;
+    std::atomic<bool> applicationIsQuitting{false};
   };
   static StaticsT& Statics() {
     static StaticsT* s = [] {
       auto* st = new StaticsT();
       engine::Runtime::AddResetHandler([st] {
-        st->instance.reset();
-        st->applicationIsQuitting = false;
+        st->slot.Reset();
+        st->applicationIsQuitting.store(false, std::memory_order_release);
       });
       return st;
     }();

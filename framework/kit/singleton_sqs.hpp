@@ -9,22 +9,19 @@ template <typename T>
 class SingletonSQS : public engine::Component {
  public:
   static T* Instance() {
-    auto& s = Statics();
-    std::lock_guard lock(s.lock);
-    return KelvaneKit::detail::FindOrCreate<T>(s.instance, KelvaneKit::detail::SqsPrefix(),
-                                               "there should never be more than 1 SingletonSQS!");
+    return Slot().Lookup(KelvaneKit::detail::SqsPrefix(), "there should never be more than 1 SingletonSQS!");
   }
 
+ protected:
+  // Only takes the destroyed instance back from the lock-free lookup.
+  void OnBeforeDestroy() final { Slot().Forget(static_cast<const T*>(this)); }
+
  private:
-  struct StaticsT {
-    engine::Weak<T> instance;
-    std::recursive_mutex lock;
-  };
-  static StaticsT& Statics() {
-    static StaticsT* s = [] {
-      auto* st = new StaticsT();
-      engine::Runtime::AddResetHandler([st] { st->instance.reset(); });
-      return st;
+  static KelvaneKit::detail::InstanceSlot<T>& Slot() {
+    static auto* s = [] {
+      auto* slot = new KelvaneKit::detail::InstanceSlot<T>();
+      engine::Runtime::AddResetHandler([slot] { slot->Reset(); });
+      return slot;
     }();
     return *s;
   }

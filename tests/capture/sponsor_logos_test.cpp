@@ -88,7 +88,7 @@ TEST_F(SponsorLogos, TheRecordingWatermarkShowsTheShippedPictureAtItsWidthInTheA
     const char* mark;
     float width;  // world units
   };
-  const Case cases[] = {{1080, 1920, "WatermarkARCam", 1.2f}, {1920, 1080, "WatermarkARCamLandscape", 2.0f}};
+  const Case cases[] = {{1080, 1920, "WatermarkARCam", 0.86f}, {1920, 1080, "WatermarkARCamLandscape", 2.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mark);
     Lines({"@screen " + std::to_string(c.screenW) + " " + std::to_string(c.screenH)});

@@ -42,6 +42,14 @@ class VideoCapture : public capture_test::CaptureScene {
     return engine::World::FindIncludingInactive("Shutter")->GetComponent<com::kelvane::ui::CameraButton>();
   }
   int Count(State s) const { return static_cast<int>(std::count(entered.begin(), entered.end(), s)); }
+  // The files in the recorder's folder.
+  std::vector<std::string> VideoFolder() const {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(fs::path(engine::paths::PersistentDataPath()) / "Videos", ec))
+      names.push_back(e.path().filename().string());
+    return names;
+  }
 
   engine::Connection states;
   std::vector<State> entered;
@@ -156,16 +164,7 @@ TEST_F(HeldPress, SlidingOffTheShutterKeepsRecordingUntilTheFingerLiftsAndBadHol
 
 namespace {
 
-class QuitWhileRecording : public VideoCapture {
- protected:
-  std::vector<std::string> VideoFolder() const {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(fs::path(engine::paths::PersistentDataPath()) / "Videos", ec))
-      names.push_back(e.path().filename().string());
-    return names;
-  }
-};
+class QuitWhileRecording : public VideoCapture {};
 
 TEST_F(QuitWhileRecording, ARecordingStillRunningIsEndedAsALiftWouldAndItsFileFinishedAndStored) {
   const engine::Vec2 at = Shutter()->gameObject().GetComponent<engine::ui::RectTransform>()->ScreenRect().center();
@@ -197,6 +196,77 @@ TEST_F(QuitWhileRecording, AVideoConfirmedJustBeforeTheQuitReachesTheHostWhole) 
   EXPECT_TRUE(gallery[0].existed);
   EXPECT_FALSE(media_test::ProbeVideo(path).frames.empty());
   EXPECT_EQ(VideoFolder(), std::vector<std::string>{fs::path(path).filename().string()});
+}
+
+}  // namespace
+
+namespace {
+
+// A recording the user does not keep is removed with its stored path; a kept one stays.
+class DeclinedVideo : public VideoCapture {
+ protected:
+  // The recorder's finish arrives in a frame, and the removal it may start is on the file worker then.
+  void SettleTwice() {
+    Settle();
+    Settle();
+  }
+};
+
+TEST_F(DeclinedVideo, NoRemovesTheRecordingAndItsStoredPathAndYesOnTheNextKeepsThatOne) {
+  Lines({"@press Shutter 1", "@frames 6"});
+  ASSERT_EQ(Current(), State::VideoConfirmSave);
+  Settle();
+  const std::string declined = engine::prefs::GetString("videopath");
+  ASSERT_FALSE(declined.empty());
+  ASSERT_TRUE(fs::exists(declined));
+  Lines({"@press VideoSaveNo", "@seconds 0.5"});
+  SettleTwice();
+  EXPECT_EQ(Current(), State::Sticker);
+  EXPECT_FALSE(fs::exists(declined));
+  EXPECT_FALSE(engine::prefs::HasKey("videopath"));
+  EXPECT_EQ(VideoFolder(), std::vector<std::string>{});
+  EXPECT_TRUE(gallery.empty());
+
+  // Declined right after the stop, the recorder perhaps still finishing the file: removed all the same.
+  Lines({"@seconds 1", "@press Shutter 1", "@frames 6", "@press VideoSaveNo", "@seconds 0.5"});
+  SettleTwice();
+  EXPECT_EQ(VideoFolder(), std::vector<std::string>{});
+  EXPECT_FALSE(engine::prefs::HasKey("videopath"));
+
+  Lines({"@seconds 1", "@press Shutter 1", "@frames 6", "@press VideoSaveYes", "@seconds 0.5"});
+  SettleTwice();
+  Lines({"@frames 2"});
+  const std::string kept = engine::prefs::GetString("videopath");
+  ASSERT_EQ(gallery.size(), 1u);
+  EXPECT_EQ(gallery[0].path, kept);
+  EXPECT_FALSE(media_test::ProbeVideo(kept).frames.empty());
+  EXPECT_EQ(VideoFolder(), std::vector<std::string>{fs::path(kept).filename().string()});
+}
+
+TEST_F(DeclinedVideo, ARefusedStoragePermissionRemovesTheRecordingAsTheQuestionsCancelDoes) {
+  struct Case {
+    const char* name;
+    State asked;                      // the screen the stopped recording comes to
+    std::vector<std::string> answer;  // from there to the sticker screen
+  };
+  // Never asked: the request screen, whose continue the OS refuses; asked before: the error screen's cancel.
+  const Case cases[] = {{"refused", State::AllowSaveAsk, {"@press Continue", "@seconds 1"}},
+                        {"error, cancel", State::AllowSaveError, {"@press Cancel", "@seconds 1"}}};
+  Lines({"@permission storage denied"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Lines({"@seconds 1", "@press Shutter 1", "@frames 6"});
+    Settle();
+    ASSERT_EQ(Current(), c.asked);
+    const std::string recorded = engine::prefs::GetString("videopath");
+    ASSERT_TRUE(fs::exists(recorded));
+    Lines(c.answer);
+    SettleTwice();
+    EXPECT_EQ(Current(), State::Sticker);
+    EXPECT_FALSE(fs::exists(recorded));
+    EXPECT_EQ(VideoFolder(), std::vector<std::string>{});
+  }
+  EXPECT_TRUE(gallery.empty());
 }
 
 }  // namespace

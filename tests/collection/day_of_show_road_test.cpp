@@ -215,6 +215,11 @@ TEST_F(DayOfShowRoad, ViewBadgesCountsThePackAndContinueEndsAtTheScannerOrThePri
     for (std::size_t i = 0; i < gt::PackCurrentCollectionUI::kSlots; ++i)
       EXPECT_EQ(current->stickerBadgesGO[i]->activeSelf(), i < 6) << i;
     for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(current->stickerBadges[i]->meta->id, badges[i].id);
+    // Shown again in each case, the popup still shows one row of six slots, not a second set beside it.
+    int shown = 0;
+    for (engine::Transform* slot : current->stickerBadgesGO[0]->transform().parent()->children())
+      shown += slot->gameObject().activeSelf() ? 1 : 0;
+    EXPECT_EQ(shown, 6);
 
     auto* redeem = Find<gt::PackBadgesCompleteRedeemUI>();
     Lines({"@press CurrentCollectionContinueButton", "@seconds 0.5"});

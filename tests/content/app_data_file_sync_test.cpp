@@ -2,133 +2,31 @@
 // power cut right after the rename must not leave an empty file in its place.
 // Its writes wait for the disk on a thread of their own: a disk that stalls or
 // fails a sync stops no frame, and is never reported as a save done.
-#include <dlfcn.h>
-#include <unistd.h>
-
-#include <array>
-#include <cerrno>
-#include <chrono>
-#include <condition_variable>
+#include <algorithm>
 #include <filesystem>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "content_fixture.hpp"
-
-namespace {
-
-std::mutex syncedLock;
-std::condition_variable syncedChanged;
-std::vector<std::string> synced;  // the files fsync was called on, in order
-
-// A disk fault for the files whose path ends in `file`: their sync fails, or
-// waits until the fault is lifted.
-enum class Fault { kNone, kFail, kStall };
-struct DiskFault {
-  Fault kind = Fault::kNone;
-  std::string file;
-  int stalled = 0;             // syncs waiting now
-  bool onFrameThread = false;  // a sync to stall was asked on the thread that runs the frames
-};
-DiskFault fault;
-
-// The sync of a file `name` under the fault; false when it fails.
-bool PassFault(const std::string& name, std::unique_lock<std::mutex>& lock) {
-  if (fault.kind == Fault::kNone || !name.ends_with(fault.file)) return true;
-  if (fault.kind == Fault::kFail) return false;
-  // Stalling the thread that runs the frames would stop the test for good:
-  // noted, for the test to fail on.
-  if (engine::MainThread::IsMainThread()) {
-    fault.onFrameThread = true;
-    syncedChanged.notify_all();
-    return true;
-  }
-  ++fault.stalled;
-  syncedChanged.notify_all();
-  syncedChanged.wait(lock, [] { return fault.kind != Fault::kStall; });
-  --fault.stalled;
-  return true;
-}
-
-// Puts a fault on the syncs of `file` for its lifetime.
-class FaultyDisk {
- public:
-  FaultyDisk(Fault kind, std::string file) {
-    std::lock_guard lock(syncedLock);
-    fault = DiskFault{kind, std::move(file)};
-  }
-  ~FaultyDisk() { Lift(); }
-  FaultyDisk(const FaultyDisk&) = delete;
-  FaultyDisk& operator=(const FaultyDisk&) = delete;
-
-  void Lift() {
-    std::lock_guard lock(syncedLock);
-    fault.kind = Fault::kNone;
-    syncedChanged.notify_all();
-  }
-  // Waits for a sync to stall (the event, not a time: the bound only keeps a
-  // broken build from hanging). False when none did, or one was asked on the
-  // frames' thread.
-  bool AwaitStall() {
-    std::unique_lock lock(syncedLock);
-    syncedChanged.wait_for(lock, std::chrono::seconds(60), [] { return fault.stalled > 0 || fault.onFrameThread; });
-    return fault.stalled > 0 && !fault.onFrameThread;
-  }
-  bool AskedOnFrameThread() {
-    std::lock_guard lock(syncedLock);
-    return fault.onFrameThread;
-  }
-};
-
-std::size_t SyncsOf(const std::string& file) {
-  std::lock_guard lock(syncedLock);
-  return static_cast<std::size_t>(
-      std::count_if(synced.begin(), synced.end(), [&](const std::string& s) { return s.ends_with(file); }));
-}
-
-}  // namespace
-
-// Every fsync of this program passes here on its way to the C library's, so a
-// test can tell which files were synced.
-extern "C" int fsync(int fd) {
-  using Fsync = int (*)(int);
-  static const auto real = reinterpret_cast<Fsync>(::dlsym(RTLD_NEXT, "fsync"));
-  std::array<char, 4096> target{};
-  const std::string link = "/proc/self/fd/" + std::to_string(fd);
-  const ssize_t n = ::readlink(link.c_str(), target.data(), target.size() - 1);
-  if (n > 0) {
-    std::unique_lock lock(syncedLock);
-    synced.emplace_back(target.data(), static_cast<std::size_t>(n));
-    if (!PassFault(synced.back(), lock)) {
-      errno = EIO;
-      return -1;
-    }
-  }
-  return real != nullptr ? real(fd) : 0;
-}
+#include "tests/support/disk_faults.hpp"
 
 namespace content_test {
 namespace {
 
 using AppDataFileSyncTest = ContentTest;
+using glowtide::testing::disk::Fault;
+using glowtide::testing::disk::FaultyDisk;
+using glowtide::testing::disk::SyncsOf;
 
 TEST_F(AppDataFileSyncTest, TheNewFileIsSyncedBeforeItReplacesTheOldOne) {
   dm->SaveApplicationData();
   ASSERT_TRUE(std::filesystem::exists(AppDataFile()));
-  {
-    std::lock_guard lock(syncedLock);
-    synced.clear();
-  }
+  glowtide::testing::disk::ClearSynced();
   model->currentPackId = 7;
   dm->SaveApplicationData();
   ASSERT_TRUE(app_data_file::Flush());
 
-  std::vector<std::string> files;
-  {
-    std::lock_guard lock(syncedLock);
-    files = synced;
-  }
+  const std::vector<std::string> files = glowtide::testing::disk::Synced();
   const std::string temp = std::filesystem::canonical(AppDataFile().parent_path()).string() + "/glowTideData.json.tmp";
   EXPECT_NE(std::find(files.begin(), files.end(), temp), files.end()) << ::testing::PrintToString(files);
   EXPECT_NE(ReadAppDataFile().find("\"currentPackId\":7"), std::string::npos);

@@ -124,12 +124,12 @@ class DownloadTest : public ContentTest {
     state->ChangeState(State::DownloadStickerPackCheck);
     engine::Runtime::Step();
   }
-  // The mandatory download's question answered with Download, run until its
-  // no-internet warning shows and a little after.
-  void RunPacksDownloadToItsWarning() {
+  // The mandatory download's question answered with Download, run until the
+  // prompt's `panel` shows (its no-internet warning unless told) and a little after.
+  void RunPacksDownloadToItsWarning(const std::string& panel = "PacksNoInternetWarning") {
     prompts.packs->ShowPacksDialog();
     Press("PacksDownloadButton");
-    ASSERT_TRUE(RunUntil([&] { return Active("PacksNoInternetWarning"); }));
+    ASSERT_TRUE(RunUntil([&] { return Active(panel); })) << panel;
     engine::Runtime::Steps(30);
   }
   // Presses a button by name as a finger would, through its click feedback.

@@ -46,38 +46,60 @@ TEST_F(DownloadOutcomesTest, ADownloadInWhichEveryFileFailedWarnsAndStaysInTheDo
   EXPECT_EQ(engine::prefs::GetInt("downloaded_s1"), 1);
 }
 
-TEST_F(DownloadOutcomesTest, AMandatoryDownloadInWhichEveryFileFailedWarnsAndStaysInThePrompt) {
+// The server answered every request, with "not found": the connection is fine, so the question is asked
+// again rather than the user being sent to the Wi-Fi settings.
+TEST_F(DownloadOutcomesTest, AMandatoryDownloadInWhichTheServerFoundNoFileAsksAgainAndStaysInThePrompt) {
   Configure(Packs({Pack("p0", "active", {Sticker("a1", 1, "collectable")})}));
   ASSERT_TRUE(RunUntil([&] { return Current() == State::MandatoryDownload; }));
   for (const std::string& path : {"/" + AssetId(2) + "/fg.png", "/" + AssetId(3) + "/bg.png",
                                   std::string("/a1/sheet.png"), std::string("/a1/sound.wav")})
     server.SetRoute(path, {.status = 404});
-  RunPacksDownloadToItsWarning();
+  RunPacksDownloadToItsWarning("PacksQuestion");
 
   EXPECT_EQ(Current(), State::MandatoryDownload);
   EXPECT_FALSE(Active("PacksProgress"));
+  EXPECT_FALSE(Active("PacksNoInternetWarning"));
   EXPECT_TRUE(dm->configsPacks[0]->mandatoryDownloadRequired);
   EXPECT_EQ(model->stickersToBeDownloaded[0]->size(), 1u);
+  EXPECT_TRUE(sink->Contains(engine::LogLevel::Error, "the connection is not at fault"));
 
   server.ClearRoutes();
-  Press("PacksInternetOKButton");
-  prompts.packs->ShowPacksDialog();
   Press("PacksDownloadButton");
   ASSERT_TRUE(RunUntil([&] { return Current() == State::EverGreen; }));
   EXPECT_FALSE(dm->configsPacks[0]->mandatoryDownloadRequired);
   EXPECT_EQ(engine::prefs::GetInt("downloaded_a1"), 1);
 }
 
+struct PartFailure {
+  const char* label;
+  glowtide::app::LoopbackRoute route;  // of s2's sound
+  const char* shown;         // the sticker prompt's panel after the download
+  const char* backToQuestion;  // the press that asks again; none when the question is up already
+};
+
+const PartFailure kPartFailures[] = {
+    // The server answered: the question again.
+    {"NotFound", {.status = 404}, "StickersQuestion", nullptr},
+    {"ServerError", {.status = 503}, "StickersQuestion", nullptr},
+    // The transfer was cut on its way: the connection may be at fault.
+    {"CutShort", {.drop_after_bytes = 2}, "StickersNoInternetWarning", "StickersInternetOKButton"},
+};
+
+class PartFailureTest : public DownloadTest, public ::testing::WithParamInterface<PartFailure> {};
+
 // A download where only some files failed is not a completion either: the
 // stickers that arrived are in the pack's lists, the one with a failed file
-// is not recorded as cached and stays waiting, and the warning's OK offers it again.
-TEST_F(DownloadOutcomesTest, ADownloadWithSomeFilesFailedWarnsAndKeepsThoseStickersWaiting) {
+// is not recorded as cached and stays waiting, and it is offered again.
+TEST_P(PartFailureTest, TheStickersThatArrivedAreShownAndTheOneThatFailedIsOfferedAgain) {
+  const PartFailure& c = GetParam();
   Configure(Packs({Pack("p0", "active", {Sticker("s1", 1), Sticker("s2", 2)})}));
-  server.SetRoute("/s2/sound.wav", {.status = 404});
+  server.SetRoute("/s2/sound.wav", c.route);
   OpenStickerPrompt();
   Press("StickersDownloadButton");
-  ASSERT_TRUE(RunUntil([&] { return Active("StickersNoInternetWarning"); }));
+  ASSERT_TRUE(RunUntil([&] { return Active(c.shown); }));
   engine::Runtime::Steps(30);
+  for (const char* panel : {"StickersQuestion", "StickersNoInternetWarning", "StickersProgress"})
+    EXPECT_EQ(Active(panel), std::string(panel) == c.shown) << panel;
   EXPECT_EQ(Current(), State::DownloadStickerPackCheck);
   EXPECT_EQ(engine::prefs::GetInt("downloaded_s1"), 1);
   EXPECT_EQ(engine::prefs::GetInt("downloaded_s2"), 0);
@@ -87,7 +109,7 @@ TEST_F(DownloadOutcomesTest, ADownloadWithSomeFilesFailedWarnsAndKeepsThoseStick
   EXPECT_EQ((*model->stickersToBeDownloaded[0])[0]->id, "s2");
   EXPECT_TRUE(dm->NewStickersAvailable[0]);
 
-  Press("StickersInternetOKButton");
+  if (c.backToQuestion != nullptr) Press(c.backToQuestion);
   ASSERT_TRUE(Active("StickersQuestion"));
   server.ClearRoutes();
   Press("StickersDownloadButton");
@@ -96,6 +118,9 @@ TEST_F(DownloadOutcomesTest, ADownloadWithSomeFilesFailedWarnsAndKeepsThoseStick
   EXPECT_TRUE(model->stickersToBeDownloaded[0]->empty());
   EXPECT_EQ(engine::prefs::GetInt("downloaded_s2"), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Failures, PartFailureTest, ::testing::ValuesIn(kPartFailures),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(DownloadOutcomesTest, AnotherPackOpenedDuringAPacksDownloadEndsItAndItsQuestionCanBeAnswered) {
   engine::android::ApplyPermissionCommand("camera", "granted");

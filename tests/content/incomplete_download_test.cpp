@@ -24,7 +24,8 @@ TEST_F(IncompleteDownloadTest, APackDownloadWithOneStickerFailedWarnsKeepsItWait
   Configure(Packs({Pack("p0", "active",
                         {Sticker("a1", 1, "collectable"), Sticker("a2", 2, "collectable"), Sticker("a3", 3, "collectable")})}));
   ASSERT_TRUE(RunUntil([&] { return Current() == State::MandatoryDownload; }));
-  server.SetRoute("/a2/sheet.png", {.status = 500});
+  // Cut on its way: the connection may be at fault.
+  server.SetRoute("/a2/sheet.png", {.drop_after_bytes = 2});
   RunPacksDownloadToItsWarning();
 
   EXPECT_EQ(Current(), State::MandatoryDownload);

@@ -16,6 +16,7 @@
 #include "effects/spray_path.hpp"
 #include "engine/image.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/world.hpp"
 #include "tests/app/boot_fixture.hpp"
 
@@ -102,5 +103,91 @@ INSTANTIATE_TEST_SUITE_P(ShowDay, SlimeLinks,
                          ::testing::Values(SlimeLink{"dos_goldslime", 3, 5, 0}, SlimeLink{"dos_greenslime", 3, 9, 0},
                                            SlimeLink{"dos_slimesprinkler", 3, 5, 1}),
                          [](const auto& info) { return std::string(info.param.id); });
+
+// The sprinkler's speed control shows the speed it is set to: a finger drawn along it fills it from the
+// left, and once let go it empties again as the machine winds down.
+TEST_F(SlimeLinks, TheSprinklersSpeedControlFillsAsItIsDrawnAndEmptiesWhenLetGo) {
+  Lines({"@permission camera granted", "@seconds 1", R"({"action":"state","data":{"id":"screen_menu"}})",
+         "@seconds 0.5", "@ar floor found", R"({"action":"state","data":{"id":"dos_slimesprinkler"}})", "@seconds 1",
+         "@press IntroOkayButton", "@seconds 1.1", "@tap 540 960", "@seconds 5"});
+  engine::GameObject* control = engine::World::Find("SpeedControl");
+  ASSERT_NE(control, nullptr);
+  const engine::Rect rect = engine::ui::RectTransform::Of(*control)->ScreenRect();
+  const engine::Vec2 nearStart(rect.x + rect.width * 0.2f, rect.y + rect.height * 0.5f);
+  const auto filled = [&](const std::string& name) {
+    Lines({"@screenshot " + name});
+    const engine::image::Texture shot = engine::image::DecodeFile((scratch.path() / name).string());
+    const int row = shot.height - 1 - static_cast<int>(nearStart.y);
+    const std::uint8_t* p = &shot.pixels[(static_cast<std::size_t>(row) * shot.width + static_cast<int>(nearStart.x)) * 4];
+    return p[1] > 200 && p[0] > 100 && p[0] < 180 && p[2] < 130;
+  };
+  EXPECT_FALSE(filled("speed-rest.png")) << "at rest";
+  Lines({"@drag " + std::to_string(rect.x + 10) + " " + std::to_string(nearStart.y) + " " +
+         std::to_string(rect.x + rect.width - 5) + " " + std::to_string(nearStart.y) + " 0.5"});
+  EXPECT_TRUE(filled("speed-drawn.png")) << "drawn to its end";
+  Wait(1.5);
+  EXPECT_FALSE(filled("speed-let-go.png")) << "let go";
+}
+
+struct Turn {
+  const char* name;
+  const char* message;  // the host's orientation message
+  const char* floor;    // a tap on the floor there
+};
+void PrintTo(const Turn& turn, std::ostream* os) { *os << turn.name; }
+
+// Each slime splat thrown on the screen keeps the shape of its picture, upright and turned sideways: none
+// is drawn stretched into a streak.
+class GreenSplatShapes : public app_test::BootFixture, public ::testing::WithParamInterface<Turn> {};
+
+TEST_P(GreenSplatShapes, TheBadgesScreenSplatsAreAsWideAsTheyAreHigh) {
+  Lines({"@permission camera granted", "@seconds 1", R"({"action":"state","data":{"id":"screen_menu"}})",
+         "@seconds 0.5", std::string(R"({"action":")") + GetParam().message + R"(","data":{}})", "@frames 2",
+         "@ar floor found", R"({"action":"state","data":{"id":"dos_greenslime"}})", "@seconds 1",
+         "@press IntroOkayButton", "@seconds 1.1", GetParam().floor, "@seconds 9.2", "@screenshot splats.png"});
+  ASSERT_TRUE(SplatsLanded());
+  const engine::image::Texture shot = engine::image::DecodeFile((scratch.path() / "splats.png").string());
+  ASSERT_FALSE(shot.Empty());
+  const int w = shot.width, h = shot.height;
+  const auto green = [&](int x, int y) {
+    const std::uint8_t* p = &shot.pixels[(static_cast<std::size_t>(y) * w + x) * 4];
+    return p[1] > p[0] + 60 && p[1] > p[2] + 60;
+  };
+  // Every green patch wholly on the screen and of a splat's size: its extent's sides within a factor 2.
+  std::vector<char> seen(static_cast<std::size_t>(w) * h, 0);
+  int patches = 0;
+  for (int y0 = 0; y0 < h; ++y0)
+    for (int x0 = 0; x0 < w; ++x0) {
+      if (seen[static_cast<std::size_t>(y0) * w + x0] || !green(x0, y0)) continue;
+      int left = x0, right = x0, top = y0, bottom = y0, area = 0;
+      std::vector<std::pair<int, int>> todo{{x0, y0}};
+      seen[static_cast<std::size_t>(y0) * w + x0] = 1;
+      while (!todo.empty()) {
+        const auto [x, y] = todo.back();
+        todo.pop_back();
+        ++area;
+        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+        for (const auto& [nx, ny] : {std::pair{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}}) {
+          if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+          char& mark = seen[static_cast<std::size_t>(ny) * w + nx];
+          if (mark == 0 && green(nx, ny)) {
+            mark = 1;
+            todo.emplace_back(nx, ny);
+          }
+        }
+      }
+      if (area < 2000 || left == 0 || top == 0 || right == w - 1 || bottom == h - 1) continue;
+      ++patches;
+      const float across = static_cast<float>(right - left + 1), high = static_cast<float>(bottom - top + 1);
+      EXPECT_LT(across / high, 2.0f) << "a splat at " << left << "," << top << " drawn " << across << " x " << high;
+      EXPECT_LT(high / across, 2.0f) << "a splat at " << left << "," << top << " drawn " << across << " x " << high;
+    }
+  EXPECT_GE(patches, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, GreenSplatShapes,
+                         ::testing::Values(Turn{"upright", "orientportrait", "@tap 540 960"},
+                                           Turn{"sideways", "orientlandscapeleft", "@tap 960 540"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "engine/log.hpp"
@@ -140,10 +142,20 @@ namespace fixtures {
 struct Manager : KelvaneKit::Singleton<Manager> {};
 struct Other : KelvaneKit::Singleton<Other> {};
 struct Capture : com::kelvane::utils::SingletonSQS<Capture> {};
+// Like the managers whose own destruction steps replace the base's: still obtainable after one goes. Its
+// destruction step asks for its own type, as such a manager's clean-up may.
+struct Reloaded : KelvaneKit::Singleton<Reloaded> {
+  static inline Reloaded* askedWhileGoing = nullptr;
+
+ protected:
+  bool UsesSingletonDestroyRule() const override { return false; }
+  void OnDestroy() override { askedWhileGoing = Instance(); }
+};
 }  // namespace fixtures
 using fixtures::Capture;
 using fixtures::Manager;
 using fixtures::Other;
+using fixtures::Reloaded;
 namespace {
 struct SingletonTest : ::testing::Test {
   void SetUp() override {
@@ -200,4 +212,39 @@ TEST_F(SingletonTest, SqsVariantCreatesAgainAfterDestruction) {
   Capture* again = Capture::Instance();
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(sink->Count(std::string(71, '=') + "[SingletonSQS] An instance of fixtures.Capture"), 2);
+}
+
+TEST_F(SingletonTest, AFoundInstanceIsAnsweredAgainWithoutASearchFromAnyThread) {
+  auto* placed = World::Create("Placed")->AddComponent<Other>();
+  ASSERT_EQ(Other::Instance(), placed);
+  std::vector<std::thread> threads;
+  std::atomic<int> others{0};
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&others] {
+      for (int i = 0; i < 1000; ++i)
+        if (Other::Instance() == nullptr) ++others;
+    });
+  for (int i = 0; i < 1000; ++i) EXPECT_EQ(Other::Instance(), placed);
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(others.load(), 0);
+  EXPECT_EQ(sink->Count("[Singleton] Using instance already created: Placed"), 1);
+}
+
+TEST_F(SingletonTest, ATypeKeptObtainableFindsAnotherInstanceAfterItsOneIsDestroyed) {
+  Reloaded* first = Reloaded::Instance();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(Reloaded::Instance(), first);
+  Reloaded::askedWhileGoing = nullptr;
+  World::DestroyImmediate(&first->gameObject());
+  EXPECT_EQ(Reloaded::askedWhileGoing, first) << "while it goes, it is still the instance";
+  // Once gone it is never answered again: a placed one is found, and after that one a new one is made.
+  auto* placed = World::Create("Placed")->AddComponent<Reloaded>();
+  EXPECT_EQ(Reloaded::Instance(), placed);
+  EXPECT_TRUE(sink->Contains("[Singleton] Using instance already created: Placed"));
+  World::Destroy(placed);
+  Runtime::Step();
+  Reloaded* made = Reloaded::Instance();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->gameObject().name, "(singleton) fixtures.Reloaded");
+  EXPECT_FALSE(sink->Contains(LogLevel::Warning, "already destroyed on application quit"));
 }

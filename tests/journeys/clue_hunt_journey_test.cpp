@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/journeys/journey_fixture.hpp"
+#include "tests/journeys/shapes.hpp"
 
 namespace journeys {
 namespace {
@@ -143,6 +143,232 @@ TEST_F(Journey, ClueHuntFromTheLobbyTileToAFoundClueAndBack) {
   for (const char* tile : {"HuntTheHintButton", "StickersButton", "InteractiveButton"}) EXPECT_TRUE(Listed(tile)) << tile;
 }
 
+// Journeys that open the medal menu the way a user does: the lobby, its clue-hunt tile, Medals.
+class HuntJourney : public ShapesJourney {
+ protected:
+  void ToTheMedalMenu() {
+    Say({HostState("menu"), "@seconds 1.5"});
+    Press("HuntTheHintButton");
+    Say("@seconds 1.5");
+    Press("HTHMedalsButton");
+    Say("@seconds 2");
+  }
+  // A code of a complete clue read on the scanner: it says the user has it, then asks for a code again, and
+  // nothing opens over it.
+  void ReadTheUserHasIt(const std::string& code) {
+    SCOPED_TRACE(code);
+    Say(std::vector<std::string>{"@qr " + code, "@seconds 1"});
+    EXPECT_EQ(Words("ScannerInstructionText"), "You have this one");
+    Say("@seconds 2");
+    EXPECT_EQ(State(), "HTHQRCapture");
+    EXPECT_EQ(Words("ScannerInstructionText"), "Point the camera at a code");
+    EXPECT_EQ(Buttons(), std::vector<std::string>{"HTHBackButton"});
+  }
+};
+
+// The example's hunt with a second collection, of collectibles: one medal whose two printed codes are each
+// worth 300 points, coloured by its one level.
+std::string WithCollectibles(const std::string& config) {
+  const std::string bobs =
+      R"({"hth_collection_medal_name":"Bobs","hth_game_mode":false,"medals":[{"id":"bob_star","name":"Star Bob",)"
+      R"("is_available":true,"description":"A shiny star","short_description":"Common",)"
+      R"("active_medal_image":"${DEMO_ORIGIN}/5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6ec1/medal.png",)"
+      R"("default_medal_image":"${DEMO_ORIGIN}/5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6ec1/medal.png",)"
+      R"("levels":[{"name":"Bronze","required_xp":100,"colour":"#3CB4E6"}],)"
+      R"("qr_codes":[{"id":"BOB-1","basic_xp":300},{"id":"BOB-2","basic_xp":300}]}]})";
+  const std::size_t end = config.rfind("]}}}");
+  EXPECT_NE(end, std::string::npos);
+  return config.substr(0, end) + "," + bobs + config.substr(end);
+}
+
+// Collectibles caught with the scanner: the caught popup frames the medal in its colour, a second reading
+// of the same code only says so, the second code lifts the user a level and counts twice on the medal's
+// tile; after a restart the medal menu still shows both, and a tap on the tile opens its detail popup in
+// the tile's colour.
+TEST_F(HuntJourney, CaughtCollectiblesShowTheirColourCountTwiceAndStayCaughtOverARestart) {
+  const std::string config = WithCollectibles(ExampleLine("clue_hunt.session", R"({"action":"config")"));
+  Start(config);
+  Say({HostState("hth-qr"), "@seconds 2"});
+  ASSERT_EQ(State(), "HTHQRCapture");
+  Say(std::vector<std::string>{"@qr BOB-1", "@seconds 2.5"});
+  ASSERT_EQ(State(), "HTHClueDetected");
+  const auto caught = Frame("bob-caught");
+  ExpectDrawn(caught, {"BobKeepPlayingButton", "BobViewMedalsButton"});
+  // A popup's medal stands in a frame of the medal's colour, its one level's.
+  const auto framedInItsColour = [&](const engine::image::Texture& shown) {
+    const auto medal = Locate("PopupMedal");
+    ASSERT_TRUE(medal);
+    const auto p = Pixel(shown, *medal + Vec2(190.0f, 0.0f));
+    EXPECT_TRUE(std::abs(p[0] - 0x3C) < 12 && std::abs(p[1] - 0xB4) < 12 && std::abs(p[2] - 0xE6) < 12)
+        << "the medal's frame " << p[0] << " " << p[1] << " " << p[2];
+  };
+  framedInItsColour(caught);
+  Press("BobKeepPlayingButton");
+  Say("@seconds 1");
+  ASSERT_EQ(State(), "HTHQRCapture");
+  ReadTheUserHasIt("BOB-1");
+  Say(std::vector<std::string>{"@qr BOB-2", "@seconds 2.5"});
+  ASSERT_EQ(State(), "HTHClueDetected");
+  Press("BobViewMedalsButton");
+  Say("@seconds 3");
+  ASSERT_EQ(State(), "HTHMainMenu");
+  // 600 points: past the first user level of 500.
+  const auto caughtTwice = [&](const std::string& when) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(Words("XpText"), "600 POINTS");
+    EXPECT_EQ(Words("LevelText"), "2");
+    EXPECT_EQ(Words("MedalCount"), "x2");
+    // The caught medal's tile shows its picture, the orange disc.
+    const auto pictures = LocateAll("MedalImage");
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_TRUE(RunUntil([&] {
+      const auto disc = Pixel(Screen(), pictures[1]);
+      return disc[0] > 220 && disc[1] > 150 && disc[1] < 200 && disc[2] < 60;
+    }, 120)) << "the medal's picture";
+    ExpectDrawn(Frame("bob-medals-" + when), {"MedalCount", "XpText", "LevelText"});
+  };
+  caughtTwice("caught");
+
+  // A new process on the same data directory, which has asked for the camera before; the host configures
+  // it again.
+  Restart();
+  device->SetDemoUrl(server.BaseUrl());
+  Say({"@permission camera granted", "@camera-feed " + (scratch.path() / "feed.png").string(), "@seconds 1", config,
+       "@seconds 1.5"});
+  ToTheMedalMenu();
+  ASSERT_EQ(State(), "HTHMainMenu");
+  caughtTwice("restarted");
+  const auto tiles = LocateAll("HTH/MedalTile(Clone)");
+  ASSERT_EQ(tiles.size(), 2u);
+  Say({"@tap " + std::to_string(tiles[1].x) + " " + std::to_string(tiles[1].y), "@seconds 1.5"});
+  ASSERT_TRUE(Listed("MedalDetailCloseButton"));
+  const auto detail = Frame("bob-detail");
+  ExpectDrawn(detail, {"MedalDetailCloseButton"});
+  framedInItsColour(detail);
+  Press("MedalDetailCloseButton");
+  Say("@seconds 1");
+  EXPECT_FALSE(Listed("MedalDetailCloseButton"));
+  EXPECT_EQ(State(), "HTHMainMenu");
+}
+
+// The host's picture for the medal menu's tile heads the menu beside the close button, upright and
+// sideways: it is drawn, and it covers neither the score bar's words nor the close button nor a row.
+TEST_F(HuntJourney, TheMedalMenusTilePictureCoversNoneOfTheMenu) {
+  std::string config = ExampleLine("clue_hunt.session", R"({"action":"config")");
+  const std::string live = R"("hth":{"is_live":true,)";
+  config.replace(config.find(live), live.size(),
+                 live + R"("medal_tile_image":"${DEMO_ORIGIN}/5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6ec1/medal.png",)");
+  Start(config);
+  ToTheMedalMenu();
+  ASSERT_EQ(State(), "HTHMainMenu");
+  for (const auto& [width, height] : {std::pair{1080, 1920}, std::pair{1920, 1080}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    const fs::path feed = scratch.path() / ("feed-" + std::to_string(width) + ".png");
+    ASSERT_TRUE(engine::image::WritePng(FeedPicture(width, height), feed));
+    Say({"@screen " + std::to_string(width) + " " + std::to_string(height), "@camera-feed " + feed.string(),
+         "@frames 2"});
+    const auto tile = Locate("HTHButtonMedal");
+    ASSERT_TRUE(tile);
+    // The medal picture's orange disc.
+    EXPECT_TRUE(RunUntil([&] {
+      const auto p = Pixel(Screen(), *tile);
+      return p[0] > 220 && p[1] > 150 && p[1] < 200 && p[2] < 60;
+    }, 300)) << "the tile's picture";
+    ExpectDrawn(Frame("hunt-medal-tile-" + std::to_string(width)), {"HTHButtonMedal", "XpText", "CollectionName"});
+    const engine::Rect picture = ScreenRectOf("HTHButtonMedal");
+    for (const char* other : {"XpText", "LevelText", "HTHMainMenuCloseButton", "CollectionName", "MedalBackground"})
+      EXPECT_TRUE(Apart(picture, ScreenRectOf(other))) << "the picture lies over " << other;
+  }
+}
+
+// One clue read three times: the second reading, before its hotspot was found, opens the clue again with no
+// points; the third, once the clue is complete, only says so on the scanner. The hunt's last clue found,
+// the medal menu counts its collection whole and highlights the whole count.
+TEST_F(HuntJourney, AClueReadAgainOpensWithNoPointsThenOnlySaysSoOnceFound) {
+  Start(ExampleLine("clue_hunt.session", R"({"action":"config")"));
+  Say({HostState("hth-qr"), "@seconds 2"});
+  ASSERT_EQ(State(), "HTHQRCapture");
+  const auto read = [&](const std::string& points) {
+    Say(std::vector<std::string>{"@qr CLUE-DEMO", "@seconds 2.5"});
+    ASSERT_EQ(State(), "HTHClueDetected");
+    EXPECT_EQ(Words("AwardedXP"), "<color=#F7AE0D>+" + points + " POINTS</color>");
+    ExpectDrawn(Frame("hunt-read-" + points), {"HuntThisHintButton", "AwardedXP"});
+    Press("HuntThisHintButton");
+    Say("@seconds 1");
+    ASSERT_EQ(State(), "HTHFindTheClue");
+  };
+  read("100");
+  // Back to the scanner without finding the lamp.
+  Press("HTHBackButton");
+  Say("@seconds 1");
+  ASSERT_EQ(State(), "HTHQRCapture");
+  read("0");
+  ASSERT_TRUE(RunUntil([&] { return Sunny(Pixel(Screen(), kLamp)); }, 300)) << "the clue's lamp";
+  Say({"@tap " + std::to_string(kLamp.x) + " " + std::to_string(kLamp.y), "@seconds 2.5"});
+  ASSERT_EQ(State(), "HTHCongrats");
+  Press("ClueKeepPlayingButton");
+  Say("@seconds 1");
+  ASSERT_EQ(State(), "HTHQRCapture");
+  ReadTheUserHasIt("CLUE-DEMO");
+  // The one medal of the one collection is won: 1/1, all of it highlighted.
+  Press("HTHBackButton");
+  Say("@seconds 1.5");
+  ToTheMedalMenu();
+  ASSERT_EQ(State(), "HTHMainMenu");
+  EXPECT_EQ(Words("CollectedNumber"), "<color=#ffae24>1/1</color>");
+  ExpectDrawn(Frame("hunt-last-clue-medals"), {"CollectedNumber", "MedalImage"});
+}
+
+// The medal menu turned to every other shape, before and after a clue is won: its header (the close button
+// and the score bar) keeps to the top over the rows that hang from there, its play button to the foot, each
+// whole, apart from the rows and in reach.
+TEST_F(HuntJourney, TheMedalMenuStaysWholeInEveryShape) {
+  Start(ExampleLine("clue_hunt.session", R"({"action":"config")"));
+  ToTheMedalMenu();
+  ASSERT_EQ(State(), "HTHMainMenu");
+  ExpectWholeInEveryShape("hunt-medals-first");
+  Press("HTHMainMenuPlayButton");
+  Say("@seconds 2");
+  ASSERT_EQ(State(), "HTHQRCapture");
+  Say(std::vector<std::string>{"@qr CLUE-DEMO", "@seconds 2.5"});
+  Press("HuntThisHintButton");
+  Say("@seconds 1");
+  ASSERT_TRUE(RunUntil([&] { return Sunny(Pixel(Screen(), kLamp)); }, 300)) << "the clue's lamp";
+  Say({"@tap " + std::to_string(kLamp.x) + " " + std::to_string(kLamp.y), "@seconds 2.5"});
+  Press("ClueViewMedalsButton");
+  // Once the score bar has counted up and its level badge has pulsed.
+  Say("@seconds 6");
+  ASSERT_EQ(State(), "HTHMainMenu");
+  ExpectWholeInEveryShape("hunt-medals-won");
+}
+
+// On a tall phone the landing screen's and the medal menu's close buttons stand in the top corner, as on
+// the reference screen, not a band's height below it.
+TEST_F(HuntJourney, TheCloseButtonsKeepToTheTopCornerOnATallScreen) {
+  Start(ExampleLine("clue_hunt.session", R"({"action":"config")"));
+  Say({HostState("menu"), "@seconds 1.5"});
+  Press("HuntTheHintButton");
+  Say("@seconds 1.5");
+  struct Screen {
+    const char* close;
+    const char* next;
+  };
+  for (const Screen screen : {Screen{"HTHLandingCloseButton", "HTHMedalsButton"}, Screen{"HTHMainMenuCloseButton", ""}}) {
+    SCOPED_TRACE(screen.close);
+    Turn(1080, 2340);
+    const engine::Rect close = ScreenRectOf(screen.close);
+    EXPECT_GE(close.yMax(), 2340.0f - 80.0f) << "the close button's top";
+    EXPECT_GE(close.xMax(), 1080.0f - 80.0f) << "the close button's right";
+    ExpectDrawn(Frame(std::string("tall-") + screen.close), {screen.close});
+    EXPECT_EQ(Reach(close.center()), screen.close);
+    Turn(1080, 1920);
+    if (*screen.next != '\0') {
+      Press(screen.next);
+      Say("@seconds 2");
+    }
+  }
+}
+
 // The clue-hunt configuration with its one medal collection copied into `count` rows of `medals` medals,
 // ids of their own ("medal_lamp_R_M").
 std::string ManyMedals(const std::string& config, int count, int medals) {
@@ -185,13 +411,9 @@ std::string ManyMedals(const std::string& config, int count, int medals) {
 
 // Six rows of five medals do not fit on the medal menu: the rows scroll up under a finger to the last medal,
 // while the close and play buttons stay drawn over them and in reach.
-TEST_F(Journey, AMedalMenuOfMoreRowsThanTheScreenHoldsScrollsToTheLastMedal) {
+TEST_F(HuntJourney, AMedalMenuOfMoreRowsThanTheScreenHoldsScrollsToTheLastMedal) {
   Start(ManyMedals(ExampleLine("clue_hunt.session", R"({"action":"config")"), 6, 5));
-  Say({HostState("menu"), "@seconds 1.5"});
-  Press("HuntTheHintButton");
-  Say("@seconds 1.5");
-  Press("HTHMedalsButton");
-  Say("@seconds 2");
+  ToTheMedalMenu();
   ASSERT_EQ(State(), "HTHMainMenu");
   // Where the last medal's name shows, none while it is off the screen; every name is answered, in order.
   auto lastMedal = [&]() -> std::optional<Vec2> {

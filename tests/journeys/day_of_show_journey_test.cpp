@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "collection/badge_popups.hpp"
 #include "engine/render/compositor.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/world.hpp"
@@ -50,14 +51,6 @@ TEST_F(ShapesJourney, DayOfShowFromTheDownloadQuestionToACollectedBadge) {
   // In every screen shape, either way round, the back button stands clear of the viewfinder, both wholly on
   // the screen, and the instructions lie over neither: the button is drawn at its centre and a touch there
   // presses it, and the camera shows inside the viewfinder.
-  const auto rectOf = [](const char* name) {
-    engine::GameObject* go = engine::World::Find(name);
-    EXPECT_NE(go, nullptr) << name;
-    return go ? engine::ui::RectTransform::Ensure(*go).ScreenRect() : engine::Rect{};
-  };
-  const auto apart = [](const engine::Rect& a, const engine::Rect& b) {
-    return a.xMax() <= b.x || b.xMax() <= a.x || a.yMax() <= b.y || b.yMax() <= a.y;
-  };
   const auto onScreen = [](const engine::Rect& r, int w, int h) {
     return r.x >= 0 && r.y >= 0 && r.xMax() <= w && r.yMax() <= h;
   };
@@ -73,11 +66,11 @@ TEST_F(ShapesJourney, DayOfShowFromTheDownloadQuestionToACollectedBadge) {
     Say({"@screen " + std::to_string(shape.width) + " " + std::to_string(shape.height), "@camera-feed " + feed.string(),
          "@frames 2"});
     const auto frame = Frame("dos-scanner-" + size);
-    const engine::Rect back = rectOf("DOSBackButton"), finder = rectOf("Viewfinder"),
-                       bar = rectOf("InstructionsBar");
-    EXPECT_TRUE(apart(back, finder)) << "the back button meets the viewfinder";
-    EXPECT_TRUE(apart(bar, finder)) << "the instructions lie over the viewfinder";
-    EXPECT_TRUE(apart(bar, back)) << "the instructions lie over the back button";
+    const engine::Rect back = ScreenRectOf("DOSBackButton"), finder = ScreenRectOf("Viewfinder"),
+                       bar = ScreenRectOf("InstructionsBar");
+    EXPECT_TRUE(Apart(back, finder)) << "the back button meets the viewfinder";
+    EXPECT_TRUE(Apart(bar, finder)) << "the instructions lie over the viewfinder";
+    EXPECT_TRUE(Apart(bar, back)) << "the instructions lie over the back button";
     EXPECT_TRUE(onScreen(back, shape.width, shape.height)) << "the back button";
     EXPECT_TRUE(onScreen(finder, shape.width, shape.height)) << "the viewfinder";
     ExpectDrawn(frame, {"DOSBackButton"}, &ShowsScannerView);
@@ -133,8 +126,54 @@ TEST_F(ShapesJourney, DayOfShowFromTheDownloadQuestionToACollectedBadge) {
   Press("CurrentCollectionContinueButton");
   Say("@seconds 3");
   ExpectDrawn(Frame("dos-prize"), {"CompleteRedeemContinueButton"});
+  Say("@seconds 2");  // the popup's confetti has come down: the screen is still for the shapes
   ExpectWholeInEveryShape("dos-prize");
   Press("CompleteRedeemContinueButton");
+}
+
+// The app killed with a badge's popup open and started again on the same data directory: the badge is
+// still collected, so its second reading counts it once in the collection, and the prize's code is refused
+// with one badge of two.
+TEST_F(Journey, ACollectedBadgeStaysCollectedOverARestartMidPopup) {
+  const std::string config = ExampleLine("day_of_show.session", R"({"action":"config")", "dos_trigger_id");
+  Start(config);
+  Say({HostState("screen_dos"), "@seconds 1.5"});
+  Press("PacksDownloadButton");
+  ASSERT_TRUE(RunUntil([&] { return State() == "DayOfShowIntro"; }, 600)) << State();
+  const auto toTheScanner = [&] {
+    Press("DOSIntroContinueButton");
+    Say("@seconds 1.5");
+    ASSERT_EQ(State(), "DayOfShow");
+  };
+  toTheScanner();
+  Say(std::vector<std::string>{"@qr GALA-1", "@seconds 1"});
+  ASSERT_TRUE(Listed("ViewBadgesButton"));
+
+  // A new process on the same data directory, which has asked for the camera before; the host configures it
+  // again and opens the day of show, whose files are here already.
+  Restart();
+  device->SetDemoUrl(server.BaseUrl());
+  Say({"@permission camera granted", "@camera-feed " + (scratch.path() / "feed.png").string(), "@seconds 1", config,
+       "@seconds 1.5", HostState("screen_dos"), "@seconds 1.5"});
+  ASSERT_EQ(State(), "DayOfShowIntro");
+  toTheScanner();
+  Say(std::vector<std::string>{"@qr GALA-1", "@seconds 1"});
+  Press("ViewBadgesButton");
+  Say("@seconds 1.5");
+  ExpectDrawn(Frame("dos-restarted-collection"), {"CurrentCollectionContinueButton", "BadgeSlot0", "BadgeSlot1"});
+  auto* collection = engine::World::FindFirst<com::kelvane::glowtide::PackCurrentCollectionUI>();
+  ASSERT_NE(collection, nullptr);
+  ASSERT_NE(collection->messageText.get(), nullptr);
+  EXPECT_EQ(collection->messageText->text,
+            "You collected 1/2 Badges!\nHead to the Prize Pickup Point when you got ‘em all!");
+  Press("CurrentCollectionContinueButton");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "DayOfShow");
+  Say(std::vector<std::string>{"@qr GALA-3", "@seconds 1"});
+  ExpectDrawn(Frame("dos-restarted-prize-refused"), {"NotificationQrContinueButton", "NotificationQrMessage"});
+  EXPECT_EQ(Words("NotificationQrMessage"),
+            "You only collected 1 of 2!\nYou’re almost there! Finish collecting all 2 badges before redeeming "
+            "your prize.");
 }
 
 // The show on, the lobby's live tile stands whole on the screen with its button a touch reaches, on a tall

@@ -153,6 +153,58 @@ TEST_F(Journey, CollectNextCollectsTheFirstBadgeAgainOnceTheCollectionIsCleared)
   ExpectDrawn(Frame("debug-collect-after-clear"), {"ViewBadgesButton"});
 }
 
+struct DemoCollect {
+  const char* label;
+  const char* renamed;    // the badge trigger id given "Collect demo"'s trigger instead; none: as shipped
+  const char* collected;  // the badge reported as triggered; none when nothing is collected
+};
+
+const DemoCollect kDemoCollects[] = {
+    // The shipped show's badges carry their own codes, not the image target's trigger: the log says so.
+    {"AsShipped", nullptr, nullptr},
+    {"ABadgeCarriesIt", "GALA-2", "sticker_demo_meadow"},
+};
+
+class DemoCollectJourney : public Journey, public ::testing::WithParamInterface<DemoCollect> {};
+
+// "Collect demo" sends the image target's trigger: the badge that carries it is collected and its popup
+// opens; with no badge carrying it nothing is collected and nothing opens.
+TEST_P(DemoCollectJourney, CollectDemoCollectsOnlyABadgeCarryingTheImageTargetsTrigger) {
+  const DemoCollect& c = GetParam();
+  std::string config = ExampleLine("day_of_show.session", R"({"action":"config")", R"("dos_trigger_id":"GALA-1")");
+  if (c.renamed != nullptr) {
+    const auto at = config.find(c.renamed);
+    ASSERT_NE(at, std::string::npos);
+    config.replace(at, std::string(c.renamed).size(), "pellam");
+  }
+  Start(config);
+  Say({HostState("menu"), "@seconds 1.5"});
+  ASSERT_EQ(State(), "MandatoryDownload");
+  Press("PacksDownloadButton");
+  Say({"@seconds 5", R"({"action":"showdebug","data":{}})", "@frames 2"});
+  ASSERT_EQ(State(), "EverGreen");
+  Press("DebugToggle");
+  Say("@seconds 0.5");
+  Press("DebugCollectDemo");
+  Say("@seconds 2");
+  const auto frame = Frame(std::string("debug-collect-demo-") + c.label);
+  EXPECT_TRUE(sink->Contains("dosTriggerId[pellam]"));
+  if (c.collected == nullptr) {
+    EXPECT_EQ(Tracks("AR Successful Trigger"), std::vector<std::string>{});
+    EXPECT_EQ(Locate("ViewBadgesButton"), std::nullopt);
+    EXPECT_TRUE(sink->Contains("no badge carries"));
+    ExpectDrawn(frame, {"DebugToggle", "StickersButton"});
+  } else {
+    EXPECT_EQ(Tracks("AR Successful Trigger"),
+              std::vector<std::string>{std::string(R"(AR Successful Trigger|{"contentName":"AR Success_)") + c.collected +
+                                       "\"}"});
+    ExpectDrawn(frame, {"ViewBadgesButton", "DebugToggle"});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Triggers, DemoCollectJourney, ::testing::ValuesIn(kDemoCollects),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 // Over the clue-hunt scanner both menus are up, one toggle under the other: each says whose menu it opens.
 TEST_F(Journey, OverTheScannerEachMenusToggleSaysWhoseMenuItOpens) {
   Start(ExampleLine("clue_hunt.session", R"({"action":"config")"));

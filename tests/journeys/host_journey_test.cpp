@@ -165,6 +165,47 @@ TEST_F(HostJourney, TheHostsTurnsAndTheScreensShapeAgreeOnTheOrientation) {
   }
 }
 
+// Held sideways, the games menu's rows keep the layout they have upright: the configured game in the middle
+// of the hero row and of the tile row, the coming-soon game one place to its right in both, at the rows'
+// own heights; a tap on the coming-soon tile brings it to the middle of both rows.
+TEST_F(HostJourney, SidewaysTheGamesRowsPutTheSameGameInTheMiddle) {
+  ToTheLobby();
+  Say(std::vector<std::string>{R"({"action":"orientlandscapeleft","data":{}})", "@frames 2"});
+  ASSERT_EQ(Say("@screen"), "@screen 1920 1080 LandscapeLeft\n");
+  Say({HostState("games"), "@seconds 1.5"});
+  ASSERT_EQ(State(), "Games");
+  const float middle = engine::screen::Width() / 2.0f;
+  struct Row {
+    std::optional<Vec2> game, soon;
+  };
+  const auto rows = [&] {
+    const std::vector<Vec2> tiles = LocateAll("GamesCarouselItem(Clone)");
+    EXPECT_EQ(tiles.size(), 2u) << "the configured game and the coming-soon tile";
+    Row tile, hero{Locate("BasketballHero"), Locate("ComingSoonHero")};
+    if (tiles.size() == 2) tile = {tiles[0], tiles[1]};
+    return std::pair{hero, tile};
+  };
+  auto [hero, tile] = rows();
+  ExpectDrawn(Frame("host-games-sideways"), {"Start_evergreen_basketball", "GamesBackButton"});
+  ASSERT_TRUE(hero.game && hero.soon && tile.game && tile.soon);
+  EXPECT_NEAR(hero.game->x, middle, 2.0f);
+  EXPECT_NEAR(tile.game->x, middle, 2.0f);
+  EXPECT_GT(hero.soon->x, middle);
+  EXPECT_GT(tile.soon->x, middle);
+  EXPECT_NEAR(hero.soon->y, hero.game->y, 2.0f);
+  EXPECT_NEAR(tile.soon->y, tile.game->y, 2.0f);
+  EXPECT_GT(hero.game->y, tile.game->y) << "the hero row above the tiles";
+
+  Say(std::vector<std::string>{"@tap " + std::to_string(tile.soon->x) + " " + std::to_string(tile.soon->y),
+                               "@seconds 3"});
+  auto [heroAfter, tileAfter] = rows();
+  ExpectDrawn(Frame("host-games-sideways-soon"), {"ComingSoonHero", "GamesBackButton"});
+  ASSERT_TRUE(heroAfter.soon && tileAfter.soon);
+  EXPECT_NEAR(heroAfter.soon->x, middle, 2.0f);
+  EXPECT_NEAR(tileAfter.soon->x, middle, 2.0f);
+  EXPECT_EQ(State(), "Games");
+}
+
 // A second configuration while the games menu is open checks the camera again: the screen is left to the
 // camera, with nothing to press, until the host's next link, which opens the menu as before.
 TEST_F(HostJourney, ASecondConfigurationWaitsForTheHostsNextLink) {
@@ -190,6 +231,33 @@ TEST_F(HostJourney, TheDebugMenuShownInTheFirstFrameStaysShownAfterTheStart) {
   ExpectDrawn(Frame("host-debug-at-launch"), {"DebugToggle"});
   ToTheLobby();
   ExpectDrawn(Frame("host-debug-at-launch-lobby"), {"DebugToggle", "StickersButton"});
+}
+
+// A sticker's file that the demo server does not have (404) while the connection is fine: the user is not
+// told to connect to the internet; the download question is asked again, and with the file back in place
+// the same press fetches the rest and opens the stickers.
+TEST_F(HostJourney, AStickerFileTheServerDoesNotHaveAsksTheQuestionAgain) {
+  ToTheLobby();
+  glowtide::app::LoopbackRoute missing;
+  missing.status = 404;
+  const std::string sound = "/5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6e02/sound.wav";
+  server.SetRoute(sound, missing);
+  Say({HostState("sticker_demo_sunset"), "@seconds 2"});
+  ASSERT_EQ(State(), "DownloadStickerPackCheck");
+  Press("StickersDownloadButton");
+  ASSERT_TRUE(RunUntil([&] { return !Listed("StickersDownloadButton"); }));
+  ASSERT_TRUE(RunUntil([&] { return Listed("StickersDownloadButton"); }));
+  Say("@seconds 1");
+  const std::vector<std::string> asked = server.RequestLog();
+  EXPECT_NE(std::find(asked.begin(), asked.end(), sound), asked.end());
+  EXPECT_TRUE(sink->Contains("the connection is not at fault"));
+  EXPECT_EQ(State(), "DownloadStickerPackCheck");
+  EXPECT_EQ(Locate("StickersInternetOKButton"), std::nullopt);
+  EXPECT_EQ(Locate("StickersNoInternetText"), std::nullopt);
+  ExpectDrawn(Frame("host-download-not-found"), {"StickersDownloadButton", "StickersNotNowButton"});
+  server.ClearRoutes();
+  Press("StickersDownloadButton");
+  ASSERT_TRUE(RunUntil([&] { return State() == "EvergreenIntro"; }));
 }
 
 struct Notice {
@@ -264,6 +332,27 @@ TEST_F(HostJourney, TheNoticeStandsOutOverASheetAndContinueOpensTheShow) {
   EXPECT_EQ(Tracks("Tile Clicked"),
             std::vector<std::string>{R"(Tile Clicked from Camera Menu Screen|{"contentName":"Camera Menu Tile_DayofShow"})"});
   ExpectDrawn(Frame("host-notice-continued"), {"DOSIntroContinueButton"});
+}
+
+// A show tile published while the camera request is still up: the notice shows over it, away from its
+// buttons, and it is the request's Continue that a finger there reaches. The notice stays up until its own
+// buttons are used, so it is still there over the lobby, where its Continue opens the show.
+TEST_F(HostJourney, ANoticeDuringTheStartLeavesTheCameraRequestInReachAndWaitsForItsOwnButtons) {
+  Say({"@seconds 1", DemoConfig(), "@frames 3"});
+  ASSERT_TRUE(Listed("Continue"));
+  const std::string request = State();
+  Say({TilePublish("dos_bballunlock"), "@seconds 1.5"});
+  EXPECT_EQ(State(), request) << "a notice opens no screen by itself";
+  EXPECT_EQ(Tracks("AR Prompt").size(), 1u);
+  ExpectDrawn(Frame("host-notice-at-start"), {"NotificationContinueButton", "Continue", "Cancel"});
+  Press("Continue");
+  Say({HostState("menu"), "@seconds 1.5"});
+  ASSERT_EQ(State(), "EverGreen");
+  ExpectDrawn(Frame("host-notice-at-start-lobby"), {"NotificationContinueButton", "StickersButton"});
+  Press("NotificationContinueButton");
+  Say("@seconds 2");
+  EXPECT_EQ(State(), "DayOfShowIntro");
+  EXPECT_EQ(Tracks("AR Prompt").size(), 1u);
 }
 
 struct BadText {

@@ -18,6 +18,9 @@
 #include "engine/math.hpp"
 #include "engine/render/compositor.hpp"
 #include "engine/screen.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/world.hpp"
 #include "tests/app/demo_server_fixture.hpp"
 
 namespace journeys {
@@ -32,6 +35,22 @@ inline std::string ExampleLine(const std::string& session, const std::string& pr
     if (line.rfind(prefix, 0) == 0 && line.find(part) != std::string::npos) return line;
   ADD_FAILURE() << "no line starting with " << prefix << " in " << session;
   return {};
+}
+// The words an active object of that name shows, or its first text's; empty when there is none.
+inline std::string Words(const std::string& name) {
+  engine::GameObject* go = engine::World::Find(name);
+  const auto* text = go != nullptr ? go->GetComponentInChildren<engine::ui::Text>() : nullptr;
+  return text != nullptr ? text->text : std::string();
+}
+// Where the first active object of that name lies on the screen, in pixels (origin bottom-left).
+inline engine::Rect ScreenRectOf(const std::string& name) {
+  engine::GameObject* go = engine::World::Find(name);
+  EXPECT_NE(go, nullptr) << name;
+  return go ? engine::ui::RectTransform::Ensure(*go).ScreenRect() : engine::Rect{};
+}
+// True when two screen rectangles share no pixel.
+inline bool Apart(const engine::Rect& a, const engine::Rect& b) {
+  return a.xMax() <= b.x || b.xMax() <= a.x || a.yMax() <= b.y || b.yMax() <= a.y;
 }
 inline std::string HostState(const std::string& id, const std::string& mode = "") {
   return R"({"action":"state","data":{"id":")" + id + "\"" + (mode.empty() ? "" : R"(,"mode":")" + mode + "\"") +

@@ -1,10 +1,11 @@
 // Roads a user can take that the other journeys leave out:
-// - a placed sticker turned and moved by a finger, its drop shadow seen from two poses, the tracker paused
-//   and resumed, the sticker screen's back;
+// - a sticker growing in where it is placed, then turned and moved by a finger, its drop shadow seen from two
+//   poses, the tracker paused and resumed, the sticker screen's back;
 // - photo mode chosen again after video, and a photo's full-screen preview opened from its thumbnail, turned
 //   both ways, and closed;
-// - the day-of-show scanner's notice for a code it cannot take, a badge set completed up to its prize, the
-//   show's intros and the marker screen left, and the host's marker route to the image target's badge;
+// - a collected badge's confetti falling over its popup, the day-of-show scanner's notice for a code it
+//   cannot take, a badge set completed up to its prize, the show's intros and the marker screen left, and
+//   the host's marker route to the image target's badge;
 // - the host's show tile published while the user is in a menu, and the host's clue-hunt route;
 // - the slime badge whose end unlocks the slime sticker, and the slime blob that ends on the show's end screen;
 // - the games menu's row ending on its coming-soon tile;
@@ -15,6 +16,7 @@
 #include "content/asset_loader.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
+#include "scenes/ui_building.hpp"
 #include "tests/journeys/journey_fixture.hpp"
 
 namespace journeys {
@@ -55,6 +57,17 @@ class StickerJourney : public Journey {
     return drawn;
   }
 };
+
+// The sticker grows from nothing where it is put down: that is no fault, and once grown a finger reaches it.
+TEST_F(StickerJourney, AStickerGrowingFromNothingAsItIsPlacedLogsNoErrorAndIsReachedOnceGrown) {
+  PlaceTheHostsSticker();
+  ASSERT_EQ(State(), "Stickers");
+  for (const auto& line : sink->Lines())
+    EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
+  const auto at = Locate("Sprite");
+  ASSERT_TRUE(at);
+  EXPECT_EQ(Reach(*at).rfind("world ", 0), 0u);
+}
 
 TEST_F(StickerJourney, APlacedStickerTurnsUnderADragAndMovesAfterAHoldThenDrag) {
   PlaceTheHostsSticker();
@@ -276,6 +289,49 @@ INSTANTIATE_TEST_SUITE_P(
                               "before redeeming your prize.",
                               "NotificationQrCancelButton"}),
     [](const auto& info) { return std::string(info.param.button).substr(14); });
+
+// The confetti's teal flakes, a colour neither the popups nor the scanner use: how many pixels show them,
+// and how high they are on the screen on average.
+struct Flakes {
+  int pixels = 0;
+  float height = 0.0f;
+};
+Flakes ConfettiFlakes(const engine::image::Texture& frame) {
+  Flakes flakes;
+  double rows = 0;
+  for (int row = 0; row < frame.height; ++row)
+    for (int col = 0; col < frame.width; ++col) {
+      const std::uint8_t* p = &frame.pixels[(static_cast<std::size_t>(row) * frame.width + col) * 4];
+      const engine::Color c = com::kelvane::glowtide::ui_building::palette::kTile;
+      const auto near = [&](int i, float v) { return std::abs(p[i] - std::lround(v * 255.0f)) <= 6; };
+      if (near(0, c.r) && near(1, c.g) && near(2, c.b)) {
+        ++flakes.pixels;
+        rows += frame.height - 1 - row;
+      }
+    }
+  if (flakes.pixels > 0) flakes.height = static_cast<float>(rows / flakes.pixels);
+  return flakes;
+}
+
+// A collected badge's popup starts the confetti once shown: its flakes are seen over the popup's sheet,
+// coming down, and a finger on the popup's button still reaches the button under them.
+TEST_F(ShowScanner, ACollectedBadgesConfettiFallsOverItsPopupWhoseButtonStaysInReach) {
+  OpenTheScanner();
+  ASSERT_EQ(State(), "DayOfShow");
+  EXPECT_EQ(ConfettiFlakes(Screen()).pixels, 0) << "none before a popup starts it";
+  Say("@qr GALA-1");
+  ASSERT_TRUE(RunUntil([&] { return ConfettiFlakes(Screen()).pixels > 0; }, 120)) << "no confetti";
+  Say("@seconds 0.6");
+  const Flakes early = ConfettiFlakes(Frame("reach-confetti-early"));
+  Say("@seconds 0.8");
+  const Flakes later = ConfettiFlakes(Frame("reach-confetti-later"));
+  EXPECT_GT(early.pixels, 1000) << "the flakes show over the sheet";
+  EXPECT_GT(later.pixels, 1000);
+  EXPECT_LT(later.height, early.height - 100.0f) << "the flakes come down across the popup";
+  Press("ViewBadgesButton");
+  Say("@seconds 1.5");
+  EXPECT_TRUE(Listed("CurrentCollectionContinueButton")) << "the press went through";
+}
 
 // Every badge collected in turn: the set's completion popup sends the user to the prize, whose code
 // collects it and leads to the lobby; the prize's code scanned again is refused.

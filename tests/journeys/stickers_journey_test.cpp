@@ -1,13 +1,18 @@
 // A new user's sticker journey: the lobby, the packs menu, a pack downloaded, the intro, a sticker placed on
 // the floor, a photo and a video saved; the frames and the saved files show the feed, the sticker and the
-// watermark.
+// watermark. Also: what a finger on and around a placed 2D or 3D sticker reaches, a pinch, the video
+// tooltip put away, a slow download's progress and the remaining-downloads button upright and turned.
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/input.hpp"
 #include "engine/json.hpp"
+#include "engine/paths.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/world.hpp"
 #include "tests/engine/media_probe.hpp"
 #include "tests/journeys/journey_fixture.hpp"
 
@@ -118,6 +123,10 @@ TEST_F(Journey, InLandscapeTheLobbyPacksIntroAndStickerScreenKeepEveryButtonInRe
   Say({"@seconds 1.5", "@ar floor found", "@seconds 1.2", "@tap 960 400", "@seconds 3"});
   ASSERT_EQ(State(), "Stickers");
   ExpectDrawn(Frame("landscape-sticker"), {"StickersBackButton", "Shutter", "Sprite"});
+  const auto back = Locate("StickersBackButton");
+  ASSERT_TRUE(back);
+  EXPECT_LT(back->x, 1920 * 0.15f) << "the back button in the top-left corner, as in the games menu";
+  EXPECT_GT(back->y, 1080 * 0.85f);
   for (const char* button : {"PhotoMode", "VideoMode", "Sticker_sticker_demo_meadow"}) EXPECT_TRUE(Listed(button)) << button;
   Press("StickersBackButton");
   Say("@seconds 1.5");
@@ -254,6 +263,12 @@ class PhotoJourney : public Journey, public ::testing::WithParamInterface<Turn> 
     ASSERT_EQ(State(), "Stickers");
   }
   static bool White(const std::array<int, 4>& p) { return p[0] > 235 && p[1] > 235 && p[2] > 235; }
+  // Screen pixels per layout point: the two mode buttons' centres stand 200 points apart.
+  float LayoutScale() {
+    const auto photoMode = Locate("PhotoMode"), videoMode = Locate("VideoMode");
+    EXPECT_TRUE(photoMode && videoMode);
+    return photoMode && videoMode ? (videoMode->x - photoMode->x) / 200.0f : 1.0f;
+  }
   static bool Near(const std::array<int, 4>& a, const std::array<int, 4>& b, int tolerance = 30) {
     for (int c = 0; c < 3; ++c)
       if (std::abs(a[c] - b[c]) > tolerance) return false;
@@ -262,8 +277,8 @@ class PhotoJourney : public Journey, public ::testing::WithParamInterface<Turn> 
 };
 
 // Upright and turned: a quick second tap on the shutter while its photo is being taken takes no second
-// photo, and while the gallery is still answering, the thumbnail and the full-screen preview show that
-// photo, not a blank picture. The photo holds the feed, the sticker and the watermark.
+// photo, and while the gallery is still answering, the thumbnail (in the photo's shape) and the full-screen
+// preview show that photo, not a blank picture. The photo holds the feed, the sticker and the watermark.
 TEST_P(PhotoJourney, ADoubleTapTakesOnePhotoThatTheThumbnailAndPreviewShowAtOnce) {
   ASSERT_NO_FATAL_FAILURE(PlaceSticker());
   const auto shutter = Locate("Shutter");
@@ -292,6 +307,11 @@ TEST_P(PhotoJourney, ADoubleTapTakesOnePhotoThatTheThumbnailAndPreviewShowAtOnce
   ASSERT_TRUE(thumb);
   EXPECT_FALSE(White(Pixel(end, *thumb))) << "a blank thumbnail";
   EXPECT_TRUE(Near(Pixel(end, *thumb), middle)) << "the thumbnail's middle is the photo's";
+  // The thumbnail takes the photo's shape, its longer side 320 points whichever way the photo was taken.
+  const engine::Rect box =
+      engine::ui::RectTransform::Of(*engine::World::Find("PicturePreviewThumb"))->ScreenRect();
+  EXPECT_NEAR(box.width / box.height, static_cast<float>(photo.width) / static_cast<float>(photo.height), 0.02f);
+  EXPECT_NEAR(std::max(box.width, box.height), 320.0f * LayoutScale(), 2.0f);
 
   Press("PicturePreviewThumb");
   Say(std::vector<std::string>{"@frames 3", "@seconds 0.5"});
@@ -332,10 +352,363 @@ TEST_P(PhotoJourney, AHostRequestOverTheOpenPreviewLeavesNoBackdropOverTheSticke
   EXPECT_EQ(GalleryFiles(out.str()).size(), 2u);
 }
 
+// Upright and turned: the mode icon after a switch to video shows a movie camera and after the switch back
+// a photo camera, dark on the shutter's white face; while the shutter is held the recording's progress runs
+// round the shutter as a ring from the top, leaving the face and the button's corners clear; the sponsor
+// logo the recording carries lies clear of the back button and the title.
+TEST_P(PhotoJourney, TheModeIconsTheRecordingRingAndTheRecordedLogoReadAsWhatTheyAre) {
+  ASSERT_NO_FATAL_FAILURE(PlaceSticker());
+  const std::string turn = GetParam().name;
+  const auto shutter = Locate("Shutter");
+  ASSERT_TRUE(shutter);
+  const float scale = LayoutScale();
+  auto dark = [](const std::array<int, 4>& p) { return p[0] < 90 && p[1] < 90 && p[2] < 110; };
+  // A point of the 150-point icon, (0, 0) its top-left corner.
+  auto onIcon = [&](Vec2 centre, float u, float v) {
+    return Vec2(centre.x + (u - 0.5f) * 150.0f * scale, centre.y - (v - 0.5f) * 150.0f * scale);
+  };
+  struct Icon {
+    const char* button;
+    const char* frame;
+    bool reels;  // the movie camera's reels stand over its body; the photo camera's lens is a ring
+  };
+  for (const Icon& icon : {Icon{"VideoMode", "mode-icon-video-", true}, Icon{"PhotoMode", "mode-icon-photo-", false}}) {
+    SCOPED_TRACE(icon.button);
+    Press(icon.button);
+    Say("@seconds 0.7");  // the rail cell's thumbnail faded out, the icon faded in
+    const auto frame = Frame(icon.frame + turn);
+    const auto at = Locate("CaptureModeIcon");
+    ASSERT_TRUE(at);
+    EXPECT_TRUE(dark(Pixel(frame, onIcon(*at, 0.25f, 0.62f)))) << "the camera's body";
+    EXPECT_EQ(dark(Pixel(frame, onIcon(*at, 0.30f, 0.30f))), icon.reels) << "a reel";
+    EXPECT_EQ(dark(Pixel(frame, onIcon(*at, 0.615f, 0.56f))), icon.reels) << "the lens's ring";
+    EXPECT_TRUE(White(Pixel(frame, onIcon(*at, 0.5f, 0.06f)))) << "the face round the icon";
+    Say("@seconds 1");
+  }
+
+  Press("VideoMode");
+  Say(std::vector<std::string>{"@seconds 1", "@permission storage granted"});
+  const auto before = Frame("recording-before-" + turn);
+  engine::input::FingerDown(7, *shutter);
+  Say("@seconds 4.5");
+  ASSERT_EQ(State(), "VideoRecording");
+  const auto frame = Frame("recording-" + turn);
+  engine::input::FingerUp(7);
+  Say("@frames 6");
+  EXPECT_EQ(State(), "VideoConfirmSave");
+
+  auto red = [](const std::array<int, 4>& p) { return p[0] > 180 && p[1] < 110 && p[2] > 50 && p[2] < 130; };
+  const float band = 94.0f * scale;  // the middle of the orange band round the face
+  EXPECT_TRUE(red(Pixel(frame, *shutter + Vec2(0, band)))) << "the ring starts at the top";
+  EXPECT_TRUE(red(Pixel(frame, *shutter + Vec2(band * 0.7f, band * 0.7f)))) << "and runs clockwise";
+  EXPECT_FALSE(red(Pixel(frame, *shutter - Vec2(0, band)))) << "four seconds of the ten the content allows";
+  EXPECT_TRUE(White(Pixel(frame, *shutter))) << "the face stays clear";
+  EXPECT_FALSE(red(Pixel(frame, *shutter + Vec2(104, 104) * scale))) << "the button's corner";
+
+  // The logo: the sponsor's yellow, which neither the feed nor the sticker screen shows while recording.
+  auto logo = [](const std::array<int, 4>& p) { return p[0] > 230 && p[1] > 190 && p[2] < 70; };
+  int logoPixels = 0;
+  for (int y = frame.height * 3 / 4; y < frame.height; y += 2)
+    for (int x = 0; x < frame.width; x += 2) logoPixels += logo(Pixel(frame, Vec2(x, y))) ? 1 : 0;
+  EXPECT_GT(logoPixels, 500) << "the recording carries the logo near the top";
+  for (const char* name : {"StickersBackButton", "PackTitle"}) {
+    const auto* object = engine::World::Find(name);
+    ASSERT_NE(object, nullptr) << name;
+    const engine::Rect box = engine::ui::RectTransform::Of(*object)->ScreenRect();
+    int under = 0;
+    // The box and a margin round it: a logo behind the button shows at its edges.
+    for (float y = box.y - 12; y <= box.yMax() + 12; y += 2)
+      for (float x = box.x - 12; x <= box.xMax() + 12; x += 2) under += logo(Pixel(frame, Vec2(x, y))) ? 1 : 0;
+    EXPECT_EQ(under, 0) << "the logo at " << name;
+    EXPECT_EQ(Pixel(frame, box.center()), Pixel(before, box.center())) << name << " as before the recording";
+  }
+}
+
+// Upright and turned: a recording the user answers "No" to leaves no file behind and the host hears
+// nothing of it; the next one, kept, is the one file in the videos folder and reaches the host's gallery.
+TEST_P(PhotoJourney, ADeclinedRecordingLeavesNoFileAndAKeptOneReachesTheGallery) {
+  ASSERT_NO_FATAL_FAILURE(PlaceSticker());
+  const fs::path videos = fs::path(engine::paths::PersistentDataPath()) / "Videos";
+  auto files = [&videos] {
+    std::vector<fs::path> found;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(videos, ec)) found.push_back(entry.path());
+    return found;
+  };
+  Say("@permission storage granted");
+  Press("VideoMode");
+  Say("@seconds 1");
+  for (const char* answer : {"VideoSaveNo", "VideoSaveYes"}) {
+    SCOPED_TRACE(answer);
+    Press("Shutter", "2");
+    Say(std::vector<std::string>{"@frames 6", "@media-wait", "@seconds 0.5"});
+    ASSERT_EQ(State(), "VideoConfirmSave");
+    ASSERT_EQ(files().size(), 1u) << "the finished recording, waiting for the answer";
+    ExpectDrawn(Frame(std::string("video-confirm-") + GetParam().name), {"VideoSaveYes", "VideoSaveNo"});
+    Press(answer);
+    // The answer's frames, the recorder's and the file worker's results.
+    Say({"@seconds 0.5", "@media-wait", "@media-wait", "@frames 2"});
+    EXPECT_EQ(State(), "Sticker");
+    Say("@seconds 1");
+  }
+  const auto saved = GalleryFiles(out.str());
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(files(), std::vector<fs::path>{saved[0]});
+  EXPECT_FALSE(media_test::ProbeVideo(saved[0].string()).frames.empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Turns, PhotoJourney,
                          ::testing::Values(Turn{"upright", "orientportrait", 1080, 1920, {540, 700}},
                                            Turn{"sideways", "orientlandscapeleft", 1920, 1080, {960, 400}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+class RemainingButtonJourney : public Journey, public ::testing::WithParamInterface<Turn> {};
+
+// Upright and turned: the large download cancelled, the button that counts the stickers still to download
+// stands wholly on the screen, a touch anywhere on it presses it, and it asks the download question again.
+TEST_P(RemainingButtonJourney, TheRemainingDownloadsButtonStandsWhollyOnTheScreen) {
+  const Turn& turn = GetParam();
+  std::string config = ExampleLine("demo.session", R"({"action":"config")");
+  const std::string data = R"({"action":"config","data":{)";
+  ASSERT_EQ(config.rfind(data, 0), 0u);
+  config.insert(data.size(), R"("stickers_download_threshold":1,)");
+  Start(config);
+  Say({std::string(R"({"action":")") + turn.message + R"(","data":{}})", "@frames 2", HostState("demo_pack"),
+       "@frames 2"});
+  ASSERT_EQ(State(), "DownloadStickerPackCheck");
+  Press("StickersDownloadButton");
+  Say("@seconds 2");
+  Press("StickersWiFiCancelButton");
+  Say("@seconds 2");
+  ASSERT_EQ(State(), "DownloadStickerPackCheck");
+  engine::GameObject* button = engine::World::Find("StickersRemainingButton");
+  ASSERT_NE(button, nullptr);
+  const engine::Rect rect = engine::ui::RectTransform::Of(*button)->ScreenRect();
+  EXPECT_GE(rect.x, 0.0f);
+  EXPECT_GE(rect.y, 0.0f);
+  EXPECT_LE(rect.x + rect.width, static_cast<float>(turn.width));
+  EXPECT_LE(rect.y + rect.height, static_cast<float>(turn.height));
+  const auto frame = Frame(std::string("remaining-") + turn.name);
+  for (const Vec2 corner : {Vec2(rect.x + 8, rect.y + 8), Vec2(rect.x + rect.width - 8, rect.y + 8),
+                            Vec2(rect.x + 8, rect.y + rect.height - 8),
+                            Vec2(rect.x + rect.width - 8, rect.y + rect.height - 8)}) {
+    EXPECT_EQ(Reach(corner), "StickersRemainingButton") << corner.x << " " << corner.y;
+    EXPECT_FALSE(ShowsFeed(frame, corner)) << "drawn at " << corner.x << " " << corner.y;
+  }
+  Press("StickersRemainingButton");
+  Say("@seconds 1");
+  EXPECT_TRUE(Listed("StickersDownloadButton"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, RemainingButtonJourney,
+                         ::testing::Values(Turn{"upright", "orientportrait", 1080, 1920, {540, 700}},
+                                           Turn{"sideways", "orientlandscapeleft", 1920, 1080, {960, 400}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace journeys
+
+namespace journeys {
+namespace {
+
+// The demo configuration with its first sticker made the built-in 3D ball.
+std::string WithTheBallFirst(std::string config) {
+  for (const auto& [was, now] : {std::pair<std::string, std::string>{R"("id":"sticker_demo_sunset")",
+                                                                     R"("id":"sticker_bball_sticker")"},
+                                 {R"("type":"2d")", R"("type":"3d")"}})
+    if (const auto at = config.find(was); at != std::string::npos) config.replace(at, was.size(), now);
+  return config;
+}
+
+class PlacedStickerJourney : public Journey {
+ protected:
+  // The host's pack link on `config`: the pack downloaded, the intro, the first sticker placed by a tap on
+  // the floor at `floor`.
+  void PlaceTheFirstSticker(const std::string& config, Vec2 floor) {
+    Start(config);
+    Say({HostState("demo_pack"), "@frames 2"});
+    ASSERT_EQ(State(), "DownloadStickerPackCheck");
+    Press("StickersDownloadButton");
+    Say("@seconds 5");
+    ASSERT_EQ(State(), "EvergreenIntro");
+    Press("IntroOkayButton");
+    Say({"@seconds 1.5", "@ar floor found", "@seconds 1.2",
+         "@tap " + std::to_string(floor.x) + " " + std::to_string(floor.y), "@seconds 3"});
+    ASSERT_EQ(State(), "Stickers");
+  }
+
+  struct Drawn {
+    int left, right, bottom, top;  // screen pixels, origin bottom-left
+  };
+  // The extent of what is drawn over the feed around `from`, as far as it reaches without crossing the feed.
+  static Drawn DrawnAround(const engine::image::Texture& frame, Vec2 from) {
+    Drawn box{static_cast<int>(from.x), static_cast<int>(from.x), static_cast<int>(from.y), static_cast<int>(from.y)};
+    std::vector<char> seen(static_cast<std::size_t>(frame.width) * frame.height, 0);
+    std::vector<std::pair<int, int>> todo{{box.left, box.bottom}};
+    while (!todo.empty()) {
+      const auto [x, y] = todo.back();
+      todo.pop_back();
+      if (x < 0 || y < 0 || x >= frame.width || y >= frame.height) continue;
+      char& mark = seen[static_cast<std::size_t>(y) * frame.width + x];
+      if (mark != 0) continue;
+      mark = 1;
+      if (ShowsFeed(frame, Vec2(static_cast<float>(x), static_cast<float>(y)), 3)) continue;
+      box = {std::min(box.left, x), std::max(box.right, x), std::min(box.bottom, y), std::max(box.top, y)};
+      for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) todo.emplace_back(x + dx, y + dy);
+    }
+    return box;
+  }
+};
+
+struct PlacedKind {
+  const char* name;
+  bool ball;         // the built-in 3D ball first, else the demo's 2D sprite sheet
+  const char* part;  // the object @locate finds on the drawn sticker
+};
+void PrintTo(const PlacedKind& kind, std::ostream* os) { *os << kind.name; }
+
+class StickerTouchJourney : public PlacedStickerJourney, public ::testing::WithParamInterface<PlacedKind> {};
+
+// A placed sticker takes the touches that land on it, to turn or move it, and no others: a finger on the
+// floor beside or above it, farther from it than half its drawn width or its drawn height, reaches the
+// floor, where a tap or a hold moves the placement.
+TEST_P(StickerTouchJourney, AFingerReachesThePlacedStickerOnlyOnAndRightAroundWhereItIsDrawn) {
+  const std::string demo = ExampleLine("demo.session", R"({"action":"config")");
+  ASSERT_NO_FATAL_FAILURE(PlaceTheFirstSticker(GetParam().ball ? WithTheBallFirst(demo) : demo, Vec2(540, 900)));
+  const auto on = Locate(GetParam().part);
+  ASSERT_TRUE(on);
+  const std::string reached = Reach(*on);
+  ASSERT_EQ(reached.rfind("world ", 0), 0u) << "a finger on the sticker reaches it, not " << reached;
+  const Drawn drawn = DrawnAround(Frame(std::string("sticker-touch-") + GetParam().name), *on);
+  const int width = drawn.right - drawn.left, height = drawn.top - drawn.bottom;
+  ASSERT_GT(width, 40);
+  ASSERT_GT(height, 40);
+  ASSERT_LT(width, 900) << "the sticker, not the whole view";
+  int reaching = 0;
+  for (int y = 700; y < 1700; y += 40)
+    for (int x = 20; x < 1080; x += 40) {
+      if (Reach(Vec2(static_cast<float>(x), static_cast<float>(y))) != reached) continue;
+      ++reaching;
+      EXPECT_TRUE(x >= drawn.left - width / 2 && x <= drawn.right + width / 2 && y >= drawn.bottom - height &&
+                  y <= drawn.top + height)
+          << x << " " << y << " reaches the sticker drawn over " << drawn.left << "-" << drawn.right << " x "
+          << drawn.bottom << "-" << drawn.top;
+    }
+  EXPECT_GT(reaching, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, StickerTouchJourney,
+                         ::testing::Values(PlacedKind{"sprite_sheet", false, "Sprite"},
+                                           PlacedKind{"ball", true, "Shape"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Two fingers spread anywhere over the sticker screen grow the placed sticker up to its largest scale and
+// drawn together shrink it down to its smallest; the next sticker chosen on the rail pops up at the size
+// the user last pinched to.
+TEST_F(PlacedStickerJourney, APinchScalesThePlacedStickerWithinItsLimitsAndTheNextStickerStartsThere) {
+  ASSERT_NO_FATAL_FAILURE(PlaceTheFirstSticker(ExampleLine("demo.session", R"({"action":"config")"), Vec2(540, 900)));
+  const auto tip = Locate("NewTooltip");
+  ASSERT_TRUE(tip);
+  Say({"@tap " + std::to_string(tip->x) + " " + std::to_string(tip->y), "@seconds 1"});
+  const auto width = [this](const std::string& frame) {
+    const auto at = Locate("Sprite");
+    if (!at) return 0;
+    const Drawn drawn = DrawnAround(Frame(frame), *at);
+    return drawn.right - drawn.left;
+  };
+  const float placed = static_cast<float>(width("pinch-placed"));
+  ASSERT_GT(placed, 100.0f);
+  Say(std::vector<std::string>{"@pinch 540 1300 200 900 0.5", "@seconds 0.5"});
+  EXPECT_NEAR(width("pinch-spread") / placed, 1.5f, 0.12f) << "grown to its largest, 1.5";
+  Say(std::vector<std::string>{"@drag 700 160 440 160 1", "@seconds 3"});
+  ASSERT_EQ(Tracks("AR Sticker Placement").size(), 2u);
+  const float next = static_cast<float>(width("pinch-next"));
+  EXPECT_GT(next / placed, 1.3f) << "the next sticker at the pinched size";
+  Say(std::vector<std::string>{"@pinch 540 1300 900 100 0.5", "@seconds 0.5"});
+  EXPECT_NEAR(width("pinch-drawn-together") / next, 0.5f, 0.08f) << "shrunk to its smallest, 0.75";
+  EXPECT_EQ(State(), "Stickers");
+}
+
+// A slow download: while one of the pack's files is still on its way the user sees what is happening and
+// how much is left, the bar filled part of the way along its whole length; once the file is in, the
+// sticker screen's intro opens.
+TEST_F(Journey, ASlowStickerDownloadShowsItsProgressUntilItsLastFileArrives) {
+  const std::string slow = "/5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6e03/sprite_sheet.png";
+  glowtide::app::LoopbackRoute held;
+  held.hold = true;
+  server.SetRoute(slow, held);
+  Start(ExampleLine("demo.session", R"({"action":"config")"));
+  Say({HostState("demo_pack"), "@frames 2"});
+  ASSERT_EQ(State(), "DownloadStickerPackCheck");
+  Press("StickersDownloadButton");
+  const auto asked = [this, &slow] {
+    const auto log = server.RequestLog();
+    return std::find(log.begin(), log.end(), slow) != log.end();
+  };
+  ASSERT_TRUE(RunUntil(asked));
+  Say("@seconds 0.5");
+  EXPECT_EQ(State(), "DownloadStickerPackCheck");
+  const auto frame = Frame("download-slow");
+  ExpectDrawn(frame, {"StickersProgressText", "StickersProgressBar"});
+  const auto bar = Locate("StickersProgressBar");
+  ASSERT_TRUE(bar);
+  const auto filled = [&](float along) {
+    const auto p = Pixel(frame, Vec2(bar->x + along * 390.0f, bar->y));
+    return p[0] > 200 && p[1] > 170 && p[2] < 110;
+  };
+  EXPECT_TRUE(filled(-1.0f)) << "the bar's start is filled";
+  EXPECT_FALSE(filled(1.0f)) << "its end waits for the held file";
+  EXPECT_FALSE(ShowsFeed(frame, Vec2(bar->x + 390.0f, bar->y))) << "its whole length shows";
+  server.Release(slow);
+  EXPECT_TRUE(RunUntil([this] { return State() == "EvergreenIntro"; }));
+}
+
+// The phone turned sideways and back while a sticker stands on the floor: it stays placed and drawn, the
+// sticker screen's buttons stay in reach, and upright again it stands where it stood.
+TEST_F(PlacedStickerJourney, TurningThePhoneWithAStickerPlacedKeepsItOnTheFloorAndTheButtonsInReach) {
+  ASSERT_NO_FATAL_FAILURE(PlaceTheFirstSticker(ExampleLine("demo.session", R"({"action":"config")"), Vec2(540, 900)));
+  const auto upright = Locate("Sprite");
+  const std::string anchor = Say("@anchor");
+  ASSERT_TRUE(upright);
+  for (const auto& [message, name] : {std::pair{"orientlandscapeleft", "sideways"}, {"orientportrait", "upright"}}) {
+    Say({std::string(R"({"action":")") + message + R"(","data":{}})", "@frames 2", "@seconds 0.5"});
+    EXPECT_EQ(State(), "Stickers") << name;
+    EXPECT_EQ(Say("@anchor"), anchor) << name;
+    const auto frame = Frame(std::string("turned-with-sticker-") + name);
+    ExpectDrawn(frame, {"Sprite", "StickersBackButton", "Shutter"});
+    for (const char* button : {"StickersBackButton", "Shutter", "PhotoMode", "VideoMode"}) {
+      const auto at = Locate(button);
+      ASSERT_TRUE(at) << button << " " << name;
+      EXPECT_EQ(Reach(*at), button) << name;
+    }
+  }
+  const auto back = Locate("Sprite");
+  ASSERT_TRUE(back);
+  EXPECT_NEAR(back->x, upright->x, 2.0f);
+  EXPECT_NEAR(back->y, upright->y, 2.0f);
+}
+
+// The video tooltip over the first sticker screen takes the tap that puts it away, so the sticker behind it
+// is not touched; once put away it does not come back on the next visit.
+TEST_F(PlacedStickerJourney, TheVideoTooltipTakesTheTapThatPutsItAwayForGood) {
+  ASSERT_NO_FATAL_FAILURE(PlaceTheFirstSticker(ExampleLine("demo.session", R"({"action":"config")"), Vec2(540, 700)));
+  const auto tip = Locate("TooltipText");
+  ASSERT_TRUE(tip);
+  ExpectDrawn(Frame("tooltip-shown"), {"TooltipText"});
+  EXPECT_EQ(Reach(*tip), "NewTooltip");
+  Say({"@tap " + std::to_string(tip->x) + " " + std::to_string(tip->y), "@seconds 1"});
+  EXPECT_FALSE(Locate("TooltipText"));
+  EXPECT_NE(Reach(*tip), "NewTooltip") << "the tooltip put away takes no touches";
+  EXPECT_EQ(State(), "Stickers");
+  Press("StickersBackButton");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "Packs");
+  Press("PackButton_demo_pack");
+  Say("@seconds 2");
+  ASSERT_EQ(State(), "Stickers");
+  EXPECT_FALSE(Locate("TooltipText")) << "shown again";
+  EXPECT_TRUE(ShowsFeed(Frame("tooltip-gone"), *tip)) << "the camera view where the tooltip was";
+}
 
 }  // namespace
 }  // namespace journeys

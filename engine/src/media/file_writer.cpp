@@ -3,12 +3,13 @@
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <set>
+#include <system_error>
 #include <thread>
 #include <utility>
 
+#include "engine/durable_file.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
 #include "media_epoch.hpp"
@@ -24,6 +25,7 @@ struct Job {
   std::vector<std::uint8_t> bytes;
   std::function<void(bool)> done;
   std::uint64_t epoch = 0;
+  bool remove = false;  // the file is removed instead of written
 };
 
 // One worker for the process, started on the first write; it sleeps while the queue is empty.
@@ -46,11 +48,11 @@ struct Writer {
       busy = true;
       lock.unlock();
       std::string error;
-      const bool ok = Write(job.path, job.bytes, error);
+      const bool ok = job.remove ? Remove(job.path, error) : Write(job.path, job.bytes, error);
       const std::uint64_t epoch = job.epoch;
-      MainThread::Post([done = std::move(job.done), ok, error, path = job.path, epoch] {
+      MainThread::Post([done = std::move(job.done), ok, error, path = job.path, epoch, remove = job.remove] {
         if (epoch != CurrentEpoch()) return;
-        if (!ok) log::Error("=>FileWriter: cannot write '" + path + "': " + error);
+        if (!ok) log::Error(std::string("=>FileWriter: cannot ") + (remove ? "remove '" : "write '") + path + "': " + error);
         if (done) done(ok);
       });
       lock.lock();
@@ -60,23 +62,17 @@ struct Writer {
     }
   }
 
+  // The bytes under the temporary name, on the disk before the rename puts them under the final one, and
+  // the folder synced after it: a power cut at any point leaves the previous file or the whole new one,
+  // never an empty file under the name the host was given.
   static bool Write(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error) {
     fs::path part(path);
     part += kPartSuffix;
-    {
-      std::ofstream out(part, std::ios::binary | std::ios::trunc);
-      if (!out) {
-        error = "cannot create the temporary file";
-        return false;
-      }
-      out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-      out.close();
-      if (!out) {
-        error = "the write failed";
-        std::error_code ec;
-        fs::remove(part, ec);
-        return false;
-      }
+    if (const int failed = durable::WriteSynced(part, bytes.data(), bytes.size()); failed != 0) {
+      error = std::error_code(failed, std::generic_category()).message();
+      std::error_code ec;
+      fs::remove(part, ec);
+      return false;
     }
     std::error_code ec;
     fs::rename(part, path, ec);
@@ -85,8 +81,25 @@ struct Writer {
       fs::remove(part, ec);
       return false;
     }
+    if (const int failed = durable::SyncFolder(part.parent_path()); failed != 0) {
+      // The file stands whole under its name, but the name itself may not survive a power cut yet.
+      error = "the folder could not be synced: " + std::error_code(failed, std::generic_category()).message();
+      return false;
+    }
     return true;
   }
+
+  // Gone, and its folder synced so that a power cut does not bring the name back.
+  static bool Remove(const std::string& path, std::string& error) {
+    std::error_code ec;
+    if (!fs::remove(path, ec) && ec) {
+      error = ec.message();
+      return false;
+    }
+    durable::SyncFolder(fs::path(path).parent_path());
+    return true;
+  }
+
 };
 
 Writer& TheWriter() {
@@ -94,15 +107,23 @@ Writer& TheWriter() {
   return *writer;
 }
 
+void Queue(Job job) {
+  EnsureEpochCounting();
+  job.epoch = CurrentEpoch();
+  Writer& w = TheWriter();
+  std::lock_guard lock(w.mutex);
+  w.pending.insert(job.path);
+  w.queue.push_back(std::move(job));
+  w.wake.notify_one();
+}
 }  // namespace
 
 void WriteFileAsync(std::string path, std::vector<std::uint8_t> bytes, std::function<void(bool written)> done) {
-  EnsureEpochCounting();
-  Writer& w = TheWriter();
-  std::lock_guard lock(w.mutex);
-  w.pending.insert(path);
-  w.queue.push_back({std::move(path), std::move(bytes), std::move(done), CurrentEpoch()});
-  w.wake.notify_one();
+  Queue({std::move(path), std::move(bytes), std::move(done)});
+}
+
+void RemoveFileAsync(std::string path, std::function<void(bool removed)> done) {
+  Queue({std::move(path), {}, std::move(done), 0, true});
 }
 
 bool IsWritePending(const std::string& path) {

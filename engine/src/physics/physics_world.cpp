@@ -125,25 +125,32 @@ ShapeType FormOf(const Collider& c) {
   return ShapeType::None;
 }
 
+// Whether a collider can take part now. An object scaled to nothing on some axis (one growing from zero as
+// it appears, or shrunk away) is not collidable yet, which is normal; a negative scale, a shape with no size
+// or a mesh the collider cannot use is a fault of the scene.
+enum class Fit { Usable, Shrunk, Faulty };
+Fit Usable(bool usable) { return usable ? Fit::Usable : Fit::Faulty; }
+
 // `known_scale`: the object's world scale when the caller knows it has not changed.
-bool KeyOf(const ColliderEntry& e, bool on_moving_body, ShapeKey& key, Vec3& center, const Vec3* known_scale) {
+Fit KeyOf(const ColliderEntry& e, bool on_moving_body, ShapeKey& key, Vec3& center, const Vec3* known_scale) {
   const Collider& c = *e.collider;
   const Vec3 scale = known_scale ? *known_scale : c.transform().lossyScale();
-  if (!Positive(scale) || !std::isfinite(scale.x + scale.y + scale.z)) return false;
+  if (!std::isfinite(scale.x + scale.y + scale.z) || scale.x < 0 || scale.y < 0 || scale.z < 0) return Fit::Faulty;
+  if (!Positive(scale)) return Fit::Shrunk;
   key.scale = scale;
   if (e.form == ShapeType::Box) {
     auto* box = static_cast<const BoxCollider*>(&c);
     key.type = ShapeType::Box;
     key.dims = glm::abs(box->size) * scale * 0.5f;
     center = box->center * scale;
-    return Positive(key.dims);
+    return Usable(Positive(key.dims));
   }
   if (e.form == ShapeType::Sphere) {
     auto* sphere = static_cast<const SphereCollider*>(&c);
     key.type = ShapeType::Sphere;
     key.dims = Vec3(std::abs(sphere->radius) * MaxComponent(scale), 0, 0);
     center = sphere->center * scale;
-    return key.dims.x > 0;
+    return Usable(key.dims.x > 0);
   }
   if (e.form == ShapeType::Capsule) {
     auto* capsule = static_cast<const CapsuleCollider*>(&c);
@@ -154,18 +161,18 @@ bool KeyOf(const ColliderEntry& e, bool on_moving_body, ShapeKey& key, Vec3& cen
     key.type = ShapeType::Capsule;
     key.dims = Vec3(radius, half_cylinder, static_cast<float>(axis));
     center = capsule->center * scale;
-    return radius > 0;
+    return Usable(radius > 0);
   }
   if (e.form == ShapeType::ConvexMesh) {
     auto* mesh = static_cast<const MeshCollider*>(&c);
     key.type = mesh->convex ? ShapeType::ConvexMesh : ShapeType::ConcaveMesh;
     key.mesh_version = mesh->meshVersion();
     center = Vec3(0.0f);
-    if (mesh->triangles().size() < 3 || mesh->vertices().empty()) return false;
-    if (!mesh->convex && on_moving_body) return false;
-    return true;
+    if (mesh->triangles().size() < 3 || mesh->vertices().empty()) return Fit::Faulty;
+    if (!mesh->convex && on_moving_body) return Fit::Faulty;
+    return Fit::Usable;
   }
-  return false;
+  return Fit::Faulty;
 }
 
 void BuildShape(ColliderEntry& e, const ShapeKey& key) {
@@ -476,10 +483,11 @@ bool RefreshShape(ColliderEntry& e, BodyEntry* body, ShapeKey& key, const Vec3* 
   auto& s = S();
   Collider& c = *e.collider;
   Vec3 center(0.0f);
-  if (!KeyOf(e, body && !body->rb->isKinematic, key, center, known_scale)) {
-    if (!e.reported_invalid)
-      log::Error(Describe(c) + " has a zero or negative scale, no size, or a mesh it cannot use; it is left out");
-    e.reported_invalid = true;
+  const Fit fit = KeyOf(e, body && !body->rb->isKinematic, key, center, known_scale);
+  if (fit != Fit::Usable) {
+    if (fit == Fit::Faulty && !e.reported_invalid)
+      log::Error(Describe(c) + " has a negative scale, no size, or a mesh it cannot use; it is left out");
+    e.reported_invalid = fit == Fit::Faulty;
     RemoveOwn(e);
     if (e.shape) s.retired.push_back(std::move(e.shape));
     e.key = {};

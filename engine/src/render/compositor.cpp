@@ -291,7 +291,7 @@ void AddNearPlaneVideos(DrawList& list, const Camera& camera, int width, int hei
 
 // The background of a frame and what its cameras show, as commands yet to draw.
 bool StartFrame(const std::vector<Camera*>& cameras, int width, int height, image::Texture& out, DrawList& list,
-                Background& background) {
+                Background& background, detail::WorldPicture::Pass pass = detail::WorldPicture::Pass::All) {
   if (width < 1 || height < 1) {
     log::Error("Compositor: cannot draw a frame of " + std::to_string(width) + "x" + std::to_string(height));
     return false;
@@ -304,7 +304,7 @@ bool StartFrame(const std::vector<Camera*>& cameras, int width, int height, imag
     if (!camera || !camera->IsActiveAndEnabled()) continue;
     const CameraView view(*camera, width, height);
     auto world = std::make_shared<detail::WorldPicture>();
-    world->Collect(view, width, height);
+    world->Collect(view, width, height, pass);
     Command c;
     c.world = std::move(world);
     list.push_back(std::move(c));
@@ -314,6 +314,19 @@ bool StartFrame(const std::vector<Camera*>& cameras, int width, int height, imag
     AddNearPlaneVideos(list, *camera, width, height);
   }
   return true;
+}
+
+// What the cameras draw over the screen's canvases.
+void AddOverCanvases(DrawList& list, const std::vector<Camera*>& cameras, int width, int height) {
+  for (Camera* camera : cameras) {
+    if (!camera || !camera->IsActiveAndEnabled()) continue;
+    auto world = std::make_shared<detail::WorldPicture>();
+    world->Collect(CameraView(*camera, width, height), width, height, detail::WorldPicture::Pass::OverCanvases);
+    if (world->empty()) continue;
+    Command c;
+    c.world = std::move(world);
+    list.push_back(std::move(c));
+  }
 }
 
 void FinishFrame(image::Texture& out, const Background& background, DrawList& list) {
@@ -336,8 +349,12 @@ bool ComposeCameras(const std::vector<Camera*>& cameras, int width, int height, 
 bool ComposeScreen(image::Texture& out) {
   DrawList list;
   Background background;
-  if (!StartFrame(detail::DrawingCameras(), screen::Width(), screen::Height(), out, list, background)) return false;
+  const std::vector<Camera*> cameras = detail::DrawingCameras();
+  if (!StartFrame(cameras, screen::Width(), screen::Height(), out, list, background,
+                  detail::WorldPicture::Pass::UnderCanvases))
+    return false;
   AddCanvases(list, out.width, out.height);
+  AddOverCanvases(list, cameras, out.width, out.height);
   FinishFrame(out, background, list);
   return true;
 }

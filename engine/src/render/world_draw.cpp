@@ -35,29 +35,32 @@ struct Drawable {
   const TrailRenderer* trail = nullptr;
 };
 
-std::vector<Drawable> Drawables(const CameraView& view) {
+std::vector<Drawable> Drawables(const CameraView& view, WorldPicture::Pass pass) {
   std::vector<Drawable> out;
   std::size_t index = 0;
-  for (SpriteRenderer* r : World::FindAll<SpriteRenderer>()) {
+  // Only particle systems may be drawn over the canvases.
+  const bool over = pass == WorldPicture::Pass::OverCanvases;
+  for (SpriteRenderer* r : over ? std::vector<SpriteRenderer*>{} : World::FindAll<SpriteRenderer>()) {
     if (!r->enabled() || !r->sprite || !Seen(view, r->gameObject())) continue;
     Drawable d{SortingLayerIndex(r->sortingLayerName), r->sortingOrder, view.Depth(r->bounds().center), index++};
     d.sprite = r;
     out.push_back(d);
   }
-  for (MeshRenderer* r : World::FindAll<MeshRenderer>()) {
+  for (MeshRenderer* r : over ? std::vector<MeshRenderer*>{} : World::FindAll<MeshRenderer>()) {
     if (!r->enabled() || !Seen(view, r->gameObject())) continue;
     Drawable d{SortingLayerIndex(r->sortingLayerName), r->sortingOrder, view.Depth(r->bounds().center), index++};
     d.mesh = r;
     out.push_back(d);
   }
   for (ParticleSystem* s : World::FindAll<ParticleSystem>()) {
+    if (pass != WorldPicture::Pass::All && s->renderer.overCanvases != over) continue;
     if (!s->enabled() || !s->renderer.enabled || s->particleCount() == 0 || !Seen(view, s->gameObject())) continue;
     Drawable d{SortingLayerIndex(s->renderer.sortingLayerName), s->renderer.sortingOrder,
                view.Depth(s->transform().position()), index++};
     d.particles = s;
     out.push_back(d);
   }
-  for (TrailRenderer* t : World::FindAll<TrailRenderer>()) {
+  for (TrailRenderer* t : over ? std::vector<TrailRenderer*>{} : World::FindAll<TrailRenderer>()) {
     if (!t->enabled() || t->positionCount() == 0 || !Seen(view, t->gameObject())) continue;
     Drawable d{SortingLayerIndex(t->sortingLayerName), t->sortingOrder, view.Depth(t->bounds().center), index++};
     d.trail = t;
@@ -556,8 +559,8 @@ void DrawPiece(pixman_image_t* frame, const Piece& p, const std::vector<Prepared
 
 }  // namespace
 
-void WorldPicture::Collect(const CameraView& view, int width, int height) {
-  const std::vector<Drawable> drawables = Drawables(view);
+void WorldPicture::Collect(const CameraView& view, int width, int height, Pass pass) {
+  const std::vector<Drawable> drawables = Drawables(view, pass);
   Gatherer gatherer(view, width, height, pieces_, quads_);
   for (std::size_t i = 0; i < drawables.size(); ++i) {
     gatherer.Add(drawables[i]);

@@ -38,8 +38,10 @@ class WorldPicture {
     std::uint16_t fade = 0xffff;  // Textured: opacity
   };
 
-  // Everything `view` sees in a frame of width x height, in drawing order.
-  void Collect(const CameraView& view, int width, int height);
+  // Which of what a camera sees: all of it, or the part drawn under or over the screen's canvases.
+  enum class Pass : std::uint8_t { All, UnderCanvases, OverCanvases };
+  // Everything `view` sees in a frame of width x height (of `pass`), in drawing order.
+  void Collect(const CameraView& view, int width, int height, Pass pass = Pass::All);
   bool empty() const { return pieces_.empty(); }
   // Rows [top, bottom) hold all the pieces can draw on.
   int top() const { return top_; }

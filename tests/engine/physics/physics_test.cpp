@@ -293,24 +293,50 @@ TEST_F(PhysicsTest, DestroyingInsideACallbackIsSafeAndSilencesTheDestroyed) {
   EXPECT_FALSE(later);
 }
 
-TEST_F(PhysicsTest, ZeroOrNegativeScaleIsLoggedAndLeftOutUntilFixed) {
-  BoxCollider* flat = Box("flat", {0, 0, 3});
-  flat->transform().localScale = {1, 0, 1};
-  BoxCollider* mirrored = Box("mirrored", {0, 0, 6});
-  mirrored->transform().localScale = {-1, 1, 1};
+TEST_F(PhysicsTest, ZeroScaleIsQuietlyLeftOutFaultsAreLoggedOnceAndBothComeBackWhenFixed) {
+  struct Case {
+    const char* name;
+    Vec3 scale;
+    Vec3 size;
+    bool fault;
+  };
+  const Case cases[] = {
+      {"flat", {1, 0, 1}, Vec3(1.0f), false},          // scaled to nothing on one axis: not collidable yet
+      {"vanished", Vec3(0.0f), Vec3(1.0f), false},     // growing from nothing, as a new sticker does
+      {"mirrored", {-1, 1, 1}, Vec3(1.0f), true},      // a negative scale is a fault of the scene
+      {"flat-mirrored", {-1, 0, 1}, Vec3(1.0f), true},
+      {"sizeless", Vec3(1.0f), {0, 1, 1}, true},       // a box of no size, at a usable scale
+  };
+  std::vector<BoxCollider*> boxes;
+  float z = 3;
+  for (const Case& c : cases) {
+    BoxCollider* box = Box(c.name, {0, 0, z += 3}, c.size);
+    box->transform().localScale = c.scale;
+    boxes.push_back(box);
+  }
   Rigidbody* ball = Ball("ball", {0, 5, 3});
   ball->transform().localScale = Vec3(0.0f);
   Runtime::Steps(3);
-  EXPECT_TRUE(sink->Contains(LogLevel::Error, "The collider on 'flat'"));
-  EXPECT_TRUE(sink->Contains(LogLevel::Error, "The collider on 'mirrored'"));
-  EXPECT_EQ(sink->Count("The collider on 'flat'"), 1);  // once, not every step
-  EXPECT_FALSE(Physics::Raycast(Ray{{0, 0, 0}, {0, 0, 1}}));
+  EXPECT_FALSE(Physics::Raycast(Ray{{0, 0, 0}, {0, 0, 1}})) << "none of them is collidable";
   EXPECT_FLOAT_EQ(ball->transform().position().y, 5.0f);  // a body without a usable collider stays put
-  flat->transform().localScale = Vec3(1.0f);
-  Runtime::Step();
-  RaycastHit hit;
-  ASSERT_TRUE(Physics::Raycast(Ray{{0, 0, 0}, {0, 0, 1}}, &hit));
-  EXPECT_EQ(hit.collider, flat);
+  EXPECT_FALSE(sink->Contains("The collider on 'ball'"));
+  for (const Case& c : cases) {
+    const std::string line = std::string("The collider on '") + c.name + "'";
+    EXPECT_EQ(sink->Count(line), c.fault ? 1 : 0) << c.name << ": logged once as an error, not every step";
+    if (c.fault) {
+      EXPECT_TRUE(sink->Contains(LogLevel::Error, line)) << c.name;
+    }
+  }
+  // Each is hit once it has a size.
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    boxes[i]->transform().localScale = Vec3(1.0f);
+    boxes[i]->size = Vec3(1.0f);
+    Runtime::Step();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Ray{{0, 0, 0}, {0, 0, 1}}, &hit)) << cases[i].name;
+    EXPECT_EQ(hit.collider, boxes[i]) << cases[i].name;
+    boxes[i]->gameObject().SetActive(false);
+  }
 }
 
 TEST_F(PhysicsTest, ForceModesChangeVelocityAsTheirNamesSay) {

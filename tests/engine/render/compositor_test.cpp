@@ -13,6 +13,7 @@
 #include "engine/log.hpp"
 #include "engine/render/camera_feed.hpp"
 #include "engine/render/compositor.hpp"
+#include "engine/render/particle_system.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/runtime.hpp"
@@ -270,4 +271,46 @@ TEST_F(CompositorTest, APhotoCaptureCarriesTheWatermarkAndTheScreenDoesNot) {
 
   ReadPixels(photo, {0, 0, 1, 1}, 0, 0);
   EXPECT_TRUE(sink->Contains(engine::LogLevel::Error, "no active render target"));
+}
+
+// Two particle systems under a UI image that fills the screen: the one that asks to be drawn over the
+// canvases shows over the image, the other stays under it; a picture of the cameras alone shows both.
+TEST_F(CompositorTest, AParticleSystemDrawnOverTheCanvasesShowsOverTheUiAndCapturesShowEveryParticle) {
+  camera->backgroundColor = {0, 0, 0, 1};
+  AddImage({0, 0}, {360, 640}, {0, 0, 1, 1});
+  struct Burst {
+    const char* name;
+    float x;
+    engine::Color colour;
+    bool over;
+  };
+  for (const Burst& b : {Burst{"Under", -1.0f, {1, 0, 0, 1}, false}, Burst{"Over", 1.0f, {0, 1, 0, 1}, true}}) {
+    auto* system = engine::World::Create(b.name)->AddComponent<ParticleSystem>();
+    system->transform().localPosition = {b.x, 0, 5};
+    system->main.playOnAwake = false;
+    system->main.startSpeed = 0.0f;
+    system->main.startSize = 0.8f;
+    system->main.startLifetime = 10.0f;
+    system->main.startColor = b.colour;
+    system->shape.enabled = false;
+    system->emission.rateOverTime = 0.0f;
+    system->renderer.overCanvases = b.over;
+    system->Emit(1);
+  }
+  // Where each particle shows: a metre left and right of the view's centre, five metres ahead.
+  const auto screenOf = [&](float x) {
+    const engine::Vec3 s = camera->WorldToScreenPoint({x, 0, 5});
+    return std::pair{static_cast<int>(s.x), 640 - 1 - static_cast<int>(s.y)};
+  };
+  const auto [underX, underY] = screenOf(-1.0f);
+  const auto [overX, overY] = screenOf(1.0f);
+  const engine::image::Texture screen = ComposeScreen();
+  ExpectNear(At(screen, underX, underY), {0, 0, 255});
+  ExpectNear(At(screen, overX, overY), {0, 255, 0});
+  ExpectNear(At(screen, 180, 60), {0, 0, 255});  // the UI elsewhere
+
+  engine::image::Texture cameras;
+  ASSERT_TRUE(ComposeCameras({camera}, 360, 640, cameras));
+  ExpectNear(At(cameras, underX, underY), {255, 0, 0});
+  ExpectNear(At(cameras, overX, overY), {0, 255, 0});
 }

@@ -17,8 +17,9 @@
 //
 // Solid contacts need a rigid body that is not kinematic on one side; trigger contacts need a rigid body
 // (kinematic or not) on one side. A collider belongs to the nearest rigid body on its object or above it;
-// the solid colliders of one rigid body move as one. A collider whose object has a zero or negative scale
-// (or whose shape has no size) is logged and left out until it is fixed. Contacts, and ray casts against
+// the solid colliders of one rigid body move as one. A collider whose object is scaled to nothing on some
+// axis is not collidable until it has a size again (objects grow from zero as they appear); one with a
+// negative scale, or whose shape has no size, is logged and left out until it is fixed. Contacts, and ray casts against
 // rigid bodies, see the transforms as they were at the last step; SyncTransforms() pushes moves made since
 // then. A ray cast sees colliders without a rigid body where their transforms are now (and one after a
 // collider or rigid body was added, enabled, disabled or destroyed reads the whole scene first).

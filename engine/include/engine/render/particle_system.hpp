@@ -156,6 +156,9 @@ class ParticleSystem : public Component {
     ParticleShape shape = ParticleShape::Square;
     float streakSeconds = 0.05f;
     TextureRef texture;  // none: the shape in the particle's colour
+    // Drawn on the screen after its canvases, over every UI, by the cameras that see it: for an effect that
+    // celebrates what a popup shows. Pictures of the cameras alone (captures) draw it with the rest.
+    bool overCanvases = false;
   } renderer;
 
   // 0: taken from the object's name when the system is first played.

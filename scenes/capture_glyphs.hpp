@@ -1,0 +1,17 @@
+#pragma once
+// The capture screen's pictures, drawn in code as white shapes on a clear ground, so that an image's colour
+// tints them: the shutter's round plate and face, the ring its recording progress fills, and the two mode
+// icons (a photo camera and a movie camera).
+#include <memory>
+
+#include "engine/ui/graphic.hpp"
+
+namespace com::kelvane::glowtide::capture_glyphs {
+
+std::shared_ptr<engine::ui::Sprite> Disc();
+// A band along the rim, the outer 28 % of the radius.
+std::shared_ptr<engine::ui::Sprite> Ring();
+std::shared_ptr<engine::ui::Sprite> PhotoCamera();
+std::shared_ptr<engine::ui::Sprite> MovieCamera();
+
+}  // namespace com::kelvane::glowtide::capture_glyphs
