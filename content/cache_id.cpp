@@ -26,22 +26,26 @@ bool IsAssetIdChar(char c) { return kAssetIdChars[static_cast<unsigned char>(c)]
 // Addresses up to this long are looked at 16 bytes at a time.
 constexpr std::size_t kMaskedLength = 128;
 
-// Bit i set when url[i] qualifies (url no longer than kMaskedLength).
+// Bit i set when url[i] qualifies (url at least 16 and at most kMaskedLength
+// long). Read in place, 16 bytes at a time; a last part shorter than that
+// is read as the 16 bytes ending the address, whose bits before it are
+// those already found.
 unsigned __int128 AssetIdCharMask(std::string_view url) {
-  alignas(16) unsigned char bytes[kMaskedLength] = {};  // a '\0' never qualifies
-  std::memcpy(bytes, url.data(), url.size());
   // Each range as one signed compare: its first character moved to the lowest value.
   auto in = [](__m128i v, char first, char last) {
     const __m128i moved = _mm_add_epi8(v, _mm_set1_epi8(static_cast<char>(0x80 - first)));
     return _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(-128 + (last - first + 1))));
   };
-  unsigned __int128 mask = 0;
-  for (std::size_t at = 0; at < url.size(); at += 16) {
-    const __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes + at));
+  auto qualifying = [&](std::size_t at) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(url.data() + at));
     const __m128i ok = _mm_or_si128(_mm_or_si128(in(v, 'A', 'Z'), in(v, 'a', 'z')),
                                     _mm_or_si128(in(v, '0', '9'), _mm_cmpeq_epi8(v, _mm_set1_epi8('-'))));
-    mask |= static_cast<unsigned __int128>(static_cast<unsigned>(_mm_movemask_epi8(ok))) << at;
-  }
+    return static_cast<unsigned __int128>(static_cast<unsigned>(_mm_movemask_epi8(ok))) << at;
+  };
+  unsigned __int128 mask = 0;
+  std::size_t at = 0;
+  for (; at + 16 <= url.size(); at += 16) mask |= qualifying(at);
+  if (at < url.size()) mask |= qualifying(url.size() - 16);
   return mask;
 }
 #endif

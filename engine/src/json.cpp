@@ -284,16 +284,24 @@ bool IsContainer(const TapeRef& at) {
 // no text. Only one path down is followed.
 std::optional<TapeRef> TextInside(const TapeRef& at, bool last) {
   const std::size_t end = at.after_element() - 1;  // the closing word
-  std::vector<TapeRef> children;
+  // The last child that is a text or a container: nearly always a text, or
+  // a container holding one, so the children are listed only when it is not.
+  std::optional<TapeRef> lastCandidate;
   for (TapeRef i(at.doc, at.json_index + 1); i.json_index < end; i.json_index = i.after_element()) {
     if (last) {
-      children.push_back(i);
+      if (i.tape_ref_type() == TapeType::STRING || IsContainer(i)) lastCandidate = i;
       continue;
     }
     if (i.tape_ref_type() == TapeType::STRING) return i;
     if (IsContainer(i))
       if (auto found = TextInside(i, false)) return found;
   }
+  if (!lastCandidate) return std::nullopt;
+  if (lastCandidate->tape_ref_type() == TapeType::STRING) return lastCandidate;
+  if (auto found = TextInside(*lastCandidate, true)) return found;
+  std::vector<TapeRef> children;
+  for (TapeRef i(at.doc, at.json_index + 1); i.json_index < lastCandidate->json_index; i.json_index = i.after_element())
+    children.push_back(i);
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
     if (it->tape_ref_type() == TapeType::STRING) return *it;
     if (IsContainer(*it))
@@ -799,15 +807,25 @@ Node::ArrayRange Node::Elements() const {
 void Node::Read(const KeySet& keys, std::span<Node> out) const {
   for (Node& n : out) n = Node();
   if (!present_) return;
-  dom::object obj;
-  if (NodeAccess::Element(*this).get_object().get(obj) != simdjson::SUCCESS) return;
+  const auto ref = Load<TapeRef>(element_);
+  if (ref.tape_ref_type() != TapeType::START_OBJECT) return;
   std::size_t left = std::min(keys.count_, out.size());
   if (left == 0) return;
-  for (const dom::key_value_pair member : obj) {
-    for (std::uint8_t i = keys.head_[KeySet::Bucket(member.key)]; i != KeySet::kNone; i = keys.next_[i]) {
-      if (!SameKey(keys.keys_[i], member.key)) continue;
+  // The members walked on the tape as simdjson's own iterator walks them
+  // (a key's word, then its value), each value found written as its two
+  // words: taken from a key-value pair, it would be read back whole from two
+  // halves just written, which the processor cannot forward and waits for.
+  static_assert(sizeof(dom::element) == sizeof(TapeRef) && offsetof(TapeRef, json_index) == sizeof(void*));
+  const std::size_t end = ref.after_element() - 1;  // the closing word
+  for (std::size_t at = ref.json_index + 1; at < end;) {
+    const std::string_view key = TapeRef(ref.doc, at).get_string_view();
+    const TapeRef value(ref.doc, at + 1);
+    at = value.after_element();
+    for (std::uint8_t i = keys.head_[KeySet::Bucket(key)]; i != KeySet::kNone; i = keys.next_[i]) {
+      if (!SameKey(keys.keys_[i], key)) continue;
       if (i < out.size() && !out[i].present_) {
-        Store(out[i].element_, member.value);
+        std::memcpy(out[i].element_, &value.doc, sizeof(value.doc));
+        std::memcpy(out[i].element_ + sizeof(value.doc), &value.json_index, sizeof(value.json_index));
         out[i].present_ = true;
         if (--left == 0) return;
       }

@@ -945,10 +945,22 @@ void Handle::Rename(std::string_view prefix, std::string_view rest) {
   learnt_ = 0;
 }
 
+namespace {
+// A handle's key joined in memory kept for the purpose (the thread's), valid
+// until the next call: a key new to its handle is looked up without an
+// allocation of its own (a first configuration asks for one per sticker).
+std::string_view JoinedKey(std::string_view prefix, std::string_view rest) {
+  thread_local std::string joined;
+  joined.assign(prefix).append(rest);
+  return joined;
+}
+}  // namespace
+
 int GetInt(const Handle& key, int fallback) {
   ValueTable& values = TheStore().values;
-  const Value* v = values.Knows(key.learnt_, key.position_) ? values.Find(key.learnt_, key.position_)
-                                                            : values.Find(key.Key(), key.learnt_, key.position_);
+  const Value* v = values.Knows(key.learnt_, key.position_)
+                       ? values.Find(key.learnt_, key.position_)
+                       : values.Find(JoinedKey(key.prefix_, key.rest_), key.learnt_, key.position_);
   assert(values.Find(key.Key()) == v);  // what was learnt is what a plain read finds
   const int* i = v ? std::get_if<int>(v) : nullptr;
   return i ? *i : fallback;
@@ -956,7 +968,7 @@ int GetInt(const Handle& key, int fallback) {
 
 void Prefetch(const Handle& key) {
   ValueTable& values = TheStore().values;
-  if (!values.Prefetch(key.learnt_, key.position_)) values.Prefetch(key.Key());
+  if (!values.Prefetch(key.learnt_, key.position_)) values.Prefetch(JoinedKey(key.prefix_, key.rest_));
 }
 
 void SetInt(std::string_view key, int value) { Put(key, value); }

@@ -32,7 +32,9 @@ void SharedText::Free(Block* block) noexcept {
 // A chunk's header; its texts follow, each as its chunk's address, its
 // block and its bytes with a '\0', from one 8-byte boundary to the next.
 struct SharedTextArena::Chunk {
-  // The texts made in the chunk that are still held, plus one while the arena fills it.
+  // The texts made in the chunk that are still held. While the arena fills
+  // it: kFilling less those made there and gone already, which the arena's
+  // letting go turns into the texts still held.
   std::atomic<std::size_t> live;
 };
 
@@ -43,29 +45,30 @@ constexpr std::size_t kLongestInChunk = kChunkBytes / 8;
 constexpr std::size_t RoundUp(std::size_t n) { return (n + 7) & ~std::size_t{7}; }
 }  // namespace
 
-void SharedTextArena::LetGo(Chunk* chunk) noexcept {
-  if (chunk->live.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+void SharedTextArena::LetGo(Chunk* chunk, std::size_t holds) noexcept {
+  if (chunk->live.fetch_sub(holds, std::memory_order_acq_rel) == holds) {
     chunk->~Chunk();
     ::operator delete(chunk);
   }
 }
 
 SharedTextArena::~SharedTextArena() {
-  if (chunk_ != nullptr) LetGo(chunk_);
+  if (chunk_ != nullptr) LetGo(chunk_, kFilling - made_);
 }
 
 SharedText SharedTextArena::Make(std::string_view text) {
   if (text.size() <= SharedText::kInlineCapacity || text.size() > kLongestInChunk) return SharedText(text);
   const std::size_t need = RoundUp(sizeof(Chunk*) + sizeof(SharedText::Block) + text.size() + 1);
   if (chunk_ == nullptr || used_ + need > kChunkBytes) {
-    if (chunk_ != nullptr) LetGo(chunk_);
+    if (chunk_ != nullptr) LetGo(chunk_, kFilling - made_);
     chunk_ = ::new (::operator new(kChunkBytes)) Chunk{};
-    chunk_->live.store(1, std::memory_order_relaxed);
+    chunk_->live.store(kFilling, std::memory_order_relaxed);
     used_ = RoundUp(sizeof(Chunk));
+    made_ = 0;
   }
   char* at = reinterpret_cast<char*>(chunk_) + used_;
   used_ += need;
-  chunk_->live.fetch_add(1, std::memory_order_relaxed);
+  ++made_;
   std::memcpy(at, &chunk_, sizeof(chunk_));
   auto* block = ::new (at + sizeof(Chunk*)) SharedText::Block{};
   block->count.store(1 | SharedText::kInArena, std::memory_order_relaxed);

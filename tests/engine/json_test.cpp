@@ -142,12 +142,13 @@ constexpr int kItems = 20000;  // about 2 MB of texts
 
 std::string ItemName(int i) { return "item " + std::to_string(i) + " with a text long enough to fill pages"; }
 
-// A message of a few megabytes, as a large configuration is.
-std::string LargeText() {
+// A message of a few megabytes, as a large configuration is; each item of
+// its middle part ends with `inner`.
+std::string LargeText(std::string_view inner = R"([7,"x"])") {
   std::string text = R"({"before":"kept before","numbers":[1,2.5],"middle":[)";
   for (int i = 0; i < kItems; ++i) {
     if (i) text += ',';
-    text += R"({"name":")" + ItemName(i) + R"(","n":)" + std::to_string(i) + R"(,"inner":[7,"x"]})";
+    text += R"({"name":")" + ItemName(i) + R"(","n":)" + std::to_string(i) + R"(,"inner":)" + std::string(inner) + "}";
   }
   text += R"(],"after":{"title":"kept after","list":["a","b"]},"tail":"the last text"})";
   return text;
@@ -238,6 +239,30 @@ TEST(Json, HandingAnArraysTextsBackItemByItemLeavesTheUnreadItemsAndTheNextParse
       middle.ReleaseTextsThrough(item);
     }
     EXPECT_EQ(i, kItems);
+    ExpectAllButTheMiddle(root, text.size());
+  }
+}
+
+// The same when every item ends with a list that holds no text, so the
+// last text of an item, and of the middle part, lies before its last value.
+TEST(Json, HandingBackPartsWhoseLastValuesHoldNoTextLeavesTheRestWhole) {
+  const std::string text = LargeText("[7,[8,{}]]");
+  engine::json::Reader reader;
+  for (int pass = 0; pass < 3; ++pass) {
+    SCOPED_TRACE(pass);
+    std::optional<Document> doc = reader.Parse(text);
+    ASSERT_TRUE(doc);
+    const Node root = doc->Root();
+    const Node middle = root["middle"];
+    int i = 0;
+    for (const Node& item : middle.Elements()) {
+      ASSERT_EQ(item["name"].AsText(), ItemName(i));
+      ASSERT_EQ(item["inner"].ToJsonText(), "[7,[8,{}]]");
+      ++i;
+      if (pass == 0) middle.ReleaseTextsThrough(item);
+    }
+    if (pass == 1) middle.ReleaseTexts();
+    if (pass == 2) middle.ReleaseContents();
     ExpectAllButTheMiddle(root, text.size());
   }
 }

@@ -220,11 +220,19 @@ class SharedTextArena {
 
  private:
   struct Chunk;
-  static void LetGo(Chunk* chunk) noexcept;
+  // Takes `holds` off the chunk's count; the last one frees it.
+  static void LetGo(Chunk* chunk, std::size_t holds = 1) noexcept;
   friend class SharedText;
+
+  // The hold on the chunk being filled: far above any number of texts, so
+  // that a text made there and gone already never frees it. The texts made
+  // are counted once, as the arena lets go (one atomic update per chunk
+  // rather than one per text, which waits for every write before it).
+  static constexpr std::size_t kFilling = std::size_t{1} << 40;
 
   Chunk* chunk_ = nullptr;
   std::size_t used_ = 0;  // bytes of the chunk taken, its header included
+  std::size_t made_ = 0;  // texts made in the chunk
 };
 
 }  // namespace engine
