@@ -62,6 +62,13 @@ TEST_F(Journey, StickersFromTheLobbyToASavedPhotoAndVideo) {
   EXPECT_TRUE(ShowsFeed(placed, {60, 1000})) << "the feed behind the sticker";
   const auto sticker = Locate("Sprite");
   ASSERT_TRUE(sticker);
+  // The rail's selected cell sits wholly behind the round shutter: just past its edge, across its
+  // corners, the feed shows, and the neighbours stand clear beside it.
+  const auto shutter = Locate("Shutter");
+  ASSERT_TRUE(shutter);
+  for (const Vec2 corner : {Vec2(1, 1), Vec2(-1, 1), Vec2(1, -1), Vec2(-1, -1)})
+    EXPECT_TRUE(ShowsFeed(placed, *shutter + corner * 90.0f))
+        << "beside the shutter towards " << corner.x << " " << corner.y;
 
   Say("@permission storage granted");
   Press("Shutter");
