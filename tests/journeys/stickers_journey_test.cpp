@@ -609,6 +609,21 @@ INSTANTIATE_TEST_SUITE_P(Kinds, StickerTouchJourney,
                                            PlacedKind{"ball", true, "Shape"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The demo's 2D sticker placed by a tap stands on the floor there: what it draws (its picture over its
+// shadow) ends at the tapped point, nothing of it sunk below, and its foot's margin in the sheet apart,
+// it reaches down close to that point.
+TEST_F(PlacedStickerJourney, TheTwoDimensionalStickerStandsOnTheTappedPoint) {
+  const Vec2 tapped(540, 900);
+  ASSERT_NO_FATAL_FAILURE(PlaceTheFirstSticker(ExampleLine("demo.session", R"({"action":"config")"), tapped));
+  const auto at = Locate("Sprite");
+  ASSERT_TRUE(at);
+  const Drawn drawn = DrawnAround(Frame("sticker-on-the-floor"), *at);
+  const int height = drawn.top - drawn.bottom;
+  ASSERT_GT(height, 40);
+  EXPECT_GE(drawn.bottom, tapped.y - 6) << "drawn down to " << drawn.bottom;
+  EXPECT_LE(drawn.bottom, tapped.y + height / 4) << "drawn down to " << drawn.bottom;
+}
+
 // Two fingers spread anywhere over the sticker screen grow the placed sticker up to its largest scale and
 // drawn together shrink it down to its smallest; the next sticker chosen on the rail pops up at the size
 // the user last pinched to.
