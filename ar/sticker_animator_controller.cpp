@@ -27,9 +27,12 @@ void StickerAnimatorController::SetTextureAndMeta(engine::render::TextureRef she
   if (transform().childCount() == 0) return;
   engine::Transform* first = transform().GetChild(0);
   const float frameHeight = static_cast<float>(meta->frameHeight);
-  if (first->childCount() > 0)
-    first->GetChild(0)->localPosition = {0.0f, -frameHeight / 200.0f, -frameHeight / 200.0f};
-  first->localPosition = {0.0f, frameHeight / 1000.0f, 0.0f};
+  // The shadow lies at the frame's foot, half a frame (drawn at its default pixels per unit) below its
+  // centre; the frame is lifted by that half, scaled as it is drawn, so its foot and shadow rest on the
+  // floor at the placed point.
+  const float halfFrame = frameHeight * 0.5f / engine::render::kDefaultPixelsPerUnit;
+  if (first->childCount() > 0) first->GetChild(0)->localPosition = {0.0f, -halfFrame, -halfFrame};
+  first->localPosition = {0.0f, halfFrame * first->localScale.y, 0.0f};
 }
 
 void StickerAnimatorController::Update() {

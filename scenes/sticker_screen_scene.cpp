@@ -38,9 +38,13 @@ using ui_building::Stretched;
 namespace names = sticker_screen_names;
 namespace prompt_names = com::quenbury::glowtide::prompt_names;
 
-constexpr float kRailCellSize = 200.0f;
-constexpr float kRailCellPadding = 20.0f;
-constexpr float kRailHeight = kRailCellSize + 40.0f;
+// The selected cell settles under the round 220-point shutter: at full size its square's corners stay
+// behind the shutter's edge (a 150-point square reaches 106 points from its centre). Its neighbours keep
+// 140 points and stand 220 points apart, clear of the shutter.
+constexpr float kRailCellSize = 150.0f;
+constexpr float kRailCellPadding = 70.0f;
+constexpr float kRailNeighbourScale = 140.0f / kRailCellSize;
+constexpr float kRailHeight = 240.0f;
 constexpr float kRailBottom = 40.0f;
 const Vec2 kButtonSize(360.0f, 140.0f);
 const Vec2 kPopupSize(900.0f, 900.0f);
@@ -122,6 +126,9 @@ GameObject* AddRail(GameObject* panel) {
   carousel->itemTemplate = std::string(names::kRailCellTemplate);
   carousel->itemSize = kRailCellSize;
   carousel->itemPadding = kRailCellPadding;
+  // The falloff's range was taken from the default when the rail woke.
+  carousel->scaleMin = kRailNeighbourScale;
+  carousel->scaleMinDif = 1.0f - kRailNeighbourScale;
   engine::ui::Text* emptyText = Label(names::kEmptyMessage, rail, Vec2(0.0f, 0.0f), "");
   emptyText->gameObject().AddComponent<com::kelvane::utils::ApplicationCopyText>(std::string(copy_keys::STICKERS_EMPTY));
   GameObject* empty = &emptyText->gameObject();

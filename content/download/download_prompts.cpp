@@ -85,12 +85,15 @@ void DownloadPromptPanels<Prompt>::ShowBigDownloadInfoWithSize(float size) {
   const auto* dm = com::kelvane::glowtide::DataManager::Instance();
   const int threshold = dm != nullptr ? dm->AllowedDownloadSizeInKB : 0;
   if (engine::ui::Text* text = largeDownloadDescription.get()) text->text = BigDownloadText(threshold, size);
+  // In place of the progress shown while the connection was probed.
+  SetActive(downloadProgress, false);
   SetActive(largeDownloadPrompt, true);
 }
 
 template <typename Prompt>
 void DownloadPromptPanels<Prompt>::ShowInternetWarningPrompt() {
   MoveBottomInHierarchy();
+  SetActive(downloadProgress, false);
   SetActive(internetWarningPrompt, true);
 }
 
@@ -129,7 +132,7 @@ void DownloadPacksUI::HidePacksDialog() {
 
 void DownloadPacksUI::DownloadButtonClicked() {
   engine::log::Info("=>DownloadPacksUI::DownloadButtonClicked()");
-  HideAndRaise(OnDownloadButtonClicked);
+  HideAndAwaitDownload();
   StoreNotNow(0, true);
 }
 

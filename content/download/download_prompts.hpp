@@ -69,7 +69,7 @@ class DownloadPromptPanels : public engine::Component {
   void ShowRemainingDownloadButtonWithCount(int count);
 
   // Bound to the panels' buttons in the scene: each hides the panels, then raises its event.
-  void DownloadButtonClicked() { HideAndRaise(OnDownloadButtonClicked); }
+  void DownloadButtonClicked() { HideAndAwaitDownload(); }
   void NotNowButtonClicked() { HideAndRaise(OnNotNowButtonClicked); }
   void RemainingDownloadClicked() { HideAndRaise(OnRemainingButtonClicked); }
   void WiFiProceedButtonClicked() { HideAndRaise(OnWiFiProceedButtonClicked); }
@@ -82,6 +82,18 @@ class DownloadPromptPanels : public engine::Component {
   void HideAndRaise(const engine::Event<>& event) {
     HideUI();
     event.Raise();
+  }
+  // The connection is probed before the download's answer (a warning or the progress) shows, which can
+  // take seconds: meanwhile the empty progress panel says the press was taken and holds the touches.
+  // Shown before the event, since an answer found at once replaces it.
+  void HideAndAwaitDownload() {
+    HideUI();
+    if (OnDownloadButtonClicked.HasListeners()) {
+      MoveBottomInHierarchy();
+      UpdateDownloadProgressWithPercentage(0.0f);
+      SetActive(downloadProgress, true);
+    }
+    OnDownloadButtonClicked.Raise();
   }
   static void SetActive(const engine::Weak<engine::GameObject>& go, bool active) {
     if (engine::GameObject* g = go.get()) g->SetActive(active);

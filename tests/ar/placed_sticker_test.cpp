@@ -233,9 +233,12 @@ TEST_F(PlacedSticker, TheSpriteSheetPlaysItsFramesRowByRowFromTheTop) {
   EXPECT_EQ(five->rect.x, 256);
   EXPECT_EQ(five->rect.y, 768 - 2 * 256);
   EXPECT_EQ(five->rect.width, 256);
-  // The frame height lifts the sprite and pushes its shadow down and back.
-  EXPECT_FLOAT_EQ(go->transform().GetChild(0)->localPosition.y, 0.256f);
-  EXPECT_FLOAT_EQ(go->transform().GetChild(0)->GetChild(0)->localPosition.z, -1.28f);
+  // The 2.56-unit frame is lifted by half its height, so its foot rests on the floor at the placed point;
+  // its shadow lies flat at that foot, pushed back behind it.
+  const engine::Transform* frame = go->transform().GetChild(0);
+  EXPECT_FLOAT_EQ(frame->localPosition.y, 1.28f);
+  EXPECT_FLOAT_EQ(frame->localPosition.y + frame->GetChild(0)->localPosition.y, 0.0f);
+  EXPECT_FLOAT_EQ(frame->GetChild(0)->localPosition.z, -1.28f);
   device->RunFrames(1);
   auto* sprite = go->GetComponent<ARSticker>()->sprite.get();
   EXPECT_EQ(sprite->sprite, animator->ExtractFrame(0));

@@ -87,7 +87,7 @@ TEST_F(DataManagerDownloadTest, SizeAboveTheThresholdWarnsStrictly) {
     EXPECT_EQ(dm->AllowedDownloadSizeInKB, 20000);
     Press("StickersDownloadButton");
     ASSERT_TRUE(RunUntil(
-        [&] { return Active("StickersLargeSizeWarning") || Active("StickersProgress") || instructionsReached(); }));
+        [&] { return Active("StickersLargeSizeWarning") || instructionsReached(); }));
     EXPECT_EQ(Active("StickersLargeSizeWarning"), c.warning.has_value());
     if (c.warning) {
       // Nothing is fetched while the warning waits for an answer.
@@ -101,6 +101,51 @@ TEST_F(DataManagerDownloadTest, SizeAboveTheThresholdWarnsStrictly) {
     EXPECT_TRUE(model->stickersToBeDownloaded[0]->empty());
   }
   EXPECT_EQ(BigDownloadText(20000, 20480.0f), "The Stickers are over 19.5MB (20.0MB) please use a wi-fi connection!");
+}
+
+// The probe can take seconds: until it answers, the empty progress panel stands in for the question (so
+// the screen is not left blank with nothing to press), and the answer takes its place.
+TEST_F(DataManagerDownloadTest, WhileTheProbeIsUnansweredTheEmptyProgressShowsUntilItsAnswer) {
+  struct Case {
+    const char* name;
+    glowtide::app::LoopbackRoute probe;  // held until the probe has been seen waiting
+    float sizeKB;
+    const char* answer;  // the panel that follows, or none when the download runs to the instructions
+  };
+  const std::vector<Case> cases = {
+      {"connected", {.hold = true}, 10.0f, nullptr},
+      {"offline", {.drop_after_bytes = 0, .hold = true}, 10.0f, "StickersNoInternetWarning"},
+      {"large", {.hold = true}, 25600.0f, "StickersLargeSizeWarning"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string probe = "/held-probe-" + std::to_string(n) + ".txt";
+    web.Write(probe.substr(1), "ok");
+    server.SetRoute(probe, c.probe);
+    ASSERT_TRUE(ApplyConnectivitySettings({Url(probe), DeadUrl(), "http"}));
+    Configure(Packs({Pack("p0", "active", {Sticker("w" + std::to_string(n), 20 + n, "unlocked", c.sizeKB)})}));
+    ++n;
+    prompts.stickers->UpdateDownloadProgressWithPercentage(1.0f);  // a finished download's bar
+    OpenStickerPrompt();
+    Press("StickersDownloadButton");
+    ASSERT_TRUE(RunUntil([&] { return server.InFlight() > 0; }));
+    engine::Runtime::Steps(5);
+    EXPECT_FALSE(Active("StickersQuestion"));
+    EXPECT_TRUE(Active("StickersProgress"));
+    EXPECT_EQ(prompts.stickers->downloadProgressBar->fillAmount(), 0.0f);
+    EXPECT_FALSE(Reached(State::StickersInstructions));
+
+    server.Release(probe);
+    if (c.answer == nullptr) {
+      ASSERT_TRUE(RunUntil([&] { return Reached(State::StickersInstructions); }));
+      EXPECT_TRUE(model->stickersToBeDownloaded[0]->empty());
+    } else {
+      ASSERT_TRUE(RunUntil([&] { return Active(c.answer); }));
+      EXPECT_FALSE(Active("StickersProgress")) << "the warning alone";
+      EXPECT_EQ(model->stickersToBeDownloaded[0]->size(), 1u);
+    }
+  }
 }
 
 TEST_F(DataManagerDownloadTest, NoConnectionShowsTheWarningAndStartsNothing) {

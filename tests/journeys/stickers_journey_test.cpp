@@ -62,6 +62,13 @@ TEST_F(Journey, StickersFromTheLobbyToASavedPhotoAndVideo) {
   EXPECT_TRUE(ShowsFeed(placed, {60, 1000})) << "the feed behind the sticker";
   const auto sticker = Locate("Sprite");
   ASSERT_TRUE(sticker);
+  // The rail's selected cell sits wholly behind the round shutter: just past its edge, across its
+  // corners, the feed shows, and the neighbours stand clear beside it.
+  const auto shutter = Locate("Shutter");
+  ASSERT_TRUE(shutter);
+  for (const Vec2 corner : {Vec2(1, 1), Vec2(-1, 1), Vec2(1, -1), Vec2(-1, -1)})
+    EXPECT_TRUE(ShowsFeed(placed, *shutter + corner * 90.0f))
+        << "beside the shutter towards " << corner.x << " " << corner.y;
 
   Say("@permission storage granted");
   Press("Shutter");
@@ -601,6 +608,21 @@ INSTANTIATE_TEST_SUITE_P(Kinds, StickerTouchJourney,
                          ::testing::Values(PlacedKind{"sprite_sheet", false, "Sprite"},
                                            PlacedKind{"ball", true, "Shape"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The demo's 2D sticker placed by a tap stands on the floor there: what it draws (its picture over its
+// shadow) ends at the tapped point, nothing of it sunk below, and its foot's margin in the sheet apart,
+// it reaches down close to that point.
+TEST_F(PlacedStickerJourney, TheTwoDimensionalStickerStandsOnTheTappedPoint) {
+  const Vec2 tapped(540, 900);
+  ASSERT_NO_FATAL_FAILURE(PlaceTheFirstSticker(ExampleLine("demo.session", R"({"action":"config")"), tapped));
+  const auto at = Locate("Sprite");
+  ASSERT_TRUE(at);
+  const Drawn drawn = DrawnAround(Frame("sticker-on-the-floor"), *at);
+  const int height = drawn.top - drawn.bottom;
+  ASSERT_GT(height, 40);
+  EXPECT_GE(drawn.bottom, tapped.y - 6) << "drawn down to " << drawn.bottom;
+  EXPECT_LE(drawn.bottom, tapped.y + height / 4) << "drawn down to " << drawn.bottom;
+}
 
 // Two fingers spread anywhere over the sticker screen grow the placed sticker up to its largest scale and
 // drawn together shrink it down to its smallest; the next sticker chosen on the rail pops up at the size
