@@ -38,7 +38,7 @@ std::string NewGuid() {
   return text;
 }
 
-StateMachine* Machine() { return engine::World::FindFirst<StateMachine>(true); }
+StateMachine* Machine() { return StateMachine::Loaded(); }
 }  // namespace
 
 void ARAnchorController::Awake() {

@@ -16,10 +16,7 @@ using utils::State;
 ARObjectPinchScaler::ARObjectScaled ARObjectPinchScaler::OnARObjectScaled;
 
 bool TakesTouches() {
-  // Asked twice per sticker every frame: the machine found is remembered until it is destroyed.
-  static engine::Weak<utils::StateMachine> found;
-  if (!found) found = engine::World::FindFirst<utils::StateMachine>(true);
-  auto* machine = found.get();
+  auto* machine = utils::StateMachine::Loaded();
   if (machine == nullptr) return false;
   const State s = machine->currentState();
   return s == State::Stickers || s == State::Sticker || s == State::PictureEnd;

@@ -28,7 +28,7 @@ void ARObjectRepositioner::OnPointerDown() {
 }
 
 void ARObjectRepositioner::OnPointerUp() {
-  if (auto* machine = engine::World::FindFirst<StateMachine>(true))
+  if (auto* machine = StateMachine::Loaded())
     if (machine->IsCurrentState(State::Reposition)) machine->ChangeToPreviousState();
   isMouseDown = false;
   isHolding = false;

@@ -1,10 +1,18 @@
 #include "framework/state/state_machine.hpp"
 
+#include "engine/world.hpp"
+
 namespace com::kelvane::utils {
 
 // The listeners of a change are those subscribed when its announcement begins: one removed meanwhile still
 // hears it, unless its component has been destroyed.
 StateMachine::StateChange StateMachine::OnStateChange{engine::RemovedDuringRaise::StillCalled};
+
+StateMachine* StateMachine::Loaded() {
+  static engine::Weak<StateMachine> found;
+  if (!found) found = engine::World::FindFirst<StateMachine>(true);
+  return found.get();
+}
 
 void StateMachine::ChangeState(State newState) { StartRoutine(ChangeStateDelayed(newState), "ChangeStateDelayed"); }
 

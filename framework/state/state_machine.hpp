@@ -14,6 +14,9 @@ class StateMachine : public KelvaneKit::Singleton<StateMachine> {
  public:
   using StateChange = engine::Event<State>;
   static StateChange OnStateChange;
+  // The machine in the loaded scenes, if there is one, never creating one (AR parts also run in scenes
+  // without the app). Asked every frame: the one found is remembered until it is destroyed.
+  static StateMachine* Loaded();
 
   State currentState() const { return currentState_; }
   State previousState() const { return previousState_; }
