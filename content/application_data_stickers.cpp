@@ -378,7 +378,11 @@ void ApplicationData::ConfigureStickerList(const std::shared_ptr<StickerConfigLi
   for (std::size_t e = 0; e < entries.size(); ++e) {
     const StickerConfig& c = entries[e];
     const engine::prefs::Handle& flagKey = *nextFlagKey;
-    // The next entry's download flag is on its way while this one is handled.
+    // The entry after the next is on its way while this one is handled (a
+    // configuration's pass over its packs asks for a pack's first two before
+    // the pack's turn).
+    if (e + 2 < entries.size()) entries[e + 2].Prefetch();
+    // The next entry's download flag is on its way too.
     if (e + 1 < entries.size()) {
       nextFlagKey = &entries[e + 1].DownloadedFlagKey();
       engine::prefs::Prefetch(*nextFlagKey);

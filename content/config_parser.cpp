@@ -114,13 +114,25 @@ void ApplyPacks(const Node& data, ApplicationData& model, DataManager& dm) {
   //
   // The stickers' new long texts and cache ids, packed together rather than allocated one by one.
   engine::SharedTextArena texts;
+  // The digests of the packs read over a record read before, taken in one
+  // sweep through the message rather than one stretch between each pack's
+  // other reads: a configuration of many small packs streams it as one of
+  // a few large ones does.
+  std::vector<std::uint64_t> digests;
+  digests.reserve(sparePacks.size());
+  for (const Node& element : packs.Elements()) {
+    if (digests.size() == sparePacks.size()) break;
+    digests.push_back(element.Fingerprint());
+  }
   for (const Node& element : packs.Elements()) {
     std::shared_ptr<StickerConfigList> list = nextSpare < spare.size() ? std::move(spare[nextSpare++]) : nullptr;
     if (list) spareStickers += list->size();
     PackConfigRef pack;
     if (nextPack < sparePacks.size()) {
-      pack = std::move(sparePacks[nextPack++]);
-      pack->Assign(element, std::move(list), &texts);
+      if (nextPack + 1 < sparePacks.size())
+        sparePacks[nextPack + 1]->PrefetchRead(nextSpare < spare.size() ? spare[nextSpare].get() : nullptr);
+      pack = std::move(sparePacks[nextPack]);
+      pack->Assign(element, digests[nextPack++], std::move(list), &texts);
     } else {
       pack = std::make_shared<PackConfig>(element, std::move(list), &texts);
     }
@@ -134,11 +146,15 @@ void ApplyPacks(const Node& data, ApplicationData& model, DataManager& dm) {
     // Every pack's cache ids together, ahead of the passes that ask for them.
     std::vector<std::span<const StickerConfig>> lists;
     lists.reserve(dm.configsPacks.size());
-    for (const PackConfigRef& pack : dm.configsPacks) lists.emplace_back(*pack->stickers);
+    // A pack read unchanged keeps the cache ids worked out when it was last read.
+    for (const PackConfigRef& pack : dm.configsPacks)
+      if (!pack->ReadUnchanged()) lists.emplace_back(*pack->stickers);
     StickerConfig::WorkOutConfiguredUniqueIds(lists, &texts);
   }
-  for (std::size_t i = 0; i < dm.configsPacks.size(); ++i)
+  for (std::size_t i = 0; i < dm.configsPacks.size(); ++i) {
+    dm.PrefetchPackLists(static_cast<int>(i) + 1);
     model.ConfigureStickerList(dm.configsPacks[i]->stickers, static_cast<int>(i), &dm, &texts);
+  }
   model.ReleaseReplacedStickerLists();
 }
 

@@ -135,6 +135,53 @@ void DataManager::TakeSpareStickerRecords() {
   }
 }
 
+namespace {
+// A record made by std::make_shared, from its sharing count kept in the same
+// block just before it.
+template <typename T>
+void PrefetchShared(const T* record) {
+  const auto at = reinterpret_cast<std::uintptr_t>(record) - 16;
+  for (std::uintptr_t k = 0; k < sizeof(T) + 16; k += 64) __builtin_prefetch(reinterpret_cast<const void*>(at + k));
+}
+}  // namespace
+
+void DataManager::PrefetchPackLists(int p) const {
+  // Three packs on their way, each a step further along the pointers that
+  // lead to its records: a step asks only for memory whose address is
+  // already at hand, and never waits for the last step's fetches.
+  const auto first = static_cast<std::size_t>(std::max(p, 0));
+  // Pack p + 2: its record, its lists and its pool's list of records.
+  if (const std::size_t q = first + 2; q < configsPacks.size()) {
+    // Of the record, what the pass reads: its sticker list and its state.
+    if (const PackConfig* pack = configsPacks[q].get()) {
+      __builtin_prefetch(&pack->stickers);
+      __builtin_prefetch(&pack->state);
+    }
+    if (applicationData != nullptr)
+      for (const ApplicationData::PerPackLists* lists :
+           {&applicationData->stickersList, &applicationData->stickersToBeDownloaded,
+            &applicationData->downloadedStickersList, &applicationData->oldStickersList})
+        if (q < lists->size()) __builtin_prefetch(reinterpret_cast<const char*>((*lists)[q].get()));
+    if (q < stickerPools_.size() && stickerPools_[q].next < stickerPools_[q].previous.size())
+      __builtin_prefetch(&stickerPools_[q].previous[stickerPools_[q].next]);
+  }
+  // Pack p + 1: its sticker list and the first records its pool hands out.
+  if (const std::size_t q = first + 1; q < configsPacks.size()) {
+    if (const PackConfig* pack = configsPacks[q].get()) __builtin_prefetch(pack->stickers.get());
+    if (q < stickerPools_.size()) {
+      const StickerPool& pool = stickerPools_[q];
+      for (std::size_t k = pool.next; k < pool.next + 2 && k < pool.previous.size(); ++k)
+        if (const BundleMeta* record = pool.previous[k].get()) PrefetchShared(record);
+    }
+  }
+  // Pack p: its first entries.
+  if (first < configsPacks.size())
+    if (const PackConfig* pack = configsPacks[first].get()) {
+      const StickerConfigList& entries = *pack->stickers;
+      for (std::size_t k = 0; k < 2 && k < entries.size(); ++k) entries[k].Prefetch();
+    }
+}
+
 BundleMetaRef DataManager::SpareStickerRecord() {
   const int p = applicationData != nullptr ? applicationData->currentPackId : -1;
   if (p < 0 || static_cast<std::size_t>(p) >= stickerPools_.size()) return std::make_shared<BundleMeta>();
@@ -158,11 +205,7 @@ BundleMetaRef DataManager::SpareStickerRecord() {
   // (the next one was asked for on the last call). Its texts are not: a
   // record filled again from the same configuration compares their handles.
   if (pool.next + 1 < pool.previous.size())
-    if (const BundleMeta* after = pool.previous[pool.next + 1].get()) {
-      // From the sharing count kept in the same block just before the record.
-      const auto at = reinterpret_cast<std::uintptr_t>(after) - 16;
-      for (std::uintptr_t k = 0; k < sizeof(BundleMeta) + 16; k += 64) __builtin_prefetch(reinterpret_cast<const void*>(at + k));
-    }
+    if (const BundleMeta* after = pool.previous[pool.next + 1].get()) PrefetchShared(after);
   if (!m) m = std::make_shared<BundleMeta>();
   return m;
 }

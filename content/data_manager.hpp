@@ -164,6 +164,12 @@ class DataManager : public KelvaneKit::Singleton<DataManager> {
 
   // The pack record of configured pack `p`; null when there is none.
   PackConfig* ConfiguredPack(int p) const;
+  // Asks for the memory that building configured pack `p`'s sticker lists
+  // touches first (its lists, its first entries, the first records its pool
+  // hands out again), and for the way to the next two packs': a
+  // configuration's pass over many small packs, asking before each pack for
+  // the one after it, fetches the next packs while it builds this one.
+  void PrefetchPackLists(int p) const;
 
   // The downloader and the state machine, which a configuration asks for on
   // every pack: while a batch is open each is looked up once (none comes or

@@ -67,6 +67,13 @@ PackConfig::PackConfig(const engine::json::Node& json, std::shared_ptr<StickerCo
 
 void PackConfig::Assign(const engine::json::Node& json, std::shared_ptr<StickerConfigList> spare,
                         engine::SharedTextArena* arena) {
+  // Only a record read before has a digest to compare: a new one is read
+  // field by field without it.
+  Assign(json, lastRead_.any ? json.Fingerprint() : 0, std::move(spare), arena);
+}
+
+void PackConfig::Assign(const engine::json::Node& json, std::uint64_t digest, std::shared_ptr<StickerConfigList> spare,
+                        engine::SharedTextArena* arena) {
   // Grows with a field added to the record: that field must be set below.
   static_assert(sizeof(PackConfig) == 688, "a new record field must be set by Assign");
   stickers = spare ? std::move(spare) : std::make_shared<StickerConfigList>();
@@ -76,11 +83,10 @@ void PackConfig::Assign(const engine::json::Node& json, std::shared_ptr<StickerC
     __builtin_prefetch(&collectableData[k]);
     collectableData[k].PrefetchFlag();
   }
-  // Only a record read before has a digest to compare: a new one is read
-  // field by field without it.
-  const std::uint64_t digest = lastRead_.any ? json.Fingerprint() : 0;
+  if (!lastRead_.any) digest = 0;
   if (digest != 0 && digest == lastRead_.pack && lastRead_.stickers != 0 &&
       RevisionsDigest(*stickers) == lastRead_.stickers) {
+    lastRead_.unchanged = true;
     ReadStoredState();
     const StickerConfigList& out = *stickers;
     for (std::size_t k = 0; k < out.size(); ++k) {
@@ -128,6 +134,20 @@ void PackConfig::Assign(const engine::json::Node& json, std::shared_ptr<StickerC
   lastRead_.pack = digest;
   lastRead_.stickers = digest != 0 ? RevisionsDigest(out) : 0;
   lastRead_.any = true;
+  lastRead_.unchanged = false;
+}
+
+void PackConfig::PrefetchRead(const StickerConfigList* next) const {
+  // The record from its sharing count, kept in the same block just before it.
+  const auto at = reinterpret_cast<std::uintptr_t>(this) - 16;
+  for (std::uintptr_t k = 0; k < sizeof(PackConfig) + 16; k += 64) __builtin_prefetch(reinterpret_cast<const void*>(at + k));
+  if (next == nullptr) return;
+  for (std::size_t k = 0; k < 2 && k < next->size(); ++k) {
+    // Where a read compares first: the record's revision and its id.
+    __builtin_prefetch(&(*next)[k]);
+    __builtin_prefetch(reinterpret_cast<const char*>(&(*next)[k]) + sizeof(StickerConfig) - 1);
+  }
+  for (std::size_t k = 0; k < 2 && k < collectableData.size(); ++k) __builtin_prefetch(&collectableData[k]);
 }
 
 void PackConfig::ReadStoredState() {

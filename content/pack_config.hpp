@@ -30,6 +30,18 @@ class PackConfig {
   // Pack records, like sticker records, are changed only by reading them.
   void Assign(const engine::json::Node& json, std::shared_ptr<StickerConfigList> spare,
               engine::SharedTextArena* arena = nullptr);
+  // The same with the pack's digest already taken (json.Fingerprint(), or 0
+  // to read the pack field by field): a reader over many packs digests them
+  // all in one sweep through the message.
+  void Assign(const engine::json::Node& json, std::uint64_t digest, std::shared_ptr<StickerConfigList> spare,
+              engine::SharedTextArena* arena = nullptr);
+  // The last read found the pack and its sticker records as the read before
+  // left them: what was worked out from those records then (their cache ids) holds.
+  bool ReadUnchanged() const { return lastRead_.unchanged; }
+  // Asks for the memory a read of this record touches first, and for the
+  // first records of `next`, the sticker list it will read over: a reader
+  // going through many packs fetches the next one while it reads this one.
+  void PrefetchRead(const StickerConfigList* next) const;
 
   std::string title;
   std::string state;
@@ -76,12 +88,13 @@ class PackConfig {
   struct LastRead {
     std::uint64_t pack = 0;
     std::uint64_t stickers = 0;
-    bool any = false;  // the record has been read (it compares the next read)
+    bool any = false;        // the record has been read (it compares the next read)
+    bool unchanged = false;  // see ReadUnchanged
     LastRead() = default;
     LastRead(const LastRead&) {}
     LastRead& operator=(const LastRead&) {
       pack = stickers = 0;
-      any = false;
+      any = unchanged = false;
       return *this;
     }
     LastRead(LastRead&&) noexcept = default;

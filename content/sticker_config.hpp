@@ -41,6 +41,12 @@ class StickerConfig {
   // that value unchanged.
   void RepeatReadWarnings() const;
 
+  // Asks for the whole record's memory, ahead of a pass that reads it.
+  void Prefetch() const {
+    for (std::size_t line = 0; line < sizeof(StickerConfig); line += 64)
+      __builtin_prefetch(reinterpret_cast<const char*>(this) + line);
+  }
+
   // Names what the record holds: a new number, unique in the process, each
   // time it is read; 0 for a record never read (or a copy). While it stays
   // the same, what was worked out from the record (its cache id) holds.

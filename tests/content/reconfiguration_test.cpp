@@ -418,6 +418,12 @@ TEST_F(SteadyConfigurationTest, EveryChangeBetweenTwoConfigurationsShowsAsInASes
                                    {Sticker("b1"), Sticker("b2"), R"({"id":"bare","state":"unlocked"})"}});
   const std::string collectablePack =
       Replaced(first, R"("id":"pack1","state":"active")", R"("id":"pack1","state":"collectable")");
+  // Three packs, then the middle one hidden: the records of the packs after
+  // a hidden one read other packs than they did before.
+  const std::string threePacks =
+      Packs({{Sticker("a1")}, {Sticker("a2"), Sticker("a3", R"(,"frame_rate":12)")}, {Sticker("b1"), Sticker("b2")}});
+  const std::string middleHidden =
+      Replaced(threePacks, R"("id":"pack1","state":"active")", R"("id":"pack1","state":"hidden")");
   std::shared_ptr<StickerConfigList> held;  // a sticker list something else still holds
   auto noStep = [] {};
   auto removeCacheFile = [this] { std::filesystem::remove(dataDir / "C" / "sprite_sheet.png"); };
@@ -475,6 +481,9 @@ TEST_F(SteadyConfigurationTest, EveryChangeBetweenTwoConfigurationsShowsAsInASes
       {"one pack's state", collectablePack, noStep, noStep},
       {"a stored pack collected flag", collectablePack, noStep, [] { engine::prefs::SetInt("collectedpack1", 1); },
        collectablePack},
+      {"a hidden pack between two, read again", middleHidden, noStep, noStep, middleHidden},
+      {"a hidden pack shown", threePacks, noStep, noStep, middleHidden},
+      {"a pack hidden between two", middleHidden, noStep, noStep, threePacks},
       {"the first pack's sticker list held elsewhere", first, noStep,
        [this, &held] {
          if (!model->lastConfig.empty()) held = model->lastConfig[0];
