@@ -8,8 +8,8 @@ namespace com::kelvane::glowtide::capture_glyphs {
 
 namespace {
 
-// Drawn once per process, on first use, small enough to cost little when the AR scene is built: the
-// shutter's round parts show at up to 220 points, the icons at 150.
+// Drawn once per process, when first shown: the shutter's round parts show at up to 220 points, the icons
+// at 150.
 constexpr int kRound = 128, kIcon = 96;
 
 // A point of the picture, (0, 0) top left and (1, 1) bottom right.
@@ -43,7 +43,7 @@ enum class Mirror { None, LeftRight, Both };
 
 // White where the distance is negative, its edge smoothed over one pixel; `side` pixels square.
 template <typename Shape>
-std::shared_ptr<engine::ui::Sprite> Draw(std::string name, int side, Mirror mirror, const Shape& shape) {
+std::shared_ptr<const engine::image::Texture> Paint(int side, Mirror mirror, const Shape& shape) {
   auto texture = std::make_shared<engine::image::Texture>();
   texture->width = texture->height = side;
   texture->pixels.assign(static_cast<std::size_t>(side) * side * 4, 255);
@@ -61,10 +61,17 @@ std::shared_ptr<engine::ui::Sprite> Draw(std::string name, int side, Mirror mirr
       if (mirror != Mirror::None) alpha(side - 1 - x, y) = a;
       if (mirror == Mirror::Both) alpha(x, side - 1 - y) = alpha(side - 1 - x, side - 1 - y) = a;
     }
+  return texture;
+}
+
+// The sprite is made with the screen; its pixels wait for the first frame that draws it, so building the AR
+// scene on the way to the lobby draws none of them.
+template <typename Shape>
+std::shared_ptr<engine::ui::Sprite> Draw(std::string name, int side, Mirror mirror, Shape shape) {
   auto sprite = std::make_shared<engine::ui::Sprite>();
   sprite->name = std::move(name);
   sprite->width = sprite->height = side;
-  sprite->texture = std::move(texture);
+  sprite->drawOnFirstUse = [side, mirror, shape] { return Paint(side, mirror, shape); };
   return sprite;
 }
 

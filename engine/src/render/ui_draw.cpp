@@ -207,7 +207,7 @@ void AddImage(const Placement& p, const ui::Image& image, Rect r, float group, s
   const float alpha = image.color.a * group;
   const bool filled = image.type == ui::Image::Type::Filled && image.fillAmount() < 1.0f;
   if (alpha <= 0.0f || (filled && image.fillAmount() <= 0.0f)) return;
-  const image::Texture* texture = image.sprite ? image.sprite->texture.get() : nullptr;
+  const image::Texture* texture = image.sprite ? image.sprite->Pixels() : nullptr;
   if (texture && texture->Empty()) texture = nullptr;
   if (texture && image.preserveAspect && r.width > 0 && r.height > 0) {
     // The rectangle shrunk about its centre to the picture's aspect.

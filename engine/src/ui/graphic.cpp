@@ -7,6 +7,14 @@
 
 namespace engine::ui {
 
+const image::Texture* Sprite::Pixels() {
+  if (!texture && drawOnFirstUse) {
+    texture = drawOnFirstUse();
+    drawOnFirstUse = nullptr;
+  }
+  return texture.get();
+}
+
 void Graphic::Awake() { RectTransform::Ensure(gameObject()); }
 
 RectTransform& Graphic::rectTransform() const { return RectTransform::Ensure(gameObject()); }

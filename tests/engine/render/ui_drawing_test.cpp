@@ -336,6 +336,37 @@ TEST_F(UiDrawingTest, SlicedKeepsItsBorderTiledRepeatsAndNoPictureDrawsTheColour
   }
 }
 
+TEST_F(UiDrawingTest, APictureDrawnInCodeIsMadeByTheFirstFrameThatShowsItAndKept) {
+  int made = 0;
+  auto sprite = std::make_shared<engine::ui::Sprite>();
+  sprite->width = sprite->height = 10;
+  sprite->drawOnFirstUse = [&made] {
+    ++made;
+    // Green, opaque.
+    Texture green{10, 10, std::vector<std::uint8_t>(10 * 10 * 4, 0)};
+    for (std::size_t i = 0; i < green.pixels.size(); i += 4) green.pixels[i + 1] = green.pixels[i + 3] = 255;
+    return std::make_shared<const Texture>(std::move(green));
+  };
+  Image* image = Picture({100, 100});  // x 150..250, y 150..250
+  image->sprite = sprite;
+  image->gameObject().SetActive(false);
+  EXPECT_EQ(Px(engine::render::ComposeScreen(), 200, 200)[1], 0);
+  EXPECT_EQ(made, 0);
+
+  image->gameObject().SetActive(true);
+  for (int frame = 0; frame < 2; ++frame) {
+    const Texture shown = engine::render::ComposeScreen();
+    EXPECT_EQ(Px(shown, 200, 200)[0], 0);
+    EXPECT_EQ(Px(shown, 200, 200)[1], 255);
+  }
+  EXPECT_EQ(made, 1);
+  // Another image with the same sprite, centred at (50, 350), shows the kept picture.
+  Image* second = Box({-150, -150}, {50, 50})->AddComponent<Image>();
+  second->sprite = sprite;
+  EXPECT_EQ(Px(engine::render::ComposeScreen(), 50, 350)[1], 255);
+  EXPECT_EQ(made, 1);
+}
+
 TEST_F(UiDrawingTest, ARawImageShowsThePartOfItsPictureItsRectangleNames) {
   // 2 x 2: red and green on the top row, blue and white below.
   Texture picture{2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255}};

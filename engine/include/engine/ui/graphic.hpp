@@ -1,5 +1,6 @@
 #pragma once
 // Drawn UI elements without pixels: what they would show is plain state that tests can read.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,11 @@ struct Sprite {
   std::shared_ptr<const image::Texture> texture;
   // Sliced images keep these edges (pixels: left, bottom, right, top) at their size and stretch the rest.
   Vec4 border{0.0f};
+  // For pictures drawn in code: made the first time the sprite is drawn, not when it is made, so a screen
+  // that is built but not yet shown costs nothing to draw. Pixels() runs it once and keeps its texture.
+  std::function<std::shared_ptr<const image::Texture>()> drawOnFirstUse;
+
+  const image::Texture* Pixels();
 };
 
 // Base of everything a UI raycast can hit.
