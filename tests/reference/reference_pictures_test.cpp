@@ -97,13 +97,18 @@ TEST_P(ReferencePictures, TheScreenLooksAsItsReferencePicture) {
 INSTANTIATE_TEST_SUITE_P(Screens, ReferencePictures, ::testing::ValuesIn(Screens()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
+// The lobby, and the hotspot search, whose clue picture arrives over HTTP and which still shows the confetti
+// of the popup before it.
 TEST(ReferencePictureRuns, TheSameSessionGivesTheSameBytesInEveryRun) {
-  glowtide::testing::ScratchDir scratch;
-  const fs::path first = Shoot("lobby", scratch.path(), "first");
-  const fs::path second = Shoot("lobby", scratch.path(), "second");
-  ASSERT_FALSE(first.empty());
-  ASSERT_FALSE(second.empty());
-  EXPECT_TRUE(app_test::ReadWhole(first) == app_test::ReadWhole(second));
+  for (const std::string name : {"lobby", "hotspot_search"}) {
+    SCOPED_TRACE(name);
+    glowtide::testing::ScratchDir scratch;
+    const fs::path first = Shoot(name, scratch.path(), "first");
+    const fs::path second = Shoot(name, scratch.path(), "second");
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    EXPECT_TRUE(app_test::ReadWhole(first) == app_test::ReadWhole(second));
+  }
 }
 
 }  // namespace
