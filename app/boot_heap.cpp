@@ -17,7 +17,7 @@ constexpr std::size_t kBlocks = 12;
 // The start of one more block, shrunk in place and kept: freeing the blocks below it then leaves a free
 // stretch inside the heap, which later allocations take, instead of a free top that the allocator would
 // hand back to the system at once.
-void* boundary = nullptr;
+[[maybe_unused]] void* boundary = nullptr;
 }  // namespace
 
 void ReadyBootHeap() {
