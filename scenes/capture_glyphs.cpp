@@ -79,11 +79,6 @@ constexpr P kCentre{0.5f, 0.5f};
 
 }  // namespace
 
-std::shared_ptr<engine::ui::Sprite> Disc() {
-  static const auto sprite = Draw("Disc", kRound, Mirror::Both, [](P p) { return Circle(p, kCentre, 0.5f - 1.0f / kRound); });
-  return sprite;
-}
-
 std::shared_ptr<engine::ui::Sprite> Ring() {
   static const auto sprite = Draw("Ring", kRound, Mirror::Both, [](P p) {
     constexpr float kOuter = 0.5f - 1.0f / kRound, kInner = kOuter * 0.72f;

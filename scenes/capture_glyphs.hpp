@@ -1,6 +1,6 @@
 #pragma once
 // The capture screen's pictures, drawn in code as white shapes on a clear ground, so that an image's colour
-// tints them: the shutter's round plate and face, the ring its recording progress fills, and the two mode
+// tints them: the ring of the shutter, which its recording progress also fills, and the two mode
 // icons (a photo camera and a movie camera).
 #include <memory>
 
@@ -8,7 +8,6 @@
 
 namespace com::kelvane::glowtide::capture_glyphs {
 
-std::shared_ptr<engine::ui::Sprite> Disc();
 // A band along the rim, the outer 28 % of the radius.
 std::shared_ptr<engine::ui::Sprite> Ring();
 std::shared_ptr<engine::ui::Sprite> PhotoCamera();

@@ -78,10 +78,10 @@ com::kelvane::ui::CameraButton* AddShutter(GameObject* parent) {
   // Over the rail's middle, on the selected cell: drags that start on it are handed to the rail.
   GameObject* shutter = Rect(names::kShutter, parent, Vec2(220, 220), Vec2(0.5f, 0.0f), Vec2(0, 160));
   ui_building::PlainButton(shutter);
-  // A round orange release with a white face, as a camera's looks.
-  shutter->GetComponent<ui::Image>()->sprite = capture_glyphs::Disc();
-  ui_building::Picture("ShutterFace", shutter, Vec2(0.0f), Vec2(150.0f, 150.0f))->sprite = capture_glyphs::Disc();
-  // The recording's progress runs round the orange band, clockwise from the top, leaving the face clear.
+  // A round orange band with a clear middle: the selected cell's thumbnail, and the mode icon in its place,
+  // show through it. The whole square still takes the press.
+  shutter->GetComponent<ui::Image>()->sprite = capture_glyphs::Ring();
+  // The recording's progress runs round the orange band, clockwise from the top, leaving the middle clear.
   auto* fill = ui_building::Picture("ProgressRing", shutter, palette::kLeave);
   fill->sprite = capture_glyphs::Ring();
   fill->type = ui::Image::Type::Filled;
@@ -117,7 +117,8 @@ void AddModeSelector(GameObject* parent) {
 }
 
 void AddPhotoViews(GameObject* screen, PictureUI& picture) {
-  // On the shutter's white face, over the selected cell, in the ink of texts on light colours.
+  // In the shutter's clear middle, in place of the selected cell's thumbnail, which fades out first; dark on
+  // the cell's light background.
   GameObject* icon = Rect(names::kModeIcon, screen, Vec2(150, 150), Vec2(0.5f, 0.0f), Vec2(0, 160));
   ui_building::Picture(icon, palette::kInk)->raycastTarget = false;
   icon->AddComponent<ui::CanvasGroup>()->alpha = 0.0f;

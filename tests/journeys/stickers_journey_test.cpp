@@ -359,9 +359,35 @@ TEST_P(PhotoJourney, AHostRequestOverTheOpenPreviewLeavesNoBackdropOverTheSticke
   EXPECT_EQ(GalleryFiles(out.str()).size(), 2u);
 }
 
+// Upright and turned: the shutter's clear middle shows the selected cell's thumbnail, the Meadow's green
+// ground; a switch to video fades it out for the mode icon in its place, and a second later it is back.
+TEST_P(PhotoJourney, TheShutterShowsTheSelectedStickersThumbnailThroughItsMiddle) {
+  ASSERT_NO_FATAL_FAILURE(PlaceSticker());
+  const auto shutter = Locate("Shutter");
+  ASSERT_TRUE(shutter);
+  ASSERT_EQ(Reach(*shutter), "Shutter") << "the middle still takes the press";
+  const auto ground = engine::image::DecodeFile(app_test::kDemoContent / "5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6e02" /
+                                                "thumb_background.png");
+  ASSERT_GT(ground.width, 0);
+  const auto green = Pixel(ground, Vec2(ground.width / 2.0f, ground.height * 0.1f));
+  // Low in the middle, clear of the thumbnail's round foreground and inside the orange band.
+  const Vec2 inside = *shutter - Vec2(0, 50.0f * LayoutScale());
+  const auto selected = Frame("shutter-thumb-" + std::string(GetParam().name));
+  EXPECT_TRUE(Near(Pixel(selected, inside), green)) << "the selected thumbnail's ground under the shutter";
+  EXPECT_FALSE(White(Pixel(selected, *shutter))) << "no face over it";
+
+  Press("VideoMode");
+  Say("@seconds 0.7");
+  const auto flashed = Frame("shutter-icon-" + std::string(GetParam().name));
+  EXPECT_FALSE(Near(Pixel(flashed, *shutter), Pixel(selected, *shutter))) << "the icon in the thumbnail's place";
+  Say("@seconds 1.5");
+  const auto back = Frame("shutter-thumb-back-" + std::string(GetParam().name));
+  EXPECT_TRUE(Near(Pixel(back, inside), green)) << "the thumbnail faded back in";
+}
+
 // Upright and turned: the mode icon after a switch to video shows a movie camera and after the switch back
-// a photo camera, dark on the shutter's white face; while the shutter is held the recording's progress runs
-// round the shutter as a ring from the top, leaving the face and the button's corners clear; the sponsor
+// a photo camera, dark on the selected cell's ground; while the shutter is held the recording's progress runs
+// round the shutter as a ring from the top, leaving the middle and the button's corners clear; the sponsor
 // logo the recording carries lies clear of the back button and the title.
 TEST_P(PhotoJourney, TheModeIconsTheRecordingRingAndTheRecordedLogoReadAsWhatTheyAre) {
   ASSERT_NO_FATAL_FAILURE(PlaceSticker());
@@ -389,7 +415,7 @@ TEST_P(PhotoJourney, TheModeIconsTheRecordingRingAndTheRecordedLogoReadAsWhatThe
     EXPECT_TRUE(dark(Pixel(frame, onIcon(*at, 0.25f, 0.62f)))) << "the camera's body";
     EXPECT_EQ(dark(Pixel(frame, onIcon(*at, 0.30f, 0.30f))), icon.reels) << "a reel";
     EXPECT_EQ(dark(Pixel(frame, onIcon(*at, 0.615f, 0.56f))), icon.reels) << "the lens's ring";
-    EXPECT_TRUE(White(Pixel(frame, onIcon(*at, 0.5f, 0.06f)))) << "the face round the icon";
+    EXPECT_FALSE(dark(Pixel(frame, onIcon(*at, 0.5f, 0.06f)))) << "the light ground round the icon";
     Say("@seconds 1");
   }
 
@@ -409,7 +435,7 @@ TEST_P(PhotoJourney, TheModeIconsTheRecordingRingAndTheRecordedLogoReadAsWhatThe
   EXPECT_TRUE(red(Pixel(frame, *shutter + Vec2(0, band)))) << "the ring starts at the top";
   EXPECT_TRUE(red(Pixel(frame, *shutter + Vec2(band * 0.7f, band * 0.7f)))) << "and runs clockwise";
   EXPECT_FALSE(red(Pixel(frame, *shutter - Vec2(0, band)))) << "four seconds of the ten the content allows";
-  EXPECT_TRUE(White(Pixel(frame, *shutter))) << "the face stays clear";
+  EXPECT_FALSE(red(Pixel(frame, *shutter))) << "the middle stays clear";
   EXPECT_FALSE(red(Pixel(frame, *shutter + Vec2(104, 104) * scale))) << "the button's corner";
 
   // The logo: the sponsor's yellow, which neither the feed nor the sticker screen shows while recording.
