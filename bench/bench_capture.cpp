@@ -3,7 +3,9 @@
 // captured frame with TurboJPEG directly and writing it to a new file, as the app writes each photo, on one
 // thread.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <turbojpeg.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -131,16 +133,22 @@ void BM_StickerScreenFrames(benchmark::State& state) {
 }
 BENCHMARK(BM_StickerScreenFrames)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_TurboJpegDirect540x960(benchmark::State& state) {
-  // The frame the capture holds for that screen: half size, with the watermark drawn in.
-  App app;
+// The frame the capture holds for that screen: half size, with the watermark drawn in.
+engine::image::Texture CapturedFrame(App& app) {
   app.device->HandleLine("@press Shutter");
   app.device->HandleLine("@frames 8");
   engine::media::WaitForFileWrites();
   fs::path photo;
   for (const auto& e : fs::directory_iterator(app.dir.path()))
     if (e.path().extension() == ".jpg") photo = e.path();
-  const engine::image::Texture frame = engine::image::DecodeFile(photo);
+  return engine::image::DecodeFile(photo);
+}
+
+// TurboJPEG encoding that frame into a new file; `durable` also does what the app does so that a photo
+// it names is whole after a power loss: a temporary name synced, renamed, and the folder synced.
+void TurboJpegDirect(benchmark::State& state, bool durable) {
+  App app;
+  const engine::image::Texture frame = CapturedFrame(app);
   const fs::path folder = app.dir.path() / "direct";
   fs::create_directories(folder);
   long written = 0;
@@ -151,13 +159,30 @@ void BM_TurboJpegDirect540x960(benchmark::State& state) {
     unsigned long size = 0;
     tjCompress2(handle, frame.pixels.data(), frame.width, 0, frame.height, TJPF_RGBA, &buffer, &size, TJSAMP_420, 75,
                 0);
-    std::ofstream(target, std::ios::binary).write(reinterpret_cast<const char*>(buffer),
-                                                                    static_cast<std::streamsize>(size));
+    if (!durable) {
+      std::ofstream(target, std::ios::binary).write(reinterpret_cast<const char*>(buffer),
+                                                    static_cast<std::streamsize>(size));
+    } else {
+      const fs::path temporary = target.string() + ".tmp";
+      const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      if (fd < 0 || ::write(fd, buffer, size) != static_cast<ssize_t>(size) || ::fsync(fd) != 0) state.SkipWithError("write");
+      if (fd >= 0) ::close(fd);
+      fs::rename(temporary, target);
+      const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+      }
+    }
     tjFree(buffer);
   }
   tjDestroy(handle);
 }
+
+void BM_TurboJpegDirect540x960(benchmark::State& state) { TurboJpegDirect(state, false); }
 BENCHMARK(BM_TurboJpegDirect540x960)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_TurboJpegDirectDurable540x960(benchmark::State& state) { TurboJpegDirect(state, true); }
+BENCHMARK(BM_TurboJpegDirectDurable540x960)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
