@@ -1,6 +1,7 @@
 // The camera view as the host app's developer drives it: links to each place sent while another screen is
-// open, before the pack's files are fetched, twice, and before the configuration; the day-of-show tile notice; texts that are not
-// messages the bridge knows. Each time the screen the user then sees, the answers and the log.
+// open, before the pack's files are fetched, twice, and before the configuration; a configuration sent before
+// the camera is granted; the day-of-show tile notice; texts that are not messages the bridge knows. Each
+// time the screen the user then sees, the answers and the log.
 #include <algorithm>
 #include <cstdlib>
 #include <sstream>
