@@ -956,6 +956,7 @@ namespace {
 // until the next call: a key new to its handle is looked up without an
 // allocation of its own (a first configuration asks for one per sticker).
 std::string_view JoinedKey(std::string_view prefix, std::string_view rest) {
+  if (prefix.empty()) return rest;  // a key kept whole (a sticker's collected flag) is read as it stands
   thread_local std::string joined;
   joined.assign(prefix).append(rest);
   return joined;
