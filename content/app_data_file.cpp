@@ -8,16 +8,14 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
-#include <condition_variable>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -25,6 +23,7 @@
 #include "engine/durable_file.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
+#include "engine/writer_thread.hpp"
 #include "framework/settings/settings.hpp"
 
 namespace com::kelvane::glowtide::app_data_file {
@@ -249,22 +248,10 @@ struct Job {
 // Writes the saves handed to it on a thread of its own, one at a time and in
 // order. Tickets settle in that order, so every ticket up to `settled_` has
 // its outcome, and the failed ones are kept as ranges (a disk that keeps
-// failing adds to one range, not one entry per save). One waiting for the
-// saves writes those the thread has not taken yet itself, rather than wait
-// for the thread to be given a processor.
-class Writer {
+// failing adds to one range, not one entry per save).
+class Writer : engine::WriterThread<Writer, Job> {
  public:
-  Writer() = default;
-  Writer(const Writer&) = delete;
-  Writer& operator=(const Writer&) = delete;
-  ~Writer() {
-    {
-      std::lock_guard lock(mutex_);
-      stop_ = true;
-      changed_.notify_all();
-    }
-    if (thread_.joinable()) thread_.join();
-  }
+  ~Writer() { Finish(); }
 
   Ticket Post(std::filesystem::path dataDir, std::string json) {
     std::lock_guard lock(mutex_);
@@ -277,8 +264,7 @@ class Writer {
     } else {
       queue_.push_back(Job{ticket, ticket, std::move(dataDir), std::move(json)});
     }
-    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
-    changed_.notify_all();
+    Handed();
     return ticket;
   }
 
@@ -291,14 +277,8 @@ class Writer {
   }
 
   bool Wait() {
-    std::unique_lock lock(mutex_);
-    while (settled_ != posted_) {
-      if (CanWrite()) {
-        WriteNext(lock);
-      } else {
-        changed_.wait(lock);
-      }
-    }
+    Lock lock(mutex_);
+    WaitForAll(lock);
     return !newestFailed_;
   }
 
@@ -309,53 +289,40 @@ class Writer {
   static void LogFailures();
 
  private:
-  bool CanWrite() const { return !queue_.empty() && !busy_; }
+  friend WriterThread;
 
-  void Run() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-      changed_.wait(lock, [this] { return CanWrite() || (stop_ && queue_.empty()); });
-      if (!CanWrite()) return;
-      WriteNext(lock);
-    }
-  }
-
-  // `lock` is held on entry and on return, not while writing.
-  void WriteNext(std::unique_lock<std::mutex>& lock) {
+  Job Take() {
     Job job = std::move(queue_.front());
     queue_.pop_front();
-    busy_ = true;
-    lock.unlock();
-    std::string error;
-    const bool written = WriteNow(job.dataDir, job.json, durable_, error);
-    lock.lock();
-    busy_ = false;
-    settled_ = job.last;
-    newestFailed_ = !written;
-    if (!written) {
-      if (!failed_.empty() && failed_.back().second + 1 == job.first) {
-        failed_.back().second = job.last;
-      } else {
-        failed_.emplace_back(job.first, job.last);
-      }
-      failures_.push_back(std::move(error));
-      engine::MainThread::Post(&LogFailures);
-    }
-    changed_.notify_all();
+    return job;
   }
 
-  std::mutex mutex_;
-  std::condition_variable changed_;  // a save handed over or settled, or the thread asked to end
-  std::deque<Job> queue_;
+  // The error, when the save was not written.
+  std::optional<std::string> Do(const Job& job) {
+    std::string error;
+    if (WriteNow(job.dataDir, job.json, durable_, error)) return std::nullopt;
+    return error;
+  }
+
+  void Settle(Job&& job, std::optional<std::string> error) {
+    settled_ = job.last;
+    newestFailed_ = error.has_value();
+    if (!error) return;
+    if (!failed_.empty() && failed_.back().second + 1 == job.first) {
+      failed_.back().second = job.last;
+    } else {
+      failed_.emplace_back(job.first, job.last);
+    }
+    failures_.push_back(std::move(*error));
+    engine::MainThread::Post(&LogFailures);
+  }
+
   Ticket posted_ = 0;
   Ticket settled_ = 0;
-  bool busy_ = false;  // a save is being written
   bool newestFailed_ = false;
   std::vector<std::pair<Ticket, Ticket>> failed_;
   std::vector<std::string> failures_;  // to be logged on the main thread
-  bool stop_ = false;
-  DurableName durable_;  // used by whoever writes (`busy_`)
-  std::thread thread_;
+  DurableName durable_;  // used by whoever writes
 };
 
 Writer& TheWriter() {

@@ -8,11 +8,9 @@
 #include <bit>
 #include <cassert>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -27,6 +25,7 @@
 
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
+#include "engine/writer_thread.hpp"
 
 namespace engine::prefs {
 namespace {
@@ -543,21 +542,10 @@ bool WriteJob(const Database& db, const SaveJob& job) {
 // each, in the order they were made. A save that fails is kept and committed
 // together with the next (with every save waiting by then, so that a store
 // locked for long costs one wait, not one per save), its rows giving way to
-// theirs. One waiting for the saves commits those the thread has not taken
-// yet itself, rather than wait for the thread to be given a processor.
-class Writer {
+// theirs.
+class Writer : WriterThread<Writer, SaveJob> {
  public:
-  Writer() = default;
-  Writer(const Writer&) = delete;
-  Writer& operator=(const Writer&) = delete;
-  ~Writer() {
-    {
-      std::lock_guard lock(mutex_);
-      stop_ = true;
-      changed_.notify_all();
-    }
-    if (thread_.joinable()) thread_.join();
-  }
+  ~Writer() { Finish(); }
 
   // While idle (see Detach): the database to commit to and the
   // kill-after-commits hook (0: never), counted from now.
@@ -570,16 +558,14 @@ class Writer {
 
   void Post(SaveJob&& job) {
     std::lock_guard lock(mutex_);
-    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
     queue_.push_back(std::move(job));
-    ++posted_;
-    changed_.notify_all();
+    Handed();
   }
 
   // Waits until every save handed over has been tried; false when one failed
   // and its rows are still held.
   bool Wait() {
-    std::unique_lock lock(mutex_);
+    Lock lock(mutex_);
     WaitForAll(lock);
     return !failed_;
   }
@@ -592,14 +578,14 @@ class Writer {
   // Every save handed over is committed: none waiting, none held failed.
   bool AllCommitted() {
     std::lock_guard lock(mutex_);
-    return tried_ == posted_ && !failed_;
+    return Idle() && !failed_;
   }
 
   // Waits for every save handed over and drops a failed one's rows. The
   // thread stays for the next file: a thread woken from its wait runs soon,
   // where a new one can wait a whole scheduling period on a busy machine.
   void Detach() {
-    std::unique_lock lock(mutex_);
+    Lock lock(mutex_);
     WaitForAll(lock);
     failed_.reset();
     db_ = nullptr;
@@ -615,72 +601,41 @@ class Writer {
   static void LogFailures();
 
  private:
-  bool CanCommit() const { return !queue_.empty() && !busy_; }
+  friend WriterThread;
 
-  void Run() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-      changed_.wait(lock, [this] { return CanCommit() || (stop_ && queue_.empty()); });
-      if (!CanCommit()) return;
-      CommitNext(lock);
-    }
-  }
-
-  void WaitForAll(std::unique_lock<std::mutex>& lock) {
-    while (tried_ != posted_) {
-      if (CanCommit()) {
-        CommitNext(lock);
-      } else {
-        changed_.wait(lock);
-      }
-    }
-  }
-
-  // Commits the oldest save waiting (with a failed one before it, all of
-  // them); `lock` is held on entry and on return, not while committing.
-  void CommitNext(std::unique_lock<std::mutex>& lock) {
+  // The oldest save waiting; with a failed one before it, all of them as one.
+  SaveJob Take() {
     SaveJob job = std::move(queue_.front());
     queue_.pop_front();
-    std::uint64_t taken = 1;
-    if (failed_) {
-      SaveJob retry = std::move(*failed_);
-      failed_.reset();
-      retry.Absorb(std::move(job));
-      for (; !queue_.empty(); queue_.pop_front(), ++taken) retry.Absorb(std::move(queue_.front()));
-      job = std::move(retry);
-    }
-    busy_ = true;
-    lock.unlock();
-    std::optional<std::string> error;
-    if (!job.Empty()) {
-      if (WriteJob(*db_, job)) {
-        if (++commits_ == killAfter_) ::raise(SIGKILL);
-      } else {
-        error = db_->Error();
-        if (db_->InTransaction()) db_->Run(db_->Statement(kRollback));
-      }
-    }
-    lock.lock();
-    busy_ = false;
-    if (error) {
-      failed_ = std::move(job);
-      failures_.push_back(std::move(*error));
-      MainThread::Post(&LogFailures);
-    }
-    tried_ += taken;
-    changed_.notify_all();
+    if (!failed_) return job;
+    SaveJob retry = std::move(*failed_);
+    failed_.reset();
+    retry.Absorb(std::move(job));
+    for (; !queue_.empty(); queue_.pop_front()) retry.Absorb(std::move(queue_.front()));
+    return retry;
   }
 
-  std::mutex mutex_;
-  std::condition_variable changed_;  // a save handed over or tried, or the thread asked to end
-  std::deque<SaveJob> queue_;
-  std::uint64_t posted_ = 0;
-  std::uint64_t tried_ = 0;
-  bool busy_ = false;  // a save is being committed
+  // The error, when the save was not committed.
+  std::optional<std::string> Do(const SaveJob& job) {
+    if (job.Empty()) return std::nullopt;
+    if (WriteJob(*db_, job)) {
+      if (++commits_ == killAfter_) ::raise(SIGKILL);
+      return std::nullopt;
+    }
+    std::string error = db_->Error();
+    if (db_->InTransaction()) db_->Run(db_->Statement(kRollback));
+    return error;
+  }
+
+  void Settle(SaveJob&& job, std::optional<std::string> error) {
+    if (!error) return;
+    failed_ = std::move(job);
+    failures_.push_back(std::move(*error));
+    MainThread::Post(&LogFailures);
+  }
+
   std::optional<SaveJob> failed_;
   std::vector<std::string> failures_;
-  bool stop_ = false;
-  std::thread thread_;
   // Set while idle; used by whoever commits.
   const Database* db_ = nullptr;
   std::uint64_t commits_ = 0;
