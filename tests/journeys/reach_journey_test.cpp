@@ -9,15 +9,18 @@
 // - the host's show tile published while the user is in a menu, and the host's clue-hunt route;
 // - the slime badge whose end unlocks the slime sticker, and the slime blob that ends on the show's end screen;
 // - the games menu's row ending on its coming-soon tile;
-// - a sticker or pack download that warns of its size or of no connection.
+// - a sticker or pack download that warns of its size or of no connection;
+// - the lobby, its menus and the sticker pack's download question in every shape the phone can take.
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "content/asset_loader.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
 #include "scenes/ui_building.hpp"
 #include "tests/journeys/journey_fixture.hpp"
+#include "tests/journeys/shapes.hpp"
 
 namespace journeys {
 namespace {
@@ -663,6 +666,75 @@ TEST_F(DownloadWarnings, TheShowsMandatoryDownloadWithoutAConnectionWarnsAndOKAs
   WarnedThenAskedAgain("Packs", "MandatoryDownload");
   Press("PacksDownloadButton");
   EXPECT_TRUE(RunUntil([&] { return State() == "DayOfShowIntro"; }, 600)) << State();
+}
+
+// The lobby with the show on, its two menus and a pack's download question, each turned through every other
+// shape: what shows whole upright stays whole, apart and in reach. The lobby's close button keeps to the
+// top-right corner, clear of the tiles, and a phone held sideways shows the tiles no smaller than upright.
+class LobbyShapes : public ShapesJourney {
+ protected:
+  void ExpectTilesAndCloseButtonInEveryShape(const std::string& label) {
+    const std::vector<std::string> tiles{"HuntTheHintButton", "InteractiveButton", "StickersButton",
+                                         "DOSLiveCheckItButton"};
+    std::vector<Shape> shapes{{1080, 1920}};
+    shapes.insert(shapes.end(), OtherShapes().begin(), OtherShapes().end());
+    std::map<std::string, float> tileWidth;  // the games tile's width on the screen, by shape
+    for (const Shape& shape : shapes) {
+      SCOPED_TRACE(label + " " + shape.Name());
+      Turn(shape.width, shape.height);
+      const engine::Rect close = ScreenRectOf("LobbyCloseButton");
+      EXPECT_TRUE(Inside(close, shape.width, shape.height));
+      EXPECT_GE(close.xMax(), shape.width - close.width) << "the close button's right edge is near the screen's";
+      EXPECT_GE(close.yMax(), shape.height - close.height) << "the close button's top edge is near the screen's";
+      for (const std::string& tile : tiles) {
+        const engine::Rect rect = ScreenRectOf(tile);
+        EXPECT_TRUE(Inside(rect, shape.width, shape.height)) << tile;
+        EXPECT_TRUE(Apart(close, rect)) << tile << " lies under the close button";
+        const auto at = Locate(tile);
+        ASSERT_TRUE(at) << tile;
+        EXPECT_EQ(Reach(*at), tile) << "a touch at the centre of " << tile;
+      }
+      tileWidth[shape.Name()] = ScreenRectOf("InteractiveButton").width;
+    }
+    for (const Shape& shape : shapes) {
+      const auto upright = tileWidth.find(Shape{shape.height, shape.width}.Name());
+      if (shape.width <= shape.height || upright == tileWidth.end()) continue;
+      EXPECT_GE(tileWidth[shape.Name()], 0.8f * upright->second)
+          << label << " " << shape.Name() << ": the tiles of the phone held sideways against upright";
+    }
+    Turn(1080, 1920);
+  }
+};
+
+TEST_F(LobbyShapes, TheLobbyAndItsMenusStayWholeApartAndInReachInEveryShape) {
+  Start(ExampleLine("demo.session", R"({"action":"config")"));
+  Say({HostState("screen_menu", "dos"), "@seconds 2"});
+  ASSERT_EQ(State(), "EverGreen");
+  ExpectDrawn(Frame("lobby-shapes-lobby"), {"HuntTheHintButton", "StickersButton", "DOSLiveCheckItButton"});
+  ExpectWholeInEveryShape("lobby-shapes-lobby");
+  ExpectTilesAndCloseButtonInEveryShape("lobby-shapes-lobby");
+
+  Press("InteractiveButton");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "Games");
+  ExpectWholeInEveryShape("lobby-shapes-games");
+  Press("GamesBackButton");
+  Say("@seconds 1.5");
+
+  Press("StickersButton");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "Packs");
+  ExpectWholeInEveryShape("lobby-shapes-packs");
+  Press("PackButton_demo_pack");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "DownloadStickerPackCheck");
+  ExpectWholeInEveryShape("lobby-shapes-download");
+  // Sideways, the question's answer leads on as it does upright.
+  Turn(2340, 1080);
+  Press("StickersDownloadButton");
+  Say("@seconds 5");
+  EXPECT_EQ(State(), "EvergreenIntro");
+  Turn(1080, 1920);
 }
 
 }  // namespace
