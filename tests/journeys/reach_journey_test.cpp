@@ -729,11 +729,30 @@ TEST_F(LobbyShapes, TheLobbyAndItsMenusStayWholeApartAndInReachInEveryShape) {
   Say("@seconds 1.5");
   ASSERT_EQ(State(), "DownloadStickerPackCheck");
   ExpectWholeInEveryShape("lobby-shapes-download");
-  // Sideways, the question's answer leads on as it does upright.
+  // Sideways, the question's answer leads on as it does upright, to the intro.
   Turn(2340, 1080);
   Press("StickersDownloadButton");
   Say("@seconds 5");
   EXPECT_EQ(State(), "EvergreenIntro");
+  Turn(1080, 1920);
+  ExpectWholeInEveryShape("lobby-shapes-intro");
+}
+
+// The screens before the lobby: the camera request a configuration brings, then the show's mandatory
+// download question the lobby asks.
+TEST_F(LobbyShapes, TheCameraRequestAndTheMandatoryDownloadQuestionStayWholeInEveryShape) {
+  Say({"@seconds 1", ExampleLine("day_of_show.session", R"({"action":"config")", "dos_trigger_id"), "@seconds 1"});
+  ASSERT_TRUE(Listed("Continue"));
+  ExpectWholeInEveryShape("lobby-shapes-camera");
+  Press("Continue");
+  Say({"@seconds 1.5", HostState("screen_dos"), "@seconds 1.5"});
+  ASSERT_EQ(State(), "MandatoryDownload");
+  ExpectWholeInEveryShape("lobby-shapes-mandatory");
+  Turn(1920, 1080);
+  Press("PacksNotNowButton");
+  Say("@seconds 1.5");
+  EXPECT_EQ(State(), "EverGreen");
+  EXPECT_TRUE(Listed("LobbyCloseButton"));
   Turn(1080, 1920);
 }
 
