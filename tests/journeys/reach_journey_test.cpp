@@ -704,6 +704,13 @@ class LobbyShapes : public ShapesJourney {
     }
     Turn(1080, 1920);
   }
+  // A press that opens the screen of `state`, which then stays whole in every shape.
+  void OpensWhole(const std::string& button, const std::string& state, const std::string& label) {
+    Press(button);
+    Say("@seconds 1.5");
+    ASSERT_EQ(State(), state);
+    ExpectWholeInEveryShape(label);
+  }
 };
 
 TEST_F(LobbyShapes, TheLobbyAndItsMenusStayWholeApartAndInReachInEveryShape) {
@@ -714,21 +721,11 @@ TEST_F(LobbyShapes, TheLobbyAndItsMenusStayWholeApartAndInReachInEveryShape) {
   ExpectWholeInEveryShape("lobby-shapes-lobby");
   ExpectTilesAndCloseButtonInEveryShape("lobby-shapes-lobby");
 
-  Press("InteractiveButton");
-  Say("@seconds 1.5");
-  ASSERT_EQ(State(), "Games");
-  ExpectWholeInEveryShape("lobby-shapes-games");
+  OpensWhole("InteractiveButton", "Games", "lobby-shapes-games");
   Press("GamesBackButton");
   Say("@seconds 1.5");
-
-  Press("StickersButton");
-  Say("@seconds 1.5");
-  ASSERT_EQ(State(), "Packs");
-  ExpectWholeInEveryShape("lobby-shapes-packs");
-  Press("PackButton_demo_pack");
-  Say("@seconds 1.5");
-  ASSERT_EQ(State(), "DownloadStickerPackCheck");
-  ExpectWholeInEveryShape("lobby-shapes-download");
+  OpensWhole("StickersButton", "Packs", "lobby-shapes-packs");
+  OpensWhole("PackButton_demo_pack", "DownloadStickerPackCheck", "lobby-shapes-download");
   // Sideways, the question's answer leads on as it does upright, to the intro.
   Turn(2340, 1080);
   Press("StickersDownloadButton");
@@ -748,6 +745,7 @@ TEST_F(LobbyShapes, TheCameraRequestAndTheMandatoryDownloadQuestionStayWholeInEv
   Say({"@seconds 1.5", HostState("screen_dos"), "@seconds 1.5"});
   ASSERT_EQ(State(), "MandatoryDownload");
   ExpectWholeInEveryShape("lobby-shapes-mandatory");
+  // Answered sideways, the question leaves for the lobby.
   Turn(1920, 1080);
   Press("PacksNotNowButton");
   Say("@seconds 1.5");
