@@ -133,9 +133,11 @@ void AddLobby(GameObject* canvas) {
   lobby->menu = menu;
   lobby->closeButton = LeaveButton(names::kLobbyCloseButton, menu, 1.0f, kCloseMark);
   // Over the lower third, where the show's event tile stands, there is room for that tile.
-  ButtonAnimator* hunt = PressButton(names::kLobbyHuntTile, menu, Vec2(0.0f, 520.0f), kTileSize, palette::kTile);
-  ButtonAnimator* games = PressButton(names::kLobbyGamesTile, menu, Vec2(0.0f, 150.0f), kTileSize, palette::kTile);
-  ButtonAnimator* stickers = PressButton(names::kLobbyStickersTile, menu, Vec2(0.0f, -220.0f), kTileSize, palette::kTile);
+  GameObject* tileBox = Stretched("Tiles", menu);
+  ButtonAnimator* hunt = PressButton(names::kLobbyHuntTile, tileBox, Vec2(0.0f, 520.0f), kTileSize, palette::kTile);
+  ButtonAnimator* games = PressButton(names::kLobbyGamesTile, tileBox, Vec2(0.0f, 150.0f), kTileSize, palette::kTile);
+  ButtonAnimator* stickers =
+      PressButton(names::kLobbyStickersTile, tileBox, Vec2(0.0f, -220.0f), kTileSize, palette::kTile);
   // Each tile says where it leads, over the tile's picture when it has one.
   CopyCaption(&games->gameObject(), copy::INTERACTIVE_BUTTON, text_size::kTitle);
   CopyCaption(&stickers->gameObject(), copy::PACKS_1_BUTTON, text_size::kTitle, copy::PACKS_2_BUTTON);
@@ -159,6 +161,7 @@ void AddLobby(GameObject* canvas) {
   // The show-mode tiles' place; their owner builds them in.
   GameObject* showTiles = Stretched(names::kLobbyShowModeTiles, menu);
   auto* layout = menu->AddComponent<LobbyLayout>();
+  layout->tileBox = tileBox;
   layout->tiles = {&hunt->gameObject(), &games->gameObject(), &stickers->gameObject()};
   layout->showTiles = showTiles;
 

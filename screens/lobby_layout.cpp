@@ -1,5 +1,7 @@
 #include "screens/lobby_layout.hpp"
 
+#include <utility>
+
 #include "engine/screen.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "framework/utils/screen_utils.hpp"
@@ -27,19 +29,21 @@ void LobbyLayout::Apply() {
     engine::GameObject* tile = tiles[i].get();
     if (tile == nullptr) continue;
     auto& rect = engine::ui::RectTransform::Ensure(*tile);
+    // Sideways, the row in the menu's units, through the box's growth.
     engine::Vec2 at = column_[i];
     if (sideways) {
-      const float pitch = (rect.sizeDelta.x + sidewaysGap) * scale;
-      at = engine::Vec2((static_cast<float>(i) - (count - 1.0f) / 2.0f) * pitch, sidewaysRowY);
+      const float pitch = rect.sizeDelta.x + sidewaysGap;
+      at = engine::Vec2((static_cast<float>(i) - (count - 1.0f) / 2.0f) * pitch, sidewaysRowY / scale);
     }
     rect.SetAnchoredPosition(at);
-    tile->transform().localScale = engine::Vec3(scale, scale, 1.0f);
   }
-  if (engine::GameObject* show = showTiles.get()) {
-    auto& rect = engine::ui::RectTransform::Ensure(*show);
-    rect.pivot = engine::Vec2(0.5f, 0.0f);
+  // The box grows from its middle, the show's tiles from the middle of their foot.
+  for (const auto& [go, foot] : {std::pair{tileBox.get(), 0.5f}, std::pair{showTiles.get(), 0.0f}}) {
+    if (go == nullptr) continue;
+    auto& rect = engine::ui::RectTransform::Ensure(*go);
+    rect.pivot = engine::Vec2(0.5f, foot);
     rect.SetAnchoredPosition(engine::Vec2(0.0f));
-    show->transform().localScale = engine::Vec3(scale, scale, 1.0f);
+    go->transform().localScale = engine::Vec3(scale, scale, 1.0f);
   }
 }
 

@@ -2,7 +2,8 @@
 // The lobby's tiles laid out for the screen's shape. Held upright they stand in the column they are built
 // in; held sideways that column would fill the screen's height at little more than half its upright size,
 // so the tiles stand side by side instead, larger, with the show's event tiles grown the same from the
-// screen's foot. Laid out again whenever the screen changes shape.
+// screen's foot. Laid out again whenever the screen changes shape. The tiles' box grows, not the tiles,
+// whose press feedback scales them back to their own size.
 #include <vector>
 
 #include "engine/math.hpp"
@@ -12,6 +13,8 @@ namespace com::kelvane::glowtide {
 
 class LobbyLayout : public engine::Component {
  public:
+  // Stretched over the menu, holding the tiles.
+  engine::Weak<engine::GameObject> tileBox;
   // Top of the column first; sideways, left to right.
   std::vector<engine::Weak<engine::GameObject>> tiles;
   // Stretched over the menu; sideways it grows from the middle of its foot, where its tiles stand.

@@ -720,6 +720,16 @@ TEST_F(LobbyShapes, TheLobbyAndItsMenusStayWholeApartAndInReachInEveryShape) {
   ExpectDrawn(Frame("lobby-shapes-lobby"), {"HuntTheHintButton", "StickersButton", "DOSLiveCheckItButton"});
   ExpectWholeInEveryShape("lobby-shapes-lobby");
   ExpectTilesAndCloseButtonInEveryShape("lobby-shapes-lobby");
+  // Pressed sideways, a tile's press feedback leaves it at its sideways size.
+  Turn(1920, 1080);
+  const float sideways = ScreenRectOf("InteractiveButton").width;
+  Press("InteractiveButton");
+  Say("@seconds 1.5");
+  Press("GamesBackButton");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "EverGreen");
+  EXPECT_NEAR(ScreenRectOf("InteractiveButton").width, sideways, 1.0f);
+  Turn(1080, 1920);
 
   OpensWhole("InteractiveButton", "Games", "lobby-shapes-games");
   Press("GamesBackButton");
