@@ -682,10 +682,7 @@ class LobbyShapes : public ShapesJourney {
     for (const Shape& shape : shapes) {
       SCOPED_TRACE(label + " " + shape.Name());
       Turn(shape.width, shape.height);
-      const engine::Rect close = ScreenRectOf("LobbyCloseButton");
-      EXPECT_TRUE(Inside(close, shape.width, shape.height));
-      EXPECT_GE(close.xMax(), shape.width - close.width) << "the close button's right edge is near the screen's";
-      EXPECT_GE(close.yMax(), shape.height - close.height) << "the close button's top edge is near the screen's";
+      const engine::Rect close = ExpectInTopRightCorner("LobbyCloseButton", shape);
       for (const std::string& tile : tiles) {
         const engine::Rect rect = ScreenRectOf(tile);
         EXPECT_TRUE(Inside(rect, shape.width, shape.height)) << tile;
@@ -703,6 +700,14 @@ class LobbyShapes : public ShapesJourney {
           << label << " " << shape.Name() << ": the tiles of the phone held sideways against upright";
     }
     Turn(1080, 1920);
+  }
+  // Where that button shows now, asserted whole on the screen and in its top-right corner.
+  engine::Rect ExpectInTopRightCorner(const std::string& button, const Shape& shape) {
+    const engine::Rect close = ScreenRectOf(button);
+    EXPECT_TRUE(Inside(close, shape.width, shape.height)) << button;
+    EXPECT_GE(close.xMax(), shape.width - close.width) << button << "'s right edge is near the screen's";
+    EXPECT_GE(close.yMax(), shape.height - close.height) << button << "'s top edge is near the screen's";
+    return close;
   }
   // A press that opens the screen of `state`, which then stays whole in every shape.
   void OpensWhole(const std::string& button, const std::string& state, const std::string& label) {
@@ -731,6 +736,17 @@ TEST_F(LobbyShapes, TheLobbyAndItsMenusStayWholeApartAndInReachInEveryShape) {
   EXPECT_NEAR(ScreenRectOf("InteractiveButton").width, sideways, 1.0f);
   Turn(1080, 1920);
 
+  // The clue hunt's landing, whose close button keeps to its corner too.
+  OpensWhole("HuntTheHintButton", "HuntTheHint", "lobby-shapes-hunt");
+  for (const Shape& shape : OtherShapes()) {
+    SCOPED_TRACE(shape.Name());
+    Turn(shape.width, shape.height);
+    ExpectInTopRightCorner("HTHLandingCloseButton", shape);
+  }
+  Turn(1080, 1920);
+  Press("HTHLandingCloseButton");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "EverGreen");
   OpensWhole("InteractiveButton", "Games", "lobby-shapes-games");
   Press("GamesBackButton");
   Say("@seconds 1.5");
