@@ -218,16 +218,19 @@ GameObject* AddCameraWatermark(std::string_view name, GameObject* parent, const 
   return go;
 }
 
+// A logo plane whose box, shown at `shownScale`, has its bottom-left corner at `at`; the logo is drawn by a
+// child that keeps the picture's shape inside that box.
 SponsoredPlaneLogoUI* AddLogoPlane(std::string_view name, GameObject* parent, const engine::render::SpriteRef& blank,
-                                   engine::Vec3 at) {
+                                   engine::Vec3 at, engine::Vec3 shownScale) {
   GameObject* go = World::Create(std::string(name), parent);
   go->transform().localPosition = at;
   go->transform().localScale = engine::Vec3(0.0f);
-  auto* renderer = go->AddComponent<engine::render::SpriteRenderer>();
-  renderer->sprite = blank;
+  auto* renderer = World::Create("SponsorLogoPicture", go)->AddComponent<engine::render::SpriteRenderer>();
   auto* plane = go->AddComponent<SponsoredPlaneLogoUI>();
   plane->sponsorButton = go;
   plane->sponsorMaterial = renderer;
+  plane->boxAspect = shownScale.x / shownScale.y;
+  plane->SetLogoSponsorSprite(blank);
   return plane;
 }
 
@@ -242,9 +245,10 @@ void AddSponsorObjects(GameObject& arCamera, GameObject* canvas, const std::shar
   GameObject* arLogos = World::Create(std::string(names::kSponsorLogoARCam), &arCamera);
   // Towards the top-right corner, where the sticker screen's own logo stands when no capture runs: clear of
   // the back button and the title, which stay on the screen while a recording runs.
-  holder->sponsoredLogoArUI = AddLogoPlane(names::kSponsorPlanePortrait, arLogos, holder->blankSponsor, {-0.48f, 3.34f, 8.0f});
-  holder->sponsoredLogoLandscapeArUI =
-      AddLogoPlane(names::kSponsorPlaneLandscape, arLogos, holder->blankSponsor, {3.53f, 2.49f, 5.0f});
+  holder->sponsoredLogoArUI = AddLogoPlane(names::kSponsorPlanePortrait, arLogos, holder->blankSponsor,
+                                           {0.154f, 3.988f, 10.0f}, SponsorLogoSwitch::kPortraitScale);
+  holder->sponsoredLogoLandscapeArUI = AddLogoPlane(names::kSponsorPlaneLandscape, arLogos, holder->blankSponsor,
+                                                    {3.53f, 2.10f, 5.0f}, SponsorLogoSwitch::kLandscapeScale);
   // In the bottom-right corner, right of the shutter.
   holder->watermarkARCam =
       AddCameraWatermark(names::kWatermarkARCam, &arCamera, watermark, 0.86f, Vec2(1, 0), {1.22f, -2.1f, 4.0f});

@@ -2,6 +2,7 @@
 // bumper's countdown to the sponsor's address.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,47 @@ TEST_F(SponsorLogos, TheRecordingWatermarkShowsTheShippedPictureAtItsWidthInTheA
   }
 }
 
+// The planes are shown stretched four to one; a logo given to them is drawn in its own shape, as large as fits
+// in the plane's box, against the box's top-right corner, upright and turned.
+TEST_F(SponsorLogos, AnArLogoKeepsItsPicturesShapeInsideThePlanesBoxWhenShown) {
+  struct Turn {
+    int screenW, screenH;
+    com::kelvane::glowtide::SponsoredPlaneLogoUI* plane;
+  };
+  const Turn turns[] = {{1080, 1920, holder->sponsoredLogoArUI.get()}, {1920, 1080, holder->sponsoredLogoLandscapeArUI.get()}};
+  const engine::Vec2 pictures[] = {{64, 32}, {50, 50}, {30, 90}, {400, 50}, {1, 1}};
+  for (const Turn& turn : turns) {
+    Lines({"@screen " + std::to_string(turn.screenW) + " " + std::to_string(turn.screenH)});
+    Change(State::AllowSaveCheck);
+    // Measured in the planes' parent, which faces the AR camera: x right, y up.
+    const engine::Transform& plane = turn.plane->gameObject().transform();
+    const engine::Transform& facing = *plane.parent();
+    auto inFacing = [&](const engine::Transform& t, engine::Vec3 local) {
+      return facing.InverseTransformPoint(t.TransformPoint(local));
+    };
+    const engine::Vec3 boxMin = inFacing(plane, engine::Vec3(0.0f)), boxMax = inFacing(plane, engine::Vec3(1, 1, 0));
+    for (const engine::Vec2 picture : pictures) {
+      SCOPED_TRACE(std::to_string(turn.screenW) + ": a picture of " + std::to_string(picture.x) + " x " +
+                   std::to_string(picture.y));
+      auto texture = engine::render::NewTexture(static_cast<int>(picture.x), static_cast<int>(picture.y));
+      turn.plane->SetLogoSponsorSprite(engine::render::Sprite::Create(
+          texture, engine::Rect{0, 0, picture.x, picture.y}, engine::Vec2(0.0f, 0.0f), picture.x));
+      const engine::render::SpriteRenderer& logo = *turn.plane->sponsorMaterial;
+      const auto corners = logo.LocalCorners();
+      const engine::Vec3 drawnMin = inFacing(logo.transform(), corners[0]), drawnMax = inFacing(logo.transform(), corners[2]);
+      const engine::Vec3 drawn = drawnMax - drawnMin;
+      EXPECT_NEAR(drawn.x / drawn.y, picture.x / picture.y, 1e-3f * picture.x / picture.y);
+      EXPECT_NEAR(drawnMax.x, boxMax.x, 1e-4f);
+      EXPECT_NEAR(drawnMax.y, boxMax.y, 1e-4f);
+      EXPECT_GE(drawnMin.x, boxMin.x - 1e-4f);
+      EXPECT_GE(drawnMin.y, boxMin.y - 1e-4f);
+      // As large as fits: it spans the box's width or its height.
+      EXPECT_TRUE(std::abs(drawnMin.x - boxMin.x) < 1e-4f || std::abs(drawnMin.y - boxMin.y) < 1e-4f);
+    }
+    Change(State::Stickers);
+  }
+}
+
 TEST_F(SponsorLogos, TheTwoDimensionalButtonShowsUntilAPlacedStickerWithoutSponsorClearsTheAddress) {
   Enter(State::Stickers);
   EXPECT_TRUE(Active("SponsorButton"));  // no sticker placed yet: the address is unset
@@ -165,11 +207,11 @@ TEST_F(SponsorLogos, APlacedStickersSponsorLogoComesOverHttpOntoTheButtonAndBoth
 
   meta.sponsor_image_url = server.BaseUrl() + logoPath;
   holder->ShowContentSponsor(meta, nullptr);
-  auto* plane = holder->sponsoredLogoArUI->gameObject().GetComponent<engine::render::SpriteRenderer>();
+  engine::render::SpriteRenderer* plane = holder->sponsoredLogoArUI->sponsorMaterial.get();
   for (int frame = 0; frame < 600 && plane->sprite == holder->blankSponsor; ++frame) Lines({"@frames 1"});
   ASSERT_NE(plane->sprite, holder->blankSponsor);
   EXPECT_EQ(plane->sprite->texture->width, served.width);
-  EXPECT_EQ(holder->sponsoredLogoLandscapeArUI->gameObject().GetComponent<engine::render::SpriteRenderer>()->sprite,
+  EXPECT_EQ(holder->sponsoredLogoLandscapeArUI->sponsorMaterial->sprite,
             plane->sprite);
   const auto& button = holder->sponsoredLogoUI->thumb->sprite;
   ASSERT_TRUE(button);

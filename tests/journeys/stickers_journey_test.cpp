@@ -30,6 +30,31 @@ bool WatermarkShows(const engine::image::Texture& picture) {
   return false;
 }
 
+// The sponsor logo's box in a picture's top quarter, where photos, videos and the sticker screen show it: the
+// bounds of the demo logo's yellow, which neither the feed nor the sticker screen's top uses. Empty without.
+engine::Rect LogoBox(const engine::image::Texture& picture) {
+  int left = picture.width, right = -1, top = picture.height, bottom = -1;
+  for (int row = 0; row < picture.height / 4; ++row)
+    for (int col = 0; col < picture.width; ++col) {
+      const std::uint8_t* p = &picture.pixels[(static_cast<std::size_t>(row) * picture.width + col) * 4];
+      if (p[0] < 220 || p[1] < 180 || p[2] > 110) continue;
+      left = std::min(left, col), right = std::max(right, col), top = std::min(top, row), bottom = std::max(bottom, row);
+    }
+  if (right < 0) return {};
+  return {static_cast<float>(left), static_cast<float>(top), static_cast<float>(right - left + 1),
+          static_cast<float>(bottom - top + 1)};
+}
+// The logo shows in its picture's shape: its box's width over height is the served picture's within 5 %.
+void ExpectLogoInItsShape(const engine::image::Texture& picture) {
+  static const engine::image::Texture served =
+      engine::image::DecodeFile(app_test::kDemoContent / "5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6eb1" / "sponsor.png");
+  ASSERT_GT(served.height, 0);
+  const engine::Rect box = LogoBox(picture);
+  ASSERT_GT(box.height, 8.0f) << "no logo";
+  const float want = static_cast<float>(served.width) / static_cast<float>(served.height);
+  EXPECT_NEAR(box.width / box.height, want, want * 0.05f) << "a logo of " << box.width << " x " << box.height;
+}
+
 // The host's gallery additions, in order.
 std::vector<fs::path> GalleryFiles(const std::string& out) {
   std::vector<fs::path> files;
@@ -99,6 +124,7 @@ TEST_F(Journey, StickersFromTheLobbyToASavedPhotoAndVideo) {
     EXPECT_TRUE(ShowsFeed(*picture, Vec2(60, 1000) * scale, 24)) << "the feed";
     EXPECT_FALSE(ShowsFeed(*picture, *sticker * scale, 24)) << "the sticker";
     EXPECT_TRUE(WatermarkShows(*picture));
+    ExpectLogoInItsShape(*picture);
   }
 }
 
@@ -307,9 +333,17 @@ TEST_P(PhotoJourney, ADoubleTapTakesOnePhotoThatTheThumbnailAndPreviewShowAtOnce
   EXPECT_FALSE(ShowsFeed(photo, *sticker * scale, 24)) << "the sticker in the photo";
   EXPECT_TRUE(ShowsFeed(photo, Vec2(60, GetParam().height / 2.0f) * scale, 24)) << "the feed in the photo";
   EXPECT_TRUE(WatermarkShows(photo));
+  {
+    SCOPED_TRACE("the photo's logo");
+    ExpectLogoInItsShape(photo);
+  }
   const auto middle = Pixel(photo, Vec2(photo.width / 2.0f, photo.height / 2.0f));
 
   const auto end = Frame(std::string("photo-end-") + GetParam().name);
+  {
+    SCOPED_TRACE("the sticker screen's logo");
+    ExpectLogoInItsShape(end);
+  }
   const auto thumb = Locate("PicturePreviewThumb");
   ASSERT_TRUE(thumb);
   EXPECT_FALSE(White(Pixel(end, *thumb))) << "a blank thumbnail";
@@ -444,6 +478,7 @@ TEST_P(PhotoJourney, TheModeIconsTheRecordingRingAndTheRecordedLogoReadAsWhatThe
   for (int y = frame.height * 3 / 4; y < frame.height; y += 2)
     for (int x = 0; x < frame.width; x += 2) logoPixels += logo(Pixel(frame, Vec2(x, y))) ? 1 : 0;
   EXPECT_GT(logoPixels, 500) << "the recording carries the logo near the top";
+  ExpectLogoInItsShape(frame);
   for (const char* name : {"StickersBackButton", "PackTitle"}) {
     const auto* object = engine::World::Find(name);
     ASSERT_NE(object, nullptr) << name;
