@@ -118,8 +118,8 @@ void AddModeSelector(GameObject* parent) {
 
 void AddPhotoViews(GameObject* screen, PictureUI& picture) {
   // In the shutter's clear middle, in place of the selected cell's thumbnail, which fades out first; dark on
-  // the cell's light background.
-  GameObject* icon = Rect(names::kModeIcon, screen, Vec2(150, 150), Vec2(0.5f, 0.0f), Vec2(0, 160));
+  // the cell's light background, above the cell's title.
+  GameObject* icon = Rect(names::kModeIcon, screen, Vec2(110, 110), Vec2(0.5f, 0.0f), Vec2(0, 180));
   ui_building::Picture(icon, palette::kInk)->raycastTarget = false;
   icon->AddComponent<ui::CanvasGroup>()->alpha = 0.0f;
   picture.takePictureIcon = icon;

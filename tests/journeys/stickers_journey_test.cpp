@@ -394,7 +394,9 @@ TEST_P(PhotoJourney, AHostRequestOverTheOpenPreviewLeavesNoBackdropOverTheSticke
 }
 
 // Upright and turned: the shutter's clear middle shows the selected cell's thumbnail, the Meadow's green
-// ground; a switch to video fades it out for the mode icon in its place, and a second later it is back.
+// ground, and its title whole, ground between the title's ends and the ring; a switch to video fades the
+// thumbnail out for the mode icon in its place, beside which only the ground shows, and a second later it
+// is back.
 TEST_P(PhotoJourney, TheShutterShowsTheSelectedStickersThumbnailThroughItsMiddle) {
   ASSERT_NO_FATAL_FAILURE(PlaceSticker());
   const auto shutter = Locate("Shutter");
@@ -409,11 +411,30 @@ TEST_P(PhotoJourney, TheShutterShowsTheSelectedStickersThumbnailThroughItsMiddle
   const auto selected = Frame("shutter-thumb-" + std::string(GetParam().name));
   EXPECT_TRUE(Near(Pixel(selected, inside), green)) << "the selected thumbnail's ground under the shutter";
   EXPECT_FALSE(White(Pixel(selected, *shutter))) << "no face over it";
+  const engine::GameObject* cell = engine::World::Find("Sticker_sticker_demo_meadow");
+  ASSERT_NE(cell, nullptr);
+  const engine::Transform* label = cell->transform().Find("Label");
+  ASSERT_NE(label, nullptr);
+  const engine::Rect title = engine::ui::RectTransform::Of(label->gameObject())->ScreenRect();
+  auto orange = [](const std::array<int, 4>& p) { return p[0] > 200 && p[1] > 110 && p[1] < 190 && p[2] < 90; };
+  auto texty = [](const std::array<int, 4>& p) { return std::min({p[0], p[1], p[2]}) > 215; };
+  int titlePixels = 0;
+  for (float y = title.y; y <= title.yMax(); y += 1.0f)
+    for (const float step : {-1.0f, 1.0f}) {
+      float x = shutter->x;
+      while (std::abs(x - shutter->x) < 130.0f * LayoutScale() && !orange(Pixel(selected, Vec2(x, y)))) x += step;
+      bool words = false;
+      for (float in = 1; in <= 3; ++in) words |= texty(Pixel(selected, Vec2(x - step * in, y)));
+      EXPECT_FALSE(words) << "the title runs under the ring at " << x << " " << y;
+      for (float at = shutter->x; at != x; at += step) titlePixels += texty(Pixel(selected, Vec2(at, y))) ? 1 : 0;
+    }
+  EXPECT_GT(titlePixels, 100) << "the title's words in the middle";
 
   Press("VideoMode");
   Say("@seconds 0.7");
   const auto flashed = Frame("shutter-icon-" + std::string(GetParam().name));
   EXPECT_FALSE(Near(Pixel(flashed, *shutter), Pixel(selected, *shutter))) << "the icon in the thumbnail's place";
+  EXPECT_TRUE(Near(Pixel(flashed, *shutter - Vec2(60.0f * LayoutScale(), 0)), green)) << "the ground beside the icon";
   Say("@seconds 1.5");
   const auto back = Frame("shutter-thumb-back-" + std::string(GetParam().name));
   EXPECT_TRUE(Near(Pixel(back, inside), green)) << "the thumbnail faded back in";
@@ -430,9 +451,9 @@ TEST_P(PhotoJourney, TheModeIconsTheRecordingRingAndTheRecordedLogoReadAsWhatThe
   ASSERT_TRUE(shutter);
   const float scale = LayoutScale();
   auto dark = [](const std::array<int, 4>& p) { return p[0] < 90 && p[1] < 90 && p[2] < 110; };
-  // A point of the 150-point icon, (0, 0) its top-left corner.
+  // A point of the 110-point icon, (0, 0) its top-left corner.
   auto onIcon = [&](Vec2 centre, float u, float v) {
-    return Vec2(centre.x + (u - 0.5f) * 150.0f * scale, centre.y - (v - 0.5f) * 150.0f * scale);
+    return Vec2(centre.x + (u - 0.5f) * 110.0f * scale, centre.y - (v - 0.5f) * 110.0f * scale);
   };
   struct Icon {
     const char* button;
