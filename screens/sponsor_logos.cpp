@@ -278,6 +278,11 @@ void SponsoredPlaneLogoUI::FitLogo() {
   logo.localPosition = engine::Vec3(1.0f - topRight.x * scale.x, 1.0f - topRight.y * scale.y, 0.0f);
 }
 
+void SponsoredPlaneLogoUI::KeepInView() {
+  engine::Transform& t = gameObject().transform();
+  PlaceInView(t, spot, t.localScale);
+}
+
 void SponsoredPlaneLogoUI::ShowIndividualStickerSponsorLogo() { StartRoutine(DownloadLogo(), "DownloadLogo"); }
 
 engine::Routine SponsoredPlaneLogoUI::DownloadLogo() {
@@ -385,10 +390,15 @@ void SponsorLogoSwitch::ShowWatermark() {
 void SponsorLogoSwitch::ShowSponsorAR() {
   com::kelvane::glowtide::SetActive(sponsorLogoARCam, true);
   if (SponsorParent* holder = SponsorParent::Find()) {
-    if (com::kelvane::glowtide::Portrait() && holder->sponsoredLogoArUI)
-      holder->sponsoredLogoArUI->gameObject().transform().localScale = kPortraitScale;
-    else if (com::kelvane::glowtide::Landscape() && holder->sponsoredLogoLandscapeArUI)
-      holder->sponsoredLogoLandscapeArUI->gameObject().transform().localScale = kLandscapeScale;
+    SponsoredPlaneLogoUI* shown = nullptr;
+    if (com::kelvane::glowtide::Portrait() && holder->sponsoredLogoArUI) {
+      shown = holder->sponsoredLogoArUI.get();
+      shown->gameObject().transform().localScale = kPortraitScale;
+    } else if (com::kelvane::glowtide::Landscape() && holder->sponsoredLogoLandscapeArUI) {
+      shown = holder->sponsoredLogoLandscapeArUI.get();
+      shown->gameObject().transform().localScale = kLandscapeScale;
+    }
+    if (shown != nullptr) shown->KeepInView();
   }
   com::kelvane::glowtide::SetActive(sponsorLogoCam, false);
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "capture/view_spot.hpp"
 #include "engine/event.hpp"
 #include "engine/object.hpp"
 #include "engine/render/renderer.hpp"
@@ -84,10 +85,14 @@ class SponsoredPlaneLogoUI : public SponsorView {
   engine::Weak<engine::render::SpriteRenderer> sponsorMaterial;
   // Width over height of the plane's box (its unit square) at the scale the switch shows it at.
   float boxAspect = 1.0f;
+  // Where the shown box's top-right corner stands in the AR camera's image.
+  ViewSpot spot;
 
   void ShowSponsorLogo();
   void SetLogoSponsorSprite(const engine::render::SpriteRef& sprite);
   void ShowIndividualStickerSponsorLogo();
+  // Places the plane, at its shown scale, on its spot.
+  void KeepInView();
 
  protected:
   void Start() override;

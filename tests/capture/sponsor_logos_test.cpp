@@ -18,6 +18,7 @@
 #include "engine/render/renderer.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/browser.hpp"
+#include "engine/camera.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
 #include "screens/sponsor_logos.hpp"
@@ -143,6 +144,43 @@ TEST_F(SponsorLogos, AnArLogoKeepsItsPicturesShapeInsideThePlanesBoxWhenShown) {
       EXPECT_TRUE(std::abs(drawnMin.x - boxMin.x) < 1e-4f || std::abs(drawnMin.y - boxMin.y) < 1e-4f);
     }
     Change(State::Stickers);
+  }
+}
+
+// On every phone shape, upright and turned, the logo and the recording's watermark that a video carries
+// lie wholly inside the AR camera's picture, the logo in the top quarter and the watermark in the bottom one.
+TEST_F(SponsorLogos, TheRecordedLogoAndWatermarkStayInsideThePictureOnEveryScreenShape) {
+  const engine::Vec2 screens[] = {{1080, 1920}, {1080, 2340}, {720, 1280}, {1536, 2048},
+                                  {1920, 1080}, {2340, 1080}, {2048, 1536}};
+  for (const engine::Vec2 screen : screens) {
+    SCOPED_TRACE(std::to_string(screen.x) + " x " + std::to_string(screen.y));
+    Lines({"@screen " + std::to_string(static_cast<int>(screen.x)) + " " + std::to_string(static_cast<int>(screen.y))});
+    Change(State::VideoRecording);
+    const bool upright = screen.x < screen.y;
+    auto* plane = (upright ? holder->sponsoredLogoArUI : holder->sponsoredLogoLandscapeArUI).get();
+    auto* camera = plane->gameObject().GetComponentInParent<engine::Camera>();
+    ASSERT_NE(camera, nullptr);
+    engine::GameObject* mark = engine::World::Find(upright ? "WatermarkARCam" : "WatermarkARCamLandscape");
+    ASSERT_NE(mark, nullptr);
+    struct Drawn {
+      const char* what;
+      const engine::render::SpriteRenderer* renderer;
+      float top, bottom;  // the band of the screen's height it keeps to, from the bottom
+    };
+    const Drawn drawn[] = {{"logo", plane->sponsorMaterial.get(), 0.75f, 1.0f},
+                           {"watermark", mark->GetComponent<engine::render::SpriteRenderer>(), 0.0f, 0.25f}};
+    for (const Drawn& d : drawn) {
+      SCOPED_TRACE(d.what);
+      ASSERT_TRUE(d.renderer && d.renderer->sprite);
+      for (const engine::Vec3& corner : d.renderer->LocalCorners()) {
+        const engine::Vec3 at = camera->WorldToScreenPoint(d.renderer->transform().TransformPoint(corner));
+        EXPECT_GE(at.x, 0.0f);
+        EXPECT_LE(at.x, screen.x);
+        EXPECT_GE(at.y, screen.y * d.top);
+        EXPECT_LE(at.y, screen.y * d.bottom);
+      }
+    }
+    Change(State::VideoConfirmSave);
   }
 }
 

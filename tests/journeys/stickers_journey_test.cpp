@@ -283,7 +283,8 @@ class PhotoJourney : public Journey, public ::testing::WithParamInterface<Turn> 
   void PlaceSticker() {
     const Turn& turn = GetParam();
     Start(ExampleLine("demo.session", R"({"action":"config")"));
-    Say({std::string(R"({"action":")") + turn.message + R"(","data":{}})", "@frames 2"});
+    Say({"@screen " + std::to_string(turn.width) + " " + std::to_string(turn.height),
+         std::string(R"({"action":")") + turn.message + R"(","data":{}})", "@frames 2"});
     const fs::path feed = scratch.path() / (std::string("feed-") + turn.name + ".png");
     ASSERT_TRUE(engine::image::WritePng(FeedPicture(turn.width, turn.height), feed));
     Say("@camera-feed " + feed.string());
@@ -548,7 +549,8 @@ TEST_P(PhotoJourney, ADeclinedRecordingLeavesNoFileAndAKeptOneReachesTheGallery)
 
 INSTANTIATE_TEST_SUITE_P(Turns, PhotoJourney,
                          ::testing::Values(Turn{"upright", "orientportrait", 1080, 1920, {540, 700}},
-                                           Turn{"sideways", "orientlandscapeleft", 1920, 1080, {960, 400}}),
+                                           Turn{"sideways", "orientlandscapeleft", 1920, 1080, {960, 400}},
+                                           Turn{"tall", "orientportrait", 1080, 2340, {540, 800}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class RemainingButtonJourney : public Journey, public ::testing::WithParamInterface<Turn> {};
@@ -591,7 +593,8 @@ TEST_P(RemainingButtonJourney, TheRemainingDownloadsButtonStandsWhollyOnTheScree
 
 INSTANTIATE_TEST_SUITE_P(Turns, RemainingButtonJourney,
                          ::testing::Values(Turn{"upright", "orientportrait", 1080, 1920, {540, 700}},
-                                           Turn{"sideways", "orientlandscapeleft", 1920, 1080, {960, 400}}),
+                                           Turn{"sideways", "orientlandscapeleft", 1920, 1080, {960, 400}},
+                                           Turn{"tall", "orientportrait", 1080, 2340, {540, 800}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
