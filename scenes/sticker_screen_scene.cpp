@@ -98,8 +98,9 @@ void RegisterRailCell() {
     GameObject* thumbObject = Stretched("Thumb", &root);
     thumbObject->AddComponent<engine::ui::CanvasGroup>();
     auto* thumb = ui_building::Picture(thumbObject);
-    // The sticker's title along the cell's foot, as wide as the cell.
-    auto* label = Label("Label", &root, Vec2(0.0f, -kRailCellSize * 0.5f + 24.0f), "", Vec2(kRailCellSize, 48.0f),
+    // The sticker's title in the cell's lower half, as wide as the cell; high enough that the round shutter's
+    // clear middle holds a short title whole on the selected cell.
+    auto* label = Label("Label", &root, Vec2(0.0f, -kRailCellSize * 0.5f + 45.0f), "", Vec2(kRailCellSize, 48.0f),
                         text_size::kSmall);
     auto* cell = root.AddComponent<StickersCarouselItem>();
     cell->background = background;
@@ -151,6 +152,10 @@ void AddStickerScreen(GameObject* canvas) {
   Fading(*panel);
   // Right of the back button.
   stickers->packTitleText = Label(names::kPackTitle, panel, Vec2(100.0f, 860.0f), "", Vec2(540.0f, 120.0f), text_size::kTitle);
+  // Level with the back button on a screen of any height.
+  auto& titleRect = RectTransform::Ensure(stickers->packTitleText->gameObject());
+  titleRect.anchorMin = titleRect.anchorMax = Vec2(0.5f, 1.0f);
+  titleRect.SetAnchoredPosition(Vec2(100.0f, -100.0f));
   stickers->stickersCarousel = AddRail(panel);
   GameObject* selector = World::Create(std::string(names::kCaptureModeSelector), panel);
   BottomStrip(*selector, 120.0f, kRailBottom + kRailHeight);
