@@ -29,8 +29,9 @@ DEMO = os.path.join(SOURCE, "data", "demo")
 GUARD_S = 60  # only against a hung program
 
 # Lines after which the work of a road is in flight: the kill comes right after them.
-ANCHORS = re.compile(r"@changed|addtogallery|video written|Sticker Download|Successful Trigger|Action Received|"
-                     r"DOES NOT EXIST|Collection Screen|End Screen|HAS DOWNLOADED")
+ANCHORS = re.compile(r"@changed (AllowSave|Picture|Video)|addtogallery|video written|Sticker Download|"
+                     r"Successful Trigger|Json data is a config|DOES NOT EXIST|HAS DOWNLOADED|Collection Screen|"
+                     r"Activation Challenge End Screen\"")
 TEMP_NAME = re.compile(r"\.part$|\.tmp$|\.\d+-\d+\.old$|^\.glowtide-write-")
 DOWNLOAD_PRESS = ['{"action":"state","data":{"id":"sticker_demo_meadow","mode":"pre"}}', "@frames 2",
                   "@press StickersDownloadButton", "@seconds 5", "@state"]
@@ -90,6 +91,7 @@ def run(script, data_dir, demo, kill=None):
         *whole, pending = pending.split(b"\n")
         for l in whole:
             lines.append(l.decode(errors="replace"))
+            run.last_line_at = time.monotonic() - start
             if kill and kill[0] == "line" and len(lines) == kill[1]:
                 if kill[2]:
                     time.sleep(kill[2])
@@ -171,8 +173,9 @@ def demo_sources():
 
 # --- the checks -----------------------------------------------------------------------------------------------
 
-def read_settings(data_dir):
-    """The settings store as the next run reads it, from a copy (opening it folds its log in)."""
+def read_settings(data_dir, after_restart):
+    """The settings store as the next run reads it, from a copy (opening it folds its log in). A kill while
+    the store is being made may leave it without its table: it held nothing yet, and the next run makes it."""
     db = os.path.join(data_dir, "settings.db")
     if not os.path.exists(db):
         return {}, None
@@ -186,6 +189,8 @@ def read_settings(data_dir):
             rows = dict(con.execute("SELECT key, value FROM prefs").fetchall())
             con.close()
         except sqlite3.Error as e:
+            if not after_restart and str(e) == "no such table: prefs":
+                return {}, None
             return {}, "settings store unreadable: %s" % e
     return rows, None if check == "ok" else "settings store integrity: " + check
 
@@ -217,7 +222,7 @@ def flag_of(key, prefs):
 
 def check_dir(data_dir, sources, after_restart):
     faults = []
-    prefs, fault = read_settings(data_dir)
+    prefs, fault = read_settings(data_dir, after_restart)
     if fault:
         faults.append(fault)
     app_data = os.path.join(data_dir, "Data", "glowTideData.json")
@@ -254,21 +259,30 @@ def check_dir(data_dir, sources, after_restart):
 
 
 def facts(lines, data_dir):
-    """What the killed run had told the host was done: (description, check(prefs after restart) -> bool)."""
-    done = []
-    for line in lines:
+    """What the killed run had told the host was done: {description: (its output line, check(prefs) -> bool)}."""
+    done = {}
+    for number, line in enumerate(lines):
         m = re.search(r'"addtogallery","data":\["([^"]+)"', line)
         if m:
             path = m.group(1)
-            done.append(("announced %s" % os.path.relpath(path, data_dir), lambda p, path=path: os.path.isfile(path)))
-        m = re.search(r'AR Success_(sticker_[A-Za-z0-9_]+)', line)
+            done.setdefault("announced %s" % os.path.relpath(path, data_dir),
+                            (number, lambda p, path=path: os.path.isfile(path)))
+        m = re.search(r'"AR Success_(sticker_[A-Za-z0-9_]+)', line)
         if m:
-            sticker = m.group(1)
-            done.append(("badge %s collected" % sticker, lambda p, s=sticker: p.get(s) == 1))
-        m = re.search(r'AR Success_Lamp Finder', line)
-        if m:
-            done.append(("clue CLUE-DEMO scanned", lambda p: p.get("qrcode_CLUE-DEMO") == 1))
+            done.setdefault("badge %s collected" % m.group(1), (number, lambda p, s=m.group(1): p.get(s) == 1))
+        if '"AR Success_Lamp Finder' in line:
+            done.setdefault("clue CLUE-DEMO scanned", (number, lambda p: p.get("qrcode_CLUE-DEMO") == 1))
     return done
+
+
+def lost(lines, data_dir, prefs):
+    """(faults, notes): a fact told in the run's last lines may still be on its way to the settings file (its
+    writer thread commits a moment after the host hears of it): work in flight, noted rather than failed."""
+    faults, notes = [], []
+    for what, (number, ok) in facts(lines, data_dir).items():
+        if not ok(prefs):
+            (notes if number >= len(lines) - 3 else faults).append("lost: " + what)
+    return faults, notes
 
 
 def fetched_again(prefs, extra):
@@ -289,14 +303,18 @@ def restart_faults(lines, rc):
 
 
 def kill_points(reference, seconds, count):
-    anchors = [i + 1 for i, l in enumerate(reference) if ANCHORS.search(l)]
+    """About half the points spread evenly over the output, the rest at the roads' own moments (at once and a
+    little after) and spread over the run's time."""
     spread = [max(1, round(len(reference) * k / (count // 2 + 1))) for k in range(1, count // 2 + 1)]
-    points = [("line", n, 0) for n in sorted(set(spread + anchors))]
-    points += [("line", n, 0.002) for n in anchors[::2]]
-    step = max(1, len(points) // max(1, count - count // 4))
-    points = points[::step][:count - count // 4]
-    points += [("time", seconds * k / (count // 4 + 1)) for k in range(1, count // 4 + 1)]
-    return points
+    # The last lines come as the quit finishes the photos, videos and the app data file's write.
+    anchors = [i + 1 for i, l in enumerate(reference) if ANCHORS.search(l)] + [len(reference) - 1, len(reference)]
+    moments = [("line", n, delay) for n in anchors for delay in (0, 0.001, 0.004)]
+    room = count - len(spread) - count // 6
+    moments = moments[::max(1, -(-len(moments) // max(1, room)))][:room]
+    points = sorted(set([("line", n, 0) for n in spread] + moments))
+    # Right after the first line the settings store and its log are made.
+    early = [("line", 1, d) for d in (0.0003, 0.001, 0.002)]
+    return sorted(set(points + early)) + [("time", seconds * k / (count // 6 + 1)) for k in range(1, count // 6 + 1)]
 
 
 def describe(point):
@@ -306,7 +324,7 @@ def describe(point):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--points", type=int, default=40, help="kill points per session")
+    parser.add_argument("--points", type=int, default=48, help="kill points per session")
     parser.add_argument("--keep", help="folder for the data directories of failed points")
     parser.add_argument("--only", help="NAME or NAME:POINT (points count from 1)")
     args = parser.parse_args()
@@ -318,16 +336,23 @@ def main():
             only = args.only.split(":") if args.only else None
             if only and only[0] != name:
                 continue
-            start = time.monotonic()
             reference, _, rc = run(session, os.path.join(scratch, name + "-reference"), demo)
-            seconds = time.monotonic() - start
+            seconds = run.last_line_at
             if rc != 0:
                 print("%s: the session itself ends with status %d" % (name, rc))
                 failures += 1
                 continue
+            whole, _ = check_dir(os.path.join(scratch, name + "-reference"), sources, after_restart=True)
+            for fault in whole:
+                print("%s: after its own quit: %s" % (name, fault))
+            failures += bool(whole)
             restart = os.path.join(scratch, name + "-restart.session")
             with open(restart, "w") as f:
                 f.write(restart_session(session, extra))
+            # What the restart session stores on a fresh data directory: a restart after a kill stores it too.
+            fresh = os.path.join(scratch, name + "-fresh")
+            run(restart, fresh, demo)
+            fresh_keys = set(read_settings(fresh, True)[0])
             points = kill_points(reference, seconds, args.points)
             print("%s: %d output lines in %.0f ms, %d kill points" % (name, len(reference), seconds * 1000, len(points)))
             for number, point in enumerate(points, 1):
@@ -342,14 +367,23 @@ def main():
                 restart_lines, _, rc = run(restart, data_dir, demo)
                 after, prefs = check_dir(data_dir, sources, after_restart=True)
                 faults = ["at the kill: " + f for f in at_kill] + restart_faults(restart_lines, rc) + after
-                faults += ["lost: " + what for what, ok in facts(lines if killed else [], data_dir) if not ok(prefs)]
+                gone, notes = lost(lines if killed else [], data_dir, prefs)
+                faults += gone
                 faults += fetched_again(prefs, extra)
-                last = lines[-1][:90] if lines else "(no output)"
+                missing = sorted(fresh_keys - set(prefs))
+                if missing:
+                    faults.append("after the restart %d settings a fresh start stores are missing: %s" %
+                                  (len(missing), ", ".join(missing[:4])))
+                swept = next((l for l in restart_lines if "unfinished file(s)" in l), "")
+                last = (lines[-1][:80] if lines else "(no output)") + \
+                    ("  [restart removed %s leftover(s)]" % swept.split("removed ")[1].split()[0] if swept else "")
                 status = "ok" if not faults else "FAIL"
                 print("  %2d %-26s %s  last: %s" % (number, describe(point) + ("" if killed else " (ended first)"),
                                                    status, last))
                 for fault in faults:
                     print("       " + fault)
+                for note in notes:
+                    print("       note, in flight at the kill: " + note)
                 if faults:
                     failures += 1
                     if args.keep:
