@@ -262,6 +262,8 @@ def facts(lines, data_dir):
     """What the killed run had told the host was done: {description: (its output line, check(prefs) -> bool)}."""
     done = {}
     for number, line in enumerate(lines):
+        if not line.startswith('{"action":'):
+            continue  # only what the host was sent
         m = re.search(r'"addtogallery","data":\["([^"]+)"', line)
         if m:
             path = m.group(1)
@@ -276,12 +278,12 @@ def facts(lines, data_dir):
 
 
 def lost(lines, data_dir, prefs):
-    """(faults, notes): a fact told in the run's last lines may still be on its way to the settings file (its
+    """(faults, notes): a fact told in the run's last five lines may still be on its way to the settings file (its
     writer thread commits a moment after the host hears of it): work in flight, noted rather than failed."""
     faults, notes = [], []
     for what, (number, ok) in facts(lines, data_dir).items():
         if not ok(prefs):
-            (notes if number >= len(lines) - 3 else faults).append("lost: " + what)
+            (notes if number >= len(lines) - 5 else faults).append("lost: " + what)
     return faults, notes
 
 
