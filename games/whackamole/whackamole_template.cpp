@@ -26,6 +26,7 @@
 #include "games/whackamole/panel_visibility.hpp"
 #include "games/whackamole/sound_manager.hpp"
 #include "games/whackamole/sponsor_manager.hpp"
+#include "games/whackamole/strike_marks.hpp"
 #include "games/whackamole/targets.hpp"
 #include "games/whackamole/ui_manager.hpp"
 #include "scenes/object_looks.hpp"
@@ -338,6 +339,15 @@ void AddScreens(GameObject& root) {
   ui->scoreTextField = Caption("ScoreText", play, {-350, 850}, kScoreSize, {}, kScoreFont);
   ui->timeTextField = Caption("TimeText", play, {0, 850}, kScoreSize, {}, kScoreFont);
   ui->roundTextField = Caption("RoundText", play, {350, 850}, kScoreSize, {}, kScoreFont);
+  // The strikes given so far, under the time: three crosses, lit one by one.
+  GameObject* strikeRow = Box("StrikeMarks", play, {0, 760}, {240, 80});
+  auto* strikes = strikeRow->AddComponent<mole::StrikeMarks>();
+  strikes->panel = play->transform().parent()->gameObject().GetComponent<engine::render::Animator>();
+  strikes->given = palette::kLeave;
+  strikes->open = {1.0f, 1.0f, 1.0f, 0.35f};
+  for (int i = 0; i < 3; ++i)
+    strikes->marks.emplace_back(
+        Caption("StrikeMark" + std::to_string(i + 1), strikeRow, {-80.0f + 80.0f * i, 0}, {80, 80}, "X", kScoreFont));
 
   // The end: the final score and the best one on a dark plate over the board's far edge, so they read over
   // the board and the camera's picture alike; the high score belongs to this panel.
