@@ -138,6 +138,11 @@ void NativeBridge::DeepLinkTo(const std::string& id) {
 void NativeBridge::ParseConfig(const engine::json::Node& data) {
   auto* camera = com::kelvane::nativepermissions::AllowCameraPlugin::Instance();
   const bool hasCamera = camera != nullptr && camera->HasCameraPermissions();
+  // A host's developer reading the log learns why nothing was configured and what the app waits for.
+  if (!hasCamera)
+    engine::log::Warning(
+        "ORVEX-STICKERS config message ignored: no camera permission yet. Nothing of it is kept; the "
+        "configuration sent after the next \"ready\" (once the permission is granted) is used");
   com::kelvane::glowtide::ParseConfig(
       data, hasCamera, {gameConfigList, isHTHLive, mandatoryDownloadCheck, gamesUI.get(), hthMainMenuUI.get()});
 }

@@ -26,6 +26,7 @@
 #include "hunt/medal_menu.hpp"
 #include "hunt/medals.hpp"
 #include "scenes/hunt_menu_scene_names.hpp"
+#include "scenes/tooltip_bubble.hpp"
 #include "scenes/ui_building.hpp"
 
 namespace com::kelvane::glowtide::hunt_menu_scene {
@@ -152,14 +153,26 @@ ScoreBarHeaderUI* AddScoreBar(std::string_view name, GameObject* panel) {
   return bar;
 }
 
-void AddMedalsTooltip(GameObject* canvas) {
-  GameObject* go = Box(names::kMedalsTooltip, canvas, Vec2(0.0f), Vec2(600.0f, 200.0f));
-  KeepToEdge(go, Vec2(0.0f, -560.0f), 0.0f);
+// The medal menu's first-time tooltip is the play button's: a bubble just over the button, its tail pointing
+// down at it, with the words the menu gives the button's tooltip. They show only with the tooltip.
+constexpr Vec2 kMedalsTooltipSize(640.0f, 96.0f);
+constexpr float kPlayButtonFromFoot = 140.0f;
+constexpr Vec2 kPlayButtonSize(400.0f, 140.0f);
+
+engine::ui::Text* AddMedalsTooltip(GameObject* canvas) {
+  constexpr float kGap = 12.0f;
+  const float fromFoot = kPlayButtonFromFoot + kPlayButtonSize.y / 2.0f + kGap + tooltip_bubble::kTailReach + kMedalsTooltipSize.y / 2.0f;
+  GameObject* go = Box(names::kMedalsTooltip, canvas, Vec2(0.0f), kMedalsTooltipSize);
+  KeepToEdge(go, Vec2(0.0f, fromFoot - 960.0f), 0.0f);
   go->AddComponent<ScaleAnimator>();
-  // No plate: its parts are marks only, and an empty plate over the menu would read as a broken box.
   auto* tooltip = go->AddComponent<SQSMedalsTooltipUI>();
   // Kept across scenes: its parts get names of their own so they never shadow the scanner tooltip's.
-  tooltip->toolTipObjects = {Hidden("MedalsTooltipArrow", go), Hidden("MedalsTooltipText", go)};
+  const auto bubble = tooltip_bubble::Make(go, "MedalsTooltipArrow", "MedalsTooltipText", names::kMedalMenuTooltipPlayText,
+                                           kMedalsTooltipSize, tooltip_bubble::Points::Down, 44);
+  bubble.tail->SetActive(false);
+  bubble.plate->SetActive(false);
+  tooltip->toolTipObjects = {bubble.tail, bubble.plate};
+  return bubble.words;
 }
 }  // namespace
 
@@ -212,13 +225,11 @@ void AddMedalMenu(GameObject* canvas, DataManager& dataManager) {
   menu->closeButton = Worded(
       PressButton(names::kMedalMenuCloseButton, ui, Vec2(0.0f), Vec2(110.0f, 110.0f), palette::kLeave), "X");
   KeepToEdge(&menu->closeButton->gameObject(), Vec2(450.0f, 892.0f), 1.0f);
-  ButtonAnimator* play = PressButton(names::kMedalMenuPlayButton, ui, Vec2(0.0f), Vec2(400.0f, 140.0f));
-  KeepToEdge(&play->gameObject(), Vec2(0.0f, -820.0f), 0.0f);
+  ButtonAnimator* play = PressButton(names::kMedalMenuPlayButton, ui, Vec2(0.0f), kPlayButtonSize);
+  KeepToEdge(&play->gameObject(), Vec2(0.0f, kPlayButtonFromFoot - 960.0f), 0.0f);
   OnClick(play, menu, &com::huntthehint::MainMenu::EnterQrCodeReader);
   menu->playTheGameButton = &play->gameObject();
   menu->playBtnText = Caption(names::kMedalMenuPlayText, &play->gameObject(), Vec2(0.0f), Vec2(380.0f, 120.0f), 48);
-  menu->toolttipPlayBtnText =
-      Caption(names::kMedalMenuTooltipPlayText, &play->gameObject(), Vec2(0.0f, 120.0f), Vec2(600.0f, 60.0f), 40);
   menu->medalTemplate = std::string(names::kMedalTileTemplate);
   for (std::size_t i = 0; i < 2; ++i) {
     // The header's backdrop and the bar over it: the configuration may hide the backdrop only. The backdrop
@@ -255,7 +266,7 @@ void AddMedalMenu(GameObject* canvas, DataManager& dataManager) {
   menu->medalCollectionScrollableList = list;
   dataManager.medalCollectionScrollableList = list;
   if (NativeBridge* bridge = NativeBridge::Instance()) bridge->hthMainMenuUI = menu;
-  AddMedalsTooltip(canvas);
+  menu->toolttipPlayBtnText = AddMedalsTooltip(canvas);
 }
 
 }  // namespace com::kelvane::glowtide::hunt_menu_scene

@@ -29,6 +29,7 @@
 #include "hunt/medals.hpp"
 #include "scenes/dos_scene_parts.hpp"
 #include "scenes/scene_parts.hpp"
+#include "scenes/tooltip_bubble.hpp"
 
 namespace com::kelvane::glowtide {
 
@@ -231,18 +232,26 @@ void AddBackButton(GameObject* canvas) {
   back->closeButton = BackButton(names::kBackButton, panel);
 }
 
+// The scanner's first-time tooltip: a bubble under the viewfinder whose tail points up at it, saying what to
+// do with a clue's code. It is laid out large and scaled down by the tooltip, by 0.7 upright and 0.75
+// sideways. Sideways it keeps to the strip under the viewfinder at its portrait size, which the viewfinder
+// keeps when the screen is turned after the scanner was made, down to a 19.5:9 screen's.
+constexpr Vec2 kScannerTooltipSize(900.0f, 100.0f);
+constexpr std::string_view kScannerTooltipWords = "Fit a clue's code in the frame";
+
 void AddTooltip(GameObject* canvas) {
   GameObject* go = Filling(names::kScannerTooltip, canvas);
   auto* tooltip = go->AddComponent<SQSCodeReaderTooltipUI>();
   GameObject* panel = AnimatedPanel("Panel", go);
-  // Its parts carry no picture or text of their own, so its body draws nothing rather than an empty plate.
-  tooltip->contentGO = ui_building::Box("Content", panel, Vec2(0.0f), Vec2(600.0f, 200.0f));
-  tooltip->toolTipObjects = {Filling("TooltipArrow", tooltip->contentGO.get()),
-                             Filling("TooltipText", tooltip->contentGO.get())};
+  tooltip->contentGO = ui_building::Box("Content", panel, Vec2(0.0f), kScannerTooltipSize);
+  const auto bubble = tooltip_bubble::Make(tooltip->contentGO.get(), "TooltipArrow", "TooltipText", "TooltipWords",
+                                           kScannerTooltipSize, tooltip_bubble::Points::Up, 56);
+  bubble.words->text = std::string(kScannerTooltipWords);
+  tooltip->toolTipObjects = {bubble.tail, bubble.plate};
   tooltip->portraitPos = Sized("PortraitPos", panel, Vec2(1.0f, 1.0f));
   tooltip->landscapePos = Sized("LandscapePos", panel, Vec2(1.0f, 1.0f));
-  tooltip->portraitPos->GetComponent<engine::ui::RectTransform>()->SetAnchoredPosition(Vec2(0.0f, -600.0f));
-  tooltip->landscapePos->GetComponent<engine::ui::RectTransform>()->SetAnchoredPosition(Vec2(0.0f, -380.0f));
+  tooltip->portraitPos->GetComponent<engine::ui::RectTransform>()->SetAnchoredPosition(Vec2(0.0f, -470.0f));
+  tooltip->landscapePos->GetComponent<engine::ui::RectTransform>()->SetAnchoredPosition(Vec2(0.0f, -445.0f));
 }
 
 constexpr engine::Color kMedalPlate{0.96f, 0.96f, 0.98f, 1.0f};

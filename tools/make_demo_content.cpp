@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
   }
   const Rgb sky{120, 200, 250}, sun{250, 210, 60};
   fs::create_directories(root / kPackBackgroundId);
-  ok &= Check(engine::image::WritePng(Picture(128, 64, 1, sun, &sky), root / kPackBackgroundId / "background.png"),
+  ok &= Check(engine::image::WritePng(Picture(128, 128, 1, sun, &sky), root / kPackBackgroundId / "background.png"),
               root / kPackBackgroundId / "background.png");
   fs::create_directories(root / kSponsorId);
   ok &= Check(engine::image::WritePng(Picture(64, 32, 1, white, &sun), root / kSponsorId / "sponsor.png"),

@@ -218,6 +218,33 @@ TEST_F(PlacedSticker, HoldingStillOnItEntersRepositionAndLiftingReturns) {
   device->RunFrames(3);
 }
 
+// Holding still is counted frame by frame: at most 10 pixels a frame, 600 a second at 60 frames a second.
+// A half-second drag slower than that is a hold all along, whose last frame starts the move, so the
+// sticker goes to where the finger ends; a faster one only turns it.
+TEST_F(PlacedSticker, AHalfSecondDragMovesItOnlyWhenNoFrameMovesMoreThanTenPixels) {
+  engine::GameObject* go = Place(Record(1, 0.5f, 2));
+  Enter(State::Stickers);
+  struct Drag {
+    float pixels;  // over 30 frames
+    bool moves;
+  };
+  for (const Drag drag : {Drag{360.0f, false}, Drag{240.0f, true}}) {
+    SCOPED_TRACE(drag.pixels);
+    const engine::Vec3 anchor = AnchorAt();
+    const engine::Vec2 at = OnScreen(go);
+    answers.str("");
+    Lines({"@watch", "@drag " + std::to_string(at.x) + " " + std::to_string(at.y) + " " +
+                         std::to_string(at.x + drag.pixels) + " " + std::to_string(at.y) + " 0.5",
+           "@frames 3"});
+    EXPECT_EQ(Answers().find("@changed Reposition") != std::string::npos, drag.moves) << Answers();
+    EXPECT_EQ(Current(), State::Stickers);
+    EXPECT_EQ(glm::length(AnchorAt() - anchor) > 0.05f, drag.moves);
+    if (drag.moves) {
+      EXPECT_GT(OnScreen(go).x, at.x + drag.pixels / 2.0f) << "towards the finger's end";
+    }
+  }
+}
+
 TEST_F(PlacedSticker, TheSpriteSheetPlaysItsFramesRowByRowFromTheTop) {
   engine::GameObject* go = Place(Record(1, 0, 0));
   auto* animator = go->GetComponent<StickerAnimatorController>();

@@ -166,6 +166,80 @@ class HuntJourney : public ShapesJourney {
   }
 };
 
+// A first-time tooltip: its bubble (`plate`, holding its words), its tail, and what it points at.
+struct Tooltip {
+  const char* plate;
+  const char* tail;
+  const char* target;
+  const char* words;
+};
+const Tooltip kMedalsTooltip{"MedalsTooltipText", "MedalsTooltipArrow", "HTHMainMenuPlayButton", "PLAY NOW"};
+const Tooltip kScannerTooltip{"TooltipText", "TooltipArrow", "FrameMask", "Fit a clue's code in the frame"};
+
+bool Marked(const std::array<int, 4>& p) { return p[0] > 230 && p[1] > 190 && p[1] < 235 && p[2] < 90; }
+
+// The tooltips of a user's first visits to the medal menu and the scanner, upright and sideways: a yellow
+// bubble whole on the screen beside what it speaks of, its tail between the two, pointing there, its words
+// readable, and touches going through it; once the user has points, neither shows again.
+TEST_F(HuntJourney, TheFirstTimeTooltipsPointAtThePlayButtonAndTheViewfinderUntilTheUserHasPoints) {
+  Start(ExampleLine("clue_hunt.session", R"({"action":"config")"));
+  const auto expectPointing = [&](const Tooltip& tip, const std::string& frameName) {
+    SCOPED_TRACE(frameName);
+    const auto frame = Frame(frameName);
+    const int width = frame.width, height = frame.height;
+    EXPECT_EQ(Words(tip.plate), tip.words);
+    const engine::Rect plate = ScreenRectOf(tip.plate), tail = ScreenRectOf(tip.tail), target = ScreenRectOf(tip.target);
+    EXPECT_TRUE(plate.x >= 0 && plate.y >= 0 && plate.xMax() <= width && plate.yMax() <= height) << "the bubble whole";
+    EXPECT_TRUE(Apart(plate, target)) << "the bubble beside what it points at";
+    EXPECT_NEAR(tail.center().x, target.center().x, 2.0f) << "the tail in line with it";
+    const bool below = plate.yMax() <= target.y;
+    // The tail's tip stands out of the bubble toward the target and stops short of it; it is drawn there.
+    const float tip_y = below ? tail.yMax() : tail.y, edge = below ? plate.yMax() : plate.y;
+    EXPECT_GT(std::abs(tip_y - edge), 10.0f);
+    EXPECT_TRUE(below ? tip_y < target.y : tip_y > target.yMax()) << "the tail short of the target";
+    EXPECT_TRUE(Marked(Pixel(frame, Vec2(tail.center().x, (tip_y + edge) / 2.0f)))) << "the tail drawn";
+    EXPECT_TRUE(Marked(Pixel(frame, Vec2(plate.x + 6.0f, plate.center().y)))) << "the bubble drawn";
+    std::vector<std::array<int, 4>> box;
+    for (float y = plate.y + 10.0f; y < plate.yMax() - 10.0f; y += 2.0f)
+      for (float x = plate.x + 10.0f; x < plate.xMax() - 10.0f; x += 2.0f) box.push_back(Pixel(frame, Vec2(x, y)));
+    EXPECT_GT(Contrast(box), 150) << "the words on the bubble";
+    for (const Vec2 at : {plate.center(), tail.center()}) EXPECT_EQ(Reach(at).find("Tooltip"), std::string::npos);
+  };
+  ToTheMedalMenu();
+  ASSERT_EQ(State(), "HTHMainMenu");
+  expectPointing(kMedalsTooltip, "tooltip-medals");
+  for (const auto& [width, height] : {std::pair{1080, 1920}, std::pair{1920, 1080}}) {
+    const std::string shape = std::to_string(width) + "x" + std::to_string(height);
+    Turn(width, height);
+    if (width > height) expectPointing(kMedalsTooltip, "tooltip-medals-" + shape);
+    Press("HTHMainMenuPlayButton");
+    Say("@seconds 2");
+    ASSERT_EQ(State(), "HTHQRCapture");
+    expectPointing(kScannerTooltip, "tooltip-scanner-" + shape);
+    // Entered from the medal menu, back returns there.
+    Press("HTHBackButton");
+    Say("@seconds 1.5");
+    ASSERT_EQ(State(), "HTHMainMenu");
+  }
+  Turn(1080, 1920);
+  Press("HTHMainMenuPlayButton");
+  Say({"@seconds 2", "@qr CLUE-DEMO", "@seconds 2.5"});
+  ASSERT_EQ(State(), "HTHClueDetected");
+  Press("HuntThisHintButton");
+  Say("@seconds 1");
+  Press("HTHBackButton");
+  Say("@seconds 1");
+  ASSERT_EQ(State(), "HTHQRCapture");
+  EXPECT_FALSE(Locate(kScannerTooltip.plate)) << "the scanner's tooltip with points";
+  EXPECT_FALSE(Locate(kScannerTooltip.tail));
+  Press("HTHBackButton");
+  Say("@seconds 2");
+  ASSERT_EQ(State(), "HTHMainMenu");
+  EXPECT_FALSE(Locate(kMedalsTooltip.plate)) << "the medal menu's tooltip with points";
+  EXPECT_FALSE(Locate(kMedalsTooltip.tail));
+  ExpectDrawn(Frame("tooltip-medals-with-points"), {"HTHMainMenuPlayButton", "XpText"});
+}
+
 // The example's hunt with a second collection, of collectibles: one medal whose two printed codes are each
 // worth 300 points, coloured by its one level.
 std::string WithCollectibles(const std::string& config) {

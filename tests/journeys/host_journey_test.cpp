@@ -1,6 +1,7 @@
 // The camera view as the host app's developer drives it: links to each place sent while another screen is
-// open, before the pack's files are fetched, twice, and before the configuration; the day-of-show tile notice; texts that are not
-// messages the bridge knows. Each time the screen the user then sees, the answers and the log.
+// open, before the pack's files are fetched, twice, and before the configuration; a configuration sent before
+// the camera is granted; the day-of-show tile notice; texts that are not messages the bridge knows. Each
+// time the screen the user then sees, the answers and the log.
 #include <algorithm>
 #include <cstdlib>
 #include <sstream>
@@ -125,6 +126,36 @@ TEST_F(HostJourney, ALinkBeforeTheConfigurationLeavesTheStartAsItWas) {
   Say({HostState("games"), "@seconds 2"});
   EXPECT_EQ(State(), "Games");
   ExpectDrawn(Frame("host-games-after-early-link"), {"GamesBackButton", "Start_evergreen_basketball"});
+}
+
+// On a fresh install whose camera the OS grants only when asked, a configuration sent after the first
+// "ready", while the camera request is up, is dropped whole and the log says why and what the app waits
+// for; the packs menu after the grant has none of it. The configuration the host sends after the second
+// "ready" is the one used.
+TEST_F(HostJourney, AConfigurationBeforeTheCameraIsGrantedIsDroppedAndTheOneAfterTheNextReadyIsUsed) {
+  const std::string ready = R"({"action":"ready","data":[]})";
+  Say(std::vector<std::string>{"@permission camera grant-on-ask", "@seconds 1"});
+  ASSERT_EQ(Count(HostLinesSince(0), ready), 1);
+  ASSERT_TRUE(Listed("Continue"));
+  Say({DemoConfig(), "@frames 3"});
+  EXPECT_EQ(Count(HostLinesSince(0), Reply("config")), 1);
+  EXPECT_TRUE(sink->Contains(engine::LogLevel::Warning,
+                             "config message ignored: no camera permission yet. Nothing of it is kept; the "
+                             "configuration sent after the next \"ready\" (once the permission is granted) is used"));
+  EXPECT_TRUE(Listed("Continue")) << "the request stays up";
+  Press("Continue");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "Iddle");
+  ASSERT_EQ(Count(HostLinesSince(0), ready), 2);
+  Say({HostState("screen_packs"), "@seconds 2"});
+  ASSERT_EQ(State(), "Packs");
+  EXPECT_FALSE(Locate("PackButton_demo_pack")) << "a pack of the dropped configuration";
+  ExpectDrawn(Frame("host-config-before-grant"), {"PacksCloseButton"});
+  sink->Clear();
+  Say({DemoConfig(), "@frames 3", HostState("screen_packs"), "@seconds 2"});
+  EXPECT_FALSE(sink->Contains("config message ignored"));
+  ASSERT_EQ(State(), "Packs");
+  ExpectDrawn(Frame("host-config-after-ready"), {"PackButton_demo_pack", "PacksCloseButton"});
 }
 
 // The host's turns and the phone's own reshaping agree on which way the screen is held: a wide screen is
