@@ -3,7 +3,9 @@
 // back button in the middle of play; the host hears the rounds and the ends; the objects a player needs are
 // drawn where they stand, and every button within reach is whole on the screen. Where a touch aims, or the
 // phone follows the pitches, the player scores: the host hears a score above 0 and the end screen shows
-// it, with nothing of the play view left over it.
+// it, with nothing of the play view left over it. Besides: each sponsored game's logo and its tap, the mole
+// game played badly to its game-over screen, and every game paused and resumed, then left by a host link or
+// a tracking pause.
 #include <algorithm>
 #include <cctype>
 #include <sstream>
@@ -68,6 +70,8 @@ struct GameJourney {
   std::vector<std::string> goneAtEnd;
   // Of those, what the next round brings back.
   std::vector<std::string> backAtReplay;
+  // Sounds the first round has asked for by its end, the player aiming as `aim` says.
+  std::vector<std::string> sounds;
 };
 
 // How the phone is held from the games menu on: upright, or turned sideways by the host before the menu.
@@ -370,6 +374,10 @@ TEST_P(GameJourneys, EveryRoundToTheEndInEveryShapeThenPlayAgainThenBackMidPlay)
     if (r == 1) PlayToScore(game, completed);
     ShootShort(game.shortShots, completed);
     ASSERT_TRUE(WaitFor(completed, 90)) << ::testing::PrintToString(Tracks("RU Devo"));
+    if (r == 1) {
+      const std::string asked = Say("@sounds");
+      for (const auto& sound : game.sounds) EXPECT_NE(asked.find("@sound " + sound), std::string::npos) << sound;
+    }
   }
   int finalScore = 0;
   if (game.aim != Aim::None) {
@@ -443,21 +451,25 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(::testing::Values(
         GameJourney{"evergreen_football", 2, "RUDevo_evergreen_football", {"TutorialPlay"}, 3, true, nullptr,
                     "PlayAgain", 0, "_game end", true,
-                    {{"Crossbar"}, {"Disc"}, {"Stripe"}}, 0, Aim::Kicks, {"EndScore"}},
+                    {{"Crossbar"}, {"Disc"}, {"Stripe"}}, 0, Aim::Kicks, {"EndScore"}, {}, {}, {},
+                    {"FootballCountDown", "FootballKick"}},
         // Every ball of the first inning caught; in the second the phone is lowered and three lost lives end it.
         GameJourney{"evergreen_baseball", 3, "RUDevo_evergreen_baseball", {"Play"}, 1, true, nullptr, "PlayAgain", 0,
-                    "_game end", true, {{"PitchingMachine", engine::Vec3(0.0f, 1.45f, 0.0f)}, {"Glove"}}, 0, Aim::Catches, {"BaseballEndScore"}},
+                    "_game end", true, {{"PitchingMachine", engine::Vec3(0.0f, 1.45f, 0.0f)}, {"Glove"}}, 0, Aim::Catches,
+                    {"BaseballEndScore"}, {}, {}, {}, {"BaseballCrowd", "BaseballIntro", "BaseballHit", "BaseballCatch"}},
         // Scoring in the first round only: each later round without a point is a strike, and the third ends
         // the game.
         GameJourney{"evergreen_whackamole", 1, "RUDevo_evergreen_whack", {"Play"}, 4, true, "Play", "PlayAgain", 0,
                     "_abandon", false, {{"Holes"}, {"HoleLook"}}, 35, Aim::Whacks,
-                    {"GameOverScoreText", "HighScoreText"}},
+                    {"GameOverScoreText", "HighScoreText"}, {}, {}, {},
+                    {"WAM_start", "WAM_popUp", "WAM_hammerStrike", "WAM_characterHit", "WAM_point"}},
         GameJourney{"evergreen_basketball", 0, "RUDevo_evergreen_basketball",
                     {"BasketballTutorialNext", "BasketballTutorialNext"}, 1, true, nullptr, "BasketballPlayAgain", 10,
                     "_game end", false, {{"BoardLook"}, {"RimBone", engine::Vec3(0.0f, 0.0f, -0.21f)}, {"NetLook"}}, 0,
                     Aim::Shots, {"ScoreSTD", "HighScoreSTD"}, {"BasketballLivesDisplay", "BasketballLives", 10},
                     {"BasketballLivesDisplay", "BasketballGameOver", "BasketballShotSlider"},
-                    {"BasketballLivesDisplay", "BasketballShotSlider"}}),
+                    {"BasketballLivesDisplay", "BasketballShotSlider"},
+                    {"BUTTON_PRESS", "BASKETBALL_NET_SWISH", "BASKETBALL_CROWD", "BASKETBALL_BUZZER"}}),
                        ::testing::Values(Held{"upright", nullptr, 1080, 1920},
                                          Held{"sideways", R"({"action":"orientlandscapeleft","data":{}})", 1920, 1080})),
     [](const auto& info) {
