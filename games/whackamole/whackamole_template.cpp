@@ -24,6 +24,7 @@
 #include "games/whackamole/mallet.hpp"
 #include "games/whackamole/mole_names.hpp"
 #include "games/whackamole/panel_visibility.hpp"
+#include "games/whackamole/ready_set_go.hpp"
 #include "games/whackamole/sound_manager.hpp"
 #include "games/whackamole/sponsor_manager.hpp"
 #include "games/whackamole/strike_marks.hpp"
@@ -332,6 +333,7 @@ void AddScreens(GameObject& root) {
   Button(names::kPlayButton, round1, {0, -300}, "Play", call(&mole::UIManager::PlayButtonPushed));
 
   GameObject* between = Panel("BetweenRoundsPanel", canvasObject, ui->betweenRoundsActivator);
+  Caption("RoundHeading", between, {0, 320}, {900, 120}, "Round", ui_building::text_size::kTitle);
   ui->betweenRoundsTextField = Caption("RoundNumberText", between, {0, 200}, {900, 120}, {}, ui_building::text_size::kTitle);
   Button(names::kPlayButton, between, {0, -300}, "Play", call(&mole::UIManager::PlayButtonPushed));
 
@@ -339,6 +341,10 @@ void AddScreens(GameObject& root) {
   ui->scoreTextField = Caption("ScoreText", play, {-350, 850}, kScoreSize, {}, kScoreFont);
   ui->timeTextField = Caption("TimeText", play, {0, 850}, kScoreSize, {}, kScoreFont);
   ui->roundTextField = Caption("RoundText", play, {350, 850}, kScoreSize, {}, kScoreFont);
+  // The start of each round's play, across the middle over the board.
+  GameObject* cueHolder = Box("ReadySetGo", play, {0, 450}, kMiddleSize);
+  cueHolder->AddComponent<mole::ReadySetGoCue>()->text =
+      Caption("ReadySetGoText", cueHolder, {0, 0}, kMiddleSize, {}, ui_building::text_size::kTitle);
   // The strikes given so far, under the time: three crosses, lit one by one.
   GameObject* strikeRow = Box("StrikeMarks", play, {0, 760}, {240, 80});
   auto* strikes = strikeRow->AddComponent<mole::StrikeMarks>();
