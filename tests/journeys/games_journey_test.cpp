@@ -556,7 +556,8 @@ INSTANTIATE_TEST_SUITE_P(
                                     R"({"contentName":"RUDevo_evergreen_whack_adclicked","round":"RUDevo_evergreen_whack_round1","score":"0"})"}),
     [](const auto& info) { return std::string(info.param.id).substr(10); });
 
-// The mole game played badly: a swing at the board between the holes and one at an empty hole each light a
+// The mole game played badly, once Ready, Set, Go! has said when taps count: a swing at the board between the
+// holes and one at an empty hole each light a
 // strike on the HUD, and a round without a point gives the third, which ends the game on its game-over
 // screen; the host hears the round completed with no score, and the end only when the game is left.
 class MoleJourney : public GamesMenuJourney {
@@ -588,8 +589,17 @@ TEST_F(MoleJourney, StrikesLightOnTheHudAndARoundWithoutAPointEndsTheGame) {
   ASSERT_EQ(rest.size(), 9u);
   Press("Play");
   ASSERT_TRUE(WaitFor([&] { return Heard("Round Started") == 1; }, 10));
-  // Once Ready-Set-Go is over and the mallet is ready.
-  Say(std::vector<std::string>{"@seconds 2.5", "@sounds"});
+  // The round's play starts with Ready, Set, Go!, drawn over the screen, and then taps count.
+  for (const std::string word : {"Ready", "Set", "Go!"}) {
+    SCOPED_TRACE(word);
+    ASSERT_TRUE(WaitFor([&] { return Locate("ReadySetGoText") && Words("ReadySetGoText") == word; }, 3));
+    Frame("evergreen_whackamole-badly-" + word);
+    engine::GameObject* text = engine::World::Find("ReadySetGoText");
+    ASSERT_NE(text, nullptr);
+    EXPECT_GT(test_support::ShareCoveredBy([&] { text->SetActive(false); }, [&] { text->SetActive(true); }), 0.0005);
+  }
+  EXPECT_TRUE(WaitFor([&] { return !Locate("ReadySetGoText"); }, 1)) << "the cue goes once play runs";
+  Say(std::vector<std::string>{"@frames 2", "@sounds"});
   EXPECT_EQ(Strikes("evergreen_whackamole-badly-0"), (std::vector<bool>{false, false, false}));
   // Midway between two holes of a row, on the grass: the mallet strikes, and misses.
   const Vec2 between = (rest[0] + rest[1]) * 0.5f;
