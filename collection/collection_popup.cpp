@@ -1,5 +1,7 @@
 #include "collection/collection_popup.hpp"
 
+#include <algorithm>
+
 #include "collection/dos_flags.hpp"
 #include "content/application_data.hpp"
 #include "content/data_manager.hpp"
@@ -12,6 +14,7 @@
 namespace com::kelvane::glowtide {
 
 namespace {
+using com::kelvane::animation::AnimatorBase;
 using com::kelvane::animation::AnimatorUtils;
 }  // namespace
 
@@ -51,7 +54,14 @@ void CollectionPopup::PlaySound(std::string_view soundId) {
 }
 
 void CollectionPopup::StartConfetti() {
-  if (CamConfetti* c = confetti.get()) c->ConfettiStart();
+  CamConfetti* c = confetti.get();
+  if (c == nullptr) return;
+  // The confetti goes the moment its popup begins to hide, however that comes (its buttons, the next popup
+  // of a chain, a screen putting its popups away on a change of state), so none falls over what follows.
+  const auto animators = AnimatorUtils::GetAnimators(&gameObject());
+  c->ConfettiStartWhile([held = std::vector<engine::Weak<AnimatorBase>>(animators.begin(), animators.end())] {
+    return std::any_of(held.begin(), held.end(), [](const auto& a) { return a && !a->isHidden; });
+  });
 }
 
 void CollectionPopup::Bind(const Button& button, Callback action) {

@@ -1,7 +1,8 @@
 #pragma once
 // What the collection popups share: a popup is this component's object, which stays active, with the
 // show/hide animators under it; a show's completion plays the popup's sound and, where it has one, the
-// camera confetti. Routines run on the popup's own object, so a hide does not stop them.
+// camera confetti, which lasts until the popup begins to hide. Routines run on the popup's own object, so a
+// hide does not stop them.
 #include <functional>
 #include <string>
 #include <string_view>

@@ -95,6 +95,9 @@ void BadgeSlimeEffect::Update() {
 
 void BadgeSlimeEffect::OnLoopPoint() {
   loopPoint_.Reset();
+  // Played out, a video holds its last frame over the whole view: stopped, it gives the camera back to the
+  // popups and screens that follow. One authored to loop plays on.
+  if (auto* video = videoPlayer.get(); video != nullptr && !video->isLooping) video->Stop();
   Unlock(names::kSlimeSticker);
 }
 

@@ -39,7 +39,8 @@ class AppVideoClips : public KelvaneKit::Singleton<AppVideoClips> {
   std::shared_ptr<engine::media::VideoClip> GetVideoClip(const std::string& id) const;
 };
 
-// Slime badge: the video on the main camera, particles and a sound; the slime sticker unlocks at its end.
+// Slime badge: the video on the main camera, particles and a sound; at the video's end the video stops (the
+// camera shows again) and the slime sticker unlocks.
 // The slime effects begin in their first frame, once their template has set their parts.
 class BadgeSlimeEffect : public engine::Component {
  public:

@@ -1,5 +1,6 @@
 #include "effects/scene_behaviours.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -17,13 +18,36 @@
 void CamConfetti::Awake() { engine::World::DontDestroyOnLoad(&gameObject()); }
 
 void CamConfetti::ConfettiStart() {
+  shown_ = nullptr;
   for (auto& system : confetti)
     if (system) system->Play();
+}
+
+void CamConfetti::ConfettiStartWhile(std::function<bool()> shown) {
+  ConfettiStart();
+  shown_ = std::move(shown);
 }
 
 void CamConfetti::ConfettiStop() {
   for (auto& system : confetti)
     if (system && system->isEmitting()) system->Stop();
+}
+
+void CamConfetti::ConfettiClear() {
+  shown_ = nullptr;
+  for (auto& system : confetti)
+    if (system) system->Stop(true, engine::render::StopBehavior::StopEmittingAndClear);
+}
+
+void CamConfetti::LateUpdate() {
+  if (!shown_) return;
+  if (!shown_()) {
+    ConfettiClear();
+    return;
+  }
+  // Once the last flake has landed there is nothing left to take away.
+  if (std::all_of(confetti.begin(), confetti.end(), [](const auto& s) { return !s || s->isStopped(); }))
+    shown_ = nullptr;
 }
 
 namespace com::kelvane::utils {

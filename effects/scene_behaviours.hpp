@@ -2,6 +2,7 @@
 // Small behaviours that scenes and templates carry, each working from its scene values: confetti on the
 // camera, a colour from a shared colour asset, facing the camera, a bob, a wobble, a stored setting written
 // at start, and the render order of an object's materials.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,11 +16,20 @@ class CamConfetti : public engine::Component {
   std::vector<engine::Weak<engine::render::ParticleSystem>> confetti;
 
   void ConfettiStart();
+  // Starts it for as long as `shown` holds (what it celebrates is on the screen): from the first frame that it
+  // does not, the confetti is cleared.
+  void ConfettiStartWhile(std::function<bool()> shown);
   // Systems stop emitting; particles in the air finish.
   void ConfettiStop();
+  // Systems stop emitting and the particles in the air go.
+  void ConfettiClear();
 
  protected:
   void Awake() override;
+  void LateUpdate() override;
+
+ private:
+  std::function<bool()> shown_;
 };
 
 namespace com::kelvane::utils {

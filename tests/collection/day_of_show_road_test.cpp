@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "collection/pack_collection_sender.hpp"
 #include "collection/pack_popups.hpp"
@@ -353,6 +354,66 @@ TEST_F(DayOfShowRoad, AnAwardNamesTheStickerStoresItAndContinueClosesTheCamera) 
   EXPECT_FALSE(Up(award));
   EXPECT_EQ(Current(), State::Iddle);
   EXPECT_EQ(Sent(R"({"action":"close","data":[]})"), 1);
+}
+
+// The confetti a popup starts is taken away as its popup begins to go, whichever way it goes: its own
+// button, the host leading elsewhere (the main overlay then puts its popups away), the award's Continue.
+TEST_F(DayOfShowRoad, APopupsConfettiGoesAsThePopupBeginsToHide) {
+  const auto flakes = [] {
+    int n = 0;
+    for (const auto& system : engine::World::FindFirst<CamConfetti>(true)->confetti) n += system->particleCount();
+    return n;
+  };
+  struct Case {
+    const char* way;
+    std::function<engine::Component*()> open;
+    std::vector<std::string> putAway;
+  };
+  const Case cases[] = {
+      {"View Badges",
+       [&] {
+         Lines({"@qr SLIME-3", "@seconds 0.5"});
+         return BadgePopup();
+       },
+       {"@press ViewBadgesButton"}},
+      {"the host's lobby",
+       [&] {
+         Lines({"@qr SLIME-4", "@seconds 0.5"});
+         return BadgePopup();
+       },
+       {R"({"action":"state","data":{"id":"screen_menu"}})"}},
+      {"the award's Continue",
+       [] {
+         gt::Pack3DAwardedSender::Instance()->SendNotificationMessage("bonus_sticker");
+         return Find<gt::Pack3DAwardUI>();
+       },
+       {"@press AwardContinueButton"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.way);
+    // Each from a scanner armed again, as a finished chain leaves it.
+    flags::StoreInt(flags::kAlreadyCollected, 0);
+    flags::StoreInt(flags::kIgnoreScanning, 0);
+    EnterScanner();
+    engine::Component* popup = c.open();
+    for (int f = 0; f < 120 && flakes() == 0; ++f) Lines({"@frames 1"});
+    ASSERT_TRUE(Up(popup));
+    ASSERT_GT(flakes(), 0) << "its show starts the confetti";
+    Lines({"@frames 6"});
+    ASSERT_GT(flakes(), 0) << "still in the air while the popup is up";
+    // Each frame until the popup begins to hide still has its confetti; from the next frame on it has none (a
+    // hide begun late in a frame, after its drawing, is seen to in the next).
+    Lines(c.putAway);
+    for (int f = 0; f < 60 && Up(popup); ++f) {
+      EXPECT_GT(flakes(), 0) << "gone before its popup, frame " << f;
+      Lines({"@frames 1"});
+    }
+    ASSERT_FALSE(Up(popup));
+    Lines({"@frames 1"});
+    EXPECT_EQ(flakes(), 0);
+    Lines({"@seconds 1"});
+    EXPECT_EQ(flakes(), 0);
+  }
 }
 
 }  // namespace

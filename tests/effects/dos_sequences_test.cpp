@@ -198,7 +198,7 @@ TEST_F(DosSequences, TheBadgePlaysItsSoundAndVideoOnTheParticlesClockAndUnlocksT
 
   std::vector<State> states;
   auto changes = com::kelvane::utils::StateMachine::OnStateChange.Connect([&](State s) { states.push_back(s); });
-  double prepared = -1, sound = -1, played = -1, unlocked = -1;
+  double prepared = -1, sound = -1, played = -1, unlocked = -1, length = 0;
   int unlocks = 0;
   auto unlock = gt::ApplicationData::Shared().OnContentUnlocked.Connect([&](gt::BundleMetaRef m) {
     if (m == sticker) ++unlocks;
@@ -208,21 +208,39 @@ TEST_F(DosSequences, TheBadgePlaysItsSoundAndVideoOnTheParticlesClockAndUnlocksT
     const double now = engine::time::Time();
     if (prepared < 0 && badge->particles->isPlaying()) prepared = now;
     if (sound < 0 && badge->audioStarted) sound = now;
-    if (played < 0 && video->isPlaying()) played = now;
+    if (played < 0 && video->isPlaying()) played = now, length = video->length();
     if (unlocked < 0 && unlocks > 0) unlocked = now;
   }
   ASSERT_GE(prepared, 0) << "the video never prepared";
-  EXPECT_TRUE(video->isPrepared());
   EXPECT_NEAR(sound - prepared, 0.5, 2 * kFrame);
   EXPECT_NEAR(played - prepared, 3.0, 2 * kFrame);
   ASSERT_GE(unlocked, 0);
-  EXPECT_NEAR(unlocked - played, video->length(), 3 * kFrame);
+  EXPECT_GT(length, 0.0);
+  EXPECT_NEAR(unlocked - played, length, 3 * kFrame);
+  // Played out, the video is stopped with its picture let go, so the main camera shows no still of it.
+  EXPECT_FALSE(video->isPlaying());
+  EXPECT_TRUE(video->texture().Empty());
   EXPECT_FALSE(sticker->locked);
   EXPECT_EQ(engine::audio::PlayCount(names::kBadgeSound), 1);
   Frames(200);
   EXPECT_EQ(unlocks, 1) << "the loop point is heard once";
   // Only the sticker-unlocked popup, hearing the unlock, changes the state; the badge itself does not.
   EXPECT_EQ(states, std::vector<State>{State::StickerUnlock});
+}
+
+// A badge video authored to loop is not cut at its end: it unlocks the sticker once and plays on.
+TEST_F(DosSequences, ABadgeVideoAuthoredToLoopPlaysOnPastItsEnd) {
+  const gt::BundleMetaRef sticker = SlimeStickerRecord();
+  auto* badge = Place<gt::BadgeSlimeEffect>("dos_slimeunlock");
+  ASSERT_NE(badge, nullptr);
+  engine::media::VideoPlayer* video = badge->videoPlayer.get();
+  ASSERT_NE(video, nullptr);
+  video->isLooping = true;
+  for (int f = 0; f < 900 && sticker->locked; ++f) Frames(1);
+  ASSERT_FALSE(sticker->locked) << "the video never reached its end";
+  Frames(30);
+  EXPECT_TRUE(video->isPlaying());
+  EXPECT_FALSE(video->texture().Empty());
 }
 
 // ---- slime shooter and the end screen ----

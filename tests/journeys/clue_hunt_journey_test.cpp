@@ -77,18 +77,13 @@ TEST_F(Journey, ClueHuntFromTheLobbyTileToAFoundClueAndBack) {
   EXPECT_TRUE(RunUntil([&] { return Sunny(Pixel(Screen(), kLamp)); }, 300)) << "the clue's lamp";
   const auto search = Frame("hunt-search");
   ExpectDrawn(search, {"ClueImage", "InstructionText", "BonusText"});
-  // The last of the clue popup's confetti still falls below the picture, in its several colours rather than
-  // as white specks alone.
+  // The clue popup's confetti went with the popup: below the picture the search screen shows its ground
+  // alone, not one flake of any colour.
   {
     std::map<std::array<int, 4>, int> counts;
-    for (int y = 100; y < 700; y += 2)
+    for (int y = 100; y < 640; y += 2)
       for (int x = 0; x < 1080; x += 2) ++counts[Pixel(search, Vec2(static_cast<float>(x), static_cast<float>(y)))];
-    const auto ground = std::max_element(counts.begin(), counts.end(),
-                                         [](const auto& a, const auto& b) { return a.second < b.second; });
-    const int flakeColours = static_cast<int>(std::count_if(counts.begin(), counts.end(), [&](const auto& c) {
-      return c.first != ground->first && c.second >= 20;
-    }));
-    EXPECT_GE(flakeColours, 3);
+    EXPECT_EQ(counts.size(), 1u) << "confetti over the search screen";
   }
   // A tap beside the lamp: the cross shows where the finger was, in red.
   Say(std::vector<std::string>{"@tap 800 1100", "@frames 2"});

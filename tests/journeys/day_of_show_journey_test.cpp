@@ -284,5 +284,115 @@ TEST_F(ShapesJourney, DayOfShowBasketballClockAndEndScreenStayWholeInEveryShape)
   Press("BasketballGoToFeed");
 }
 
+
+class ShowJourney : public Journey {
+ protected:
+  static std::string ShowConfig() {
+    return ExampleLine("day_of_show.session", R"({"action":"config")", "dos_trigger_id");
+  }
+  // A fresh start on `config`, the host's day of show, its files downloaded up to the on-site intro.
+  void ToTheIntro(const std::string& config) {
+    Start(config);
+    Say({HostState("screen_dos"), "@seconds 1.5"});
+    Press("PacksDownloadButton");
+    ASSERT_TRUE(RunUntil([&] { return State() == "DayOfShowIntro"; }, 600)) << State();
+  }
+};
+
+// A popup's confetti goes with it: launched over the badge's popup and still high in the air when View
+// Badges closes it, none of it is drawn a moment later over the scanner or the collection that follows, and
+// the same for the prize popup's confetti over the scanner its Continue goes back to.
+TEST_F(ShowJourney, APopupsConfettiGoesWithThePopup) {
+  ToTheIntro(ShowConfig());
+  Press("DOSIntroContinueButton");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "DayOfShow");
+  EXPECT_EQ(DrawnBounds("CamConfetti"), std::nullopt) << "no confetti before a popup starts it";
+  const auto closeSoonAfterTheBurst = [&](const std::string& code, const std::string& button) {
+    SCOPED_TRACE(code);
+    Say("@qr " + code);
+    ASSERT_TRUE(RunUntil([&] { return DrawnBounds("CamConfetti").has_value(); }, 120)) << "no confetti";
+    Say("@seconds 0.2");
+    const auto burst = DrawnBounds("CamConfetti");
+    ASSERT_TRUE(burst) << "the confetti falls over its popup";
+    Frame("dos-confetti-" + code);
+    Press(button);
+    Say("@seconds 0.5");
+    EXPECT_EQ(DrawnBounds("CamConfetti"), std::nullopt) << "confetti over the screen after the popup";
+  };
+  closeSoonAfterTheBurst("GALA-1", "ViewBadgesButton");
+  Frame("dos-confetti-gone");
+  // The collection, which has no confetti of its own, comes up clear of the badge's.
+  Say("@seconds 1");
+  ASSERT_TRUE(Listed("CurrentCollectionContinueButton"));
+  EXPECT_EQ(DrawnBounds("CamConfetti"), std::nullopt);
+  Press("CurrentCollectionContinueButton");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "DayOfShow");
+
+  // The second badge completes the pack: past its popup and the collection, the prize popup's confetti.
+  Say(std::vector<std::string>{"@qr GALA-2", "@seconds 1.5"});
+  Press("ViewBadgesButton");
+  Say("@seconds 1.5");
+  Press("CurrentCollectionContinueButton");
+  ASSERT_TRUE(RunUntil([&] { return Listed("CompleteRedeemContinueButton"); }, 180));
+  ASSERT_TRUE(RunUntil([&] { return DrawnBounds("CamConfetti").has_value(); }, 120)) << "no prize confetti";
+  Say("@seconds 0.2");
+  Press("CompleteRedeemContinueButton");
+  Say("@seconds 0.5");
+  EXPECT_EQ(DrawnBounds("CamConfetti"), std::nullopt) << "the prize's confetti over the screen after it";
+  Say("@seconds 1");
+  EXPECT_EQ(State(), "DayOfShow");
+  EXPECT_EQ(DrawnBounds("CamConfetti"), std::nullopt);
+}
+
+// The slime badge's video covers the camera while it plays; played to its end it gives the view back: the
+// sticker-unlocked popup it leads to stands over the camera, and so does the sticker its button places.
+TEST_F(ShowJourney, TheSlimeBadgesVideoGivesTheCameraBackAtItsEnd) {
+  // The show's pack with its prize the locked slime sticker, whose files come with the pack's.
+  ToTheIntro(Replaced(ShowConfig(),
+                      R"("id":"sticker_demo_lagoon","dos_trigger_id":"GALA-3","title":"Lagoon","state":"collectable")",
+                      R"("id":"slimesticker","title":"Slime","state":"unlocked","is_locked":true)"));
+  Press("DOSIntroCancelButton");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "EverGreen");
+  Say({"@ar floor found", HostState("dos_slimeunlock"), "@seconds 1"});
+  Press("IntroOkayButton");
+  Say(std::vector<std::string>{"@seconds 1.1", "@tap 540 960"});
+  // Corners and edges of the screen, clear of the buttons and popups of this road.
+  const std::vector<Vec2> edges{{540, 80}, {540, 1860}, {40, 960}, {1040, 960}, {1040, 60}, {60, 1500}};
+  const auto feedAtTheEdges = [&](const engine::image::Texture& frame) {
+    return std::all_of(edges.begin(), edges.end(), [&](Vec2 p) { return ShowsFeed(frame, p); });
+  };
+  const auto noFeedAtTheEdges = [&](const engine::image::Texture& frame) {
+    return std::none_of(edges.begin(), edges.end(), [&](Vec2 p) { return ShowsFeed(frame, p); });
+  };
+  // Three seconds into the badge's particles its video plays, over the whole view.
+  ASSERT_TRUE(RunUntil([&] {
+    Say("@media-wait");
+    return noFeedAtTheEdges(Screen());
+  }, 600)) << "the video never covered the camera";
+  ASSERT_EQ(State(), "GameStarted");
+  Say(std::vector<std::string>{"@seconds 1", "@media-wait"});
+  EXPECT_TRUE(noFeedAtTheEdges(Frame("dos-slime-video"))) << "the video plays over the camera";
+  ASSERT_TRUE(RunUntil([&] {
+    Say("@media-wait");
+    return State() == "StickerUnlock";
+  }, 900)) << State();
+  Say({"@frames 2", "@media-wait", "@seconds 1"});
+  const auto unlocked = Frame("dos-slime-unlocked");
+  EXPECT_TRUE(feedAtTheEdges(unlocked)) << "the video's last frame stays over the camera";
+  ExpectDrawn(unlocked, {"StickerUnlockStickerButton", "StickerUnlockFeedButton"});
+  // The first sticker since the configuration: past the stickers' intro, a tap on the floor places it.
+  Press("StickerUnlockStickerButton");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "EvergreenIntro");
+  Press("IntroOkayButton");
+  Say({"@seconds 1.5", "@tap 540 960", "@seconds 3"});
+  ASSERT_EQ(State(), "Stickers");
+  const auto placed = Frame("dos-slime-sticker");
+  for (const Vec2 p : {Vec2(540, 1500), Vec2(40, 960), Vec2(1040, 960)})
+    EXPECT_TRUE(ShowsFeed(placed, p)) << "the camera behind the placed sticker at " << p.x << " " << p.y;
+}
 }  // namespace
 }  // namespace journeys

@@ -36,6 +36,15 @@ inline std::string ExampleLine(const std::string& session, const std::string& pr
   ADD_FAILURE() << "no line starting with " << prefix << " in " << session;
   return {};
 }
+// `text` with its first `from` replaced by `to`; a failure when it holds no `from`.
+inline std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  const auto at = text.find(from);
+  if (at == std::string::npos) {
+    ADD_FAILURE() << "no " << from;
+    return text;
+  }
+  return text.replace(at, from.size(), to);
+}
 // The words an active object of that name shows, or its first text's; empty when there is none.
 inline std::string Words(const std::string& name) {
   engine::GameObject* go = engine::World::Find(name);

@@ -70,7 +70,8 @@ class VideoPlayer : public Component {
   // Prepares first when needed, then plays from the current time.
   void Play();
   void Pause();
-  // Back to the start, not playing, the source closed.
+  // Back to the start, not playing, the source closed and the picture let go, so a camera it went to shows
+  // it no more (a video played to its end holds its last frame there until then).
   void Stop();
 
   bool isPrepared() const;
