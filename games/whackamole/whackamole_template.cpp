@@ -188,7 +188,10 @@ void RegisterEffects() {
   });
   engine::Templates::Register(std::string(names::kPointsTemplate), [](GameObject& root) {
     GameObject* text = World::Create("Points Text", &root);
-    text->AddComponent<engine::ui::TextMesh>()->characterSize = 0.01f;
+    // About a character's height, centred over it, so the points read at arm's length.
+    auto* points = text->AddComponent<engine::ui::TextMesh>();
+    points->characterSize = 0.06f;
+    points->anchor = engine::ui::TextAnchor::MiddleCenter;
     Animated(root, names::kFlashController);
     root.AddComponent<mole::CharacterUI>();
   });
@@ -258,10 +261,11 @@ void AddMallet(GameObject& root) {
         looks::Shape::Cylinder);
   GameObject* sweet = World::Create("SweetSpot", mallet);
   sweet->transform().localPosition = Vec3(0, -0.024f, 0);
-  // A thin, fading swish behind the head; the board's scale widens it.
+  // A thin, fading swish behind the head; the board's scale widens it. Thin, as it passes close before the
+  // camera on its way back to rest.
   auto* trail = World::Create("Trail", mallet)->AddComponent<engine::render::TrailRenderer>();
   trail->time = 0.2f;
-  trail->startWidth = 0.01f;
+  trail->startWidth = 0.004f;
   trail->endWidth = 0.0f;
   trail->startColor = {1.0f, 1.0f, 1.0f, 0.5f};
   trail->endColor = {1.0f, 1.0f, 1.0f, 0.0f};

@@ -172,6 +172,14 @@ class GameJourneys : public GamesMenuJourney, public ::testing::WithParamInterfa
           << name << " is not drawn where it stands";
     }
   }
+  // The share of the screen that the trails drawn now cover.
+  static double TrailsCover() {
+    const auto trails = engine::World::FindAll<engine::render::TrailRenderer>();
+    const auto show = [&](bool on) {
+      for (auto* trail : trails) trail->SetEnabled(on);
+    };
+    return test_support::ShareCoveredBy([&] { show(false); }, [&] { show(true); });
+  }
   // Shots pulled `pull` of the way down the shot slider (800 UI units high), each once the next ball has
   // settled.
   void Shoot(float pull) {
@@ -211,13 +219,8 @@ class GameJourneys : public GamesMenuJourney, public ::testing::WithParamInterfa
           Say("@tap " + std::to_string(slider->x) + " " + std::to_string(slider->y));
           for (int step = 0; step < 3; ++step) {
             Say("@frames 6");
-            const auto trails = engine::World::FindAll<engine::render::TrailRenderer>();
-            const auto show = [&](bool on) {
-              for (auto* trail : trails) trail->SetEnabled(on);
-            };
             if (kick == 0 && step == 1) Frame(Label("kick"));
-            EXPECT_LT(test_support::ShareCoveredBy([&] { show(false); }, [&] { show(true); }), 0.05)
-                << "the trail after " << 6 * (step + 1) << " frames";
+            EXPECT_LT(TrailsCover(), 0.05) << "the trail after " << 6 * (step + 1) << " frames";
           }
           const auto marker = Locate("PreviousShotPoint");
           ASSERT_TRUE(marker);
@@ -229,7 +232,10 @@ class GameJourneys : public GamesMenuJourney, public ::testing::WithParamInterfa
       }
       case Aim::Shots:
         // The rim is 2 m away and 0.3 m above the eye: pulls round half way put the ball through it.
-        for (const float pull : {0.50f, 0.51f, 0.52f, 0.53f, 0.54f}) Shoot(pull);
+        for (const float pull : {0.50f, 0.51f, 0.52f, 0.53f, 0.54f}) {
+          Shoot(pull);
+          if (pull == 0.50f) Frame(Label("shot"));
+        }
         return;
       case Aim::Catches: {
         // The phone held where it was at placement, 1.4 m above the floor, and turned a little each frame
@@ -266,11 +272,18 @@ class GameJourneys : public GamesMenuJourney, public ::testing::WithParamInterfa
         // up, and a tap on it hits that target.
         const auto rest = LocateAll("HitSpot");
         ASSERT_FALSE(rest.empty());
+        bool hit = false;
         for (int frame = 0; frame < 90 * 60 && !over(); frame += 2) {
           const auto now = LocateAll("HitSpot");
           for (std::size_t i = 0; i < now.size() && i < rest.size(); ++i) {
             if (now[i].y < rest[i].y + 12.0f) continue;
             Say({"@tap " + std::to_string(now[i].x) + " " + std::to_string(now[i].y), "@seconds 0.6"});
+            // The mallet's swish, as the mallet swings back past the camera to rest, covers little of it.
+            if (!hit) {
+              Frame(Label("hit"));
+              EXPECT_LT(TrailsCover(), 0.012) << "the mallet's swish";
+            }
+            hit = true;
             break;
           }
           Say("@frames 2");
