@@ -72,6 +72,8 @@ struct GameJourney {
   std::vector<std::string> backAtReplay;
   // Sounds the first round has asked for by its end, the player aiming as `aim` says.
   std::vector<std::string> sounds;
+  // The words the first round's end shows, which stand out from what lies behind them.
+  std::vector<std::string> readAtRoundEnd;
 };
 
 // How the phone is held from the games menu on: upright, or turned sideways by the host before the menu.
@@ -171,6 +173,26 @@ class GameJourneys : public GamesMenuJourney, public ::testing::WithParamInterfa
       EXPECT_TRUE(test_support::DrawnAtItsPlace(*go, go->transform().TransformPoint(at)))
           << name << " is not drawn where it stands";
     }
+  }
+  // How far the words on the object stand out from what lies behind them: the mean difference in brightness
+  // (0-255) of the pixels they change; -1 when the object is not shown.
+  static double Contrast(const std::string& name) {
+    engine::GameObject* go = engine::World::Find(name);
+    if (go == nullptr) return -1;
+    const engine::image::Texture with = engine::render::ComposeScreen();
+    go->SetActive(false);
+    const engine::image::Texture without = engine::render::ComposeScreen();
+    go->SetActive(true);
+    const auto brightness = [](const std::uint8_t* p) { return 0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2]; };
+    double sum = 0;
+    long changed = 0;
+    for (std::size_t i = 0; i + 3 < with.pixels.size(); i += 4) {
+      const double d = std::abs(brightness(&with.pixels[i]) - brightness(&without.pixels[i]));
+      if (d <= 8) continue;
+      sum += d;
+      ++changed;
+    }
+    return changed == 0 ? 0.0 : sum / double(changed);
   }
   // The share of the screen that the trails drawn now cover.
   static double TrailsCover() {
@@ -388,6 +410,10 @@ TEST_P(GameJourneys, EveryRoundToTheEndInEveryShapeThenPlayAgainThenBackMidPlay)
     ShootShort(game.shortShots, completed);
     ASSERT_TRUE(WaitFor(completed, 90)) << ::testing::PrintToString(Tracks("RU Devo"));
     if (r == 1) {
+      // What the round's end shows, once it has faded in.
+      Say("@seconds 1.2");
+      Frame(Label("round-end"));
+      for (const auto& words : game.readAtRoundEnd) EXPECT_GT(Contrast(words), 90) << words;
       const std::string asked = Say("@sounds");
       for (const auto& sound : game.sounds) EXPECT_NE(asked.find("@sound " + sound), std::string::npos) << sound;
     }
@@ -465,24 +491,26 @@ INSTANTIATE_TEST_SUITE_P(
         GameJourney{"evergreen_football", 2, "RUDevo_evergreen_football", {"TutorialPlay"}, 3, true, nullptr,
                     "PlayAgain", 0, "_game end", true,
                     {{"Crossbar"}, {"Disc"}, {"Stripe"}}, 0, Aim::Kicks, {"EndScore"}, {}, {}, {},
-                    {"FootballCountDown", "FootballKick"}},
+                    {"FootballCountDown", "FootballKick"}, {"RoundScoreName", "RoundScore"}},
         // Every ball of the first inning caught; in the second the phone is lowered and three lost lives end it.
         GameJourney{"evergreen_baseball", 3, "RUDevo_evergreen_baseball", {"Play"}, 1, true, nullptr, "PlayAgain", 0,
                     "_game end", true, {{"PitchingMachine", engine::Vec3(0.0f, 1.45f, 0.0f)}, {"Glove"}}, 0, Aim::Catches,
-                    {"BaseballEndScore"}, {}, {}, {}, {"BaseballCrowd", "BaseballIntro", "BaseballHit", "BaseballCatch"}},
+                    {"BaseballEndScore"}, {}, {}, {}, {"BaseballCrowd", "BaseballIntro", "BaseballHit", "BaseballCatch"},
+                    {"TitleCaption"}},
         // Scoring in the first round only: each later round without a point is a strike, and the third ends
         // the game.
         GameJourney{"evergreen_whackamole", 1, "RUDevo_evergreen_whack", {"Play"}, 4, true, "Play", "PlayAgain", 0,
                     "_abandon", false, {{"Holes"}, {"HoleLook"}}, 35, Aim::Whacks,
                     {"GameOverScoreText", "HighScoreText"}, {}, {}, {},
-                    {"WAM_start", "WAM_popUp", "WAM_hammerStrike", "WAM_characterHit", "WAM_point"}},
+                    {"WAM_start", "WAM_popUp", "WAM_hammerStrike", "WAM_characterHit", "WAM_point"},
+                    {"RoundHeading", "RoundNumberText"}},
         GameJourney{"evergreen_basketball", 0, "RUDevo_evergreen_basketball",
                     {"BasketballTutorialNext", "BasketballTutorialNext"}, 1, true, nullptr, "BasketballPlayAgain", 10,
                     "_game end", false, {{"BoardLook"}, {"RimBone", engine::Vec3(0.0f, 0.0f, -0.21f)}, {"NetLook"}}, 0,
                     Aim::Shots, {"ScoreSTD", "HighScoreSTD"}, {"BasketballLivesDisplay", "BasketballLives", 10},
                     {"BasketballLivesDisplay", "BasketballGameOver", "BasketballShotSlider"},
                     {"BasketballLivesDisplay", "BasketballShotSlider"},
-                    {"BUTTON_PRESS", "BASKETBALL_NET_SWISH", "BASKETBALL_CROWD", "BASKETBALL_BUZZER"}}),
+                    {"BUTTON_PRESS", "BASKETBALL_NET_SWISH", "BASKETBALL_CROWD", "BASKETBALL_BUZZER"}, {"GameOverCaption"}}),
                        ::testing::Values(Held{"upright", nullptr, 1080, 1920},
                                          Held{"sideways", R"({"action":"orientlandscapeleft","data":{}})", 1920, 1080})),
     [](const auto& info) {
