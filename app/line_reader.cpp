@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -30,8 +31,17 @@ class Gathering {
   bool usable() const { return static_cast<bool>(buffer_); }
   char* free() { return buffer_.data() + used_; }
   std::size_t room() const { return buffer_.size() - used_; }
+  std::size_t capacity() const { return buffer_.size(); }
   std::string_view text() const { return {buffer_.data(), used_}; }
   void Took(std::size_t bytes) { used_ += bytes; }
+  // The gathered bytes [from, to), copied out, go back to the system (whole
+  // pages only); text() must not be read there afterwards.
+  void Release(std::size_t from, std::size_t to) {
+    static const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::size_t first = (from + page - 1) & ~(page - 1);
+    const std::size_t last = to & ~(page - 1);
+    if (last > first) ::madvise(buffer_.data() + first, last - first, MADV_DONTNEED);
+  }
   void Drop() {
     buffer_ = engine::HugePageBuffer();
     used_ = 0;
@@ -52,30 +62,33 @@ class Gathering {
   std::size_t used_ = 0;
 };
 
-// `line` holds `text` and has `room` bytes free after it, its pages made
-// resident before they are written rather than one fault each: the whole
-// huge pages inside it take a fault each, the stretches either side are
-// made resident in one call each.
-void CopyOut(std::string& line, std::string_view text, std::size_t room) {
-  constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
-  line.reserve(text.size() + room);
+// `line` takes what `gathering` holds, with `room` bytes free after it, and
+// the gathering is let go of as it is copied out, a huge page at a time, so
+// a configuration's megabytes are resident once, not twice, when the line is
+// whole. Each piece of the line is made resident in one call just before it
+// is written, rather than one fault per page.
+void MoveOut(std::string& line, Gathering& gathering, std::size_t room) {
+  constexpr std::size_t kPiece = std::size_t{2} << 20;
   static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const std::string_view text = gathering.text();
+  // What the last read faulted in past the line's end (up to a huge page of zeros) goes first.
+  gathering.Release(text.size(), gathering.capacity());
+  line.reserve(text.size() + room);
   const auto begin = reinterpret_cast<std::uintptr_t>(line.data());
-  const std::uintptr_t end = begin + text.size();
-  const std::uintptr_t first = begin & ~(page - 1);
-  const std::uintptr_t hugeFirst = (begin + kHugePage - 1) & ~(kHugePage - 1);
-  const std::uintptr_t hugeLast = end & ~(kHugePage - 1);
-  // Refused, the pages fault as before.
-  auto populate = [](std::uintptr_t from, std::uintptr_t to) {
-    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
-  };
-  if (hugeLast > hugeFirst && ::madvise(reinterpret_cast<void*>(hugeFirst), hugeLast - hugeFirst, MADV_HUGEPAGE) == 0) {
-    populate(first, hugeFirst);
-    populate(hugeLast, end);
-  } else {
-    populate(first, end);
+  std::uintptr_t resident = begin & ~(page - 1);
+  // Pieces of whole huge pages of the gathering (which starts on one), so
+  // handing them back splits none.
+  for (std::size_t done = 0; done < text.size();) {
+    const std::size_t piece = std::min(kPiece, text.size() - done);
+    const std::uintptr_t through = (begin + done + piece + page - 1) & ~(page - 1);
+    // Refused, the pages fault as before.
+    ::madvise(reinterpret_cast<void*>(resident), through - resident, MADV_POPULATE_WRITE);
+    resident = through;
+    line.append(text.substr(done, piece));
+    gathering.Release(done, done + piece);
+    done += piece;
   }
-  line.assign(text);
+  gathering.Drop();
 }
 }  // namespace
 
@@ -126,7 +139,7 @@ bool LineReader::Next(std::string& line) {
     }
   }
   if (gathering.usable()) {
-    CopyOut(line, gathering.text(), room_);
+    MoveOut(line, gathering, room_);
   } else {
     grown.reserve(grown.size() + room_);
     line = std::move(grown);

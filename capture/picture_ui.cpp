@@ -437,11 +437,26 @@ void PictureUI::DeclineVideo() {
 
 void PictureUI::RemoveDeclinedVideo(const std::string& path) {
   if (path.empty()) return;
-  // Unnamed before it goes: a kill in between leaves a stray file, never a stored path to a missing one.
+  // Unnamed in the store before it goes: a kill in between leaves a stray file, never a stored path to a
+  // missing one. The save is committed on the store's own thread, so the file waits for that commit.
   if (engine::prefs::GetString(capture_names::kVideoPathKey) == path) {
     engine::prefs::DeleteKey(capture_names::kVideoPathKey);
     engine::prefs::Save();
   }
+  if (engine::prefs::Saved()) {
+    RemoveUnnamedVideo(path);
+  } else {
+    StartRoutine(RemoveOnceUnnamed(path), "RemoveOnceUnnamed");
+  }
+}
+
+engine::Routine PictureUI::RemoveOnceUnnamed(std::string path) {
+  engine::WaitUntil committed([] { return engine::prefs::Saved(); });
+  co_await committed;
+  RemoveUnnamedVideo(path);
+}
+
+void PictureUI::RemoveUnnamedVideo(const std::string& path) {
   engine::log::Info("===>PictureUI: the declined video is removed: " + path);
   engine::media::RemoveFileAsync(path, nullptr);
 }

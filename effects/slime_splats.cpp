@@ -27,11 +27,19 @@ const engine::image::Texture* SplatTexture(const std::vector<engine::render::Tex
   return list[index].get();
 }
 
-void StampSplat(engine::image::Texture& target, engine::Vec2 projection, float x, float y,
-                const engine::image::Texture& texture) {
+float SplatWidthFactor(const engine::image::Texture& target, engine::Vec2 projection, engine::Vec2 screen) {
   const float sx = static_cast<float>(target.width) / projection.x;
   const float sy = static_cast<float>(target.height) / projection.y;
-  const float w = static_cast<float>(texture.width), h = static_cast<float>(texture.height);
+  const float across = sx * screen.x / static_cast<float>(target.width);
+  const float up = sy * screen.y / static_cast<float>(target.height);
+  return across > 0.0f && up > 0.0f ? up / across : 1.0f;
+}
+
+void StampSplat(engine::image::Texture& target, engine::Vec2 projection, float x, float y,
+                const engine::image::Texture& texture, float widthFactor) {
+  const float sx = static_cast<float>(target.width) / projection.x;
+  const float sy = static_cast<float>(target.height) / projection.y;
+  const float w = static_cast<float>(texture.width) * widthFactor, h = static_cast<float>(texture.height);
   const engine::Rect rect{(x - w / 1.5f) * sx, (static_cast<float>(target.height) - y - 0.75f * h) * sy, w * sx,
                           h * sy};
   engine::render::DrawTexture(target, rect, texture);
@@ -65,7 +73,11 @@ void AddSplatTo(Layer& layer, std::string_view name, float x, float y, int texId
   engine::image::Texture& target = *layer.renderTexture;
   const engine::Vec2 projection =
       fixedProjection ? kGreenProjection : engine::Vec2(float(target.width), float(target.height));
-  StampSplat(target, projection, x * 0.5f * scale.x, y * 0.5f * scale.y, *texture);
+  // The layer covers the screen, so its pixels show as wide as the screen's shape makes them: each splat is
+  // drawn narrower or wider by that much and shows as round as its picture on every screen.
+  const engine::Vec2 screen(static_cast<float>(engine::screen::Width()), static_cast<float>(engine::screen::Height()));
+  StampSplat(target, projection, x * 0.5f * scale.x, y * 0.5f * scale.y, *texture,
+             SplatWidthFactor(target, projection, screen));
 }
 
 }  // namespace com::kelvane::glowtide::slime

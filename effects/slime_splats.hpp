@@ -14,10 +14,13 @@ namespace com::kelvane::glowtide::slime {
 // The texture of a splat id: ids 0-3 are splats, 4 and up drops. None when the id names no texture.
 const engine::image::Texture* SplatTexture(const std::vector<engine::render::TextureRef>& splats,
                                            const std::vector<engine::render::TextureRef>& drops, int texId);
-// Stamps `texture` with its own pixel size at (x, y) of a pixel projection of projection.x × projection.y
-// (y downward) onto `target`.
+// How much narrower (below 1) or wider a splat is drawn into `target` under that projection, so that it
+// keeps its picture's shape once `target` is stretched over a screen of that size in pixels.
+float SplatWidthFactor(const engine::image::Texture& target, engine::Vec2 projection, engine::Vec2 screen);
+// Stamps `texture` with its own pixel size, its width times `widthFactor`, at (x, y) of a pixel projection of
+// projection.x × projection.y (y downward) onto `target`.
 void StampSplat(engine::image::Texture& target, engine::Vec2 projection, float x, float y,
-                const engine::image::Texture& texture);
+                const engine::image::Texture& texture, float widthFactor = 1.0f);
 // Clears the render texture; false (logged) when there is none.
 bool ClearLayer(const engine::render::TextureRef& texture, std::string_view layer);
 

@@ -61,14 +61,12 @@ class SliderPressRelay : public engine::Component,
   }
 };
 
-// A splat picture: a round blob with lobes, its edge soft; `squeeze` < 1 draws it narrower than it is high,
-// for a layer that stretches it sideways.
-render::TextureRef Splat(int side, Color colour, int lobes, float phase, float squeeze = 1.0f) {
-  const int width = std::max(1, static_cast<int>(std::lround(side * squeeze)));
-  render::TextureRef t = render::NewTexture(width, side);
+// A splat picture: a round blob with lobes, its edge soft.
+render::TextureRef Splat(int side, Color colour, int lobes, float phase) {
+  render::TextureRef t = render::NewTexture(side, side);
   for (int y = 0; y < side; ++y)
-    for (int x = 0; x < width; ++x) {
-      const float dx = (x - width / 2.0f) / squeeze, dy = y - side / 2.0f;
+    for (int x = 0; x < side; ++x) {
+      const float dx = x - side / 2.0f, dy = y - side / 2.0f;
       const float edge = 0.7f + 0.2f * std::sin(std::atan2(dy, dx) * lobes + phase);
       const float d = std::hypot(dx, dy) / (side / 2.0f) / edge;
       render::SetPixel(*t, x, y, {colour.r, colour.g, colour.b, std::clamp(4.0f - d * 4.0f, 0.0f, 1.0f)});
@@ -76,9 +74,9 @@ render::TextureRef Splat(int side, Color colour, int lobes, float phase, float s
   return t;
 }
 
-std::vector<render::TextureRef> Splats(int count, int side, Color colour, float squeeze = 1.0f) {
+std::vector<render::TextureRef> Splats(int count, int side, Color colour) {
   std::vector<render::TextureRef> out;
-  for (int i = 0; i < count; ++i) out.push_back(Splat(side, colour, 5 + i, 0.7f * i, squeeze));
+  for (int i = 0; i < count; ++i) out.push_back(Splat(side, colour, 5 + i, 0.7f * i));
   return out;
 }
 
@@ -229,11 +227,10 @@ void BuildGreenBadge(GameObject& root) {
     GameObject* layer = ScreenLayer(root, wide ? "WideSplats" : "NormalSplats", target);
     auto* splats = layer->AddComponent<GreenSlimeSplats>();
     splats->renderTexture = target;
-    // The layer stamps in an upright 540 x 960 frame; the wide one spreads that frame over a 16:9 landscape
-    // screen, stretching each splat sideways by (16/9) / (9/16), so its pictures are drawn that much narrower.
-    const float squeeze = wide ? (9.0f / 16.0f) * (9.0f / 16.0f) : 1.0f;
-    splats->splatTextures = Splats(4, kSplatSide, kGreen, squeeze);
-    splats->dropTextures = Splats(2, kDropSide, kGreen, squeeze);
+    // Both stamp in an upright 540 x 960 frame spread over the whole screen; the layer draws each splat as
+    // much narrower as that spreads it sideways.
+    splats->splatTextures = Splats(4, kSplatSide, kGreen);
+    splats->dropTextures = Splats(2, kDropSide, kGreen);
     layer->AddComponent<render::Animator>()->controllerName = names::kGreenSplatsController;
     (wide ? badge->wideSplats : badge->normalSplats) = &layer->transform().parent()->gameObject();
   }

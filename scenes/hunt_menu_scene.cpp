@@ -174,6 +174,14 @@ engine::ui::Text* AddMedalsTooltip(GameObject* canvas) {
   tooltip->toolTipObjects = {bubble.tail, bubble.plate};
   return bubble.words;
 }
+
+// Keeps `go`, placed `at` from the centre of the 1080 x 1920 reference, as far from the top-right corner on
+// every screen: a close button stays in its corner however wide or tall the screen.
+void KeepToTopRight(GameObject* go, Vec2 at) {
+  auto& rect = engine::ui::RectTransform::Ensure(*go);
+  rect.anchorMin = rect.anchorMax = Vec2(1.0f, 1.0f);
+  rect.SetAnchoredPosition(Vec2(at.x - 540.0f, at.y - 960.0f));
+}
 }  // namespace
 
 void KeepToEdge(GameObject* go, Vec2 at, float edge) {
@@ -209,7 +217,7 @@ void AddHuntLanding() {
           landing, &HuntTheHintUI::OnMedalsPressed);
   landing->closeButton = Worded(
       PressButton(names::kLandingCloseButton, screen, Vec2(0.0f), Vec2(120.0f, 120.0f), palette::kLeave), "X");
-  KeepToEdge(&landing->closeButton->gameObject(), Vec2(440.0f, 860.0f), 1.0f);
+  KeepToTopRight(&landing->closeButton->gameObject(), Vec2(440.0f, 860.0f));
   for (std::size_t i = 0; i < 2; ++i) landing->scoreBarGO[i] = Box(names::kScoreBars[i], screen, Vec2(0.0f, 700.0f), Vec2(1000.0f, 160.0f));
 }
 
@@ -224,7 +232,7 @@ void AddMedalMenu(GameObject* canvas, DataManager& dataManager) {
   menu->uiGO = ui;
   menu->closeButton = Worded(
       PressButton(names::kMedalMenuCloseButton, ui, Vec2(0.0f), Vec2(110.0f, 110.0f), palette::kLeave), "X");
-  KeepToEdge(&menu->closeButton->gameObject(), Vec2(450.0f, 892.0f), 1.0f);
+  KeepToTopRight(&menu->closeButton->gameObject(), Vec2(450.0f, 892.0f));
   ButtonAnimator* play = PressButton(names::kMedalMenuPlayButton, ui, Vec2(0.0f), kPlayButtonSize);
   KeepToEdge(&play->gameObject(), Vec2(0.0f, kPlayButtonFromFoot - 960.0f), 0.0f);
   OnClick(play, menu, &com::huntthehint::MainMenu::EnterQrCodeReader);

@@ -25,6 +25,7 @@
 #include "screens/games_carousel.hpp"
 #include "screens/games_hero_carousel.hpp"
 #include "screens/games_ui.hpp"
+#include "screens/lobby_layout.hpp"
 #include "screens/lobby_overlays.hpp"
 #include "screens/pack_button_scrollable_list.hpp"
 #include "screens/pack_button_setup.hpp"
@@ -67,15 +68,31 @@ ButtonAnimator* PressButton(std::string_view name, GameObject* parent, Vec2 posi
 constexpr std::string_view kCloseMark = "\u2715";
 constexpr std::string_view kBackMark = "\u2190";
 
-ButtonAnimator* LeaveButton(std::string_view name, GameObject* parent, Vec2 position, std::string_view mark) {
-  ButtonAnimator* button = PressButton(name, parent, position, kCornerButtonSize, palette::kLeave);
+// Its centre lies this far from the top edge of the 1080 x 1920 reference, and from a side for a corner.
+constexpr float kFromEdge = 100.0f;
+
+// Held at the top of its screen, whatever the screen's height: `x` from the middle, or in the corner of
+// that side's edge when `corner` is set.
+void KeepToTop(GameObject* go, float x, bool corner = false) {
+  auto& rect = engine::ui::RectTransform::Ensure(*go);
+  const float side = !corner ? 0.5f : (x < 0.0f ? 0.0f : 1.0f);
+  rect.anchorMin = rect.anchorMax = Vec2(side, 1.0f);
+  rect.SetAnchoredPosition(Vec2(!corner ? x : (x < 0.0f ? kFromEdge : -kFromEdge), -kFromEdge));
+}
+
+// A corner button that leaves its screen, in the top corner on the side of `x`.
+ButtonAnimator* LeaveButton(std::string_view name, GameObject* parent, float x, std::string_view mark) {
+  ButtonAnimator* button = PressButton(name, parent, Vec2(0.0f), kCornerButtonSize, palette::kLeave);
+  KeepToTop(&button->gameObject(), x, true);
   Caption(&button->gameObject(), mark, text_size::kTitle);
   return button;
 }
 
 // A screen's title along its top edge, between its corner buttons.
 void Title(GameObject* screen, std::string_view key) {
-  CopyCaption(ui_building::Box("Title", screen, Vec2(0.0f, 860.0f), Vec2(720.0f, 120.0f)), key, text_size::kTitle);
+  GameObject* title = ui_building::Box("Title", screen, Vec2(0.0f), Vec2(720.0f, 120.0f));
+  KeepToTop(title, 0.0f);
+  CopyCaption(title, key, text_size::kTitle);
 }
 
 // A badge held in its parent's top-right corner, whatever size the parent takes later; its text is dark.
@@ -114,11 +131,13 @@ void AddLobby(GameObject* canvas) {
   auto* lobby = root->AddComponent<EvergreenUI>();
   GameObject* menu = AnimatedPanel(names::kLobbyMenu, root);
   lobby->menu = menu;
-  lobby->closeButton = LeaveButton(names::kLobbyCloseButton, menu, Vec2(440.0f, 860.0f), kCloseMark);
+  lobby->closeButton = LeaveButton(names::kLobbyCloseButton, menu, 1.0f, kCloseMark);
   // Over the lower third, where the show's event tile stands, there is room for that tile.
-  ButtonAnimator* hunt = PressButton(names::kLobbyHuntTile, menu, Vec2(0.0f, 520.0f), kTileSize, palette::kTile);
-  ButtonAnimator* games = PressButton(names::kLobbyGamesTile, menu, Vec2(0.0f, 150.0f), kTileSize, palette::kTile);
-  ButtonAnimator* stickers = PressButton(names::kLobbyStickersTile, menu, Vec2(0.0f, -220.0f), kTileSize, palette::kTile);
+  GameObject* tileBox = Stretched("Tiles", menu);
+  ButtonAnimator* hunt = PressButton(names::kLobbyHuntTile, tileBox, Vec2(0.0f, 520.0f), kTileSize, palette::kTile);
+  ButtonAnimator* games = PressButton(names::kLobbyGamesTile, tileBox, Vec2(0.0f, 150.0f), kTileSize, palette::kTile);
+  ButtonAnimator* stickers =
+      PressButton(names::kLobbyStickersTile, tileBox, Vec2(0.0f, -220.0f), kTileSize, palette::kTile);
   // Each tile says where it leads, over the tile's picture when it has one.
   CopyCaption(&games->gameObject(), copy::INTERACTIVE_BUTTON, text_size::kTitle);
   CopyCaption(&stickers->gameObject(), copy::PACKS_1_BUTTON, text_size::kTitle, copy::PACKS_2_BUTTON);
@@ -140,7 +159,11 @@ void AddLobby(GameObject* canvas) {
   lobby->newStickersBadge = Badge(names::kLobbyNewStickersBadge, &stickers->gameObject(), false);
   BadgeText(lobby->newStickersBadge.get(), copy::WHATS_NEW_SMALL_LABEL);
   // The show-mode tiles' place; their owner builds them in.
-  Stretched(names::kLobbyShowModeTiles, menu);
+  GameObject* showTiles = Stretched(names::kLobbyShowModeTiles, menu);
+  auto* layout = menu->AddComponent<LobbyLayout>();
+  layout->tileBox = tileBox;
+  layout->tiles = {&hunt->gameObject(), &games->gameObject(), &stickers->gameObject()};
+  layout->showTiles = showTiles;
 
   lobby->downloadStickers = AnimatedPanel(names::kLobbyDownloadStickers, canvas);
   lobby->collectedPopup = AnimatedPanel(names::kLobbyCollectedPopup, canvas);
@@ -296,11 +319,8 @@ void AddGamesMenu(GameObject* canvas) {
   GameObject* instructions =
       ui_building::Panel(names::kGamesInstructionsPanel, panel, Vec2(0.0f, 600.0f), Vec2(800.0f, 200.0f));
   games->instructions = instructions;
-  ButtonAnimator* back = LeaveButton(names::kGamesBackButton, root, Vec2(-440.0f, 860.0f), kBackMark);
   // It stays in the top-left corner over a game, whatever the screen's shape.
-  auto& backRect = engine::ui::RectTransform::Ensure(back->gameObject());
-  backRect.anchorMin = backRect.anchorMax = Vec2(0.0f, 1.0f);
-  backRect.SetAnchoredPosition(Vec2(100.0f, -100.0f));
+  ButtonAnimator* back = LeaveButton(names::kGamesBackButton, root, -1.0f, kBackMark);
   auto* backAnimator = back->gameObject().AddComponent<ScaleAnimator>();
   backAnimator->resetOnInit = true;
   games->backButton = back;
@@ -378,7 +398,7 @@ void AddPacksMenu(GameObject* canvas, DataManager& dm) {
   GameObject* root = Stretched(names::kPacksObject, canvas);
   auto* packs = root->AddComponent<PacksUI>();
   GameObject* panel = AnimatedPanel(names::kPacksPanel, root);
-  packs->closeButton = LeaveButton(names::kPacksCloseButton, panel, Vec2(440.0f, 860.0f), kCloseMark);
+  packs->closeButton = LeaveButton(names::kPacksCloseButton, panel, 1.0f, kCloseMark);
   Title(panel, copy::STICKER_PACKS);
   // The pack button list the data manager holds moves into the menu.
   PackButtonScrollableList* list = dm.packBtnList.get();

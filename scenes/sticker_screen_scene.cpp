@@ -151,6 +151,10 @@ void AddStickerScreen(GameObject* canvas) {
   Fading(*panel);
   // Right of the back button.
   stickers->packTitleText = Label(names::kPackTitle, panel, Vec2(100.0f, 860.0f), "", Vec2(540.0f, 120.0f), text_size::kTitle);
+  // Level with the back button on a screen of any height.
+  auto& titleRect = RectTransform::Ensure(stickers->packTitleText->gameObject());
+  titleRect.anchorMin = titleRect.anchorMax = Vec2(0.5f, 1.0f);
+  titleRect.SetAnchoredPosition(Vec2(100.0f, -100.0f));
   stickers->stickersCarousel = AddRail(panel);
   GameObject* selector = World::Create(std::string(names::kCaptureModeSelector), panel);
   BottomStrip(*selector, 120.0f, kRailBottom + kRailHeight);

@@ -89,20 +89,26 @@ double DoubleFromText(std::string_view text) {
 }
 
 // Keys are short: compared inline, eight bytes at a time, rather than by a
-// library call per member.
+// library call per member. The last part is the eight bytes ending the key
+// (overlapping the part before), or for a key under eight bytes its first
+// and last four, two or one: never a byte at a time, nor a byte outside it.
 bool SameKey(std::string_view a, std::string_view b) {
   const std::size_t n = a.size();
   if (n != b.size()) return false;
-  std::size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    std::uint64_t x, y;
-    std::memcpy(&x, a.data() + i, 8);
-    std::memcpy(&y, b.data() + i, 8);
-    if (x != y) return false;
+  auto same = [&](std::size_t at, auto word) {
+    decltype(word) x, y;
+    std::memcpy(&x, a.data() + at, sizeof(x));
+    std::memcpy(&y, b.data() + at, sizeof(y));
+    return x == y;
+  };
+  if (n >= 8) {
+    for (std::size_t i = 0; i + 8 < n; i += 8)
+      if (!same(i, std::uint64_t{})) return false;
+    return same(n - 8, std::uint64_t{});
   }
-  for (; i < n; ++i)
-    if (a[i] != b[i]) return false;
-  return true;
+  if (n >= 4) return same(0, std::uint32_t{}) && same(n - 4, std::uint32_t{});
+  if (n >= 2) return same(0, std::uint16_t{}) && same(n - 2, std::uint16_t{});
+  return n == 0 || a[0] == b[0];
 }
 
 }  // namespace
@@ -596,8 +602,13 @@ bool MoveText(std::string& text, std::uint8_t* to) {
 // is moved into the string buffer, far enough ahead of where the texts are
 // written that they never reach a byte not yet read, and the string is let
 // go of: the message and the texts it becomes then share their pages. Each
-// text written takes at most five bytes more than the two quotes, its bytes
-// and one separator it was read from, hence two bytes per structural ahead.
+// text written takes two bytes more than the two quotes, its bytes and the
+// separator or bracket after it that it was read from, and that structural
+// follows no other text, so at most half the structurals are texts: one
+// byte per structural ahead (and a margin for the parser's 64-byte writes)
+// keeps the writing behind the reading. The last stretch of the moved text
+// short of a whole huge page is paged as usual: faulted whole, up to 2 MB of
+// zeros past the message would be resident when the parse is at its largest.
 // A text a failed parse could be mended from stays where it is, whole.
 simdjson::error_code ParseGrown(dom::parser& parser, const Buffers& grown, std::string_view text,
                                 std::string* taken, bool& letGo, dom::element& root) {
@@ -607,9 +618,16 @@ simdjson::error_code ParseGrown(dom::parser& parser, const Buffers& grown, std::
   if (error != simdjson::SUCCESS) return error;
   // The second stage reads three closing entries after the counted ones.
   ReleaseUnused(grown.index + stages.n_structural_indexes + 3, grown.index + grown.IndexEntries());
-  const std::size_t ahead = SIMDJSON_ROUNDUP_N(2 * std::size_t{stages.n_structural_indexes} + 128, 64);
+  const std::size_t ahead = SIMDJSON_ROUNDUP_N(std::size_t{stages.n_structural_indexes} + 128, 64);
   if (taken != nullptr && ahead + text.size() + simdjson::SIMDJSON_PADDING <= grown.TextBytes()) {
     std::uint8_t* moved = parser.doc.string_buf.get() + ahead;
+    const auto tail = reinterpret_cast<std::uintptr_t>(moved + text.size()) & ~std::uintptr_t(kWholeHugePage - 1);
+    const auto bufferEnd = reinterpret_cast<std::uintptr_t>(grown.texts + grown.TextBytes());
+    if (bufferEnd > tail && ::madvise(reinterpret_cast<void*>(tail), bufferEnd - tail, MADV_NOHUGEPAGE) == 0) {
+      // Resident in one call rather than a fault per page as the text is moved there.
+      const auto movedEnd = reinterpret_cast<std::uintptr_t>(moved + text.size() + simdjson::SIMDJSON_PADDING);
+      if (movedEnd > tail) ::madvise(reinterpret_cast<void*>(tail), movedEnd - tail, MADV_POPULATE_WRITE);
+    }
     letGo = ReadSecondStageFrom(stages, moved) && MoveText(*taken, moved);
     if (!letGo) static_cast<void>(ReadSecondStageFrom(stages, reinterpret_cast<const std::uint8_t*>(text.data())));
   }

@@ -589,6 +589,12 @@ class Writer {
     return failed_.has_value();
   }
 
+  // Every save handed over is committed: none waiting, none held failed.
+  bool AllCommitted() {
+    std::lock_guard lock(mutex_);
+    return tried_ == posted_ && !failed_;
+  }
+
   // Waits for every save handed over and drops a failed one's rows. The
   // thread stays for the next file: a thread woken from its wait runs soon,
   // where a new one can wait a whole scheduling period on a busy machine.
@@ -950,6 +956,7 @@ namespace {
 // until the next call: a key new to its handle is looked up without an
 // allocation of its own (a first configuration asks for one per sticker).
 std::string_view JoinedKey(std::string_view prefix, std::string_view rest) {
+  if (prefix.empty()) return rest;  // a key kept whole (a sticker's collected flag) is read as it stands
   thread_local std::string joined;
   joined.assign(prefix).append(rest);
   return joined;
@@ -1004,6 +1011,12 @@ void Save() {
   // With nothing changed, a save still retries a failed one.
   if (s.changed.empty() && !s.cleared && !s.writer.HoldsFailure()) return;
   s.writer.Post(TakeChanges(s));
+}
+
+bool Saved() {
+  Store& s = TheStore();
+  if (s.batchDepth > 0 && s.saveAsked) return false;
+  return !s.db.IsOpen() || s.writer.AllCommitted();
 }
 
 bool Flush() {

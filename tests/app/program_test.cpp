@@ -220,6 +220,43 @@ TEST_F(GlowtideBinary, HostDrivesItThroughPipesOneExchangeAtATime) {
   EXPECT_EQ(child.Wait(), 0);
 }
 
+// A host message of megabytes is resident once on its way from the host's
+// pipe to the parser: a session that sends one peaks above the same session
+// sending a short one by about the message's size, not twice it.
+TEST_F(GlowtideBinary, AMessageOfMegabytesIsResidentOnceOnItsWayToTheParser) {
+  const std::string head = R"({"action":"showdebug","data":{"pad":")";
+  const std::string tail = R"("}})";
+  constexpr std::size_t kLong = std::size_t{12} << 20;
+  int run = 0;
+  // The program's own peak (the child's from before it became the program
+  // would count the test's memory), read once the message has been handled.
+  auto peakKiB = [&](std::size_t length) {
+    app_test::ChildProcess child({GLOWTIDE_BINARY, "--data-dir", (dir / std::to_string(run++)).string()},
+                                 app_test::kStderrToStdout);
+    EXPECT_TRUE(child.started());
+    child.Write("@frames 2\n" + head + std::string(length - head.size() - tail.size(), 'x') + tail +
+                "\n@frames 2\n@vibrations\n");
+    bool handled = false;
+    while (auto line = child.ReadLine()) {
+      handled = handled || line->find("Action Received\",\"showdebug") != std::string::npos;
+      if (line->rfind("@vibrations", 0) == 0) break;
+    }
+    EXPECT_TRUE(handled);
+    std::ifstream status("/proc/" + std::to_string(child.pid()) + "/status");
+    long peak = 0;
+    for (std::string field; status >> field;)
+      if (field == "VmHWM:") status >> peak;
+    child.CloseStdin();
+    EXPECT_EQ(child.Wait(), 0);
+    return peak;
+  };
+  const long shortPeak = peakKiB(head.size() + tail.size() + 1);
+  const long longPeak = peakKiB(kLong);
+  EXPECT_GT(shortPeak, 0);
+  EXPECT_LT(static_cast<double>(longPeak - shortPeak), 1.5 * static_cast<double>(kLong / 1024))
+      << "peaks " << longPeak << " and " << shortPeak << " KiB";
+}
+
 TEST_F(GlowtideBinary, ShippedDemoSessionRuns) {
   app_test::ChildProcess child({GLOWTIDE_BINARY, "--script", std::string(GLOWTIDE_SOURCE_DIR) + "/examples/demo.session",
                                 "--demo-content", std::string(GLOWTIDE_SOURCE_DIR) + "/data/demo", "--data-dir",

@@ -1,6 +1,7 @@
 // Holding the shutter in video mode records the AR view; the finished MP4 reaches the host's gallery once
 // the recorder has reported it.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/world.hpp"
+#include "tests/support/scratch_dir.hpp"
 #include "tests/capture/capture_fixture.hpp"
 #include "tests/engine/media_probe.hpp"
 
@@ -205,9 +207,12 @@ namespace {
 // A recording the user does not keep is removed with its stored path; a kept one stays.
 class DeclinedVideo : public VideoCapture {
  protected:
-  // The recorder's finish arrives in a frame, and the removal it may start is on the file worker then.
+  // The recorder's finish arrives in a frame; the removal it starts waits for the store to commit the
+  // cleared path, which a frame then sees, and runs on the file worker.
   void SettleTwice() {
     Settle();
+    engine::prefs::Flush();
+    Lines({"@frames 1"});
     Settle();
   }
 };
@@ -241,6 +246,40 @@ TEST_F(DeclinedVideo, NoRemovesTheRecordingAndItsStoredPathAndYesOnTheNextKeepsT
   EXPECT_EQ(gallery[0].path, kept);
   EXPECT_FALSE(media_test::ProbeVideo(kept).frames.empty());
   EXPECT_EQ(VideoFolder(), std::vector<std::string>{fs::path(kept).filename().string()});
+}
+
+// The store commits on a thread of its own: while another connection keeps it from committing, the declined
+// file stays, so a kill then still finds the file its stored path names.
+TEST_F(DeclinedVideo, TheFileStaysUntilTheStoreFileNoLongerNamesIt) {
+  glowtide::testing::ScratchDir scratch;
+  const std::string store = (scratch.path() / "settings.db").string();
+  engine::prefs::Open(store);
+  ASSERT_TRUE(engine::prefs::IsOpen());
+  Lines({"@press Shutter 1", "@frames 6"});
+  Settle();
+  const std::string declined = engine::prefs::GetString("videopath");
+  ASSERT_TRUE(fs::exists(declined));
+  ASSERT_TRUE(engine::prefs::Flush());
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(store.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+  Lines({"@press VideoSaveNo", "@seconds 0.5"});
+  Settle();
+  Lines({"@frames 2"});
+  Settle();
+  EXPECT_EQ(Current(), State::Sticker);
+  EXPECT_TRUE(fs::exists(declined));
+  ASSERT_EQ(sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+
+  SettleTwice();
+  EXPECT_FALSE(fs::exists(declined));
+  EXPECT_EQ(VideoFolder(), std::vector<std::string>{});
+  engine::prefs::Close();
+  engine::prefs::Open(store);
+  EXPECT_FALSE(engine::prefs::HasKey("videopath"));
+  engine::prefs::Close();
 }
 
 TEST_F(DeclinedVideo, ARefusedStoragePermissionRemovesTheRecordingAsTheQuestionsCancelDoes) {

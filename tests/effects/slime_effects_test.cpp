@@ -2,7 +2,9 @@
 // the shower after 11 s of scaled time, the blob's flight and splat, the splat layers and the lighting.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "effects/effect_names.hpp"
 #include "effects/gold_slime_shooter.hpp"
@@ -12,7 +14,9 @@
 #include "engine/audio.hpp"
 #include "engine/render/lighting.hpp"
 #include "engine/runtime.hpp"
+#include "engine/screen.hpp"
 #include "engine/time.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "tests/effects/effects_fixture.hpp"
 
 namespace gt = com::kelvane::glowtide;
@@ -260,3 +264,67 @@ TEST_F(SlimeEffectsTest, SplatLayersIgnoreEntriesAndTexturesPastWhatWasAuthored)
   ASSERT_NE(map, nullptr);
   EXPECT_EQ(map->pixels, full);
 }
+
+namespace {
+
+// The size of what a texture shows (alpha over half), in its pixels.
+Vec2 OpaqueExtent(const image::Texture& t) {
+  int left = t.width, right = -1, bottom = t.height, top = -1;
+  for (int y = 0; y < t.height; ++y)
+    for (int x = 0; x < t.width; ++x)
+      if (t.pixels[(static_cast<std::size_t>(y) * t.width + x) * 4 + 3] > 127) {
+        left = std::min(left, x), right = std::max(right, x), bottom = std::min(bottom, y), top = std::max(top, y);
+      }
+  return right < 0 ? Vec2(0.0f) : Vec2(static_cast<float>(right - left + 1), static_cast<float>(top - bottom + 1));
+}
+
+struct SplatScreen {
+  int width, height;
+};
+void PrintTo(const SplatScreen& s, std::ostream* os) { *os << s.width << "x" << s.height; }
+
+class SplatShapes : public SlimeEffectsTest, public ::testing::WithParamInterface<SplatScreen> {
+ protected:
+  // One splat stamped in the middle of the layer the effect shows on this screen: on the screen, where its
+  // layer is spread, it is as wide against its height as its picture.
+  template <typename Layer>
+  void ExpectRoundOnTheScreen(std::string_view effect, float x, float y) {
+    SCOPED_TRACE(std::string(effect));
+    GameObject* root = Templates::Instantiate(std::string(effect));
+    Runtime::Step();
+    Layer* shown = nullptr;
+    for (Layer* layer : World::FindAll<Layer>())
+      if (layer->gameObject().activeInHierarchy()) shown = layer;
+    ASSERT_NE(shown, nullptr);
+    shown->ResetTexture();
+    shown->AddSplat(x, y, 0);
+    const image::Texture& stamped = *shown->renderTexture;
+    const Vec2 drawn = OpaqueExtent(stamped);
+    const Vec2 picture = OpaqueExtent(*shown->splatTextures[0]);
+    ASSERT_GT(drawn.y, 0.0f);
+    const Rect onScreen = ui::RectTransform::Of(shown->gameObject())->ScreenRect();
+    EXPECT_NEAR(onScreen.width, static_cast<float>(screen::Width()), 1.0f) << "the layer spreads over the screen";
+    EXPECT_NEAR(onScreen.height, static_cast<float>(screen::Height()), 1.0f);
+    const float across = drawn.x * onScreen.width / static_cast<float>(stamped.width);
+    const float high = drawn.y * onScreen.height / static_cast<float>(stamped.height);
+    EXPECT_NEAR(across / high, picture.x / picture.y, 0.04f) << "drawn " << across << " x " << high;
+    World::Destroy(root);
+    Runtime::Step();
+  }
+};
+
+TEST_P(SplatShapes, AStampedSplatShowsAsRoundAsItsPictureOnTheScreen) {
+  screen::SetSize(GetParam().width, GetParam().height);
+  // The middle of the upright 1080 x 1920 frame the layers' positions are given in.
+  ExpectRoundOnTheScreen<GreenSlimeSplats>(names::kGreenBadgeTemplate, 540.0f, 960.0f);
+  ExpectRoundOnTheScreen<gt::GoldSlimeSplats>(names::kGoldShowerTemplate, 540.0f, 960.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, SplatShapes,
+                         ::testing::Values(SplatScreen{1080, 1920}, SplatScreen{1920, 1080}, SplatScreen{1080, 2340},
+                                           SplatScreen{2340, 1080}, SplatScreen{1200, 1600}, SplatScreen{1440, 1080}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
+}  // namespace

@@ -48,4 +48,31 @@ TEST(JsonKeySet, ReadingASetOfKeysGivesWhatLookingUpEachGives) {
   EXPECT_FALSE(many[0].IsPresent());
 }
 
+// A member whose key differs from one of the set's in a single byte (same
+// length, so compared in full) is never taken for it, wherever the byte is
+// and whatever the key's length.
+TEST(JsonKeySet, AKeyDifferingInOneByteIsNotTheKey) {
+  for (std::size_t length = 1; length <= 25; ++length) {
+    std::string key;
+    for (std::size_t i = 0; i < length; ++i) key += static_cast<char>('a' + i % 26);
+    const std::array<std::string_view, 1> keys{key};
+    const KeySet set(keys);
+    for (std::size_t at = 0; at < length; ++at) {
+      std::string near = key;
+      near[at] = 'Z';
+      const std::string text = "{\"" + near + "\":1,\"" + key + "\":2,\"" + near + "x\":3}";
+      auto doc = Document::Parse(text);
+      ASSERT_TRUE(doc.has_value()) << text;
+      std::array<Node, 1> found;
+      doc->Root().Read(set, found);
+      EXPECT_EQ(found[0].AsInt(), 2) << text;
+      const std::string without = "{\"" + near + "\":1}";
+      doc = Document::Parse(without);
+      ASSERT_TRUE(doc.has_value()) << without;
+      doc->Root().Read(set, found);
+      EXPECT_FALSE(found[0].IsPresent()) << without;
+    }
+  }
+}
+
 }  // namespace

@@ -549,3 +549,39 @@ TEST(Json, ALargeTextHandedOverReadsAsTheSameTextKept) {
     }
   }
 }
+
+// A handed-over text made of little but texts, where what the parser writes
+// grows fastest against what it reads (one-byte texts, as keys and values,
+// in arrays and objects), reads as the same text kept and is let go of as it
+// is read. Denser still (empty texts), it has no room to be moved into and
+// is read where it is, left whole.
+TEST(Json, DenseShortTextsHandedOverReadAsTheSameTextKept) {
+  struct Shape {
+    const char* name;
+    std::string (*item)(int);
+    char open, close;
+    bool letGo;
+  };
+  const std::vector<Shape> shapes = {
+      {"one-byte texts", [](int i) { return std::string(1, '"') + char('a' + i % 26) + '"'; }, '[', ']', true},
+      {"one-byte members", [](int i) { return std::string(R"(")") + char('a' + i % 26) + R"(":"")"; }, '{', '}', true},
+      {"empty texts", [](int) { return std::string(R"("")"); }, '[', ']', false},
+      {"empty keys and values", [](int) { return std::string(R"({"":""})"); }, '[', ']', false},
+  };
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.name);
+    std::string text(1, shape.open);
+    for (int i = 0; text.size() < (std::size_t{3} << 20); ++i) text += (i ? "," : "") + shape.item(i);
+    text += shape.close;
+    engine::json::Reader keptReader, handedReader;
+    const std::string kept = WithRoom(text);
+    std::string handed = WithRoom(text);
+    std::optional<Document> fromKept = keptReader.Parse(kept);
+    std::optional<Document> fromHanded = handedReader.Parse(std::move(handed));
+    ASSERT_TRUE(fromKept);
+    ASSERT_TRUE(fromHanded);
+    EXPECT_EQ(handed.empty(), shape.letGo);
+    EXPECT_EQ(fromHanded->Root().ToJsonText(), text);
+    EXPECT_EQ(fromHanded->Root().Fingerprint(), fromKept->Root().Fingerprint());
+  }
+}

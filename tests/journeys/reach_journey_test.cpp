@@ -9,15 +9,18 @@
 // - the host's show tile published while the user is in a menu, and the host's clue-hunt route;
 // - the slime badge whose end unlocks the slime sticker, and the slime blob that ends on the show's end screen;
 // - the games menu's row ending on its coming-soon tile;
-// - a sticker or pack download that warns of its size or of no connection.
+// - a sticker or pack download that warns of its size or of no connection;
+// - the lobby, its menus and the sticker pack's download question in every shape the phone can take.
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "content/asset_loader.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
 #include "scenes/ui_building.hpp"
 #include "tests/journeys/journey_fixture.hpp"
+#include "tests/journeys/shapes.hpp"
 
 namespace journeys {
 namespace {
@@ -663,6 +666,118 @@ TEST_F(DownloadWarnings, TheShowsMandatoryDownloadWithoutAConnectionWarnsAndOKAs
   WarnedThenAskedAgain("Packs", "MandatoryDownload");
   Press("PacksDownloadButton");
   EXPECT_TRUE(RunUntil([&] { return State() == "DayOfShowIntro"; }, 600)) << State();
+}
+
+// The lobby with the show on, its two menus and a pack's download question, each turned through every other
+// shape: what shows whole upright stays whole, apart and in reach. The lobby's close button keeps to the
+// top-right corner, clear of the tiles, and a phone held sideways shows the tiles no smaller than upright.
+class LobbyShapes : public ShapesJourney {
+ protected:
+  void ExpectTilesAndCloseButtonInEveryShape(const std::string& label) {
+    const std::vector<std::string> tiles{"HuntTheHintButton", "InteractiveButton", "StickersButton",
+                                         "DOSLiveCheckItButton"};
+    std::vector<Shape> shapes{{1080, 1920}};
+    shapes.insert(shapes.end(), OtherShapes().begin(), OtherShapes().end());
+    std::map<std::string, float> tileWidth;  // the games tile's width on the screen, by shape
+    for (const Shape& shape : shapes) {
+      SCOPED_TRACE(label + " " + shape.Name());
+      Turn(shape.width, shape.height);
+      const engine::Rect close = ExpectInTopRightCorner("LobbyCloseButton", shape);
+      for (const std::string& tile : tiles) {
+        const engine::Rect rect = ScreenRectOf(tile);
+        EXPECT_TRUE(Inside(rect, shape.width, shape.height)) << tile;
+        EXPECT_TRUE(Apart(close, rect)) << tile << " lies under the close button";
+        const auto at = Locate(tile);
+        ASSERT_TRUE(at) << tile;
+        EXPECT_EQ(Reach(*at), tile) << "a touch at the centre of " << tile;
+      }
+      tileWidth[shape.Name()] = ScreenRectOf("InteractiveButton").width;
+    }
+    for (const Shape& shape : shapes) {
+      const auto upright = tileWidth.find(Shape{shape.height, shape.width}.Name());
+      if (shape.width <= shape.height || upright == tileWidth.end()) continue;
+      EXPECT_GE(tileWidth[shape.Name()], 0.8f * upright->second)
+          << label << " " << shape.Name() << ": the tiles of the phone held sideways against upright";
+    }
+    Turn(1080, 1920);
+  }
+  // Where that button shows now, asserted whole on the screen and in its top-right corner.
+  engine::Rect ExpectInTopRightCorner(const std::string& button, const Shape& shape) {
+    const engine::Rect close = ScreenRectOf(button);
+    EXPECT_TRUE(Inside(close, shape.width, shape.height)) << button;
+    EXPECT_GE(close.xMax(), shape.width - close.width) << button << "'s right edge is near the screen's";
+    EXPECT_GE(close.yMax(), shape.height - close.height) << button << "'s top edge is near the screen's";
+    return close;
+  }
+  // A press that opens the screen of `state`, which then stays whole in every shape.
+  void OpensWhole(const std::string& button, const std::string& state, const std::string& label) {
+    Press(button);
+    Say("@seconds 1.5");
+    ASSERT_EQ(State(), state);
+    ExpectWholeInEveryShape(label);
+  }
+};
+
+TEST_F(LobbyShapes, TheLobbyAndItsMenusStayWholeApartAndInReachInEveryShape) {
+  Start(ExampleLine("demo.session", R"({"action":"config")"));
+  Say({HostState("screen_menu", "dos"), "@seconds 2"});
+  ASSERT_EQ(State(), "EverGreen");
+  ExpectDrawn(Frame("lobby-shapes-lobby"), {"HuntTheHintButton", "StickersButton", "DOSLiveCheckItButton"});
+  ExpectWholeInEveryShape("lobby-shapes-lobby");
+  ExpectTilesAndCloseButtonInEveryShape("lobby-shapes-lobby");
+  // Pressed sideways, a tile's press feedback leaves it at its sideways size.
+  Turn(1920, 1080);
+  const float sideways = ScreenRectOf("InteractiveButton").width;
+  Press("InteractiveButton");
+  Say("@seconds 1.5");
+  Press("GamesBackButton");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "EverGreen");
+  EXPECT_NEAR(ScreenRectOf("InteractiveButton").width, sideways, 1.0f);
+  Turn(1080, 1920);
+
+  // The clue hunt's landing, whose close button keeps to its corner too.
+  OpensWhole("HuntTheHintButton", "HuntTheHint", "lobby-shapes-hunt");
+  for (const Shape& shape : OtherShapes()) {
+    SCOPED_TRACE(shape.Name());
+    Turn(shape.width, shape.height);
+    ExpectInTopRightCorner("HTHLandingCloseButton", shape);
+  }
+  Turn(1080, 1920);
+  Press("HTHLandingCloseButton");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "EverGreen");
+  OpensWhole("InteractiveButton", "Games", "lobby-shapes-games");
+  Press("GamesBackButton");
+  Say("@seconds 1.5");
+  OpensWhole("StickersButton", "Packs", "lobby-shapes-packs");
+  OpensWhole("PackButton_demo_pack", "DownloadStickerPackCheck", "lobby-shapes-download");
+  // Sideways, the question's answer leads on as it does upright, to the intro.
+  Turn(2340, 1080);
+  Press("StickersDownloadButton");
+  Say("@seconds 5");
+  EXPECT_EQ(State(), "EvergreenIntro");
+  Turn(1080, 1920);
+  ExpectWholeInEveryShape("lobby-shapes-intro");
+}
+
+// The screens before the lobby: the camera request a configuration brings, then the show's mandatory
+// download question the lobby asks.
+TEST_F(LobbyShapes, TheCameraRequestAndTheMandatoryDownloadQuestionStayWholeInEveryShape) {
+  Say({"@seconds 1", ExampleLine("day_of_show.session", R"({"action":"config")", "dos_trigger_id"), "@seconds 1"});
+  ASSERT_TRUE(Listed("Continue"));
+  ExpectWholeInEveryShape("lobby-shapes-camera");
+  Press("Continue");
+  Say({"@seconds 1.5", HostState("screen_dos"), "@seconds 1.5"});
+  ASSERT_EQ(State(), "MandatoryDownload");
+  ExpectWholeInEveryShape("lobby-shapes-mandatory");
+  // Answered sideways, the question leaves for the lobby.
+  Turn(1920, 1080);
+  Press("PacksNotNowButton");
+  Say("@seconds 1.5");
+  EXPECT_EQ(State(), "EverGreen");
+  EXPECT_TRUE(Listed("LobbyCloseButton"));
+  Turn(1080, 1920);
 }
 
 }  // namespace

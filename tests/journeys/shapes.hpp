@@ -21,9 +21,10 @@ struct Shape {
   int width, height;
   std::string Name() const { return std::to_string(width) + "x" + std::to_string(height); }
 };
-// Landscape 16:9, 4:3 both ways round and 19.5:9 both ways round.
+// Landscape 16:9, 4:3 both ways round, 19.5:9 both ways round and a tablet's upright 3:4.
 inline const std::vector<Shape>& OtherShapes() {
-  static const std::vector<Shape> shapes{{1920, 1080}, {1440, 1080}, {1080, 1440}, {2340, 1080}, {1080, 2340}};
+  static const std::vector<Shape> shapes{{1920, 1080}, {1440, 1080}, {1080, 1440},
+                                         {2340, 1080}, {1080, 2340}, {1200, 1600}};
   return shapes;
 }
 

@@ -118,6 +118,9 @@ void DeleteAll();
 // frame, and its changes stay pending: the next Save(), even one with
 // nothing new, commits them with its own, whose newer values win.
 void Save();
+// True once every save asked for so far is committed (or the store is not
+// open): a kill from then on cannot take them back. Does not wait.
+bool Saved();
 // Waits until every save handed over has been committed or has failed (those
 // the writer has not taken yet are committed on the calling thread): what a
 // reader of the file itself (another connection or process) sees from then on
