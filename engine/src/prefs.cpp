@@ -559,15 +559,7 @@ class Writer : WriterThread<Writer, SaveJob> {
 
   // Starts the thread with `first`, which it runs before it takes any save: the store's open, so that a
   // run starts one thread for the store rather than two. False when the thread runs already.
-  bool StartWith(std::function<void()> first) {
-    std::lock_guard lock(mutex_);
-    if (thread_.joinable()) return false;
-    thread_ = std::thread([this, first = std::move(first)] {
-      first();
-      Run();
-    });
-    return true;
-  }
+  using WriterThread::StartWith;
 
   void Post(SaveJob&& job) {
     std::lock_guard lock(mutex_);

@@ -37,6 +37,18 @@ class WriterThread {
     if (thread_.joinable()) thread_.join();
   }
 
+  // Starts the thread with `first`, which it runs before it takes any job; false when the thread runs already.
+  template <class First>
+  bool StartWith(First first) {
+    std::lock_guard lock(mutex_);
+    if (thread_.joinable()) return false;
+    thread_ = std::thread([this, first = std::move(first)]() mutable {
+      first();
+      Run();
+    });
+    return true;
+  }
+
   // Called with `mutex_` held once `queue_` has gained a job.
   void Handed() {
     if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
