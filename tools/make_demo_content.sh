@@ -12,5 +12,5 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 g++ -std=c++20 -Wall -Wextra -Werror -I. -Iengine/include tools/make_demo_content.cpp tests/support/qr_fixture.cpp \
   "$build/libgt_engine.a" $(pkg-config --libs libpng libturbojpeg sndfile libqrencode) -o "$out/make_demo_content"
-rm -rf data/demo
+# Written over in place: the clue hunt's pictures in data/demo are made by hand and must stay.
 "$out/make_demo_content" data/demo

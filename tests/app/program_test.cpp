@@ -234,6 +234,9 @@ TEST_F(GlowtideBinary, HostDrivesItThroughPipesOneExchangeAtATime) {
 // pipe to the parser: a session that sends one peaks above the same session
 // sending a short one by about the message's size, not twice it.
 TEST_F(GlowtideBinary, AMessageOfMegabytesIsResidentOnceOnItsWayToTheParser) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer holds freed memory back and pages its own, so the peak says nothing here";
+#endif
   const std::string head = R"({"action":"showdebug","data":{"pad":")";
   const std::string tail = R"("}})";
   constexpr std::size_t kLong = std::size_t{12} << 20;
