@@ -11,6 +11,7 @@ const engine::render::TextureRef& Watermark::Texture() {
 }
 
 void WatermarkPicture::OnEnable() {
+  PlaceInView(transform(), spot);
   auto* renderer = gameObject().GetComponent<engine::render::SpriteRenderer>();
   if (!watermark || renderer == nullptr || renderer->sprite) return;
   const engine::render::TextureRef& picture = watermark->Texture();

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "capture/view_spot.hpp"
 #include "engine/math.hpp"
 #include "engine/object.hpp"
 #include "engine/render/texture.hpp"
@@ -24,12 +25,13 @@ class Watermark {
 };
 
 // On a watermark picture in the AR camera's image: gives the object's sprite renderer the watermark, `width`
-// world units wide, the first time the object shows.
+// world units wide, the first time the object shows, and puts its pivot on its spot each time it shows.
 class WatermarkPicture : public engine::Component {
  public:
   std::shared_ptr<Watermark> watermark;
   float width = 1.0f;
   engine::Vec2 pivot{0.5f, 0.5f};
+  ViewSpot spot;
 
   void OnEnable() override;
 };

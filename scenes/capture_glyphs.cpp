@@ -81,7 +81,7 @@ constexpr P kCentre{0.5f, 0.5f};
 
 std::shared_ptr<engine::ui::Sprite> Ring() {
   static const auto sprite = Draw("Ring", kRound, Mirror::Both, [](P p) {
-    constexpr float kOuter = 0.5f - 1.0f / kRound, kInner = kOuter * 0.72f;
+    constexpr float kOuter = 0.5f - 1.0f / kRound, kInner = kOuter * 0.69f;
     return Cut(Circle(p, kCentre, kOuter), Circle(p, kCentre, kInner));
   });
   return sprite;

@@ -8,7 +8,8 @@
 
 namespace com::kelvane::glowtide::capture_glyphs {
 
-// A band along the rim, the outer 28 % of the radius.
+// A band along the rim, the outer 31 % of the radius: the clear middle is no wider than the selected rail
+// cell's square, which fills it.
 std::shared_ptr<engine::ui::Sprite> Ring();
 std::shared_ptr<engine::ui::Sprite> PhotoCamera();
 std::shared_ptr<engine::ui::Sprite> MovieCamera();

@@ -12,6 +12,7 @@
 #include "capture/picture_ui.hpp"
 #include "capture/preview_screens.hpp"
 #include "capture/video_capture_driver.hpp"
+#include "capture/view_spot.hpp"
 #include "capture/watermark.hpp"
 #include "content/download/download_prompt_names.hpp"
 #include "engine/paths.hpp"
@@ -118,8 +119,8 @@ void AddModeSelector(GameObject* parent) {
 
 void AddPhotoViews(GameObject* screen, PictureUI& picture) {
   // In the shutter's clear middle, in place of the selected cell's thumbnail, which fades out first; dark on
-  // the cell's light background.
-  GameObject* icon = Rect(names::kModeIcon, screen, Vec2(150, 150), Vec2(0.5f, 0.0f), Vec2(0, 160));
+  // the cell's light background, above the cell's title.
+  GameObject* icon = Rect(names::kModeIcon, screen, Vec2(110, 110), Vec2(0.5f, 0.0f), Vec2(0, 180));
   ui_building::Picture(icon, palette::kInk)->raycastTarget = false;
   icon->AddComponent<ui::CanvasGroup>()->alpha = 0.0f;
   picture.takePictureIcon = icon;
@@ -203,31 +204,37 @@ void AddVideoPanels(GameObject* screen, PictureUI& picture) {
   confirm->yesButton = yes;
   confirm->noButton = no;
 }
-// The watermark in the AR camera's own image, in front of the camera; `width` world units wide. Hidden until
-// a recording shows it, which is when its picture is first needed.
+// The watermark in the AR camera's own image, in front of the camera, `width` world units wide at its spot's
+// depth, its pivot on the spot. Hidden until a recording shows it, which is when its picture is
+// first needed.
 GameObject* AddCameraWatermark(std::string_view name, GameObject* parent, const std::shared_ptr<Watermark>& watermark,
-                               float width, engine::Vec2 pivot, engine::Vec3 at) {
+                               float width, engine::Vec2 pivot, const ViewSpot& spot) {
   GameObject* go = World::Create(std::string(name), parent);
   go->SetActive(false);
-  go->transform().localPosition = at;
+  go->transform().localPosition = engine::Vec3(0.0f, 0.0f, spot.depth);
   go->AddComponent<engine::render::SpriteRenderer>();
   auto* picture = go->AddComponent<WatermarkPicture>();
   picture->watermark = watermark;
   picture->width = width;
   picture->pivot = pivot;
+  picture->spot = spot;
   return go;
 }
 
+// A logo plane whose box, shown at `shownScale`, has its top-right corner on `spot`; the logo is drawn by a
+// child that keeps the picture's shape inside that box.
 SponsoredPlaneLogoUI* AddLogoPlane(std::string_view name, GameObject* parent, const engine::render::SpriteRef& blank,
-                                   engine::Vec3 at) {
+                                   const ViewSpot& spot, engine::Vec3 shownScale) {
   GameObject* go = World::Create(std::string(name), parent);
-  go->transform().localPosition = at;
+  go->transform().localPosition = engine::Vec3(0.0f, 0.0f, spot.depth);
   go->transform().localScale = engine::Vec3(0.0f);
-  auto* renderer = go->AddComponent<engine::render::SpriteRenderer>();
-  renderer->sprite = blank;
+  auto* renderer = World::Create("SponsorLogoPicture", go)->AddComponent<engine::render::SpriteRenderer>();
   auto* plane = go->AddComponent<SponsoredPlaneLogoUI>();
   plane->sponsorButton = go;
   plane->sponsorMaterial = renderer;
+  plane->boxAspect = shownScale.x / shownScale.y;
+  plane->spot = spot;
+  plane->SetLogoSponsorSprite(blank);
   return plane;
 }
 
@@ -240,16 +247,19 @@ void AddSponsorObjects(GameObject& arCamera, GameObject* canvas, const std::shar
   holder->blankSponsor = engine::render::Sprite::Create(blankTexture, engine::Rect{0, 0, 1, 1}, Vec2(0, 0), 1.0f);
 
   GameObject* arLogos = World::Create(std::string(names::kSponsorLogoARCam), &arCamera);
-  // Towards the top-right corner, where the sticker screen's own logo stands when no capture runs: clear of
-  // the back button and the title, which stay on the screen while a recording runs.
-  holder->sponsoredLogoArUI = AddLogoPlane(names::kSponsorPlanePortrait, arLogos, holder->blankSponsor, {-0.48f, 3.34f, 8.0f});
-  holder->sponsoredLogoLandscapeArUI =
-      AddLogoPlane(names::kSponsorPlaneLandscape, arLogos, holder->blankSponsor, {3.53f, 2.49f, 5.0f});
+  // Towards the top-right corner, near where the sticker screen's own logo stands when no capture runs (a
+  // 2:1 logo upright a little lower): clear of the back button and the title, which stay on the screen
+  // while a recording runs.
+  holder->sponsoredLogoArUI = AddLogoPlane(names::kSponsorPlanePortrait, arLogos, holder->blankSponsor,
+                                           ViewSpot{10.0f, -31.0f, 784.0f}, SponsorLogoSwitch::kPortraitScale);
+  holder->sponsoredLogoLandscapeArUI = AddLogoPlane(names::kSponsorPlaneLandscape, arLogos, holder->blankSponsor,
+                                                    ViewSpot{5.0f, -43.0f, 821.0f},
+                                                    SponsorLogoSwitch::kLandscapeScale);
   // In the bottom-right corner, right of the shutter.
-  holder->watermarkARCam =
-      AddCameraWatermark(names::kWatermarkARCam, &arCamera, watermark, 0.86f, Vec2(1, 0), {1.22f, -2.1f, 4.0f});
-  holder->watermarkARCamLandscape =
-      AddCameraWatermark(names::kWatermarkARCamLandscape, &arCamera, watermark, 2.0f, Vec2(1, 0), {3.9f, -2.1f, 4.0f});
+  holder->watermarkARCam = AddCameraWatermark(names::kWatermarkARCam, &arCamera, watermark, 0.86f, Vec2(1, 0),
+                                              ViewSpot{4.0f, -33.0f, 87.0f, true});
+  holder->watermarkARCamLandscape = AddCameraWatermark(names::kWatermarkARCamLandscape, &arCamera, watermark, 2.0f,
+                                                       Vec2(1, 0), ViewSpot{4.0f, -85.0f, 87.0f, true});
 
   GameObject* logoRoot = Stretched(names::kSponsoredLogo, canvas);
   GameObject* button = Rect(names::kSponsorButton, logoRoot, Vec2(240, 120), Vec2(1.0f, 1.0f), Vec2(-160, -200));

@@ -98,8 +98,9 @@ void RegisterRailCell() {
     GameObject* thumbObject = Stretched("Thumb", &root);
     thumbObject->AddComponent<engine::ui::CanvasGroup>();
     auto* thumb = ui_building::Picture(thumbObject);
-    // The sticker's title along the cell's foot, as wide as the cell.
-    auto* label = Label("Label", &root, Vec2(0.0f, -kRailCellSize * 0.5f + 24.0f), "", Vec2(kRailCellSize, 48.0f),
+    // The sticker's title in the cell's lower half, as wide as the cell; high enough that the round shutter's
+    // clear middle holds a short title whole on the selected cell.
+    auto* label = Label("Label", &root, Vec2(0.0f, -kRailCellSize * 0.5f + 45.0f), "", Vec2(kRailCellSize, 48.0f),
                         text_size::kSmall);
     auto* cell = root.AddComponent<StickersCarouselItem>();
     cell->background = background;

@@ -1,5 +1,6 @@
 #include "screens/sponsor_logos.hpp"
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <memory>
@@ -256,7 +257,30 @@ void SponsoredPlaneLogoUI::ShowSponsorLogo() {
 }
 
 void SponsoredPlaneLogoUI::SetLogoSponsorSprite(const engine::render::SpriteRef& sprite) {
-  if (sponsorMaterial) sponsorMaterial->sprite = sprite;
+  if (!sponsorMaterial) return;
+  sponsorMaterial->sprite = sprite;
+  FitLogo();
+}
+
+void SponsoredPlaneLogoUI::FitLogo() {
+  engine::Transform& logo = sponsorMaterial->gameObject().transform();
+  const engine::Vec2 size = sponsorMaterial->sprite ? sponsorMaterial->sprite->size() : engine::Vec2(0.0f);
+  if (size.x <= 0.0f || size.y <= 0.0f || boxAspect <= 0.0f) {
+    logo.localScale = engine::Vec3(0.0f);
+    return;
+  }
+  // Shown, the box is boxAspect box heights wide: the largest uniform size in those units that fits, with
+  // x squeezed by boxAspect to undo the plane's stretch.
+  const float fit = std::min(boxAspect / size.x, 1.0f / size.y);
+  const engine::Vec3 scale(fit / boxAspect, fit, 1.0f);
+  logo.localScale = scale;
+  const engine::Vec3 topRight = sponsorMaterial->LocalCorners()[2];
+  logo.localPosition = engine::Vec3(1.0f - topRight.x * scale.x, 1.0f - topRight.y * scale.y, 0.0f);
+}
+
+void SponsoredPlaneLogoUI::KeepInView() {
+  engine::Transform& t = gameObject().transform();
+  PlaceInView(t, spot, t.localScale);
 }
 
 void SponsoredPlaneLogoUI::ShowIndividualStickerSponsorLogo() { StartRoutine(DownloadLogo(), "DownloadLogo"); }
@@ -366,10 +390,15 @@ void SponsorLogoSwitch::ShowWatermark() {
 void SponsorLogoSwitch::ShowSponsorAR() {
   com::kelvane::glowtide::SetActive(sponsorLogoARCam, true);
   if (SponsorParent* holder = SponsorParent::Find()) {
-    if (com::kelvane::glowtide::Portrait() && holder->sponsoredLogoArUI)
-      holder->sponsoredLogoArUI->gameObject().transform().localScale = kPortraitScale;
-    else if (com::kelvane::glowtide::Landscape() && holder->sponsoredLogoLandscapeArUI)
-      holder->sponsoredLogoLandscapeArUI->gameObject().transform().localScale = kLandscapeScale;
+    SponsoredPlaneLogoUI* shown = nullptr;
+    if (com::kelvane::glowtide::Portrait() && holder->sponsoredLogoArUI) {
+      shown = holder->sponsoredLogoArUI.get();
+      shown->gameObject().transform().localScale = kPortraitScale;
+    } else if (com::kelvane::glowtide::Landscape() && holder->sponsoredLogoLandscapeArUI) {
+      shown = holder->sponsoredLogoLandscapeArUI.get();
+      shown->gameObject().transform().localScale = kLandscapeScale;
+    }
+    if (shown != nullptr) shown->KeepInView();
   }
   com::kelvane::glowtide::SetActive(sponsorLogoCam, false);
 }

@@ -4,13 +4,15 @@
 // before opening the sponsor's address. All hang under the holder on "Sponsor LOGO Cam".
 //
 // The engine draws meshes in flat colour, so each logo plane shows its logo as the sprite of a sprite
-// renderer, the plane's material.
+// renderer, the plane's material. That renderer sits on a child of the plane, which undoes the plane's
+// stretched shown scale so the logo keeps its picture's proportions in photos and videos.
 #pragma once
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "capture/view_spot.hpp"
 #include "engine/event.hpp"
 #include "engine/object.hpp"
 #include "engine/render/renderer.hpp"
@@ -81,16 +83,24 @@ class SponsoredLogoUI : public SponsorView {
 class SponsoredPlaneLogoUI : public SponsorView {
  public:
   engine::Weak<engine::render::SpriteRenderer> sponsorMaterial;
+  // Width over height of the plane's box (its unit square) at the scale the switch shows it at.
+  float boxAspect = 1.0f;
+  // Where the shown box's top-right corner stands in the AR camera's image.
+  ViewSpot spot;
 
   void ShowSponsorLogo();
   void SetLogoSponsorSprite(const engine::render::SpriteRef& sprite);
   void ShowIndividualStickerSponsorLogo();
+  // Places the plane, at its shown scale, on its spot.
+  void KeepInView();
 
  protected:
   void Start() override;
 
  private:
   engine::Routine DownloadLogo();
+  // Fits the material's sprite, in its own shape, into the plane's box against the box's top-right corner.
+  void FitLogo();
 };
 
 }  // namespace com::kelvane::glowtide

@@ -31,14 +31,15 @@ constexpr int kSampleRate = 22050;
 constexpr double kSoundSeconds = 0.25;
 constexpr double kPi = 3.14159265358979323846;
 
-// A disc of `fill` on a transparent or `ground` square; the disc moves right from frame to frame.
-engine::image::Texture Picture(int width, int height, int frames, Rgb fill, const Rgb* ground) {
+// A disc of `fill` on a transparent or `ground` square; the disc starts `start` of a frame's width from its
+// left edge and moves right from frame to frame.
+engine::image::Texture Picture(int width, int height, int frames, Rgb fill, const Rgb* ground, double start = 0.3) {
   engine::image::Texture t{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width * height * 4), 0)};
   const int frameWidth = width / frames;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       const int frame = x / frameWidth;
-      const double cx = frameWidth * 0.3 + frame * frameWidth * 0.1;
+      const double cx = frameWidth * start + frame * frameWidth * 0.1;
       const double dx = (x % frameWidth) - cx, dy = y - height * 0.5;
       const bool inside = dx * dx + dy * dy < (height * 0.3) * (height * 0.3);
       std::uint8_t* p = &t.pixels[static_cast<std::size_t>((y * width + x) * 4)];
@@ -50,6 +51,13 @@ engine::image::Texture Picture(int width, int height, int frames, Rgb fill, cons
     }
   }
   return t;
+}
+
+// A rail cell's ground: the sticker's colour mixed with white, plain, so that nothing of the thumbnail's
+// disc shows while the thumbnail fades out for the capture mode's icon.
+Rgb Pale(Rgb colour) {
+  auto mix = [](std::uint8_t c) { return static_cast<std::uint8_t>(255 - (255 - c) * 3 / 5); };
+  return {mix(colour.r), mix(colour.g), mix(colour.b)};
 }
 
 bool WriteTone(const fs::path& path, double hertz) {
@@ -101,9 +109,12 @@ int main(int argc, char** argv) {
   for (const Sticker& s : kStickers) {
     const fs::path dir = root / s.assetId;
     fs::create_directories(dir);
-    ok &= Check(engine::image::WritePng(Picture(kThumbSize, kThumbSize, 1, s.colour, nullptr), dir / "thumb_foreground.png"),
+    // The thumbnail's disc in the middle of the cell, where the round shutter frames the selected one.
+    ok &= Check(engine::image::WritePng(Picture(kThumbSize, kThumbSize, 1, s.colour, nullptr, 0.5),
+                                        dir / "thumb_foreground.png"),
                 dir / "thumb_foreground.png");
-    ok &= Check(engine::image::WritePng(Picture(kThumbSize, kThumbSize, 1, white, &s.colour), dir / "thumb_background.png"),
+    const Rgb ground = Pale(s.colour);
+    ok &= Check(engine::image::WritePng(Picture(kThumbSize, kThumbSize, 1, ground, &ground), dir / "thumb_background.png"),
                 dir / "thumb_background.png");
     ok &= Check(engine::image::WritePng(Picture(kFrameSize * kFrames, kFrameSize, kFrames, s.colour, nullptr),
                                         dir / "sprite_sheet.png"),

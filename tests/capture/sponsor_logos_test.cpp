@@ -2,6 +2,7 @@
 // bumper's countdown to the sponsor's address.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "engine/render/renderer.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/browser.hpp"
+#include "engine/camera.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
 #include "screens/sponsor_logos.hpp"
@@ -104,6 +106,84 @@ TEST_F(SponsorLogos, TheRecordingWatermarkShowsTheShippedPictureAtItsWidthInTheA
   }
 }
 
+// The planes are shown stretched four to one; a logo given to them is drawn in its own shape, as large as fits
+// in the plane's box, against the box's top-right corner, upright and turned.
+TEST_F(SponsorLogos, AnArLogoKeepsItsPicturesShapeInsideThePlanesBoxWhenShown) {
+  struct Turn {
+    int screenW, screenH;
+    com::kelvane::glowtide::SponsoredPlaneLogoUI* plane;
+  };
+  const Turn turns[] = {{1080, 1920, holder->sponsoredLogoArUI.get()}, {1920, 1080, holder->sponsoredLogoLandscapeArUI.get()}};
+  const engine::Vec2 pictures[] = {{64, 32}, {50, 50}, {30, 90}, {400, 50}, {1, 1}};
+  for (const Turn& turn : turns) {
+    Lines({"@screen " + std::to_string(turn.screenW) + " " + std::to_string(turn.screenH)});
+    Change(State::AllowSaveCheck);
+    // Measured in the planes' parent, which faces the AR camera: x right, y up.
+    const engine::Transform& plane = turn.plane->gameObject().transform();
+    const engine::Transform& facing = *plane.parent();
+    auto inFacing = [&](const engine::Transform& t, engine::Vec3 local) {
+      return facing.InverseTransformPoint(t.TransformPoint(local));
+    };
+    const engine::Vec3 boxMin = inFacing(plane, engine::Vec3(0.0f)), boxMax = inFacing(plane, engine::Vec3(1, 1, 0));
+    for (const engine::Vec2 picture : pictures) {
+      SCOPED_TRACE(std::to_string(turn.screenW) + ": a picture of " + std::to_string(picture.x) + " x " +
+                   std::to_string(picture.y));
+      auto texture = engine::render::NewTexture(static_cast<int>(picture.x), static_cast<int>(picture.y));
+      turn.plane->SetLogoSponsorSprite(engine::render::Sprite::Create(
+          texture, engine::Rect{0, 0, picture.x, picture.y}, engine::Vec2(0.0f, 0.0f), picture.x));
+      const engine::render::SpriteRenderer& logo = *turn.plane->sponsorMaterial;
+      const auto corners = logo.LocalCorners();
+      const engine::Vec3 drawnMin = inFacing(logo.transform(), corners[0]), drawnMax = inFacing(logo.transform(), corners[2]);
+      const engine::Vec3 drawn = drawnMax - drawnMin;
+      EXPECT_NEAR(drawn.x / drawn.y, picture.x / picture.y, 1e-3f * picture.x / picture.y);
+      EXPECT_NEAR(drawnMax.x, boxMax.x, 1e-4f);
+      EXPECT_NEAR(drawnMax.y, boxMax.y, 1e-4f);
+      EXPECT_GE(drawnMin.x, boxMin.x - 1e-4f);
+      EXPECT_GE(drawnMin.y, boxMin.y - 1e-4f);
+      // As large as fits: it spans the box's width or its height.
+      EXPECT_TRUE(std::abs(drawnMin.x - boxMin.x) < 1e-4f || std::abs(drawnMin.y - boxMin.y) < 1e-4f);
+    }
+    Change(State::Stickers);
+  }
+}
+
+// On every phone shape, upright and turned, the logo and the recording's watermark that a video carries
+// lie wholly inside the AR camera's picture, the logo in the top quarter and the watermark in the bottom one.
+TEST_F(SponsorLogos, TheRecordedLogoAndWatermarkStayInsideThePictureOnEveryScreenShape) {
+  const engine::Vec2 screens[] = {{1080, 1920}, {1080, 2340}, {720, 1280}, {1536, 2048},
+                                  {1920, 1080}, {2340, 1080}, {2048, 1536}};
+  for (const engine::Vec2 screen : screens) {
+    SCOPED_TRACE(std::to_string(screen.x) + " x " + std::to_string(screen.y));
+    Lines({"@screen " + std::to_string(static_cast<int>(screen.x)) + " " + std::to_string(static_cast<int>(screen.y))});
+    Change(State::VideoRecording);
+    const bool upright = screen.x < screen.y;
+    auto* plane = (upright ? holder->sponsoredLogoArUI : holder->sponsoredLogoLandscapeArUI).get();
+    auto* camera = plane->gameObject().GetComponentInParent<engine::Camera>();
+    ASSERT_NE(camera, nullptr);
+    engine::GameObject* mark = engine::World::Find(upright ? "WatermarkARCam" : "WatermarkARCamLandscape");
+    ASSERT_NE(mark, nullptr);
+    struct Drawn {
+      const char* what;
+      const engine::render::SpriteRenderer* renderer;
+      float top, bottom;  // the band of the screen's height it keeps to, from the bottom
+    };
+    const Drawn drawn[] = {{"logo", plane->sponsorMaterial.get(), 0.75f, 1.0f},
+                           {"watermark", mark->GetComponent<engine::render::SpriteRenderer>(), 0.0f, 0.25f}};
+    for (const Drawn& d : drawn) {
+      SCOPED_TRACE(d.what);
+      ASSERT_TRUE(d.renderer && d.renderer->sprite);
+      for (const engine::Vec3& corner : d.renderer->LocalCorners()) {
+        const engine::Vec3 at = camera->WorldToScreenPoint(d.renderer->transform().TransformPoint(corner));
+        EXPECT_GE(at.x, 0.0f);
+        EXPECT_LE(at.x, screen.x);
+        EXPECT_GE(at.y, screen.y * d.top);
+        EXPECT_LE(at.y, screen.y * d.bottom);
+      }
+    }
+    Change(State::VideoConfirmSave);
+  }
+}
+
 TEST_F(SponsorLogos, TheTwoDimensionalButtonShowsUntilAPlacedStickerWithoutSponsorClearsTheAddress) {
   Enter(State::Stickers);
   EXPECT_TRUE(Active("SponsorButton"));  // no sticker placed yet: the address is unset
@@ -165,11 +245,11 @@ TEST_F(SponsorLogos, APlacedStickersSponsorLogoComesOverHttpOntoTheButtonAndBoth
 
   meta.sponsor_image_url = server.BaseUrl() + logoPath;
   holder->ShowContentSponsor(meta, nullptr);
-  auto* plane = holder->sponsoredLogoArUI->gameObject().GetComponent<engine::render::SpriteRenderer>();
+  engine::render::SpriteRenderer* plane = holder->sponsoredLogoArUI->sponsorMaterial.get();
   for (int frame = 0; frame < 600 && plane->sprite == holder->blankSponsor; ++frame) Lines({"@frames 1"});
   ASSERT_NE(plane->sprite, holder->blankSponsor);
   EXPECT_EQ(plane->sprite->texture->width, served.width);
-  EXPECT_EQ(holder->sponsoredLogoLandscapeArUI->gameObject().GetComponent<engine::render::SpriteRenderer>()->sprite,
+  EXPECT_EQ(holder->sponsoredLogoLandscapeArUI->sponsorMaterial->sprite,
             plane->sprite);
   const auto& button = holder->sponsoredLogoUI->thumb->sprite;
   ASSERT_TRUE(button);

@@ -30,6 +30,31 @@ bool WatermarkShows(const engine::image::Texture& picture) {
   return false;
 }
 
+// The sponsor logo's box in a picture's top quarter, where photos, videos and the sticker screen show it: the
+// bounds of the demo logo's yellow, which neither the feed nor the sticker screen's top uses. Empty without.
+engine::Rect LogoBox(const engine::image::Texture& picture) {
+  int left = picture.width, right = -1, top = picture.height, bottom = -1;
+  for (int row = 0; row < picture.height / 4; ++row)
+    for (int col = 0; col < picture.width; ++col) {
+      const std::uint8_t* p = &picture.pixels[(static_cast<std::size_t>(row) * picture.width + col) * 4];
+      if (p[0] < 220 || p[1] < 180 || p[2] > 110) continue;
+      left = std::min(left, col), right = std::max(right, col), top = std::min(top, row), bottom = std::max(bottom, row);
+    }
+  if (right < 0) return {};
+  return {static_cast<float>(left), static_cast<float>(top), static_cast<float>(right - left + 1),
+          static_cast<float>(bottom - top + 1)};
+}
+// The logo shows in its picture's shape: its box's width over height is the served picture's within 5 %.
+void ExpectLogoInItsShape(const engine::image::Texture& picture) {
+  static const engine::image::Texture served =
+      engine::image::DecodeFile(app_test::kDemoContent / "5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6eb1" / "sponsor.png");
+  ASSERT_GT(served.height, 0);
+  const engine::Rect box = LogoBox(picture);
+  ASSERT_GT(box.height, 8.0f) << "no logo";
+  const float want = static_cast<float>(served.width) / static_cast<float>(served.height);
+  EXPECT_NEAR(box.width / box.height, want, want * 0.05f) << "a logo of " << box.width << " x " << box.height;
+}
+
 // The host's gallery additions, in order.
 std::vector<fs::path> GalleryFiles(const std::string& out) {
   std::vector<fs::path> files;
@@ -99,6 +124,7 @@ TEST_F(Journey, StickersFromTheLobbyToASavedPhotoAndVideo) {
     EXPECT_TRUE(ShowsFeed(*picture, Vec2(60, 1000) * scale, 24)) << "the feed";
     EXPECT_FALSE(ShowsFeed(*picture, *sticker * scale, 24)) << "the sticker";
     EXPECT_TRUE(WatermarkShows(*picture));
+    ExpectLogoInItsShape(*picture);
   }
 }
 
@@ -257,7 +283,8 @@ class PhotoJourney : public Journey, public ::testing::WithParamInterface<Turn> 
   void PlaceSticker() {
     const Turn& turn = GetParam();
     Start(ExampleLine("demo.session", R"({"action":"config")"));
-    Say({std::string(R"({"action":")") + turn.message + R"(","data":{}})", "@frames 2"});
+    Say({"@screen " + std::to_string(turn.width) + " " + std::to_string(turn.height),
+         std::string(R"({"action":")") + turn.message + R"(","data":{}})", "@frames 2"});
     const fs::path feed = scratch.path() / (std::string("feed-") + turn.name + ".png");
     ASSERT_TRUE(engine::image::WritePng(FeedPicture(turn.width, turn.height), feed));
     Say("@camera-feed " + feed.string());
@@ -307,9 +334,17 @@ TEST_P(PhotoJourney, ADoubleTapTakesOnePhotoThatTheThumbnailAndPreviewShowAtOnce
   EXPECT_FALSE(ShowsFeed(photo, *sticker * scale, 24)) << "the sticker in the photo";
   EXPECT_TRUE(ShowsFeed(photo, Vec2(60, GetParam().height / 2.0f) * scale, 24)) << "the feed in the photo";
   EXPECT_TRUE(WatermarkShows(photo));
+  {
+    SCOPED_TRACE("the photo's logo");
+    ExpectLogoInItsShape(photo);
+  }
   const auto middle = Pixel(photo, Vec2(photo.width / 2.0f, photo.height / 2.0f));
 
   const auto end = Frame(std::string("photo-end-") + GetParam().name);
+  {
+    SCOPED_TRACE("the sticker screen's logo");
+    ExpectLogoInItsShape(end);
+  }
   const auto thumb = Locate("PicturePreviewThumb");
   ASSERT_TRUE(thumb);
   EXPECT_FALSE(White(Pixel(end, *thumb))) << "a blank thumbnail";
@@ -360,7 +395,9 @@ TEST_P(PhotoJourney, AHostRequestOverTheOpenPreviewLeavesNoBackdropOverTheSticke
 }
 
 // Upright and turned: the shutter's clear middle shows the selected cell's thumbnail, the Meadow's green
-// ground; a switch to video fades it out for the mode icon in its place, and a second later it is back.
+// ground, and its title whole, ground between the title's ends and the ring; a switch to video fades the
+// thumbnail out for the mode icon in its place, beside which only the ground shows, and a second later it
+// is back.
 TEST_P(PhotoJourney, TheShutterShowsTheSelectedStickersThumbnailThroughItsMiddle) {
   ASSERT_NO_FATAL_FAILURE(PlaceSticker());
   const auto shutter = Locate("Shutter");
@@ -375,11 +412,30 @@ TEST_P(PhotoJourney, TheShutterShowsTheSelectedStickersThumbnailThroughItsMiddle
   const auto selected = Frame("shutter-thumb-" + std::string(GetParam().name));
   EXPECT_TRUE(Near(Pixel(selected, inside), green)) << "the selected thumbnail's ground under the shutter";
   EXPECT_FALSE(White(Pixel(selected, *shutter))) << "no face over it";
+  const engine::GameObject* cell = engine::World::Find("Sticker_sticker_demo_meadow");
+  ASSERT_NE(cell, nullptr);
+  const engine::Transform* label = cell->transform().Find("Label");
+  ASSERT_NE(label, nullptr);
+  const engine::Rect title = engine::ui::RectTransform::Of(label->gameObject())->ScreenRect();
+  auto orange = [](const std::array<int, 4>& p) { return p[0] > 200 && p[1] > 110 && p[1] < 190 && p[2] < 90; };
+  auto texty = [](const std::array<int, 4>& p) { return std::min({p[0], p[1], p[2]}) > 215; };
+  int titlePixels = 0;
+  for (float y = title.y; y <= title.yMax(); y += 1.0f)
+    for (const float step : {-1.0f, 1.0f}) {
+      float x = shutter->x;
+      while (std::abs(x - shutter->x) < 130.0f * LayoutScale() && !orange(Pixel(selected, Vec2(x, y)))) x += step;
+      bool words = false;
+      for (float in = 1; in <= 3; ++in) words |= texty(Pixel(selected, Vec2(x - step * in, y)));
+      EXPECT_FALSE(words) << "the title runs under the ring at " << x << " " << y;
+      for (float at = shutter->x; at != x; at += step) titlePixels += texty(Pixel(selected, Vec2(at, y))) ? 1 : 0;
+    }
+  EXPECT_GT(titlePixels, 100) << "the title's words in the middle";
 
   Press("VideoMode");
   Say("@seconds 0.7");
   const auto flashed = Frame("shutter-icon-" + std::string(GetParam().name));
   EXPECT_FALSE(Near(Pixel(flashed, *shutter), Pixel(selected, *shutter))) << "the icon in the thumbnail's place";
+  EXPECT_TRUE(Near(Pixel(flashed, *shutter - Vec2(60.0f * LayoutScale(), 0)), green)) << "the ground beside the icon";
   Say("@seconds 1.5");
   const auto back = Frame("shutter-thumb-back-" + std::string(GetParam().name));
   EXPECT_TRUE(Near(Pixel(back, inside), green)) << "the thumbnail faded back in";
@@ -396,9 +452,9 @@ TEST_P(PhotoJourney, TheModeIconsTheRecordingRingAndTheRecordedLogoReadAsWhatThe
   ASSERT_TRUE(shutter);
   const float scale = LayoutScale();
   auto dark = [](const std::array<int, 4>& p) { return p[0] < 90 && p[1] < 90 && p[2] < 110; };
-  // A point of the 150-point icon, (0, 0) its top-left corner.
+  // A point of the 110-point icon, (0, 0) its top-left corner.
   auto onIcon = [&](Vec2 centre, float u, float v) {
-    return Vec2(centre.x + (u - 0.5f) * 150.0f * scale, centre.y - (v - 0.5f) * 150.0f * scale);
+    return Vec2(centre.x + (u - 0.5f) * 110.0f * scale, centre.y - (v - 0.5f) * 110.0f * scale);
   };
   struct Icon {
     const char* button;
@@ -444,6 +500,7 @@ TEST_P(PhotoJourney, TheModeIconsTheRecordingRingAndTheRecordedLogoReadAsWhatThe
   for (int y = frame.height * 3 / 4; y < frame.height; y += 2)
     for (int x = 0; x < frame.width; x += 2) logoPixels += logo(Pixel(frame, Vec2(x, y))) ? 1 : 0;
   EXPECT_GT(logoPixels, 500) << "the recording carries the logo near the top";
+  ExpectLogoInItsShape(frame);
   for (const char* name : {"StickersBackButton", "PackTitle"}) {
     const auto* object = engine::World::Find(name);
     ASSERT_NE(object, nullptr) << name;
@@ -492,7 +549,8 @@ TEST_P(PhotoJourney, ADeclinedRecordingLeavesNoFileAndAKeptOneReachesTheGallery)
 
 INSTANTIATE_TEST_SUITE_P(Turns, PhotoJourney,
                          ::testing::Values(Turn{"upright", "orientportrait", 1080, 1920, {540, 700}},
-                                           Turn{"sideways", "orientlandscapeleft", 1920, 1080, {960, 400}}),
+                                           Turn{"sideways", "orientlandscapeleft", 1920, 1080, {960, 400}},
+                                           Turn{"tall", "orientportrait", 1080, 2340, {540, 800}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class RemainingButtonJourney : public Journey, public ::testing::WithParamInterface<Turn> {};
@@ -535,7 +593,8 @@ TEST_P(RemainingButtonJourney, TheRemainingDownloadsButtonStandsWhollyOnTheScree
 
 INSTANTIATE_TEST_SUITE_P(Turns, RemainingButtonJourney,
                          ::testing::Values(Turn{"upright", "orientportrait", 1080, 1920, {540, 700}},
-                                           Turn{"sideways", "orientlandscapeleft", 1920, 1080, {960, 400}}),
+                                           Turn{"sideways", "orientlandscapeleft", 1920, 1080, {960, 400}},
+                                           Turn{"tall", "orientportrait", 1080, 2340, {540, 800}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
