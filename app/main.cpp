@@ -1,3 +1,5 @@
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -11,6 +13,13 @@ namespace {
 }  // namespace
 
 int main(int argc, char** argv) {
+  using com::kelvane::glowtide::app::SessionEnd;
   const std::vector<std::string> args(argv + 1, argv + argc);
-  return com::kelvane::glowtide::app::RunProgram(args, std::cin, std::cout, std::cerr);
+  const int status = com::kelvane::glowtide::app::RunProgram(args, std::cin, std::cout, std::cerr, SessionEnd::ProcessExit);
+  // Everything the session keeps is on disk and every line is out: the static objects' teardown is skipped
+  // with the world's.
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+  std::_Exit(status);
 }

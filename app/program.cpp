@@ -14,6 +14,8 @@
 #include "app/loopback_server.hpp"
 #include "app/options.hpp"
 #include "app/stream_host.hpp"
+#include "content/app_data_file.hpp"
+#include "content/download/asset_download_handler.hpp"
 #include "content/data_manager_settings.hpp"
 #include "engine/host.hpp"
 #include "engine/http.hpp"
@@ -111,7 +113,8 @@ class Session {
 };
 }  // namespace
 
-int RunProgram(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+int RunProgram(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
+               SessionEnd end) {
   std::string error;
   const std::optional<Options> options = ParseOptions(args, error);
   if (!options) {
@@ -202,6 +205,15 @@ int RunProgram(const std::vector<std::string>& args, std::istream& in, std::ostr
   std::string line;
   while (!device.stopped() && lines.Next(line)) device.HandleLine(std::move(line));
   device.Finish();
+  // With no transfer in flight (whose partial file goes with its handler as the world is taken down), taking
+  // the world down object by object would only be undone by the exit: it was a fifth of a session to the
+  // lobby. What a quit keeps is finished instead: the app data file written, replaced downloads removed; the
+  // session's end saves and closes the settings.
+  if (end == SessionEnd::ProcessExit && engine::http::InFlightCount() == 0) {
+    app_data_file::Flush();
+    com::quenbury::glowtide::AssetDownloadHandler::FinishRemovals();
+    return 0;
+  }
   // Ends what is still running (state changes, waits, scenes) while the session's host and settings are in place.
   engine::Runtime::Reset();
   return 0;

@@ -1,6 +1,8 @@
 #include "devtools/debug_menu_builder.hpp"
 
 #include <array>
+#include <cassert>
+#include <utility>
 #include <string>
 
 #include "devtools/debug_buttons.hpp"
@@ -97,8 +99,9 @@ constexpr std::array kOrientationButtons = {
     OrientationButton{"LandscapeRight", DebugOrientation::ORIENTATION::LANDSCAPE_RIGHT},
 };
 
-// Returns the number of buttons.
-int AddButtons(GameObject& panel, std::string_view prefix) {
+constexpr int kButtons = static_cast<int>(kStateButtons.size() + kOrientationButtons.size()) + 6;
+
+void AddButtons(GameObject& panel, std::string_view prefix) {
   int slot = 0;
   for (const StateButton& b : kStateButtons)
     AddButton<DebugStateChangeButton>(panel, prefix, std::string("State") + std::string(b.name), b.name, slot)
@@ -119,11 +122,12 @@ int AddButtons(GameObject& panel, std::string_view prefix) {
                                             [](DebugPackCollectionButton& b) { b.CollectTheNextSticker(kCollectNextPack); });
   AddBoundButton<DebugPackCollectionButton>(panel, prefix, "CollectDemo", "Collect demo", slot,
                                             [](DebugPackCollectionButton& b) { b.CollectSticker(std::string(kDemoTriggerId)); });
-  return slot;
+  assert(slot == kButtons);
 }
 }  // namespace
 
-Parts BuildContent(GameObject& menuObject, std::string_view prefix, int toggleRow, std::string_view toggleLabel) {
+Parts BuildContent(GameObject& menuObject, std::string_view prefix, int toggleRow, std::string_view toggleLabel,
+                   bool buttonsLater) {
   Parts parts;
   // Hangs from the top edge: y 0 shows it, its height and a margin above hides it.
   parts.panel = ui_building::Sheet(engine::World::Create(std::string(prefix) + "Panel", &menuObject),
@@ -133,8 +137,14 @@ Parts BuildContent(GameObject& menuObject, std::string_view prefix, int toggleRo
   panelRect.anchorMax = Vec2(1.0f, 1.0f);
   panelRect.pivot = Vec2(0.5f, 1.0f);
   panelRect.SetAnchoredPosition(Vec2(0.0f, 0.0f));
-  const int buttons = AddButtons(*parts.panel, prefix);
-  panelRect.sizeDelta = Vec2(0.0f, PanelHeight((buttons + 1) / 2));
+  panelRect.sizeDelta = Vec2(0.0f, PanelHeight((kButtons + 1) / 2));
+  if (buttonsLater) {
+    parts.buildButtons = [panel = engine::Weak<GameObject>(parts.panel), prefix = std::string(prefix)] {
+      if (panel) AddButtons(*panel, prefix);
+    };
+  } else {
+    AddButtons(*parts.panel, prefix);
+  }
 
   // Last, so it is drawn over the panel and hit first.
   parts.toggle = MakeButton(menuObject, std::string(prefix) + "Toggle", toggleLabel);
@@ -157,8 +167,12 @@ static void MakeTopCanvas(GameObject& menuObject, int sortingOrder) {
 
 DebugMenuUI* AddDebugMenu(GameObject& menuObject) {
   MakeTopCanvas(menuObject, kTopSortingOrder);
-  const Parts parts = BuildContent(menuObject, "Debug", 0, "Debug");
-  return menuObject.AddComponent<DebugMenuUI>(parts.panel, parts.toggle->GetComponent<engine::ui::Button>(), true);
+  // The panel stays out of sight in most sessions (and is made inactive until the assets have loaded):
+  // its buttons are made when it is first about to be shown, before anything can see or press them.
+  Parts parts = BuildContent(menuObject, "Debug", 0, "Debug", true);
+  auto* menu = menuObject.AddComponent<DebugMenuUI>(parts.panel, parts.toggle->GetComponent<engine::ui::Button>(), true);
+  menu->buildButtons = std::move(parts.buildButtons);
+  return menu;
 }
 
 }  // namespace com::kelvane::glowtide::debug_menu

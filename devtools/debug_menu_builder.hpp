@@ -1,5 +1,6 @@
 #pragma once
 // The developer menu's layout and buttons, shared by the main scenes' menu and the clue-hunt scanner's.
+#include <functional>
 #include <string_view>
 
 #include "engine/object.hpp"
@@ -19,12 +20,15 @@ inline constexpr int kTopSortingOrder = 1000;
 struct Parts {
   engine::GameObject* panel = nullptr;
   engine::GameObject* toggle = nullptr;
+  // With the buttons left for later: makes them in the panel.
+  std::function<void()> buildButtons;
 };
 
-// Under `menuObject`: the panel with every button, then the toggle, labelled `toggleLabel`, outside it in
-// row `toggleRow` down the left edge. Every object's name starts with `prefix`, so the two menus' buttons
-// can be told apart.
-Parts BuildContent(engine::GameObject& menuObject, std::string_view prefix, int toggleRow, std::string_view toggleLabel);
+// Under `menuObject`: the panel with every button (or, with `buttonsLater`, the panel of their size and a
+// step that makes them), then the toggle, labelled `toggleLabel`, outside it in row `toggleRow` down the
+// left edge. Every object's name starts with `prefix`, so the two menus' buttons can be told apart.
+Parts BuildContent(engine::GameObject& menuObject, std::string_view prefix, int toggleRow, std::string_view toggleLabel,
+                   bool buttonsLater = false);
 
 // The main scenes' menu on `menuObject`: a top-most screen-space canvas, the content, then the panel
 // component, which collects the buttons and hides the panel.

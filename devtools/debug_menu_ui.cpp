@@ -1,5 +1,7 @@
 #include "devtools/debug_menu_ui.hpp"
 
+#include <utility>
+
 #include "content/asset_loader.hpp"
 #include "engine/log.hpp"
 #include "engine/tween.hpp"
@@ -22,11 +24,23 @@ void DebugMenuPanel::Awake() {
     engine::log::Error("DebugMenuPanel: no panel on " + gameObject().name);
     return;
   }
-  for (engine::ui::Button* button : panel->GetComponentsInChildren<engine::ui::Button>()) buttons.emplace_back(button);
+  CollectButtons(*panel);
   if (engine::ui::Button* toggle = showHideToggle.get())
     toggle_ = toggle->onClick.Connect(Life(), [this] { ToggleShowHide(); });
   AddAutoCloseListener();
   panel->SetActive(ActiveFromCreation());
+}
+
+void DebugMenuPanel::CollectButtons(engine::GameObject& panel) {
+  buttons.clear();
+  for (engine::ui::Button* button : panel.GetComponentsInChildren<engine::ui::Button>(true)) buttons.emplace_back(button);
+}
+
+void DebugMenuPanel::ReadyButtons() {
+  if (!buildButtons) return;
+  std::exchange(buildButtons, nullptr)();
+  if (engine::GameObject* panel = menus.get()) CollectButtons(*panel);
+  AddAutoCloseListener();
 }
 
 void DebugMenuPanel::OnDestroy() {
@@ -100,6 +114,15 @@ void DebugMenuUI::OnDestroy() {
   DebugMenuPanel::OnDestroy();
 }
 
+// The two ways the panel comes into the hierarchy: the menu shown while the panel is on, and the panel
+// turned on while the menu is shown.
+void DebugMenuUI::OnEnable() {
+  if (engine::GameObject* panel = menus.get(); panel != nullptr && panel->activeSelf()) ReadyButtons();
+}
+
 void DebugMenuUI::OnAssetsLoaded() {
-  if (engine::GameObject* panel = menus.get()) panel->SetActive(isEnabled);
+  engine::GameObject* panel = menus.get();
+  if (panel == nullptr) return;
+  if (isEnabled && gameObject().activeInHierarchy()) ReadyButtons();
+  panel->SetActive(isEnabled);
 }

@@ -2,6 +2,7 @@
 // The developer menu: a panel of buttons that slides down from the top edge when its toggle is pressed and
 // back up after any of its buttons is used. The object of DebugMenuUI carries the canvas group through
 // which the bridge shows it; HTHDebugMenuUI is the clue-hunt scanner's own copy.
+#include <functional>
 #include <vector>
 
 #include "engine/ease.hpp"
@@ -26,6 +27,8 @@ class DebugMenuPanel : public engine::Component {
   float speed = 0.2f;
   engine::Ease ease = engine::Ease::InSine;
   std::vector<engine::Weak<engine::ui::Button>> buttons;
+  // Set by a scene that leaves the panel's buttons to be made when the panel is first about to be shown.
+  std::function<void()> buildButtons;
 
   void Show();
   void Hide(bool reset);
@@ -43,9 +46,12 @@ class DebugMenuPanel : public engine::Component {
   void OnDestroy() override;
   // Whether the panel is active right after creation.
   virtual bool ActiveFromCreation() const = 0;
+  // Makes the buttons left for later, once, and binds them as creation binds the panel's own.
+  void ReadyButtons();
 
  private:
   void SlideTo(float y);
+  void CollectButtons(engine::GameObject& panel);
   engine::Connection toggle_;
   std::vector<engine::Connection> autoClose_;
 };
@@ -65,6 +71,7 @@ class DebugMenuUI : public com::kelvane::glowtide::DebugMenuPanel {
 
  protected:
   void Awake() override;
+  void OnEnable() override;
   void OnDestroy() override;
   bool ActiveFromCreation() const override { return false; }
 

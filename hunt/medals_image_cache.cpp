@@ -77,8 +77,9 @@ std::string CachedPath(const std::string& medalId, bool active, const std::strin
 
 std::string WriteRecords(const std::string& medalId, bool active, const std::string& uniqueId, const std::string& url) {
   const hunt_keys::MedalImageKeys keys = hunt_keys::MedalImage(medalId, active);
-  prefs::SaveBatch wholeRecord;  // the flag never stands without the file name it vouches for
-  prefs::SetInt(keys.flag, 1);
+  prefs::SaveBatch wholeRecord;
+  // Not cached until Fetch has stored the file: a run killed during the fetch leaves no flag vouching for it.
+  prefs::SetInt(keys.flag, 0);
   prefs::SetString(keys.uniqueId, uniqueId);
   prefs::SetString(keys.source, url);
   prefs::Save();
@@ -131,9 +132,9 @@ engine::Routine Fetch(std::string medalId, bool active, std::string uniqueId, st
     SetFlag(keys.flag, 0);
   } else {
     engine::log::Info("Success");
+    SetFlag(keys.flag, 1);
     engine::Routine load = Load(path, out);
     co_await load;
-    SetFlag(keys.flag, 1);
   }
   engine::assets::UnloadUnusedAssets();
 }

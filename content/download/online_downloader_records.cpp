@@ -45,11 +45,13 @@ bool UsableCacheId(const std::string& uniqueId, const char* origin, const std::s
   return false;
 }
 
-// Rows flag, cache id and source, then the address and the path: one image family's records.
+// Rows flag, cache id and source, then the address and the path: one image family's records. The flag
+// says "not cached" until the step that fetches the file sets it once the file is stored: a run killed
+// during the fetch leaves no record vouching for a file that is not there.
 void WriteImageRecords(const records::ImageFamily& family, const std::string& id, const std::string& uniqueId,
                        const std::string& source, const std::string& path) {
   const records::ImageKeys k = records::KeysFor(family, id);
-  prefs::SetInt(k.flag, 1);
+  prefs::SetInt(k.flag, 0);
   prefs::SetString(k.uniqueId, uniqueId);
   prefs::SetString(k.source, source);
   if (!source.empty()) prefs::SetString(k.address, source);

@@ -15,6 +15,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -584,6 +585,18 @@ class Writer {
     killAfter_ = killAfter;
   }
 
+  // Starts the thread with `first`, which it runs before it takes any save: the store's open, so that a
+  // run starts one thread for the store rather than two. False when the thread runs already.
+  bool StartWith(std::function<void()> first) {
+    std::lock_guard lock(mutex_);
+    if (thread_.joinable()) return false;
+    thread_ = std::thread([this, first = std::move(first)] {
+      first();
+      Run();
+    });
+    return true;
+  }
+
   void Post(SaveJob&& job) {
     std::lock_guard lock(mutex_);
     if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
@@ -715,13 +728,20 @@ struct Store {
   bool saveAsked = false;  // Save() called inside them
   Database db;
   Writer writer;  // after db: it ends before the connection closes
-  // An open begun by BeginOpen: its first try runs on a thread of its own,
-  // which alone touches `values` and `db` until it is settled.
+  // An open begun by BeginOpen: its first try runs on the writer's thread (or,
+  // with that one running already, on a thread of its own), which alone
+  // touches `values` and `db` until it is settled.
   struct Opening {
-    std::thread thread;
+    std::thread thread;  // the open's own thread, when it has one
+    std::future<bool> opened;
     std::string path;
     std::chrono::milliseconds busyTimeout{};
-    bool opened = false;
+    // Waits for the first try; true when it opened the store.
+    bool Finish() {
+      const bool done = opened.get();
+      if (thread.joinable()) thread.join();
+      return done;
+    }
   };
   std::optional<Opening> opening;
 
@@ -729,7 +749,7 @@ struct Store {
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
   ~Store() {
-    if (opening) opening->thread.join();
+    if (opening) opening->Finish();
   }
 };
 
@@ -862,11 +882,11 @@ namespace {
 void AfterFailedOpen(Store& s, const std::string& file_path, std::chrono::milliseconds busyTimeout);
 
 void Settle(Store& s) {
-  s.opening->thread.join();
+  const bool opened = s.opening->Finish();
   Store::Opening opening = std::move(*s.opening);
   s.opening.reset();
   s.db.LogSkipped();
-  if (!opening.opened) AfterFailedOpen(s, opening.path, opening.busyTimeout);
+  if (!opened) AfterFailedOpen(s, opening.path, opening.busyTimeout);
 }
 }  // namespace
 
@@ -886,8 +906,11 @@ void BeginOpen(const std::string& file_path) {
   Store::Opening& opening = s.opening.emplace();
   opening.path = file_path;
   opening.busyTimeout = kDefaultBusyTimeout;
+  auto open = std::make_shared<std::packaged_task<bool()>>(
+      [&s, &opening] { return s.db.Open(opening.path, s.values, opening.busyTimeout); });
+  opening.opened = open->get_future();
   try {
-    opening.thread = std::thread([&s, &opening] { opening.opened = s.db.Open(opening.path, s.values, opening.busyTimeout); });
+    if (!s.writer.StartWith([open] { (*open)(); })) opening.thread = std::thread([open] { (*open)(); });
   } catch (const std::system_error&) {
     // No thread to be had: opened here instead.
     s.opening.reset();

@@ -291,7 +291,9 @@ void AddSponsorLogo(GameObject* canvas) {
   Press(*button, [tap] {
     if (tap) tap->GotToSponsorLink();
   });
+  // Untinted: the sponsor's picture shows in its own colours.
   handler->logoImage = button->GetComponent<engine::ui::Image>();
+  handler->logoImage->color = palette::kPicture;
 }
 
 engine::GameObject* AddCanvas(GameObject& root, const Assets& assets, bb::MittLogic::MittController& mitt) {

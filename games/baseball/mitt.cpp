@@ -5,6 +5,7 @@
 #include "engine/log.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/routine.hpp"
+#include "engine/world.hpp"
 
 namespace BaseballGame::MittLogic {
 
@@ -64,6 +65,10 @@ void MittController::Init() {
   mitt->transform().SetParent(&camera->transform(), false);
   mitt->transform().localPosition = GetBallPosition(*camera);
   mitt->transform().localRotation = engine::QuatIdentity();
+}
+
+void MittController::OnDestroy() {
+  if (mitt && mitt->transform().root() != transform().root()) engine::World::Destroy(mitt.get());
 }
 
 engine::Vec3 MittController::GetBallPosition(const engine::Camera& cam) const {

@@ -67,6 +67,8 @@ class MittController : public engine::Component {
  protected:
   void Start() override;
   void Update() override;
+  // The mitt hangs on the camera, outside the game: it goes with the game, however the game is left.
+  void OnDestroy() override;
 
  private:
   bool inGameplayState = false;

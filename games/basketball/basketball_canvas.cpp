@@ -152,10 +152,12 @@ void BuildLives(GameObject& canvas, BasketballGame& game) {
 }
 
 void BuildEvergreenEnd(GameObject& canvas, BasketballGame& game, ShotSlider slider) {
-  auto* overText = Label<engine::ui::TextPro>(names::kGameOverText, canvas, {0.0f, 200.0f}, {},
+  // On a dark plate: the white words would barely read over the light backboard behind them.
+  GameObject* over = Rect(names::kGameOverText, canvas, {0.0f, 200.0f}, {800.0f, 200.0f});
+  ui_building::Backdrop(over, palette::kSheet);
+  auto* overText = Label<engine::ui::TextPro>("GameOverCaption", *over, {0.0f, 0.0f}, {},
                                               ui_building::text_size::kTitle, {800.0f, 200.0f});
   overText->text = "Game Over";
-  GameObject* over = &overText->gameObject();
   game.GameOverTextGO = over;
 
   GameObject* go = Sheet(names::kEndScreen, canvas, {1000.0f, 1200.0f});

@@ -47,6 +47,9 @@ constexpr float kNetDepth = 0.4f;
 constexpr float kBallRadius = 0.11f;
 constexpr float kBallLook = 0.03f;  // diameter
 constexpr float kBallMass = 100.0f;
+// The power slider's bar, and the way its handle travels: the span the last shot's marker uses.
+constexpr float kSliderWidth = 800.0f;
+constexpr float kHandleTravel = kSliderWidth * 0.95f;
 constexpr float kMarkerSpacing = 0.75f;
 // Flat looks stand in the goal's x-y plane, their face toward the kicker (+z).
 const Vec3 kFacingKicker(90.0f, 0.0f, 0.0f);
@@ -225,7 +228,7 @@ void BuildPlayScreen(GameObject* canvas, fb::UIController& ui, Screens& screens)
     ui.livesImgList.emplace_back(life);
   }
 
-  GameObject* sliderObject = Ui("PowerSlider", play, Vec2(800.0f, 100.0f), Vec2(0.0f, -750.0f));
+  GameObject* sliderObject = Ui("PowerSlider", play, Vec2(kSliderWidth, 100.0f), Vec2(0.0f, -750.0f));
   sliderObject->AddComponent<engine::ui::Image>()->color = palette::kPanel;
   auto* slider = sliderObject->AddComponent<engine::ui::Slider>();
   auto* drag = sliderObject->AddComponent<fb::SliderDrag>();
@@ -235,12 +238,23 @@ void BuildPlayScreen(GameObject* canvas, fb::UIController& ui, Screens& screens)
   previous->SetActive(false);
   drag->previousShotPoint = previous;
   engine::Weak<fb::SliderDrag> weakDrag(drag);
-  (void)slider->onValueChanged.Subscribe([weakDrag](float) {
+  // The handle stands at the value along the bar, where the last shot's marker will mark it, so the player
+  // sees the power being set; it starts at the empty end.
+  engine::Weak<GameObject> weakHandle(handle);
+  const auto placeHandle = [weakHandle](float value) {
+    if (!weakHandle) return;
+    if (auto* rect = engine::ui::RectTransform::Of(*weakHandle)) rect->SetAnchoredPosition(Vec2(kHandleTravel * (value - 0.5f), 0.0f));
+  };
+  placeHandle(slider->value());
+  (void)slider->onValueChanged.Subscribe([weakDrag, placeHandle](float value) {
+    placeHandle(value);
     if (weakDrag) weakDrag->OnValueChanged();
   });
   ui.powerSlider = slider;
 
-  GameObject* kick = &Picture("KickSprite", play, Vec2(200.0f), Vec2(0.0f, -550.0f))->gameObject();
+  // The kick's mark: a word in the lives' yellow over the field, with no plate to hide the next ball.
+  GameObject* kick = &Picture("KickSprite", play, Vec2(300.0f, 120.0f), Vec2(0.0f, -550.0f), palette::kClear)->gameObject();
+  ui_building::Caption(kick, "Kick!", ui_building::text_size::kTitle)->color = palette::kMark;
   kick->AddComponent<fb::KickBallSprite>();
   kick->SetActive(false);
   screens.kickSprite = kick;
@@ -597,9 +611,13 @@ void BuildBall(GameObject& ball) {
   ball.AddComponent<engine::render::Animator>();
   GameObject* trail = World::Create("Trail", &ball);
   auto* renderer = trail->AddComponent<engine::render::TrailRenderer>();
+  // As wide as the ball and fading behind it: the kick starts a hand's width from the camera, where a wider
+  // or solid trail would cover the goal.
   renderer->time = 0.5f;
-  renderer->startWidth = 0.15f;
+  renderer->startWidth = kBallLook;
   renderer->endWidth = 0.0f;
+  renderer->startColor = {1.0f, 1.0f, 1.0f, 0.6f};
+  renderer->endColor = {1.0f, 1.0f, 1.0f, 0.0f};
   auto* flight = ball.AddComponent<fb::BallController>();
   flight->fadeOutMat = Material("BallFade", {kBallColor.r, kBallColor.g, kBallColor.b, 0.5f});
 }

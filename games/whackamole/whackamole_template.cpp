@@ -24,8 +24,10 @@
 #include "games/whackamole/mallet.hpp"
 #include "games/whackamole/mole_names.hpp"
 #include "games/whackamole/panel_visibility.hpp"
+#include "games/whackamole/ready_set_go.hpp"
 #include "games/whackamole/sound_manager.hpp"
 #include "games/whackamole/sponsor_manager.hpp"
+#include "games/whackamole/strike_marks.hpp"
 #include "games/whackamole/targets.hpp"
 #include "games/whackamole/ui_manager.hpp"
 #include "scenes/object_looks.hpp"
@@ -186,7 +188,10 @@ void RegisterEffects() {
   });
   engine::Templates::Register(std::string(names::kPointsTemplate), [](GameObject& root) {
     GameObject* text = World::Create("Points Text", &root);
-    text->AddComponent<engine::ui::TextMesh>()->characterSize = 0.01f;
+    // About a character's height, centred over it, so the points read at arm's length.
+    auto* points = text->AddComponent<engine::ui::TextMesh>();
+    points->characterSize = 0.06f;
+    points->anchor = engine::ui::TextAnchor::MiddleCenter;
     Animated(root, names::kFlashController);
     root.AddComponent<mole::CharacterUI>();
   });
@@ -256,10 +261,11 @@ void AddMallet(GameObject& root) {
         looks::Shape::Cylinder);
   GameObject* sweet = World::Create("SweetSpot", mallet);
   sweet->transform().localPosition = Vec3(0, -0.024f, 0);
-  // A thin, fading swish behind the head; the board's scale widens it.
+  // A thin, fading swish behind the head; the board's scale widens it. Thin, as it passes close before the
+  // camera on its way back to rest.
   auto* trail = World::Create("Trail", mallet)->AddComponent<engine::render::TrailRenderer>();
   trail->time = 0.2f;
-  trail->startWidth = 0.01f;
+  trail->startWidth = 0.004f;
   trail->endWidth = 0.0f;
   trail->startColor = {1.0f, 1.0f, 1.0f, 0.5f};
   trail->endColor = {1.0f, 1.0f, 1.0f, 0.0f};
@@ -331,6 +337,7 @@ void AddScreens(GameObject& root) {
   Button(names::kPlayButton, round1, {0, -300}, "Play", call(&mole::UIManager::PlayButtonPushed));
 
   GameObject* between = Panel("BetweenRoundsPanel", canvasObject, ui->betweenRoundsActivator);
+  Caption("RoundHeading", between, {0, 320}, {900, 120}, "Round", ui_building::text_size::kTitle);
   ui->betweenRoundsTextField = Caption("RoundNumberText", between, {0, 200}, {900, 120}, {}, ui_building::text_size::kTitle);
   Button(names::kPlayButton, between, {0, -300}, "Play", call(&mole::UIManager::PlayButtonPushed));
 
@@ -338,6 +345,19 @@ void AddScreens(GameObject& root) {
   ui->scoreTextField = Caption("ScoreText", play, {-350, 850}, kScoreSize, {}, kScoreFont);
   ui->timeTextField = Caption("TimeText", play, {0, 850}, kScoreSize, {}, kScoreFont);
   ui->roundTextField = Caption("RoundText", play, {350, 850}, kScoreSize, {}, kScoreFont);
+  // The start of each round's play, across the middle over the board.
+  GameObject* cueHolder = Box("ReadySetGo", play, {0, 450}, kMiddleSize);
+  cueHolder->AddComponent<mole::ReadySetGoCue>()->text =
+      Caption("ReadySetGoText", cueHolder, {0, 0}, kMiddleSize, {}, ui_building::text_size::kTitle);
+  // The strikes given so far, under the time: three crosses, lit one by one.
+  GameObject* strikeRow = Box("StrikeMarks", play, {0, 760}, {240, 80});
+  auto* strikes = strikeRow->AddComponent<mole::StrikeMarks>();
+  strikes->panel = play->transform().parent()->gameObject().GetComponent<engine::render::Animator>();
+  strikes->given = palette::kLeave;
+  strikes->open = {1.0f, 1.0f, 1.0f, 0.35f};
+  for (int i = 0; i < 3; ++i)
+    strikes->marks.emplace_back(
+        Caption("StrikeMark" + std::to_string(i + 1), strikeRow, {-80.0f + 80.0f * i, 0}, {80, 80}, "X", kScoreFont));
 
   // The end: the final score and the best one on a dark plate over the board's far edge, so they read over
   // the board and the camera's picture alike; the high score belongs to this panel.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/program.hpp"
+#include "content/app_data_file.hpp"
 #include "engine/prefs.hpp"
 #include "engine/runtime.hpp"
 #include "engine/image.hpp"
@@ -24,6 +25,15 @@ namespace {
 
 std::string Reply(const std::string& action) {
   return R"({"action":"log","data":["Action Received",")" + action + "\"]}\n";
+}
+
+// The demo session's configuration line, whose pack and sponsor pictures are fetched at once.
+std::string DemoConfigLine() {
+  std::ifstream demo(std::string(GLOWTIDE_SOURCE_DIR) + "/examples/demo.session");
+  std::string config;
+  for (std::string line; std::getline(demo, line);)
+    if (line.rfind("{\"action\":\"config\"", 0) == 0) config = line;
+  return config;
 }
 
 class ProgramTest : public ::testing::Test {
@@ -224,6 +234,9 @@ TEST_F(GlowtideBinary, HostDrivesItThroughPipesOneExchangeAtATime) {
 // pipe to the parser: a session that sends one peaks above the same session
 // sending a short one by about the message's size, not twice it.
 TEST_F(GlowtideBinary, AMessageOfMegabytesIsResidentOnceOnItsWayToTheParser) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer holds freed memory back and pages its own, so the peak says nothing here";
+#endif
   const std::string head = R"({"action":"showdebug","data":{"pad":")";
   const std::string tail = R"("}})";
   constexpr std::size_t kLong = std::size_t{12} << 20;
@@ -276,6 +289,43 @@ TEST_F(GlowtideBinary, ShippedDemoSessionRuns) {
   EXPECT_EQ(child.Wait(), 0);
 }
 
+// The program ends its process without taking the world down when nothing is being fetched: what the session
+// made still reaches the disk whole.
+TEST_F(GlowtideBinary, AQuitKeepsTheSettingsTheAppDataFileAndTheDownloadsOnDisk) {
+  const std::string config = DemoConfigLine();
+  ASSERT_FALSE(config.empty());
+  const fs::path data = dir / "d";
+  // Game time for the pack's pictures to arrive, so the quit finds no transfer under way.
+  const std::string script = WriteFile("kept.session", "@permission camera granted\n@seconds 1\n" + config +
+                                                           "\n@seconds 3\n@quit\n");
+  app_test::ChildProcess child({GLOWTIDE_BINARY, "--script", script, "--demo-content",
+                                std::string(GLOWTIDE_SOURCE_DIR) + "/data/demo", "--data-dir", data.string()});
+  ASSERT_TRUE(child.started());
+  child.CloseStdin();
+  child.ReadAll();
+  ASSERT_EQ(child.Wait(), 0);
+
+  std::ostringstream appData;
+  appData << std::ifstream(com::kelvane::glowtide::app_data_file::GetDataPath(data)).rdbuf();
+  // Written whole by this run (the shipped copy is elsewhere).
+  const std::string text = appData.str();
+  EXPECT_NE(text.find("\"currentPackId\""), std::string::npos) << text.substr(0, 200);
+  EXPECT_EQ(text.substr(text.find_last_not_of(" \n")), "}");
+  engine::prefs::Open((data / "settings.db").string());
+  const std::string picture = engine::prefs::GetString("downloaded_demo_pack_imageUrl");
+  const bool stickerListed = engine::prefs::HasKey("sticker_demo_meadow");
+  engine::prefs::Close();
+  EXPECT_NE(picture.find("background.png"), std::string::npos) << picture;
+  EXPECT_TRUE(stickerListed);
+  int pictures = 0, parts = 0;
+  for (const auto& entry : fs::directory_iterator(data)) {
+    pictures += entry.path().extension() == ".png";
+    parts += entry.path().extension() == ".part";
+  }
+  EXPECT_GT(pictures, 0);
+  EXPECT_EQ(parts, 0);
+}
+
 // Folders named relative to where the program runs work as absolute ones: the demo's placed sticker shows
 // in the same frame, its files read from the download cache.
 TEST_F(GlowtideBinary, RelativeDataFoldersGiveTheSameFramesAsAbsoluteOnes) {
@@ -326,11 +376,7 @@ std::string LoadedLibraries(const fs::path& dir, const std::string& session) {
 }  // namespace
 
 TEST_F(GlowtideBinary, TheNetworkAndVideoLibrariesAreLoadedOnlyWhenASessionNeedsThem) {
-  // The demo's configuration, whose pack and sponsor pictures are fetched at once.
-  std::ifstream demo(std::string(GLOWTIDE_SOURCE_DIR) + "/examples/demo.session");
-  std::string config;
-  for (std::string line; std::getline(demo, line);)
-    if (line.rfind("{\"action\":\"config\"", 0) == 0) config = line;
+  const std::string config = DemoConfigLine();
   ASSERT_FALSE(config.empty());
   struct Case {
     const char* what;

@@ -170,6 +170,23 @@ TEST_F(DebugMenuPanelTest, CollectByTriggerAndClearTheCollection) {
   EXPECT_FALSE(engine::prefs::HasKey("alreadyCollected"));
 }
 
+// The panel's buttons are made the first time it is about to be shown; hidden and shown again, the menu
+// keeps that one set, and each of its buttons still slides the panel up.
+TEST_F(DebugMenuPanelTest, ShownAgainTheMenuKeepsOneSetOfButtons) {
+  Lines({R"({"action":"hidedebug","data":{}})", "@frames 1", R"({"action":"showdebug","data":{}})", "@frames 1"});
+  const auto named = [&](const std::string& name) {
+    int n = 0;
+    for (engine::Transform* child : menu->menus->transform().children()) n += child->gameObject().name == name;
+    return n;
+  };
+  EXPECT_EQ(named("DebugMode"), 1);
+  EXPECT_EQ(named("DebugCollectDemo"), 1);
+  EXPECT_EQ(menu->buttons.size(), menu->menus->transform().children().size());
+  Use("DebugPortrait");
+  EXPECT_TRUE(menu->isHidden);
+  EXPECT_FLOAT_EQ(PanelY(), menu->HiddenY());
+}
+
 class CollectNextTest : public DebugMenuPanelTest {
  protected:
   // Runs CollectTheNextSticker on `pack` as the menu's button does.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "content/cache_id.hpp"
 #include "tests/app/kill_sweep.hpp"
 #include "tests/support/scratch_dir.hpp"
 
@@ -69,6 +70,25 @@ TEST(ClueHuntKill, AKillAfterAnySettingsCommitLeavesWholeStepsAndTheNextRunEndsW
       EXPECT_EQ(Stored(dataDir(n)), kFound) << "run again after commit " << n;
     }
   }
+}
+
+TEST(ClueHuntKill, NoSettingsCommitLeavesTheMedalPictureMarkedCachedWithoutItsFile) {
+  glowtide::testing::ScratchDir scratch;
+  const fs::path script =
+      app_test::WriteShippedSession("clue_hunt.session", {"data/demo/clue_code.png"}, {}, scratch.path());
+  // Where the medal's active picture is cached: its records name it before its fetch is sent.
+  const std::string picture =
+      com::kelvane::glowtide::cache_id::ForURL("/5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6ec1/medal.png") + ".png";
+  const auto dataDir = [&](int n) { return scratch.path() / ("kill-" + std::to_string(n)); };
+  const int killed = app_test::SweepKills(script, dataDir);
+  ASSERT_GT(killed, 10) << "the session's hunt makes more commits than this";
+  int cached = 0;
+  for (int n = 1; n <= killed; ++n) {
+    if (app_test::StoredInts(dataDir(n), {"downloaded_ActiveMedalImage_medal_lamp"})[0] != 1) continue;
+    ++cached;
+    EXPECT_TRUE(fs::is_regular_file(dataDir(n) / picture)) << "killed after commit " << n;
+  }
+  EXPECT_GT(cached, 0) << "the picture is cached before the session's last commit";
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <optional>
 
 #include "collection/badge_popups.hpp"
+#include "engine/media/video_player.hpp"
 #include "engine/render/compositor.hpp"
+#include "engine/render/particle_system.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/world.hpp"
 #include "tests/journeys/shapes.hpp"
@@ -367,6 +369,24 @@ TEST_F(ShowJourney, TheSlimeBadgesVideoGivesTheCameraBackAtItsEnd) {
   const auto noFeedAtTheEdges = [&](const engine::image::Texture& frame) {
     return std::none_of(edges.begin(), edges.end(), [&](Vec2 p) { return ShowsFeed(frame, p); });
   };
+  // The badge's particles start once its video is prepared; for the three seconds the video then waits, the
+  // camera and the particles show, not a still of the video.
+  const auto particlesPlaying = [] {
+    engine::GameObject* go = engine::World::Find("BadgeParticles");
+    auto* p = go != nullptr ? go->GetComponent<engine::render::ParticleSystem>() : nullptr;
+    return p != nullptr && p->isPlaying();
+  };
+  ASSERT_TRUE(RunUntil([&] {
+    Say("@media-wait");
+    return particlesPlaying();
+  }, 600)) << "the badge's video never prepared";
+  for (const char* wait : {"@seconds 0.2", "@seconds 2"}) {
+    SCOPED_TRACE(wait);
+    Say(std::vector<std::string>{wait, "@media-wait"});
+    const auto frame = Frame(std::string("dos-slime-particles-") + (wait + 9));
+    EXPECT_TRUE(feedAtTheEdges(frame)) << "the video covers the camera before it plays";
+    EXPECT_TRUE(DrawnBounds("BadgeParticles").has_value()) << "the particles are hidden before the video plays";
+  }
   // Three seconds into the badge's particles its video plays, over the whole view.
   ASSERT_TRUE(RunUntil([&] {
     Say("@media-wait");
@@ -374,7 +394,27 @@ TEST_F(ShowJourney, TheSlimeBadgesVideoGivesTheCameraBackAtItsEnd) {
   }, 600)) << "the video never covered the camera";
   ASSERT_EQ(State(), "GameStarted");
   Say(std::vector<std::string>{"@seconds 1", "@media-wait"});
-  EXPECT_TRUE(noFeedAtTheEdges(Frame("dos-slime-video"))) << "the video plays over the camera";
+  const auto playing = Frame("dos-slime-video");
+  EXPECT_TRUE(noFeedAtTheEdges(playing)) << "the video plays over the camera";
+  // What covers the view, particles included, is the playing video's current picture, stretched over the
+  // whole screen.
+  engine::GameObject* badge = engine::World::Find("SlimeBadge");
+  auto* video = badge != nullptr ? badge->GetComponent<engine::media::VideoPlayer>() : nullptr;
+  ASSERT_NE(video, nullptr);
+  EXPECT_TRUE(video->isPlaying());
+  EXPECT_GT(video->textureFrame(), 0) << "the picture of a later frame than the first";
+  const engine::image::Texture& picture = video->texture();
+  ASSERT_FALSE(picture.Empty());
+  std::vector<Vec2> across = edges;
+  across.insert(across.end(), {Vec2(540, 960), Vec2(540, 1400), Vec2(300, 700), Vec2(760, 1200)});
+  for (const Vec2 p : across) {
+    const int col = std::clamp(int(p.x / playing.width * picture.width), 0, picture.width - 1);
+    const int row = std::clamp(int((playing.height - p.y) / playing.height * picture.height), 0, picture.height - 1);
+    const std::uint8_t* want = &picture.pixels[(std::size_t(row) * picture.width + col) * 4];
+    const auto got = Pixel(playing, p);
+    for (int c = 0; c < 3; ++c)
+      EXPECT_NEAR(got[c], want[c], 16) << "the video's picture at " << p.x << " " << p.y;
+  }
   ASSERT_TRUE(RunUntil([&] {
     Say("@media-wait");
     return State() == "StickerUnlock";

@@ -3,12 +3,15 @@
 // back button in the middle of play; the host hears the rounds and the ends; the objects a player needs are
 // drawn where they stand, and every button within reach is whole on the screen. Where a touch aims, or the
 // phone follows the pitches, the player scores: the host hears a score above 0 and the end screen shows
-// it, with nothing of the play view left over it.
+// it, with nothing of the play view left over it. Besides: each sponsored game's logo and its tap, the mole
+// game played badly to its game-over screen, and every game paused and resumed, then left by a host link or
+// a tracking pause.
 #include <algorithm>
 #include <cctype>
 #include <sstream>
 
 #include "engine/json.hpp"
+#include "engine/render/trail_renderer.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
@@ -67,6 +70,10 @@ struct GameJourney {
   std::vector<std::string> goneAtEnd;
   // Of those, what the next round brings back.
   std::vector<std::string> backAtReplay;
+  // Sounds the first round has asked for by its end, the player aiming as `aim` says.
+  std::vector<std::string> sounds;
+  // The words the first round's end shows, which stand out from what lies behind them.
+  std::vector<std::string> readAtRoundEnd;
 };
 
 // How the phone is held from the games menu on: upright, or turned sideways by the host before the menu.
@@ -76,7 +83,70 @@ struct Held {
   int width, height;
 };
 
-class GameJourneys : public ShapesJourney, public ::testing::WithParamInterface<std::tuple<GameJourney, Held>> {
+// The four games in the games menu's row, in the configuration's order; with `extra` fields (a sponsor's)
+// given to every game.
+inline std::string GamesConfig(const std::string& extra = "") {
+  std::string games;
+  for (const char* id : {"evergreen_basketball", "evergreen_whackamole", "evergreen_football", "evergreen_baseball"})
+    games += std::string(games.empty() ? "" : ",") + R"({"id":")" + id + "\"" + extra + "}";
+  return R"({"action":"config","data":{"packs":[],"games":[)" + games + "]}}";
+}
+
+class GamesMenuJourney : public ShapesJourney {
+ protected:
+  int Heard(const std::string& line) const {
+    int n = 0;
+    for (const auto& t : Tracks("RU Devo")) n += t.find(line) != std::string::npos;
+    return n;
+  }
+  bool WaitFor(const std::function<bool()>& done, double seconds) {
+    return RunUntil(done, static_cast<int>(seconds * 60.0));
+  }
+  bool WaitListed(const std::string& button, double seconds = 10) {
+    return WaitFor([&] { return Listed(button); }, seconds);
+  }
+  // From the games menu, as a child starts a game: the tile at `place` of the row brought to the middle by
+  // taps on the tile right of the middle one, a tap on the middle tile, the intro's Okay, the floor 1.4 m
+  // below looked at from above and a tap on it; then the phone held level or turned down by `lookDown`
+  // degrees. The menu's frame is `label`-menu.
+  void PlaceFromMenu(int place, float lookDown, const std::string& label) {
+    const int width = engine::screen::Width(), height = engine::screen::Height();
+    Say({HostState("games"), "@seconds 1.5"});
+    ASSERT_EQ(State(), "Games");
+    const auto tiles = [&] {
+      std::optional<Vec2> middle, right;
+      const float centre = static_cast<float>(width) * 0.5f;
+      for (const Vec2& at : LocateAll("GamesCarouselItem(Clone)")) {
+        if (!middle || std::abs(at.x - centre) < std::abs(middle->x - centre)) middle = at;
+      }
+      for (const Vec2& at : LocateAll("GamesCarouselItem(Clone)"))
+        if (middle && at.x > middle->x + 10 && (!right || at.x < right->x)) right = at;
+      return std::pair{middle, right};
+    };
+    for (int tap = 0; tap < place; ++tap) {
+      const auto right = tiles().second;
+      ASSERT_TRUE(right) << "a tile right of the middle one";
+      Say({"@tap " + std::to_string(right->x) + " " + std::to_string(right->y), "@seconds 3"});
+    }
+    const auto middleTile = tiles().first;
+    ASSERT_TRUE(middleTile);
+    const Vec2 middle = *middleTile;
+    const auto menu = Frame(label + "-menu");
+    ExpectDrawn(menu, {"GamesBackButton"});
+    EXPECT_FALSE(ShowsFeed(menu, middle)) << "the middle tile";
+    EXPECT_EQ(Reach(middle), "GamesCarouselItem(Clone)");
+    Say("@tap " + std::to_string(middle.x) + " " + std::to_string(middle.y));
+    Say("@seconds 1.5");
+    ASSERT_EQ(State(), "EvergreenIntro");
+    Press("IntroOkayButton");
+    Say({"@seconds 1.5", "@ar floor found -1.4", "@ar camera 0 0 0 35 0", "@seconds 1.2",
+         "@tap " + std::to_string(width / 2) + " " + std::to_string(height / 2), "@seconds 3",
+         "@ar camera 0 0 0 " + std::to_string(lookDown) + " 0", "@seconds 2"});
+    ASSERT_EQ(State(), "GameStarted");
+  }
+};
+
+class GameJourneys : public GamesMenuJourney, public ::testing::WithParamInterface<std::tuple<GameJourney, Held>> {
  protected:
   // Half the turn that brings a point one pixel off the screen's centre to it: the 60 degrees the camera
   // sees spread over the screen's height.
@@ -90,17 +160,6 @@ class GameJourneys : public ShapesJourney, public ::testing::WithParamInterface<
   // A frame's name: the game's id, how the phone is held when not upright, and what it shows.
   std::string label;
   std::string Label(const std::string& what) const { return label + "-" + what; }
-  int Heard(const std::string& line) const {
-    int n = 0;
-    for (const auto& t : Tracks("RU Devo")) n += t.find(line) != std::string::npos;
-    return n;
-  }
-  bool WaitFor(const std::function<bool()>& done, double seconds) {
-    return RunUntil(done, static_cast<int>(seconds * 60.0));
-  }
-  bool WaitListed(const std::string& button, double seconds = 10) {
-    return WaitFor([&] { return Listed(button); }, seconds);
-  }
   void ExpectPlayersObjectsDrawn(const GameJourney& game) {
     Say("@frames 2");
     Frame(Label("play"));
@@ -114,6 +173,34 @@ class GameJourneys : public ShapesJourney, public ::testing::WithParamInterface<
       EXPECT_TRUE(test_support::DrawnAtItsPlace(*go, go->transform().TransformPoint(at)))
           << name << " is not drawn where it stands";
     }
+  }
+  // How far the words on the object stand out from what lies behind them: the mean difference in brightness
+  // (0-255) of the pixels they change; -1 when the object is not shown.
+  static double Contrast(const std::string& name) {
+    engine::GameObject* go = engine::World::Find(name);
+    if (go == nullptr) return -1;
+    const engine::image::Texture with = engine::render::ComposeScreen();
+    go->SetActive(false);
+    const engine::image::Texture without = engine::render::ComposeScreen();
+    go->SetActive(true);
+    const auto brightness = [](const std::uint8_t* p) { return 0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2]; };
+    double sum = 0;
+    long changed = 0;
+    for (std::size_t i = 0; i + 3 < with.pixels.size(); i += 4) {
+      const double d = std::abs(brightness(&with.pixels[i]) - brightness(&without.pixels[i]));
+      if (d <= 8) continue;
+      sum += d;
+      ++changed;
+    }
+    return changed == 0 ? 0.0 : sum / double(changed);
+  }
+  // The share of the screen that the trails drawn now cover.
+  static double TrailsCover() {
+    const auto trails = engine::World::FindAll<engine::render::TrailRenderer>();
+    const auto show = [&](bool on) {
+      for (auto* trail : trails) trail->SetEnabled(on);
+    };
+    return test_support::ShareCoveredBy([&] { show(false); }, [&] { show(true); });
   }
   // Shots pulled `pull` of the way down the shot slider (800 UI units high), each once the next ball has
   // settled.
@@ -141,17 +228,36 @@ class GameJourneys : public ShapesJourney, public ::testing::WithParamInterface<
         return;
       case Aim::Kicks: {
         // After the round's count-down, two kicks at half power, which carry the ball into the goal.
+        // Before each kick the slider's handle rests at the empty end, as the power it would kick with;
+        // the last kick's marker stands where the finger let go. The kicked ball's trail, drawn from
+        // the camera to the ball as it flies off, covers little of the screen.
         Say("@seconds 4");
         for (int kick = 0; kick < 2; ++kick) {
+          SCOPED_TRACE("kick " + std::to_string(kick));
           const auto slider = Locate("PowerSlider");
-          ASSERT_TRUE(slider);
-          Say({"@tap " + std::to_string(slider->x) + " " + std::to_string(slider->y), "@seconds 3"});
+          const auto handle = Locate("SliderHandle");
+          ASSERT_TRUE(slider && handle);
+          EXPECT_LT(handle->x, slider->x - 300 * UiScale()) << "the handle stands at the empty end";
+          Say("@tap " + std::to_string(slider->x) + " " + std::to_string(slider->y));
+          for (int step = 0; step < 3; ++step) {
+            Say("@frames 6");
+            if (kick == 0 && step == 1) Frame(Label("kick"));
+            EXPECT_LT(TrailsCover(), 0.05) << "the trail after " << 6 * (step + 1) << " frames";
+          }
+          const auto marker = Locate("PreviousShotPoint");
+          ASSERT_TRUE(marker);
+          EXPECT_NEAR(marker->x, slider->x, 10.0f) << "the last kick's marker";
+          Say("@seconds 2.7");
         }
+        Frame(Label("kicked"));
         return;
       }
       case Aim::Shots:
         // The rim is 2 m away and 0.3 m above the eye: pulls round half way put the ball through it.
-        for (const float pull : {0.50f, 0.51f, 0.52f, 0.53f, 0.54f}) Shoot(pull);
+        for (const float pull : {0.50f, 0.51f, 0.52f, 0.53f, 0.54f}) {
+          Shoot(pull);
+          if (pull == 0.50f) Frame(Label("shot"));
+        }
         return;
       case Aim::Catches: {
         // The phone held where it was at placement, 1.4 m above the floor, and turned a little each frame
@@ -188,11 +294,18 @@ class GameJourneys : public ShapesJourney, public ::testing::WithParamInterface<
         // up, and a tap on it hits that target.
         const auto rest = LocateAll("HitSpot");
         ASSERT_FALSE(rest.empty());
+        bool hit = false;
         for (int frame = 0; frame < 90 * 60 && !over(); frame += 2) {
           const auto now = LocateAll("HitSpot");
           for (std::size_t i = 0; i < now.size() && i < rest.size(); ++i) {
             if (now[i].y < rest[i].y + 12.0f) continue;
             Say({"@tap " + std::to_string(now[i].x) + " " + std::to_string(now[i].y), "@seconds 0.6"});
+            // The mallet's swish, as the mallet swings back past the camera to rest, covers little of it.
+            if (!hit) {
+              Frame(Label("hit"));
+              EXPECT_LT(TrailsCover(), 0.012) << "the mallet's swish";
+            }
+            hit = true;
             break;
           }
           Say("@frames 2");
@@ -254,49 +367,15 @@ TEST_P(GameJourneys, EveryRoundToTheEndInEveryShapeThenPlayAgainThenBackMidPlay)
   const GameJourney& game = std::get<0>(GetParam());
   const Held& held = std::get<1>(GetParam());
   label = std::string(game.id) + (held.hostTurn != nullptr ? std::string("-") + held.name : "");
-  Start(R"({"action":"config","data":{"packs":[],"games":[{"id":"evergreen_basketball"},{"id":"evergreen_whackamole"},{"id":"evergreen_football"},{"id":"evergreen_baseball"}]}})");
+  Start(GamesConfig());
   if (held.hostTurn != nullptr) {
     Say(std::vector<std::string>{held.hostTurn, "@frames 2"});
     ASSERT_EQ(engine::screen::Width(), held.width);
     ASSERT_EQ(engine::screen::Height(), held.height);
     Turn(held.width, held.height);
   }
-  Say({HostState("games"), "@seconds 1.5"});
-  ASSERT_EQ(State(), "Games");
-  // The row of game tiles: a tap on the tile right of the middle one scrolls it to the middle, once per game
-  // before this one; a tap on the middle tile starts its game.
-  const auto tiles = [&] {
-    std::optional<Vec2> middle, right;
-    const float centre = static_cast<float>(held.width) * 0.5f;
-    for (const Vec2& at : LocateAll("GamesCarouselItem(Clone)")) {
-      if (!middle || std::abs(at.x - centre) < std::abs(middle->x - centre)) middle = at;
-    }
-    for (const Vec2& at : LocateAll("GamesCarouselItem(Clone)"))
-      if (middle && at.x > middle->x + 10 && (!right || at.x < right->x)) right = at;
-    return std::pair{middle, right};
-  };
-  for (int tap = 0; tap < game.place; ++tap) {
-    const auto right = tiles().second;
-    ASSERT_TRUE(right) << "a tile right of the middle one";
-    Say({"@tap " + std::to_string(right->x) + " " + std::to_string(right->y), "@seconds 3"});
-  }
-  const auto middleTile = tiles().first;
-  ASSERT_TRUE(middleTile);
-  const Vec2 middle = *middleTile;
-  const auto menu = Frame(Label("menu"));
-  ExpectDrawn(menu, {"GamesBackButton"});
-  EXPECT_FALSE(ShowsFeed(menu, middle)) << "the middle tile";
-  EXPECT_EQ(Reach(middle), "GamesCarouselItem(Clone)");
-  Say("@tap " + std::to_string(middle.x) + " " + std::to_string(middle.y));
-  Say("@seconds 1.5");
-  ASSERT_EQ(State(), "EvergreenIntro");
-  Press("IntroOkayButton");
-  // The floor 1.4 m below, looked at from above; a tap places the game, which then plays with the phone
-  // level or turned down as the game needs.
-  Say({"@seconds 1.5", "@ar floor found -1.4", "@ar camera 0 0 0 35 0", "@seconds 1.2",
-       "@tap " + std::to_string(held.width / 2) + " " + std::to_string(held.height / 2),
-       "@seconds 3", "@ar camera 0 0 0 " + std::to_string(game.lookDown) + " 0", "@seconds 2"});
-  ASSERT_EQ(State(), "GameStarted");
+  PlaceFromMenu(game.place, game.lookDown, label);
+  if (HasFatalFailure()) return;
   for (const auto& press : game.start) {
     ASSERT_TRUE(WaitListed(press)) << press;
     // The game's first screen, its instructions and start button, turned before play.
@@ -330,6 +409,14 @@ TEST_P(GameJourneys, EveryRoundToTheEndInEveryShapeThenPlayAgainThenBackMidPlay)
     if (r == 1) PlayToScore(game, completed);
     ShootShort(game.shortShots, completed);
     ASSERT_TRUE(WaitFor(completed, 90)) << ::testing::PrintToString(Tracks("RU Devo"));
+    if (r == 1) {
+      // What the round's end shows, once it has faded in.
+      Say("@seconds 1.2");
+      Frame(Label("round-end"));
+      for (const auto& words : game.readAtRoundEnd) EXPECT_GT(Contrast(words), 90) << words;
+      const std::string asked = Say("@sounds");
+      for (const auto& sound : game.sounds) EXPECT_NE(asked.find("@sound " + sound), std::string::npos) << sound;
+    }
   }
   int finalScore = 0;
   if (game.aim != Aim::None) {
@@ -403,23 +490,252 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(::testing::Values(
         GameJourney{"evergreen_football", 2, "RUDevo_evergreen_football", {"TutorialPlay"}, 3, true, nullptr,
                     "PlayAgain", 0, "_game end", true,
-                    {{"Crossbar"}, {"Disc"}, {"Stripe"}}, 0, Aim::Kicks, {"EndScore"}},
+                    {{"Crossbar"}, {"Disc"}, {"Stripe"}}, 0, Aim::Kicks, {"EndScore"}, {}, {}, {},
+                    {"FootballCountDown", "FootballKick"}, {"RoundScoreName", "RoundScore"}},
         // Every ball of the first inning caught; in the second the phone is lowered and three lost lives end it.
         GameJourney{"evergreen_baseball", 3, "RUDevo_evergreen_baseball", {"Play"}, 1, true, nullptr, "PlayAgain", 0,
-                    "_game end", true, {{"PitchingMachine", engine::Vec3(0.0f, 1.45f, 0.0f)}, {"Glove"}}, 0, Aim::Catches, {"BaseballEndScore"}},
+                    "_game end", true, {{"PitchingMachine", engine::Vec3(0.0f, 1.45f, 0.0f)}, {"Glove"}}, 0, Aim::Catches,
+                    {"BaseballEndScore"}, {}, {}, {}, {"BaseballCrowd", "BaseballIntro", "BaseballHit", "BaseballCatch"},
+                    {"TitleCaption"}},
         // Scoring in the first round only: each later round without a point is a strike, and the third ends
         // the game.
         GameJourney{"evergreen_whackamole", 1, "RUDevo_evergreen_whack", {"Play"}, 4, true, "Play", "PlayAgain", 0,
                     "_abandon", false, {{"Holes"}, {"HoleLook"}}, 35, Aim::Whacks,
-                    {"GameOverScoreText", "HighScoreText"}},
+                    {"GameOverScoreText", "HighScoreText"}, {}, {}, {},
+                    {"WAM_start", "WAM_popUp", "WAM_hammerStrike", "WAM_characterHit", "WAM_point"},
+                    {"RoundHeading", "RoundNumberText"}},
         GameJourney{"evergreen_basketball", 0, "RUDevo_evergreen_basketball",
                     {"BasketballTutorialNext", "BasketballTutorialNext"}, 1, true, nullptr, "BasketballPlayAgain", 10,
                     "_game end", false, {{"BoardLook"}, {"RimBone", engine::Vec3(0.0f, 0.0f, -0.21f)}, {"NetLook"}}, 0,
                     Aim::Shots, {"ScoreSTD", "HighScoreSTD"}, {"BasketballLivesDisplay", "BasketballLives", 10},
                     {"BasketballLivesDisplay", "BasketballGameOver", "BasketballShotSlider"},
-                    {"BasketballLivesDisplay", "BasketballShotSlider"}}),
+                    {"BasketballLivesDisplay", "BasketballShotSlider"},
+                    {"BUTTON_PRESS", "BASKETBALL_NET_SWISH", "BASKETBALL_CROWD", "BASKETBALL_BUZZER"}, {"GameOverCaption"}}),
                        ::testing::Values(Held{"upright", nullptr, 1080, 1920},
                                          Held{"sideways", R"({"action":"orientlandscapeleft","data":{}})", 1920, 1080})),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).id).substr(10) + "_" + std::get<1>(info.param).name;
+    });
+
+// A sponsored game: the sponsor's logo shows over play in the picture's own colours, nothing on top takes
+// its touch, and a tap at its centre opens the app's sponsor screen, reported with the game's short name and
+// the sponsor's title, and takes what the game hangs on the camera away with it.
+struct SponsoredGame {
+  const char* id;
+  int place;
+  float lookDown;
+  std::vector<std::string> toPlay;  // the presses that bring the logo on
+  const char* ready;                // a button listed once the game waits for the player; none to wait for
+  const char* logo;
+  const char* tapped;  // the content name of the tap's report
+  const char* gone;    // what hangs on the camera, gone after the tap; none when the game leaves it
+  // The start of the game's own end reports, and its one end report, of the tap; none when it sends none.
+  const char* ownReports;
+  const char* endReport;
+};
+
+class SponsoredGames : public GamesMenuJourney, public ::testing::WithParamInterface<SponsoredGame> {};
+
+TEST_P(SponsoredGames, LogoInItsOwnColoursOpensTheSponsorScreen) {
+  const SponsoredGame& game = GetParam();
+  Start(GamesConfig(R"(,"is_sponsored":true,"sponsor_title":"Acme",)"
+                    R"("sponsor_image":"${DEMO_ORIGIN}/5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6eb1/sponsor.png",)"
+                    R"("sponsor_clickthrough":"https://acme.example/go")"));
+  PlaceFromMenu(game.place, game.lookDown, game.id);
+  if (HasFatalFailure()) return;
+  for (const auto& press : game.toPlay) {
+    ASSERT_TRUE(WaitListed(press)) << press;
+    Press(press);
+  }
+  ASSERT_TRUE(WaitListed(game.logo)) << ::testing::PrintToString(Buttons());
+  if (game.ready != nullptr) {
+    ASSERT_TRUE(WaitListed(game.ready)) << game.ready;
+  }
+  Say("@frames 2");
+  const auto frame = Frame(std::string(game.id) + "-sponsor");
+  // The picture is the sponsor's yellow right of its white disc.
+  const engine::Rect logo = ScreenRectOf(game.logo);
+  const engine::Vec3 yellow = test_support::PixelAt(frame, {logo.x + logo.width * 0.85f, logo.y + logo.height * 0.5f});
+  EXPECT_NEAR(yellow.x, 250, 20) << "red";
+  EXPECT_NEAR(yellow.y, 210, 20) << "green";
+  EXPECT_NEAR(yellow.z, 60, 20) << "blue";
+  const Vec2 centre(logo.x + logo.width * 0.5f, logo.y + logo.height * 0.5f);
+  EXPECT_EQ(Reach(centre), game.logo);
+  if (game.gone != nullptr) {
+    EXPECT_NE(engine::World::Find(game.gone), nullptr) << game.gone << " before the tap";
+  }
+  Say({"@tap " + std::to_string(centre.x) + " " + std::to_string(centre.y), "@seconds 1"});
+  EXPECT_EQ(Tracks("Ad Sponsor Logo Tapped"),
+            std::vector<std::string>{"Ad Sponsor Logo Tapped|{\"contentName\":\"" + std::string(game.tapped) + "\"}"});
+  EXPECT_TRUE(Listed("SponsorContinue")) << ::testing::PrintToString(Buttons());
+  Frame(std::string(game.id) + "-sponsor-screen");
+  if (game.gone != nullptr) {
+    EXPECT_EQ(engine::World::Find(game.gone), nullptr) << game.gone << " after the tap";
+  }
+  // Back in the games menu once the sponsor screen has gone: the game's end is reported once, by the tap.
+  ASSERT_TRUE(WaitListed("GamesBackButton"));
+  Press("GamesBackButton");
+  Say("@seconds 1.5");
+  EXPECT_EQ(State(), "Games");
+  // (The games menu's back button makes a report of its own, in the app's name for the game.)
+  if (game.endReport != nullptr) {
+    std::vector<std::string> own;
+    for (const auto& t : Tracks("Game Ended"))
+      if (t.find(game.ownReports) != std::string::npos) own.push_back(t);
+    EXPECT_EQ(own, std::vector<std::string>{std::string("RU Devo Game Ended|") + game.endReport})
+        << ::testing::PrintToString(Tracks("Game Ended"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FromTheGamesMenu, SponsoredGames,
+    ::testing::Values(SponsoredGame{"evergreen_football", 2, 0, {"TutorialPlay"}, nullptr, "SponsorLogo", "football_Acme",
+                                    "FootballBall(Clone)", nullptr, nullptr},
+                      SponsoredGame{"evergreen_baseball", 3, 0, {}, "Play", "BaseballSponsorLogo", "baseball_Acme", "Glove", nullptr, nullptr},
+                      SponsoredGame{"evergreen_whackamole", 1, 35, {}, "Play", "SponsorLogoImage", "whackamole_Acme", nullptr,
+                                    R"({"contentName":"RUDevo_evergreen_whack_)",
+                                    R"({"contentName":"RUDevo_evergreen_whack_adclicked","round":"RUDevo_evergreen_whack_round1","score":"0"})"}),
+    [](const auto& info) { return std::string(info.param.id).substr(10); });
+
+// The mole game played badly, once Ready, Set, Go! has said when taps count: a swing at the board between the
+// holes and one at an empty hole each light a
+// strike on the HUD, and a round without a point gives the third, which ends the game on its game-over
+// screen; the host hears the round completed with no score, and the end only when the game is left.
+class MoleJourney : public GamesMenuJourney {
+ protected:
+  // Whether the mark shows the strikes' red: some of its pixels have it.
+  static bool Lit(const engine::image::Texture& frame, const std::string& mark) {
+    const engine::Rect r = ScreenRectOf(mark);
+    int red = 0;
+    for (float y = r.y; y < r.yMax(); y += 1)
+      for (float x = r.x; x < r.xMax(); x += 1) {
+        const engine::Vec3 p = test_support::PixelAt(frame, {x, y});
+        red += p.x > 180 && p.y < 110 && p.z < 120;
+      }
+    return red > 20;
+  }
+  std::vector<bool> Strikes(const std::string& name) {
+    const auto frame = Frame(name);
+    return {Lit(frame, "StrikeMark1"), Lit(frame, "StrikeMark2"), Lit(frame, "StrikeMark3")};
+  }
+};
+
+TEST_F(MoleJourney, StrikesLightOnTheHudAndARoundWithoutAPointEndsTheGame) {
+  Start(GamesConfig());
+  PlaceFromMenu(1, 35, "evergreen_whackamole-badly");
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(WaitListed("Play"));
+  // The hit spots at rest, before anything comes up.
+  const auto rest = LocateAll("HitSpot");
+  ASSERT_EQ(rest.size(), 9u);
+  Press("Play");
+  ASSERT_TRUE(WaitFor([&] { return Heard("Round Started") == 1; }, 10));
+  // The round's play starts with Ready, Set, Go!, drawn over the screen, and then taps count.
+  for (const std::string word : {"Ready", "Set", "Go!"}) {
+    SCOPED_TRACE(word);
+    ASSERT_TRUE(WaitFor([&] { return Locate("ReadySetGoText") && Words("ReadySetGoText") == word; }, 3));
+    Frame("evergreen_whackamole-badly-" + word);
+    engine::GameObject* text = engine::World::Find("ReadySetGoText");
+    ASSERT_NE(text, nullptr);
+    EXPECT_GT(test_support::ShareCoveredBy([&] { text->SetActive(false); }, [&] { text->SetActive(true); }), 0.0005);
+  }
+  EXPECT_TRUE(WaitFor([&] { return !Locate("ReadySetGoText"); }, 1)) << "the cue goes once play runs";
+  Say(std::vector<std::string>{"@frames 2", "@sounds"});
+  EXPECT_EQ(Strikes("evergreen_whackamole-badly-0"), (std::vector<bool>{false, false, false}));
+  // Midway between two holes of a row, on the grass: the mallet strikes, and misses.
+  const Vec2 between = (rest[0] + rest[1]) * 0.5f;
+  Say({"@tap " + std::to_string(between.x) + " " + std::to_string(between.y), "@seconds 1"});
+  EXPECT_EQ(Strikes("evergreen_whackamole-badly-1"), (std::vector<bool>{true, false, false}));
+  const std::string sounds = Say("@sounds");
+  for (const char* sound : {"@sound WAM_hammerStrike", "@sound WAM_miss"})
+    EXPECT_NE(sounds.find(sound), std::string::npos) << sound << " in " << sounds;
+  // A hole nothing stands up from.
+  const auto now = LocateAll("HitSpot");
+  ASSERT_EQ(now.size(), rest.size());
+  std::optional<Vec2> empty;
+  for (std::size_t i = 0; i < rest.size() && !empty; ++i)
+    if (std::abs(now[i].y - rest[i].y) < 1.0f) empty = rest[i];
+  ASSERT_TRUE(empty);
+  Say({"@tap " + std::to_string(empty->x) + " " + std::to_string(empty->y), "@seconds 1"});
+  EXPECT_EQ(Strikes("evergreen_whackamole-badly-2"), (std::vector<bool>{true, true, false}));
+  ASSERT_TRUE(WaitFor([&] { return Listed("PlayAgain"); }, 40)) << ::testing::PrintToString(Buttons());
+  Say("@seconds 1");
+  Frame("evergreen_whackamole-badly-over");
+  EXPECT_EQ(Tracks("Round Completed"),
+            std::vector<std::string>{
+                R"(RU Devo Round Completed|{"contentName":"RUDevo_evergreen_whack_round1","score":"0"})"});
+  EXPECT_TRUE(Tracks("Game Ended").empty());
+  EXPECT_EQ(Words("GameOverScoreText"), "0");
+  // Left: the games menu's back button reports the game's end in the app's name for it, and the game in its
+  // own.
+  Press("GamesBackButton");
+  Say("@seconds 1.5");
+  EXPECT_EQ(Tracks("Game Ended"),
+            (std::vector<std::string>{
+                R"(RU Devo Game Ended|{"contentName":"RUDevo_evergreen_whackamole_game end","round":"1","score":"0"})",
+                R"(RU Devo Game Ended|{"contentName":"RUDevo_evergreen_whack_game end","round":"RUDevo_evergreen_whack_round1","score":"0"})"}));
+}
+
+// A game in play goes on when the app is sent to the background and back; it is left for good when the
+// host opens another screen or the tracking is paused and resumed: the game and what it hangs on the camera
+// are gone, and the mole game reports the end as abandoned.
+struct PlayedGame {
+  const char* id;
+  int place;
+  float lookDown;
+  std::vector<std::string> start;  // the presses that start the first round
+  const char* hung;                // what the game hangs on the camera while it is played
+  const char* drawn;               // a part of the game drawn in play
+  const char* leftReport;          // the game's own end report when it is left; none when it sends none
+};
+struct Leaving {
+  const char* name;
+  std::vector<std::string> lines;
+  const char* state;  // where the app is then
+};
+
+class LeftGames : public GamesMenuJourney, public ::testing::WithParamInterface<std::tuple<PlayedGame, Leaving>> {};
+
+TEST_P(LeftGames, GoesOnAfterThePauseAndIsGoneWhenLeft) {
+  const auto& [game, leaving] = GetParam();
+  const std::string label = std::string(game.id) + "-" + leaving.name;
+  Start(GamesConfig());
+  PlaceFromMenu(game.place, game.lookDown, label);
+  if (HasFatalFailure()) return;
+  for (const auto& press : game.start) {
+    ASSERT_TRUE(WaitListed(press)) << press;
+    Press(press);
+    Say("@frames 2");
+  }
+  ASSERT_TRUE(WaitFor([&] { return Heard("Round Started") == 1; }, 10)) << ::testing::PrintToString(Tracks());
+  Say({"@seconds 3", "@pause true", "@seconds 1", "@pause false", "@seconds 1"});
+  EXPECT_EQ(State(), "GameStarted");
+  Frame(label + "-resumed");
+  EXPECT_NE(engine::World::Find(game.hung), nullptr) << game.hung << " after the pause";
+  EXPECT_TRUE(Locate(game.drawn)) << game.drawn << " after the pause";
+  Say(leaving.lines);
+  Say("@seconds 2");
+  EXPECT_EQ(State(), leaving.state);
+  Frame(label + "-left");
+  EXPECT_EQ(engine::World::Find(game.hung), nullptr) << game.hung;
+  EXPECT_EQ(engine::World::Find(game.drawn), nullptr) << game.drawn;
+  if (game.leftReport != nullptr) {
+    EXPECT_EQ(Heard(std::string("Game Ended|") + game.leftReport), 1) << ::testing::PrintToString(Tracks("Game Ended"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FromTheGamesMenu, LeftGames,
+    ::testing::Combine(
+        ::testing::Values(
+            PlayedGame{"evergreen_football", 2, 0, {"TutorialPlay"}, "FootballBall(Clone)", "Crossbar", nullptr},
+            PlayedGame{"evergreen_baseball", 3, 0, {"Play"}, "Glove", "PitchingMachine", nullptr},
+            PlayedGame{"evergreen_whackamole", 1, 35, {"Play"}, "MalletParent", "Holes",
+                       R"({"contentName":"RUDevo_evergreen_whack_abandon","round":"RUDevo_evergreen_whack_round1","score":"0"})"},
+            PlayedGame{"evergreen_basketball", 0, 0, {"BasketballTutorialNext", "BasketballTutorialNext"},
+                       "BasketballBall(Clone)", "BoardLook", nullptr}),
+        ::testing::Values(Leaving{"hostlink", {HostState("menu")}, "EverGreen"},
+                          Leaving{"tracking", {"@ar pause", "@seconds 1", "@ar resume"}, "Games"})),
     [](const auto& info) {
       return std::string(std::get<0>(info.param).id).substr(10) + "_" + std::get<1>(info.param).name;
     });

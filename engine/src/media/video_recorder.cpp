@@ -10,6 +10,7 @@
 #include <thread>
 #include <utility>
 
+#include "engine/durable_file.hpp"
 #include "engine/log.hpp"
 #include "engine/paths.hpp"
 #include "engine/runtime.hpp"
@@ -187,9 +188,21 @@ void RunWorker(std::shared_ptr<RecorderCore> core) {
     encoder->Abort();
   }
   std::error_code ec;
+  // As a photo is: the bytes on the disk under the temporary name before the rename, the folder synced
+  // after it, so that a power cut never leaves an empty file under the name the host and the record get.
+  if (!abandoned && error.empty()) {
+    if (const int failed = durable::SyncFile(part); failed != 0)
+      error = "cannot sync '" + part + "': " + std::error_code(failed, std::generic_category()).message();
+  }
   if (!abandoned && error.empty()) {
     fs::rename(part, final_path, ec);
     if (ec) error = "cannot rename '" + part + "': " + ec.message();
+  }
+  if (!abandoned && error.empty()) {
+    // The file stands whole under its name, which may not survive a power cut yet: it is named to nobody.
+    if (const int failed = durable::SyncFolder(fs::path(final_path).parent_path()); failed != 0)
+      error = "cannot sync the folder of '" + final_path +
+              "': " + std::error_code(failed, std::generic_category()).message();
   }
   if (!error.empty() || abandoned) {
     if (!part.empty()) fs::remove(part, ec);

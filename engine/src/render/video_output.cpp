@@ -35,11 +35,13 @@ std::unique_ptr<media::CameraInput> NewCameraInput(media::VideoRecorder& recorde
 
 namespace detail {
 
+// Only from the first played frame: a prepared player holds its first picture, which would otherwise cover
+// the camera (and whatever it shows) for as long as playback waits.
 std::vector<const VideoPlayer*> NearPlaneVideos(const Camera& camera) {
   std::vector<const VideoPlayer*> out;
   for (const VideoPlayer* p : World::FindAll<VideoPlayer>())
     if (p->enabled() && p->renderMode == VideoRenderMode::CameraNearPlane && p->targetCamera.get() == &camera &&
-        !p->texture().Empty() && p->targetCameraAlpha > 0.0f)
+        p->frame() >= 0 && !p->texture().Empty() && p->targetCameraAlpha > 0.0f)
       out.push_back(p);
   return out;
 }

@@ -95,7 +95,11 @@ Vec2 RectTransform::anchoredPosition() const {
 }
 
 void RectTransform::SetAnchoredPosition(Vec2 p) {
-  SyncSelf();
+  // The new position overrides whatever moved the transform itself since the last layout, so there is
+  // nothing to take in from it first: one placement, one measure of the parent.
+  const Vec3 local = transform().localPosition;
+  written_ = Vec2(local.x, local.y);
+  synced_once_ = true;
   anchored_ = p;
   SyncSelf();
 }

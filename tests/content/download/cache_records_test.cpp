@@ -29,12 +29,13 @@ TEST_F(CacheRecordsTest, ImageRecordsHoldTheirPathsAndAddresses) {
   ButtonUIConfig tile(kBackground, "live");
   EXPECT_EQ(downloader->SavePathForButtonImageMeta(tile), d + "/" + tile.uniqueId + ".png");
 
-  // The fetch that follows commits them in one save before its request goes out.
+  // The fetch that follows commits them in one save before its request goes out; none is marked cached
+  // before its file is stored.
   prefs::Save();
   Boot();
-  EXPECT_EQ(prefs::GetInt("downloaded_PackImage_p1"), 1);
-  EXPECT_EQ(prefs::GetInt("downloaded_SponsorImage_p1"), 1);
-  EXPECT_EQ(prefs::GetInt("downloaded_ButtonImage_live"), 1);
+  EXPECT_EQ(prefs::GetInt("downloaded_PackImage_p1"), 0);
+  EXPECT_EQ(prefs::GetInt("downloaded_SponsorImage_p1"), 0);
+  EXPECT_EQ(prefs::GetInt("downloaded_ButtonImage_live"), 0);
   const std::pair<std::string, std::string> texts[] = {
       {"uniqueid_PackImage_p1", pack.uniqueId},
       {"downloaded_PackImage_p1_packImage", kBackground},

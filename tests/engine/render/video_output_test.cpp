@@ -126,6 +126,38 @@ TEST_F(VideoOutputTest, APlayerOnTheCameraNearPlaneFillsThatCamerasViewOverItsCo
   ExpectColour(Pixel(frame, 5, 5), 0, 0, 0, 2);
 }
 
+// Prepared and waiting, a player holds its first picture but leaves its camera's view alone; the picture
+// covers the view from the frame playback starts, and a pause keeps it there.
+TEST_F(VideoOutputTest, APreparedPlayerCoversItsCameraOnlyOnceItPlays) {
+  const std::string path = RecordFeed(20, 180, 90);
+  World::DestroyImmediate(camera->gameObject().GetComponent<engine::ar::VideoBackground>());
+  camera->backgroundColor = {0, 0, 0, 1};
+  auto* player = World::Create("Screen")->AddComponent<VideoPlayer>();
+  player->url = "file://" + path;
+  player->targetCamera = camera;
+  player->Prepare();
+  for (int i = 0; i < 5 && !player->isPrepared(); ++i) {
+    engine::media::WaitForVideoDecoders();
+    Runtime::Step();
+  }
+  ASSERT_TRUE(player->isPrepared());
+  ASSERT_FALSE(player->texture().Empty());
+  engine::image::Texture frame;
+  Runtime::Steps(10);
+  ASSERT_TRUE(engine::render::ComposeCameras({camera}, 320, 240, frame));
+  ExpectColour(Pixel(frame, 160, 120), 0, 0, 0, 2);
+
+  player->Play();
+  Runtime::Step();
+  ASSERT_TRUE(player->isPlaying());
+  ASSERT_TRUE(engine::render::ComposeCameras({camera}, 320, 240, frame));
+  ExpectColour(Pixel(frame, 160, 120), 20, 180, 90, 10);
+  player->Pause();
+  Runtime::Steps(3);
+  ASSERT_TRUE(engine::render::ComposeCameras({camera}, 320, 240, frame));
+  ExpectColour(Pixel(frame, 160, 120), 20, 180, 90, 10);
+}
+
 TEST_F(VideoOutputTest, APlayerInMaterialModeShowsItsPictureAsTheNamedTextureOfTheRenderersMaterial) {
   const std::string path = RecordFeed(220, 200, 40);
   auto* renderer = World::Create("Tv")->AddComponent<engine::render::MeshRenderer>();

@@ -42,8 +42,9 @@ class VideoPlayer : public Component {
   std::string url;
   bool isLooping = false;
 
-  // Where the picture goes: the near plane of `targetCamera`, or the texture `targetMaterialProperty` of the
-  // material of `targetMaterialRenderer` (a renderer component).
+  // Where the picture goes: the near plane of `targetCamera` (from the first played frame, not while merely
+  // prepared), or the texture `targetMaterialProperty` of the material of `targetMaterialRenderer` (a
+  // renderer component).
   VideoRenderMode renderMode = VideoRenderMode::CameraNearPlane;
   Weak<Camera> targetCamera;
   float targetCameraAlpha = 1.0f;
