@@ -22,13 +22,15 @@ void CollectableConfig::Assign(const engine::SharedText& identifier, const engin
     engine::log::Warning("=>CollectableConfig::CollectableConfig, a sticker without an id is not collectable");
     return;
   }
-  // One read tells an absent flag from a stored 0; a stored 0 is already what
-  // InitCollected would write.
-  constexpr int kAbsent = std::numeric_limits<int>::min();
+  // One lookup reads the flag and, when there is none yet, stores the 0
+  // InitCollected would.
   flag_.Assign(identifier);
-  const int stored = engine::prefs::GetInt(flag_, kAbsent);
-  if (stored == kAbsent) {
-    InitCollected(identifier);
+  bool added = false;
+  const int stored = engine::prefs::GetOrSetInt(flag_, 0, added);
+  if (added) {
+    engine::prefs::Save();
+  } else if (stored == std::numeric_limits<int>::min()) {
+    InitCollected(identifier);  // the lowest int has always counted as no flag
   } else if (stored == 0) {
     status = 1;
     isCollected = false;

@@ -86,8 +86,9 @@ class ValueTable {
     return true;
   }
 
-  void Prefetch(std::string_view key) const {
-    if (!slots_.empty()) __builtin_prefetch(&slots_[Home(Hash(key))]);
+  void Prefetch(std::string_view key) const { PrefetchHash(Hash(key)); }
+  void PrefetchHash(std::uint64_t hash) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[Home(hash)]);
   }
 
   // Find for each key. Every key's slot is requested before any is read, so
@@ -112,12 +113,24 @@ class ValueTable {
   std::pair<std::uint32_t, bool> PositionOrAdd(std::string_view key) {
     const std::uint64_t hash = Hash(key);
     if (const std::uint32_t position = Position(key, hash); position != kMissing) return {position, false};
+    return {Add(key, hash), true};
+  }
+  // Adds `key`, known to be missing, with its hash; its new entry's position.
+  std::uint32_t Add(std::string_view key, std::uint64_t hash) {
     if ((entries_.size() + 1) * 2 > slots_.size()) Grow();
     entries_.push_back(Entry{std::string(key), hash, Value{}});
     lastAdded_ = ++clock_;
     Place(hash, static_cast<std::uint32_t>(entries_.size() - 1));
-    return {static_cast<std::uint32_t>(entries_.size() - 1), true};
+    return static_cast<std::uint32_t>(entries_.size() - 1);
   }
+  // Position for a key in two parts (`prefix` then `rest`), hashed whole
+  // already: found without joining them.
+  std::uint32_t Position(std::string_view prefix, std::string_view rest, std::uint64_t hash) const {
+    return PositionWhere(hash, [&](std::string_view key) {
+      return key.size() == prefix.size() + rest.size() && key.starts_with(prefix) && key.ends_with(rest);
+    });
+  }
+  static std::uint64_t Hash(std::string_view key) { return std::hash<std::string_view>{}(key); }
   Value& At(std::uint32_t position) { return entries_[position].value; }
   // What a lookup made now has learnt (see Find through a handle).
   std::uint64_t Now() const { return clock_; }
@@ -168,7 +181,6 @@ class ValueTable {
   };
   static constexpr std::uint32_t kEmpty = std::numeric_limits<std::uint32_t>::max();
 
-  static std::uint64_t Hash(std::string_view key) { return std::hash<std::string_view>{}(key); }
   static std::uint32_t Tag(std::uint64_t hash) { return static_cast<std::uint32_t>(hash >> 32); }
   std::size_t Home(std::uint64_t hash) const { return static_cast<std::size_t>(hash) & (slots_.size() - 1); }
   std::size_t Next(std::size_t i) const { return (i + 1) & (slots_.size() - 1); }
@@ -180,11 +192,15 @@ class ValueTable {
 
   // The entry of `key`, or kMissing.
   std::uint32_t Position(std::string_view key, std::uint64_t hash) const {
+    return PositionWhere(hash, [key](std::string_view stored) { return stored == key; });
+  }
+  template <class IsKey>
+  std::uint32_t PositionWhere(std::uint64_t hash, IsKey isKey) const {
     if (slots_.empty()) return kMissing;
     for (std::size_t i = Home(hash);; i = Next(i)) {
       const Slot slot = slots_[i];
       if (slot.entry == kEmpty) return kMissing;
-      if (slot.tag == Tag(hash) && entries_[slot.entry].key == key) return slot.entry;
+      if (slot.tag == Tag(hash) && isKey(entries_[slot.entry].key)) return slot.entry;
     }
   }
 
@@ -714,9 +730,8 @@ bool SameValue(const Value& a, const Value& b) {
   return a == b;
 }
 
-void Put(std::string_view key, Value value) {
-  Store& s = TheStore();
-  const auto [position, added] = s.values.PositionOrAdd(key);
+// Put for the entry of `key` at `position`, `added` when it was just made.
+void PutAt(Store& s, std::string_view key, std::uint32_t position, bool added, Value value) {
   Value& stored = s.values.At(position);
   if (!added && SameValue(stored, value)) return;  // nothing to save
   stored = std::move(value);
@@ -729,6 +744,12 @@ void Put(std::string_view key, Value value) {
     }
   }
   s.changed.push_back(ChangedKey{std::string(key), s.values.Now(), position});
+}
+
+void Put(std::string_view key, Value value) {
+  Store& s = TheStore();
+  const auto [position, added] = s.values.PositionOrAdd(key);
+  PutAt(s, key, position, added, std::move(value));
 }
 
 template <class T>
@@ -919,6 +940,8 @@ void Handle::Rename(std::string_view prefix, std::string_view rest) {
   prefix_.assign(prefix);
   rest_.assign(rest);
   learnt_ = 0;
+  position_ = 0;
+  hashHigh_ = 0;
 }
 
 namespace {
@@ -933,20 +956,72 @@ std::string_view JoinedKey(std::string_view prefix, std::string_view rest) {
 }
 }  // namespace
 
+struct HandleAccess {
+  static std::string_view Joined(const Handle& key) { return JoinedKey(key.prefix_, key.rest_); }
+  // The key's hash: the one its prefetch kept, else worked out now.
+  static std::uint64_t Hash(const Handle& key) {
+    if (key.learnt_ == 0) {
+      const std::uint64_t kept = std::uint64_t{key.hashHigh_} << 32 | key.position_;
+      if (kept != 0) return kept;  // a hash of 0 is worked out again
+    }
+    return ValueTable::Hash(Joined(key));
+  }
+  // Where the key's entry is (kMissing for none), from what the handle learnt
+  // while that holds, else looked up afresh and learnt again; `hash` is the
+  // key's hash when the lookup took it, 0 otherwise.
+  static std::uint32_t Position(ValueTable& values, const Handle& key, std::uint64_t& hash) {
+    hash = 0;
+    if (values.Knows(key.learnt_, key.position_)) return key.position_;
+    hash = Hash(key);
+    Learn(values, key, values.Position(key.prefix_, key.rest_, hash));
+    return key.position_;
+  }
+  static void Learn(const ValueTable& values, const Handle& key, std::uint32_t position) {
+    key.learnt_ = values.Now();
+    key.position_ = position;
+    key.hashHigh_ = 0;
+  }
+  static void Prefetch(const ValueTable& values, const Handle& key) {
+    if (values.Prefetch(key.learnt_, key.position_)) return;
+    // What a stale handle learnt never holds again: the hash takes its place.
+    const std::uint64_t hash = Hash(key);
+    key.learnt_ = 0;
+    key.position_ = static_cast<std::uint32_t>(hash);
+    key.hashHigh_ = static_cast<std::uint32_t>(hash >> 32);
+    values.PrefetchHash(hash);
+  }
+};
+
 int GetInt(const Handle& key, int fallback) {
   ValueTable& values = TheStore().values;
-  const Value* v = values.Knows(key.learnt_, key.position_)
-                       ? values.Find(key.learnt_, key.position_)
-                       : values.Find(JoinedKey(key.prefix_, key.rest_), key.learnt_, key.position_);
+  std::uint64_t hash = 0;
+  const std::uint32_t position = HandleAccess::Position(values, key, hash);
+  const Value* v = position == ValueTable::kMissing ? nullptr : &values.At(position);
   assert(values.Find(key.Key()) == v);  // what was learnt is what a plain read finds
   const int* i = v ? std::get_if<int>(v) : nullptr;
   return i ? *i : fallback;
 }
 
-void Prefetch(const Handle& key) {
-  ValueTable& values = TheStore().values;
-  if (!values.Prefetch(key.learnt_, key.position_)) values.Prefetch(JoinedKey(key.prefix_, key.rest_));
+int GetOrSetInt(const Handle& key, int value, bool& stored) {
+  Store& s = TheStore();
+  std::uint64_t hash = 0;
+  std::uint32_t position = HandleAccess::Position(s.values, key, hash);
+  const bool missing = position == ValueTable::kMissing;
+  if (!missing)
+    if (const int* i = std::get_if<int>(&s.values.At(position))) {
+      stored = false;
+      return *i;
+    }
+  const std::string_view joined = HandleAccess::Joined(key);
+  if (missing) position = s.values.Add(joined, hash != 0 ? hash : ValueTable::Hash(joined));
+  PutAt(s, joined, position, missing, value);
+  HandleAccess::Learn(s.values, key, position);
+  assert(s.values.Find(key.Key()) == &s.values.At(position));
+  stored = true;
+  return value;
 }
+
+void Prefetch(const Handle& key) { HandleAccess::Prefetch(TheStore().values, key); }
 
 void SetInt(std::string_view key, int value) { Put(key, value); }
 void SetFloat(std::string_view key, float value) { Put(key, value); }

@@ -279,6 +279,64 @@ TEST_F(PrefsTest, HandleReadsGiveWhatPlainReadsGiveAfterEveryKindOfChange) {
   fs::remove(other);
 }
 
+// Get-or-store through a handle: an int found is given and nothing is
+// written; anything else (no key, another type) becomes the int given, in
+// memory and, once saved, in the file, whatever the handle learnt or had
+// prefetched before the store changed.
+TEST_F(PrefsTest, GetOrSetIntGivesAStoredIntOrStoresTheOneGiven) {
+  struct Case {
+    const char* name;
+    std::function<void()> before;  // after the handle has read and prefetched its key
+    int expected;
+    bool stored;
+  };
+  const std::vector<Case> cases = {
+      {"an int there", [] {}, 4, false},
+      {"a stored 0", [] { prefs::SetInt("downloaded_s1", 0); }, 0, false},
+      {"no key", [] { prefs::DeleteKey("downloaded_s1"); }, 9, true},
+      {"a text", [] { prefs::SetString("downloaded_s1", "4"); }, 9, true},
+      {"a float", [] { prefs::SetFloat("downloaded_s1", 4.0f); }, 9, true},
+      {"the store grown many times over",
+       [] {
+         for (int i = 0; i < 2000; ++i) prefs::SetInt("k" + std::to_string(i), i);
+       },
+       4, false},
+      {"the store cleared", [] { prefs::DeleteAll(); }, 9, true},
+      {"the store closed", [] { prefs::Close(); }, 9, true},
+  };
+  for (const Case& c : cases) {
+    for (const auto& [prefix, rest] : std::vector<std::pair<std::string, std::string>>{{"", "downloaded_s1"},
+                                                                                     {"downloaded_", "s1"}}) {
+      SCOPED_TRACE(std::string(c.name) + ", key in parts [" + prefix + "][" + rest + "]");
+      prefs::Open(path_);
+      prefs::DeleteAll();
+      prefs::SetInt("downloaded_s1", 4);
+      prefs::SetInt("downloaded_s2", 5);
+      prefs::Save();
+      prefs::Handle h;
+      h.Assign(prefix, rest);
+      EXPECT_EQ(prefs::GetInt(h, -1), 4);
+      c.before();
+      const bool open = prefs::IsOpen();
+      prefs::Prefetch(h);
+      bool stored = !c.stored;
+      EXPECT_EQ(prefs::GetOrSetInt(h, 9, stored), c.expected);
+      EXPECT_EQ(stored, c.stored);
+      EXPECT_EQ(prefs::GetInt(h, -1), c.expected);
+      EXPECT_EQ(prefs::GetInt("downloaded_s1", -1), c.expected);
+      bool again = true;
+      EXPECT_EQ(prefs::GetOrSetInt(h, 11, again), c.expected);
+      EXPECT_FALSE(again);
+      if (!open) continue;
+      prefs::Save();
+      Reopen();
+      EXPECT_EQ(prefs::GetInt("downloaded_s1", -1), c.expected);
+      EXPECT_EQ(prefs::GetInt(h, -1), c.expected);
+      prefs::Close();
+    }
+  }
+}
+
 // A handle renamed to another key reads that key from then on, however
 // alike the two texts are.
 TEST_F(PrefsTest, AHandleNamedAgainReadsItsNewKey) {

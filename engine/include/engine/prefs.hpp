@@ -91,16 +91,23 @@ class Handle {
   // Each part is kept on its own so that a short one stays inside the
   // handle (a key's prefix and an id, not their join, which would not).
   void Rename(std::string_view prefix, std::string_view rest);
-  friend int GetInt(const Handle& key, int fallback);
-  friend void Prefetch(const Handle& key);
+  friend struct HandleAccess;
   std::string prefix_;
   std::string rest_;
   // When it was learnt, on the store's own clock; 0 for never.
   mutable std::uint64_t learnt_ = 0;
-  // The entry's position in the store, or kMissing.
+  // Once learnt, the entry's position in the store, or kMissing. Before,
+  // with hashHigh_, the key's hash as a prefetch worked it out, kept for the
+  // read that follows it (0 for none): that read neither joins nor hashes
+  // the key again.
   mutable std::uint32_t position_ = 0;
+  mutable std::uint32_t hashHigh_ = 0;
 };
 int GetInt(const Handle& key, int fallback = 0);
+// The int under `key`, or, when it holds none (missing, or a value of
+// another type), `value` stored under it first as SetInt would, with
+// `stored` set to say so: a flag read and, when new, written, in one lookup.
+int GetOrSetInt(const Handle& key, int value, bool& stored);
 // Prefetch for a handle: a key known to be missing needs no memory at all.
 void Prefetch(const Handle& key);
 
