@@ -6,7 +6,6 @@
 #include "engine/object.hpp"
 #include "engine/time.hpp"
 #include "engine/ui/text.hpp"
-#include "engine/world.hpp"
 #include "games/whackamole/game_manager.hpp"
 #include "games/whackamole/mallet.hpp"
 
@@ -15,6 +14,7 @@ namespace Tessaloom::Whack_A_Mole {
 class ReadySetGoCue : public engine::Component {
  public:
   engine::Weak<engine::ui::Text> text;
+  engine::Weak<Mallet> mallet;
 
  protected:
   void Start() override { Follow(); }
@@ -22,15 +22,13 @@ class ReadySetGoCue : public engine::Component {
 
  private:
   void Follow() {
-    if (!mallet_) mallet_ = engine::World::FindFirst<Mallet>(true);
-    const bool starting = GameManager::GameState() == GameManager::States::GamePlay && mallet_ &&
-                          mallet_->State() == Mallet::States::Hidden;
+    const bool starting = GameManager::GameState() == GameManager::States::GamePlay && mallet &&
+                          mallet->State() == Mallet::States::Hidden;
     shown_ = starting ? shown_ + static_cast<float>(engine::time::DeltaTime()) : 0.0f;
     if (!text) return;
     text->gameObject().SetActive(starting);
     text->text = shown_ < 0.9f ? "Ready" : shown_ < 1.6f ? "Set" : "Go!";
   }
-  engine::Weak<Mallet> mallet_;
   float shown_ = 0.0f;
 };
 

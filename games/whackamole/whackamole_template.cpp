@@ -252,7 +252,7 @@ void AddBoard(GameObject& root) {
   gameBoard->strikeMarkerTemplate = std::string(names::kStrikeMarkerTemplate);
 }
 
-void AddMallet(GameObject& root) {
+mole::Mallet* AddMallet(GameObject& root) {
   GameObject* mallet = World::Create(std::string(scene_names::kMalletParentObject), &root);
   // A barrel head lying along x on a round handle, sized so that at its hitting scale the head is about as
   // wide as a hole, and at rest a small mallet in the corner of the view rather than a block over the board.
@@ -270,7 +270,9 @@ void AddMallet(GameObject& root) {
   trail->startColor = {1.0f, 1.0f, 1.0f, 0.5f};
   trail->endColor = {1.0f, 1.0f, 1.0f, 0.0f};
   Animated(*mallet, names::kMalletController);
-  mallet->AddComponent<mole::Mallet>()->sweetSpot = sweet;
+  auto* hitter = mallet->AddComponent<mole::Mallet>();
+  hitter->sweetSpot = sweet;
+  return hitter;
 }
 
 // ---- Screens.
@@ -307,7 +309,7 @@ GameObject* Panel(std::string_view name, GameObject* canvas, engine::Weak<mole::
   return content;
 }
 
-void AddScreens(GameObject& root) {
+void AddScreens(GameObject& root, mole::Mallet* mallet) {
   GameObject* canvasObject = World::Create(std::string(names::kCanvasObject), &root);
   canvasObject->AddComponent<engine::ui::Canvas>()->sortingOrder = 10;
   auto* scaler = canvasObject->AddComponent<engine::ui::CanvasScaler>();
@@ -347,8 +349,9 @@ void AddScreens(GameObject& root) {
   ui->roundTextField = Caption("RoundText", play, {350, 850}, kScoreSize, {}, kScoreFont);
   // The start of each round's play, across the middle over the board.
   GameObject* cueHolder = Box("ReadySetGo", play, {0, 450}, kMiddleSize);
-  cueHolder->AddComponent<mole::ReadySetGoCue>()->text =
-      Caption("ReadySetGoText", cueHolder, {0, 0}, kMiddleSize, {}, ui_building::text_size::kTitle);
+  auto* cue = cueHolder->AddComponent<mole::ReadySetGoCue>();
+  cue->mallet = mallet;
+  cue->text = Caption("ReadySetGoText", cueHolder, {0, 0}, kMiddleSize, {}, ui_building::text_size::kTitle);
   // The strikes given so far, under the time: three crosses, lit one by one.
   GameObject* strikeRow = Box("StrikeMarks", play, {0, 760}, {240, 80});
   auto* strikes = strikeRow->AddComponent<mole::StrikeMarks>();
@@ -413,8 +416,7 @@ void RegisterWhackAMoleTemplates() {
   RegisterWithRecord<GameData, ARGame>(scene_names::kWhackAMoleTemplate, [rounds](GameObject& root) {
     AddSounds(root);
     AddBoard(root);
-    AddMallet(root);
-    AddScreens(root);
+    AddScreens(root, AddMallet(root));
     root.AddComponent<mole::TouchController>();
     root.AddComponent<mole::GameManager>()->roundManager = rounds;
   });
