@@ -148,6 +148,13 @@ class HuntJourney : public ShapesJourney {
     Press("HTHMedalsButton");
     Say("@seconds 2");
   }
+  // On the clue's search: waits for its picture to show the lamp, taps the lamp and lets the praise come.
+  ::testing::AssertionResult FindTheLamp() {
+    if (!RunUntil([&] { return Sunny(Pixel(Screen(), kLamp)); }, 300))
+      return ::testing::AssertionFailure() << "the clue's lamp";
+    Say({"@tap " + std::to_string(kLamp.x) + " " + std::to_string(kLamp.y), "@seconds 2.5"});
+    return ::testing::AssertionSuccess();
+  }
   // A code of a complete clue read on the scanner: it says the user has it, then asks for a code again, and
   // nothing opens over it.
   void ReadTheUserHasIt(const std::string& code) {
@@ -372,8 +379,7 @@ TEST_F(HuntJourney, AClueReadAgainOpensWithNoPointsThenOnlySaysSoOnceFound) {
   Say("@seconds 1");
   ASSERT_EQ(State(), "HTHQRCapture");
   read("0");
-  ASSERT_TRUE(RunUntil([&] { return Sunny(Pixel(Screen(), kLamp)); }, 300)) << "the clue's lamp";
-  Say({"@tap " + std::to_string(kLamp.x) + " " + std::to_string(kLamp.y), "@seconds 2.5"});
+  ASSERT_TRUE(FindTheLamp());
   ASSERT_EQ(State(), "HTHCongrats");
   Press("ClueKeepPlayingButton");
   Say("@seconds 1");
@@ -402,8 +408,7 @@ TEST_F(HuntJourney, TheMedalMenuStaysWholeInEveryShape) {
   Say(std::vector<std::string>{"@qr CLUE-DEMO", "@seconds 2.5"});
   Press("HuntThisHintButton");
   Say("@seconds 1");
-  ASSERT_TRUE(RunUntil([&] { return Sunny(Pixel(Screen(), kLamp)); }, 300)) << "the clue's lamp";
-  Say({"@tap " + std::to_string(kLamp.x) + " " + std::to_string(kLamp.y), "@seconds 2.5"});
+  ASSERT_TRUE(FindTheLamp());
   Press("ClueViewMedalsButton");
   // Once the score bar has counted up and its level badge has pulsed.
   Say("@seconds 6");
