@@ -585,15 +585,26 @@ TEST_F(Journey, TheGamesRowEndsOnAComingSoonTileThatStartsNothing) {
 // download threshold, up to the download question's answer.
 class DownloadWarnings : public Journey {
  protected:
-  void AskForTheDownload(const std::string& threshold) {
-    std::string config = ExampleLine("demo.session", R"({"action":"config")");
+  // The host's configuration with a download size threshold in KB, none when `threshold` is empty.
+  static std::string WithThreshold(std::string config, const std::string& threshold) {
     const std::string data = R"({"action":"config","data":{)";
-    ASSERT_EQ(config.rfind(data, 0), 0u);
+    EXPECT_EQ(config.rfind(data, 0), 0u);
     if (!threshold.empty()) config.insert(data.size(), R"("stickers_download_threshold":)" + threshold + ",");
-    Start(config);
+    return config;
+  }
+  void AskForTheDownload(const std::string& threshold) {
+    Start(WithThreshold(ExampleLine("demo.session", R"({"action":"config")"), threshold));
     Say({HostState("sticker_demo_sunset"), "@frames 2"});
     ASSERT_EQ(State(), "DownloadStickerPackCheck");
     Press("StickersDownloadButton");
+    Say("@seconds 2");
+  }
+  // The show's mandatory download of every pack, asked for from the lobby's show tile.
+  void AskForTheShowsDownload(const std::string& threshold) {
+    Start(WithThreshold(ExampleLine("day_of_show.session", R"({"action":"config")", "dos_trigger_id"), threshold));
+    Say({HostState("screen_dos"), "@seconds 1.5"});
+    ASSERT_EQ(State(), "MandatoryDownload");
+    Press("PacksDownloadButton");
     Say("@seconds 2");
   }
   std::size_t Downloaded() const { return Tracks("AR Sticker Download").size(); }
@@ -641,6 +652,49 @@ TEST_F(DownloadWarnings, AboveTheThresholdCancelLeavesTheRemainingButtonAndFetch
   Press("StickersRemainingButton");
   Say("@seconds 1");
   EXPECT_TRUE(Listed("StickersDownloadButton"));
+}
+
+// "Not now" on a pack with no sticker downloaded yet leaves it unopened: back on the packs menu, nothing
+// fetched.
+TEST_F(DownloadWarnings, NotNowOnAPackWithNothingDownloadedGoesBackToThePacksMenu) {
+  Start(ExampleLine("demo.session", R"({"action":"config")"));
+  Say({HostState("sticker_demo_sunset"), "@frames 2"});
+  ASSERT_EQ(State(), "DownloadStickerPackCheck");
+  Press("StickersNotNowButton");
+  Say("@seconds 2");
+  EXPECT_EQ(State(), "Packs");
+  EXPECT_FALSE(Listed("StickersDownloadButton"));
+  ExpectDrawn(Frame("reach-download-not-now"), {"PackButton_demo_pack"});
+  EXPECT_EQ(Downloaded(), 0u);
+}
+
+// The show's mandatory download of every pack, over the threshold, asks for wi-fi first: Continue fetches
+// the packs and goes on to the show.
+TEST_F(DownloadWarnings, TheShowsMandatoryDownloadAboveTheThresholdContinuesToTheShow) {
+  AskForTheShowsDownload("1");
+  ExpectDrawn(Frame("reach-mandatory-large"), {"PacksWiFiProceedButton", "PacksWiFiCancelButton"});
+  EXPECT_EQ(State(), "MandatoryDownload");
+  Press("PacksWiFiProceedButton");
+  EXPECT_TRUE(RunUntil([&] { return State() == "DayOfShowIntro"; }, 600)) << State();
+}
+
+// Cancelled, it fetches nothing and leaves its remaining button, which asks again; "Not now" then goes on to
+// the lobby.
+TEST_F(DownloadWarnings, TheShowsMandatoryDownloadAboveTheThresholdCancelledAsksAgainFromItsRemainingButton) {
+  AskForTheShowsDownload("1");
+  Press("PacksWiFiCancelButton");
+  Say("@seconds 2");
+  EXPECT_EQ(State(), "MandatoryDownload");
+  EXPECT_FALSE(Listed("PacksWiFiProceedButton"));
+  ExpectDrawn(Frame("reach-mandatory-cancelled"), {"PacksRemainingButton"});
+  Press("PacksRemainingButton");
+  Say("@seconds 1");
+  EXPECT_EQ(State(), "MandatoryDownload");
+  ExpectDrawn(Frame("reach-mandatory-asked-again"), {"PacksDownloadButton", "PacksNotNowButton"});
+  Press("PacksNotNowButton");
+  Say("@seconds 2");
+  EXPECT_EQ(State(), "EverGreen");
+  EXPECT_EQ(Downloaded(), 0u);
 }
 
 TEST_F(DownloadWarnings, WithoutAConnectionTheUserIsWarnedAndOKAsksAgain) {
