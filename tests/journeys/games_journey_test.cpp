@@ -15,6 +15,8 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
+#include "games/whackamole/game_board.hpp"
+#include "games/whackamole/targets.hpp"
 #include "tests/journeys/shapes.hpp"
 #include "tests/support/frame_checks.hpp"
 
@@ -614,6 +616,18 @@ class MoleJourney : public GamesMenuJourney {
       }
     return red > 20;
   }
+  // The game placed from the games menu and its first round started by Play; `rest` gets where the nine
+  // hit spots show before anything comes up.
+  void StartTheFirstRound(const std::string& label, std::vector<Vec2>& rest) {
+    Start(GamesConfig());
+    PlaceFromMenu(1, 35, label);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(WaitListed("Play"));
+    rest = LocateAll("HitSpot");
+    ASSERT_EQ(rest.size(), 9u);
+    Press("Play");
+    ASSERT_TRUE(WaitFor([&] { return Heard("Round Started") == 1; }, 10));
+  }
   std::vector<bool> Strikes(const std::string& name) {
     const auto frame = Frame(name);
     return {Lit(frame, "StrikeMark1"), Lit(frame, "StrikeMark2"), Lit(frame, "StrikeMark3")};
@@ -621,15 +635,8 @@ class MoleJourney : public GamesMenuJourney {
 };
 
 TEST_F(MoleJourney, StrikesLightOnTheHudAndARoundWithoutAPointEndsTheGame) {
-  Start(GamesConfig());
-  PlaceFromMenu(1, 35, "evergreen_whackamole-badly");
-  if (HasFatalFailure()) return;
-  ASSERT_TRUE(WaitListed("Play"));
-  // The hit spots at rest, before anything comes up.
-  const auto rest = LocateAll("HitSpot");
-  ASSERT_EQ(rest.size(), 9u);
-  Press("Play");
-  ASSERT_TRUE(WaitFor([&] { return Heard("Round Started") == 1; }, 10));
+  std::vector<Vec2> rest;
+  ASSERT_NO_FATAL_FAILURE(StartTheFirstRound("evergreen_whackamole-badly", rest));
   // The round's play starts with Ready, Set, Go!, drawn over the screen, and then taps count.
   for (const std::string word : {"Ready", "Set", "Go!"}) {
     SCOPED_TRACE(word);
@@ -674,6 +681,51 @@ TEST_F(MoleJourney, StrikesLightOnTheHudAndARoundWithoutAPointEndsTheGame) {
             (std::vector<std::string>{
                 R"(RU Devo Game Ended|{"contentName":"RUDevo_evergreen_whackamole_game end","round":"1","score":"0"})",
                 R"(RU Devo Game Ended|{"contentName":"RUDevo_evergreen_whack_game end","round":"RUDevo_evergreen_whack_round1","score":"0"})"}));
+}
+
+// The slime balloon comes up among the characters once a few have popped; tapped while it rises, it pops
+// with its sound, and each character up then is slimed: "+2" over it and 2 points each on the score.
+TEST_F(MoleJourney, ATappedSlimeBalloonPopsAndSlimesTheCharactersUpForTwoPointsEach) {
+  std::vector<Vec2> rest;
+  ASSERT_NO_FATAL_FAILURE(StartTheFirstRound("evergreen_whackamole-balloon", rest));
+  // One character hit in the first round, whose characters come up one at a time, and the second round
+  // played, where they stand up together.
+  const auto raised = [&]() -> std::optional<Vec2> {
+    const auto now = LocateAll("HitSpot");
+    for (std::size_t i = 0; i < now.size() && i < rest.size(); ++i)
+      if (now[i].y >= rest[i].y + 12.0f) return now[i];
+    return std::nullopt;
+  };
+  ASSERT_TRUE(WaitFor([&] { return raised().has_value() && !Locate("ReadySetGoText"); }, 10));
+  const Vec2 character = *raised();
+  Say({"@tap " + std::to_string(character.x) + " " + std::to_string(character.y), "@seconds 1"});
+  ASSERT_EQ(Words("ScoreText"), "1");
+  ASSERT_TRUE(WaitListed("Play", 40));
+  Press("Play");
+  ASSERT_TRUE(WaitFor([&] { return Heard("Round Started") == 2; }, 10));
+  // Where the hit spot of the hole the balloon rises from shows, once it has risen above its rest.
+  const auto balloonSpot = [&]() -> std::optional<Vec2> {
+    for (const auto* balloon : engine::World::FindAll<Tessaloom::Whack_A_Mole::Balloon>()) {
+      const auto* hole = balloon->myHole.get();
+      if (hole == nullptr) continue;
+      const int i = std::stoi(hole->gameObject().name.substr(4)) - 1;  // "HoleN"
+      const auto now = LocateAll("HitSpot");
+      if (i < static_cast<int>(now.size()) && now[i].y >= rest[i].y + 12.0f) return now[i];
+    }
+    return std::nullopt;
+  };
+  ASSERT_TRUE(WaitFor([&] { return balloonSpot().has_value(); }, 30)) << "no balloon came up";
+  const int before = std::stoi(Words("ScoreText"));
+  Say("@sounds");
+  const Vec2 at = *balloonSpot();
+  Say({"@tap " + std::to_string(at.x) + " " + std::to_string(at.y), "@seconds 0.5"});
+  Frame("evergreen_whackamole-balloon-popped");
+  const std::string sounds = Say("@sounds");
+  EXPECT_NE(sounds.find("@sound WAM_balloonPop"), std::string::npos) << sounds;
+  const int slimed = static_cast<int>(LocateAll("Points Text").size());
+  EXPECT_GE(slimed, 1) << "characters up as the balloon popped";
+  EXPECT_EQ(Words("ScoreText"), std::to_string(before + 2 * slimed));
+  EXPECT_NE(sounds.find("@sound WAM_pointBonus"), std::string::npos) << sounds;
 }
 
 // A game in play goes on when the app is sent to the background and back; it is left for good when the
