@@ -16,6 +16,7 @@
 #include <map>
 
 #include "content/asset_loader.hpp"
+#include "engine/browser.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
 #include "scenes/ui_building.hpp"
@@ -42,8 +43,8 @@ std::string Shown(std::string_view name) {
 class StickerJourney : public Journey {
  protected:
   // The host's link to a demo sticker: its pack downloaded, the intro, the sticker placed on the floor.
-  void PlaceTheHostsSticker() {
-    Start(ExampleLine("demo.session", R"({"action":"config")"));
+  void PlaceTheHostsSticker(const std::string& config = ExampleLine("demo.session", R"({"action":"config")")) {
+    Start(config);
     Say({HostState("sticker_demo_sunset"), "@frames 2"});
     ASSERT_EQ(State(), "DownloadStickerPackCheck");
     Press("StickersDownloadButton");
@@ -212,6 +213,30 @@ TEST_F(StickerJourney, TrackingPausedAndResumedAsksForThePlacementAgainAndBackLe
   Say("@seconds 1.5");
   EXPECT_EQ(State(), "Packs");
   EXPECT_EQ(Locate("Sprite"), std::nullopt) << "the sticker left with its screen";
+}
+
+// The pack sponsor's logo on the sticker screen, tapped when the pack gives the sponsor's address: the host
+// hears the tap in the sponsor's name, the sponsor screen counts down, and at its end the browser opens the
+// address and the screen goes.
+TEST_F(StickerJourney, TheSponsorLogoTappedCountsDownThenOpensTheSponsorsAddress) {
+  PlaceTheHostsSticker(Replaced(ExampleLine("demo.session", R"({"action":"config")"), R"("sponsor_title":)",
+                                R"("sponsor_clickthrough_url":"https://acme.example/go","sponsor_title":)"));
+  ASSERT_EQ(State(), "Stickers");
+  const auto logo = Locate("SponsorButton");
+  ASSERT_TRUE(logo);
+  ExpectDrawn(Frame("reach-sponsor-logo"), {"SponsorButton"});
+  EXPECT_EQ(Reach(*logo), "SponsorButton");
+  EXPECT_TRUE(Tracks("Ad Sponsor Logo Tapped").empty());
+  Say({"@tap " + std::to_string(logo->x) + " " + std::to_string(logo->y), "@seconds 1"});
+  EXPECT_EQ(Tracks("Ad Sponsor Logo Tapped"),
+            std::vector<std::string>{R"(Ad Sponsor Logo Tapped|{"contentName":"AR Mode_Demo sponsor"})"});
+  ExpectDrawn(Frame("reach-sponsor-screen"), {"SponsorContinue", "DisappearMessage"});
+  EXPECT_EQ(Shown("DisappearMessage"), "The screen will disappear in 4 seconds");
+  EXPECT_TRUE(engine::browser::OpenedURLs().empty());
+  Say("@seconds 4.5");
+  EXPECT_EQ(engine::browser::OpenedURLs(), std::vector<std::string>{"https://acme.example/go"});
+  EXPECT_EQ(Locate("SponsorContinue"), std::nullopt);
+  EXPECT_EQ(State(), "Stickers");
 }
 
 // The day-of-show scanner's notice for a code the collection does not take; "continue" goes back to the
