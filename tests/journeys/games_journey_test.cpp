@@ -728,6 +728,69 @@ TEST_F(MoleJourney, ATappedSlimeBalloonPopsAndSlimesTheCharactersUpForTwoPointsE
   EXPECT_NE(sounds.find("@sound WAM_pointBonus"), std::string::npos) << sounds;
 }
 
+// The goal-kicking game played by a player who aims: the phone turned toward the target shown and the kick's
+// power set by where the finger lands on the slider, both put right after each kick from where the ball went
+// in. After two fixed targets hit, the blimp comes out and flies about the goal.
+class FootballJourney : public GamesMenuJourney {
+ protected:
+  // The fixed target shown now, or the blimp once it flies.
+  static std::string ShownTarget() {
+    for (const char* name : {"Blimp", "Target1", "Target2", "Target3"})
+      if (engine::World::Find(name) != nullptr) return name;
+    return "";
+  }
+  int Vibrations() {
+    std::istringstream answer(Say("@vibrations"));
+    std::string word;
+    int n = -1;
+    answer >> word >> n;
+    return n;
+  }
+};
+
+TEST_F(FootballJourney, TwoTargetsHitBringOutTheBlimpFlyingAboutTheGoal) {
+  Start(GamesConfig());
+  PlaceFromMenu(2, 0, "evergreen_football-aimed");
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(WaitListed("TutorialPlay"));
+  Press("TutorialPlay");
+  Say(std::vector<std::string>{"@seconds 4", "@sounds"});
+  const float uiScale = std::min(static_cast<float>(engine::screen::Width()) / 1080.0f,
+                                 static_cast<float>(engine::screen::Height()) / 1920.0f);
+  // The camera's 60 degrees spread over the screen's height.
+  const float turnPerPixel = 60.0f / static_cast<float>(engine::screen::Height());
+  const int vibrationsAtStart = Vibrations();
+  std::string sounds;
+  float yaw = 0.0f, power = 0.5f;
+  for (int kick = 0; kick < 12 && ShownTarget() != "Blimp"; ++kick) {
+    SCOPED_TRACE("kick " + std::to_string(kick));
+    const auto target = Locate(ShownTarget());
+    const auto slider = Locate("PowerSlider");
+    ASSERT_TRUE(target && slider);
+    // The slider's usable width is 95 % of its 800 units.
+    const float x = slider->x + (power - 0.5f) * 0.95f * 800.0f * uiScale;
+    Say({"@tap " + std::to_string(x) + " " + std::to_string(slider->y), "@seconds 2.5"});
+    sounds += Say("@sounds");
+    // The white ring marks where the last ball went in without hitting the target.
+    if (const auto in = Locate("Circle")) {
+      yaw += (target->x - in->x) * 0.5f * turnPerPixel;
+      power = std::clamp(power + (target->y - in->y) * 0.001f, 0.0f, 1.0f);
+    }
+    Say({"@ar camera 0 0 0 0 " + std::to_string(yaw), "@seconds 0.5"});
+  }
+  ASSERT_EQ(ShownTarget(), "Blimp");
+  EXPECT_EQ(Vibrations() - vibrationsAtStart, 2) << "a vibration per target hit";
+  EXPECT_NE(sounds.find("@sound FootballHitTarget"), std::string::npos) << sounds;
+  // The blimp is drawn where it flies, and flies on.
+  const auto first = Locate("BlimpBody");
+  ASSERT_TRUE(first);
+  ExpectDrawn(Frame("evergreen_football-aimed-blimp"), {"BlimpBody"});
+  Say("@seconds 0.5");
+  const auto later = Locate("BlimpBody");
+  ASSERT_TRUE(later);
+  EXPECT_GT(glm::distance(*first, *later), 20.0f) << "the blimp stands still";
+}
+
 // A game in play goes on when the app is sent to the background and back; it is left for good when the
 // host opens another screen or the tracking is paused and resumed: the game and what it hangs on the camera
 // are gone, and the mole game reports the end as abandoned.
