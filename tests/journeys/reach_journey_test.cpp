@@ -215,6 +215,56 @@ TEST_F(StickerJourney, TrackingPausedAndResumedAsksForThePlacementAgainAndBackLe
   EXPECT_EQ(Locate("Sprite"), std::nullopt) << "the sticker left with its screen";
 }
 
+// The first photo of a user never asked for the storage permission: the photo is taken, then the app asks
+// to save it; Continue brings up the system's question. Granted, the photo is kept and handed to the
+// gallery; refused, the user is back on the sticker with nothing kept, and the next photo shows the
+// refusal's screen with its way to the settings.
+struct FirstSave {
+  const char* name;
+  const char* answer;  // the user's answer to the system's question
+  const char* state;   // where the app is then
+  int gallery;         // the photos handed to the gallery
+};
+void PrintTo(const FirstSave& save, std::ostream* os) { *os << save.name; }
+
+class FirstSaveJourney : public StickerJourney, public ::testing::WithParamInterface<FirstSave> {
+ protected:
+  int GalleryAdditions() const {
+    int n = 0;
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) n += line.find(R"("action":"addtogallery")") != std::string::npos;
+    return n;
+  }
+};
+
+TEST_P(FirstSaveJourney, TheFirstPhotoAsksToSaveItAndTheAnswerDecidesWhetherItIsKept) {
+  const FirstSave& save = GetParam();
+  PlaceTheHostsSticker();
+  ASSERT_EQ(State(), "Stickers");
+  Say(std::string("@permission storage ") + save.answer);
+  Press("Shutter");
+  Say(std::vector<std::string>{"@frames 8", "@seconds 1"});
+  EXPECT_EQ(State(), "AllowSaveAsk");
+  ExpectDrawn(Frame(std::string("reach-first-save-ask-") + save.name), {"Continue", "Cancel"});
+  EXPECT_EQ(GalleryAdditions(), 0);
+  Press("Continue");
+  Say({"@seconds 2", "@media-wait", "@seconds 1"});
+  EXPECT_EQ(State(), save.state);
+  EXPECT_EQ(GalleryAdditions(), save.gallery);
+  Frame(std::string("reach-first-save-answered-") + save.name);
+  if (save.gallery == 0) {
+    Press("Shutter");
+    Say(std::vector<std::string>{"@frames 8", "@seconds 1"});
+    EXPECT_EQ(State(), "AllowSaveError");
+    ExpectDrawn(Frame(std::string("reach-first-save-refused-") + save.name), {"Settings", "Cancel"});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, FirstSaveJourney,
+                         ::testing::Values(FirstSave{"Granted", "grant-on-ask", "PictureEnd", 1},
+                                           FirstSave{"Refused", "denied", "Sticker", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The pack sponsor's logo on the sticker screen, tapped when the pack gives the sponsor's address: the host
 // hears the tap in the sponsor's name, the sponsor screen counts down, and at its end the browser opens the
 // address and the screen goes.
