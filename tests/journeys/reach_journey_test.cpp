@@ -9,7 +9,10 @@
 // - the host's show tile published while the user is in a menu, and the host's clue-hunt route;
 // - the slime badge whose end unlocks the slime sticker, and the slime blob that ends on the show's end screen;
 // - the games menu's row ending on its coming-soon tile;
-// - a sticker or pack download that warns of its size or of no connection;
+// - a sticker or pack download that warns of its size or of no connection, a pack put off with "Not now", and
+//   the show's download over the size threshold continued or cancelled and asked again;
+// - the first photo before the storage permission was ever asked, granted or refused;
+// - the pack sponsor's logo tapped on the sticker screen, its countdown and the sponsor's address opened;
 // - the lobby, its menus and the sticker pack's download question in every shape the phone can take.
 #include <algorithm>
 #include <cmath>
