@@ -2,6 +2,7 @@
 // configuration rebuilds their rail and buttons whatever scene is loaded).
 #include "scenes/lobby_scene.hpp"
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -240,13 +241,28 @@ void RegisterHeroCell() {
     root.AddComponent<engine::ui::CanvasGroup>();
     auto* cell = root.AddComponent<ui::GamesHeroCarouselItem>();
     cell->heroImage = LoadedPicture("HeroImage", &root);
-    cell->gamestandardHero = Hero("StandardHero", &root, {}, true);
-    cell->gameBaseball = Hero("BaseballHero", &root, "Baseball");
-    cell->gameFootball = Hero("FootballHero", &root, "Football");
-    cell->gameWhackAMole = Hero("WhackAMoleHero", &root, "Whack-a-Mole");
-    cell->gameBasketball = Hero("BasketballHero", &root, "Basketball");
-    cell->gameSlime = Hero("SlimeHero", &root, "Slime");
-    cell->gameComingSoon = Hero("ComingSoonHero", &root, "Coming Soon");
+    GameObject* standard = Hero("StandardHero", &root, {}, true);
+    cell->gamestandardHero = standard;
+    // In its place right after the generic hero, drawn and touched in the same order as the other parts.
+    cell->makeGameHero = [cellObject = engine::Weak<GameObject>(&root),
+                          generic = engine::Weak<GameObject>(standard)](std::string_view id) -> GameObject* {
+      static constexpr std::array<std::array<std::string_view, 3>, 6> kHeroes = {{
+          {"evergreen_baseball", "BaseballHero", "Baseball"},
+          {"evergreen_football", "FootballHero", "Football"},
+          {"evergreen_whackamole", "WhackAMoleHero", "Whack-a-Mole"},
+          {"evergreen_basketball", "BasketballHero", "Basketball"},
+          {"evergreen_slime", "SlimeHero", "Slime"},
+          {"game_2", "ComingSoonHero", "Coming Soon"},
+      }};
+      if (!cellObject) return nullptr;
+      for (const auto& [game, name, title] : kHeroes) {
+        if (game != id) continue;
+        GameObject* hero = Hero(name, cellObject.get(), title);
+        if (generic) hero->transform().SetSiblingIndex(generic->transform().GetSiblingIndex() + 1);
+        return hero;
+      }
+      return nullptr;
+    };
     cell->startButton = PressButton("StartButton", &root, Vec2(0.0f, -300.0f));
     CopyCaption(&cell->startButton->gameObject(), copy::START_BUTTON, text_size::kTitle);
   });

@@ -132,17 +132,12 @@ void GamesHeroCarouselItem::InitWithMeta(BundleMetaRef m, Carousel* c) {
     startButton->gameObject().name = "Start_" + meta->id;
   }
   if (gameObject().activeInHierarchy()) ShowStartButton();
-  const std::array<std::pair<std::string_view, engine::GameObject*>, 6> heroes = {{
-      {"evergreen_whackamole", gameWhackAMole.get()},
-      {"evergreen_baseball", gameBaseball.get()},
-      {"evergreen_football", gameFootball.get()},
-      {"evergreen_basketball", gameBasketball.get()},
-      {"evergreen_slime", gameSlime.get()},
-      {"game_2", gameComingSoon.get()},
-  }};
-  for (const auto& [id, hero] : heroes) {
-    if (meta->id != id) continue;
-    if (hero != nullptr) hero->SetActive(true);
+  static constexpr std::array<std::string_view, 6> kGamesWithHeroes = {
+      "evergreen_whackamole", "evergreen_baseball", "evergreen_football",
+      "evergreen_basketball", "evergreen_slime",    "game_2",
+  };
+  if (std::find(kGamesWithHeroes.begin(), kGamesWithHeroes.end(), meta->id) != kGamesWithHeroes.end()) {
+    if (engine::GameObject* hero = makeGameHero ? makeGameHero(meta->id) : nullptr) hero->SetActive(true);
     if (gamestandardHero) gamestandardHero->SetActive(false);
     isGame = true;
   }

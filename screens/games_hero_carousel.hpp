@@ -4,7 +4,9 @@
 // game list in list order, copy the rail's normalised scroll position whenever it moves, rebuild when the
 // rail has taken its records, and re-sync at the end of the frame of a deep link to a game. A hero cell's
 // start raises GamesHeroCarouselItem::OnItemSelected, which the games screen follows.
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/bundle_meta.hpp"
@@ -71,12 +73,9 @@ class GamesHeroCarouselItem : public GamesCellBase {
   engine::Weak<animation::ButtonAnimator> startButton;
   inline static GameSelected OnItemSelected;
   engine::Weak<engine::GameObject> gamestandardHero;
-  engine::Weak<engine::GameObject> gameBaseball;
-  engine::Weak<engine::GameObject> gameFootball;
-  engine::Weak<engine::GameObject> gameWhackAMole;
-  engine::Weak<engine::GameObject> gameBasketball;
-  engine::Weak<engine::GameObject> gameSlime;
-  engine::Weak<engine::GameObject> gameComingSoon;
+  // Makes the hero object of a known game (by its id), inactive, when the cell is handed that game: a cell
+  // shows at most one game's hero, so the others are never made.
+  std::function<engine::GameObject*(std::string_view gameId)> makeGameHero;
 
   void InitWithMeta(glowtide::BundleMetaRef m, Carousel* c) override;
   void Show() override { ShowStartButton(); }

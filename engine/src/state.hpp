@@ -93,6 +93,10 @@ struct EngineState {
   // Bumped whenever an object's parent changes, so what is derived from the hierarchy (a collider's rigid
   // body) can be kept until it does.
   std::uint64_t structure_version = 0;
+  // Bumped when a change may move a UI rectangle other than one being built: a parent change of an object
+  // that has components or children, a rectangle added to an object with children, a canvas or scaler
+  // coming, going or switched, an object destroyed. Remembered rectangles are kept until it does.
+  std::uint64_t layout_shape = 0;
 };
 
 EngineState& State();

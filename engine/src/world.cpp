@@ -136,6 +136,7 @@ void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled || destroyed_) return;
   enabled_ = enabled;
   ++State().liveness;
+  if (layoutRole() != LayoutRole::None) ++State().layout_shape;
   if (enabled && owner_->activeInHierarchy()) {
     WorldAccess::CallEnable(this);
   } else if (!enabled) {
@@ -186,6 +187,10 @@ void GameObject::Attach(std::unique_ptr<Component> c, int type) {
   s.behaviours.push_back(raw);
   s.pending_start.push_back(raw);
   ++s.liveness;
+  // A rectangle new to an object with no children moves no rectangle that is already measured.
+  if (const auto role = raw->layoutRole();
+      role == Component::LayoutRole::Subtree || (role == Component::LayoutRole::Children && !transform_.children_.empty()))
+    ++s.layout_shape;
   raw->Awake();
   if (!raw->destroyed_ && raw->enabled_ && active_in_hierarchy_) WorldAccess::CallEnable(raw);
 }
@@ -285,6 +290,8 @@ void Transform::SetParent(Transform* parent, bool world_position_stays) {
   parent_ = parent;
   if (parent) parent->children_.push_back(this);
   ++State().structure_version;
+  // An object just made, with nothing on it yet, changes no measured rectangle wherever it goes.
+  if (!children_.empty() || !owner_->components_.empty()) ++State().layout_shape;
   if (moved_slot_ < 0) MarkMoved();
   if (world_position_stays) {
     SetPosition(wp);
@@ -452,6 +459,7 @@ void WorldAccess::DestroyComponentNow(Component* c) {
   c->destroyed_ = true;
   detail::TypeRegistry::Gone(c);
   ++State().liveness;
+  if (c->layoutRole() != Component::LayoutRole::None) ++State().layout_shape;
   CallDestroyHooks(c);
   c->EndLife();
   GameObject* go = c->owner_;
@@ -469,6 +477,7 @@ void WorldAccess::DestroyObjectNow(GameObject* go) {
   if (go->destroyed_) return;
   go->destroyed_ = true;
   ++State().liveness;
+  ++State().layout_shape;
   // Children first go with their parent; each component gets its disable and destruction hooks.
   auto children = go->transform_.children_;
   for (Transform* child : children) DestroyObjectNow(child->owner_);

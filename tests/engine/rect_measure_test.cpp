@@ -109,6 +109,21 @@ TEST_F(RectMeasureTest, AMeasuredRectangleFollowsEveryChangeItIsWorkedOutFrom) {
          plain->AddComponent<RectTransform>();  // 100 x 100
        },
        {0, 0, 50, 80}},
+      {"a parent resized before it had children, then taken as the parent",
+       [](Scene& s) {
+         GameObject* other = World::Create("Other", s.canvas);
+         RectTransform& o = RectTransform::Ensure(*other);
+         o.rect();
+         o.sizeDelta = Vec2(300.0f, 400.0f);
+         s.leaf->transform().SetParent(&other->transform(), false);
+       },
+       {0, 0, 50, 380}},
+      {"a rectangle built and sized beside it", [](Scene& s) {
+         GameObject* sibling = World::Create("Sibling", s.panel);
+         RectTransform::Ensure(*sibling).Stretch();
+         RectTransform::Of(*sibling)->sizeDelta = Vec2(7.0f);
+       },
+       {0, 0, 50, 1700}},
       {"the parent's rectangle destroyed", [](Scene& s) { World::DestroyImmediate(&s.PanelRect()); },
        {0, 0, 50, -20}},
       {"the root canvas disabled under a nested one",
@@ -129,6 +144,27 @@ TEST_F(RectMeasureTest, AMeasuredRectangleFollowsEveryChangeItIsWorkedOutFrom) {
     Runtime::Step();
     ExpectRect(scene.Leaf().rect(), change.leaf, change.what + ", a frame later");
   }
+}
+
+// Rectangles built inside a measured one, one after another, each measure from it, and all follow when
+// it changes afterwards.
+TEST_F(RectMeasureTest, RectanglesBuiltInsideOneFollowItsLaterChanges) {
+  Scene scene;
+  std::vector<RectTransform*> inside;
+  for (int i = 0; i < 3; ++i) {
+    GameObject* child = World::Create("Child" + std::to_string(i), scene.leaf);
+    RectTransform& rt = RectTransform::Ensure(*child);
+    rt.Stretch();
+    rt.sizeDelta = Vec2(-10.0f * static_cast<float>(i), 0.0f);
+    ExpectRect(rt.rect(), {-25.0f + 5.0f * static_cast<float>(i), -850, 50.0f - 10.0f * static_cast<float>(i), 1700},
+               "child " + std::to_string(i) + " as built");
+    inside.push_back(&rt);
+  }
+  scene.Leaf().sizeDelta = Vec2(80.0f, -20.0f);
+  for (int i = 0; i < 3; ++i)
+    ExpectRect(inside[static_cast<std::size_t>(i)]->rect(),
+               {-40.0f + 5.0f * static_cast<float>(i), -850, 80.0f - 10.0f * static_cast<float>(i), 1700},
+               "child " + std::to_string(i) + " after the leaf grew");
 }
 
 // A root canvas's transform is the layout's: moved by hand, it is put back at the next measure.

@@ -89,6 +89,10 @@ class Component {
   virtual void OnPostRender() {}
   // Runs just before the destruction hook; for base classes that must see every destruction.
   virtual void OnBeforeDestroy() {}
+  // What a component's coming, going or enabling does to the UI layout: a rectangle bears on its children's
+  // rectangles, a canvas or its scaler on its own object's and its children's.
+  enum class LayoutRole { None, Children, Subtree };
+  virtual LayoutRole layoutRole() const { return LayoutRole::None; }
 
  private:
   friend class GameObject;

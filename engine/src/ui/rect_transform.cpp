@@ -26,15 +26,33 @@ Vec2 RectTransform::ParentSize() const {
   return {r.width, r.height};
 }
 
+namespace layout {
+RectValue& RectValue::operator=(const Vec2& value) {
+  if (!(static_cast<const Vec2&>(*this) == value)) {
+    static_cast<Vec2&>(*this) = value;
+    if (owner_)
+      owner_->OwnValueChanged();
+    else
+      ++layout_changes;
+  }
+  return *this;
+}
+}  // namespace layout
+
+void RectTransform::OwnValueChanged() {
+  ++own_changes_;
+  // Its children are measured from it; with none, no other rectangle is.
+  if (!transform().children().empty()) ++layout::layout_changes;
+}
+
 RectTransform::Inputs RectTransform::Now() {
-  const EngineState& s = State();
-  // Liveness covers components (rectangles, canvases, scalers) added, destroyed, enabled or disabled;
-  // the structure version covers new parents.
-  return {layout::layout_changes, s.liveness, s.structure_version, screen::Width(), screen::Height()};
+  // The layout shape covers new parents and rectangles, canvases and scalers added, destroyed, enabled or
+  // disabled, where they may move a rectangle already measured.
+  return {layout::layout_changes, State().layout_shape, screen::Width(), screen::Height()};
 }
 
 Rect RectTransform::rect() const {
-  if (measured_at_ == Now()) {
+  if (measured_at_ == Now() && measured_own_ == own_changes_) {
     // A root canvas is laid out at each measure, as it always was: that also puts back its transform,
     // should something have moved it.
     if (root_canvas_) root_canvas_->Layout();
@@ -43,6 +61,7 @@ Rect RectTransform::rect() const {
   rect_ = Measure();
   // Read after measuring: a root canvas laying itself out may have changed a layout value.
   measured_at_ = Now();
+  measured_own_ = own_changes_;
   return rect_;
 }
 

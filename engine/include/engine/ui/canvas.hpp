@@ -31,6 +31,7 @@ class Canvas : public Component {
 
  protected:
   void Awake() override;
+  LayoutRole layoutRole() const override { return LayoutRole::Subtree; }
 };
 
 // Picks the root canvas's scale factor from the screen size.
@@ -49,6 +50,9 @@ class CanvasScaler : public Component {
   layout::LayoutSetting<ScreenMatchMode> screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
 
   float ComputeScale() const;
+
+ protected:
+  LayoutRole layoutRole() const override { return LayoutRole::Subtree; }
 };
 
 }  // namespace engine::ui

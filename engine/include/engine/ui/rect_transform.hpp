@@ -66,12 +66,38 @@ class LayoutSetting {
 };
 }  // namespace layout
 
+class RectTransform;
+
+namespace layout {
+// One of a rectangle's own layout values. A change re-measures that rectangle, and everything measured
+// from the layout only when the rectangle has children: a rectangle being built moves no other. A copy is
+// a plain value that belongs to no rectangle.
+class RectValue : public Vec2 {
+ public:
+  RectValue(RectTransform* owner, Vec2 value) : Vec2(value), owner_(owner) {}
+  RectValue(const RectValue& other) : Vec2(other) {}
+  RectValue& operator=(const RectValue& other) { return *this = static_cast<const Vec2&>(other); }
+  RectValue& operator=(const Vec2& value);
+  template <typename U>
+  RectValue& operator+=(const U& u) { return *this = Vec2(*this) + u; }
+  template <typename U>
+  RectValue& operator-=(const U& u) { return *this = Vec2(*this) - u; }
+  template <typename U>
+  RectValue& operator*=(const U& u) { return *this = Vec2(*this) * u; }
+  // Read only: a component is written by writing the whole value.
+  auto operator[](int i) const { return static_cast<const Vec2&>(*this)[i]; }
+
+ private:
+  RectTransform* owner_ = nullptr;
+};
+}  // namespace layout
+
 class RectTransform : public Component {
  public:
-  layout::LayoutValue<Vec2> anchorMin{Vec2(0.5f, 0.5f)};
-  layout::LayoutValue<Vec2> anchorMax{Vec2(0.5f, 0.5f)};
-  layout::LayoutValue<Vec2> pivot{Vec2(0.5f, 0.5f)};
-  layout::LayoutValue<Vec2> sizeDelta{Vec2(100.0f, 100.0f)};
+  layout::RectValue anchorMin{this, Vec2(0.5f, 0.5f)};
+  layout::RectValue anchorMax{this, Vec2(0.5f, 0.5f)};
+  layout::RectValue pivot{this, Vec2(0.5f, 0.5f)};
+  layout::RectValue sizeDelta{this, Vec2(100.0f, 100.0f)};
 
   Vec2 anchoredPosition() const;
   void SetAnchoredPosition(Vec2 p);
@@ -86,6 +112,11 @@ class RectTransform : public Component {
   // In local space, relative to the pivot. Remembered until something it is worked out from may have
   // changed: its own or a parent's size, anchors or pivot, the parents themselves, the canvases, the screen.
   Rect rect() const;
+
+ protected:
+  LayoutRole layoutRole() const override { return LayoutRole::Children; }
+
+ public:
   // Corners in world (for screen-space canvases: screen) space: lower-left, upper-left, upper-right, lower-right.
   std::array<Vec3, 4> GetWorldCorners() const;
   // Axis-aligned bounds of the world corners.
@@ -106,8 +137,10 @@ class RectTransform : public Component {
   Vec2 AnchorReference() const;
   void SyncSelf() const;
   Rect Measure() const;
+  friend class layout::RectValue;
+  void OwnValueChanged();
   struct Inputs {
-    std::uint64_t layout = 0, liveness = 0, structure = 0;
+    std::uint64_t layout = 0, shape = 0;
     int width = 0, height = 0;
     bool operator==(const Inputs&) const = default;
   };
@@ -117,6 +150,8 @@ class RectTransform : public Component {
   mutable Vec2 written_{0.0f, 0.0f};  // local position last written from the layout
   mutable bool synced_once_ = false;
   mutable Inputs measured_at_;  // never current before the first measure: `layout_changes` starts above 0
+  std::uint64_t own_changes_ = 0;  // changes of its own values
+  mutable std::uint64_t measured_own_ = 0;
   mutable Rect rect_;
   mutable Canvas* root_canvas_ = nullptr;  // its own canvas, when that is a root one, as last measured
 };
