@@ -1,5 +1,6 @@
 #include "app/device.hpp"
 
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/media/file_writer.hpp"
 #include "engine/media/media_work.hpp"
 #include "engine/media/video_recorder.hpp"
+#include "engine/prefs.hpp"
 #include "engine/runtime.hpp"
 #include "engine/time.hpp"
 #include "engine/world.hpp"
@@ -46,10 +48,15 @@ std::string ReplaceAll(std::string text, std::string_view what, std::string_view
 }
 
 // Permission answers come from worker threads: each frame waits for the ones already asked for, so a
-// session gives the same frames every run.
+// session gives the same frames every run. So it does, for a while, for the settings commits a frame
+// handed over, as a phone's frame is long enough for them to land: what waits to be told until its
+// settings are stored is told in the next frame, every run. A store locked by another connection holds
+// no frame longer than that while. Waiting after the frame lets the first overlap the store's opening.
+constexpr std::chrono::milliseconds kCommitWait{25};
 void StepFrame() {
   engine::android::WaitForAnswers();
   engine::Runtime::Step();
+  if (!engine::prefs::Saved()) engine::prefs::WaitForCommits(kCommitWait);
 }
 
 // A host message is kept until its handling ends, and read in place when it

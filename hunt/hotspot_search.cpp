@@ -372,6 +372,8 @@ engine::Routine HuntAHintUI::RedOverlay() {
 
 engine::Routine HuntAHintUI::PauseBeforeCloseAndOpenPopup() {
   co_await engine::WaitForSeconds(kPopupDelaySeconds);
+  // The popup tells of the points won: they are committed first (a kill after it never takes them back).
+  if (!engine::prefs::Saved()) co_await engine::WaitUntil([] { return engine::prefs::Saved(); });
   SetActive(tickGO, false);
   SetActive(greenImage[static_cast<std::size_t>(resIndex)], false);
   Request(State::HTHCongrats);

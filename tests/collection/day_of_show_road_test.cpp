@@ -162,6 +162,7 @@ TEST_F(DayOfShowRoad, TheSameCodeTwiceBeforeTheChainEndsCollectsOnce) {
   EXPECT_EQ(Stored(flags::kAlreadyCollected), 1);
   EXPECT_EQ(engine::prefs::GetString(flags::kCollectedPackName), "gala_pack");
   EXPECT_EQ(engine::prefs::GetString(flags::kGoToPackThatContainsStickerId), "badge_1");
+  Lines({"@seconds 1"});  // the popup opens once the badge is committed
   BadgePopup()->Hide();
   Lines({"@seconds 1"});
   engine::prefs::SetInt("collectedbonus_pack", 0);
