@@ -1,15 +1,19 @@
 #include "app/device.hpp"
 
+#include <chrono>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "bridge/native_bridge.hpp"
 #include "engine/android.hpp"
+#include "engine/ar/tracking.hpp"
 #include "engine/input.hpp"
 #include "engine/log.hpp"
 #include "engine/media/file_writer.hpp"
 #include "engine/media/media_work.hpp"
 #include "engine/media/video_recorder.hpp"
+#include "engine/prefs.hpp"
 #include "engine/runtime.hpp"
 #include "engine/time.hpp"
 #include "engine/world.hpp"
@@ -46,10 +50,15 @@ std::string ReplaceAll(std::string text, std::string_view what, std::string_view
 }
 
 // Permission answers come from worker threads: each frame waits for the ones already asked for, so a
-// session gives the same frames every run.
+// session gives the same frames every run. So it does, for a while, for the settings commits a frame
+// handed over, as a phone's frame is long enough for them to land: what waits to be told until its
+// settings are stored is told in the next frame, every run. A store locked by another connection holds
+// no frame longer than that while. Waiting after the frame lets the first overlap the store's opening.
+constexpr std::chrono::milliseconds kCommitWait{25};
 void StepFrame() {
   engine::android::WaitForAnswers();
   engine::Runtime::Step();
+  if (!engine::prefs::Saved()) engine::prefs::WaitForCommits(kCommitWait);
 }
 
 // A host message is kept until its handling ends, and read in place when it
@@ -63,6 +72,13 @@ std::string Fitted(std::string text) {
   fitted.reserve(text.size() + Device::kMessageRoom);
   fitted.append(text);
   return fitted;
+}
+
+// The commands that put a finger or a key on the app.
+bool IsInput(std::string_view command) {
+  for (std::string_view input : {"touches", "tap", "hold", "drag", "pinch", "press", "key"})
+    if (command == input) return true;
+  return false;
 }
 
 // Longest stretch of frames a timed command waits for game time that stands still.
@@ -120,6 +136,10 @@ void Device::RunCommand(std::string_view line) {
     Answer("@error unknown command: " + std::string(line));
     return;
   }
+  if (paused_ && IsInput(name)) {
+    Answer("@error the app is paused, nothing reaches it: " + std::string(line));
+    return;
+  }
   words.erase(words.begin());
   if (!command->run(*this, words)) Answer("@error malformed command: " + std::string(line) + " (usage: " + command->usage + ")");
 }
@@ -145,10 +165,12 @@ void Device::DeliverHostMessage(std::string text) {
 }
 
 void Device::RunFrames(long frames) {
+  if (paused_) return;
   for (long i = 0; i < frames; ++i) StepFrame();
 }
 
 bool Device::RunGameSeconds(double seconds) {
+  if (paused_) return true;  // the time passes for the device, not for the app
   const double start = engine::time::Time();
   const double unscaledStart = engine::time::UnscaledTime();
   while (engine::time::Time() - start < seconds - kTimeEpsilon) {
@@ -169,6 +191,21 @@ bool Device::HoldTouches(int fingers, double seconds) {
   // One frame reports the lift, the next no longer has those touches.
   RunFrames(2);
   return held;
+}
+
+void Device::SetPaused(bool paused) {
+  if (paused == paused_) return;
+  if (paused) {
+    paused_ = true;
+    engine::Runtime::DeliverPause(true);
+    pausedTracking_ = !engine::ar::TrackingEngine::IsPaused();
+    if (pausedTracking_) engine::ar::device::SetPaused(true);
+    return;
+  }
+  paused_ = false;
+  engine::Runtime::DeliverPause(false);
+  // The tracking's resume sends a game in progress back to the games menu.
+  if (std::exchange(pausedTracking_, false)) engine::ar::device::SetPaused(false);
 }
 
 void Device::WatchStates() {

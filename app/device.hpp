@@ -38,6 +38,8 @@ class Device {
   CommandRegistry& commands() { return commands_; }
   void Answer(std::string_view line);
   void Stop() { stopped_ = true; }
+  // While the application is paused it gets no frames: RunFrames and RunGameSeconds run none (game time
+  // stands still for the app) and no finger or key reaches it, until it is resumed.
   void RunFrames(long frames);
   // Runs frames until `seconds` of game time have passed; false when game time
   // stood still too long to get there.
@@ -45,6 +47,10 @@ class Device {
   // Puts `fingers` fingers down, holds them for `seconds` of game time, lifts
   // them and runs the frames in which the lift is reported.
   bool HoldTouches(int fingers, double seconds);
+  // The application's pause and resume, as a phone delivers them: every active component hears of it, and
+  // the AR tracking pauses with the app (unless it was paused already) and resumes with it.
+  void SetPaused(bool paused);
+  bool paused() const { return paused_; }
   // Reports every applied state change from now on.
   void WatchStates();
   int queuedMessages() const { return *queued_; }
@@ -62,6 +68,8 @@ class Device {
   engine::Connection watch_;
   std::string demoUrl_;
   bool stopped_ = false;
+  bool paused_ = false;
+  bool pausedTracking_ = false;  // the pause paused the AR tracking, so the resume resumes it
 };
 
 }  // namespace com::kelvane::glowtide::app

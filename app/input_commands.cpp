@@ -124,10 +124,10 @@ void RegisterInputCommands(CommandRegistry& registry) {
     return true;
   });
 
-  registry.Add("pause", "@pause true|false", [](Device&, const Args& args) {
+  registry.Add("pause", "@pause true|false", [](Device& device, const Args& args) {
     auto paused = args.size() == 1 ? ParseFlag(args[0]) : std::nullopt;
     if (!paused) return false;
-    engine::Runtime::DeliverPause(*paused);
+    device.SetPaused(*paused);
     return true;
   });
 

@@ -10,6 +10,7 @@
 #include "content/application_data.hpp"
 #include "content/data_manager.hpp"
 #include "engine/log.hpp"
+#include "framework/settings/once_stored.hpp"
 #include "framework/audio/sound_ids.hpp"
 #include "framework/image_loader.hpp"
 #include "framework/ui/animator_utils.hpp"
@@ -302,9 +303,15 @@ void PackBadgesCompleteRedeemSender::SendNotificationMessage() {
 
 void PackBadgesCompleteRedeemSender::SendNotificationMessage(const std::string& id) {
   const std::string title = GetTitleFromId(id);
-  if (auto* popup = notificationUI.get()) popup->ShowNotificationMessage("You unlocked " + title);
   if (DataManager* dm = DataManager::Instance()) dm->collectableStickerId = id;
   ApplicationData::Shared().UnlockCollectableSticker(id);
+  // Shown once the sticker is committed: a kill after the popup never takes it back.
+  utils::TellOnceStored(
+      *this,
+      [this, message = "You unlocked " + title] {
+        if (auto* popup = notificationUI.get()) popup->ShowNotificationMessage(message);
+      },
+      "TellUnlockStored");
 }
 
 void PackBadgesCompleteRedeemSender::SendNotifcation(const std::string& message, const std::string& deeplink) {

@@ -11,6 +11,7 @@
 #include "content/data_manager.hpp"
 #include "engine/assets.hpp"
 #include "engine/log.hpp"
+#include "framework/settings/once_stored.hpp"
 #include "showday/dos_screens.hpp"
 
 namespace com::kelvane::glowtide {
@@ -64,49 +65,57 @@ void PackCollectionSender::SendNotificationMessage(const std::string& dosTrigger
     return;
   }
   const std::string& id = *found;
-  // The badge, its bonus content and the flags that steer the popups are stored in one commit: a kill
-  // between them would leave a bonus unlocked for a badge not collected, or the reverse.
-  engine::prefs::SaveBatch wholeCollection;
-  if (auto* tracker = Zizedarurer::Instance()) tracker->ARSuccessfulTrigger(id);
   SetCloseButton(dosMainUI.get(), false);
-
-  bonusContentId = model.GetDosBonusContentIdFromId(id);
-  if (bonusContentId) {
-    const bool isPack = std::any_of(dm->configsPacks.begin(), dm->configsPacks.end(),
-                                    [&](const PackConfigRef& p) { return p && p->id == *bonusContentId; });
-    if (isPack)
-      model.UnlockCollectablePack(*bonusContentId);
-    else
-      model.UnlockCollectableSticker(*bonusContentId);
-  }
-
   PackCollectionUI* popup = notificationUI.get();
-  const auto prize = PrizeBadgeId();
-  const bool prizeTriggered = prize && id == *prize;
-  if (popup != nullptr) popup->prizeTriggered = prizeTriggered;
-  if (prizeTriggered) engine::log::Info("=>Yes, you have scanned the BONUS BADGE");
+  bool collected = false;
+  std::string message;
+  {
+    // The badge, its bonus content and the flags that steer the popups are stored in one commit: a kill
+    // between them would leave a bonus unlocked for a badge not collected, or the reverse.
+    engine::prefs::SaveBatch wholeCollection;
+    bonusContentId = model.GetDosBonusContentIdFromId(id);
+    if (bonusContentId) {
+      const bool isPack = std::any_of(dm->configsPacks.begin(), dm->configsPacks.end(),
+                                      [&](const PackConfigRef& p) { return p && p->id == *bonusContentId; });
+      if (isPack)
+        model.UnlockCollectablePack(*bonusContentId);
+      else
+        model.UnlockCollectableSticker(*bonusContentId);
+    }
 
-  if (engine::prefs::GetInt(flags::kAlreadyCollected, 0) != 0) {
-    engine::log::Error(std::string(kTag) + ", ERROR, Sticker not recognised id[" + id + "]");
-    return;
+    const auto prize = PrizeBadgeId();
+    const bool prizeTriggered = prize && id == *prize;
+    if (popup != nullptr) popup->prizeTriggered = prizeTriggered;
+    if (prizeTriggered) engine::log::Info("=>Yes, you have scanned the BONUS BADGE");
+
+    if (engine::prefs::GetInt(flags::kAlreadyCollected, 0) != 0) {
+      engine::log::Error(std::string(kTag) + ", ERROR, Sticker not recognised id[" + id + "]");
+    } else {
+      flags::StoreInt(flags::kAlreadyCollected, 1);
+      const std::string title = GetTitleFromId(id);
+      dm->collectablePackIndex = model.GetPackNumFromStickerId(id);
+      if (const PackConfig* pack = ConfiguredPack(dm, dm->collectablePackIndex))
+        flags::StoreString(flags::kCollectedPackName, pack->id);
+      message = "You unlocked TITLE[" + title + "] ID[" + id + "] DOS TRIGGER ID[" + dosTriggerId + "]";
+      model.UnlockCollectableSticker(id);
+      flags::StoreString(flags::kGoToPackThatContainsStickerId, id);
+      collected = true;
+    }
   }
-  flags::StoreInt(flags::kAlreadyCollected, 1);
-
-  const std::string title = GetTitleFromId(id);
-  dm->collectablePackIndex = model.GetPackNumFromStickerId(id);
-  if (const PackConfig* pack = ConfiguredPack(dm, dm->collectablePackIndex))
-    flags::StoreString(flags::kCollectedPackName, pack->id);
-
-  const std::string message =
-      "You unlocked TITLE[" + title + "] ID[" + id + "] DOS TRIGGER ID[" + dosTriggerId + "]";
-  const std::string sponsorUrl = model.GetSponsorUrlFromId(id).value_or("");
-  if (popup != nullptr)
-    popup->ShowNotificationMessage(message, id, sponsorUrl);
-  else
-    engine::log::Error(std::string(kTag) + ", " + std::string(kNoNotificationUI));
-
-  model.UnlockCollectableSticker(id);
-  flags::StoreString(flags::kGoToPackThatContainsStickerId, id);
+  // The host hears of the trigger and the user sees the badge only once the badge is stored: a kill
+  // after either never takes back what they were told. The popup then finds the badge collected.
+  utils::TellOnceStored(
+      *this,
+      [this, id, message, collected] {
+        if (auto* tracker = Zizedarurer::Instance()) tracker->ARSuccessfulTrigger(id);
+        if (!collected) return;
+        const std::string sponsorUrl = ApplicationData::Shared().GetSponsorUrlFromId(id).value_or("");
+        if (PackCollectionUI* shown = notificationUI.get())
+          shown->ShowNotificationMessage(message, id, sponsorUrl);
+        else
+          engine::log::Error(std::string(kTag) + ", " + std::string(kNoNotificationUI));
+      },
+      "TellBadgeCollected");
 }
 
 void PackCollectionSender::OpenCurrentCollectionPopup() {

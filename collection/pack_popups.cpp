@@ -8,6 +8,7 @@
 #include "content/data_manager.hpp"
 #include "engine/assets.hpp"
 #include "engine/log.hpp"
+#include "framework/settings/once_stored.hpp"
 #include "framework/audio/sound_ids.hpp"
 #include "framework/copy/application_copy.hpp"
 #include "framework/copy/copy_keys.hpp"
@@ -90,12 +91,18 @@ void PackCollectedSender::SendNotificationMessage(const std::string& dosTriggerI
     return;
   }
   ApplicationData::Shared().UnlockCollectablePack(*id);
-  if (auto* tracker = Zizedarurer::Instance()) tracker->ARSuccessfulTrigger(*id);
-  if (auto* popup = notificationUI.get())
-    popup->ShowNotificationMessage(title.value_or(""), *id);
-  else
-    engine::log::Error(std::string(kNoNotificationUI));
-  StartRoutine(GiveWayToOverview(*id), "GiveWayToOverview");
+  // Told of once the pack is committed: a kill after the report or the popup never takes it back.
+  utils::TellOnceStored(
+      *this,
+      [this, pack = *id, shownTitle = title.value_or("")] {
+        if (auto* tracker = Zizedarurer::Instance()) tracker->ARSuccessfulTrigger(pack);
+        if (auto* popup = notificationUI.get())
+          popup->ShowNotificationMessage(shownTitle, pack);
+        else
+          engine::log::Error(std::string(kNoNotificationUI));
+        StartRoutine(GiveWayToOverview(pack), "GiveWayToOverview");
+      },
+      "TellPackCollected");
 }
 
 engine::Routine PackCollectedSender::GiveWayToOverview(std::string id) {
@@ -283,12 +290,18 @@ void Pack3DAwardedSender::SendNotificationMessage(const std::string& id) {
   if (title.empty())
     if (const std::string* unnamed = ApplicationCopy::Copy().Find(copy_keys::DOS_BUG_UNLOCKED_SCREEN_DESCRIPTION))
       message = *unnamed;
-  if (auto* popup = notificationUI.get())
-    popup->ShowNotificationMessage(message, id);
-  else
-    engine::log::Error(std::string(kNoNotificationUI));
   if (DataManager* dm = DataManager::Instance()) dm->collectableStickerId = id;
   ApplicationData::Shared().UnlockCollectableSticker(id);
+  // The award shows once the sticker is committed: a kill after its popup never takes it back.
+  utils::TellOnceStored(
+      *this,
+      [this, message, id] {
+        if (auto* popup = notificationUI.get())
+          popup->ShowNotificationMessage(message, id);
+        else
+          engine::log::Error(std::string(kNoNotificationUI));
+      },
+      "TellAwardStored");
 }
 
 void Pack3DAwardedSender::SendNotifcation(const std::string& message, const std::string& deeplink) {

@@ -10,6 +10,7 @@
 #include "engine/screen.hpp"
 #include "engine/time.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "framework/settings/once_stored.hpp"
 #include "framework/state/state_machine.hpp"
 #include "hunt/hint_scanner_keys.hpp"
 #include "hunt/hotspot_search.hpp"
@@ -184,9 +185,16 @@ void HTHQRCodeReader::SecondStep(const std::string& code) {
         keys::AddInt(keys::kCurrentUserXp, clue.code->basicXp);
         keys::AddInt(keys::MedalXp(medal.id), clue.code->basicXp);
       }
-      Request(State::HTHClueDetected);
-      if (sender != nullptr)
-        sender->SendBobCollectedNotification("You Caught " + medal.name + "!", medal.shortDescription, medal.description);
+      // The catch is told of once it is committed: a kill after its popup never takes it back.
+      com::kelvane::utils::TellOnceStored(
+          *this,
+          [message = "You Caught " + medal.name + "!", shortDescription = medal.shortDescription,
+           description = medal.description] {
+            Request(State::HTHClueDetected);
+            if (PackCollectionSender* told = PackCollectionSender::Instance())
+              told->SendBobCollectedNotification(message, shortDescription, description);
+          },
+          "TellCatchStored");
     }
   } else {
     const int s = engine::prefs::GetInt(keys::Scanned(code), 0);
@@ -198,8 +206,15 @@ void HTHQRCodeReader::SecondStep(const std::string& code) {
         keys::AddInt(keys::kCurrentUserXp, clue.code->basicXp);
         keys::AddInt(keys::MedalXp(clue.medal->id), clue.code->basicXp);
       }
-      Request(State::HTHClueDetected);
-      if (sender != nullptr) sender->SendQRCodeDetectedNotification(clue.medal->name, clue.code->basicXp);
+      // So is the scan and its points.
+      com::kelvane::utils::TellOnceStored(
+          *this,
+          [medalName = clue.medal->name, points = clue.code->basicXp] {
+            Request(State::HTHClueDetected);
+            if (PackCollectionSender* told = PackCollectionSender::Instance())
+              told->SendQRCodeDetectedNotification(medalName, points);
+          },
+          "TellScanStored");
     } else if (s == 1 && c == 0) {
       Request(State::HTHClueDetected);
       if (sender != nullptr) sender->SendQRCodeDetectedNotification(clue.medal->name, 0);

@@ -13,6 +13,7 @@
 #include "engine/random.hpp"
 #include "engine/screen.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "framework/settings/once_stored.hpp"
 #include "framework/state/state_machine.hpp"
 #include "framework/ui/animator_utils.hpp"
 #include "framework/utils/poly.hpp"
@@ -298,17 +299,11 @@ void HuntAHintUI::StopOverlays() {
 
 void HuntAHintUI::OnHit(engine::Vec2 pointer, const ClueRef& clue) {
   SetText(debugText, "<IS INSIDE THE HOTSPOT>");
-  if (auto* tracker = Tracker()) tracker->TapInsideHotspot(clue.code->text);
   // Only the overlays end: the clue picture still arriving keeps coming.
   StopOverlays();
   overlay_ = StartRoutine(GreenOverlay(), "GreenOverlay");
   PlaceMarker(tickGO.get(), pointer);
   gameCompleted = true;
-  const auto layout = static_cast<std::size_t>(resIndex);
-  SetText(rewardTxt[layout], "Great Job!");
-  SetActive(attemptsHolder[layout], true);
-  SetText(attemptsTxt[layout], "<color=#F7AE0D>+" + std::to_string(currentRewardXp) + " POINTS</color>");
-  SetText(bonusTxt[layout], "");
   {
     // The reward and the capture that stops it being won again, together.
     engine::prefs::SaveBatch rewardWhole;
@@ -316,6 +311,19 @@ void HuntAHintUI::OnHit(engine::Vec2 pointer, const ClueRef& clue) {
     keys::AddInt(keys::MedalXp(clue.medal->id), currentRewardXp);
     keys::StoreInt(keys::ClueCaptured(clue.code->id), 1);
   }
+  // The host hears of the find and the user reads the points once they are committed: a kill after
+  // either never takes them back.
+  const auto layout = static_cast<std::size_t>(resIndex);
+  com::kelvane::utils::TellOnceStored(
+      *this,
+      [this, layout, code = clue.code->text, points = currentRewardXp] {
+        if (auto* tracker = Tracker()) tracker->TapInsideHotspot(code);
+        SetText(rewardTxt[layout], "Great Job!");
+        SetActive(attemptsHolder[layout], true);
+        SetText(attemptsTxt[layout], "<color=#F7AE0D>+" + std::to_string(points) + " POINTS</color>");
+        SetText(bonusTxt[layout], "");
+      },
+      "TellRewardStored");
   medalName = clue.medal->name;
   pause_ = StartRoutine(PauseBeforeCloseAndOpenPopup(), "PauseBeforeCloseAndOpenPopup");
 }
@@ -372,6 +380,8 @@ engine::Routine HuntAHintUI::RedOverlay() {
 
 engine::Routine HuntAHintUI::PauseBeforeCloseAndOpenPopup() {
   co_await engine::WaitForSeconds(kPopupDelaySeconds);
+  // The popup tells of the points won: they are committed first (a kill after it never takes them back).
+  if (!engine::prefs::Saved()) co_await engine::WaitUntil([] { return engine::prefs::Saved(); });
   SetActive(tickGO, false);
   SetActive(greenImage[static_cast<std::size_t>(resIndex)], false);
   Request(State::HTHCongrats);

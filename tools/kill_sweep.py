@@ -31,7 +31,7 @@ GUARD_S = 60  # only against a hung program
 # Lines after which the work of a road is in flight: the kill comes right after them.
 ANCHORS = re.compile(r"@changed (AllowSave|Picture|Video)|addtogallery|video written|Sticker Download|"
                      r"Successful Trigger|Json data is a config|DOES NOT EXIST|HAS DOWNLOADED|Collection Screen|"
-                     r"Activation Challenge End Screen\"")
+                     r"Activation Challenge End Screen\"|_correct\\\"")
 TEMP_NAME = re.compile(r"\.part$|\.tmp$|\.\d+-\d+\.old$|^\.glowtide-write-")
 DOWNLOAD_PRESS = ['{"action":"state","data":{"id":"sticker_demo_meadow","mode":"pre"}}', "@frames 2",
                   "@press StickersDownloadButton", "@seconds 5", "@state"]
@@ -273,18 +273,18 @@ def facts(lines, data_dir):
         if m:
             done.setdefault("badge %s collected" % m.group(1), (number, lambda p, s=m.group(1): p.get(s) == 1))
         if '"AR Success_Lamp Finder' in line:
-            done.setdefault("clue CLUE-DEMO scanned", (number, lambda p: p.get("qrcode_CLUE-DEMO") == 1))
+            done.setdefault("clue CLUE-DEMO scanned with its points",
+                            (number, lambda p: p.get("qrcode_CLUE-DEMO") == 1 and p.get("currentUserXp", 0) > 0))
+        if re.search(r'Interacted_Find the lamp_correct|"Activation Challenge End Screen_Lamp Finder', line):
+            done.setdefault("clue CLUE-DEMO found in its picture",
+                            (number, lambda p: p.get("qrcode_CLUE-DEMO_clueCaptured") == 1))
     return done
 
 
 def lost(lines, data_dir, prefs):
-    """(faults, notes): a fact told in the run's last five lines may still be on its way to the settings file (its
-    writer thread commits a moment after the host hears of it): work in flight, noted rather than failed."""
-    faults, notes = [], []
-    for what, (number, ok) in facts(lines, data_dir).items():
-        if not ok(prefs):
-            (notes if number >= len(lines) - 5 else faults).append("lost: " + what)
-    return faults, notes
+    """Every fact the killed run told the host, however close to the kill, must be there after the restart:
+    the app tells of what it stores only once the store has committed it."""
+    return ["lost: " + what for what, (_, ok) in facts(lines, data_dir).items() if not ok(prefs)]
 
 
 def fetched_again(prefs, extra):
@@ -369,8 +369,7 @@ def main():
                 restart_lines, _, rc = run(restart, data_dir, demo)
                 after, prefs = check_dir(data_dir, sources, after_restart=True)
                 faults = ["at the kill: " + f for f in at_kill] + restart_faults(restart_lines, rc) + after
-                gone, notes = lost(lines if killed else [], data_dir, prefs)
-                faults += gone
+                faults += lost(lines if killed else [], data_dir, prefs)
                 faults += fetched_again(prefs, extra)
                 missing = sorted(fresh_keys - set(prefs))
                 if missing:
@@ -384,8 +383,6 @@ def main():
                                                    status, last))
                 for fault in faults:
                     print("       " + fault)
-                for note in notes:
-                    print("       note, in flight at the kill: " + note)
                 if faults:
                     failures += 1
                     if args.keep:

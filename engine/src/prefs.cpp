@@ -646,6 +646,13 @@ class Writer : WriterThread<Writer, SaveJob> {
     return !failed_;
   }
 
+  // Wait() for at most `limit`, the thread alone committing: true when every save is committed.
+  bool WaitFor(std::chrono::milliseconds limit) {
+    Lock lock(mutex_);
+    WaitForAllFor(lock, limit);
+    return Idle() && !failed_;
+  }
+
   bool HoldsFailure() {
     std::lock_guard lock(mutex_);
     return failed_.has_value();
@@ -1127,6 +1134,12 @@ bool Saved() {
   Store& s = TheStore();
   if (s.batchDepth > 0 && s.saveAsked) return false;
   return !s.db.IsOpen() || s.writer.AllCommitted();
+}
+
+bool WaitForCommits(std::chrono::milliseconds limit) {
+  Store& s = TheStore();
+  if (s.batchDepth > 0 && s.saveAsked) return false;
+  return !s.db.IsOpen() || s.writer.WaitFor(limit);
 }
 
 bool Flush() {

@@ -162,6 +162,7 @@ TEST_F(DayOfShowRoad, TheSameCodeTwiceBeforeTheChainEndsCollectsOnce) {
   EXPECT_EQ(Stored(flags::kAlreadyCollected), 1);
   EXPECT_EQ(engine::prefs::GetString(flags::kCollectedPackName), "gala_pack");
   EXPECT_EQ(engine::prefs::GetString(flags::kGoToPackThatContainsStickerId), "badge_1");
+  Lines({"@seconds 1"});  // the popup opens once the badge is committed
   BadgePopup()->Hide();
   Lines({"@seconds 1"});
   engine::prefs::SetInt("collectedbonus_pack", 0);
@@ -316,8 +317,10 @@ TEST_F(DayOfShowRoad, APackTriggerShowsThePackThenItsBadgesAndContinueClosesTheC
 
   sender->SendNotificationMessage("BONUS-PACK");
   EXPECT_EQ(Stored("collectedbonus_pack"), 1);
-  EXPECT_EQ(Sent(Track("AR Successful Trigger", "AR Success_bonus_pack")), 1);
+  // The host hears of it, and the popup opens, once the pack is committed.
+  EXPECT_EQ(Sent(Track("AR Successful Trigger", "AR Success_bonus_pack")), 0);
   Lines({"@seconds 1"});
+  EXPECT_EQ(Sent(Track("AR Successful Trigger", "AR Success_bonus_pack")), 1);
   ASSERT_TRUE(Up(collected));
   EXPECT_EQ(collected->titleText->text, "Bonus");
   Lines({"@seconds 2.9"});

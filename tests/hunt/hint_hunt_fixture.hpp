@@ -131,7 +131,8 @@ class HuntFixture : public app_test::BootFixture {
     Lines({"@seconds 0.5"});
   }
   // A code raised straight from the scanner, then the confirmation.
-  void Scan(const std::string& text) { Lines({"@qr " + text, "@seconds 2.2"}); }
+  // The popup opens in the frame after the scan is stored, then shows itself before it takes a press.
+  void Scan(const std::string& text) { Lines({"@qr " + text, "@seconds 2.3"}); }
 
 
  public:

@@ -28,7 +28,8 @@ TEST_F(ScannerTest, ClueModeNewThenRepeatedThenCompleted) {
   EXPECT_EQ(Instruction(), "Got it!");
   EXPECT_EQ(Current(), State::HTHQRCapture);
   EXPECT_EQ(Stored("ignoreBackButton"), 1);
-  Lines({"@seconds 1.5"});
+  // The popup opens in the frame after the scan is committed.
+  Lines({"@seconds 1.5", "@frames 1"});
   EXPECT_EQ(Current(), State::HTHClueDetected);
   EXPECT_TRUE(Up(Detected()));
   EXPECT_EQ(TextOf(Detected()->awardedXP), "<color=#F7AE0D>+100 POINTS</color>");

@@ -18,6 +18,7 @@
 #include "games/whackamole/game_board.hpp"
 #include "games/whackamole/targets.hpp"
 #include "tests/journeys/shapes.hpp"
+#include "engine/time.hpp"
 #include "tests/support/frame_checks.hpp"
 
 namespace journeys {
@@ -791,9 +792,9 @@ TEST_F(FootballJourney, TwoTargetsHitBringOutTheBlimpFlyingAboutTheGoal) {
   EXPECT_GT(glm::distance(*first, *later), 20.0f) << "the blimp stands still";
 }
 
-// A game in play goes on when the app is sent to the background and back; it is left for good when the
-// host opens another screen or the tracking is paused and resumed: the game and what it hangs on the camera
-// are gone, and the mole game reports the end as abandoned.
+// A game in play is left for good when the host opens another screen, or the tracking or the whole app is
+// paused and resumed: the game and what it hangs on the camera are gone, and the mole game reports the end
+// as abandoned.
 struct PlayedGame {
   const char* id;
   int place;
@@ -811,7 +812,7 @@ struct Leaving {
 
 class LeftGames : public GamesMenuJourney, public ::testing::WithParamInterface<std::tuple<PlayedGame, Leaving>> {};
 
-TEST_P(LeftGames, GoesOnAfterThePauseAndIsGoneWhenLeft) {
+TEST_P(LeftGames, IsGoneWhenLeft) {
   const auto& [game, leaving] = GetParam();
   const std::string label = std::string(game.id) + "-" + leaving.name;
   Start(GamesConfig());
@@ -823,11 +824,11 @@ TEST_P(LeftGames, GoesOnAfterThePauseAndIsGoneWhenLeft) {
     Say("@frames 2");
   }
   ASSERT_TRUE(WaitFor([&] { return Heard("Round Started") == 1; }, 10)) << ::testing::PrintToString(Tracks());
-  Say({"@seconds 3", "@pause true", "@seconds 1", "@pause false", "@seconds 1"});
+  Say("@seconds 3");
   EXPECT_EQ(State(), "GameStarted");
-  Frame(label + "-resumed");
-  EXPECT_NE(engine::World::Find(game.hung), nullptr) << game.hung << " after the pause";
-  EXPECT_TRUE(Locate(game.drawn)) << game.drawn << " after the pause";
+  Frame(label + "-played");
+  EXPECT_NE(engine::World::Find(game.hung), nullptr) << game.hung << " in play";
+  EXPECT_TRUE(Locate(game.drawn)) << game.drawn << " in play";
   Say(leaving.lines);
   Say("@seconds 2");
   EXPECT_EQ(State(), leaving.state);
@@ -850,10 +851,54 @@ INSTANTIATE_TEST_SUITE_P(
             PlayedGame{"evergreen_basketball", 0, 0, {"BasketballTutorialNext", "BasketballTutorialNext"},
                        "BasketballBall(Clone)", "BoardLook", nullptr}),
         ::testing::Values(Leaving{"hostlink", {HostState("menu")}, "EverGreen"},
-                          Leaving{"tracking", {"@ar pause", "@seconds 1", "@ar resume"}, "Games"})),
+                          Leaving{"tracking", {"@ar pause", "@seconds 1", "@ar resume"}, "Games"},
+                          Leaving{"pause", {"@pause true", "@seconds 1", "@pause false"}, "Games"})),
     [](const auto& info) {
       return std::string(std::get<0>(info.param).id).substr(10) + "_" + std::get<1>(info.param).name;
     });
+
+// A paused app gets no frames: a game's clock stands still however long the pause lasts and no finger
+// reaches it; the resume sends the game back to the games menu.
+struct ClockedGame {
+  const char* id;
+  int place;
+  float lookDown;
+  const char* start;  // the press that starts the clock
+};
+class PausedGames : public GamesMenuJourney, public ::testing::WithParamInterface<ClockedGame> {};
+
+TEST_P(PausedGames, StandStillWhilePausedAndGoBackToTheGamesMenuOnResume) {
+  const ClockedGame& game = GetParam();
+  const std::string label = std::string(game.id) + "-paused";
+  Start(GamesConfig());
+  PlaceFromMenu(game.place, game.lookDown, label);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(WaitListed(game.start));
+  Press(game.start);
+  ASSERT_TRUE(WaitFor([&] { return Heard("Round Started") == 1; }, 10));
+  Say("@seconds 2");
+  const std::string clock = Words("TimeText");
+  const double time = engine::time::Time();
+  const auto before = Frame(label + "-before");
+  Say("@pause true");
+  const std::string refused = Say({"@seconds 30", "@tap 540 960", "@frames 5"});
+  EXPECT_NE(refused.find("@error the app is paused, nothing reaches it: @tap 540 960"), std::string::npos)
+      << refused;
+  EXPECT_EQ(engine::time::Time(), time);
+  EXPECT_EQ(Words("TimeText"), clock);
+  EXPECT_EQ(State(), "GameStarted");
+  EXPECT_EQ(test_support::ShareDiffering(before, Frame(label + "-during")), 0.0);
+  // Resumed: the tracking resumes with the app and the game goes.
+  Say(std::vector<std::string>{"@pause false", "@seconds 1"});
+  EXPECT_EQ(State(), "Games");
+  EXPECT_FALSE(Locate("TimeText"));
+  Frame(label + "-resumed");
+}
+
+INSTANTIATE_TEST_SUITE_P(FromTheGamesMenu, PausedGames,
+                         ::testing::Values(ClockedGame{"evergreen_football", 2, 0, "TutorialPlay"},
+                                           ClockedGame{"evergreen_whackamole", 1, 35, "Play"}),
+                         [](const auto& info) { return std::string(info.param.id).substr(10); });
 
 }  // namespace
 }  // namespace journeys

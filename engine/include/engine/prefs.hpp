@@ -128,6 +128,10 @@ void Save();
 // True once every save asked for so far is committed (or the store is not
 // open): a kill from then on cannot take them back. Does not wait.
 bool Saved();
+// Waits up to `limit` for the writer thread to try every save handed over (it
+// commits none on the calling thread and retries no failed one); true when all
+// are committed, as Saved() would then say.
+bool WaitForCommits(std::chrono::milliseconds limit);
 // Waits until every save handed over has been committed or has failed (those
 // the writer has not taken yet are committed on the calling thread): what a
 // reader of the file itself (another connection or process) sees from then on

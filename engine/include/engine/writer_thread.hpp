@@ -69,6 +69,12 @@ class WriterThread {
     }
   }
 
+  // Waits up to `limit` for the thread to have done every job handed over (doing none itself).
+  template <class Duration>
+  void WaitForAllFor(Lock& lock, Duration limit) {
+    changed_.wait_for(lock, limit, [this] { return Idle(); });
+  }
+
   std::mutex mutex_;
   std::deque<Job> queue_;
 

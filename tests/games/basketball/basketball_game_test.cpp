@@ -6,6 +6,7 @@
 #include "engine/prefs.hpp"
 #include "engine/render/animator.hpp"
 #include "engine/render/particle_system.hpp"
+#include "engine/runtime.hpp"
 #include "engine/time.hpp"
 #include "games/basketball/basketball_keys.hpp"
 #include "tests/games/basketball/basketball_fixture.hpp"
@@ -143,11 +144,15 @@ TEST_F(BasketballFixture, APauseReturnsTheHeldBallAndAResumeHandsOneBack) {
   FinishTutorial(2);
   gt::ARBasketball* held = game->heldBall();
   ASSERT_NE(held, nullptr);
-  Lines({"@pause true", "@frames 1"});
+  // The game's own answer to the application's pause and resume, delivered to it alone: the device's
+  // pause also pauses the tracking, whose resume ends a game in progress (the games journeys).
+  engine::Runtime::DeliverPause(true);
+  Lines({"@frames 1"});
   EXPECT_FALSE(game->canShoot());
   EXPECT_FALSE(held->gameObject().activeSelf());
   EXPECT_EQ(pool->deadBalls.size(), 4u);
-  Lines({"@pause false", "@frames 1"});
+  engine::Runtime::DeliverPause(false);
+  Lines({"@frames 1"});
   EXPECT_TRUE(game->canShoot());
   EXPECT_EQ(pool->deadBalls.size() + pool->liveBalls.size(), 3u);
   Shoot(3.0f);
