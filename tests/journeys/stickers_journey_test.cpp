@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -816,6 +817,71 @@ TEST_F(PlacedStickerJourney, TheVideoTooltipTakesTheTapThatPutsItAwayForGood) {
   EXPECT_FALSE(Locate("TooltipText")) << "shown again";
   EXPECT_TRUE(ShowsFeed(Frame("tooltip-gone"), *tip)) << "the camera view where the tooltip was";
 }
+
+}  // namespace
+}  // namespace journeys
+
+namespace journeys {
+namespace {
+
+struct Leaving {
+  const char* name;
+  const char* mode;                   // the mode button pressed first
+  const char* hold;                   // the shutter's hold, none for a tap
+  std::set<std::string> during;       // the states of what comes on top
+  std::vector<std::string> arriving;  // its buttons, the first of them pressed at the end
+};
+void PrintTo(const Leaving& leaving, std::ostream* os) { *os << leaving.name; }
+
+class LeavingButtonsJourney : public PlacedStickerJourney, public ::testing::WithParamInterface<Leaving> {};
+
+// From the frame a photo or the video's save question begins, the sticker screen's buttons, fading and
+// shrinking away, take no touch: a finger where one was reaches what now lies on top. The question's
+// answers take touches in every frame they are drawn.
+TEST_P(LeavingButtonsJourney, ButtonsOnTheirWayOutTakeNoTouchFromTheFirstFrame) {
+  ASSERT_NO_FATAL_FAILURE(PlaceTheFirstSticker(ExampleLine("demo.session", R"({"action":"config")"), Vec2(540, 700)));
+  Say("@permission storage granted");
+  Press(GetParam().mode);
+  Say("@seconds 1");
+  const auto before = Screen();
+  std::vector<std::pair<std::string, Vec2>> leaving;
+  for (const auto& name : Buttons())
+    if (const auto at = Locate(name); at && name != GetParam().mode) leaving.emplace_back(name, *at);
+  ASSERT_GE(leaving.size(), 4u);
+  Press("Shutter", GetParam().hold);
+  ASSERT_TRUE(RunUntil([&] { return State() != "Stickers"; }, 60));
+  std::set<std::string> arrived;
+  int frame = 0;
+  for (; frame < 30 && GetParam().during.count(State()) != 0; ++frame) {
+    SCOPED_TRACE("frame " + std::to_string(frame) + " in " + State());
+    const auto shown = Screen();
+    const auto listed = Buttons();
+    for (const auto& [name, at] : leaving) {
+      EXPECT_EQ(std::find(listed.begin(), listed.end(), name), listed.end()) << name << " listed";
+      EXPECT_NE(Reach(at), name) << "a finger on the leaving " << name;
+    }
+    for (const auto& name : GetParam().arriving)
+      if (const auto at = Locate(name); at && Pixel(shown, *at) != Pixel(before, *at)) {
+        EXPECT_NE(std::find(listed.begin(), listed.end(), name), listed.end()) << name << " drawn, not listed";
+        EXPECT_EQ(Reach(*at), name) << "a finger on the drawn " << name;
+        arrived.insert(name);
+      }
+    Say("@frames 1");
+  }
+  EXPECT_GE(frame, 3) << "the first frames of what comes on top, in " << State();
+  EXPECT_EQ(arrived, std::set<std::string>(GetParam().arriving.begin(), GetParam().arriving.end()));
+  if (GetParam().arriving.empty()) return;
+  Press(GetParam().arriving.front());
+  Say({"@seconds 0.5", "@media-wait", "@frames 2"});
+  EXPECT_EQ(GalleryFiles(out.str()).size(), 1u) << "the answer went through";
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, LeavingButtonsJourney,
+                         ::testing::Values(Leaving{"photo", "PhotoMode", "", {"AllowSaveCheck", "PictureStart"}, {}},
+                                           Leaving{"video_question", "VideoMode", "2.5",
+                                                   {"AllowSaveCheckForVideo", "VideoConfirmSave"},
+                                                   {"VideoSaveYes", "VideoSaveNo"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace journeys
