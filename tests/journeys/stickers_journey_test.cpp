@@ -12,6 +12,7 @@
 #include "engine/input.hpp"
 #include "engine/json.hpp"
 #include "engine/paths.hpp"
+#include "engine/ui/pointer_events.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/world.hpp"
 #include "tests/engine/media_probe.hpp"
@@ -824,6 +825,32 @@ TEST_F(PlacedStickerJourney, TheVideoTooltipTakesTheTapThatPutsItAwayForGood) {
 namespace journeys {
 namespace {
 
+// Whatever a finger can press on the sticker screen is in the device's list of buttons: everything a touch
+// anywhere on the screen reaches that takes a press or a click (the rail's strip is dragged), the sponsor's
+// logo among them, whose press reaches the sponsor.
+TEST_F(PlacedStickerJourney, TheButtonListHoldsEverythingAFingerCanPressOnTheStickerScreen) {
+  ASSERT_NO_FATAL_FAILURE(PlaceTheFirstSticker(ExampleLine("demo.session", R"({"action":"config")"), Vec2(540, 700)));
+  const auto listed = Buttons();
+  std::set<std::string> reached;
+  for (int y = 20; y < engine::screen::Height(); y += 50)
+    for (int x = 20; x < engine::screen::Width(); x += 50) {
+      const std::string name = Reach(Vec2(static_cast<float>(x), static_cast<float>(y)));
+      const engine::GameObject* go = engine::World::Find(name);
+      using engine::ui::ExecuteEvents, engine::ui::PointerEvent;
+      // The rail's strip is dragged, not pressed.
+      if (go != nullptr && !ExecuteEvents::CanHandle(go, PointerEvent::BeginDrag) &&
+          (ExecuteEvents::CanHandle(go, PointerEvent::Down) || ExecuteEvents::CanHandle(go, PointerEvent::Click)))
+        reached.insert(name);
+    }
+  for (const auto& name : reached)
+    EXPECT_NE(std::find(listed.begin(), listed.end(), name), listed.end()) << name << " takes a press, not listed";
+  EXPECT_TRUE(reached.count("SponsorButton") != 0) << ::testing::PrintToString(reached);
+  Press("SponsorButton");
+  Say("@seconds 1");
+  EXPECT_EQ(Tracks("Ad Sponsor Logo Tapped").size(), 1u);
+  EXPECT_TRUE(Listed("SponsorContinue")) << ::testing::PrintToString(Buttons());
+}
+
 struct Leaving {
   const char* name;
   const char* mode;                   // the mode button pressed first
@@ -836,7 +863,8 @@ void PrintTo(const Leaving& leaving, std::ostream* os) { *os << leaving.name; }
 class LeavingButtonsJourney : public PlacedStickerJourney, public ::testing::WithParamInterface<Leaving> {};
 
 // From the frame a photo or the video's save question begins, the sticker screen's buttons, fading and
-// shrinking away, take no touch: a finger where one was reaches what now lies on top. The question's
+// shrinking away, take no touch: a finger where one was reaches what now lies on top. One drawn as it was
+// is still on top and may. The question's
 // answers take touches in every frame they are drawn.
 TEST_P(LeavingButtonsJourney, ButtonsOnTheirWayOutTakeNoTouchFromTheFirstFrame) {
   ASSERT_NO_FATAL_FAILURE(PlaceTheFirstSticker(ExampleLine("demo.session", R"({"action":"config")"), Vec2(540, 700)));
@@ -857,6 +885,7 @@ TEST_P(LeavingButtonsJourney, ButtonsOnTheirWayOutTakeNoTouchFromTheFirstFrame) 
     const auto shown = Screen();
     const auto listed = Buttons();
     for (const auto& [name, at] : leaving) {
+      if (Pixel(shown, at) == Pixel(before, at)) continue;  // still on top as it was (the sponsor's logo)
       EXPECT_EQ(std::find(listed.begin(), listed.end(), name), listed.end()) << name << " listed";
       EXPECT_NE(Reach(at), name) << "a finger on the leaving " << name;
     }
