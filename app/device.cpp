@@ -10,6 +10,7 @@
 #include "engine/media/file_writer.hpp"
 #include "engine/media/media_work.hpp"
 #include "engine/media/video_recorder.hpp"
+#include "engine/media/video_player.hpp"
 #include "engine/runtime.hpp"
 #include "engine/time.hpp"
 #include "engine/world.hpp"
@@ -49,6 +50,7 @@ std::string ReplaceAll(std::string text, std::string_view what, std::string_view
 // session gives the same frames every run.
 void StepFrame() {
   engine::android::WaitForAnswers();
+  engine::media::WaitForVideoOpens();
   engine::Runtime::Step();
 }
 
