@@ -13,6 +13,7 @@
 #include "engine/json.hpp"
 #include "engine/paths.hpp"
 #include "engine/ui/pointer_events.hpp"
+#include "engine/ui/text.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/world.hpp"
 #include "tests/engine/media_probe.hpp"
@@ -849,6 +850,28 @@ TEST_F(PlacedStickerJourney, TheButtonListHoldsEverythingAFingerCanPressOnTheSti
   Say("@seconds 1");
   EXPECT_EQ(Tracks("Ad Sponsor Logo Tapped").size(), 1u);
   EXPECT_TRUE(Listed("SponsorContinue")) << ::testing::PrintToString(Buttons());
+}
+
+// The selected rail cell's title reads against what it is drawn on, whatever the pack's cell pictures:
+// its words stand out from their ground at least as small text must (4.5:1).
+TEST_F(PlacedStickerJourney, TheSelectedRailCellsTitleReadsOnItsPicture) {
+  ASSERT_NO_FATAL_FAILURE(PlaceTheFirstSticker(ExampleLine("demo.session", R"({"action":"config")"), Vec2(540, 700)));
+  const auto frame = Frame("rail-titles");
+  const auto* shutter = engine::World::Find("Shutter");
+  ASSERT_NE(shutter, nullptr);
+  const Vec2 middle = engine::ui::RectTransform::Of(*shutter)->ScreenRect().center();
+  int seen = 0;
+  for (const engine::ui::Text* text : engine::World::FindAll<engine::ui::Text>()) {
+    const engine::GameObject* go = &text->gameObject();
+    if (go->name != "Label" || go->transform().parent() == nullptr ||
+        go->transform().parent()->gameObject().name.rfind("Sticker_", 0) != 0)
+      continue;
+    const engine::Rect box = engine::ui::RectTransform::Of(*go)->ScreenRect();
+    if (!box.Contains(middle) && std::abs(box.center().x - middle.x) > 1.0f) continue;  // the selected cell only
+    ++seen;
+    EXPECT_GE(TextContrast(frame, box), 4.5) << "the title of " << go->transform().parent()->gameObject().name;
+  }
+  EXPECT_EQ(seen, 1);
 }
 
 struct Leaving {
