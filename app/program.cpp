@@ -95,7 +95,8 @@ class Session {
     engine::paths::SetPersistentDataPath(dataDir.string());
     engine::paths::SetStreamingAssetsPath(readonlyDir.string());
     // Opened and loaded while the demo server starts and the boot scene is built: the first read or write
-    // of a setting waits for it, and whether it opened is asked once the boot scene stands.
+    // of a setting waits for it, and whether it opened is asked once the boot scene stands. On a first start
+    // there is nothing to load: the store is made by the first save, on the writer thread.
     engine::prefs::BeginOpen((dataDir / kSettingsFile).string());
   }
   ~Session() {

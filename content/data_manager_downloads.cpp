@@ -501,7 +501,12 @@ void DataManager::InternetWarningOKPacksButtonClicked() {
   if (DownloadPacksUI* prompt = downloadPacksUI.get()) prompt->ShowPacksDialog();
 }
 
-void DataManager::RemainingPacksButtonClicked() {}
+// The remaining button is all the show's download leaves on the screen once its size warning is cancelled,
+// and pressing it hides the prompt: it asks the question again, as the sticker prompt's does, rather than
+// leaving the user on a bare camera view with no way on.
+void DataManager::RemainingPacksButtonClicked() {
+  if (DownloadPacksUI* prompt = downloadPacksUI.get()) prompt->ShowPacksDialog();
+}
 
 // ---- the sticker prompt follows the sticker states ----
 

@@ -392,6 +392,21 @@ void RegisterPackButton(std::string_view name) {
   });
 }
 
+// A dark see-through band along the top of a screen whose column scrolls under its title and corner
+// button: the white title stays readable over light buttons, and a button that has gone under the band
+// takes no touch there. Drawn behind the screen's other pieces, over the column moved in later.
+void HeaderBand(GameObject* screen) {
+  GameObject* band = World::Create(std::string(names::kPacksHeaderBand), screen);
+  auto& rect = engine::ui::RectTransform::Ensure(*band);
+  rect.anchorMin = Vec2(0.0f, 1.0f);
+  rect.anchorMax = Vec2(1.0f, 1.0f);
+  rect.pivot = Vec2(0.5f, 1.0f);
+  rect.sizeDelta = Vec2(0.0f, 2.0f * kFromEdge);
+  rect.SetAnchoredPosition(Vec2(0.0f));
+  band->AddComponent<engine::ui::Image>()->color = palette::kBar;
+  band->transform().SetAsFirstSibling();
+}
+
 void AddPacksMenu(GameObject* canvas, DataManager& dm) {
   RegisterPackButton(names::kPackButtonTemplate);
   RegisterPackButton(names::kPackButtonBigTemplate);
@@ -400,6 +415,7 @@ void AddPacksMenu(GameObject* canvas, DataManager& dm) {
   GameObject* panel = AnimatedPanel(names::kPacksPanel, root);
   packs->closeButton = LeaveButton(names::kPacksCloseButton, panel, 1.0f, kCloseMark);
   Title(panel, copy::STICKER_PACKS);
+  HeaderBand(panel);
   // The pack button list the data manager holds moves into the menu.
   PackButtonScrollableList* list = dm.packBtnList.get();
   if (list == nullptr) return;

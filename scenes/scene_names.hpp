@@ -110,6 +110,7 @@ inline constexpr std::string_view kGamesIndicatorCellTemplate = "GamesIndicatorC
 inline constexpr std::string_view kPacksObject = "Packs";
 inline constexpr std::string_view kPacksPanel = "PacksPanel";
 inline constexpr std::string_view kPacksCloseButton = "PacksCloseButton";
+inline constexpr std::string_view kPacksHeaderBand = "PacksHeaderBand";
 // A pack's button is named "PackButton_" + the pack's id.
 inline constexpr std::string_view kPackButtonTemplate = "PackButton";
 inline constexpr std::string_view kPackButtonBigTemplate = "PackButtonBig";

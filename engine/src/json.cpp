@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <type_traits>
 #include <vector>
 
@@ -138,7 +139,77 @@ struct ReleasedPages {
 };
 thread_local ReleasedPages released;
 
-void ForgetReleasedPages(const std::unique_ptr<dom::parser>& parser) {
+// The buffers of a parser grown for a large text are placed in a mapping of
+// their own, each starting on a huge page: simdjson's own start a few bytes
+// into theirs, and the stretch before their first 2 MB boundary (up to 2 MB
+// of tape, texts and index each) takes a fault per 4 KB. The parser frees
+// the buffers it holds when it grows or goes, so before either it is given
+// back the ones it allocated (Disown), which are kept untouched meanwhile:
+// freeing them early would also move where the heap serves large blocks from.
+struct Placed {
+  const void* tape = nullptr;  // the placed tape, which names the mapping
+  HugePageBuffer mapping;
+  std::unique_ptr<std::uint64_t[]> ownTape;
+  std::unique_ptr<std::uint8_t[]> ownTexts;
+  std::unique_ptr<std::uint32_t[]> ownIndex;
+};
+
+class PlacedBuffers {
+ public:
+  static void Add(Placed placed) {
+    const std::lock_guard<std::mutex> lock(Lock());
+    List().push_back(std::move(placed));
+  }
+  // The entry of the placed tape `tape`; none when it is none of ours.
+  static std::optional<Placed> Take(const void* tape) {
+    const std::lock_guard<std::mutex> lock(Lock());
+    auto& list = List();
+    for (auto it = list.begin(); it != list.end(); ++it) {
+      if (it->tape != tape) continue;
+      Placed placed = std::move(*it);
+      list.erase(it);
+      return placed;
+    }
+    return std::nullopt;
+  }
+
+ private:
+  // Never destroyed: a parser may still go at exit, after the statics.
+  static std::mutex& Lock() {
+    static auto* lock = new std::mutex;
+    return *lock;
+  }
+  static std::vector<Placed>& List() {
+    static auto* list = new std::vector<Placed>;
+    return *list;
+  }
+};
+
+// Gives `parser` back the buffers it allocated in place of placed ones, if
+// it holds any; the mapping goes.
+void Disown(dom::parser& parser) {
+  if (!parser.doc.tape || !parser.implementation) return;
+  std::optional<Placed> placed = PlacedBuffers::Take(parser.doc.tape.get());
+  if (!placed) return;
+  static_cast<void>(parser.doc.tape.release());
+  static_cast<void>(parser.doc.string_buf.release());
+  static_cast<void>(parser.implementation->structural_indexes.release());
+  parser.doc.tape = std::move(placed->ownTape);
+  parser.doc.string_buf = std::move(placed->ownTexts);
+  parser.implementation->structural_indexes = std::move(placed->ownIndex);
+}
+
+struct ParserDelete {
+  void operator()(dom::parser* parser) const {
+    Disown(*parser);
+    delete parser;
+  }
+};
+using ParserPtr = std::unique_ptr<dom::parser, ParserDelete>;
+
+ParserPtr NewParser() { return ParserPtr(new dom::parser()); }
+
+void ForgetReleasedPages(const ParserPtr& parser) {
   if (parser && released.doc == &parser->doc) released = {};
 }
 
@@ -146,12 +217,12 @@ void ForgetReleasedPages(const std::unique_ptr<dom::parser>& parser) {
 
 // Where a reader keeps its parser between documents.
 struct ParserSlot {
-  std::unique_ptr<dom::parser> spare;
+  ParserPtr spare;
   ~ParserSlot() { ForgetReleasedPages(spare); }
 };
 
 struct Document::Impl {
-  std::unique_ptr<dom::parser> parser;
+  ParserPtr parser;
   std::shared_ptr<ParserSlot> home;  // the reader the parser goes back to, if any
   dom::element root;
   ~Impl() {
@@ -327,7 +398,10 @@ constexpr std::ptrdiff_t kWholeHugePage = std::ptrdiff_t{2} << 20;
 
 // The pages of [from, to), all released now (some perhaps by an earlier call
 // that released the start of the same stretch, which only the pages beyond it
-// need); none when the new part is shorter than `worth` or the system refuses.
+// need); none when the whole stretch is shorter than `worth`, nothing of it
+// is new or the system refuses. A stretch long enough goes back to its end
+// however little an earlier call left of it: the rest of a list's texts
+// handed back huge page by huge page stays resident otherwise.
 // Stretches that meet are remembered as one, so a buffer handed back piece by
 // piece comes back in one call before the next parse.
 std::optional<ReleasedPages::Range> ReleasePages(const dom::document& doc, ReleasedPages::Buffer buffer,
@@ -343,7 +417,7 @@ std::optional<ReleasedPages::Range> ReleasePages(const dom::document& doc, Relea
   ReleasedPages::Range& kept = released.ranges[buffer];
   const bool extends = kept.last > kept.first && kept.first <= first && first <= kept.last;
   const std::uintptr_t fresh = extends ? std::max(first, kept.last) : first;
-  if (last <= fresh || static_cast<std::ptrdiff_t>(last - fresh) < worth ||
+  if (last <= fresh || static_cast<std::ptrdiff_t>(last - first) < worth ||
       ::madvise(reinterpret_cast<void*>(fresh), last - fresh, MADV_DONTNEED) != 0)
     return std::nullopt;
   kept = {extends ? kept.first : first, std::max(last, extends ? kept.last : last)};
@@ -396,6 +470,33 @@ struct Buffers {
   }
 };
 
+// Gives a parser just grown to `capacity` (its document's and its index's)
+// placed buffers instead of the ones it allocated, which it frees. False when
+// the two capacities differ or there is no mapping to be had: the parser
+// keeps its own.
+bool PlaceOnHugePages(dom::parser& parser, std::size_t capacity) {
+  if (parser.doc.capacity() != capacity || parser.capacity() != capacity) return false;
+  constexpr std::size_t kHuge = std::size_t{2} << 20;
+  const Buffers sizes{capacity};
+  const std::size_t tapeBytes = SIMDJSON_ROUNDUP_N(sizes.TapeWords() * sizeof(std::uint64_t), kHuge);
+  const std::size_t textBytes = SIMDJSON_ROUNDUP_N(sizes.TextBytes(), kHuge);
+  const std::size_t indexBytes = SIMDJSON_ROUNDUP_N(sizes.IndexEntries() * sizeof(std::uint32_t), kHuge);
+  Placed placed;
+  placed.mapping = HugePageBuffer(tapeBytes + textBytes + indexBytes);
+  if (!placed.mapping) return false;
+  char* const base = placed.mapping.data();
+  placed.tape = base;
+  placed.ownTape = std::move(parser.doc.tape);
+  placed.ownTexts = std::move(parser.doc.string_buf);
+  placed.ownIndex = std::move(parser.implementation->structural_indexes);
+  parser.doc.tape.reset(reinterpret_cast<std::uint64_t*>(base));
+  parser.doc.string_buf.reset(reinterpret_cast<std::uint8_t*>(base + tapeBytes));
+  parser.implementation->structural_indexes.reset(reinterpret_cast<std::uint32_t*>(base + tapeBytes + textBytes));
+  parser.implementation->structural_indexes[0] = 0;
+  PlacedBuffers::Add(std::move(placed));
+  return true;
+}
+
 // A text larger than the parser has read grows its buffers here, sized to
 // the text once, and backed by huge pages as they are first written: a
 // configuration's megabytes otherwise take one page fault per 4 KB of tape,
@@ -406,9 +507,13 @@ struct Buffers {
 std::optional<Buffers> Grow(dom::parser& parser, std::size_t length) {
   if (length < kHugeWorthIt || length > parser.max_capacity()) return std::nullopt;
   if (parser.capacity() >= length && parser.doc.capacity() >= length) return std::nullopt;
+  Disown(parser);
   if (parser.doc.capacity() < length && parser.doc.allocate(length) != simdjson::SUCCESS) return std::nullopt;
   if (parser.capacity() < length && parser.allocate(length, parser.max_depth()) != simdjson::SUCCESS)
     return std::nullopt;
+  if (PlaceOnHugePages(parser, length))
+    return Buffers{length, parser.doc.tape.get(), parser.doc.string_buf.get(),
+                   parser.implementation->structural_indexes.get()};
   const Buffers grown{length, parser.doc.tape.get(), parser.doc.string_buf.get(),
                       parser.implementation->structural_indexes.get()};
   AdviseHugePages(grown.tape, grown.tape + grown.TapeWords());
@@ -667,6 +772,8 @@ bool ParseInto(dom::parser& parser, std::string_view text, bool padded, dom::ele
   // A text let go of held nothing to mend.
   if (letGo || !MayBeRepaired(error)) return false;
   const std::string mended = Repaired(text);
+  // A mended text can be longer: simdjson then grows the parser, freeing its buffers.
+  if (mended.size() > parser.capacity() || mended.size() > parser.doc.capacity()) Disown(parser);
   if (parser.parse(mended.data(), mended.size(), mended.capacity() - mended.size() < simdjson::SIMDJSON_PADDING)
           .get(root) != simdjson::SUCCESS)
     return false;
@@ -683,7 +790,7 @@ Document::~Document() = default;
 
 std::optional<Document> Document::Parse(std::string_view text) {
   auto impl = std::make_unique<Impl>();
-  impl->parser = std::make_unique<dom::parser>();
+  impl->parser = NewParser();
   if (!ParseInto(*impl->parser, text, false, impl->root)) return std::nullopt;
   return Document(std::move(impl));
 }
@@ -699,7 +806,7 @@ std::optional<Document> Reader::Parse(std::string&& text) { return ParseText(tex
 
 std::optional<Document> Reader::ParseText(const std::string& text, std::string* taken) {
   auto impl = std::make_unique<Document::Impl>();
-  impl->parser = slot_->spare ? std::move(slot_->spare) : std::make_unique<dom::parser>();
+  impl->parser = slot_->spare ? std::move(slot_->spare) : NewParser();
   impl->home = slot_;
   const bool padded = text.capacity() - text.size() >= simdjson::SIMDJSON_PADDING;
   if (!ParseInto(*impl->parser, text, padded, impl->root, padded ? taken : nullptr)) return std::nullopt;

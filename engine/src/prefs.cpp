@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -288,6 +289,12 @@ bool IsNewStore(const std::string& path) {
   return empty && !ec && !std::filesystem::exists(path + "-wal", ec) && !ec;
 }
 
+// A new store whose folder takes new files: it can be made when it is first saved to.
+bool CanMakeLater(const std::string& path) {
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  return IsNewStore(path) && ::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0;
+}
+
 class Database {
  public:
   Database() = default;
@@ -295,37 +302,55 @@ class Database {
   Database& operator=(const Database&) = delete;
   ~Database() { Close(); }
 
-  bool IsOpen() const { return db_ != nullptr; }
-  std::string Error() const { return db_ ? sqlite3_errmsg(db_) : "out of memory"; }
+  // Open, made or still to be made (see Made); changed only by Open and Close.
+  bool IsOpen() const { return open_; }
+  std::string Error() const {
+    if (db_ != nullptr) return sqlite3_errmsg(db_);
+    return error_.empty() ? "out of memory" : error_;
+  }
   sqlite3_stmt* Statement(Query q) const { return statements_[q]; }
 
   // Opens the file, checks it and loads every row. Leaves the database closed
-  // on failure, with OpenError() saying why.
+  // on failure, with OpenError() saying why. A store that is not there yet is
+  // open at once with no rows and made by its first commit (see Make): a run
+  // that saves nothing leaves no files, and one that does makes them on the
+  // writer thread rather than before its first read can be answered.
   bool Open(const std::string& path, ValueTable& out, std::chrono::milliseconds busyTimeout) {
     Close();
     corrupt_ = false;
-    const bool fresh = IsNewStore(path);
-    const int opened = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (opened == SQLITE_OK) {
-      // Another connection's lock is waited for, not taken for a broken file.
-      sqlite3_busy_timeout(db_, static_cast<int>(busyTimeout.count()));
-      // A short log is left beside the file at close rather than copied in: that copy synced the log and
-      // the file, which made every quit wait for the disk twice. The log holds every commit as soundly (the
-      // next open reads it back), and a later run's first commit appends to it instead of restarting it
-      // with a synced header. A log grown long is copied in at close as before (see Close).
-      sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-      logPages_ = 0;
-      sqlite3_wal_hook(db_, &Database::AfterCommit, this);
+    error_.clear();
+    busyTimeout_ = busyTimeout;
+    if (CanMakeLater(path)) {
+      unmade_ = path;
+      open_ = true;
+      return true;
     }
-    if (opened == SQLITE_OK && sqlite3_exec(db_, fresh ? kNewStoreSql : kSchemaSql, nullptr, nullptr, nullptr) == SQLITE_OK &&
-        (fresh || QuickCheck()) && Prepare() && Load(out)) {
-      // Saves wait for another connection's lock as long as opening does: they
-      // commit on the writer thread, not in a frame.
+    if (Connect(path) && sqlite3_exec(db_, kSchemaSql, nullptr, nullptr, nullptr) == SQLITE_OK && QuickCheck() &&
+        Prepare() && Load(out)) {
+      open_ = true;
       return true;
     }
     error_ = Error();
     if (db_ != nullptr) corrupt_ = corrupt_ || IsCorruption(sqlite3_errcode(db_));
     Close();
+    return false;
+  }
+
+  // The file exists (or the store failed to open): false only while a store
+  // opened before it existed has not been committed to yet.
+  bool Made() const { return unmade_.empty(); }
+
+  // Makes the store Open found missing, run by whoever commits. On failure it
+  // stays to be made (the save fails and is kept for the next), Error() saying why.
+  bool Make() {
+    const bool fresh = IsNewStore(unmade_);  // else made by another run meanwhile: used as it is
+    if (Connect(unmade_) && sqlite3_exec(db_, fresh ? kNewStoreSql : kSchemaSql, nullptr, nullptr, nullptr) == SQLITE_OK &&
+        Prepare()) {
+      unmade_.clear();
+      return true;
+    }
+    error_ = Error();
+    CloseConnection();
     return false;
   }
   const std::string& OpenError() const { return error_; }
@@ -340,16 +365,9 @@ class Database {
   bool FoundCorrupt() const { return corrupt_; }
 
   void Close() {
-    for (sqlite3_stmt*& s : statements_) {
-      sqlite3_finalize(s);
-      s = nullptr;
-    }
-    // A log read back at every open must stay short: the next open reads all of it, and a run's log
-    // is only restarted by a commit after a checkpoint, which a run that saves once never makes.
-    if (db_ != nullptr && logPages_.load(std::memory_order_relaxed) >= kCheckpointPages)
-      sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    sqlite3_close(db_);
-    db_ = nullptr;
+    CloseConnection();
+    unmade_.clear();
+    open_ = false;
   }
 
   // Steps a statement without result rows and resets it for the next use.
@@ -362,6 +380,36 @@ class Database {
   bool InTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
 
  private:
+  // Opens the file (made empty when missing) for this store's use; false with db_ kept for Error().
+  bool Connect(const std::string& path) {
+    const int opened = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (opened != SQLITE_OK) return false;
+    // Another connection's lock is waited for, not taken for a broken file. Saves wait as long as opening
+    // does: they commit on the writer thread, not in a frame.
+    sqlite3_busy_timeout(db_, static_cast<int>(busyTimeout_.count()));
+    // A short log is left beside the file at close rather than copied in: that copy synced the log and
+    // the file, which made every quit wait for the disk twice. The log holds every commit as soundly (the
+    // next open reads it back), and a later run's first commit appends to it instead of restarting it
+    // with a synced header. A log grown long is copied in at close as before (see CloseConnection).
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    logPages_ = 0;
+    sqlite3_wal_hook(db_, &Database::AfterCommit, this);
+    return true;
+  }
+
+  void CloseConnection() {
+    for (sqlite3_stmt*& s : statements_) {
+      sqlite3_finalize(s);
+      s = nullptr;
+    }
+    // A log read back at every open must stay short: the next open reads all of it, and a run's log
+    // is only restarted by a commit after a checkpoint, which a run that saves once never makes.
+    if (db_ != nullptr && logPages_.load(std::memory_order_relaxed) >= kCheckpointPages)
+      sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    sqlite3_close(db_);
+    db_ = nullptr;
+  }
+
   static bool IsCorruption(int code) {
     const int primary = code & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
@@ -431,6 +479,9 @@ class Database {
   }
 
   sqlite3* db_ = nullptr;
+  bool open_ = false;
+  std::string unmade_;  // the file of a store still to be made (see Make)
+  std::chrono::milliseconds busyTimeout_{};
   // Pages in the log after the last commit.
   std::atomic<int> logPages_ = 0;
   sqlite3_stmt* statements_[kQueryCount] = {};
@@ -471,6 +522,10 @@ struct SaveJob {
   std::string texts;
 
   bool Empty() const { return !cleared && keys.empty(); }
+  // Some key is given a value (the rest are erased).
+  bool StoresAny() const {
+    return std::any_of(values.begin(), values.end(), [](const SavedValue& v) { return v.type != SavedValue::kErased; });
+  }
   std::string_view Text(const SavedValue& v) const { return std::string_view(texts).substr(v.textAt, v.textSize); }
 
   // `newer` committed after this one, as one: its rows win where both name a
@@ -566,7 +621,7 @@ class Writer : WriterThread<Writer, SaveJob> {
 
   // While idle (see Detach): the database to commit to and the
   // kill-after-commits hook (0: never), counted from now.
-  void Attach(const Database* db, std::uint64_t killAfter) {
+  void Attach(Database* db, std::uint64_t killAfter) {
     std::lock_guard lock(mutex_);
     db_ = db;
     commits_ = 0;
@@ -639,6 +694,11 @@ class Writer : WriterThread<Writer, SaveJob> {
   // The error, when the save was not committed.
   std::optional<std::string> Do(const SaveJob& job) {
     if (job.Empty()) return std::nullopt;
+    if (!db_->Made()) {
+      // Erasing from a store that holds nothing yet leaves it as it is: still not made.
+      if (!job.StoresAny()) return std::nullopt;
+      if (!db_->Make()) return db_->Error();
+    }
     if (WriteJob(*db_, job)) {
       if (++commits_ == killAfter_) ::raise(SIGKILL);
       return std::nullopt;
@@ -658,7 +718,7 @@ class Writer : WriterThread<Writer, SaveJob> {
   std::optional<SaveJob> failed_;
   std::vector<std::string> failures_;
   // Set while idle; used by whoever commits.
-  const Database* db_ = nullptr;
+  Database* db_ = nullptr;
   std::uint64_t commits_ = 0;
   std::uint64_t killAfter_ = 0;
 };
@@ -847,6 +907,11 @@ void Open(const std::string& file_path, std::chrono::milliseconds busyTimeout) {
 }
 
 void BeginOpen(const std::string& file_path) {
+  // A store still to be made opens at once: there is nothing to load, and no thread to start for it.
+  if (CanMakeLater(file_path)) {
+    Open(file_path);
+    return;
+  }
   Close();
   Store& s = TheStore();
   s.writer.Attach(&s.db, KillAfterSavesFromEnvironment());

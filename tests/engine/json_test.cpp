@@ -1,6 +1,8 @@
 #include "engine/json.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <limits>
@@ -240,6 +242,46 @@ TEST(Json, HandingAnArraysTextsBackItemByItemLeavesTheUnreadItemsAndTheNextParse
     }
     EXPECT_EQ(i, kItems);
     ExpectAllButTheMiddle(root, text.size());
+  }
+}
+
+// An array's texts handed back item by item go in whole huge pages, and
+// the array handed back whole afterwards takes the rest of them, however
+// little is left past the last whole huge page: none of the pages between
+// the first item's text and the last one's stays resident. The sizes step
+// the array's end through the span of a huge page.
+TEST(Json, AnArraysTextsHandedBackItemByItemThenWholeLeaveNoneOfItsPagesResident) {
+  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  for (int items = 60000; items < 96000; items += 4000) {
+    SCOPED_TRACE(items);
+    std::string text = R"({"list":[)";
+    for (int i = 0; i < items; ++i) text += (i ? ",\"" : "\"") + ItemName(i) + '"';
+    text += R"(],"tail":"kept"})";
+    text.reserve(text.size() + 64);
+    engine::json::Reader reader;
+    std::optional<Document> doc = reader.Parse(text);
+    ASSERT_TRUE(doc);
+    const Node list = doc->Root()["list"];
+    const char* first = nullptr;
+    const char* end = nullptr;
+    int i = 0;
+    for (const Node& item : list.Elements()) {
+      const std::string_view name = item.TextView();
+      ASSERT_EQ(name, ItemName(i++));
+      if (first == nullptr) first = name.data();
+      end = name.data() + name.size();
+      list.ReleaseTextsThrough(item);
+    }
+    list.ReleaseContents();
+    EXPECT_EQ(doc->Root()["tail"].AsText(), "kept");
+    const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(first) + page - 1) & ~(page - 1);
+    const std::uintptr_t to = reinterpret_cast<std::uintptr_t>(end) & ~(page - 1);
+    ASSERT_GT(to, from + (std::uintptr_t{2} << 20));
+    std::vector<unsigned char> resident((to - from) / page);
+    ASSERT_EQ(::mincore(reinterpret_cast<void*>(from), to - from, resident.data()), 0);
+    std::size_t left = 0;
+    for (const unsigned char r : resident) left += r & 1;
+    EXPECT_EQ(left, 0u) << "of " << resident.size() << " pages";
   }
 }
 

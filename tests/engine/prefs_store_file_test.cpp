@@ -128,6 +128,49 @@ TEST_F(PrefsStoreFileTest, AFirstRunMakesAStoreInTheLogWithSmallPagesThatKeepsIt
   }
 }
 
+TEST_F(PrefsStoreFileTest, AStoreWithNoFileYetIsMadeByItsFirstSaveAndNotBefore) {
+  const auto files = [this] {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_.path())) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  for (const bool background : {false, true}) {
+    SCOPED_TRACE(background ? "opened in the background" : "opened at once");
+    fs::remove_all(dir_.path());
+    fs::create_directories(dir_.path());
+    background ? prefs::BeginOpen(path_) : prefs::Open(path_);
+    ASSERT_TRUE(prefs::IsOpen());
+    // Reads, writes without a save, a save with nothing changed and a close make no file.
+    EXPECT_EQ(prefs::GetInt("count", -1), -1);
+    EXPECT_FALSE(prefs::HasKey("count"));
+    prefs::Save();
+    prefs::SetInt("unsaved", 1);
+    prefs::DeleteKey("unsaved");
+    prefs::Save();
+    EXPECT_TRUE(prefs::Flush());
+    prefs::Close();
+    EXPECT_EQ(files(), std::vector<std::string>{});
+
+    prefs::Open(path_);
+    prefs::SetInt("count", 7);
+    prefs::Save();
+    // Committed where another connection sees it, before any close.
+    ASSERT_TRUE(prefs::Flush());
+    EXPECT_TRUE(prefs::Saved());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(Pragma(db, "SELECT value FROM prefs WHERE key = 'count'"), "7");
+    EXPECT_EQ(Pragma(db, "PRAGMA journal_mode"), "wal");
+    sqlite3_close(db);
+    prefs::Close();
+    prefs::Open(path_);
+    EXPECT_EQ(prefs::GetInt("count"), 7);
+    prefs::Close();
+  }
+  EXPECT_FALSE(sink_->Contains(engine::LogLevel::Error, "prefs"));
+}
+
 TEST_F(PrefsStoreFileTest, RunAfterRunTheLogBesideTheStoreKeepsEverySaveAndStaysBounded) {
   // Each run saves a few hundred pages once and quits. A short log is left beside the file and read back
   // by the next open; a long one is copied in, so the log never grows with the number of runs.

@@ -17,29 +17,13 @@
 #include "engine/prefs.hpp"
 #include "engine/runtime.hpp"
 #include "tests/support/scratch_dir.hpp"
+#include "tests/support/stored_rows.hpp"
 
 namespace {
 
 namespace prefs = engine::prefs;
-using Rows = std::map<std::string, std::string>;
-
-// Every row of the store file as another connection reads it, each value as text.
-Rows RowsInFile(const std::string& path) {
-  Rows rows;
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &s, nullptr) == SQLITE_OK) {
-      while (sqlite3_step(s) == SQLITE_ROW) {
-        const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
-        rows[reinterpret_cast<const char*>(sqlite3_column_text(s, 0))] = value ? value : "";
-      }
-    }
-    sqlite3_finalize(s);
-  }
-  sqlite3_close(db);
-  return rows;
-}
+using Rows = glowtide::testing::StoredRows;
+using glowtide::testing::RowsInFile;
 
 // Another connection holding the store's write lock (as another process would) until Release().
 class WriteLock {

@@ -221,15 +221,22 @@ TEST_F(Journey, OverTheScannerEachMenusToggleSaysWhoseMenuItOpens) {
   EXPECT_EQ(label("HTHDebugToggle"), "Hunt");
 }
 
+class AwardJourney : public Journey {
+ protected:
+  void OpenTheAwardFromTheLobbysMenu() {
+    Start(ExampleLine("clue_hunt.session", R"({"action":"config")"));
+    Say({HostState("menu"), "@seconds 1.5", R"({"action":"showdebug","data":{}})", "@frames 2"});
+    Press("DebugToggle");
+    Say("@seconds 0.5");
+    Press("DebugAward3DSticker");
+    Say("@seconds 1.5");
+  }
+};
+
 // The award button's sticker is not one the host configured, so it has no title: the popup says a new
 // sticker was unlocked instead of a sentence cut short.
-TEST_F(Journey, TheAwardOfAStickerWithNoTitleReadsAsAWholeSentence) {
-  Start(ExampleLine("clue_hunt.session", R"({"action":"config")"));
-  Say({HostState("menu"), "@seconds 1.5", R"({"action":"showdebug","data":{}})", "@frames 2"});
-  Press("DebugToggle");
-  Say("@seconds 0.5");
-  Press("DebugAward3DSticker");
-  Say("@seconds 1.5");
+TEST_F(AwardJourney, TheAwardOfAStickerWithNoTitleReadsAsAWholeSentence) {
+  OpenTheAwardFromTheLobbysMenu();
   ExpectDrawn(Frame("debug-award"), {"AwardContinueButton"});
   engine::GameObject* popup = engine::World::Find("Pack3DAwardUI");
   ASSERT_NE(popup, nullptr);
@@ -237,6 +244,18 @@ TEST_F(Journey, TheAwardOfAStickerWithNoTitleReadsAsAWholeSentence) {
   for (const auto* text : popup->GetComponentsInChildren<engine::ui::Text>()) texts.push_back(text->text);
   EXPECT_NE(std::find(texts.begin(), texts.end(), "You unlocked a new sticker!"), texts.end())
       << ::testing::PrintToString(texts);
+}
+
+// The award popup's Continue puts it away and closes the camera view: the host hears "close" once.
+TEST_F(AwardJourney, TheAwardsContinueClosesTheCameraView) {
+  OpenTheAwardFromTheLobbysMenu();
+  ASSERT_TRUE(Locate("AwardContinueButton"));
+  EXPECT_EQ(Sent(R"({"action":"close","data":[]})"), 0);
+  Press("AwardContinueButton");
+  Say("@seconds 1.5");
+  EXPECT_EQ(Sent(R"({"action":"close","data":[]})"), 1);
+  EXPECT_EQ(State(), "Iddle");
+  EXPECT_EQ(Locate("AwardContinueButton"), std::nullopt);
 }
 
 // Turned to landscape by the host, the menu still fits: its toggle opens the whole panel, every button in

@@ -15,6 +15,8 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
+#include "games/whackamole/game_board.hpp"
+#include "games/whackamole/targets.hpp"
 #include "tests/journeys/shapes.hpp"
 #include "tests/support/frame_checks.hpp"
 
@@ -614,6 +616,18 @@ class MoleJourney : public GamesMenuJourney {
       }
     return red > 20;
   }
+  // The game placed from the games menu and its first round started by Play; `rest` gets where the nine
+  // hit spots show before anything comes up.
+  void StartTheFirstRound(const std::string& label, std::vector<Vec2>& rest) {
+    Start(GamesConfig());
+    PlaceFromMenu(1, 35, label);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(WaitListed("Play"));
+    rest = LocateAll("HitSpot");
+    ASSERT_EQ(rest.size(), 9u);
+    Press("Play");
+    ASSERT_TRUE(WaitFor([&] { return Heard("Round Started") == 1; }, 10));
+  }
   std::vector<bool> Strikes(const std::string& name) {
     const auto frame = Frame(name);
     return {Lit(frame, "StrikeMark1"), Lit(frame, "StrikeMark2"), Lit(frame, "StrikeMark3")};
@@ -621,15 +635,8 @@ class MoleJourney : public GamesMenuJourney {
 };
 
 TEST_F(MoleJourney, StrikesLightOnTheHudAndARoundWithoutAPointEndsTheGame) {
-  Start(GamesConfig());
-  PlaceFromMenu(1, 35, "evergreen_whackamole-badly");
-  if (HasFatalFailure()) return;
-  ASSERT_TRUE(WaitListed("Play"));
-  // The hit spots at rest, before anything comes up.
-  const auto rest = LocateAll("HitSpot");
-  ASSERT_EQ(rest.size(), 9u);
-  Press("Play");
-  ASSERT_TRUE(WaitFor([&] { return Heard("Round Started") == 1; }, 10));
+  std::vector<Vec2> rest;
+  ASSERT_NO_FATAL_FAILURE(StartTheFirstRound("evergreen_whackamole-badly", rest));
   // The round's play starts with Ready, Set, Go!, drawn over the screen, and then taps count.
   for (const std::string word : {"Ready", "Set", "Go!"}) {
     SCOPED_TRACE(word);
@@ -674,6 +681,114 @@ TEST_F(MoleJourney, StrikesLightOnTheHudAndARoundWithoutAPointEndsTheGame) {
             (std::vector<std::string>{
                 R"(RU Devo Game Ended|{"contentName":"RUDevo_evergreen_whackamole_game end","round":"1","score":"0"})",
                 R"(RU Devo Game Ended|{"contentName":"RUDevo_evergreen_whack_game end","round":"RUDevo_evergreen_whack_round1","score":"0"})"}));
+}
+
+// The slime balloon comes up among the characters once a few have popped; tapped while it rises, it pops
+// with its sound, and each character up then is slimed: "+2" over it and 2 points each on the score.
+TEST_F(MoleJourney, ATappedSlimeBalloonPopsAndSlimesTheCharactersUpForTwoPointsEach) {
+  std::vector<Vec2> rest;
+  ASSERT_NO_FATAL_FAILURE(StartTheFirstRound("evergreen_whackamole-balloon", rest));
+  // One character hit in the first round, whose characters come up one at a time, and the second round
+  // played, where they stand up together.
+  const auto raised = [&]() -> std::optional<Vec2> {
+    const auto now = LocateAll("HitSpot");
+    for (std::size_t i = 0; i < now.size() && i < rest.size(); ++i)
+      if (now[i].y >= rest[i].y + 12.0f) return now[i];
+    return std::nullopt;
+  };
+  ASSERT_TRUE(WaitFor([&] { return raised().has_value() && !Locate("ReadySetGoText"); }, 10));
+  const Vec2 character = *raised();
+  Say({"@tap " + std::to_string(character.x) + " " + std::to_string(character.y), "@seconds 1"});
+  ASSERT_EQ(Words("ScoreText"), "1");
+  ASSERT_TRUE(WaitListed("Play", 40));
+  Press("Play");
+  ASSERT_TRUE(WaitFor([&] { return Heard("Round Started") == 2; }, 10));
+  // Where the hit spot of the hole the balloon rises from shows, once it has risen above its rest.
+  const auto balloonSpot = [&]() -> std::optional<Vec2> {
+    for (const auto* balloon : engine::World::FindAll<Tessaloom::Whack_A_Mole::Balloon>()) {
+      const auto* hole = balloon->myHole.get();
+      if (hole == nullptr) continue;
+      const int i = std::stoi(hole->gameObject().name.substr(4)) - 1;  // "HoleN"
+      const auto now = LocateAll("HitSpot");
+      if (i < static_cast<int>(now.size()) && now[i].y >= rest[i].y + 12.0f) return now[i];
+    }
+    return std::nullopt;
+  };
+  ASSERT_TRUE(WaitFor([&] { return balloonSpot().has_value(); }, 30)) << "no balloon came up";
+  const int before = std::stoi(Words("ScoreText"));
+  Say("@sounds");
+  const Vec2 at = *balloonSpot();
+  Say({"@tap " + std::to_string(at.x) + " " + std::to_string(at.y), "@seconds 0.5"});
+  Frame("evergreen_whackamole-balloon-popped");
+  const std::string sounds = Say("@sounds");
+  EXPECT_NE(sounds.find("@sound WAM_balloonPop"), std::string::npos) << sounds;
+  const int slimed = static_cast<int>(LocateAll("Points Text").size());
+  EXPECT_GE(slimed, 1) << "characters up as the balloon popped";
+  EXPECT_EQ(Words("ScoreText"), std::to_string(before + 2 * slimed));
+  EXPECT_NE(sounds.find("@sound WAM_pointBonus"), std::string::npos) << sounds;
+}
+
+// The goal-kicking game played by a player who aims: the phone turned toward the target shown and the kick's
+// power set by where the finger lands on the slider, both put right after each kick from where the ball went
+// in. After two fixed targets hit, the blimp comes out and flies about the goal.
+class FootballJourney : public GamesMenuJourney {
+ protected:
+  // The fixed target shown now, or the blimp once it flies.
+  static std::string ShownTarget() {
+    for (const char* name : {"Blimp", "Target1", "Target2", "Target3"})
+      if (engine::World::Find(name) != nullptr) return name;
+    return "";
+  }
+  int Vibrations() {
+    std::istringstream answer(Say("@vibrations"));
+    std::string word;
+    int n = -1;
+    answer >> word >> n;
+    return n;
+  }
+};
+
+TEST_F(FootballJourney, TwoTargetsHitBringOutTheBlimpFlyingAboutTheGoal) {
+  Start(GamesConfig());
+  PlaceFromMenu(2, 0, "evergreen_football-aimed");
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(WaitListed("TutorialPlay"));
+  Press("TutorialPlay");
+  Say(std::vector<std::string>{"@seconds 4", "@sounds"});
+  const float uiScale = std::min(static_cast<float>(engine::screen::Width()) / 1080.0f,
+                                 static_cast<float>(engine::screen::Height()) / 1920.0f);
+  // The camera's 60 degrees spread over the screen's height.
+  const float turnPerPixel = 60.0f / static_cast<float>(engine::screen::Height());
+  const int vibrationsAtStart = Vibrations();
+  std::string sounds;
+  float yaw = 0.0f, power = 0.5f;
+  for (int kick = 0; kick < 12 && ShownTarget() != "Blimp"; ++kick) {
+    SCOPED_TRACE("kick " + std::to_string(kick));
+    const auto target = Locate(ShownTarget());
+    const auto slider = Locate("PowerSlider");
+    ASSERT_TRUE(target && slider);
+    // The slider's usable width is 95 % of its 800 units.
+    const float x = slider->x + (power - 0.5f) * 0.95f * 800.0f * uiScale;
+    Say({"@tap " + std::to_string(x) + " " + std::to_string(slider->y), "@seconds 2.5"});
+    sounds += Say("@sounds");
+    // The white ring marks where the last ball went in without hitting the target.
+    if (const auto in = Locate("Circle")) {
+      yaw += (target->x - in->x) * 0.5f * turnPerPixel;
+      power = std::clamp(power + (target->y - in->y) * 0.001f, 0.0f, 1.0f);
+    }
+    Say({"@ar camera 0 0 0 0 " + std::to_string(yaw), "@seconds 0.5"});
+  }
+  ASSERT_EQ(ShownTarget(), "Blimp");
+  EXPECT_EQ(Vibrations() - vibrationsAtStart, 2) << "a vibration per target hit";
+  EXPECT_NE(sounds.find("@sound FootballHitTarget"), std::string::npos) << sounds;
+  // The blimp is drawn where it flies, and flies on.
+  const auto first = Locate("BlimpBody");
+  ASSERT_TRUE(first);
+  ExpectDrawn(Frame("evergreen_football-aimed-blimp"), {"BlimpBody"});
+  Say("@seconds 0.5");
+  const auto later = Locate("BlimpBody");
+  ASSERT_TRUE(later);
+  EXPECT_GT(glm::distance(*first, *later), 20.0f) << "the blimp stands still";
 }
 
 // A game in play goes on when the app is sent to the background and back; it is left for good when the

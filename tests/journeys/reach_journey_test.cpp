@@ -9,13 +9,17 @@
 // - the host's show tile published while the user is in a menu, and the host's clue-hunt route;
 // - the slime badge whose end unlocks the slime sticker, and the slime blob that ends on the show's end screen;
 // - the games menu's row ending on its coming-soon tile;
-// - a sticker or pack download that warns of its size or of no connection;
+// - a sticker or pack download that warns of its size or of no connection, a pack put off with "Not now", and
+//   the show's download over the size threshold continued or cancelled and asked again;
+// - the first photo before the storage permission was ever asked, granted or refused;
+// - the pack sponsor's logo tapped on the sticker screen, its countdown and the sponsor's address opened;
 // - the lobby, its menus and the sticker pack's download question in every shape the phone can take.
 #include <algorithm>
 #include <cmath>
 #include <map>
 
 #include "content/asset_loader.hpp"
+#include "engine/browser.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
 #include "scenes/ui_building.hpp"
@@ -42,8 +46,8 @@ std::string Shown(std::string_view name) {
 class StickerJourney : public Journey {
  protected:
   // The host's link to a demo sticker: its pack downloaded, the intro, the sticker placed on the floor.
-  void PlaceTheHostsSticker() {
-    Start(ExampleLine("demo.session", R"({"action":"config")"));
+  void PlaceTheHostsSticker(const std::string& config = ExampleLine("demo.session", R"({"action":"config")")) {
+    Start(config);
     Say({HostState("sticker_demo_sunset"), "@frames 2"});
     ASSERT_EQ(State(), "DownloadStickerPackCheck");
     Press("StickersDownloadButton");
@@ -212,6 +216,80 @@ TEST_F(StickerJourney, TrackingPausedAndResumedAsksForThePlacementAgainAndBackLe
   Say("@seconds 1.5");
   EXPECT_EQ(State(), "Packs");
   EXPECT_EQ(Locate("Sprite"), std::nullopt) << "the sticker left with its screen";
+}
+
+// The first photo of a user never asked for the storage permission: the photo is taken, then the app asks
+// to save it; Continue brings up the system's question. Granted, the photo is kept and handed to the
+// gallery; refused, the user is back on the sticker with nothing kept, and the next photo shows the
+// refusal's screen with its way to the settings.
+struct FirstSave {
+  const char* name;
+  const char* answer;  // the user's answer to the system's question
+  const char* state;   // where the app is then
+  int gallery;         // the photos handed to the gallery
+};
+void PrintTo(const FirstSave& save, std::ostream* os) { *os << save.name; }
+
+class FirstSaveJourney : public StickerJourney, public ::testing::WithParamInterface<FirstSave> {
+ protected:
+  int GalleryAdditions() const {
+    int n = 0;
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) n += line.find(R"("action":"addtogallery")") != std::string::npos;
+    return n;
+  }
+};
+
+TEST_P(FirstSaveJourney, TheFirstPhotoAsksToSaveItAndTheAnswerDecidesWhetherItIsKept) {
+  const FirstSave& save = GetParam();
+  PlaceTheHostsSticker();
+  ASSERT_EQ(State(), "Stickers");
+  Say(std::string("@permission storage ") + save.answer);
+  Press("Shutter");
+  Say(std::vector<std::string>{"@frames 8", "@seconds 1"});
+  EXPECT_EQ(State(), "AllowSaveAsk");
+  ExpectDrawn(Frame(std::string("reach-first-save-ask-") + save.name), {"Continue", "Cancel"});
+  EXPECT_EQ(GalleryAdditions(), 0);
+  Press("Continue");
+  Say({"@seconds 2", "@media-wait", "@seconds 1"});
+  EXPECT_EQ(State(), save.state);
+  EXPECT_EQ(GalleryAdditions(), save.gallery);
+  Frame(std::string("reach-first-save-answered-") + save.name);
+  if (save.gallery == 0) {
+    Press("Shutter");
+    Say(std::vector<std::string>{"@frames 8", "@seconds 1"});
+    EXPECT_EQ(State(), "AllowSaveError");
+    ExpectDrawn(Frame(std::string("reach-first-save-refused-") + save.name), {"Settings", "Cancel"});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, FirstSaveJourney,
+                         ::testing::Values(FirstSave{"Granted", "grant-on-ask", "PictureEnd", 1},
+                                           FirstSave{"Refused", "denied", "Sticker", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The pack sponsor's logo on the sticker screen, tapped when the pack gives the sponsor's address: the host
+// hears the tap in the sponsor's name, the sponsor screen counts down, and at its end the browser opens the
+// address and the screen goes.
+TEST_F(StickerJourney, TheSponsorLogoTappedCountsDownThenOpensTheSponsorsAddress) {
+  PlaceTheHostsSticker(Replaced(ExampleLine("demo.session", R"({"action":"config")"), R"("sponsor_title":)",
+                                R"("sponsor_clickthrough_url":"https://acme.example/go","sponsor_title":)"));
+  ASSERT_EQ(State(), "Stickers");
+  const auto logo = Locate("SponsorButton");
+  ASSERT_TRUE(logo);
+  ExpectDrawn(Frame("reach-sponsor-logo"), {"SponsorButton"});
+  EXPECT_EQ(Reach(*logo), "SponsorButton");
+  EXPECT_TRUE(Tracks("Ad Sponsor Logo Tapped").empty());
+  Say({"@tap " + std::to_string(logo->x) + " " + std::to_string(logo->y), "@seconds 1"});
+  EXPECT_EQ(Tracks("Ad Sponsor Logo Tapped"),
+            std::vector<std::string>{R"(Ad Sponsor Logo Tapped|{"contentName":"AR Mode_Demo sponsor"})"});
+  ExpectDrawn(Frame("reach-sponsor-screen"), {"SponsorContinue", "DisappearMessage"});
+  EXPECT_EQ(Shown("DisappearMessage"), "The screen will disappear in 4 seconds");
+  EXPECT_TRUE(engine::browser::OpenedURLs().empty());
+  Say("@seconds 4.5");
+  EXPECT_EQ(engine::browser::OpenedURLs(), std::vector<std::string>{"https://acme.example/go"});
+  EXPECT_EQ(Locate("SponsorContinue"), std::nullopt);
+  EXPECT_EQ(State(), "Stickers");
 }
 
 // The day-of-show scanner's notice for a code the collection does not take; "continue" goes back to the
@@ -588,15 +666,26 @@ TEST_F(Journey, TheGamesRowEndsOnAComingSoonTileThatStartsNothing) {
 // download threshold, up to the download question's answer.
 class DownloadWarnings : public Journey {
  protected:
-  void AskForTheDownload(const std::string& threshold) {
-    std::string config = ExampleLine("demo.session", R"({"action":"config")");
+  // The host's configuration with a download size threshold in KB, none when `threshold` is empty.
+  static std::string WithThreshold(std::string config, const std::string& threshold) {
     const std::string data = R"({"action":"config","data":{)";
-    ASSERT_EQ(config.rfind(data, 0), 0u);
+    EXPECT_EQ(config.rfind(data, 0), 0u);
     if (!threshold.empty()) config.insert(data.size(), R"("stickers_download_threshold":)" + threshold + ",");
-    Start(config);
+    return config;
+  }
+  void AskForTheDownload(const std::string& threshold) {
+    Start(WithThreshold(ExampleLine("demo.session", R"({"action":"config")"), threshold));
     Say({HostState("sticker_demo_sunset"), "@frames 2"});
     ASSERT_EQ(State(), "DownloadStickerPackCheck");
     Press("StickersDownloadButton");
+    Say("@seconds 2");
+  }
+  // The show's mandatory download of every pack, asked for from the lobby's show tile.
+  void AskForTheShowsDownload(const std::string& threshold) {
+    Start(WithThreshold(ExampleLine("day_of_show.session", R"({"action":"config")", "dos_trigger_id"), threshold));
+    Say({HostState("screen_dos"), "@seconds 1.5"});
+    ASSERT_EQ(State(), "MandatoryDownload");
+    Press("PacksDownloadButton");
     Say("@seconds 2");
   }
   std::size_t Downloaded() const { return Tracks("AR Sticker Download").size(); }
@@ -644,6 +733,49 @@ TEST_F(DownloadWarnings, AboveTheThresholdCancelLeavesTheRemainingButtonAndFetch
   Press("StickersRemainingButton");
   Say("@seconds 1");
   EXPECT_TRUE(Listed("StickersDownloadButton"));
+}
+
+// "Not now" on a pack with no sticker downloaded yet leaves it unopened: back on the packs menu, nothing
+// fetched.
+TEST_F(DownloadWarnings, NotNowOnAPackWithNothingDownloadedGoesBackToThePacksMenu) {
+  Start(ExampleLine("demo.session", R"({"action":"config")"));
+  Say({HostState("sticker_demo_sunset"), "@frames 2"});
+  ASSERT_EQ(State(), "DownloadStickerPackCheck");
+  Press("StickersNotNowButton");
+  Say("@seconds 2");
+  EXPECT_EQ(State(), "Packs");
+  EXPECT_FALSE(Listed("StickersDownloadButton"));
+  ExpectDrawn(Frame("reach-download-not-now"), {"PackButton_demo_pack"});
+  EXPECT_EQ(Downloaded(), 0u);
+}
+
+// The show's mandatory download of every pack, over the threshold, asks for wi-fi first: Continue fetches
+// the packs and goes on to the show.
+TEST_F(DownloadWarnings, TheShowsMandatoryDownloadAboveTheThresholdContinuesToTheShow) {
+  AskForTheShowsDownload("1");
+  ExpectDrawn(Frame("reach-mandatory-large"), {"PacksWiFiProceedButton", "PacksWiFiCancelButton"});
+  EXPECT_EQ(State(), "MandatoryDownload");
+  Press("PacksWiFiProceedButton");
+  EXPECT_TRUE(RunUntil([&] { return State() == "DayOfShowIntro"; }, 600)) << State();
+}
+
+// Cancelled, it fetches nothing and leaves its remaining button, which asks again; "Not now" then goes on to
+// the lobby.
+TEST_F(DownloadWarnings, TheShowsMandatoryDownloadAboveTheThresholdCancelledAsksAgainFromItsRemainingButton) {
+  AskForTheShowsDownload("1");
+  Press("PacksWiFiCancelButton");
+  Say("@seconds 2");
+  EXPECT_EQ(State(), "MandatoryDownload");
+  EXPECT_FALSE(Listed("PacksWiFiProceedButton"));
+  ExpectDrawn(Frame("reach-mandatory-cancelled"), {"PacksRemainingButton"});
+  Press("PacksRemainingButton");
+  Say("@seconds 1");
+  EXPECT_EQ(State(), "MandatoryDownload");
+  ExpectDrawn(Frame("reach-mandatory-asked-again"), {"PacksDownloadButton", "PacksNotNowButton"});
+  Press("PacksNotNowButton");
+  Say("@seconds 2");
+  EXPECT_EQ(State(), "EverGreen");
+  EXPECT_EQ(Downloaded(), 0u);
 }
 
 TEST_F(DownloadWarnings, WithoutAConnectionTheUserIsWarnedAndOKAsksAgain) {

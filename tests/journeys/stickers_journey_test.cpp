@@ -3,7 +3,9 @@
 // watermark. Also: what a finger on and around a placed 2D or 3D sticker reaches, a pinch, the video
 // tooltip put away, a slow download's progress and the remaining-downloads button upright and turned.
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -178,6 +180,26 @@ TEST_F(Journey, InLandscapeTheLobbyPacksIntroAndStickerScreenKeepEveryButtonInRe
   EXPECT_TRUE(ShowsFeed(again, {60, 200})) << "the feed behind the lobby";
 }
 
+// The contrast of white words with the lightest of what lies behind them in a strip of the frame (origin
+// bottom-left): the strip's pixels are taken darkest first and the glyphs, a small part of it, left out at
+// the light end, so one light button passing behind the words is enough to lower it.
+float WhiteWordsContrast(const engine::image::Texture& frame, const engine::Rect& strip) {
+  std::vector<float> light;
+  for (int y = static_cast<int>(strip.y); y < static_cast<int>(strip.yMax()); ++y)
+    for (int x = static_cast<int>(strip.x); x < static_cast<int>(strip.xMax()); ++x) {
+      const std::uint8_t* p = &frame.pixels[(static_cast<std::size_t>(frame.height - 1 - y) * frame.width + x) * 4];
+      float l = 0.0f;
+      for (int c = 0; c < 3; ++c) {
+        const float v = p[c] / 255.0f;
+        l += std::array{0.2126f, 0.7152f, 0.0722f}[c] * (v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f));
+      }
+      light.push_back(l);
+    }
+  if (light.empty()) return 0.0f;
+  std::sort(light.begin(), light.end());
+  return 1.05f / (light[light.size() * 4 / 5] + 0.05f);
+}
+
 // The demo configuration with its one pack copied into `count` packs of their own ids ("pack_0" on), each
 // with stickers of its own.
 std::string ManyPacks(const std::string& config, int count) {
@@ -214,6 +236,9 @@ TEST_F(Journey, APacksMenuOfMorePacksThanTheScreenHoldsScrollsToTheLastPack) {
   const auto close = Locate("PacksCloseButton");
   ASSERT_TRUE(close);
   EXPECT_EQ(Reach(*close), "PacksCloseButton");
+  // The title reads over the buttons that went up under it, and a finger there presses none of them.
+  EXPECT_GE(WhiteWordsContrast(scrolled, {300.0f, close->y - 50.0f, 480.0f, 100.0f}), 4.5f) << "the title";
+  EXPECT_EQ(Reach({100.0f, close->y}), "PacksHeaderBand");
   Press("PackButton_pack_9");
   Say("@seconds 1.5");
   EXPECT_EQ(State(), "DownloadStickerPackCheck");
