@@ -13,6 +13,7 @@
 #include "engine/media/file_writer.hpp"
 #include "engine/media/media_work.hpp"
 #include "engine/media/video_recorder.hpp"
+#include "engine/media/video_player.hpp"
 #include "engine/prefs.hpp"
 #include "engine/runtime.hpp"
 #include "engine/time.hpp"
@@ -57,6 +58,7 @@ std::string ReplaceAll(std::string text, std::string_view what, std::string_view
 constexpr std::chrono::milliseconds kCommitWait{25};
 void StepFrame() {
   engine::android::WaitForAnswers();
+  engine::media::WaitForVideoOpens();
   engine::Runtime::Step();
   if (!engine::prefs::Saved()) engine::prefs::WaitForCommits(kCommitWait);
 }

@@ -7,6 +7,7 @@
 #include "engine/paths.hpp"
 #include "engine/render/camera_feed.hpp"
 #include "engine/render/compositor.hpp"
+#include "engine/render/video_output.hpp"
 
 namespace com::kelvane::glowtide::app {
 
@@ -25,6 +26,8 @@ void RegisterRenderCommands(CommandRegistry& registry) {
     // A relative file goes next to the session's data, in the writable data directory.
     std::filesystem::path file(args[0]);
     if (file.is_relative()) file = std::filesystem::path(engine::paths::PersistentDataPath()) / file;
+    // Each playing video shows the frame its time asks for, however fast the machine decoded it.
+    engine::render::ShowDecodedVideoPictures();
     engine::image::Texture frame;
     if (!engine::render::ComposeScreen(frame) || !engine::image::WritePng(frame, file))
       device.Answer("@error @screenshot: cannot write " + args[0]);

@@ -88,6 +88,9 @@ UIFadeAnimator* Fading(GameObject& go) {
 
 // A cell: a see-through image takes its touches (and lets a session press it by name) whether or not its
 // pictures have loaded; the background and the thumb over it show once they have.
+// Dark enough under white words for a clear read over a white picture.
+constexpr engine::Color kTitlePlate{0.08f, 0.10f, 0.20f, 0.7f};
+
 void RegisterRailCell() {
   engine::Templates::Register(std::string(names::kRailCellTemplate), [](GameObject& root) {
     RectTransform::Ensure(root);
@@ -99,9 +102,12 @@ void RegisterRailCell() {
     thumbObject->AddComponent<engine::ui::CanvasGroup>();
     auto* thumb = ui_building::Picture(thumbObject);
     // The sticker's title in the cell's lower half, as wide as the cell; high enough that the round shutter's
-    // clear middle holds a short title whole on the selected cell.
-    auto* label = Label("Label", &root, Vec2(0.0f, -kRailCellSize * 0.5f + 45.0f), "", Vec2(kRailCellSize, 48.0f),
-                        text_size::kSmall);
+    // clear middle holds a short title whole on the selected cell. It stands on a dark plate: the cells'
+    // pictures are the pack's own, often pale, and white words on them did not read.
+    const Vec2 titleAt(0.0f, -kRailCellSize * 0.5f + 45.0f), titleSize(kRailCellSize, 48.0f);
+    // Only as tall as the words, so the thumbnail's ground still shows in the shutter's middle below them.
+    ui_building::Picture("TitlePlate", &root, titleAt, Vec2(kRailCellSize, 38.0f), kTitlePlate);
+    auto* label = Label("Label", &root, titleAt, "", titleSize, text_size::kSmall);
     auto* cell = root.AddComponent<StickersCarouselItem>();
     cell->background = background;
     cell->thumb = thumb;

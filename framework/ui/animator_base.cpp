@@ -38,6 +38,7 @@ void AnimatorBase::SetOnShowComplete(Callback callback) { OnShowComplete = std::
 
 void AnimatorBase::ResetState() {
   isHidden = true;
+  StopTouches();
   CancelTweens();
   gameObject().SetActive(false);
 }
@@ -85,6 +86,26 @@ void AnimatorBase::OnHide() {
 void AnimatorBase::SetOnHideComplete(Callback callback) { OnHideComplete = std::move(callback); }
 
 void AnimatorBase::CancelTweens() { engine::tween::Kill(gameObject()); }
+
+void AnimatorBase::StopTouches() {
+  if (!touchGate_) touchGate_ = engine::Weak<engine::ui::CanvasGroup>(gameObject().AddComponent<engine::ui::CanvasGroup>());
+  touchGate_->blocksRaycasts = false;
+}
+
+void AnimatorBase::OnEnable() {
+  if (touchGate_) touchGate_->blocksRaycasts = true;
+}
+
+void AnimatorBase::TakeTouchesAfter(float delay) {
+  if (!touchGate_) return;
+  // Without a delay it is drawn from the next frame, the first a finger can answer.
+  touchGate_->blocksRaycasts = delay <= 0.0f;
+  if (delay <= 0.0f) return;
+  // Ends on the same tween step as the show tween's delay, the step that first draws it.
+  engine::tween::Timer(delay).SetTarget(gameObject()).OnComplete([gate = touchGate_] {
+    if (gate) gate->blocksRaycasts = true;
+  });
+}
 
 AnimatorBase::Callback AnimatorBase::ShowDone() {
   return [self = engine::Weak<AnimatorBase>(this)] {

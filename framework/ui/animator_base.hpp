@@ -6,6 +6,7 @@
 #include "engine/ease.hpp"
 #include "engine/object.hpp"
 #include "engine/tween.hpp"
+#include "engine/ui/canvas_group.hpp"
 
 namespace com::kelvane::animation {
 
@@ -55,6 +56,14 @@ class AnimatorBase : public engine::Component {
 
  protected:
   void Start() override { FirstFrameReset(); }
+  // Whatever makes the object show again, it takes touches again.
+  void OnEnable() override;
+  // A leaving element takes no touch from the hide's request on: the touch goes to what is coming on
+  // top. A coming one takes touches as its show tween starts, after its delay.
+  void StopTouches();
+  // Call after CancelTweens, which would also cancel it.
+  void TakeTouchesAfter(float delay);
+  bool IsTouchGate(const engine::ui::CanvasGroup* group) const { return group && group == touchGate_.get(); }
   // Cancels every running tween of the object, without completing them.
   void CancelTweens();
   // Completions for tweens; they do nothing once this animator is gone.
@@ -66,6 +75,8 @@ class AnimatorBase : public engine::Component {
  private:
   // A hide under StartHidden: ends at once. False when it is not one.
   bool HiddenAtStart();
+  // A group of the animator's own, so the scene's groups keep their settings.
+  engine::Weak<engine::ui::CanvasGroup> touchGate_;
 };
 
 }  // namespace com::kelvane::animation

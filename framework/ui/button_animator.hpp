@@ -30,6 +30,7 @@ class ButtonAnimator : public engine::Component,
   bool isOK = true;
 
   void OnPointerDown(engine::ui::PointerEventData& data) override;
+  bool TakesPresses() const override { return isOK; }
   void OnPointerUp(engine::ui::PointerEventData& data) override;
   void DispatchOnClickFinished();
   void OnPointerUpFinished(engine::ui::PointerEventData& data);

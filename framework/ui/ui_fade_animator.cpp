@@ -5,7 +5,13 @@
 namespace com::kelvane::animation {
 
 engine::ui::CanvasGroup* UIFadeAnimator::FindGroup() {
-  canvasGroup = gameObject().GetComponent<engine::ui::CanvasGroup>();
+  // The scene's group, not the one that keeps a leaving element from touches.
+  canvasGroup = nullptr;
+  for (engine::ui::CanvasGroup* group : gameObject().GetComponents<engine::ui::CanvasGroup>())
+    if (!IsTouchGate(group)) {
+      canvasGroup = group;
+      break;
+    }
   if (!canvasGroup) engine::log::Error("UIFadeAnimator on '" + name() + "' has no canvas group to fade");
   return canvasGroup.get();
 }
@@ -23,12 +29,15 @@ void UIFadeAnimator::ShowWithDelay(float delay) {
   isHidden = false;
   gameObject().SetActive(true);
   CancelTweens();
+  // Unseen until its fade starts after the delay.
+  TakeTouchesAfter(delay);
   Run(1.0f, 1.0f, delay, speedShow, easeShow, ShowDone());
 }
 
 void UIFadeAnimator::HideWithDelay(float delay) {
   if (isHidden) return;
   isHidden = true;
+  StopTouches();
   CancelTweens();
   Run(0.0f, scaleDown, delay, speedHide, easeHide, HideDone());
 }

@@ -31,6 +31,8 @@ void UISlideAnimator::ShowWithDelay(float delay) {
   isHidden = false;
   gameObject().SetActive(true);
   CancelTweens();
+  // Its edge may show while the slide waits for its delay.
+  TakeTouchesAfter(0.0f);
   engine::ui::RectTransform* rect = FindRect();
   if (!rect) {
     Wait(delay, speedShow, ShowDone());
@@ -45,6 +47,7 @@ void UISlideAnimator::ShowWithDelay(float delay) {
 void UISlideAnimator::HideWithDelay(float delay) {
   if (isHidden) return;
   isHidden = true;
+  StopTouches();
   CancelTweens();
   engine::ui::RectTransform* rect = FindRect();
   if (!rect) {

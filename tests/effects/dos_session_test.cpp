@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,32 @@ TEST(DosEffectsSession, TheShowerThrowsBallsAndTheShootersVideoShowsThenItEndsOn
   const int half = video.width * video.height / 2;
   EXPECT_GT(dark, half / 5);
   EXPECT_GT(gold, half / 40);
+}
+
+// Runs side by side, each on a data directory of its own, write the same shooter picture: the video frame it
+// shows is the one its time asks for, however fast each run's decoder opened and decoded it.
+TEST(DosEffectsSession, RunsSideBySideShowTheSameVideoFrameInTheShootersPicture) {
+  glowtide::testing::ScratchDir scratch;
+  constexpr int kRuns = 3;
+  std::vector<std::unique_ptr<app_test::ChildProcess>> runs;
+  for (int i = 0; i < kRuns; ++i) {
+    runs.push_back(std::make_unique<app_test::ChildProcess>(std::vector<std::string>{
+        GLOWTIDE_BINARY, "--script", (fs::path(GLOWTIDE_SOURCE_DIR) / "examples" / "effects.session").string(),
+        "--data-dir", (scratch.path() / std::to_string(i)).string()}));
+    ASSERT_TRUE(runs.back()->started());
+    runs.back()->CloseStdin();
+  }
+  for (auto& run : runs) {
+    while (run->ReadLine()) {
+    }
+    EXPECT_EQ(run->Wait(), 0);
+  }
+  const auto first = engine::image::DecodeFile((scratch.path() / "0" / "effects-shooter.png").string());
+  ASSERT_FALSE(first.Empty());
+  for (int i = 1; i < kRuns; ++i) {
+    const auto other = engine::image::DecodeFile((scratch.path() / std::to_string(i) / "effects-shooter.png").string());
+    EXPECT_TRUE(other.pixels == first.pixels) << "run " << i << " against run 0";
+  }
 }
 
 }  // namespace

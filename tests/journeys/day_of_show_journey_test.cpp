@@ -141,7 +141,7 @@ TEST_F(Journey, ACollectedBadgeStaysCollectedOverARestartMidPopup) {
   Start(config);
   Say({HostState("screen_dos"), "@seconds 1.5"});
   Press("PacksDownloadButton");
-  ASSERT_TRUE(RunUntil([&] { return State() == "DayOfShowIntro"; }, 600)) << State();
+  ASSERT_TRUE(RunUntil([&] { return State() == "DayOfShowIntro" && Listed("DOSIntroContinueButton"); }, 600)) << State();
   const auto toTheScanner = [&] {
     Press("DOSIntroContinueButton");
     Say("@seconds 1.5");
@@ -297,7 +297,8 @@ class ShowJourney : public Journey {
     Start(config);
     Say({HostState("screen_dos"), "@seconds 1.5"});
     Press("PacksDownloadButton");
-    ASSERT_TRUE(RunUntil([&] { return State() == "DayOfShowIntro"; }, 600)) << State();
+    ASSERT_TRUE(RunUntil([&] { return State() == "DayOfShowIntro" && Listed("DOSIntroContinueButton"); }, 600))
+        << State();
   }
 };
 

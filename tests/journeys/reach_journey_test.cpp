@@ -308,7 +308,9 @@ class ShowScanner : public Journey {
     Say({HostState("screen_dos"), "@seconds 1.5"});
     ASSERT_EQ(State(), "MandatoryDownload");
     Press("PacksDownloadButton");
-    ASSERT_TRUE(RunUntil([&] { return State() == "DayOfShowIntro"; }, 600)) << State();
+    // The intro's buttons take touches once their delayed show begins.
+    ASSERT_TRUE(RunUntil([&] { return State() == "DayOfShowIntro" && Listed("DOSIntroContinueButton"); }, 600))
+        << State();
     Press("DOSIntroContinueButton");
     Say("@seconds 1.5");
   }
@@ -429,7 +431,8 @@ TEST_F(ShowScanner, TheBadgesInTurnThenThePrizeCompleteTheSetAndThePrizeIsClaime
     ExpectDrawn(collection, {"CurrentCollectionContinueButton"});
     ExpectBadgesCentred(collection);
     Press("CurrentCollectionContinueButton");
-    ASSERT_TRUE(RunUntil([&] { return State() == "DayOfShow" && !Listed("CurrentCollectionContinueButton"); }));
+    // Gone from the screen, not only out of reach: a leaving popup stops taking touches as it begins to go.
+    ASSERT_TRUE(RunUntil([&] { return State() == "DayOfShow" && !Locate("CurrentCollectionContinueButton"); }));
   }
   EXPECT_EQ(Tracks("Badge Set"),
             std::vector<std::string>{R"(Badge Set Completion Screen|{"contentName":"Badge Set Completion Screen"})"});

@@ -7,12 +7,15 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/input.hpp"
 #include "engine/json.hpp"
 #include "engine/paths.hpp"
+#include "engine/ui/pointer_events.hpp"
+#include "engine/ui/text.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/world.hpp"
 #include "tests/engine/media_probe.hpp"
@@ -841,6 +844,121 @@ TEST_F(PlacedStickerJourney, TheVideoTooltipTakesTheTapThatPutsItAwayForGood) {
   EXPECT_FALSE(Locate("TooltipText")) << "shown again";
   EXPECT_TRUE(ShowsFeed(Frame("tooltip-gone"), *tip)) << "the camera view where the tooltip was";
 }
+
+}  // namespace
+}  // namespace journeys
+
+namespace journeys {
+namespace {
+
+// Whatever a finger can press on the sticker screen is in the device's list of buttons: everything a touch
+// anywhere on the screen reaches that takes a press or a click (the rail's strip is dragged), the sponsor's
+// logo among them, whose press reaches the sponsor.
+TEST_F(PlacedStickerJourney, TheButtonListHoldsEverythingAFingerCanPressOnTheStickerScreen) {
+  ASSERT_NO_FATAL_FAILURE(PlaceTheFirstSticker(ExampleLine("demo.session", R"({"action":"config")"), Vec2(540, 700)));
+  const auto listed = Buttons();
+  std::set<std::string> reached;
+  for (int y = 20; y < engine::screen::Height(); y += 50)
+    for (int x = 20; x < engine::screen::Width(); x += 50) {
+      const std::string name = Reach(Vec2(static_cast<float>(x), static_cast<float>(y)));
+      const engine::GameObject* go = engine::World::Find(name);
+      using engine::ui::ExecuteEvents, engine::ui::PointerEvent;
+      // The rail's strip is dragged, not pressed.
+      if (go != nullptr && !ExecuteEvents::CanHandle(go, PointerEvent::BeginDrag) &&
+          (ExecuteEvents::CanHandle(go, PointerEvent::Down) || ExecuteEvents::CanHandle(go, PointerEvent::Click)))
+        reached.insert(name);
+    }
+  for (const auto& name : reached)
+    EXPECT_NE(std::find(listed.begin(), listed.end(), name), listed.end()) << name << " takes a press, not listed";
+  EXPECT_TRUE(reached.count("SponsorButton") != 0) << ::testing::PrintToString(reached);
+  Press("SponsorButton");
+  Say("@seconds 1");
+  EXPECT_EQ(Tracks("Ad Sponsor Logo Tapped").size(), 1u);
+  EXPECT_TRUE(Listed("SponsorContinue")) << ::testing::PrintToString(Buttons());
+}
+
+// The selected rail cell's title reads against what it is drawn on, whatever the pack's cell pictures:
+// its words stand out from their ground at least as small text must (4.5:1).
+TEST_F(PlacedStickerJourney, TheSelectedRailCellsTitleReadsOnItsPicture) {
+  ASSERT_NO_FATAL_FAILURE(PlaceTheFirstSticker(ExampleLine("demo.session", R"({"action":"config")"), Vec2(540, 700)));
+  const auto frame = Frame("rail-titles");
+  const auto* shutter = engine::World::Find("Shutter");
+  ASSERT_NE(shutter, nullptr);
+  const Vec2 middle = engine::ui::RectTransform::Of(*shutter)->ScreenRect().center();
+  int seen = 0;
+  for (const engine::ui::Text* text : engine::World::FindAll<engine::ui::Text>()) {
+    const engine::GameObject* go = &text->gameObject();
+    if (go->name != "Label" || go->transform().parent() == nullptr ||
+        go->transform().parent()->gameObject().name.rfind("Sticker_", 0) != 0)
+      continue;
+    const engine::Rect box = engine::ui::RectTransform::Of(*go)->ScreenRect();
+    if (!box.Contains(middle) && std::abs(box.center().x - middle.x) > 1.0f) continue;  // the selected cell only
+    ++seen;
+    EXPECT_GE(TextContrast(frame, box), 4.5) << "the title of " << go->transform().parent()->gameObject().name;
+  }
+  EXPECT_EQ(seen, 1);
+}
+
+struct Leaving {
+  const char* name;
+  const char* mode;                   // the mode button pressed first
+  const char* hold;                   // the shutter's hold, none for a tap
+  std::set<std::string> during;       // the states of what comes on top
+  std::vector<std::string> arriving;  // its buttons, the first of them pressed at the end
+};
+void PrintTo(const Leaving& leaving, std::ostream* os) { *os << leaving.name; }
+
+class LeavingButtonsJourney : public PlacedStickerJourney, public ::testing::WithParamInterface<Leaving> {};
+
+// From the frame a photo or the video's save question begins, the sticker screen's buttons, fading and
+// shrinking away, take no touch: a finger where one was reaches what now lies on top. One drawn as it was
+// is still on top and may. The question's
+// answers take touches in every frame they are drawn.
+TEST_P(LeavingButtonsJourney, ButtonsOnTheirWayOutTakeNoTouchFromTheFirstFrame) {
+  ASSERT_NO_FATAL_FAILURE(PlaceTheFirstSticker(ExampleLine("demo.session", R"({"action":"config")"), Vec2(540, 700)));
+  Say("@permission storage granted");
+  Press(GetParam().mode);
+  Say("@seconds 1");
+  const auto before = Screen();
+  std::vector<std::pair<std::string, Vec2>> leaving;
+  for (const auto& name : Buttons())
+    if (const auto at = Locate(name); at && name != GetParam().mode) leaving.emplace_back(name, *at);
+  ASSERT_GE(leaving.size(), 4u);
+  Press("Shutter", GetParam().hold);
+  ASSERT_TRUE(RunUntil([&] { return State() != "Stickers"; }, 60));
+  std::set<std::string> arrived;
+  int frame = 0;
+  for (; frame < 30 && GetParam().during.count(State()) != 0; ++frame) {
+    SCOPED_TRACE("frame " + std::to_string(frame) + " in " + State());
+    const auto shown = Screen();
+    const auto listed = Buttons();
+    for (const auto& [name, at] : leaving) {
+      if (Pixel(shown, at) == Pixel(before, at)) continue;  // still on top as it was (the sponsor's logo)
+      EXPECT_EQ(std::find(listed.begin(), listed.end(), name), listed.end()) << name << " listed";
+      EXPECT_NE(Reach(at), name) << "a finger on the leaving " << name;
+    }
+    for (const auto& name : GetParam().arriving)
+      if (const auto at = Locate(name); at && Pixel(shown, *at) != Pixel(before, *at)) {
+        EXPECT_NE(std::find(listed.begin(), listed.end(), name), listed.end()) << name << " drawn, not listed";
+        EXPECT_EQ(Reach(*at), name) << "a finger on the drawn " << name;
+        arrived.insert(name);
+      }
+    Say("@frames 1");
+  }
+  EXPECT_GE(frame, 3) << "the first frames of what comes on top, in " << State();
+  EXPECT_EQ(arrived, std::set<std::string>(GetParam().arriving.begin(), GetParam().arriving.end()));
+  if (GetParam().arriving.empty()) return;
+  Press(GetParam().arriving.front());
+  Say({"@seconds 0.5", "@media-wait", "@frames 2"});
+  EXPECT_EQ(GalleryFiles(out.str()).size(), 1u) << "the answer went through";
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, LeavingButtonsJourney,
+                         ::testing::Values(Leaving{"photo", "PhotoMode", "", {"AllowSaveCheck", "PictureStart"}, {}},
+                                           Leaving{"video_question", "VideoMode", "2.5",
+                                                   {"AllowSaveCheckForVideo", "VideoConfirmSave"},
+                                                   {"VideoSaveYes", "VideoSaveNo"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace journeys

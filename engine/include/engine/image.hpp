@@ -16,6 +16,9 @@ struct Texture {
   int height = 0;
   // width * height * 4 bytes, RGBA, rows from top to bottom.
   std::vector<std::uint8_t> pixels;
+  // Raised by an owner that replaces the pictures of one texture object (a video's): a drawing cache
+  // cannot tell a new picture from the old by its buffer, which the allocator may hand out again.
+  std::uint64_t revision = 0;
 
   bool Empty() const { return width <= 0 || height <= 0; }
 };

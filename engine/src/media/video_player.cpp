@@ -3,9 +3,11 @@
 #include <cmath>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
@@ -22,12 +24,19 @@ namespace {
 std::mutex g_pending_mutex;
 std::condition_variable g_pending_cv;
 int g_pending = 0;
+int g_opening = 0;  // of which opens, each one until its result is posted
 
 // Notified under the lock: once a waiter sees no work left, the worker no longer touches the globals.
 void AddPending(int n) {
   std::lock_guard lock(g_pending_mutex);
   g_pending += n;
   if (n < 0) g_pending_cv.notify_all();
+}
+
+void OpenDone() {
+  std::lock_guard lock(g_pending_mutex);
+  --g_opening;
+  g_pending_cv.notify_all();
 }
 
 constexpr std::string_view kFileScheme = "file://";
@@ -68,9 +77,37 @@ namespace {
 
 using detail::PlayerCore;
 
+// Decoded pictures wait here rather than among the main thread's posts, so that a screenshot can take
+// every one asked for so far without running anything else early: which picture a frame shows then
+// depends on the frames played, not on how fast the worker decoded.
+std::mutex g_pictures_mutex;
+std::vector<std::function<void()>> g_pictures;
+
+void DeliverPictures() {
+  std::vector<std::function<void()>> work;
+  {
+    std::lock_guard lock(g_pictures_mutex);
+    work.swap(g_pictures);
+  }
+  for (auto& w : work) w();
+}
+
+// At the start of each frame, as the main thread's posts.
+void EnsurePictureDelivery() {
+  static const bool registered = [] {
+    Runtime::AddHook(Phase::BeginFrame, DeliverPictures);
+    Runtime::AddResetHandler([] {
+      std::lock_guard lock(g_pictures_mutex);
+      g_pictures.clear();
+    });
+    return true;
+  }();
+  (void)registered;
+}
+
 // Runs `fn` on the main thread if the player still uses this core then, in the same run.
 template <typename F>
-void PostToPlayer(const std::shared_ptr<PlayerCore>& core, F fn) {
+void PostToPlayer(const std::shared_ptr<PlayerCore>& core, F fn, bool picture = false) {
   std::weak_ptr<PlayerCore> weak = core;
   Weak<VideoPlayer> player;
   std::uint64_t epoch = 0;
@@ -79,12 +116,18 @@ void PostToPlayer(const std::shared_ptr<PlayerCore>& core, F fn) {
     player = core->player;
     epoch = core->epoch;
   }
-  MainThread::Post([weak, player, epoch, fn = std::move(fn)]() mutable {
+  auto deliver = [weak, player, epoch, fn = std::move(fn)]() mutable {
     auto live = weak.lock();
     // A result of a source the player has closed since (stopped, or prepared another) is dropped.
     if (!live || epoch != CurrentEpoch() || !player || !detail::PlayerAccess::Uses(*player, *live)) return;
     fn(*player, *live);
-  });
+  };
+  if (!picture) {
+    MainThread::Post(std::move(deliver));
+    return;
+  }
+  std::lock_guard lock(g_pictures_mutex);
+  g_pictures.emplace_back(std::move(deliver));
 }
 
 void RunDecoder(std::shared_ptr<PlayerCore> core) {
@@ -103,7 +146,9 @@ void RunDecoder(std::shared_ptr<PlayerCore> core) {
       if (core->quit) {
         // Work not done is no longer pending.
         const int left = (core->open_asked ? 1 : 0) + static_cast<int>(core->decodes.size());
+        const bool opening = core->open_asked;
         lock.unlock();
+        if (opening) OpenDone();
         AddPending(-left);
         return;
       }
@@ -132,14 +177,18 @@ void RunDecoder(std::shared_ptr<PlayerCore> core) {
         c.info = info;
         detail::PlayerAccess::Opened(p, error, std::move(first));
       });
+      OpenDone();
     } else if (!failed && decoder) {
       image::Texture picture;
       long got = -1;
       std::string error = decoder->DecodeTo(index, picture, got);
       failed = !error.empty();
-      PostToPlayer(core, [error, got, picture = std::move(picture)](VideoPlayer& p, PlayerCore&) mutable {
-        detail::PlayerAccess::Decoded(p, error, std::move(picture), got);
-      });
+      PostToPlayer(
+          core,
+          [error, got, picture = std::move(picture)](VideoPlayer& p, PlayerCore&) mutable {
+            detail::PlayerAccess::Decoded(p, error, std::move(picture), got);
+          },
+          true);
     }
     AddPending(-taken);
   }
@@ -166,6 +215,7 @@ void VideoPlayer::Prepare() {
     return;
   }
   EnsureEpochCounting();
+  EnsurePictureDelivery();
   core_ = std::make_shared<PlayerCore>();
   core_->player = Weak<VideoPlayer>(this);
   core_->epoch = CurrentEpoch();
@@ -173,6 +223,10 @@ void VideoPlayer::Prepare() {
   core_->open_asked = true;
   opened_location_ = where;
   preparing_ = true;
+  {
+    std::lock_guard lock(g_pending_mutex);
+    ++g_opening;
+  }
   AddPending(1);
   std::thread(RunDecoder, core_).detach();
 }
@@ -206,6 +260,7 @@ void VideoPlayer::Opened(const std::string& error, image::Texture first) {
   }
   prepared_ = true;
   texture_ = std::move(first);
+  texture_.revision = ++revisions_;
   texture_frame_ = 0;
   requested_ = 0;
   prepareCompleted.Raise(*this);
@@ -221,6 +276,7 @@ void VideoPlayer::Decoded(const std::string& error, image::Texture picture, long
     return;
   }
   texture_ = std::move(picture);
+  texture_.revision = ++revisions_;
   texture_frame_ = index;
 }
 
@@ -353,6 +409,16 @@ void VideoPlayer::OnDestroy() { Stop(); }
 void WaitForVideoDecoders() {
   std::unique_lock lock(g_pending_mutex);
   g_pending_cv.wait(lock, [] { return g_pending == 0; });
+}
+
+void WaitForVideoOpens() {
+  std::unique_lock lock(g_pending_mutex);
+  g_pending_cv.wait(lock, [] { return g_opening == 0; });
+}
+
+void ShowDecodedPictures() {
+  WaitForVideoDecoders();
+  DeliverPictures();
 }
 
 }  // namespace engine::media

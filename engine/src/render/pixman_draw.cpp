@@ -19,6 +19,7 @@ struct Entry {
   const std::uint8_t* data = nullptr;
   std::size_t size = 0;
   std::uint64_t sample = 0;
+  std::uint64_t revision = 0;
   std::uint64_t lastUsed = 0;
   std::vector<std::uint32_t> premultiplied;
   PixImage image;
@@ -56,6 +57,7 @@ void Build(Entry& e, const image::Texture& t, std::uint32_t tint) {
   e.data = t.pixels.data();
   e.size = t.pixels.size();
   e.sample = Sample(t);
+  e.revision = t.revision;
   e.premultiplied.clear();
   const std::size_t n = static_cast<std::size_t>(t.width) * t.height;
   bool opaque = true;
@@ -252,7 +254,8 @@ Source SourceOf(const image::Texture& t, Vec3 tint) {
   if (t.Empty() || t.pixels.size() != static_cast<std::size_t>(t.width) * t.height * 4) return {};
   const std::uint32_t packed = PackTint(tint);
   Entry& e = Cache()[{&t, packed}];
-  if (!e.image || e.data != t.pixels.data() || e.size != t.pixels.size() || e.sample != Sample(t))
+  if (!e.image || e.data != t.pixels.data() || e.size != t.pixels.size() || e.revision != t.revision ||
+      e.sample != Sample(t))
     Build(e, t, packed);
   e.lastUsed = g_generation;
   return e.source;

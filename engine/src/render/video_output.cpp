@@ -104,4 +104,9 @@ void ShowOnMaterials() {
 
 }  // namespace
 
+void ShowDecodedVideoPictures() {
+  media::ShowDecodedPictures();
+  ShowOnMaterials();
+}
+
 }  // namespace engine::render

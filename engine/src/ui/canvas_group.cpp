@@ -6,10 +6,14 @@ namespace {
 template <typename F>
 void ForEachGroup(const GameObject& go, F&& visit) {
   for (const Transform* t = &go.transform(); t; t = t->parent()) {
+    // Every group of one object counts; one of them ignoring the parents stops the walk after them all.
+    bool last = false;
     for (CanvasGroup* g : t->gameObject().GetComponents<CanvasGroup>()) {
       if (!g->enabled()) continue;
-      if (!visit(*g) || g->ignoreParentGroups) return;
+      if (!visit(*g)) return;
+      last = last || g->ignoreParentGroups;
     }
+    if (last) return;
   }
 }
 }  // namespace

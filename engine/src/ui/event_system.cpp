@@ -166,31 +166,44 @@ bool EventSystem::PressAndRelease(std::string_view name) {
 }
 
 namespace {
-void CollectButtons(GameObject& go, std::vector<Button*>& out) {
+// Objects that take a press or a click of their own, in hierarchy order: buttons, and the other
+// pressable things (a logo with press feedback, a tooltip that a tap puts away).
+void CollectPressable(GameObject& go, std::vector<GameObject*>& out) {
   if (!go.activeInHierarchy()) return;
-  for (Button* b : go.GetComponents<Button>()) out.push_back(b);
-  for (Transform* child : go.transform().children()) CollectButtons(child->gameObject(), out);
+  bool takes = false, refuses = false;
+  for (const auto& c : go.components()) {
+    if (c->IsDestroyed() || !c->IsActiveAndEnabled()) continue;
+    if (const auto* down = As<PointerDownHandler>(c.get())) (down->TakesPresses() ? takes : refuses) = true;
+    else if (As<PointerClickHandler>(c.get()) != nullptr) takes = true;
+  }
+  if (takes && !refuses) out.push_back(&go);
+  for (Transform* child : go.transform().children()) CollectPressable(child->gameObject(), out);
 }
 }  // namespace
 
 std::vector<std::string> EventSystem::PressableButtons() {
-  std::vector<Button*> buttons;
+  std::vector<GameObject*> pressable;
   for (GameObject* go : World::Objects())
-    if (!go->IsDestroyed() && !go->transform().parent()) CollectButtons(*go, buttons);
+    if (!go->IsDestroyed() && !go->transform().parent()) CollectPressable(*go, pressable);
   std::vector<std::string> names;
-  for (Button* b : buttons) {
-    if (!b->IsActiveAndEnabled() || !b->IsInteractable()) continue;
+  for (GameObject* go : pressable) {
+    const RectTransform* rect = RectTransform::Of(*go);
+    if (rect == nullptr) continue;
     // A finger lands only on the screen: a button slid out of it (a hidden panel's) cannot be pressed.
-    const Vec2 centre = b->rectTransform().ScreenRect().center();
+    const Vec2 centre = rect->ScreenRect().center();
     if (centre.x < 0.0f || centre.y < 0.0f || centre.x >= static_cast<float>(screen::Width()) ||
         centre.y >= static_cast<float>(screen::Height()))
       continue;
     auto hits = ui::RaycastAll(centre);
     if (hits.empty()) continue;
-    GameObject* hit = hits.front().gameObject.get();
-    GameObject* pressed = ExecuteEvents::GetEventHandler(hit, PointerEvent::Down);
-    GameObject* clicked = ExecuteEvents::GetEventHandler(hit, PointerEvent::Click);
-    if (pressed == &b->gameObject() && clicked == &b->gameObject()) names.push_back(b->name());
+    // What the finger's press reaches: the first object up from the topmost target that takes a press or a click.
+    for (Transform* t = &hits.front().gameObject->transform(); t; t = t->parent()) {
+      GameObject* up = &t->gameObject();
+      if (!ExecuteEvents::CanHandle(up, PointerEvent::Down) && !ExecuteEvents::CanHandle(up, PointerEvent::Click))
+        continue;
+      if (up == go) names.push_back(go->name);
+      break;
+    }
   }
   return names;
 }

@@ -122,6 +122,7 @@ class VideoPlayer : public Component {
   long requested_ = -1;
   image::Texture texture_;
   long texture_frame_ = -1;
+  std::uint64_t revisions_ = 0;
   struct AudioTrack {
     bool enabled = true;
     Weak<AudioSource> target;
@@ -132,5 +133,11 @@ class VideoPlayer : public Component {
 // Blocks until every player's worker has done all it has been asked so far and posted the results (a frame
 // still has to deliver them). For tests; the frame loop never calls it.
 void WaitForVideoDecoders();
+// Waits for the decoders and hands every player the pictures decoded so far, without running a frame:
+// what a screenshot shows of a video then depends only on the frames played.
+void ShowDecodedPictures();
+// Blocks until every open asked for so far has posted its result: the headless device waits for it between
+// frames, so a video starts on the same frame however long its file takes to open.
+void WaitForVideoOpens();
 
 }  // namespace engine::media

@@ -19,6 +19,10 @@ media::CameraInput::FrameSource CamerasFrameSource(std::vector<Weak<Camera>> cam
 std::unique_ptr<media::CameraInput> NewCameraInput(media::VideoRecorder& recorder, media::RecordingClock clock,
                                                    const std::vector<Camera*>& cameras);
 
+// For a screenshot between frames: every player takes the pictures decoded so far (waiting for its decoder)
+// and those on materials hand them over, so what shows of a video depends only on the frames played.
+void ShowDecodedVideoPictures();
+
 namespace detail {
 // The players showing a picture on `camera`'s near plane, in creation order.
 std::vector<const media::VideoPlayer*> NearPlaneVideos(const Camera& camera);

@@ -20,6 +20,7 @@ class Selectable : public Component, public PointerDownHandler, public PointerUp
 
   void OnPointerDown(PointerEventData& data) override;
   void OnPointerUp(PointerEventData& data) override;
+  bool TakesPresses() const override { return IsActiveAndEnabled() && IsInteractable(); }
 
  protected:
   void Awake() override;

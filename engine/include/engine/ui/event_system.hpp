@@ -30,8 +30,8 @@ class EventSystem : public Component {
   // Device helpers. Press and release a finger at the centre of the active UI object with that name
   // (takes effect over the next two frames, through the normal touch path); false when not found.
   static bool PressAndRelease(std::string_view name);
-  // Names of the active, interactable buttons that a press at their centre would reach now, in
-  // hierarchy order.
+  // Names of the active objects that take a press or a click of their own (interactable buttons, and
+  // other handlers that take presses now) which a press at their centre would reach, in hierarchy order.
   static std::vector<std::string> PressableButtons();
 
  protected:

@@ -46,6 +46,8 @@ class PointerDownHandler {
  public:
   virtual ~PointerDownHandler() = default;
   virtual void OnPointerDown(PointerEventData& data) = 0;
+  // False while it ignores presses (a switched-off control): the device then lists it as nothing to press.
+  virtual bool TakesPresses() const { return true; }
 };
 class PointerUpHandler {
  public:
