@@ -145,6 +145,9 @@ void QRCodeReader::CoverScreen(engine::ui::RawImage* image) {
 }
 
 void QRCodeReader::OnCodeFound(engine::qr::BarcodeFormat format, const std::string& text) {
+  // The stored flag, not the copy taken at this frame's update: a popup that re-armed the scanner earlier in
+  // this frame (its Continue) must not have the code the camera reads now dropped.
+  ignoreScanning = engine::prefs::GetInt(flags::kIgnoreScanning, 0);
   engine::log::Info("=>QRCodeReader::OnCodeFound, format[" + std::string(engine::qr::ToString(format)) + "] text[" +
                     text + "] ignoreScanning[" + std::to_string(ignoreScanning) + "]");
   if (ignoreScanning != 0) return;

@@ -349,6 +349,31 @@ TEST_F(ShowJourney, APopupsConfettiGoesWithThePopup) {
   EXPECT_EQ(DrawnBounds("CamConfetti"), std::nullopt);
 }
 
+// The next badge's code read while the collection popup is still fading out, in the very frame its Continue
+// re-arms the scanner: the code is not lost, and the badge's popup comes up whole with View Badges drawn and
+// in reach at its centre, and opens the collection with both badges counted.
+TEST_F(ShowJourney, ASecondCodeReadMidFadeShowsItsPopupWithItsButton) {
+  ToTheIntro(ShowConfig());
+  Press("DOSIntroContinueButton");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "DayOfShow");
+  Say(std::vector<std::string>{"@qr GALA-1", "@seconds 1.5"});
+  Press("ViewBadgesButton");
+  Say("@seconds 1.5");
+  Press("CurrentCollectionContinueButton");
+  ASSERT_TRUE(RunUntil([&] { return !Listed("CurrentCollectionContinueButton"); }, 60));
+  ASSERT_TRUE(Locate("CurrentCollectionContinueButton")) << "the collection popup has already faded out";
+  Say(std::vector<std::string>{"@qr GALA-2", "@seconds 1.5"});
+  EXPECT_FALSE(Locate("CurrentCollectionContinueButton")) << "the collection popup stays";
+  ExpectDrawn(Frame("dos-badge-mid-fade"), {"ViewBadgesButton"});
+  Press("ViewBadgesButton");
+  Say("@seconds 1.5");
+  ExpectDrawn(Frame("dos-collection-mid-fade"), {"CurrentCollectionContinueButton"});
+  // Both badges counted: the set is complete but for the prize.
+  EXPECT_EQ(Tracks("Badge Set"),
+            std::vector<std::string>{R"(Badge Set Completion Screen|{"contentName":"Badge Set Completion Screen"})"});
+}
+
 // The slime badge's video covers the camera while it plays; played to its end it gives the view back: the
 // sticker-unlocked popup it leads to stands over the camera, and so does the sticker its button places.
 TEST_F(ShowJourney, TheSlimeBadgesVideoGivesTheCameraBackAtItsEnd) {
