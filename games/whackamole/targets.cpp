@@ -50,6 +50,13 @@ void Target::Activate(MoleHole* hole, float speed, float holdTime) {
   myHole = hole;
   holdTimer = 0;
   currentState = State::rising;
+  // Sunk in its hole, a target shows only what stands above the hole's rim, so it rises out of the hole.
+  if (!hole) return;
+  for (auto* r : gameObject().GetComponentsInChildren<engine::render::MeshRenderer>(true)) {
+    r->clipped = true;
+    r->clipPoint = hole->transform().position();
+    r->clipNormal = hole->transform().up();
+  }
 }
 
 void Target::PrepareForHit() {

@@ -729,6 +729,39 @@ TEST_F(MoleJourney, ATappedSlimeBalloonPopsAndSlimesTheCharactersUpForTwoPointsE
   EXPECT_NE(sounds.find("@sound WAM_pointBonus"), std::string::npos) << sounds;
 }
 
+// A character rises out of its hole: sunk in it when it comes up it shows nothing over the board, half up
+// only its top shows, and once up more of it stands over the hole.
+TEST_F(MoleJourney, ACharacterRisesOutOfItsHoleHiddenBelowItsRim) {
+  namespace mole = Tessaloom::Whack_A_Mole;
+  std::vector<Vec2> rest;
+  ASSERT_NO_FATAL_FAILURE(StartTheFirstRound("evergreen_whackamole-rising", rest));
+  engine::Weak<mole::Character> character;
+  ASSERT_TRUE(WaitFor([&] {
+    for (auto* c : engine::World::FindAll<mole::Character>())
+      if (c->currentState == mole::Target::State::rising) character = c;
+    return static_cast<bool>(character);
+  }, 10));
+  const auto shown = [&] {
+    auto renderers = character->gameObject().GetComponentsInChildren<engine::render::MeshRenderer>();
+    return test_support::ShareCoveredBy([&] { for (auto* r : renderers) r->SetEnabled(false); },
+                                        [&] { for (auto* r : renderers) r->SetEnabled(true); });
+  };
+  const auto stepUntil = [&](float fraction) {
+    return WaitFor([&] { return !character || character->CurrentHeightFraction() >= fraction; }, 5) &&
+           character;
+  };
+  Frame("evergreen_whackamole-rising-down");
+  EXPECT_LT(character->CurrentHeightFraction(), 0.1f);
+  EXPECT_EQ(shown(), 0.0) << "a character still in its hole shows over the board";
+  ASSERT_TRUE(stepUntil(0.15f));
+  Frame("evergreen_whackamole-rising-half");
+  const double half = shown();
+  EXPECT_GT(half, 0.0);
+  ASSERT_TRUE(WaitFor([&] { return !character || character->currentState == mole::Target::State::holding; }, 5) && character);
+  Frame("evergreen_whackamole-rising-up");
+  EXPECT_GT(shown(), half) << "up, more of the character shows than half up";
+}
+
 // The goal-kicking game played by a player who aims: the phone turned toward the target shown and the kick's
 // power set by where the finger lands on the slider, both put right after each kick from where the ball went
 // in. After two fixed targets hit, the blimp comes out and flies about the goal.

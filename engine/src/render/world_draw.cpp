@@ -368,7 +368,9 @@ class Gatherer {
       if (!mesh.IsValidTriangle(i)) continue;
       const int ia = mesh.triangles[i], ib = mesh.triangles[i + 1], ic = mesh.triangles[i + 2];
       const Vec3 &a = frame[ia], &b = frame[ib], &c = frame[ic];
-      if (!view_.InFront(a) || !view_.InFront(b) || !view_.InFront(c)) continue;
+      const int clip = r.clipped ? ClipSide(r, world[ia], world[ib], world[ic]) : 1;
+      if (clip < 0) continue;
+      if (clip == 1 && (!view_.InFront(a) || !view_.InFront(b) || !view_.InFront(c))) continue;
       // Front faces are clockwise seen from their side: the others face away and are not drawn.
       Vec3 normal = glm::cross(world[ib] - world[ia], world[ic] - world[ia]);
       if (mirrored) normal = -normal;
@@ -376,15 +378,66 @@ class Gatherer {
       if (!(len > 1e-12f) || glm::dot(normal, eye - world[ia]) <= 0.0f) continue;
       const Vec3 shade = lighting_.Shade(normal / len);
       const float depth = (a.z + b.z + c.z) / 3.0f;
+      if (clip == 0) {
+        AddClippedTriangle(r, mesh, {ia, ib, ic}, world, texture, material, shade, base, depth);
+        continue;
+      }
       if (texture) {
         // Shades in eighths, so a lit texture keeps a few tinted copies, not one per face.
         const Vec3 tint = glm::round(shade * 8.0f) / 8.0f * Vec3(base.r, base.g, base.b);
-        if (i == 0 && AddTexturedQuad(mesh, frame, *texture, *material, tint, depth)) return;
+        if (i == 0 && !r.clipped && AddTexturedQuad(mesh, frame, *texture, *material, tint, depth)) return;
         const auto uv = [&](int v) { return mesh.uv[v] * material->mainTextureScale + material->mainTextureOffset; };
         PushTextured({a, b, c}, {uv(ia), uv(ib), uv(ic)}, SourceOf(*texture, tint), base.a, depth);
         continue;
       }
       PushSolid({{Vec2(a), Vec2(b), Vec2(c)}}, {base.r * shade.r, base.g * shade.g, base.b * shade.b, base.a}, depth);
+    }
+  }
+
+  // 1: the triangle lies whole on the drawn side of the renderer's plane, -1: whole beyond it, 0: across it.
+  static int ClipSide(const MeshRenderer& r, const Vec3& a, const Vec3& b, const Vec3& c) {
+    int kept = 0;
+    for (const Vec3& v : {a, b, c}) kept += glm::dot(v - r.clipPoint, r.clipNormal) >= 0.0f ? 1 : 0;
+    return kept == 3 ? 1 : kept == 0 ? -1 : 0;
+  }
+
+  // The part of a triangle on the drawn side of the renderer's plane: a triangle or a quad, cut in world space
+  // (its uvs along) and drawn as a fan.
+  void AddClippedTriangle(const MeshRenderer& r, const Mesh& mesh, std::array<int, 3> corner,
+                          const std::vector<Vec3>& world, const image::Texture* texture, const Material* material,
+                          Vec3 shade, Color base, float depth) {
+    struct Point {
+      Vec3 at;
+      Vec2 uv;
+    };
+    const auto uvOf = [&](int v) {
+      return texture ? mesh.uv[v] * material->mainTextureScale + material->mainTextureOffset : Vec2(0.0f);
+    };
+    std::vector<Point> kept;
+    for (int k = 0; k < 3; ++k) {
+      const int from = corner[k], to = corner[(k + 1) % 3];
+      const float df = glm::dot(world[from] - r.clipPoint, r.clipNormal);
+      const float dt = glm::dot(world[to] - r.clipPoint, r.clipNormal);
+      if (df >= 0.0f) kept.push_back({world[from], uvOf(from)});
+      if ((df >= 0.0f) != (dt >= 0.0f)) {
+        const float s = df / (df - dt);
+        kept.push_back({world[from] + (world[to] - world[from]) * s, uvOf(from) + (uvOf(to) - uvOf(from)) * s});
+      }
+    }
+    std::vector<Vec3> frame;
+    for (const Point& p : kept) {
+      frame.push_back(view_.ToFrame(p.at));
+      if (!view_.InFront(frame.back())) return;
+    }
+    const Vec3 tint = glm::round(shade * 8.0f) / 8.0f * Vec3(base.r, base.g, base.b);
+    for (std::size_t i = 2; i < kept.size(); ++i) {
+      if (texture) {
+        PushTextured({frame[0], frame[i - 1], frame[i]}, {kept[0].uv, kept[i - 1].uv, kept[i].uv},
+                     SourceOf(*texture, tint), base.a, depth);
+        continue;
+      }
+      PushSolid({{Vec2(frame[0]), Vec2(frame[i - 1]), Vec2(frame[i])}},
+                {base.r * shade.r, base.g * shade.g, base.b * shade.b, base.a}, depth);
     }
   }
 

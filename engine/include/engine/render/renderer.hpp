@@ -114,6 +114,12 @@ class MeshFilter : public Component {
 
 class MeshRenderer : public Renderer {
  public:
+  // With clipped set, only the part of the mesh on the side of the world plane (through clipPoint) that
+  // clipNormal points to is drawn: what stands in a hole shows only above its rim, as the frames keep no depth.
+  bool clipped = false;
+  Vec3 clipPoint{0.0f};
+  Vec3 clipNormal{0.0f, 1.0f, 0.0f};
+
   // The mesh filter's bounds moved into world space; empty at the object's position without a mesh.
   Bounds bounds() const override;
 };
