@@ -5,6 +5,7 @@
 
 #include "engine/http.hpp"
 #include "engine/log.hpp"
+#include "engine/posted_work.hpp"
 #include "engine/world.hpp"
 #include "state.hpp"
 
@@ -35,8 +36,7 @@ std::vector<std::function<void()>>& ResetHandlers() {
 }
 std::uint64_t g_next_hook = 1;
 
-std::mutex g_post_mutex;
-std::vector<std::function<void()>> g_posted;
+PostedWork g_posted;
 const std::thread::id g_main_thread = std::this_thread::get_id();
 
 void RunHooks(Phase phase) {
@@ -47,14 +47,7 @@ void RunHooks(Phase phase) {
   for (auto& f : fns) f();
 }
 
-void DrainDispatcher() {
-  std::vector<std::function<void()>> work;
-  {
-    std::lock_guard lock(g_post_mutex);
-    work.swap(g_posted);
-  }
-  for (auto& w : work) w();
-}
+void DrainDispatcher() { g_posted.RunAll(); }
 
 void RunStarts() {
   auto& s = State();
@@ -220,10 +213,7 @@ void Runtime::Reset() {
   detail::ResetClocks();
   detail::ResetInput();
   detail::ResetScreen();
-  {
-    std::lock_guard lock(g_post_mutex);
-    g_posted.clear();
-  }
+  g_posted.Clear();
   for (auto& h : ResetHandlers()) h();
 }
 
@@ -265,10 +255,7 @@ void CancelInvoke(std::uint64_t id) {
   t.erase(std::remove_if(t.begin(), t.end(), [id](const Timer& x) { return x.id == id; }), t.end());
 }
 
-void MainThread::Post(std::function<void()> fn) {
-  std::lock_guard lock(g_post_mutex);
-  g_posted.push_back(std::move(fn));
-}
+void MainThread::Post(std::function<void()> fn) { g_posted.Post(std::move(fn)); }
 
 bool MainThread::IsMainThread() { return std::this_thread::get_id() == g_main_thread; }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/log.hpp"
+#include "engine/posted_work.hpp"
 #include "engine/runtime.hpp"
 #include "engine/time.hpp"
 #include "../live_set.hpp"
@@ -80,26 +81,15 @@ using detail::PlayerCore;
 // Decoded pictures wait here rather than among the main thread's posts, so that a screenshot can take
 // every one asked for so far without running anything else early: which picture a frame shows then
 // depends on the frames played, not on how fast the worker decoded.
-std::mutex g_pictures_mutex;
-std::vector<std::function<void()>> g_pictures;
+PostedWork g_pictures;
 
-void DeliverPictures() {
-  std::vector<std::function<void()>> work;
-  {
-    std::lock_guard lock(g_pictures_mutex);
-    work.swap(g_pictures);
-  }
-  for (auto& w : work) w();
-}
+void DeliverPictures() { g_pictures.RunAll(); }
 
 // At the start of each frame, as the main thread's posts.
 void EnsurePictureDelivery() {
   static const bool registered = [] {
     Runtime::AddHook(Phase::BeginFrame, DeliverPictures);
-    Runtime::AddResetHandler([] {
-      std::lock_guard lock(g_pictures_mutex);
-      g_pictures.clear();
-    });
+    Runtime::AddResetHandler([] { g_pictures.Clear(); });
     return true;
   }();
   (void)registered;
@@ -126,8 +116,7 @@ void PostToPlayer(const std::shared_ptr<PlayerCore>& core, F fn, bool picture = 
     MainThread::Post(std::move(deliver));
     return;
   }
-  std::lock_guard lock(g_pictures_mutex);
-  g_pictures.emplace_back(std::move(deliver));
+  g_pictures.Post(std::move(deliver));
 }
 
 void RunDecoder(std::shared_ptr<PlayerCore> core) {
