@@ -440,6 +440,11 @@ void ApplicationData::ConfigureStickerList(const std::shared_ptr<StickerConfigLi
     }
   }
 
+  // Room reserved for every entry and left unused (a first configuration
+  // shows none and has none downloaded) goes back rather than staying for the session.
+  for (BundleMetaList* list : {shown, toDownload, downloaded})
+    if (list->capacity() > 2 * list->size()) list->shrink_to_fit();
+
   const bool collectableWaiting = std::any_of(toDownload->begin(), toDownload->end(),
                                               [](const BundleMetaRef& m) { return m->state == COLLECTABLE; });
   if (collectableWaiting && dm != nullptr)

@@ -122,11 +122,26 @@ JoinedIds Join(std::string_view first, std::string_view second) {
   return joined;
 }
 
-bool Answers(const JoinedURLsMemo& memo, const JoinedIds& joined) {
-  return memo.filled && std::string_view(memo.assetIds.data(), memo.assetIdsLength) == joined.View();
+// The memo's texts read as these: its answer holds without a look at the asset ids.
+bool SameTexts(const JoinedURLsMemo& memo, std::string_view first, std::string_view second) {
+  return memo.first == first && memo.second == second;
+}
+bool SameTexts(const JoinedURLsMemo& memo, const engine::SharedText& first, const engine::SharedText& second) {
+  return (memo.first.SharesWith(first) || memo.first == first) &&
+         (memo.second.SharesWith(second) || memo.second == second);
 }
 
-void Remember(JoinedURLsMemo& memo, const JoinedIds& joined, const engine::md5::Digest& digest,
+// Other texts of the same asset ids get the same answer: the memo takes them on.
+template <typename Text>
+bool SameAssetIds(JoinedURLsMemo& memo, const Text& first, const Text& second, const JoinedIds& joined) {
+  if (memo.cacheId.empty() || Join(memo.first, memo.second).View() != joined.View()) return false;
+  memo.first = first;
+  memo.second = second;
+  return true;
+}
+
+template <typename Text>
+void Remember(JoinedURLsMemo& memo, const Text& first, const Text& second, const engine::md5::Digest& digest,
               engine::SharedTextArena* arena = nullptr) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   static_assert(2 * std::tuple_size_v<engine::md5::Digest> == JoinedURLsMemo::kCacheIdLength);
@@ -137,9 +152,16 @@ void Remember(JoinedURLsMemo& memo, const JoinedIds& joined, const engine::md5::
   }
   const std::string_view text(hex, sizeof(hex));
   memo.cacheId = arena != nullptr ? arena->Make(text) : engine::SharedText(text);
-  std::copy(joined.text, joined.text + joined.size, memo.assetIds.begin());
-  memo.assetIdsLength = static_cast<std::uint8_t>(joined.size);
-  memo.filled = true;
+  memo.first = first;
+  memo.second = second;
+}
+
+template <typename Text>
+std::string_view Answer(const Text& first, const Text& second, JoinedURLsMemo& memo) {
+  if (!memo.cacheId.empty() && SameTexts(memo, first, second)) return memo.cacheId.view();
+  const JoinedIds joined = Join(first, second);
+  if (!SameAssetIds(memo, first, second, joined)) Remember(memo, first, second, engine::md5::Compute(joined.View()));
+  return memo.cacheId.view();
 }
 }  // namespace
 
@@ -148,9 +170,12 @@ std::string ForJoinedURLs(std::string_view first, std::string_view second) {
 }
 
 std::string_view ForJoinedURLsView(std::string_view first, std::string_view second, JoinedURLsMemo& memo) {
-  const JoinedIds joined = Join(first, second);
-  if (!Answers(memo, joined)) Remember(memo, joined, engine::md5::Compute(joined.View()));
-  return memo.cacheId.view();
+  return Answer(first, second, memo);
+}
+
+std::string_view ForJoinedURLsView(const engine::SharedText& first, const engine::SharedText& second,
+                                   JoinedURLsMemo& memo) {
+  return Answer(first, second, memo);
 }
 
 void FillJoinedURLs(std::span<const JoinedURLsRequest> requests, engine::SharedTextArena* arena) {
@@ -158,19 +183,21 @@ void FillJoinedURLs(std::span<const JoinedURLsRequest> requests, engine::SharedT
   constexpr std::size_t kBatch = 32;
   JoinedIds joined[kBatch];
   std::string_view texts[kBatch];
-  JoinedURLsMemo* memos[kBatch];
+  const JoinedURLsRequest* asked[kBatch];
   std::size_t missing = 0;
   auto digest = [&] {
     engine::md5::Digest digests[kBatch];
     engine::md5::ComputeMany(std::span(texts, missing), digests);
-    for (std::size_t k = 0; k < missing; ++k) Remember(*memos[k], joined[k], digests[k], arena);
+    for (std::size_t k = 0; k < missing; ++k) Remember(*asked[k]->memo, *asked[k]->first, *asked[k]->second, digests[k], arena);
     missing = 0;
   };
   for (const JoinedURLsRequest& r : requests) {
-    joined[missing] = Join(r.first, r.second);
-    if (Answers(*r.memo, joined[missing])) continue;
+    JoinedURLsMemo& memo = *r.memo;
+    if (!memo.cacheId.empty() && SameTexts(memo, *r.first, *r.second)) continue;
+    joined[missing] = Join(*r.first, *r.second);
+    if (SameAssetIds(memo, *r.first, *r.second, joined[missing])) continue;
     texts[missing] = joined[missing].View();
-    memos[missing] = r.memo;
+    asked[missing] = &r;
     if (++missing == kBatch) digest();
   }
   if (missing != 0) digest();

@@ -30,10 +30,12 @@ std::string ForJoinedURLs(std::string_view first, std::string_view second);
 // digest is most of the cost of the answer.
 struct JoinedURLsMemo {
   static constexpr std::size_t kCacheIdLength = 32;
-  std::array<char, 2 * kAssetIdLength> assetIds{};
-  std::uint8_t assetIdsLength = 0;
-  bool filled = false;
-  // A shared text, so that the records made from the holder share it too.
+  // The two addresses the answer was worked out from. Shared texts: a holder
+  // that keeps them anyway (a sticker record) pays nothing for them here,
+  // and asked again with the very same texts the memo answers at a glance.
+  engine::SharedText first;
+  engine::SharedText second;
+  // A shared text, so that the records made from the holder share it too; "" before the first answer.
   engine::SharedText cacheId;
 };
 // ForJoinedURLs(first, second), taken from `memo` when its asset ids are the same.
@@ -41,14 +43,17 @@ std::string ForJoinedURLs(std::string_view first, std::string_view second, Joine
 
 // The same as a view of the memo's cache id, valid until the memo is next asked.
 std::string_view ForJoinedURLsView(std::string_view first, std::string_view second, JoinedURLsMemo& memo);
+// The same for texts the memo may share rather than copy.
+std::string_view ForJoinedURLsView(const engine::SharedText& first, const engine::SharedText& second,
+                                   JoinedURLsMemo& memo);
 
 // One holder's question for FillJoinedURLs.
 struct JoinedURLsRequest {
-  std::string_view first;
-  std::string_view second;
+  const engine::SharedText* first = nullptr;
+  const engine::SharedText* second = nullptr;
   JoinedURLsMemo* memo = nullptr;
 };
-// Leaves every request's memo as ForJoinedURLsView(first, second, memo)
+// Leaves every request's memo as ForJoinedURLsView(*first, *second, memo)
 // would, the digests of those it does not already answer worked out side by
 // side (see engine::md5::ComputeMany); new cache ids are made in `arena`
 // when one is given. Each request names a memo of its own.

@@ -24,7 +24,7 @@ void CollectableConfig::Assign(const engine::SharedText& identifier, const engin
   }
   // One lookup reads the flag and, when there is none yet, stores the 0
   // InitCollected would.
-  flag_.Assign(identifier);
+  flag_.AssignShared(identifier);
   bool added = false;
   const int stored = engine::prefs::GetOrSetInt(flag_, 0, added);
   if (added) {

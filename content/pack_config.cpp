@@ -75,7 +75,7 @@ void PackConfig::Assign(const engine::json::Node& json, std::shared_ptr<StickerC
 void PackConfig::Assign(const engine::json::Node& json, std::uint64_t digest, std::shared_ptr<StickerConfigList> spare,
                         engine::SharedTextArena* arena) {
   // Grows with a field added to the record: that field must be set below.
-  static_assert(sizeof(PackConfig) == 688, "a new record field must be set by Assign");
+  static_assert(sizeof(PackConfig) == 592, "a new record field must be set by Assign");
   stickers = spare ? std::move(spare) : std::make_shared<StickerConfigList>();
   // The sticker loop fetches two records ahead, which a short list's first
   // two never get: theirs are on the way while the pack's own fields are read.

@@ -91,7 +91,6 @@ StickerConfig::StickerConfig(const StickerConfig& other)
       asset_sprite_sheet(other.asset_sprite_sheet),
       asset_sound(other.asset_sound),
       asset_size(other.asset_size),
-      is_locked(other.is_locked),
       frames_count(other.frames_count),
       frame_size_x(other.frame_size_x),
       frame_size_y(other.frame_size_y),
@@ -99,11 +98,12 @@ StickerConfig::StickerConfig(const StickerConfig& other)
       scale_default(other.scale_default),
       scale_max(other.scale_max),
       scale_min(other.scale_min),
+      is_locked(other.is_locked),
       drop_shadow(other.drop_shadow),
+      containsSponsorImage(other.containsSponsorImage),
       sponsor_title(other.sponsor_title),
       sponsor_image_url(other.sponsor_image_url),
       sponsor_clickthrough_url(other.sponsor_clickthrough_url),
-      containsSponsorImage(other.containsSponsorImage),
       uniqueIdMemo_(other.uniqueIdMemo_),
       thumbnailMissing_(other.thumbnailMissing_),
       downloadedFlag_(other.downloadedFlag_) {}
@@ -134,7 +134,7 @@ void StickerConfig::Assign(const engine::json::Node& json, const StickerConfig* 
                            engine::SharedTextArena* arena) {
   // Grows with a field added to the record: that field must be read below
   // and copied by the copy constructor.
-  static_assert(sizeof(StickerConfig) == 464, "a new record field must be read by Assign and copied");
+  static_assert(sizeof(StickerConfig) == 376, "a new record field must be read by Assign and copied");
   revision_ = NextRevision();
   fingerprint_ = 0;
   // Every field is written only where it differs: read over with the same
@@ -190,7 +190,7 @@ void StickerConfig::Assign(const engine::json::Node& json, const StickerConfig* 
 
 const engine::prefs::Handle& StickerConfig::DownloadedFlagKey() const {
   // Named on every call, so the key follows the id whatever last set it.
-  downloadedFlag_.Assign(keys::kDownloadedPrefix, id);
+  downloadedFlag_.AssignShared(keys::kDownloadedPrefix, id);
   return downloadedFlag_;
 }
 
@@ -227,7 +227,7 @@ void StickerConfig::WorkOutConfiguredUniqueIds(std::span<const std::span<const S
   for (const std::span<const StickerConfig> records : lists)
     for (const StickerConfig& r : records) {
       if (r.revision_ != 0 && r.uniqueIdRevision_ == r.revision_) continue;
-      requests[filled] = {r.asset_thumbnail, r.asset_thumbnail_bg, &r.uniqueIdMemo_};
+      requests[filled] = {&r.asset_thumbnail, &r.asset_thumbnail_bg, &r.uniqueIdMemo_};
       asked[filled] = &r;
       if (++filled == kChunk) fill();
     }

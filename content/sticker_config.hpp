@@ -63,7 +63,6 @@ class StickerConfig {
   engine::SharedText asset_sprite_sheet;
   engine::SharedText asset_sound;
   float asset_size = 0.0f;
-  bool is_locked = false;
   int frames_count = 0;
   int frame_size_x = 0;
   int frame_size_y = 0;
@@ -71,12 +70,13 @@ class StickerConfig {
   float scale_default = 1.0f;
   float scale_max = 1.5f;
   float scale_min = 0.75f;
+  bool is_locked = false;
   bool drop_shadow = true;
+  // "sponsor_image_url" was present, even if empty: the sticker then has a sponsor of its own.
+  bool containsSponsorImage = false;
   engine::SharedText sponsor_title;
   engine::SharedText sponsor_image_url;
   engine::SharedText sponsor_clickthrough_url;
-  // "sponsor_image_url" was present, even if empty: the sticker then has a sponsor of its own.
-  bool containsSponsorImage = false;
 
   // The stored key of the sticker's download flag ("downloaded_" + id),
   // with where the settings store last found it (read every configuration).

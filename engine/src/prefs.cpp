@@ -1008,9 +1008,11 @@ void GetStringViews(std::span<const std::string_view> keys, std::span<std::strin
 
 void Prefetch(std::string_view key) { TheStore().values.Prefetch(key); }
 
-void Handle::Rename(std::string_view prefix, std::string_view rest) {
-  prefix_.assign(prefix);
-  rest_.assign(rest);
+void Handle::Rename(std::string_view prefix, std::string_view rest) { Rename(prefix, SharedText(rest)); }
+
+void Handle::Rename(std::string_view prefix, const SharedText& rest) {
+  prefix_.Set(prefix);
+  rest_ = rest;
   learnt_ = 0;
   position_ = 0;
   hashHigh_ = 0;

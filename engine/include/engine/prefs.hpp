@@ -25,6 +25,7 @@
 #include <string_view>
 
 #include "engine/same_text.hpp"
+#include "engine/shared_text.hpp"
 
 namespace engine::prefs {
 
@@ -85,15 +86,22 @@ class Handle {
   void Assign(std::string_view prefix, std::string_view rest) {
     if (!SameText(prefix_, prefix) || !SameText(rest_, rest)) Rename(prefix, rest);
   }
+  // The same, sharing `rest` (a record's id) rather than copying it.
+  void AssignShared(std::string_view prefix, const SharedText& rest) {
+    if (!SameText(prefix_, prefix) || !(rest_ == rest)) Rename(prefix, rest);
+  }
+  void AssignShared(const SharedText& key) { AssignShared(std::string_view(), key); }
   std::string Key() const { return prefix_ + rest_; }
 
  private:
   // Each part is kept on its own so that a short one stays inside the
-  // handle (a key's prefix and an id, not their join, which would not).
+  // handle (a key's prefix and an id, not their join, which would not), and
+  // a long id is shared with the record it names.
   void Rename(std::string_view prefix, std::string_view rest);
+  void Rename(std::string_view prefix, const SharedText& rest);
   friend struct HandleAccess;
-  std::string prefix_;
-  std::string rest_;
+  SharedText prefix_;
+  SharedText rest_;
   // When it was learnt, on the store's own clock; 0 for never.
   mutable std::uint64_t learnt_ = 0;
   // Once learnt, the entry's position in the store, or kMissing. Before,
