@@ -173,8 +173,8 @@ std::string_view ForJoinedURLsView(std::string_view first, std::string_view seco
   return Answer(first, second, memo);
 }
 
-std::string_view ForJoinedURLsView(const engine::SharedText& first, const engine::SharedText& second,
-                                   JoinedURLsMemo& memo) {
+std::string_view ForJoinedTextsView(const engine::SharedText& first, const engine::SharedText& second,
+                                    JoinedURLsMemo& memo) {
   return Answer(first, second, memo);
 }
 

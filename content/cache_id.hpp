@@ -44,8 +44,8 @@ std::string ForJoinedURLs(std::string_view first, std::string_view second, Joine
 // The same as a view of the memo's cache id, valid until the memo is next asked.
 std::string_view ForJoinedURLsView(std::string_view first, std::string_view second, JoinedURLsMemo& memo);
 // The same for texts the memo may share rather than copy.
-std::string_view ForJoinedURLsView(const engine::SharedText& first, const engine::SharedText& second,
-                                   JoinedURLsMemo& memo);
+std::string_view ForJoinedTextsView(const engine::SharedText& first, const engine::SharedText& second,
+                                    JoinedURLsMemo& memo);
 
 // One holder's question for FillJoinedURLs.
 struct JoinedURLsRequest {
@@ -53,7 +53,7 @@ struct JoinedURLsRequest {
   const engine::SharedText* second = nullptr;
   JoinedURLsMemo* memo = nullptr;
 };
-// Leaves every request's memo as ForJoinedURLsView(*first, *second, memo)
+// Leaves every request's memo as ForJoinedTextsView(*first, *second, memo)
 // would, the digests of those it does not already answer worked out side by
 // side (see engine::md5::ComputeMany); new cache ids are made in `arena`
 // when one is given. Each request names a memo of its own.

@@ -195,7 +195,7 @@ const engine::prefs::Handle& StickerConfig::DownloadedFlagKey() const {
 }
 
 std::string_view StickerConfig::UniqueIdView() const {
-  return cache_id::ForJoinedURLsView(asset_thumbnail, asset_thumbnail_bg, uniqueIdMemo_);
+  return cache_id::ForJoinedTextsView(asset_thumbnail, asset_thumbnail_bg, uniqueIdMemo_);
 }
 
 const engine::SharedText& StickerConfig::ConfiguredUniqueId() const {

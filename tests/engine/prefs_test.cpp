@@ -338,19 +338,28 @@ TEST_F(PrefsTest, GetOrSetIntGivesAStoredIntOrStoresTheOneGiven) {
 }
 
 // A handle renamed to another key reads that key from then on, however
-// alike the two texts are.
+// alike the two texts are, whether it is named by text or shares a record's
+// id (one too long to be kept inside the handle included).
 TEST_F(PrefsTest, AHandleNamedAgainReadsItsNewKey) {
   prefs::SetInt("downloaded_a1", 1);
   prefs::SetInt("downloaded_a2", 2);
   prefs::SetInt("a1", 3);
+  prefs::SetInt("downloaded_a_sticker_with_a_long_id", 4);
+  prefs::SetInt("a_sticker_with_a_long_id", 5);
   prefs::Handle h;
   const std::vector<std::pair<std::pair<std::string, std::string>, int>> names = {
       {{"downloaded_", "a1"}, 1}, {{"downloaded_", "a2"}, 2}, {{"downloaded_a", "2"}, 2}, {{"", "a1"}, 3},
       {{"a1", ""}, 3},            {{"downloaded_", "a3"}, -1}, {{"downloaded_", "a1"}, 1}, {{"", ""}, -1},
+      {{"downloaded_", "a_sticker_with_a_long_id"}, 4},        {{"", "a_sticker_with_a_long_id"}, 5},
+      {{"downloaded_", "a_sticker_with_a_long_ie"}, -1},       {{"downloaded_", "a_sticker_with_a_long_id"}, 4},
   };
-  for (int pass = 0; pass < 2; ++pass) {
+  for (int pass = 0; pass < 4; ++pass) {
     for (const auto& [name, value] : names) {
-      h.Assign(name.first, name.second);
+      if (pass < 2) {
+        h.Assign(name.first, name.second);
+      } else {
+        h.AssignShared(name.first, engine::SharedText(name.second));
+      }
       EXPECT_EQ(h.Key(), name.first + name.second);
       EXPECT_EQ(prefs::GetInt(h, -1), value) << h.Key();
     }
