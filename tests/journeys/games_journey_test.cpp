@@ -629,6 +629,72 @@ class MoleJourney : public GamesMenuJourney {
     Press("Play");
     ASSERT_TRUE(WaitFor([&] { return Heard("Round Started") == 1; }, 10));
   }
+  // One character hit in the first round, whose characters come up one at a time, and the second round
+  // played, where they stand up together, until a slime balloon has risen out of its hole: `at` gets where
+  // that hole's hit spot shows then.
+  void WaitForABalloon(const std::vector<Vec2>& rest, Vec2& at) {
+    const auto raised = [&]() -> std::optional<Vec2> {
+      const auto now = LocateAll("HitSpot");
+      for (std::size_t i = 0; i < now.size() && i < rest.size(); ++i)
+        if (now[i].y >= rest[i].y + 12.0f) return now[i];
+      return std::nullopt;
+    };
+    ASSERT_TRUE(WaitFor([&] { return raised().has_value() && !Locate("ReadySetGoText"); }, 10));
+    const Vec2 character = *raised();
+    Say({"@tap " + std::to_string(character.x) + " " + std::to_string(character.y), "@seconds 1"});
+    ASSERT_EQ(Words("ScoreText"), "1");
+    ASSERT_TRUE(WaitListed("Play", 40));
+    Press("Play");
+    ASSERT_TRUE(WaitFor([&] { return Heard("Round Started") == 2; }, 10));
+    const auto balloonSpot = [&]() -> std::optional<Vec2> {
+      for (const auto* balloon : engine::World::FindAll<Tessaloom::Whack_A_Mole::Balloon>()) {
+        const auto* hole = balloon->myHole.get();
+        if (hole == nullptr) continue;
+        const int i = std::stoi(hole->gameObject().name.substr(4)) - 1;  // "HoleN"
+        const auto now = LocateAll("HitSpot");
+        if (i < static_cast<int>(now.size()) && now[i].y >= rest[i].y + 12.0f) return now[i];
+      }
+      return std::nullopt;
+    };
+    ASSERT_TRUE(WaitFor([&] { return balloonSpot().has_value(); }, 30)) << "no balloon came up";
+    at = *balloonSpot();
+  }
+  // What the slime bursts draw now: the pixels that change when their particles are not drawn, their mean
+  // colour (0-255), how many of them are near white, and where their middle lies on the screen.
+  struct Slime {
+    int pixels = 0, white = 0;
+    engine::Vec3 mean{0.0f};
+    Vec2 centre{0.0f};
+  };
+  static Slime SlimeShown() {
+    std::vector<engine::render::ParticleSystem*> systems;
+    for (auto* explosion : engine::World::FindAll<Tessaloom::Whack_A_Mole::SlimeExplosion>())
+      for (auto& ps : explosion->particleSystems)
+        if (ps) systems.push_back(ps.get());
+    const auto draw = [&](bool on) {
+      for (auto* ps : systems) ps->renderer.enabled = on;
+      return engine::render::ComposeScreen();
+    };
+    const engine::image::Texture with = draw(true), without = draw(false);
+    draw(true);
+    Slime slime;
+    for (int y = 0; y < with.height; ++y)
+      for (int x = 0; x < with.width; ++x) {
+        const std::size_t i = (static_cast<std::size_t>(y) * with.width + x) * 4;
+        const engine::Vec3 a(with.pixels[i], with.pixels[i + 1], with.pixels[i + 2]);
+        const engine::Vec3 b(without.pixels[i], without.pixels[i + 1], without.pixels[i + 2]);
+        if (glm::length(a - b) <= 24.0f) continue;
+        ++slime.pixels;
+        slime.white += a.x > 200 && a.y > 200 && a.z > 200;
+        slime.mean += a;
+        slime.centre += Vec2(static_cast<float>(x), static_cast<float>(with.height - 1 - y));
+      }
+    if (slime.pixels > 0) {
+      slime.mean /= static_cast<float>(slime.pixels);
+      slime.centre /= static_cast<float>(slime.pixels);
+    }
+    return slime;
+  }
   std::vector<bool> Strikes(const std::string& name) {
     const auto frame = Frame(name);
     return {Lit(frame, "StrikeMark1"), Lit(frame, "StrikeMark2"), Lit(frame, "StrikeMark3")};
@@ -689,36 +755,10 @@ TEST_F(MoleJourney, StrikesLightOnTheHudAndARoundWithoutAPointEndsTheGame) {
 TEST_F(MoleJourney, ATappedSlimeBalloonPopsAndSlimesTheCharactersUpForTwoPointsEach) {
   std::vector<Vec2> rest;
   ASSERT_NO_FATAL_FAILURE(StartTheFirstRound("evergreen_whackamole-balloon", rest));
-  // One character hit in the first round, whose characters come up one at a time, and the second round
-  // played, where they stand up together.
-  const auto raised = [&]() -> std::optional<Vec2> {
-    const auto now = LocateAll("HitSpot");
-    for (std::size_t i = 0; i < now.size() && i < rest.size(); ++i)
-      if (now[i].y >= rest[i].y + 12.0f) return now[i];
-    return std::nullopt;
-  };
-  ASSERT_TRUE(WaitFor([&] { return raised().has_value() && !Locate("ReadySetGoText"); }, 10));
-  const Vec2 character = *raised();
-  Say({"@tap " + std::to_string(character.x) + " " + std::to_string(character.y), "@seconds 1"});
-  ASSERT_EQ(Words("ScoreText"), "1");
-  ASSERT_TRUE(WaitListed("Play", 40));
-  Press("Play");
-  ASSERT_TRUE(WaitFor([&] { return Heard("Round Started") == 2; }, 10));
-  // Where the hit spot of the hole the balloon rises from shows, once it has risen above its rest.
-  const auto balloonSpot = [&]() -> std::optional<Vec2> {
-    for (const auto* balloon : engine::World::FindAll<Tessaloom::Whack_A_Mole::Balloon>()) {
-      const auto* hole = balloon->myHole.get();
-      if (hole == nullptr) continue;
-      const int i = std::stoi(hole->gameObject().name.substr(4)) - 1;  // "HoleN"
-      const auto now = LocateAll("HitSpot");
-      if (i < static_cast<int>(now.size()) && now[i].y >= rest[i].y + 12.0f) return now[i];
-    }
-    return std::nullopt;
-  };
-  ASSERT_TRUE(WaitFor([&] { return balloonSpot().has_value(); }, 30)) << "no balloon came up";
+  Vec2 at;
+  ASSERT_NO_FATAL_FAILURE(WaitForABalloon(rest, at));
   const int before = std::stoi(Words("ScoreText"));
   Say("@sounds");
-  const Vec2 at = *balloonSpot();
   Say({"@tap " + std::to_string(at.x) + " " + std::to_string(at.y), "@seconds 0.5"});
   Frame("evergreen_whackamole-balloon-popped");
   const std::string sounds = Say("@sounds");
@@ -727,6 +767,30 @@ TEST_F(MoleJourney, ATappedSlimeBalloonPopsAndSlimesTheCharactersUpForTwoPointsE
   EXPECT_GE(slimed, 1) << "characters up as the balloon popped";
   EXPECT_EQ(Words("ScoreText"), std::to_string(before + 2 * slimed));
   EXPECT_NE(sounds.find("@sound WAM_pointBonus"), std::string::npos) << sounds;
+}
+
+// The popped balloon bursts into slime where it stood: drops of green, none of them white, spread about its
+// hole over the board, and gone a few seconds later.
+TEST_F(MoleJourney, APoppedBalloonBurstsIntoGreenSlimeAboutItsHole) {
+  std::vector<Vec2> rest;
+  ASSERT_NO_FATAL_FAILURE(StartTheFirstRound("evergreen_whackamole-slime", rest));
+  Vec2 at;
+  ASSERT_NO_FATAL_FAILURE(WaitForABalloon(rest, at));
+  Say({"@tap " + std::to_string(at.x) + " " + std::to_string(at.y), "@seconds 0.4"});
+  for (const char* when : {"burst", "falling"}) {
+    SCOPED_TRACE(when);
+    Frame(std::string("evergreen_whackamole-slime-") + when);
+    const Slime slime = SlimeShown();
+    EXPECT_GT(slime.pixels, 400) << "slime drawn";
+    EXPECT_GT(slime.mean.y, slime.mean.x + 40) << "green over red";
+    EXPECT_GT(slime.mean.y, slime.mean.z + 80) << "green over blue";
+    EXPECT_LT(slime.white, slime.pixels / 50 + 1) << "white pixels of the slime";
+    EXPECT_LT(glm::distance(slime.centre, at), 0.1f * static_cast<float>(engine::screen::Height()))
+        << "the burst's middle " << slime.centre.x << " " << slime.centre.y << " from the balloon's hole";
+    Say("@seconds 0.4");
+  }
+  Say("@seconds 3");
+  EXPECT_EQ(SlimeShown().pixels, 0) << "slime left over the board";
 }
 
 // A character rises out of its hole: sunk in it when it comes up it shows nothing over the board, half up
