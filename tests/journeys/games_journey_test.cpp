@@ -889,6 +889,48 @@ TEST_F(FootballJourney, TwoTargetsHitBringOutTheBlimpFlyingAboutTheGoal) {
   EXPECT_GT(glm::distance(*first, *later), 20.0f) << "the blimp stands still";
 }
 
+// A ball kicked into the goal as the level's time runs out lies in the net when the goal slides back to the
+// next level's marker: the slide scores nothing, and the ring where the ball went in rides in the goal mouth
+// with the goal, away from the player, and is drawn there once the goal stands at its new marker.
+TEST_F(FootballJourney, TheGoalSlidingToTheNextLevelOverABallLeftInItScoresNothingAndKeepsItsMarker) {
+  Start(GamesConfig());
+  PlaceFromMenu(2, 0, "evergreen_football-slide");
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(WaitListed("TutorialPlay"));
+  Press("TutorialPlay");
+  const auto timeLeft = [&] { return std::stof("0" + Words("TimeText")); };
+  ASSERT_TRUE(WaitFor([&] { return Locate("PowerSlider") && timeLeft() > 0.0f && timeLeft() <= 2.5f; }, 40));
+  const auto slider = Locate("PowerSlider");
+  ASSERT_TRUE(slider);
+  // 250 of the slider's 800 units left of its middle: a kick that drops into the net.
+  const float uiScale = std::min(static_cast<float>(engine::screen::Width()) / 1080.0f,
+                                 static_cast<float>(engine::screen::Height()) / 1920.0f);
+  Say({"@tap " + std::to_string(slider->x - 250 * uiScale) + " " + std::to_string(slider->y), "@seconds 2"});
+  engine::GameObject* gate = engine::World::Find("Gate");
+  engine::GameObject* ring = engine::World::Find("Circle");
+  ASSERT_TRUE(gate && ring && ring->activeInHierarchy()) << "the kick went in";
+  const std::string score = Words("ScoreText");
+  const auto away = [&] { return glm::distance(engine::Camera::main()->transform().position(), ring->transform().position()); };
+  const float awayAtKick = away();
+  const engine::Vec3 in = gate->transform().InverseTransformPoint(ring->transform().position());
+  // Between the posts, under the crossbar, on the goal line.
+  EXPECT_LT(std::abs(in.x), 1.0f);
+  EXPECT_GT(in.y, 0.0f);
+  EXPECT_LT(in.y, 1.2f);
+  EXPECT_LT(std::abs(in.z), 0.35f);
+  ASSERT_TRUE(WaitFor([&] { return timeLeft() > 25.0f; }, 5)) << "the next level's clock";
+  for (const char* when : {"sliding", "moved"}) {
+    SCOPED_TRACE(when);
+    Say("@seconds 1.2");
+    Frame(std::string("evergreen_football-slide-") + when);
+    EXPECT_EQ(Words("ScoreText"), score);
+    const engine::Vec3 now = gate->transform().InverseTransformPoint(ring->transform().position());
+    EXPECT_LT(glm::distance(now, in), 0.01f) << "the ring moved in the goal to " << now.x << " " << now.y << " " << now.z;
+  }
+  EXPECT_GT(away(), awayAtKick + 0.5f) << "the ring stays behind with the player";
+  EXPECT_TRUE(test_support::DrawnAtItsPlace(*ring)) << "the ring";
+}
+
 // A game in play is left for good when the host opens another screen, or the tracking or the whole app is
 // paused and resumed: the game and what it hangs on the camera are gone, and the mole game reports the end
 // as abandoned.
