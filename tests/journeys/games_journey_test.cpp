@@ -844,6 +844,19 @@ class FootballJourney : public GamesMenuJourney {
     answer >> word >> n;
     return n;
   }
+  // The game placed from the games menu and its tutorial's Play pressed; frames are `label`-NAME.
+  void PlayFromTheTutorial(const std::string& label) {
+    Start(GamesConfig());
+    PlaceFromMenu(2, 0, label);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(WaitListed("TutorialPlay"));
+    Press("TutorialPlay");
+  }
+  // Pixels per unit of the game's screens, the whole upright design held on the screen.
+  static float UiScale() {
+    return std::min(static_cast<float>(engine::screen::Width()) / 1080.0f,
+                    static_cast<float>(engine::screen::Height()) / 1920.0f);
+  }
 };
 
 TEST_F(FootballJourney, TwoTargetsHitBringOutTheBlimpFlyingAboutTheGoal) {
@@ -893,19 +906,13 @@ TEST_F(FootballJourney, TwoTargetsHitBringOutTheBlimpFlyingAboutTheGoal) {
 // next level's marker: the slide scores nothing, and the ring where the ball went in rides in the goal mouth
 // with the goal, away from the player, and is drawn there once the goal stands at its new marker.
 TEST_F(FootballJourney, TheGoalSlidingToTheNextLevelOverABallLeftInItScoresNothingAndKeepsItsMarker) {
-  Start(GamesConfig());
-  PlaceFromMenu(2, 0, "evergreen_football-slide");
-  if (HasFatalFailure()) return;
-  ASSERT_TRUE(WaitListed("TutorialPlay"));
-  Press("TutorialPlay");
+  ASSERT_NO_FATAL_FAILURE(PlayFromTheTutorial("evergreen_football-slide"));
   const auto timeLeft = [&] { return std::stof("0" + Words("TimeText")); };
   ASSERT_TRUE(WaitFor([&] { return Locate("PowerSlider") && timeLeft() > 0.0f && timeLeft() <= 2.5f; }, 40));
   const auto slider = Locate("PowerSlider");
   ASSERT_TRUE(slider);
   // 250 of the slider's 800 units left of its middle: a kick that drops into the net.
-  const float uiScale = std::min(static_cast<float>(engine::screen::Width()) / 1080.0f,
-                                 static_cast<float>(engine::screen::Height()) / 1920.0f);
-  Say({"@tap " + std::to_string(slider->x - 250 * uiScale) + " " + std::to_string(slider->y), "@seconds 2"});
+  Say({"@tap " + std::to_string(slider->x - 250 * UiScale()) + " " + std::to_string(slider->y), "@seconds 2"});
   engine::GameObject* gate = engine::World::Find("Gate");
   engine::GameObject* ring = engine::World::Find("Circle");
   ASSERT_TRUE(gate && ring && ring->activeInHierarchy()) << "the kick went in";
