@@ -619,8 +619,14 @@ class MoleJourney : public GamesMenuJourney {
   }
   // The game placed from the games menu and its first round started by Play; `rest` gets where the nine
   // hit spots show before anything comes up.
-  void StartTheFirstRound(const std::string& label, std::vector<Vec2>& rest) {
+  // With `held`, the host turns the screen first.
+  void StartTheFirstRound(const std::string& label, std::vector<Vec2>& rest, const Held* held = nullptr) {
     Start(GamesConfig());
+    if (held != nullptr && held->hostTurn != nullptr) {
+      Say(std::vector<std::string>{held->hostTurn, "@frames 2"});
+      ASSERT_EQ(engine::screen::Width(), held->width);
+      Turn(held->width, held->height);
+    }
     PlaceFromMenu(1, 35, label);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(WaitListed("Play"));
@@ -769,17 +775,20 @@ TEST_F(MoleJourney, ATappedSlimeBalloonPopsAndSlimesTheCharactersUpForTwoPointsE
   EXPECT_NE(sounds.find("@sound WAM_pointBonus"), std::string::npos) << sounds;
 }
 
-// The popped balloon bursts into slime where it stood: drops of green, none of them white, spread about its
-// hole over the board, and gone a few seconds later.
-TEST_F(MoleJourney, APoppedBalloonBurstsIntoGreenSlimeAboutItsHole) {
+// The popped balloon bursts into slime where it stood, the phone upright or sideways: drops of green, none of
+// them white, spread about its hole over the board, and gone a few seconds later.
+class SlimeBursts : public MoleJourney, public ::testing::WithParamInterface<Held> {};
+
+TEST_P(SlimeBursts, APoppedBalloonBurstsIntoGreenSlimeAboutItsHole) {
   std::vector<Vec2> rest;
-  ASSERT_NO_FATAL_FAILURE(StartTheFirstRound("evergreen_whackamole-slime", rest));
+  const std::string label = std::string("evergreen_whackamole-slime-") + GetParam().name;
+  ASSERT_NO_FATAL_FAILURE(StartTheFirstRound(label, rest, &GetParam()));
   Vec2 at;
   ASSERT_NO_FATAL_FAILURE(WaitForABalloon(rest, at));
   Say({"@tap " + std::to_string(at.x) + " " + std::to_string(at.y), "@seconds 0.4"});
   for (const char* when : {"burst", "falling"}) {
     SCOPED_TRACE(when);
-    Frame(std::string("evergreen_whackamole-slime-") + when);
+    Frame(label + "-" + when);
     const Slime slime = SlimeShown();
     EXPECT_GT(slime.pixels, 400) << "slime drawn";
     EXPECT_GT(slime.mean.y, slime.mean.x + 40) << "green over red";
@@ -792,6 +801,11 @@ TEST_F(MoleJourney, APoppedBalloonBurstsIntoGreenSlimeAboutItsHole) {
   Say("@seconds 3");
   EXPECT_EQ(SlimeShown().pixels, 0) << "slime left over the board";
 }
+
+INSTANTIATE_TEST_SUITE_P(FromTheGamesMenu, SlimeBursts,
+                         ::testing::Values(Held{"upright", nullptr, 1080, 1920},
+                                           Held{"sideways", R"({"action":"orientlandscapeleft","data":{}})", 1920, 1080}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A character rises out of its hole: sunk in it when it comes up it shows nothing over the board, half up
 // only its top shows, and once up more of it stands over the hole.
