@@ -77,6 +77,8 @@ struct GameJourney {
   std::vector<std::string> sounds;
   // The words the first round's end shows, which stand out from what lies behind them.
   std::vector<std::string> readAtRoundEnd;
+  // What those words stand clear of, still on the screen beside them.
+  std::vector<std::string> clearAtRoundEnd = {};
 };
 
 // How the phone is held from the games menu on: upright, or turned sideways by the host before the menu.
@@ -416,7 +418,11 @@ TEST_P(GameJourneys, EveryRoundToTheEndInEveryShapeThenPlayAgainThenBackMidPlay)
       // What the round's end shows, once it has faded in.
       Say("@seconds 1.2");
       Frame(Label("round-end"));
-      for (const auto& words : game.readAtRoundEnd) EXPECT_GT(Contrast(words), 90) << words;
+      for (const auto& words : game.readAtRoundEnd) {
+        EXPECT_GT(Contrast(words), 90) << words;
+        for (const auto& other : game.clearAtRoundEnd)
+          EXPECT_TRUE(Apart(ScreenRectOf(words), ScreenRectOf(other))) << words << " lies over " << other;
+      }
       const std::string asked = Say("@sounds");
       for (const auto& sound : game.sounds) EXPECT_NE(asked.find("@sound " + sound), std::string::npos) << sound;
     }
@@ -513,7 +519,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Aim::Shots, {"ScoreSTD", "HighScoreSTD"}, {"BasketballLivesDisplay", "BasketballLives", 10},
                     {"BasketballLivesDisplay", "BasketballGameOver", "BasketballShotSlider"},
                     {"BasketballLivesDisplay", "BasketballShotSlider"},
-                    {"BUTTON_PRESS", "BASKETBALL_NET_SWISH", "BASKETBALL_CROWD", "BASKETBALL_BUZZER"}, {"GameOverCaption"}}),
+                    {"BUTTON_PRESS", "BASKETBALL_NET_SWISH", "BASKETBALL_CROWD", "BASKETBALL_BUZZER"}, {"GameOverCaption"},
+                    {"BasketballShotSlider"}}),
                        ::testing::Values(Held{"upright", nullptr, 1080, 1920},
                                          Held{"sideways", R"({"action":"orientlandscapeleft","data":{}})", 1920, 1080})),
     [](const auto& info) {
