@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bridge/native_bridge.hpp"
+#include "content/app_data_file.hpp"
 #include "engine/android.hpp"
 #include "engine/ar/tracking.hpp"
 #include "engine/input.hpp"
@@ -61,6 +62,9 @@ void StepFrame() {
   engine::media::WaitForVideoOpens();
   engine::Runtime::Step();
   if (!engine::prefs::Saved()) engine::prefs::WaitForCommits(kCommitWait);
+  // So it does for the app data file's writes while an unlock waits for them to be told.
+  namespace data_file = com::kelvane::glowtide::app_data_file;
+  if (data_file::Awaited()) data_file::WaitForWrites(kCommitWait);
 }
 
 // A host message is kept until its handling ends, and read in place when it

@@ -282,6 +282,22 @@ class Writer : engine::WriterThread<Writer, Job> {
     return !newestFailed_;
   }
 
+  bool WaitFor(std::chrono::milliseconds limit) {
+    Lock lock(mutex_);
+    WaitForAllFor(lock, limit);
+    return Idle() && !newestFailed_;
+  }
+
+  Ticket Newest() {
+    std::lock_guard lock(mutex_);
+    return posted_;
+  }
+
+  bool Holds(Ticket ticket) {
+    std::lock_guard lock(mutex_);
+    return ticket <= written_;
+  }
+
   std::vector<std::string> TakeFailures() {
     std::lock_guard lock(mutex_);
     return std::exchange(failures_, {});
@@ -307,7 +323,10 @@ class Writer : engine::WriterThread<Writer, Job> {
   void Settle(Job&& job, std::optional<std::string> error) {
     settled_ = job.last;
     newestFailed_ = error.has_value();
-    if (!error) return;
+    if (!error) {
+      written_ = job.last;
+      return;
+    }
     if (!failed_.empty() && failed_.back().second + 1 == job.first) {
       failed_.back().second = job.last;
     } else {
@@ -319,6 +338,7 @@ class Writer : engine::WriterThread<Writer, Job> {
 
   Ticket posted_ = 0;
   Ticket settled_ = 0;
+  Ticket written_ = 0;  // the newest save written
   bool newestFailed_ = false;
   std::vector<std::pair<Ticket, Ticket>> failed_;
   std::vector<std::string> failures_;  // to be logged on the main thread
@@ -357,5 +377,19 @@ bool Flush() {
   Writer::LogFailures();
   return written;
 }
+
+Ticket Newest() { return TheWriter().Newest(); }
+
+bool Holds(Ticket save) { return TheWriter().Holds(save); }
+
+namespace {
+int awaiting = 0;
+}  // namespace
+
+Awaiting::Awaiting() { ++awaiting; }
+Awaiting::~Awaiting() { --awaiting; }
+bool Awaited() { return awaiting > 0; }
+
+bool WaitForWrites(std::chrono::milliseconds limit) { return TheWriter().WaitFor(limit); }
 
 }  // namespace com::kelvane::glowtide::app_data_file

@@ -1,6 +1,7 @@
 #pragma once
 // The app data file: the JSON image of the content model, rewritten after
 // configurations, unlocks and downloads and never read back by the app.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -49,6 +50,28 @@ Outcome OutcomeOf(Ticket save);
 // those the writer has not taken yet on the calling thread; logs the
 // failures. True when the newest save was written.
 bool Flush();
+
+// The newest save handed over so far; 0 before any.
+Ticket Newest();
+// True when the file on the disk holds `save` or a later save, which holds
+// all it did: a failed save is held once a later one is written.
+bool Holds(Ticket save);
+
+// While one of these lives, something waits to tell the user of what the
+// file holds once it is written (see TellOnceWritten); a device stepping
+// frames then waits a little after each for the writes, as it does for the
+// settings commits. Main thread only.
+class Awaiting {
+ public:
+  Awaiting();
+  ~Awaiting();
+  Awaiting(const Awaiting&) = delete;
+  Awaiting& operator=(const Awaiting&) = delete;
+};
+bool Awaited();
+// Waits up to `limit` for the writer thread to have settled every save
+// handed over (doing none itself). True when they are all written.
+bool WaitForWrites(std::chrono::milliseconds limit);
 
 }  // namespace app_data_file
 }  // namespace com::kelvane::glowtide

@@ -13,7 +13,9 @@
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/tween.hpp"
 #include "engine/world.hpp"
+#include "framework/utils/screen_utils.hpp"
 #include "scenes/ui_building.hpp"
 
 namespace com::kelvane::glowtide::debug_menu {
@@ -51,13 +53,14 @@ GameObject* MakeButton(GameObject& parent, std::string name, std::string_view la
   return go;
 }
 
-// Slots fill the panel's two columns row by row.
-void Place(GameObject& button, int slot) {
-  const float x = slot % 2 == 0 ? -kColumnX : kColumnX;
+// Slots fill the panel's columns row by row, the columns side by side about its middle.
+void Place(GameObject& button, int slot, int columns) {
+  const float x = (static_cast<float>(slot % columns) - static_cast<float>(columns - 1) * 0.5f) * 2.0f * kColumnX;
   RectTransform& rect = RectTransform::Ensure(button);
   rect.anchorMin = rect.anchorMax = Vec2(0.5f, 1.0f);
-  rect.SetAnchoredPosition(Vec2(x, kFirstRowY - kRowStep * static_cast<float>(slot / 2)));
+  rect.SetAnchoredPosition(Vec2(x, kFirstRowY - kRowStep * static_cast<float>(slot / columns)));
 }
+void Place(GameObject& button, int slot) { Place(button, slot, 2); }
 
 template <typename T>
 T* AddButton(GameObject& panel, std::string_view prefix, std::string_view name, std::string_view label, int& slot) {
@@ -101,6 +104,35 @@ constexpr std::array kOrientationButtons = {
 
 constexpr int kButtons = static_cast<int>(kStateButtons.size() + kOrientationButtons.size()) + 6;
 
+// The panel's buttons laid out for the screen's shape: two columns upright; sideways, where two columns
+// would reach down onto the lobby's show tiles at the screen's foot, four columns of half the rows, the
+// panel only as high as they need. Laid out again when the screen turns or the buttons come.
+class PanelLayout : public engine::Component {
+ protected:
+  void LateUpdate() override {
+    const bool sideways = com::kelvane::utils::ScreenUtils::IsLandscape();
+    const int count = transform().childCount();
+    if (laidOut_ && sideways == sideways_ && count == count_) return;
+    laidOut_ = true;
+    sideways_ = sideways;
+    count_ = count;
+    const int columns = sideways ? 4 : 2;
+    for (int i = 0; i < count; ++i) Place(transform().GetChild(i)->gameObject(), i, columns);
+    RectTransform::Ensure(gameObject()).sizeDelta = Vec2(0.0f, PanelHeight((kButtons + columns - 1) / columns));
+    // Out of view it stays out of view at its new height.
+    engine::Transform* menu = transform().parent();
+    auto* owner = menu != nullptr ? menu->gameObject().GetComponent<DebugMenuPanel>() : nullptr;
+    if (owner != nullptr && owner->isHidden) {
+      engine::tween::Kill(gameObject());
+      owner->Hide(true);
+    }
+  }
+
+ private:
+  bool laidOut_ = false, sideways_ = false;
+  int count_ = 0;
+};
+
 void AddButtons(GameObject& panel, std::string_view prefix) {
   int slot = 0;
   for (const StateButton& b : kStateButtons)
@@ -138,6 +170,7 @@ Parts BuildContent(GameObject& menuObject, std::string_view prefix, int toggleRo
   panelRect.pivot = Vec2(0.5f, 1.0f);
   panelRect.SetAnchoredPosition(Vec2(0.0f, 0.0f));
   panelRect.sizeDelta = Vec2(0.0f, PanelHeight((kButtons + 1) / 2));
+  parts.panel->AddComponent<PanelLayout>();
   if (buttonsLater) {
     parts.buildButtons = [panel = engine::Weak<GameObject>(parts.panel), prefix = std::string(prefix)] {
       if (panel) AddButtons(*panel, prefix);

@@ -131,6 +131,9 @@ void HTHQRCodeReader::ScanQRCode() { QRCodeReader::StartScanner(rawImage.get());
 void HTHQRCodeReader::HandleOnError(const std::string& err) { engine::log::Error("=>HTHQRCodeReader::HandleOnError, " + err); }
 
 void HTHQRCodeReader::HandleOnQRCodeFound(engine::qr::BarcodeFormat format, const std::string& text) {
+  // The stored flag, not the copy taken at this frame's update: the back button may have left the scanner
+  // (or a popup re-armed it) later in this frame, and a code the camera reads now must follow that.
+  ignoreScanning = engine::prefs::GetInt(keys::kIgnoreScanning, 0);
   engine::log::Info("=>HTHQRCodeReader::HandleOnQRCodeFound, format[" + std::string(engine::qr::ToString(format)) +
                     "] text[" + text + "] ignoreScanning[" + std::to_string(ignoreScanning) + "]");
   if (ignoreScanning != 0) return;

@@ -4,6 +4,7 @@
 #include "bridge/native_bridge.hpp"
 #include "framework/audio/audio_manager.hpp"
 #include "framework/audio/sound_ids.hpp"
+#include "framework/settings/once_stored.hpp"
 #include "framework/ui/animator_utils.hpp"
 #include "framework/ui/button_animator.hpp"
 
@@ -34,8 +35,15 @@ void StickerUnlockUI::OnDestroy() {
 }
 
 void StickerUnlockUI::OnContentUnlocked(BundleMetaRef meta) {
-  unlockedBundleMeta = std::move(meta);
-  if (StateMachine* machine = StateMachine::Instance()) machine->ChangeState(State::StickerUnlock);
+  // The user hears of the unlock only once the app data file holding it is written (its save starts right
+  // after this event): a kill after the popup never takes back the sticker it announced.
+  utils::TellOnceWritten(
+      *this,
+      [this, meta = std::move(meta)]() mutable {
+        unlockedBundleMeta = std::move(meta);
+        if (StateMachine* machine = StateMachine::Instance()) machine->ChangeState(State::StickerUnlock);
+      },
+      "TellUnlockWritten");
 }
 
 void StickerUnlockUI::OnStateChange(State state) {

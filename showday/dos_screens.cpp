@@ -5,6 +5,7 @@
 #include "bridge/zizedarurer.hpp"
 #include "content/data_manager.hpp"
 #include "engine/log.hpp"
+#include "framework/settings/once_stored.hpp"
 #include "framework/ui/animator_utils.hpp"
 
 namespace com::kelvane::glowtide {
@@ -174,7 +175,8 @@ void MarkersIntructionsUI::OnBackButtonPress() {
 // Animation events of day-of-show content.
 void DOSAnimationEventUnlock::UnlockContent() {
   if (DataManager* dm = DataManager::Instance()) dm->UnlockContentId(ContentIdToUnlock);
-  RequestState(State::StickerUnlock);
+  // As the popup itself does: shown once the app data file holds the unlock.
+  com::kelvane::utils::TellOnceWritten(*this, [] { RequestState(State::StickerUnlock); }, "TellUnlockWritten");
 }
 
 void DOSAnimationEventUnlock::TriggerEvent(int eventId) {

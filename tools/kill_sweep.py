@@ -29,7 +29,7 @@ DEMO = os.path.join(SOURCE, "data", "demo")
 GUARD_S = 60  # only against a hung program
 
 # Lines after which the work of a road is in flight: the kill comes right after them.
-ANCHORS = re.compile(r"@changed (AllowSave|Picture|Video)|addtogallery|video written|Sticker Download|"
+ANCHORS = re.compile(r"@changed (AllowSave|Picture|Video|StickerUnlock)|addtogallery|video written|Sticker Download|"
                      r"Successful Trigger|Json data is a config|DOES NOT EXIST|HAS DOWNLOADED|Collection Screen|"
                      r"Activation Challenge End Screen\"|_correct\\\"")
 TEMP_NAME = re.compile(r"\.part$|\.tmp$|\.\d+-\d+\.old$|^\.glowtide-write-")
@@ -41,7 +41,8 @@ def sessions(scratch):
     """(name, session file, uses the demo server, lines the restart adds after the configuration)."""
     found = [("demo", os.path.join(SOURCE, "examples", "demo.session"), True, DOWNLOAD_PRESS),
              ("day_of_show", os.path.join(SOURCE, "examples", "day_of_show.session"), True, DOWNLOAD_PRESS),
-             ("clue_hunt", os.path.join(SOURCE, "examples", "clue_hunt.session"), True, [])]
+             ("clue_hunt", os.path.join(SOURCE, "examples", "clue_hunt.session"), True, []),
+             ("unlock", os.path.join(SOURCE, "examples", "unlock.session"), True, [])]
     config = os.path.join(scratch, "config_100x100.session")
     bench = os.path.join(SOURCE, "build", "bench_config")
     if os.path.exists(bench):
@@ -287,6 +288,16 @@ def lost(lines, data_dir, prefs):
     return ["lost: " + what for what, (_, ok) in facts(lines, data_dir).items() if not ok(prefs)]
 
 
+def shown_unwritten(lines, killed_dir):
+    """The unlock popup comes up only once the app data file holding the unlock is written: a run killed
+    after it leaves that file there (whole, which check_dir sees to)."""
+    if "@changed StickerUnlock" not in lines:
+        return []
+    if os.path.isfile(os.path.join(killed_dir, "Data", "glowTideData.json")):
+        return []
+    return ["lost: the app data file the unlock popup had waited for"]
+
+
 def fetched_again(prefs, extra):
     """After a restart that asked for the download: the pack's three stickers are cached."""
     if not extra:
@@ -370,6 +381,7 @@ def main():
                 after, prefs = check_dir(data_dir, sources, after_restart=True)
                 faults = ["at the kill: " + f for f in at_kill] + restart_faults(restart_lines, rc) + after
                 faults += lost(lines if killed else [], data_dir, prefs)
+                faults += shown_unwritten(lines if killed else [], killed_copy)
                 faults += fetched_again(prefs, extra)
                 missing = sorted(fresh_keys - set(prefs))
                 if missing:

@@ -394,6 +394,29 @@ TEST_F(HuntJourney, AClueReadAgainOpensWithNoPointsThenOnlySaysSoOnceFound) {
   ExpectDrawn(Frame("hunt-last-clue-medals"), {"CollectedNumber", "MedalImage"});
 }
 
+// The back button leaves the scanner for the medal menu while the camera reads a clue's code in that very
+// frame: the code is ignored, nothing opens over the menu and the host hears of no scan; played again, the
+// scanner takes the same code as new, with its points.
+TEST_F(HuntJourney, ACodeReadAsTheBackButtonLeavesTheScannerOpensNothingOverTheMedalMenu) {
+  Start(ExampleLine("clue_hunt.session", R"({"action":"config")"));
+  ToTheMedalMenu();
+  Press("HTHMainMenuPlayButton");
+  Say("@seconds 2");
+  ASSERT_EQ(State(), "HTHQRCapture");
+  Press("HTHBackButton");
+  ASSERT_TRUE(RunUntil([&] { return State() == "HTHMainMenu"; }, 60)) << State();
+  Say(std::vector<std::string>{"@qr CLUE-DEMO", "@seconds 3"});
+  EXPECT_EQ(State(), "HTHMainMenu");
+  EXPECT_EQ(Tracks("AR Success"), std::vector<std::string>{});
+  EXPECT_FALSE(Locate("HuntThisHintButton")) << "the clue's popup over the medal menu";
+  ExpectDrawn(Frame("hunt-code-as-back-leaves"), {"HTHMainMenuPlayButton", "XpText"});
+  Press("HTHMainMenuPlayButton");
+  Say(std::vector<std::string>{"@seconds 2", "@qr CLUE-DEMO", "@seconds 2.5"});
+  ASSERT_EQ(State(), "HTHClueDetected");
+  EXPECT_EQ(Words("AwardedXP"), "<color=#F7AE0D>+100 POINTS</color>");
+  EXPECT_EQ(Tracks("AR Success").size(), 1u);
+}
+
 // The medal menu turned to every other shape, before and after a clue is won: its header (the close button
 // and the score bar) keeps to the top over the rows that hang from there, its play button to the foot, each
 // whole, apart from the rows and in reach.

@@ -4,7 +4,7 @@
 
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
-#include "tests/journeys/journey_fixture.hpp"
+#include "tests/journeys/shapes.hpp"
 
 namespace journeys {
 namespace {
@@ -258,6 +258,13 @@ TEST_F(AwardJourney, TheAwardsContinueClosesTheCameraView) {
   EXPECT_EQ(Locate("AwardContinueButton"), std::nullopt);
 }
 
+// Every button of the main menu's panel.
+const std::vector<std::string> kPanel = {
+    "DebugStateDayOfShowInstructions", "DebugStateDayOfShowStarted", "DebugStateMarkersHideInstructions",
+    "DebugStateEverGreen", "DebugStateHTHLoad", "DebugMode", "DebugNotification", "DebugPortrait",
+    "DebugLandscapeLeft", "DebugLandscapeRight", "DebugAward3DSticker", "DebugClearCollection",
+    "DebugCollectNext", "DebugCollectDemo"};
+
 // Turned to landscape by the host, the menu still fits: its toggle opens the whole panel, every button in
 // reach of a touch at its centre, and the lobby's close button stays free beside the toggle.
 TEST_F(Journey, InLandscapeTheDebugMenuKeepsEveryButtonInReach) {
@@ -270,11 +277,7 @@ TEST_F(Journey, InLandscapeTheDebugMenuKeepsEveryButtonInReach) {
   EXPECT_EQ(Reach(*close), "LobbyCloseButton");
   Press("DebugToggle");
   Say("@seconds 0.5");
-  const std::vector<std::string> panel = {
-      "DebugStateDayOfShowInstructions", "DebugStateDayOfShowStarted", "DebugStateMarkersHideInstructions",
-      "DebugStateEverGreen", "DebugStateHTHLoad", "DebugMode", "DebugNotification", "DebugPortrait",
-      "DebugLandscapeLeft", "DebugLandscapeRight", "DebugAward3DSticker", "DebugClearCollection",
-      "DebugCollectNext", "DebugCollectDemo"};
+  const std::vector<std::string>& panel = kPanel;
   ExpectDrawn(Frame("landscape-debug-menu"), panel);
   for (const auto& button : panel) {
     const auto at = Locate(button);
@@ -285,6 +288,37 @@ TEST_F(Journey, InLandscapeTheDebugMenuKeepsEveryButtonInReach) {
   Press("DebugPortrait");
   Say("@seconds 0.5");
   EXPECT_EQ(Say("@screen"), "@screen 1080 1920 Portrait\n");
+}
+
+// Held sideways in each landscape shape over the lobby on the show's live day: the open panel stands clear
+// of the live show's tile below it, and a touch anywhere on a button, its label included, presses that
+// button, not the tile or anything else; closed again, the tile's Let's Go takes its touch.
+TEST_F(ShapesJourney, SidewaysTheOpenDebugMenuStandsClearOfTheLiveShowTile) {
+  Start(ExampleLine("clue_hunt.session", R"({"action":"config")"));
+  Say({HostState("screen_menu", "dos"), "@seconds 1.5", R"({"action":"showdebug","data":{}})", "@frames 2"});
+  for (const Shape& shape : OtherShapes()) {
+    if (shape.width < shape.height) continue;
+    SCOPED_TRACE(shape.Name());
+    Turn(shape.width, shape.height);
+    Press("DebugToggle");
+    Say("@seconds 0.5");
+    ExpectDrawn(Frame("debug-sideways-" + shape.Name()), kPanel);
+    const engine::Rect tile = ScreenRectOf("LiveModeTile");
+    for (const auto& button : kPanel) {
+      const engine::Rect r = ScreenRectOf(button);
+      EXPECT_TRUE(journeys::Apart(r, tile)) << button << " lies on the live show's tile";
+      for (const Vec2 at : {r.center(), Vec2(r.x + 4, r.y + 4), Vec2(r.xMax() - 4, r.y + 4), Vec2(r.x + 4, r.yMax() - 4),
+                            Vec2(r.xMax() - 4, r.yMax() - 4)}) {
+        EXPECT_EQ(Reach(at), button) << "a touch at " << at.x << " " << at.y;
+      }
+    }
+    Press("DebugToggle");
+    Say("@seconds 0.5");
+    const auto go = Locate("DOSLiveCheckItButton");
+    ASSERT_TRUE(go);
+    EXPECT_EQ(Reach(*go), "DOSLiveCheckItButton");
+  }
+  Turn(1080, 1920);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
 #include "scenes/ui_building.hpp"
+#include "tests/app/shipped_session.hpp"
 #include "tests/journeys/journey_fixture.hpp"
 #include "tests/journeys/shapes.hpp"
 
@@ -592,12 +593,18 @@ TEST_F(Journey, TheSlimeBadgeUnlocksTheSlimeStickerWhosePopupOpensIt) {
   ASSERT_EQ(State(), "GameStarted");
   EXPECT_EQ(Tracks("RU Devo Interaction"),
             std::vector<std::string>{R"(RU Devo Interaction|{"contentName":"RUDevo_slimeunlockdos"})"});
-  // The badge's video plays to its end, which unlocks the sticker: its popup comes up with the unlock sound.
+  // The badge's video plays to its end, which unlocks the sticker: its popup comes up with the unlock sound,
+  // once the app data file written after the unlock is on the disk, whole, with no copy beside it; the host
+  // has heard nothing of the sticker yet.
   Say("@sounds");
   ASSERT_TRUE(RunUntil([&] {
     Say("@media-wait");
     return State() == "StickerUnlock";
   }, 900)) << State();
+  const fs::path file = scratch.path() / "Data" / "glowTideData.json";
+  EXPECT_TRUE(engine::json::Document::Parse(app_test::ReadWhole(file))) << "the app data file is whole";
+  EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+  EXPECT_EQ(Tracks("AR Sticker Placement"), std::vector<std::string>{});
   Say("@seconds 1");
   EXPECT_NE(Say("@sounds").find("@sound STICKER_UNLOCKED"), std::string::npos);
   ExpectDrawn(Frame("reach-slime-unlocked"), {"StickerUnlockStickerButton", "StickerUnlockFeedButton"});

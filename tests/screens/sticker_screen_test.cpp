@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -385,6 +388,50 @@ TEST_F(StickerScreen, AnUnlockRaisesThePopupWhoseButtonsRouteTheStickerAndCloseT
   Lines({"@press " + std::string(names::kStickerUnlockFeedButton), "@seconds 1"});
   EXPECT_NE(out.str().find(R"({"action":"close","data":[]})"), std::string::npos);
   EXPECT_EQ(Current(), State::Iddle);
+}
+
+// The authored "Coming Soon" game unlocked while its app data file cannot be written (a folder stands
+// where the write's temporary file goes): no popup and no unlock sound, however long the user waits. Once a
+// later save (as a download's end makes) writes the file, the popup comes up for the game, in the
+// first frame in which the file on the disk holds the game unlocked.
+TEST_F(StickerScreen, AnUnlockIsAnnouncedOnlyOnceTheAppDataFileHoldsIt) {
+  Configure({{"a"}});
+  OpenStickers();
+  auto* dm = gt::DataManager::Instance();
+  const std::filesystem::path file = dm->GetDataPath();
+  const std::filesystem::path obstacle = file.string() + ".tmp";
+  std::filesystem::create_directories(obstacle / "held");
+  const auto gameUnlockedOnDisk = [&] {
+    std::ifstream in(file);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto at = text.find(R"("id":"game_2")");
+    const auto next = text.find(R"({"id":)", at + 1);
+    return at != std::string::npos && text.substr(at, next - at).find(R"("locked":false)") != std::string::npos;
+  };
+  Lines({"@sounds"});
+  dm->UnlockContentId("game_2");
+  answers.str("");
+  Lines({"@seconds 3", "@sounds"});
+  EXPECT_EQ(Current(), State::Stickers);
+  EXPECT_EQ(Answers().find("@sound STICKER_UNLOCKED"), std::string::npos);
+  EXPECT_TRUE(sink->Contains(engine::LogLevel::Error, "cannot write"));
+  EXPECT_FALSE(gameUnlockedOnDisk());
+
+  std::filesystem::remove_all(obstacle);
+  dm->SaveApplicationData();
+  int frames = 0;
+  for (; frames < 120 && Current() != State::StickerUnlock; ++frames) {
+    EXPECT_EQ(Current(), State::Stickers);
+    Lines({"@frames 1"});
+  }
+  ASSERT_EQ(Current(), State::StickerUnlock);
+  EXPECT_TRUE(gameUnlockedOnDisk()) << "the popup came up before the file held the unlock";
+  answers.str("");
+  Lines({"@seconds 1", "@sounds"});
+  EXPECT_NE(Answers().find("@sound STICKER_UNLOCKED"), std::string::npos);
+  // The popup names the game.
+  Lines({"@press " + std::string(names::kStickerUnlockStickerButton), "@seconds 1"});
+  EXPECT_TRUE(sink->Contains("=>DeepLinker::StartDeepLinkedContentWithId, content[game_2]"));
 }
 
 }  // namespace
