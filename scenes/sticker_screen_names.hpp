@@ -13,7 +13,6 @@ inline constexpr std::string_view kRailContent = "Content";
 inline constexpr std::string_view kRailCellTemplate = "StickerCarouselItem";
 inline constexpr std::string_view kEmptyMessage = "NoStickersMessage";
 // Where the capture screen puts its photo/video selector.
-inline constexpr std::string_view kCaptureModeSelector = "CaptureModeSelectorPlace";
 inline constexpr std::string_view kInstructions = "StickersInstructions";
 inline constexpr std::string_view kTouchBlocker = "StickersTouchBlocker";
 inline constexpr std::string_view kDownloadArea = "StickersDownloadArea";

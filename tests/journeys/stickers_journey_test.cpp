@@ -471,9 +471,10 @@ TEST_P(PhotoJourney, TheShutterShowsTheSelectedStickersThumbnailThroughItsMiddle
 
 // Upright and turned: the mode icon after a switch to video shows a movie camera and after the switch back
 // a photo camera, dark on the selected cell's ground; while the shutter is held the recording's progress runs
-// round the shutter as a ring from the top, leaving the middle and the button's corners clear; the sponsor
-// logo the recording carries lies clear of the back button and the title.
-TEST_P(PhotoJourney, TheModeIconsTheRecordingRingAndTheRecordedLogoReadAsWhatTheyAre) {
+// round the shutter as a ring from the top, leaving the middle and the button's corners clear, and the
+// photo/video switch is away, nothing of it drawn or in reach; the sponsor logo the recording carries lies
+// clear of the back button and the title.
+TEST_P(PhotoJourney, TheModeIconsTheRecordingRingWithoutTheModeSwitchAndTheRecordedLogoReadAsWhatTheyAre) {
   ASSERT_NO_FATAL_FAILURE(PlaceSticker());
   const std::string turn = GetParam().name;
   const auto shutter = Locate("Shutter");
@@ -506,10 +507,17 @@ TEST_P(PhotoJourney, TheModeIconsTheRecordingRingAndTheRecordedLogoReadAsWhatThe
   Press("VideoMode");
   Say(std::vector<std::string>{"@seconds 1", "@permission storage granted"});
   const auto before = Frame("recording-before-" + turn);
+  const auto photoMode = Locate("PhotoMode"), videoMode = Locate("VideoMode");
+  ASSERT_TRUE(photoMode && videoMode);
   engine::input::FingerDown(7, *shutter);
   Say("@seconds 4.5");
   ASSERT_EQ(State(), "VideoRecording");
   const auto frame = Frame("recording-" + turn);
+  for (const char* mode : {"PhotoMode", "VideoMode"}) EXPECT_FALSE(Listed(mode)) << mode << " while recording";
+  for (const Vec2 at : {*photoMode, *videoMode}) {
+    EXPECT_FALSE(ShowsFeed(before, at)) << "the switch at " << at.x << " " << at.y << " before the recording";
+    EXPECT_TRUE(ShowsFeed(frame, at)) << "the switch at " << at.x << " " << at.y << " while recording";
+  }
   engine::input::FingerUp(7);
   Say("@frames 6");
   EXPECT_EQ(State(), "VideoConfirmSave");
@@ -563,10 +571,14 @@ TEST_P(PhotoJourney, ADeclinedRecordingLeavesNoFileAndAKeptOneReachesTheGallery)
     ASSERT_EQ(State(), "VideoConfirmSave");
     ASSERT_EQ(files().size(), 1u) << "the finished recording, waiting for the answer";
     ExpectDrawn(Frame(std::string("video-confirm-") + GetParam().name), {"VideoSaveYes", "VideoSaveNo"});
+    EXPECT_FALSE(Listed("PhotoMode")) << "the photo/video switch under the question";
     Press(answer);
     // The answer's frames, the recorder's and the file worker's results.
     Say({"@seconds 0.5", "@media-wait", "@media-wait", "@frames 2"});
     EXPECT_EQ(State(), "Sticker");
+    Say("@seconds 0.5");
+    ExpectDrawn(Frame(std::string("video-answered-") + GetParam().name), {"PhotoMode", "VideoMode"});
+    EXPECT_TRUE(Listed("PhotoMode")) << "the switch back with the stickers";
     Say("@seconds 1");
   }
   const auto saved = GalleryFiles(out.str());
