@@ -8,6 +8,7 @@ namespace com::kelvane::glowtide::sticker_screen_names {
 
 inline constexpr std::string_view kStickersPanel = "StickersPanel";
 inline constexpr std::string_view kPackTitle = "PackTitle";
+inline constexpr std::string_view kStickersHeaderBand = "StickersHeaderBand";
 inline constexpr std::string_view kBackButton = "StickersBackButton";
 inline constexpr std::string_view kRailContent = "Content";
 inline constexpr std::string_view kRailCellTemplate = "StickerCarouselItem";

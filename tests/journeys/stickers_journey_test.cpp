@@ -911,6 +911,42 @@ TEST_F(PlacedStickerJourney, TheSelectedRailCellsTitleReadsOnItsPicture) {
   EXPECT_EQ(seen, 1);
 }
 
+// A child points the camera at a white table: the titles drawn over the camera view, the sticker screen's
+// pack title and the games menu's title and game name, stand out from what lies behind them, as large words
+// must (3:1 and more), on the dark see-through band or plate under them.
+TEST_F(Journey, OverALightCameraPictureTheTitlesOverTheCameraStillRead) {
+  const fs::path white = scratch.path() / "white.png";
+  engine::image::Texture light{1080, 1920, std::vector<std::uint8_t>(std::size_t{1080} * 1920 * 4, 244)};
+  ASSERT_TRUE(engine::image::WritePng(light, white));
+  Say("@camera-feed " + white.string());
+  Start(ExampleLine("demo.session", R"({"action":"config")"));
+  Say({HostState("menu"), "@seconds 1.5"});
+  Press("StickersButton");
+  Say("@seconds 1.5");
+  ASSERT_NO_FATAL_FAILURE(DownloadPackToTheIntro("demo_pack"));
+  Press("IntroOkayButton");
+  Say({"@seconds 1", "@ar floor found", "@seconds 1.2", "@tap 540 700", "@seconds 3"});
+  ASSERT_EQ(State(), "Stickers");
+  EXPECT_GE(TextContrast(Frame("light-feed-stickers"), ScreenRectOf("PackTitle")), 3.0) << "the pack's title";
+
+  Press("StickersBackButton");
+  Say("@seconds 1.5");
+  Press("PacksCloseButton");
+  Say("@seconds 1.5");
+  Press("InteractiveButton");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "Games");
+  const auto frame = Frame("light-feed-games");
+  const engine::GameObject* panel = engine::World::Find("GamesPanel");
+  ASSERT_NE(panel, nullptr);
+  const engine::Transform* title = panel->transform().Find("Title");
+  ASSERT_NE(title, nullptr);
+  EXPECT_GE(TextContrast(frame, engine::ui::RectTransform::Of(title->gameObject())->ScreenRect()), 3.0)
+      << "the menu's title";
+  EXPECT_EQ(Words("BasketballHero"), "Basketball");
+  EXPECT_GE(TextContrast(frame, ScreenRectOf("BasketballHero")), 3.0) << "the game's name";
+}
+
 struct Leaving {
   const char* name;
   const char* mode;                   // the mode button pressed first
