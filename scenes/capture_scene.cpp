@@ -33,6 +33,7 @@
 #include "scenes/scene_parts.hpp"
 #include "scenes/ui_building.hpp"
 #include "screens/sponsor_logos.hpp"
+#include "screens/stickers_ui.hpp"
 
 namespace com::kelvane::glowtide {
 
@@ -115,6 +116,10 @@ void AddModeSelector(GameObject* parent) {
   selector->videoButton = AddButton(names::kVideoMode, selectorObject, Vec2(200, 120), Vec2(0.5f, 0.5f), Vec2(100, 0),
                                     palette::kClear);
   CopyCaption(&selector->videoButton->gameObject(), copy::CAMERA_CAROUSEL_VIDEO);
+  // The sticker screen, kept across scenes, puts the switch away while a video records and back with its
+  // stickers; the switch itself comes anew with each camera scene.
+  if (GameObject* stickers = World::FindIncludingInactive(com::quenbury::glowtide::prompt_names::kStickers))
+    if (auto* screen = stickers->GetComponent<StickersUI>()) screen->captureModeSelector = selectorObject;
 }
 
 void AddPhotoViews(GameObject* screen, PictureUI& picture) {

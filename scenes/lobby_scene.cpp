@@ -226,10 +226,14 @@ void RegisterRailCell() {
   });
 }
 
-// A game's hero: its name, large, over the hero picture.
+// A game's hero: its name, large, over the hero picture, on a dark see-through plate so that it reads over a
+// light camera picture too.
 GameObject* Hero(std::string_view name, GameObject* cell, std::string_view title, bool active = false) {
   GameObject* go = Box(name, cell, Vec2(0.0f, 0.0f), Vec2(kHeroCellSize - 40.0f, 200.0f));
-  if (!title.empty()) Caption(go, title, 80);
+  if (!title.empty()) {
+    ui_building::Backdrop(Box("TitlePlate", go, Vec2(0.0f), Vec2(kHeroCellSize - 120.0f, 140.0f)), palette::kBar);
+    Caption(Stretched("Title", go), title, 80);
+  }
   go->SetActive(active);
   return go;
 }
@@ -332,6 +336,7 @@ void AddGamesMenu(GameObject* canvas) {
                                           names::kGamesIndicatorCellTemplate, -450.0f, kIndicatorCellSize);
 
   Title(panel, copy::INTERACTIVE_BUTTON);
+  ui_building::HeaderBand(panel, names::kGamesHeaderBand, 2.0f * kFromEdge);
   GameObject* instructions =
       ui_building::Panel(names::kGamesInstructionsPanel, panel, Vec2(0.0f, 600.0f), Vec2(800.0f, 200.0f));
   games->instructions = instructions;
@@ -408,21 +413,6 @@ void RegisterPackButton(std::string_view name) {
   });
 }
 
-// A dark see-through band along the top of a screen whose column scrolls under its title and corner
-// button: the white title stays readable over light buttons, and a button that has gone under the band
-// takes no touch there. Drawn behind the screen's other pieces, over the column moved in later.
-void HeaderBand(GameObject* screen) {
-  GameObject* band = World::Create(std::string(names::kPacksHeaderBand), screen);
-  auto& rect = engine::ui::RectTransform::Ensure(*band);
-  rect.anchorMin = Vec2(0.0f, 1.0f);
-  rect.anchorMax = Vec2(1.0f, 1.0f);
-  rect.pivot = Vec2(0.5f, 1.0f);
-  rect.sizeDelta = Vec2(0.0f, 2.0f * kFromEdge);
-  rect.SetAnchoredPosition(Vec2(0.0f));
-  band->AddComponent<engine::ui::Image>()->color = palette::kBar;
-  band->transform().SetAsFirstSibling();
-}
-
 void AddPacksMenu(GameObject* canvas, DataManager& dm) {
   RegisterPackButton(names::kPackButtonTemplate);
   RegisterPackButton(names::kPackButtonBigTemplate);
@@ -431,7 +421,8 @@ void AddPacksMenu(GameObject* canvas, DataManager& dm) {
   GameObject* panel = AnimatedPanel(names::kPacksPanel, root);
   packs->closeButton = LeaveButton(names::kPacksCloseButton, panel, 1.0f, kCloseMark);
   Title(panel, copy::STICKER_PACKS);
-  HeaderBand(panel);
+  // The column of packs scrolls under the band.
+  ui_building::HeaderBand(panel, names::kPacksHeaderBand, 2.0f * kFromEdge);
   // The pack button list the data manager holds moves into the menu.
   PackButtonScrollableList* list = dm.packBtnList.get();
   if (list == nullptr) return;

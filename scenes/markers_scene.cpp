@@ -69,8 +69,10 @@ class HotspotCameraRig : public engine::Component {
 };
 
 // The picture frames per layout (portrait 4:3, portrait 16:9, landscape 4:3, landscape 16:9), in canvas
-// units at the screen's centre; their heights follow the clue's ratio.
-constexpr std::array<float, HuntAHintUI::kLayouts> kFrameWidths = {1000.0f, 1000.0f, 1000.0f, 1400.0f};
+// units at the screen's centre; their heights follow the clue's ratio. Sideways a frame stays clear of the
+// back button in the top-left corner, beside it on a 16:9 screen or a wider one and below it on a squarer
+// one, so that no corner of the picture, where a hotspot may lie, is under the button.
+constexpr std::array<float, HuntAHintUI::kLayouts> kFrameWidths = {1000.0f, 1000.0f, 1000.0f, 1120.0f};
 constexpr std::array<float, HuntAHintUI::kLayouts> kFrameRatios = {3.0f / 4.0f, 9.0f / 16.0f, 3.0f / 4.0f, 9.0f / 16.0f};
 
 GameObject* AddCanvas() {

@@ -103,6 +103,7 @@ inline constexpr std::string_view kGamesBackButton = "GamesBackButton";
 inline constexpr std::string_view kGameInstructionsObject = "InstructionsGame";
 // The placement instructions of the games menu; apart from the day-of-show scene's "Instructions".
 inline constexpr std::string_view kGamesInstructionsPanel = "GamesInstructions";
+inline constexpr std::string_view kGamesHeaderBand = "GamesHeaderBand";
 inline constexpr std::string_view kGamesRailCellTemplate = "GamesCarouselItem";
 inline constexpr std::string_view kGamesRailContentTemplate = "GamesCarouselContent";
 inline constexpr std::string_view kGamesHeroCellTemplate = "GamesHeroCarouselItem";

@@ -8,12 +8,12 @@ namespace com::kelvane::glowtide::sticker_screen_names {
 
 inline constexpr std::string_view kStickersPanel = "StickersPanel";
 inline constexpr std::string_view kPackTitle = "PackTitle";
+inline constexpr std::string_view kStickersHeaderBand = "StickersHeaderBand";
 inline constexpr std::string_view kBackButton = "StickersBackButton";
 inline constexpr std::string_view kRailContent = "Content";
 inline constexpr std::string_view kRailCellTemplate = "StickerCarouselItem";
 inline constexpr std::string_view kEmptyMessage = "NoStickersMessage";
 // Where the capture screen puts its photo/video selector.
-inline constexpr std::string_view kCaptureModeSelector = "CaptureModeSelectorPlace";
 inline constexpr std::string_view kInstructions = "StickersInstructions";
 inline constexpr std::string_view kTouchBlocker = "StickersTouchBlocker";
 inline constexpr std::string_view kDownloadArea = "StickersDownloadArea";

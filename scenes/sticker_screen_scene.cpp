@@ -163,9 +163,10 @@ void AddStickerScreen(GameObject* canvas) {
   titleRect.anchorMin = titleRect.anchorMax = Vec2(0.5f, 1.0f);
   titleRect.SetAnchoredPosition(Vec2(100.0f, -100.0f));
   stickers->stickersCarousel = AddRail(panel);
-  GameObject* selector = World::Create(std::string(names::kCaptureModeSelector), panel);
-  BottomStrip(*selector, 120.0f, kRailBottom + kRailHeight);
-  stickers->captureModeSelector = selector;
+  // Behind the title and the back button, ending above the sponsor logo, which a recording shows in the
+  // camera view under the screens; the camera view under the band still takes its touches.
+  GameObject* band = ui_building::HeaderBand(panel, names::kStickersHeaderBand, 140.0f);
+  band->GetComponent<engine::ui::Image>()->raycastTarget = false;
 
   ButtonAnimator* back = PressButton(names::kBackButton, screen, Vec2(-360.0f, 860.0f), "Back", palette::kLeave);
   // Held in the top-left corner whatever the screen's shape, as the games menu's back button is; upright it

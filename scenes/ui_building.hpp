@@ -100,6 +100,23 @@ inline engine::GameObject* Panel(std::string_view name, engine::GameObject* pare
   return Backdrop(Box(name, parent, position, size), colour);
 }
 
+// A dark see-through band, `height` high, along the top of `screen`, behind the screen's other pieces: the
+// white title and the corner buttons on it stay readable over a light camera picture or light buttons
+// going under it. It takes the touches that land on it, so a button that has gone under it is not pressed
+// there.
+inline engine::GameObject* HeaderBand(engine::GameObject* screen, std::string_view name, float height) {
+  engine::GameObject* band = engine::World::Create(std::string(name), screen);
+  auto& rect = engine::ui::RectTransform::Ensure(*band);
+  rect.anchorMin = engine::Vec2(0.0f, 1.0f);
+  rect.anchorMax = engine::Vec2(1.0f, 1.0f);
+  rect.pivot = engine::Vec2(0.5f, 1.0f);
+  rect.sizeDelta = engine::Vec2(0.0f, height);
+  rect.SetAnchoredPosition(engine::Vec2(0.0f));
+  band->AddComponent<engine::ui::Image>()->color = palette::kBar;
+  band->transform().SetAsFirstSibling();
+  return band;
+}
+
 // An opaque panel that takes the touches landing on it: what is under it is not pressed through it.
 inline engine::GameObject* Sheet(engine::GameObject* go, engine::Color colour = palette::kSheet) {
   Backdrop(go, colour);

@@ -28,6 +28,7 @@ class StickersUI : public engine::Component {
   engine::Weak<com::kelvane::animation::AnimatorBase> backButtonAnimator;
   engine::Weak<com::kelvane::animation::ButtonAnimator> backButton;
   engine::Weak<engine::GameObject> stickersCarousel;
+  // The capture screen's photo/video switch, handed over by each camera scene as it is built.
   engine::Weak<engine::GameObject> captureModeSelector;
   engine::Weak<engine::GameObject> instructions;
   engine::Weak<engine::GameObject> touchBlocker;

@@ -540,7 +540,7 @@ TEST_F(HuntJourney, AMedalMenuOfMoreRowsThanTheScreenHoldsScrollsToTheLastMedal)
 
 // The same hunt with the screen turned to landscape in the lobby: the landing screen, the medal menu, the
 // scanner, the clue popups and the search keep every button the user needs on the screen, in reach of a
-// touch at its centre.
+// touch at its centre, and the search's back button lies clear of the clue's picture.
 TEST_F(Journey, InLandscapeTheClueHuntKeepsEveryButtonInReach) {
   Start(ExampleLine("clue_hunt.session", R"({"action":"config")"));
   Say({HostState("menu"), "@seconds 1.5", R"({"action":"orientlandscapeleft","data":{}})", "@seconds 1"});
@@ -565,10 +565,15 @@ TEST_F(Journey, InLandscapeTheClueHuntKeepsEveryButtonInReach) {
   Press("HuntThisHintButton");
   Say("@seconds 1");
   ASSERT_EQ(State(), "HTHFindTheClue");
-  // The picture fills a 1400-pixel frame at the screen's centre; the lamp is in its top-left quarter.
-  const Vec2 lamp(610.0f, 737.0f);
+  // The picture fills a frame at the screen's centre, the lamp in the middle of its top-left quarter. The
+  // back button covers no part of it: a finger on the picture's top-left corner is on the picture.
+  const engine::Rect picture = ScreenRectOf("ClueImage");
+  const Vec2 lamp(picture.x + 0.25f * picture.width, picture.y + 0.75f * picture.height);
   EXPECT_TRUE(RunUntil([&] { return Sunny(Pixel(Screen(), lamp)); }, 300)) << "the clue's lamp";
   ExpectDrawn(Frame("landscape-hunt-search"), {"HTHBackButton", "ClueImage"});
+  EXPECT_TRUE(Apart(ScreenRectOf("HTHBackButton"), picture)) << "the back button over the picture";
+  EXPECT_NE(Reach(Vec2(picture.x + 4.0f, picture.yMax() - 4.0f)), "HTHBackButton") << "the picture's corner";
+  EXPECT_GT(picture.width, 0.5f * 1920.0f) << "the picture still fills most of the screen";
   Say({"@tap " + std::to_string(lamp.x) + " " + std::to_string(lamp.y), "@seconds 2.5"});
   ASSERT_EQ(State(), "HTHCongrats");
   ExpectDrawn(Frame("landscape-hunt-found"), {"ClueKeepPlayingButton", "ClueViewMedalsButton"});

@@ -471,9 +471,10 @@ TEST_P(PhotoJourney, TheShutterShowsTheSelectedStickersThumbnailThroughItsMiddle
 
 // Upright and turned: the mode icon after a switch to video shows a movie camera and after the switch back
 // a photo camera, dark on the selected cell's ground; while the shutter is held the recording's progress runs
-// round the shutter as a ring from the top, leaving the middle and the button's corners clear; the sponsor
-// logo the recording carries lies clear of the back button and the title.
-TEST_P(PhotoJourney, TheModeIconsTheRecordingRingAndTheRecordedLogoReadAsWhatTheyAre) {
+// round the shutter as a ring from the top, leaving the middle and the button's corners clear, and the
+// photo/video switch is away, nothing of it drawn or in reach; the sponsor logo the recording carries lies
+// clear of the back button and the title.
+TEST_P(PhotoJourney, TheModeIconsTheRecordingRingWithoutTheModeSwitchAndTheRecordedLogoReadAsWhatTheyAre) {
   ASSERT_NO_FATAL_FAILURE(PlaceSticker());
   const std::string turn = GetParam().name;
   const auto shutter = Locate("Shutter");
@@ -506,10 +507,17 @@ TEST_P(PhotoJourney, TheModeIconsTheRecordingRingAndTheRecordedLogoReadAsWhatThe
   Press("VideoMode");
   Say(std::vector<std::string>{"@seconds 1", "@permission storage granted"});
   const auto before = Frame("recording-before-" + turn);
+  const auto photoMode = Locate("PhotoMode"), videoMode = Locate("VideoMode");
+  ASSERT_TRUE(photoMode && videoMode);
   engine::input::FingerDown(7, *shutter);
   Say("@seconds 4.5");
   ASSERT_EQ(State(), "VideoRecording");
   const auto frame = Frame("recording-" + turn);
+  for (const char* mode : {"PhotoMode", "VideoMode"}) EXPECT_FALSE(Listed(mode)) << mode << " while recording";
+  for (const Vec2 at : {*photoMode, *videoMode}) {
+    EXPECT_FALSE(ShowsFeed(before, at)) << "the switch at " << at.x << " " << at.y << " before the recording";
+    EXPECT_TRUE(ShowsFeed(frame, at)) << "the switch at " << at.x << " " << at.y << " while recording";
+  }
   engine::input::FingerUp(7);
   Say("@frames 6");
   EXPECT_EQ(State(), "VideoConfirmSave");
@@ -563,10 +571,14 @@ TEST_P(PhotoJourney, ADeclinedRecordingLeavesNoFileAndAKeptOneReachesTheGallery)
     ASSERT_EQ(State(), "VideoConfirmSave");
     ASSERT_EQ(files().size(), 1u) << "the finished recording, waiting for the answer";
     ExpectDrawn(Frame(std::string("video-confirm-") + GetParam().name), {"VideoSaveYes", "VideoSaveNo"});
+    EXPECT_FALSE(Listed("PhotoMode")) << "the photo/video switch under the question";
     Press(answer);
     // The answer's frames, the recorder's and the file worker's results.
     Say({"@seconds 0.5", "@media-wait", "@media-wait", "@frames 2"});
     EXPECT_EQ(State(), "Sticker");
+    Say("@seconds 0.5");
+    ExpectDrawn(Frame(std::string("video-answered-") + GetParam().name), {"PhotoMode", "VideoMode"});
+    EXPECT_TRUE(Listed("PhotoMode")) << "the switch back with the stickers";
     Say("@seconds 1");
   }
   const auto saved = GalleryFiles(out.str());
@@ -897,6 +909,42 @@ TEST_F(PlacedStickerJourney, TheSelectedRailCellsTitleReadsOnItsPicture) {
     EXPECT_GE(TextContrast(frame, box), 4.5) << "the title of " << go->transform().parent()->gameObject().name;
   }
   EXPECT_EQ(seen, 1);
+}
+
+// A child points the camera at a white table: the titles drawn over the camera view, the sticker screen's
+// pack title and the games menu's title and game name, stand out from what lies behind them, as large words
+// must (3:1 and more), on the dark see-through band or plate under them.
+TEST_F(Journey, OverALightCameraPictureTheTitlesOverTheCameraStillRead) {
+  const fs::path white = scratch.path() / "white.png";
+  engine::image::Texture light{1080, 1920, std::vector<std::uint8_t>(std::size_t{1080} * 1920 * 4, 244)};
+  ASSERT_TRUE(engine::image::WritePng(light, white));
+  Say("@camera-feed " + white.string());
+  Start(ExampleLine("demo.session", R"({"action":"config")"));
+  Say({HostState("menu"), "@seconds 1.5"});
+  Press("StickersButton");
+  Say("@seconds 1.5");
+  ASSERT_NO_FATAL_FAILURE(DownloadPackToTheIntro("demo_pack"));
+  Press("IntroOkayButton");
+  Say({"@seconds 1", "@ar floor found", "@seconds 1.2", "@tap 540 700", "@seconds 3"});
+  ASSERT_EQ(State(), "Stickers");
+  EXPECT_GE(TextContrast(Frame("light-feed-stickers"), ScreenRectOf("PackTitle")), 3.0) << "the pack's title";
+
+  Press("StickersBackButton");
+  Say("@seconds 1.5");
+  Press("PacksCloseButton");
+  Say("@seconds 1.5");
+  Press("InteractiveButton");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "Games");
+  const auto frame = Frame("light-feed-games");
+  const engine::GameObject* panel = engine::World::Find("GamesPanel");
+  ASSERT_NE(panel, nullptr);
+  const engine::Transform* title = panel->transform().Find("Title");
+  ASSERT_NE(title, nullptr);
+  EXPECT_GE(TextContrast(frame, engine::ui::RectTransform::Of(title->gameObject())->ScreenRect()), 3.0)
+      << "the menu's title";
+  EXPECT_EQ(Words("BasketballHero"), "Basketball");
+  EXPECT_GE(TextContrast(frame, ScreenRectOf("BasketballHero")), 3.0) << "the game's name";
 }
 
 struct Leaving {

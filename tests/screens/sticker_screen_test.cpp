@@ -11,6 +11,7 @@
 
 #include "bridge/deep_linker.hpp"
 #include "capture/capture_mode_selector.hpp"
+#include "capture/capture_names.hpp"
 #include "capture/picture_ui.hpp"
 #include "content/application_data.hpp"
 #include "content/data_manager.hpp"
@@ -264,7 +265,8 @@ TEST_F(StickerScreen, RecordingKeepsOnlyTheSelectedCellAndTheBackButtonDropsADee
   Configure({{"a"}, {"b"}, {"c"}});
   OpenStickers();
   Rail()->MoveToItem(1);
-  engine::GameObject* selector = engine::World::FindIncludingInactive(names::kCaptureModeSelector);
+  engine::GameObject* selector = engine::World::FindIncludingInactive(gt::capture_names::kModeSelector);
+  ASSERT_NE(selector, nullptr);
   auto cellsUp = [] {
     std::vector<bool> up;
     for (int i = 0; i < Rail()->GetItemsCount(); ++i) up.push_back(Cell(i)->gameObject().activeSelf());
