@@ -1018,6 +1018,57 @@ TEST_F(FootballJourney, TheDebugKeysStepTheGameKickAndTakeALife) {
   EXPECT_EQ(State(), "Games");
 }
 
+// The basketball tutorial's arrows: its first page has only the next arrow; the second adds the previous
+// arrow, which goes back to the first page's words and goes itself; each arrow is reported as an
+// instruction toggle and clicks. Next past the last page starts the game.
+TEST_F(GamesMenuJourney, TheBasketballTutorialsPreviousArrowGoesBackAPage) {
+  Start(GamesConfig());
+  PlaceFromMenu(0, 0, "evergreen_basketball-tutorial");
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(WaitListed("BasketballTutorialNext"));
+  const auto page = [] {
+    engine::GameObject* go = engine::World::Find("BasketballTutorialText");
+    auto* text = go != nullptr ? go->GetComponent<engine::ui::TextPro>() : nullptr;
+    return text != nullptr ? text->text : std::string();
+  };
+  Say("@seconds 1");
+  const std::string firstPage = page();
+  EXPECT_FALSE(firstPage.empty());
+  EXPECT_FALSE(Listed("BasketballTutorialPrevious")) << "no way back from the first page";
+  ExpectDrawn(Frame("evergreen_basketball-tutorial-first"), {"BasketballTutorialNext", "BasketballTutorialText"});
+  const auto toggles = [&] { return Tracks("RU Devo Instruction Toggle").size(); };
+  const std::size_t before = toggles();
+  Say("@sounds");
+
+  Press("BasketballTutorialNext");
+  Say("@seconds 0.5");
+  const std::string secondPage = page();
+  EXPECT_NE(secondPage, firstPage);
+  EXPECT_EQ(toggles(), before + 1);
+  EXPECT_NE(Say("@sounds").find("@sound BUTTON_PRESS"), std::string::npos);
+  ExpectDrawn(Frame("evergreen_basketball-tutorial-second"), {"BasketballTutorialPrevious", "BasketballTutorialNext"});
+
+  Press("BasketballTutorialPrevious");
+  Say("@seconds 0.5");
+  EXPECT_EQ(page(), firstPage);
+  EXPECT_FALSE(Listed("BasketballTutorialPrevious"));
+  EXPECT_EQ(toggles(), before + 2);
+  EXPECT_EQ(Tracks("RU Devo Instruction Toggle").back(),
+            "RU Devo Instruction Toggle|{\"contentName\":\"RUDevo_evergreen_basketball\"}");
+  EXPECT_NE(Say("@sounds").find("@sound BUTTON_PRESS"), std::string::npos);
+  Frame("evergreen_basketball-tutorial-back");
+  EXPECT_EQ(Heard("Round Started"), 0) << "going back starts nothing";
+
+  // Forward again over both pages: the game starts.
+  Press("BasketballTutorialNext");
+  Say("@seconds 0.5");
+  EXPECT_EQ(page(), secondPage);
+  Press("BasketballTutorialNext");
+  ASSERT_TRUE(WaitFor([&] { return Heard("Round Started") == 1; }, 10)) << ::testing::PrintToString(Tracks());
+  EXPECT_FALSE(Listed("BasketballTutorialPrevious"));
+  EXPECT_FALSE(Listed("BasketballTutorialNext"));
+}
+
 // A game in play is left for good when the host opens another screen, or the tracking or the whole app is
 // paused and resumed: the game and what it hangs on the camera are gone, and the mole game reports the end
 // as abandoned.
