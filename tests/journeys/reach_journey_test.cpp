@@ -803,6 +803,69 @@ TEST_F(DownloadWarnings, TheShowsMandatoryDownloadWithoutAConnectionWarnsAndOKAs
   EXPECT_TRUE(RunUntil([&] { return State() == "DayOfShowIntro"; }, 600)) << State();
 }
 
+// The show's configuration holds badges still to fetch: the mandatory download's question is asked once per
+// configuration. The configuration asks it while the view sleeps, so the host's next route shows it; "Not
+// now" leads to the lobby, and from then on the close buttons of the games menu, the packs menu and the clue
+// hunt's landing all lead back to the lobby without asking again, the lobby too. A new configuration asks
+// again.
+struct MenuWayBack {
+  const char* tile;   // the lobby's tile that opens the menu
+  const char* state;  // the menu's state
+  const char* close;  // its way back
+};
+class MandatoryQuestion : public Journey, public ::testing::WithParamInterface<std::vector<MenuWayBack>> {
+ protected:
+  std::size_t Asked() const { return Tracks("New Stickers Pop Up").size(); }
+  // The host's configuration and its route to the lobby: the question, drawn with both its answers.
+  void ConfigureAndRoute(const std::string& config, const std::string& label) {
+    Say({config, "@seconds 1.5", HostState("menu"), "@seconds 2"});
+    ASSERT_EQ(State(), "MandatoryDownload");
+    ExpectDrawn(Frame("reach-mandatory-question-" + label), {"PacksDownloadButton", "PacksNotNowButton"});
+  }
+};
+
+TEST_P(MandatoryQuestion, IsAskedOncePerConfigurationAndTheMenusCloseButtonsLeadToTheLobby) {
+  const std::string config = ExampleLine("day_of_show.session", R"({"action":"config")", "dos_trigger_id");
+  Start(config);
+  ASSERT_EQ(Asked(), 0u) << "the configuration before the camera was granted is dropped";
+  ConfigureAndRoute(config, "first");
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(Tracks("New Stickers Pop Up"),
+            std::vector<std::string>{
+                "New Stickers Pop Up|{\"contentName\":\"Camera Screen\",\"sourceName\":\"Camera Screen\"}"});
+  Press("PacksNotNowButton");
+  Say("@seconds 2");
+  ASSERT_EQ(State(), "EverGreen");
+  EXPECT_FALSE(Listed("PacksDownloadButton"));
+  for (const MenuWayBack& way : GetParam()) {
+    SCOPED_TRACE(way.close);
+    Press(way.tile);
+    Say("@seconds 1.5");
+    ASSERT_EQ(State(), way.state);
+    Press(way.close);
+    Say("@seconds 2");
+    EXPECT_EQ(State(), "EverGreen");
+    EXPECT_FALSE(Listed("PacksDownloadButton"));
+    ExpectDrawn(Frame(std::string("reach-mandatory-back-from-") + way.state), {"InteractiveButton", "StickersButton"});
+  }
+  EXPECT_EQ(Asked(), 1u) << "asked once";
+  EXPECT_EQ(Tracks("AR Sticker Download").size(), 0u) << "nothing fetched";
+  // A new configuration asks again, once the host routes to the lobby.
+  ConfigureAndRoute(config, "again");
+  EXPECT_GE(Asked(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FromTheLobby, MandatoryQuestion,
+    ::testing::Values(std::vector<MenuWayBack>{{"InteractiveButton", "Games", "GamesBackButton"},
+                                               {"StickersButton", "Packs", "PacksCloseButton"},
+                                               {"HuntTheHintButton", "HuntTheHint", "HTHLandingCloseButton"}},
+                      std::vector<MenuWayBack>{{"HuntTheHintButton", "HuntTheHint", "HTHLandingCloseButton"},
+                                               {"StickersButton", "Packs", "PacksCloseButton"},
+                                               {"InteractiveButton", "Games", "GamesBackButton"},
+                                               {"InteractiveButton", "Games", "GamesBackButton"}}),
+    [](const auto& info) { return info.index == 0 ? std::string("GamesPacksHunt") : std::string("HuntPacksGamesTwice"); });
+
 // The lobby with the show on, its two menus and a pack's download question, each turned through every other
 // shape: what shows whole upright stays whole, apart and in reach. The lobby's close button keeps to the
 // top-right corner, clear of the tiles, and a phone held sideways shows the tiles no smaller than upright.
