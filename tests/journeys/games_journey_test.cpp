@@ -4,8 +4,9 @@
 // drawn where they stand, and every button within reach is whole on the screen. Where a touch aims, or the
 // phone follows the pitches, the player scores: the host hears a score above 0 and the end screen shows
 // it, with nothing of the play view left over it. Besides: each sponsored game's logo and its tap, the mole
-// game played badly to its game-over screen, and every game paused and resumed, then left by a host link or
-// a tracking pause.
+// game played badly to its game-over screen, the football's blimp hit, goal shake and developer keys, the
+// basketball tutorial's previous arrow, and every game paused and resumed, then left by a host link or a
+// tracking pause.
 #include <algorithm>
 #include <cctype>
 #include <sstream>

@@ -11,10 +11,16 @@
 // - the games menu's row ending on its coming-soon tile;
 // - a sticker or pack download that warns of its size or of no connection, a pack put off with "Not now", and
 //   the show's download over the size threshold continued or cancelled and asked again;
+// - a sticker's file answered with a server error, a cut connection, a web page or a cut-off JPEG, asked again
+//   and then fetched as a JPEG; the show's mandatory-download question asked once per configuration, and the
+//   menus' close buttons leading back to the lobby;
 // - the first photo before the storage permission was ever asked, granted or refused;
 // - the pack sponsor's logo tapped on the sticker screen, its countdown and the sponsor's address opened;
 // - the lobby, its menus and the sticker pack's download question in every shape the phone can take.
 #include <algorithm>
+#include <iterator>
+#include <functional>
+#include <fstream>
 #include <cmath>
 #include <map>
 
@@ -25,6 +31,7 @@
 #include "scenes/ui_building.hpp"
 #include "tests/journeys/journey_fixture.hpp"
 #include "tests/journeys/shapes.hpp"
+#include "tests/support/scratch_dir.hpp"
 
 namespace journeys {
 namespace {
@@ -802,6 +809,125 @@ TEST_F(DownloadWarnings, TheShowsMandatoryDownloadWithoutAConnectionWarnsAndOKAs
   Press("PacksDownloadButton");
   EXPECT_TRUE(RunUntil([&] { return State() == "DayOfShowIntro"; }, 600)) << State();
 }
+
+// The sunset sticker's foreground thumbnail comes from a second server, which answers badly: with a server
+// error, a connection cut halfway, a web page, or a JPEG cut short. Every other file comes whole. The user
+// is asked the download question again, or, when the connection was cut, warned of the connection and
+// asked again by its OK; nothing broken is kept. Once the server answers with the picture, a PNG or a JPEG,
+// the next press fetches it and the stickers open with it.
+struct BadAnswer {
+  const char* name;
+  // What the thumbnail's address answers first.
+  std::function<void(glowtide::app::LoopbackServer&, const fs::path& file)> answer;
+  bool connection;           // the connection is at fault: the no-connection warning comes first
+  const char* whyInTheLog;   // what the log says of the download
+};
+void PrintTo(const BadAnswer& bad, std::ostream* os) { *os << bad.name; }
+// The thumbnail's address answering as `route` says.
+std::function<void(glowtide::app::LoopbackServer&, const fs::path&)> Answering(glowtide::app::LoopbackRoute route) {
+  return [route](glowtide::app::LoopbackServer& server, const fs::path&) { server.SetRoute("/thumb_foreground.png", route); };
+}
+void WriteBytes(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(bytes.data()),
+                                                               static_cast<std::streamsize>(bytes.size()));
+}
+class DownloadFailures : public Journey, public ::testing::WithParamInterface<BadAnswer> {
+ protected:
+  static constexpr const char* kThumb = "/thumb_foreground.png";
+  static std::vector<std::uint8_t> Bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  // The sunset thumbnail's picture as a JPEG.
+  static std::vector<std::uint8_t> Jpeg() {
+    const auto png = engine::image::DecodeFile(kDemoThumb());
+    return engine::image::EncodeJpeg(png);
+  }
+  static fs::path kDemoThumb() { return app_test::kDemoContent / "5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6e01/thumb_foreground.png"; }
+  // The cached copies of the sticker thumbnails whose bytes are `bytes`.
+  std::size_t CachedAs(const std::vector<std::uint8_t>& bytes) const {
+    std::size_t n = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(scratch.path()))
+      if (entry.path().filename() == "thumb_foreground.png" && Bytes(entry.path()) == bytes) ++n;
+    return n;
+  }
+  // The host's sunset sticker link, with the thumbnail's address on `other`, and the download pressed.
+  void AskAndDownload(const glowtide::app::LoopbackServer& other) {
+    const std::string config =
+        Replaced(ExampleLine("demo.session", R"({"action":"config")"),
+                 "${DEMO_URL}/5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6e01/thumb_foreground.png", other.BaseUrl() + kThumb);
+    Start(config);
+    Say({HostState("sticker_demo_sunset"), "@frames 2"});
+    ASSERT_EQ(State(), "DownloadStickerPackCheck");
+    Press("StickersDownloadButton");
+    ASSERT_TRUE(RunUntil([&] { return !Listed("StickersDownloadButton"); }));
+  }
+  std::size_t Downloaded() const { return Tracks("AR Sticker Download").size(); }
+};
+
+TEST_P(DownloadFailures, AskAgainKeepNothingBrokenAndTheNextPressFetchesThePicture) {
+  const BadAnswer& bad = GetParam();
+  glowtide::testing::ScratchDir served;
+  const fs::path file = served.path() / "thumb_foreground.png";
+  fs::copy_file(kDemoThumb(), file);
+  glowtide::app::LoopbackServer other{served.path()};
+  ASSERT_GT(other.Start(), 0);
+  bad.answer(other, file);
+  AskAndDownload(other);
+  if (HasFatalFailure()) return;
+  const std::string wrong = bad.connection ? "StickersInternetOKButton" : "StickersDownloadButton";
+  ASSERT_TRUE(RunUntil([&] { return Listed(wrong); })) << State();
+  Say("@seconds 1");
+  EXPECT_EQ(State(), "DownloadStickerPackCheck");
+  EXPECT_TRUE(sink->Contains(bad.whyInTheLog)) << bad.whyInTheLog;
+  const auto asked = other.RequestLog();
+  EXPECT_EQ(std::count(asked.begin(), asked.end(), kThumb), 1) << "nothing is retried by itself";
+  EXPECT_EQ(Downloaded(), 3u) << "the host hears of each sticker's download as its sound is asked for";
+  if (bad.connection) {
+    ExpectDrawn(Frame(std::string("reach-download-failed-") + bad.name),
+                {"StickersInternetSettingsButton", "StickersInternetOKButton"});
+    Press("StickersInternetOKButton");
+    Say("@seconds 1");
+  }
+  ExpectDrawn(Frame(std::string("reach-download-asked-again-") + bad.name),
+              {"StickersDownloadButton", "StickersNotNowButton"});
+  EXPECT_FALSE(Listed("StickersInternetOKButton"));
+  EXPECT_EQ(CachedAs(Bytes(file)) + CachedAs(Bytes(kDemoThumb())), 0u) << "a broken answer is kept as the picture";
+
+  // The server answers with the picture now, as a JPEG: the same press fetches the sunset's files again.
+  other.ClearRoutes();
+  const auto jpeg = Jpeg();
+  WriteBytes(file, jpeg);
+  Press("StickersDownloadButton");
+  ASSERT_TRUE(RunUntil([&] { return State() == "EvergreenIntro"; })) << State();
+  EXPECT_EQ(CachedAs(jpeg), 1u);
+  EXPECT_EQ(Downloaded(), 4u) << "the sunset's sound asked for again";
+  Say("@seconds 1.5");
+  Press("IntroOkayButton");
+  Say({"@seconds 1.5", "@ar floor found", "@seconds 1.2", "@tap 540 700", "@seconds 3"});
+  ASSERT_EQ(State(), "Stickers");
+  ExpectDrawn(Frame(std::string("reach-download-fetched-") + bad.name), {"Sticker_sticker_demo_sunset"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TheSunsetsThumbnail, DownloadFailures,
+    ::testing::Values(
+        BadAnswer{"ServerError", Answering({.status = 500}), false, "the connection is not at fault"},
+        BadAnswer{"CutConnection", Answering({.drop_after_bytes = 100}), true,
+                  "some stickers did not download; they stay waiting and are offered again"},
+        BadAnswer{"WebPage",
+                  [](glowtide::app::LoopbackServer&, const fs::path& file) {
+                    std::ofstream(file, std::ios::trunc) << "<html><body>Sign in to the Wi-Fi</body></html>";
+                  },
+                  false, "the body is not a PNG or JPEG picture but a text or HTML page"},
+        BadAnswer{"JpegCutShort",
+                  [](glowtide::app::LoopbackServer&, const fs::path& file) {
+                    auto jpeg = engine::image::EncodeJpeg(engine::image::DecodeFile(file));
+                    jpeg.resize(jpeg.size() / 2);
+                    WriteBytes(file, jpeg);
+                  },
+                  false, "the JPEG picture is cut short"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The show's configuration holds badges still to fetch: the mandatory download's question is asked once per
 // configuration. The configuration asks it while the view sleeps, so the host's next route shows it; "Not
