@@ -12,7 +12,7 @@
 // - a sticker or pack download that warns of its size or of no connection, a pack put off with "Not now", and
 //   the show's download over the size threshold continued or cancelled and asked again;
 // - a sticker's file answered with a server error, a cut connection, a web page or a cut-off JPEG, asked again
-//   and then fetched as a JPEG; the show's mandatory-download question asked once per configuration, and the
+//   and then fetched as a JPEG; a pack's picture answered with a web page and fetched by the next configuration; the show's mandatory-download question asked once per configuration, and the
 //   menus' close buttons leading back to the lobby;
 // - the first photo before the storage permission was ever asked, granted or refused;
 // - the pack sponsor's logo tapped on the sticker screen, its countdown and the sponsor's address opened;
@@ -928,6 +928,49 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   false, "the JPEG picture is cut short"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The pack's background picture answered with a web page: nothing is kept, the packs menu shows the pack's
+// button without a picture, and the host's next configuration fetches the picture again, which the button
+// then shows.
+TEST_F(Journey, APackPictureAnsweredWithAWebPageIsFetchedAgainByTheNextConfiguration) {
+  const std::string path = "/5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6eb0/background.png";
+  glowtide::testing::ScratchDir served;
+  fs::create_directories(served.path() / path.substr(1, path.rfind('/') - 1));
+  const fs::path file = served.path() / path.substr(1);
+  std::ofstream(file, std::ios::trunc) << "<html><body>Sign in to the Wi-Fi</body></html>";
+  glowtide::app::LoopbackServer other{served.path()};
+  ASSERT_GT(other.Start(), 0);
+  const std::string config =
+      Replaced(ExampleLine("demo.session", R"({"action":"config")"), "${DEMO_URL}" + path, other.BaseUrl() + path);
+  Start(config);
+  Say({config, "@seconds 2", HostState("screen_packs"), "@seconds 2"});
+  ASSERT_EQ(State(), "Packs");
+  const auto fetches = [&] {
+    const auto asked = other.RequestLog();
+    return std::count(asked.begin(), asked.end(), path);
+  };
+  const auto before = fetches();
+  EXPECT_GE(before, 1);
+  EXPECT_TRUE(sink->Contains("the body is not a PNG or JPEG picture but a text or HTML page"));
+  for (const auto& entry : fs::recursive_directory_iterator(scratch.path())) {
+    if (entry.path().extension() != ".png") continue;
+    std::string head(6, '\0');
+    std::ifstream(entry.path(), std::ios::binary).read(head.data(), 6);
+    EXPECT_NE(head, "<html>") << entry.path() << " keeps the web page";
+  }
+  const auto at = Locate("PackButton_demo_pack");
+  ASSERT_TRUE(at);
+  const auto bare = Frame("reach-pack-picture-web-page");
+  ExpectDrawn(bare, {"PackButton_demo_pack", "PacksCloseButton"});
+
+  // The server has the picture now: the host's next configuration fetches it, and the button shows it.
+  fs::copy_file(app_test::kDemoContent / path.substr(1), file, fs::copy_options::overwrite_existing);
+  Say({config, "@seconds 2", HostState("screen_packs"), "@seconds 2"});
+  ASSERT_EQ(State(), "Packs");
+  EXPECT_EQ(fetches(), before + 1);
+  const auto pictured = Frame("reach-pack-picture-fetched");
+  EXPECT_NE(Pixel(pictured, *at), Pixel(bare, *at)) << "the button shows the picture";
+}
 
 // The show's configuration holds badges still to fetch: the mandatory download's question is asked once per
 // configuration. The configuration asks it while the view sleeps, so the host's next route shows it; "Not
