@@ -785,6 +785,28 @@ TEST_F(DownloadWarnings, TheShowsMandatoryDownloadAboveTheThresholdCancelledAsks
   EXPECT_EQ(Downloaded(), 0u);
 }
 
+// A badge's file that the server answers with an error during the show's download: the question is asked
+// again, without the no-connection warning, and the next press fetches what is missing and goes on to the show.
+TEST_F(DownloadWarnings, TheShowsMandatoryDownloadWithAServerErrorAsksAgainAndTheNextPressGoesOnToTheShow) {
+  const std::string sound = "/5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6e03/sound.wav";
+  server.SetRoute(sound, {.status = 500});
+  AskForTheShowsDownload("");
+  ASSERT_TRUE(RunUntil([&] { return Listed("PacksDownloadButton"); })) << State();
+  Say("@seconds 1");
+  EXPECT_EQ(State(), "MandatoryDownload");
+  EXPECT_TRUE(sink->Contains("the connection is not at fault"));
+  EXPECT_FALSE(Listed("PacksInternetOKButton"));
+  ExpectDrawn(Frame("reach-mandatory-server-error"), {"PacksDownloadButton", "PacksNotNowButton"});
+  EXPECT_EQ(Tracks("New Stickers Pop Up").size(), 2u) << "the host hears of the question asked again";
+  const auto asked = server.RequestLog();
+  EXPECT_EQ(std::count(asked.begin(), asked.end(), sound), 1);
+  server.ClearRoutes();
+  Press("PacksDownloadButton");
+  EXPECT_TRUE(RunUntil([&] { return State() == "DayOfShowIntro"; }, 600)) << State();
+  const auto again = server.RequestLog();
+  EXPECT_EQ(std::count(again.begin(), again.end(), sound), 2);
+}
+
 TEST_F(DownloadWarnings, WithoutAConnectionTheUserIsWarnedAndOKAsksAgain) {
   GoOffline();
   AskForTheDownload("");
