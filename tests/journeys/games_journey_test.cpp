@@ -1042,13 +1042,16 @@ TEST_F(FootballJourney, ABallStrikingTheGoalShakesItForHalfASecondAndPutsItBack)
   EXPECT_EQ(Locate("Crossbar"), crossbarAtRest);
 }
 
-// The developer's keys on a running game: 3 does nothing; D takes a life; P kicks the waiting ball; 2 is the
-// game over, with the total score 2 s later and Play Again after it; 5 goes back to the tutorial, which a
-// player who has pressed Play skips into a new first round; 4 is the total score at once; 0 sets the point,
-// which leaves only the back button.
+// The developer's keys on a running game: 3 does nothing; D takes a life; P kicks the waiting ball once the
+// count-down is over; 2 is the game over, with the total score 2 s later and Play Again after it; 5 goes back
+// to the tutorial, which a player who has pressed Play skips into a new first round; 4 is the total score at
+// once; 0 sets the point, which leaves only the back button.
 TEST_F(FootballJourney, TheDebugKeysStepTheGameKickAndTakeALife) {
   PlayFromTheTutorialToTheKicks("evergreen_football-keys");
   if (HasFatalFailure()) return;
+  // While the count-down still runs, P kicks nothing.
+  Say(std::vector<std::string>{"@key P", "@frames 12"});
+  EXPECT_EQ(Say("@sounds").find("@sound FootballKick"), std::string::npos) << "a kick before the count-down's end";
   Say("@seconds 1.5");
   // The life icons in the colour of a life kept, as all three are at the start.
   const auto colourOf = [](const char* icon) {
