@@ -4,8 +4,9 @@
 // drawn where they stand, and every button within reach is whole on the screen. Where a touch aims, or the
 // phone follows the pitches, the player scores: the host hears a score above 0 and the end screen shows
 // it, with nothing of the play view left over it. Besides: each sponsored game's logo and its tap, the mole
-// game played badly to its game-over screen, and every game paused and resumed, then left by a host link or
-// a tracking pause.
+// game played badly to its game-over screen, the football's blimp hit, goal shake and developer keys, the
+// basketball tutorial's previous arrow, and every game paused and resumed, then left by a host link or a
+// tracking pause.
 #include <algorithm>
 #include <cctype>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include "engine/json.hpp"
 #include "engine/render/trail_renderer.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/graphic.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
 #include "games/whackamole/game_board.hpp"
@@ -878,38 +880,56 @@ class FootballJourney : public GamesMenuJourney {
     return std::min(static_cast<float>(engine::screen::Width()) / 1080.0f,
                     static_cast<float>(engine::screen::Height()) / 1920.0f);
   }
+  // The football from its tutorial's Play on, once the count-down is over.
+  void PlayFromTheTutorialToTheKicks(const std::string& label) {
+    PlayFromTheTutorial(label);
+    if (HasFatalFailure()) return;
+    Say(std::vector<std::string>{"@seconds 4", "@sounds"});
+  }
+  // A tap on the power slider where it kicks with `power` (0 to 1): its usable width is 95 % of its 800 units.
+  void Kick(float power) {
+    const auto slider = Locate("PowerSlider");
+    ASSERT_TRUE(slider);
+    const float x = slider->x + (power - 0.5f) * 0.95f * 800.0f * UiScale();
+    Say("@tap " + std::to_string(x) + " " + std::to_string(slider->y));
+  }
+  // Each kick's power and the screen height at which its ball went in past the ring, in kick order.
+  std::vector<std::pair<float, float>> heights;
+  // Kicks aimed at the fixed target shown until the blimp comes out: the phone turned toward the target and
+  // the power put right after each kick from where the ball went in. The sounds asked for on the way are
+  // kept in `sounds`; the power that carried the last ball in is returned.
+  float KickUntilTheBlimp(std::string& sounds) {
+    // The camera's 60 degrees spread over the screen's height.
+    const float turnPerPixel = 60.0f / static_cast<float>(engine::screen::Height());
+    float yaw = 0.0f, power = 0.5f;
+    for (int kick = 0; kick < 12 && ShownTarget() != "Blimp"; ++kick) {
+      SCOPED_TRACE("kick " + std::to_string(kick));
+      const auto target = Locate(ShownTarget());
+      EXPECT_TRUE(target);
+      if (!target) break;
+      const auto ringBefore = Locate("Circle");
+      Kick(power);
+      Say("@seconds 2.5");
+      sounds += Say("@sounds");
+      // The white ring marks where the last ball went in without hitting the target.
+      const auto in = Locate("Circle");
+      if (in && in != ringBefore) heights.emplace_back(power, in->y);
+      if (in) {
+        yaw += (target->x - in->x) * 0.5f * turnPerPixel;
+        power = std::clamp(power + (target->y - in->y) * 0.001f, 0.0f, 1.0f);
+      }
+      Say({"@ar camera 0 0 0 0 " + std::to_string(yaw), "@seconds 0.5"});
+    }
+    return power;
+  }
 };
 
 TEST_F(FootballJourney, TwoTargetsHitBringOutTheBlimpFlyingAboutTheGoal) {
-  Start(GamesConfig());
-  PlaceFromMenu(2, 0, "evergreen_football-aimed");
+  PlayFromTheTutorialToTheKicks("evergreen_football-aimed");
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(WaitListed("TutorialPlay"));
-  Press("TutorialPlay");
-  Say(std::vector<std::string>{"@seconds 4", "@sounds"});
-  const float uiScale = std::min(static_cast<float>(engine::screen::Width()) / 1080.0f,
-                                 static_cast<float>(engine::screen::Height()) / 1920.0f);
-  // The camera's 60 degrees spread over the screen's height.
-  const float turnPerPixel = 60.0f / static_cast<float>(engine::screen::Height());
   const int vibrationsAtStart = Vibrations();
   std::string sounds;
-  float yaw = 0.0f, power = 0.5f;
-  for (int kick = 0; kick < 12 && ShownTarget() != "Blimp"; ++kick) {
-    SCOPED_TRACE("kick " + std::to_string(kick));
-    const auto target = Locate(ShownTarget());
-    const auto slider = Locate("PowerSlider");
-    ASSERT_TRUE(target && slider);
-    // The slider's usable width is 95 % of its 800 units.
-    const float x = slider->x + (power - 0.5f) * 0.95f * 800.0f * uiScale;
-    Say({"@tap " + std::to_string(x) + " " + std::to_string(slider->y), "@seconds 2.5"});
-    sounds += Say("@sounds");
-    // The white ring marks where the last ball went in without hitting the target.
-    if (const auto in = Locate("Circle")) {
-      yaw += (target->x - in->x) * 0.5f * turnPerPixel;
-      power = std::clamp(power + (target->y - in->y) * 0.001f, 0.0f, 1.0f);
-    }
-    Say({"@ar camera 0 0 0 0 " + std::to_string(yaw), "@seconds 0.5"});
-  }
+  KickUntilTheBlimp(sounds);
   ASSERT_EQ(ShownTarget(), "Blimp");
   EXPECT_EQ(Vibrations() - vibrationsAtStart, 2) << "a vibration per target hit";
   EXPECT_NE(sounds.find("@sound FootballHitTarget"), std::string::npos) << sounds;
@@ -921,6 +941,227 @@ TEST_F(FootballJourney, TwoTargetsHitBringOutTheBlimpFlyingAboutTheGoal) {
   const auto later = Locate("BlimpBody");
   ASSERT_TRUE(later);
   EXPECT_GT(glm::distance(*first, *later), 20.0f) << "the blimp stands still";
+}
+
+// The blimp hit: a ball kicked to meet it where it flies over the goal mouth stops it, scores its points
+// with the target sound and a vibration, and it fades out and is gone about 1.5 s later, a fixed target
+// shown again in its place.
+TEST_F(FootballJourney, TheBlimpHitStopsItScoresAndItFadesAway) {
+  PlayFromTheTutorialToTheKicks("evergreen_football-blimp-hit");
+  if (HasFatalFailure()) return;
+  std::string sounds;
+  KickUntilTheBlimp(sounds);
+  ASSERT_EQ(ShownTarget(), "Blimp");
+  // The blimp flies about the height of the upper fixed targets: the power that carried an aimed ball in
+  // highest.
+  ASSERT_FALSE(heights.empty());
+  float power = std::max_element(heights.begin(), heights.end(), [](const auto& a, const auto& b) {
+                  return a.second < b.second;
+                })->first;
+  // The ball takes about 0.85 s to reach the goal, where it goes in at the screen's middle: it is kicked
+  // when the blimp, flying right, is that far short of the middle.
+  const float middle = static_cast<float>(engine::screen::Width()) * 0.5f;
+  bool hit = false;
+  for (int attempt = 0; attempt < 4 && !hit && ShownTarget() == "Blimp"; ++attempt) {
+    SCOPED_TRACE("attempt " + std::to_string(attempt));
+    std::optional<Vec2> before = Locate("Blimp"), now;
+    for (int frame = 0; frame < 900 && ShownTarget() == "Blimp"; ++frame) {
+      Say("@frames 1");
+      now = Locate("Blimp");
+      if (before && now && now->x > before->x) {
+        const float lead = middle - (now->x - before->x) * 60.0f * 0.85f;
+        if (before->x < lead && now->x >= lead) break;
+      }
+      before = now;
+    }
+    if (ShownTarget() != "Blimp" || !now) break;
+    const float height = now->y;
+    const int vibrations = Vibrations();
+    const std::string scoreBefore = Words("ScoreText");
+    Say("@sounds");
+    Kick(power);
+    std::string heard;
+    ASSERT_TRUE(RunUntil([&] {
+      heard += Say("@sounds");
+      return heard.find("@sound FootballHit") != std::string::npos;
+    }, 120)) << "the ball reached the goal";
+    hit = heard.find("@sound FootballHitTarget") != std::string::npos;
+    if (!hit) {
+      // Put right from where it went in, a little at a time.
+      if (const auto in = Locate("Circle")) power = std::clamp(power + (height - in->y) * 0.0002f, 0.0f, 1.0f);
+      Say("@seconds 1.5");
+      continue;
+    }
+    EXPECT_EQ(Vibrations() - vibrations, 1) << "a vibration for the hit";
+    Say("@frames 2");
+    const auto stopped = Locate("BlimpBody");
+    ASSERT_TRUE(stopped);
+    ExpectDrawn(Frame("evergreen_football-blimp-hit"), {"BlimpBody"});
+    Say("@seconds 0.5");
+    const auto fading = Locate("BlimpBody");
+    ASSERT_TRUE(fading) << "the blimp fades before it goes";
+    EXPECT_LT(glm::distance(*stopped, *fading), 2.0f) << "a hit blimp flies on";
+    Frame("evergreen_football-blimp-fading");
+    EXPECT_NE(Words("ScoreText"), scoreBefore) << "the hit scores";
+    EXPECT_TRUE(RunUntil([&] { return !Locate("BlimpBody"); }, 90)) << "the blimp is gone 1.5 s after the hit";
+    EXPECT_NE(ShownTarget(), "") << "a fixed target comes back";
+    Frame("evergreen_football-blimp-gone");
+  }
+  EXPECT_TRUE(hit) << sounds;
+}
+
+// A ball kicked into the goal shakes it for half a second; then it stands where it stood before.
+TEST_F(FootballJourney, ABallStrikingTheGoalShakesItForHalfASecondAndPutsItBack) {
+  PlayFromTheTutorialToTheKicks("evergreen_football-shake");
+  if (HasFatalFailure()) return;
+  engine::GameObject* goal = engine::World::Find("Gate");
+  ASSERT_NE(goal, nullptr);
+  const engine::Vec3 rest = goal->transform().localPosition;
+  const auto crossbarAtRest = Locate("Crossbar");
+  ASSERT_TRUE(crossbarAtRest);
+  // Once the count-down is over, a kick high enough to strike the crossbar.
+  Say("@seconds 1.5");
+  Kick(0.85f);
+  int shaken = 0;
+  float farthest = 0.0f;
+  for (int frame = 0; frame < 150; ++frame) {
+    Say("@frames 1");
+    const float away = glm::distance(goal->transform().localPosition, rest);
+    if (away > 1e-4f) ++shaken;
+    if (away > farthest) {
+      farthest = away;
+      if (away > 0.03f) Frame("evergreen_football-shaking");
+    }
+  }
+  EXPECT_GT(farthest, 0.03f) << "the goal shakes";
+  EXPECT_LE(farthest, 0.2f * std::sqrt(2.0f) + 1e-3f) << "no further than its magnitude";
+  // Half a second of shaking and the tenth of a second before it is put back, at 60 frames a second.
+  EXPECT_GE(shaken, 25);
+  EXPECT_LE(shaken, 40);
+  EXPECT_LT(glm::distance(goal->transform().localPosition, rest), 1e-6f);
+  EXPECT_EQ(Locate("Crossbar"), crossbarAtRest);
+}
+
+// The developer's keys on a running game: 3 does nothing; D takes a life; P kicks the waiting ball once the
+// count-down is over; 2 is the game over, with the total score 2 s later and Play Again after it; 5 goes back
+// to the tutorial, which a player who has pressed Play skips into a new first round; 4 is the total score at
+// once; 0 sets the point, which leaves only the back button.
+TEST_F(FootballJourney, TheDebugKeysStepTheGameKickAndTakeALife) {
+  PlayFromTheTutorialToTheKicks("evergreen_football-keys");
+  if (HasFatalFailure()) return;
+  // While the count-down still runs, P kicks nothing.
+  Say(std::vector<std::string>{"@key P", "@frames 12"});
+  EXPECT_EQ(Say("@sounds").find("@sound FootballKick"), std::string::npos) << "a kick before the count-down's end";
+  Say("@seconds 1.5");
+  // The life icons in the colour of a life kept, as all three are at the start.
+  const auto colourOf = [](const char* icon) {
+    engine::GameObject* go = engine::World::Find(icon);
+    auto* image = go != nullptr ? go->GetComponent<engine::ui::Image>() : nullptr;
+    return image != nullptr ? image->color : engine::Color{};
+  };
+  const engine::Color kept = colourOf("Life1");
+  const auto livesLit = [&] {
+    int lit = 0;
+    for (const char* icon : {"Life1", "Life2", "Life3"}) lit += colourOf(icon) == kept;
+    return lit;
+  };
+  const auto rounds = [&] { return Heard("Round Started|{\"contentName\":\"RUDevo_evergreen_football_round1\"}"); };
+  ASSERT_EQ(rounds(), 1);
+  const int lives = livesLit();
+  ASSERT_GT(lives, 0);
+
+  Say(std::vector<std::string>{"@key 3", "@frames 2"});
+  EXPECT_TRUE(Listed("PowerSlider"));
+  EXPECT_EQ(livesLit(), lives);
+
+  Say(std::vector<std::string>{"@key D", "@seconds 0.5"});
+  EXPECT_EQ(livesLit(), lives - 1) << "D takes a life";
+  Frame("evergreen_football-key-D");
+
+  engine::GameObject* ball = engine::World::Find("FootballBall(Clone)");
+  ASSERT_NE(ball, nullptr);
+  const engine::Vec3 waiting = ball->transform().position();
+  Say({"@sounds", "@key P", "@frames 12"});
+  EXPECT_NE(Say("@sounds").find("@sound FootballKick"), std::string::npos) << "P kicks";
+  EXPECT_GT(glm::distance(ball->transform().position(), waiting), 0.2f) << "the kicked ball flies off";
+  Frame("evergreen_football-key-P");
+  Say("@seconds 3");
+
+  Say({"@sounds", "@key 2", "@seconds 0.5"});
+  EXPECT_NE(Say("@sounds").find("@sound FootballGameOver"), std::string::npos);
+  Say("@seconds 2");
+  EXPECT_EQ(Words("EndTitle"), "Final score") << "lives are left";
+  ASSERT_TRUE(WaitListed("PlayAgain", 5));
+  ExpectDrawn(Frame("evergreen_football-key-2"), {"PlayAgain", "EndScore"});
+
+  Say(std::vector<std::string>{"@key 5", "@seconds 1"});
+  EXPECT_EQ(rounds(), 2) << "the tutorial skipped into a new first round";
+  EXPECT_FALSE(Listed("PlayAgain"));
+  EXPECT_TRUE(Listed("PowerSlider"));
+
+  Say(std::vector<std::string>{"@key 4", "@seconds 1"});
+  EXPECT_FALSE(Listed("PowerSlider"));
+  EXPECT_TRUE(Locate("EndScore"));
+  ASSERT_TRUE(WaitListed("PlayAgain", 5));
+
+  Say(std::vector<std::string>{"@key 0", "@seconds 1"});
+  EXPECT_EQ(Buttons(), std::vector<std::string>{"GamesBackButton"});
+  ExpectDrawn(Frame("evergreen_football-key-0"), {"GamesBackButton"});
+  EXPECT_EQ(State(), "GameStarted");
+  Press("GamesBackButton");
+  Say("@seconds 1");
+  EXPECT_EQ(State(), "Games");
+}
+
+// The basketball tutorial's arrows: its first page has only the next arrow; the second adds the previous
+// arrow, which goes back to the first page's words and goes itself; each arrow is reported as an
+// instruction toggle and clicks. Next past the last page starts the game.
+TEST_F(GamesMenuJourney, TheBasketballTutorialsPreviousArrowGoesBackAPage) {
+  Start(GamesConfig());
+  PlaceFromMenu(0, 0, "evergreen_basketball-tutorial");
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(WaitListed("BasketballTutorialNext"));
+  const auto page = [] {
+    engine::GameObject* go = engine::World::Find("BasketballTutorialText");
+    auto* text = go != nullptr ? go->GetComponent<engine::ui::TextPro>() : nullptr;
+    return text != nullptr ? text->text : std::string();
+  };
+  Say("@seconds 1");
+  const std::string firstPage = page();
+  EXPECT_FALSE(firstPage.empty());
+  EXPECT_FALSE(Listed("BasketballTutorialPrevious")) << "no way back from the first page";
+  ExpectDrawn(Frame("evergreen_basketball-tutorial-first"), {"BasketballTutorialNext", "BasketballTutorialText"});
+  const auto toggles = [&] { return Tracks("RU Devo Instruction Toggle").size(); };
+  const std::size_t before = toggles();
+  Say("@sounds");
+
+  Press("BasketballTutorialNext");
+  Say("@seconds 0.5");
+  const std::string secondPage = page();
+  EXPECT_NE(secondPage, firstPage);
+  EXPECT_EQ(toggles(), before + 1);
+  EXPECT_NE(Say("@sounds").find("@sound BUTTON_PRESS"), std::string::npos);
+  ExpectDrawn(Frame("evergreen_basketball-tutorial-second"), {"BasketballTutorialPrevious", "BasketballTutorialNext"});
+
+  Press("BasketballTutorialPrevious");
+  Say("@seconds 0.5");
+  EXPECT_EQ(page(), firstPage);
+  EXPECT_FALSE(Listed("BasketballTutorialPrevious"));
+  EXPECT_EQ(toggles(), before + 2);
+  EXPECT_EQ(Tracks("RU Devo Instruction Toggle").back(),
+            "RU Devo Instruction Toggle|{\"contentName\":\"RUDevo_evergreen_basketball\"}");
+  EXPECT_NE(Say("@sounds").find("@sound BUTTON_PRESS"), std::string::npos);
+  Frame("evergreen_basketball-tutorial-back");
+  EXPECT_EQ(Heard("Round Started"), 0) << "going back starts nothing";
+
+  // Forward again over both pages: the game starts.
+  Press("BasketballTutorialNext");
+  Say("@seconds 0.5");
+  EXPECT_EQ(page(), secondPage);
+  Press("BasketballTutorialNext");
+  ASSERT_TRUE(WaitFor([&] { return Heard("Round Started") == 1; }, 10)) << ::testing::PrintToString(Tracks());
+  EXPECT_FALSE(Listed("BasketballTutorialPrevious"));
+  EXPECT_FALSE(Listed("BasketballTutorialNext"));
 }
 
 // A ball kicked into the goal as the level's time runs out lies in the net when the goal slides back to the

@@ -11,10 +11,16 @@
 // - the games menu's row ending on its coming-soon tile;
 // - a sticker or pack download that warns of its size or of no connection, a pack put off with "Not now", and
 //   the show's download over the size threshold continued or cancelled and asked again;
+// - a sticker's file answered with a server error, a cut connection, a web page or a cut-off JPEG, asked again
+//   and then fetched as a JPEG; a pack's picture answered with a web page and fetched by the next configuration; the show's mandatory-download question asked once per configuration, and the
+//   menus' close buttons leading back to the lobby;
 // - the first photo before the storage permission was ever asked, granted or refused;
 // - the pack sponsor's logo tapped on the sticker screen, its countdown and the sponsor's address opened;
 // - the lobby, its menus and the sticker pack's download question in every shape the phone can take.
 #include <algorithm>
+#include <iterator>
+#include <functional>
+#include <fstream>
 #include <cmath>
 #include <map>
 
@@ -26,6 +32,7 @@
 #include "tests/app/shipped_session.hpp"
 #include "tests/journeys/journey_fixture.hpp"
 #include "tests/journeys/shapes.hpp"
+#include "tests/support/scratch_dir.hpp"
 
 namespace journeys {
 namespace {
@@ -785,6 +792,28 @@ TEST_F(DownloadWarnings, TheShowsMandatoryDownloadAboveTheThresholdCancelledAsks
   EXPECT_EQ(Downloaded(), 0u);
 }
 
+// A badge's file that the server answers with an error during the show's download: the question is asked
+// again, without the no-connection warning, and the next press fetches what is missing and goes on to the show.
+TEST_F(DownloadWarnings, TheShowsMandatoryDownloadWithAServerErrorAsksAgainAndTheNextPressGoesOnToTheShow) {
+  const std::string sound = "/5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6e03/sound.wav";
+  server.SetRoute(sound, {.status = 500});
+  AskForTheShowsDownload("");
+  ASSERT_TRUE(RunUntil([&] { return Listed("PacksDownloadButton"); })) << State();
+  Say("@seconds 1");
+  EXPECT_EQ(State(), "MandatoryDownload");
+  EXPECT_TRUE(sink->Contains("the connection is not at fault"));
+  EXPECT_FALSE(Listed("PacksInternetOKButton"));
+  ExpectDrawn(Frame("reach-mandatory-server-error"), {"PacksDownloadButton", "PacksNotNowButton"});
+  EXPECT_EQ(Tracks("New Stickers Pop Up").size(), 2u) << "the host hears of the question asked again";
+  const auto asked = server.RequestLog();
+  EXPECT_EQ(std::count(asked.begin(), asked.end(), sound), 1);
+  server.ClearRoutes();
+  Press("PacksDownloadButton");
+  EXPECT_TRUE(RunUntil([&] { return State() == "DayOfShowIntro"; }, 600)) << State();
+  const auto again = server.RequestLog();
+  EXPECT_EQ(std::count(again.begin(), again.end(), sound), 2);
+}
+
 TEST_F(DownloadWarnings, WithoutAConnectionTheUserIsWarnedAndOKAsksAgain) {
   GoOffline();
   AskForTheDownload("");
@@ -809,6 +838,231 @@ TEST_F(DownloadWarnings, TheShowsMandatoryDownloadWithoutAConnectionWarnsAndOKAs
   Press("PacksDownloadButton");
   EXPECT_TRUE(RunUntil([&] { return State() == "DayOfShowIntro"; }, 600)) << State();
 }
+
+// The sunset sticker's foreground thumbnail comes from a second server, which answers badly: with a server
+// error, a connection cut halfway, a web page, or a JPEG cut short. Every other file comes whole. The user
+// is asked the download question again, or, when the connection was cut, warned of the connection and
+// asked again by its OK; nothing broken is kept. Once the server answers with the picture, a PNG or a JPEG,
+// the next press fetches it and the stickers open with it.
+struct BadAnswer {
+  const char* name;
+  // What the thumbnail's address answers first.
+  std::function<void(glowtide::app::LoopbackServer&, const fs::path& file)> answer;
+  bool connection;           // the connection is at fault: the no-connection warning comes first
+  const char* whyInTheLog;   // what the log says of the download
+};
+void PrintTo(const BadAnswer& bad, std::ostream* os) { *os << bad.name; }
+// The thumbnail's address answering as `route` says.
+std::function<void(glowtide::app::LoopbackServer&, const fs::path&)> Answering(glowtide::app::LoopbackRoute route) {
+  return [route](glowtide::app::LoopbackServer& server, const fs::path&) { server.SetRoute("/thumb_foreground.png", route); };
+}
+void WriteBytes(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(bytes.data()),
+                                                               static_cast<std::streamsize>(bytes.size()));
+}
+class DownloadFailures : public Journey, public ::testing::WithParamInterface<BadAnswer> {
+ protected:
+  static constexpr const char* kThumb = "/thumb_foreground.png";
+  static std::vector<std::uint8_t> Bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  // The sunset thumbnail's picture as a JPEG.
+  static std::vector<std::uint8_t> Jpeg() {
+    const auto png = engine::image::DecodeFile(kDemoThumb());
+    return engine::image::EncodeJpeg(png);
+  }
+  static fs::path kDemoThumb() { return app_test::kDemoContent / "5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6e01/thumb_foreground.png"; }
+  // The cached copies of the sticker thumbnails whose bytes are `bytes`.
+  std::size_t CachedAs(const std::vector<std::uint8_t>& bytes) const {
+    std::size_t n = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(scratch.path()))
+      if (entry.path().filename() == "thumb_foreground.png" && Bytes(entry.path()) == bytes) ++n;
+    return n;
+  }
+  // The host's sunset sticker link, with the thumbnail's address on `other`, and the download pressed.
+  void AskAndDownload(const glowtide::app::LoopbackServer& other) {
+    const std::string config =
+        Replaced(ExampleLine("demo.session", R"({"action":"config")"),
+                 "${DEMO_URL}/5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6e01/thumb_foreground.png", other.BaseUrl() + kThumb);
+    Start(config);
+    Say({HostState("sticker_demo_sunset"), "@frames 2"});
+    ASSERT_EQ(State(), "DownloadStickerPackCheck");
+    Press("StickersDownloadButton");
+    ASSERT_TRUE(RunUntil([&] { return !Listed("StickersDownloadButton"); }));
+  }
+  std::size_t Downloaded() const { return Tracks("AR Sticker Download").size(); }
+};
+
+TEST_P(DownloadFailures, AskAgainKeepNothingBrokenAndTheNextPressFetchesThePicture) {
+  const BadAnswer& bad = GetParam();
+  glowtide::testing::ScratchDir served;
+  const fs::path file = served.path() / "thumb_foreground.png";
+  fs::copy_file(kDemoThumb(), file);
+  glowtide::app::LoopbackServer other{served.path()};
+  ASSERT_GT(other.Start(), 0);
+  bad.answer(other, file);
+  AskAndDownload(other);
+  if (HasFatalFailure()) return;
+  const std::string wrong = bad.connection ? "StickersInternetOKButton" : "StickersDownloadButton";
+  ASSERT_TRUE(RunUntil([&] { return Listed(wrong); })) << State();
+  Say("@seconds 1");
+  EXPECT_EQ(State(), "DownloadStickerPackCheck");
+  EXPECT_TRUE(sink->Contains(bad.whyInTheLog)) << bad.whyInTheLog;
+  const auto asked = other.RequestLog();
+  EXPECT_EQ(std::count(asked.begin(), asked.end(), kThumb), 1) << "nothing is retried by itself";
+  EXPECT_EQ(Downloaded(), 3u) << "the host hears of each sticker's download as its sound is asked for";
+  if (bad.connection) {
+    ExpectDrawn(Frame(std::string("reach-download-failed-") + bad.name),
+                {"StickersInternetSettingsButton", "StickersInternetOKButton"});
+    Press("StickersInternetOKButton");
+    Say("@seconds 1");
+  }
+  ExpectDrawn(Frame(std::string("reach-download-asked-again-") + bad.name),
+              {"StickersDownloadButton", "StickersNotNowButton"});
+  EXPECT_FALSE(Listed("StickersInternetOKButton"));
+  EXPECT_EQ(CachedAs(Bytes(file)) + CachedAs(Bytes(kDemoThumb())), 0u) << "a broken answer is kept as the picture";
+
+  // The server answers with the picture now, as a JPEG: the same press fetches the sunset's files again.
+  other.ClearRoutes();
+  const auto jpeg = Jpeg();
+  WriteBytes(file, jpeg);
+  Press("StickersDownloadButton");
+  ASSERT_TRUE(RunUntil([&] { return State() == "EvergreenIntro"; })) << State();
+  EXPECT_EQ(CachedAs(jpeg), 1u);
+  EXPECT_EQ(Downloaded(), 4u) << "the sunset's sound asked for again";
+  Say("@seconds 1.5");
+  Press("IntroOkayButton");
+  Say({"@seconds 1.5", "@ar floor found", "@seconds 1.2", "@tap 540 700", "@seconds 3"});
+  ASSERT_EQ(State(), "Stickers");
+  ExpectDrawn(Frame(std::string("reach-download-fetched-") + bad.name), {"Sticker_sticker_demo_sunset"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TheSunsetsThumbnail, DownloadFailures,
+    ::testing::Values(
+        BadAnswer{"ServerError", Answering({.status = 500}), false, "the connection is not at fault"},
+        BadAnswer{"CutConnection", Answering({.drop_after_bytes = 100}), true,
+                  "some stickers did not download; they stay waiting and are offered again"},
+        BadAnswer{"WebPage",
+                  [](glowtide::app::LoopbackServer&, const fs::path& file) {
+                    std::ofstream(file, std::ios::trunc) << "<html><body>Sign in to the Wi-Fi</body></html>";
+                  },
+                  false, "the body is not a PNG or JPEG picture but a text or HTML page"},
+        BadAnswer{"JpegCutShort",
+                  [](glowtide::app::LoopbackServer&, const fs::path& file) {
+                    auto jpeg = engine::image::EncodeJpeg(engine::image::DecodeFile(file));
+                    jpeg.resize(jpeg.size() / 2);
+                    WriteBytes(file, jpeg);
+                  },
+                  false, "the JPEG picture is cut short"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The pack's background picture answered with a web page: nothing is kept, the packs menu shows the pack's
+// button without a picture, and the host's next configuration fetches the picture again, which the button
+// then shows.
+TEST_F(Journey, APackPictureAnsweredWithAWebPageIsFetchedAgainByTheNextConfiguration) {
+  const std::string path = "/5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6eb0/background.png";
+  glowtide::testing::ScratchDir served;
+  fs::create_directories(served.path() / path.substr(1, path.rfind('/') - 1));
+  const fs::path file = served.path() / path.substr(1);
+  std::ofstream(file, std::ios::trunc) << "<html><body>Sign in to the Wi-Fi</body></html>";
+  glowtide::app::LoopbackServer other{served.path()};
+  ASSERT_GT(other.Start(), 0);
+  const std::string config =
+      Replaced(ExampleLine("demo.session", R"({"action":"config")"), "${DEMO_URL}" + path, other.BaseUrl() + path);
+  Start(config);
+  Say({config, "@seconds 2", HostState("screen_packs"), "@seconds 2"});
+  ASSERT_EQ(State(), "Packs");
+  const auto fetches = [&] {
+    const auto asked = other.RequestLog();
+    return std::count(asked.begin(), asked.end(), path);
+  };
+  const auto before = fetches();
+  EXPECT_GE(before, 1);
+  EXPECT_TRUE(sink->Contains("the body is not a PNG or JPEG picture but a text or HTML page"));
+  for (const auto& entry : fs::recursive_directory_iterator(scratch.path())) {
+    if (entry.path().extension() != ".png") continue;
+    std::string head(6, '\0');
+    std::ifstream(entry.path(), std::ios::binary).read(head.data(), 6);
+    EXPECT_NE(head, "<html>") << entry.path() << " keeps the web page";
+  }
+  const auto at = Locate("PackButton_demo_pack");
+  ASSERT_TRUE(at);
+  const auto bare = Frame("reach-pack-picture-web-page");
+  ExpectDrawn(bare, {"PackButton_demo_pack", "PacksCloseButton"});
+
+  // The server has the picture now: the host's next configuration fetches it, and the button shows it.
+  fs::copy_file(app_test::kDemoContent / path.substr(1), file, fs::copy_options::overwrite_existing);
+  Say({config, "@seconds 2", HostState("screen_packs"), "@seconds 2"});
+  ASSERT_EQ(State(), "Packs");
+  EXPECT_EQ(fetches(), before + 1);
+  const auto pictured = Frame("reach-pack-picture-fetched");
+  EXPECT_NE(Pixel(pictured, *at), Pixel(bare, *at)) << "the button shows the picture";
+}
+
+// The show's configuration holds badges still to fetch: the mandatory download's question is asked once per
+// configuration. The configuration asks it while the view sleeps, so the host's next route shows it; "Not
+// now" leads to the lobby, and from then on the close buttons of the games menu, the packs menu and the clue
+// hunt's landing all lead back to the lobby without asking again, the lobby too. A new configuration asks
+// again.
+struct MenuWayBack {
+  const char* tile;   // the lobby's tile that opens the menu
+  const char* state;  // the menu's state
+  const char* close;  // its way back
+};
+class MandatoryQuestion : public Journey, public ::testing::WithParamInterface<std::vector<MenuWayBack>> {
+ protected:
+  std::size_t Asked() const { return Tracks("New Stickers Pop Up").size(); }
+  // The host's configuration and its route to the lobby: the question, drawn with both its answers.
+  void ConfigureAndRoute(const std::string& config, const std::string& label) {
+    Say({config, "@seconds 1.5", HostState("menu"), "@seconds 2"});
+    ASSERT_EQ(State(), "MandatoryDownload");
+    ExpectDrawn(Frame("reach-mandatory-question-" + label), {"PacksDownloadButton", "PacksNotNowButton"});
+  }
+};
+
+TEST_P(MandatoryQuestion, IsAskedOncePerConfigurationAndTheMenusCloseButtonsLeadToTheLobby) {
+  const std::string config = ExampleLine("day_of_show.session", R"({"action":"config")", "dos_trigger_id");
+  Start(config);
+  ASSERT_EQ(Asked(), 0u) << "the configuration before the camera was granted is dropped";
+  ConfigureAndRoute(config, "first");
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(Tracks("New Stickers Pop Up"),
+            std::vector<std::string>{
+                "New Stickers Pop Up|{\"contentName\":\"Camera Screen\",\"sourceName\":\"Camera Screen\"}"});
+  Press("PacksNotNowButton");
+  Say("@seconds 2");
+  ASSERT_EQ(State(), "EverGreen");
+  EXPECT_FALSE(Listed("PacksDownloadButton"));
+  for (const MenuWayBack& way : GetParam()) {
+    SCOPED_TRACE(way.close);
+    Press(way.tile);
+    Say("@seconds 1.5");
+    ASSERT_EQ(State(), way.state);
+    Press(way.close);
+    Say("@seconds 2");
+    EXPECT_EQ(State(), "EverGreen");
+    EXPECT_FALSE(Listed("PacksDownloadButton"));
+    ExpectDrawn(Frame(std::string("reach-mandatory-back-from-") + way.state), {"InteractiveButton", "StickersButton"});
+  }
+  EXPECT_EQ(Asked(), 1u) << "asked once";
+  EXPECT_EQ(Tracks("AR Sticker Download").size(), 0u) << "nothing fetched";
+  // A new configuration asks again, once the host routes to the lobby.
+  ConfigureAndRoute(config, "again");
+  EXPECT_GE(Asked(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FromTheLobby, MandatoryQuestion,
+    ::testing::Values(std::vector<MenuWayBack>{{"InteractiveButton", "Games", "GamesBackButton"},
+                                               {"StickersButton", "Packs", "PacksCloseButton"},
+                                               {"HuntTheHintButton", "HuntTheHint", "HTHLandingCloseButton"}},
+                      std::vector<MenuWayBack>{{"HuntTheHintButton", "HuntTheHint", "HTHLandingCloseButton"},
+                                               {"StickersButton", "Packs", "PacksCloseButton"},
+                                               {"InteractiveButton", "Games", "GamesBackButton"},
+                                               {"InteractiveButton", "Games", "GamesBackButton"}}),
+    [](const auto& info) { return info.index == 0 ? std::string("GamesPacksHunt") : std::string("HuntPacksGamesTwice"); });
 
 // The lobby with the show on, its two menus and a pack's download question, each turned through every other
 // shape: what shows whole upright stays whole, apart and in reach. The lobby's close button keeps to the
