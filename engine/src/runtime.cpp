@@ -112,15 +112,20 @@ bool Live(const Component* c) { return WorldAccess::Started(c) && c->IsActiveAnd
 template <int Pass, typename F>
 void ForEachBehaviour(F&& f) {
   auto& s = State();
-  auto& live = s.live[Pass];
   const std::size_t n = s.behaviours.size();
   const auto wanted = [](const Component* c) { return Live(c) && !WorldAccess::Idle(c, Pass); };
-  if (s.live_at[Pass] != s.liveness) {
-    live.clear();
-    for (std::size_t i = 0; i < n; ++i)
-      if (wanted(s.behaviours[i])) live.push_back(static_cast<std::uint32_t>(i));
-    s.live_at[Pass] = s.liveness;
+  // The three passes' lists are made in one look at each behaviour.
+  if (s.live_at != s.liveness) {
+    for (auto& list : s.live) list.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+      const Component* c = s.behaviours[i];
+      if (!Live(c)) continue;
+      for (int pass = 0; pass < 3; ++pass)
+        if (!WorldAccess::Idle(c, pass)) s.live[pass].push_back(static_cast<std::uint32_t>(i));
+    }
+    s.live_at = s.liveness;
   }
+  const auto& live = s.live[Pass];
   const std::uint64_t at = s.liveness;
   for (std::size_t k = 0; k < live.size(); ++k) {
     const std::size_t i = live[k];

@@ -59,7 +59,7 @@ struct EngineState {
   // For each per-frame pass (update, late update, post-render): indices into `behaviours` of the started,
   // active and enabled ones whose type does something in it, as they were at `live_at`.
   std::vector<std::uint32_t> live[3];
-  std::uint64_t live_at[3] = {};
+  std::uint64_t live_at = 0;
   // Weak: a deferred target may be destroyed and freed before its turn.
   std::vector<Weak<GameObject>> deferred_objects;
   std::vector<Weak<Component>> deferred_components;

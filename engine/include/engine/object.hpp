@@ -77,7 +77,7 @@ class Component {
   // Before the first per-frame call, only while active and enabled.
   virtual void Start() {}
   // The three per-frame calls left as they are note it, so a frame's passes skip the type's components after
-  // their first call.
+  // their first call. (So an override never calls these: it would stop its own calls.)
   virtual void Update() { idle_ |= kIdleUpdate; }
   virtual void LateUpdate() { idle_ |= kIdleLateUpdate; }
   virtual void OnDisable() {}
