@@ -152,11 +152,13 @@ void BuildLives(GameObject& canvas, BasketballGame& game) {
 }
 
 void BuildEvergreenEnd(GameObject& canvas, BasketballGame& game, ShotSlider slider) {
-  // On a dark plate: the white words would barely read over the light backboard behind them.
-  GameObject* over = Rect(names::kGameOverText, canvas, {0.0f, 200.0f}, {800.0f, 200.0f});
+  // On a dark plate: the white words would barely read over the light backboard behind them. The plate
+  // stops short of the shot slider beside it, which stays up until the end screen comes.
+  const Vec2 plate(2.0f * (kSliderAt.x - kSliderSize.x * 0.5f) - 20.0f, 200.0f);
+  GameObject* over = Rect(names::kGameOverText, canvas, {0.0f, 200.0f}, plate);
   ui_building::Backdrop(over, palette::kSheet);
   auto* overText = Label<engine::ui::TextPro>("GameOverCaption", *over, {0.0f, 0.0f}, {},
-                                              ui_building::text_size::kTitle, {800.0f, 200.0f});
+                                              ui_building::text_size::kTitle, plate);
   overText->text = "Game Over";
   game.GameOverTextGO = over;
 

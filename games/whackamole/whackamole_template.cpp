@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ar/ar_game.hpp"
@@ -48,6 +49,13 @@ using engine::World;
 const engine::Color kGrass{0.3f, 0.65f, 0.25f, 1.0f};
 const engine::Color kHoleDark{0.1f, 0.06f, 0.03f, 1.0f};
 const engine::Color kEyeWhite{1.0f, 1.0f, 1.0f, 1.0f};
+// The slime is a brighter, yellower green than the grass it lands on, so a burst reads over the board.
+const looks::Burst kSlimeDrops{.count = 36, .color = {0.55f, 1.0f, 0.1f, 1.0f}, .size = {0.02f, 0.045f},
+                               .speed = {0.3f, 0.8f}, .lifetime = {1.0f, 1.5f}, .gravity = 0.5f,
+                               .look = engine::render::ParticleShape::Disc};
+const looks::Burst kSlimeMist{.count = 14, .color = {0.7f, 1.0f, 0.4f, 0.55f}, .size = {0.04f, 0.08f},
+                              .speed = {0.1f, 0.3f}, .lifetime = {0.6f, 0.9f}, .gravity = 0.05f,
+                              .look = engine::render::ParticleShape::Disc};
 
 // ---- Authored animator controllers: every controller knows every parameter the game may set.
 std::string Parameters() {
@@ -161,24 +169,18 @@ void RegisterEffects() {
     balloon->slimeTemplate = std::string(names::kSlimeTemplate);
   });
   engine::Templates::Register(std::string(names::kSlimeTemplate), [](GameObject& root) {
+    // Round drops of bright lime slime thrown out of the balloon and falling back onto the board (the board's
+    // limit stops those that fall through it), in a softer, paler mist that hangs a moment and fades.
     std::vector<engine::Weak<engine::render::ParticleSystem>> systems;
-    for (std::string_view part : {"Slime Drops", "Slime Mist"}) {
-      GameObject* go = World::Create(std::string(part), &root);
+    for (const auto& [part, burst] : {std::pair{"Slime Drops", kSlimeDrops}, std::pair{"Slime Mist", kSlimeMist}}) {
+      GameObject* go = World::Create(part, &root);
       auto* ps = go->AddComponent<engine::render::ParticleSystem>();
-      ps->main.playOnAwake = false;
-      ps->main.loop = false;
-      ps->main.duration = 1;
-      ps->main.startLifetime = 1.5f;
-      ps->main.startSpeed = 0.6f;
-      ps->main.startSize = 0.02f;
-      ps->main.gravityModifier = 0.5f;
-      ps->main.simulationSpace = engine::render::SimulationSpace::World;
-      ps->emission.rateOverTime = 0;
-      ps->emission.bursts.push_back({});
-      ps->shape.shapeType = engine::render::ShapeType::Sphere;
-      ps->shape.radius = 0.05f;
+      looks::SetBurst(*ps, burst);
       systems.emplace_back(ps);
     }
+    auto& mist = systems.back()->colorOverLifetime;
+    mist.enabled = true;
+    mist.color.keys = {{0.0f, {1, 1, 1, 1}}, {0.6f, {1, 1, 1, 1}}, {1.0f, {1, 1, 1, 0}}};
     auto* explosion = root.AddComponent<mole::SlimeExplosion>();
     explosion->limitedParticles = {systems.front()};
   });

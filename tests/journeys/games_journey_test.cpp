@@ -77,6 +77,8 @@ struct GameJourney {
   std::vector<std::string> sounds;
   // The words the first round's end shows, which stand out from what lies behind them.
   std::vector<std::string> readAtRoundEnd;
+  // What those words stand clear of, still on the screen beside them.
+  std::vector<std::string> clearAtRoundEnd = {};
 };
 
 // How the phone is held from the games menu on: upright, or turned sideways by the host before the menu.
@@ -416,7 +418,11 @@ TEST_P(GameJourneys, EveryRoundToTheEndInEveryShapeThenPlayAgainThenBackMidPlay)
       // What the round's end shows, once it has faded in.
       Say("@seconds 1.2");
       Frame(Label("round-end"));
-      for (const auto& words : game.readAtRoundEnd) EXPECT_GT(Contrast(words), 90) << words;
+      for (const auto& words : game.readAtRoundEnd) {
+        EXPECT_GT(Contrast(words), 90) << words;
+        for (const auto& other : game.clearAtRoundEnd)
+          EXPECT_TRUE(Apart(ScreenRectOf(words), ScreenRectOf(other))) << words << " lies over " << other;
+      }
       const std::string asked = Say("@sounds");
       for (const auto& sound : game.sounds) EXPECT_NE(asked.find("@sound " + sound), std::string::npos) << sound;
     }
@@ -513,7 +519,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Aim::Shots, {"ScoreSTD", "HighScoreSTD"}, {"BasketballLivesDisplay", "BasketballLives", 10},
                     {"BasketballLivesDisplay", "BasketballGameOver", "BasketballShotSlider"},
                     {"BasketballLivesDisplay", "BasketballShotSlider"},
-                    {"BUTTON_PRESS", "BASKETBALL_NET_SWISH", "BASKETBALL_CROWD", "BASKETBALL_BUZZER"}, {"GameOverCaption"}}),
+                    {"BUTTON_PRESS", "BASKETBALL_NET_SWISH", "BASKETBALL_CROWD", "BASKETBALL_BUZZER"}, {"GameOverCaption"},
+                    {"BasketballShotSlider"}}),
                        ::testing::Values(Held{"upright", nullptr, 1080, 1920},
                                          Held{"sideways", R"({"action":"orientlandscapeleft","data":{}})", 1920, 1080})),
     [](const auto& info) {
@@ -619,8 +626,14 @@ class MoleJourney : public GamesMenuJourney {
   }
   // The game placed from the games menu and its first round started by Play; `rest` gets where the nine
   // hit spots show before anything comes up.
-  void StartTheFirstRound(const std::string& label, std::vector<Vec2>& rest) {
+  // With `held`, the host turns the screen first.
+  void StartTheFirstRound(const std::string& label, std::vector<Vec2>& rest, const Held* held = nullptr) {
     Start(GamesConfig());
+    if (held != nullptr && held->hostTurn != nullptr) {
+      Say(std::vector<std::string>{held->hostTurn, "@frames 2"});
+      ASSERT_EQ(engine::screen::Width(), held->width);
+      Turn(held->width, held->height);
+    }
     PlaceFromMenu(1, 35, label);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(WaitListed("Play"));
@@ -628,6 +641,72 @@ class MoleJourney : public GamesMenuJourney {
     ASSERT_EQ(rest.size(), 9u);
     Press("Play");
     ASSERT_TRUE(WaitFor([&] { return Heard("Round Started") == 1; }, 10));
+  }
+  // One character hit in the first round, whose characters come up one at a time, and the second round
+  // played, where they stand up together, until a slime balloon has risen out of its hole: `at` gets where
+  // that hole's hit spot shows then.
+  void WaitForABalloon(const std::vector<Vec2>& rest, Vec2& at) {
+    const auto raised = [&]() -> std::optional<Vec2> {
+      const auto now = LocateAll("HitSpot");
+      for (std::size_t i = 0; i < now.size() && i < rest.size(); ++i)
+        if (now[i].y >= rest[i].y + 12.0f) return now[i];
+      return std::nullopt;
+    };
+    ASSERT_TRUE(WaitFor([&] { return raised().has_value() && !Locate("ReadySetGoText"); }, 10));
+    const Vec2 character = *raised();
+    Say({"@tap " + std::to_string(character.x) + " " + std::to_string(character.y), "@seconds 1"});
+    ASSERT_EQ(Words("ScoreText"), "1");
+    ASSERT_TRUE(WaitListed("Play", 40));
+    Press("Play");
+    ASSERT_TRUE(WaitFor([&] { return Heard("Round Started") == 2; }, 10));
+    const auto balloonSpot = [&]() -> std::optional<Vec2> {
+      for (const auto* balloon : engine::World::FindAll<Tessaloom::Whack_A_Mole::Balloon>()) {
+        const auto* hole = balloon->myHole.get();
+        if (hole == nullptr) continue;
+        const int i = std::stoi(hole->gameObject().name.substr(4)) - 1;  // "HoleN"
+        const auto now = LocateAll("HitSpot");
+        if (i < static_cast<int>(now.size()) && now[i].y >= rest[i].y + 12.0f) return now[i];
+      }
+      return std::nullopt;
+    };
+    ASSERT_TRUE(WaitFor([&] { return balloonSpot().has_value(); }, 30)) << "no balloon came up";
+    at = *balloonSpot();
+  }
+  // What the slime bursts draw now: the pixels that change when their particles are not drawn, their mean
+  // colour (0-255), how many of them are near white, and where their middle lies on the screen.
+  struct Slime {
+    int pixels = 0, white = 0;
+    engine::Vec3 mean{0.0f};
+    Vec2 centre{0.0f};
+  };
+  static Slime SlimeShown() {
+    std::vector<engine::render::ParticleSystem*> systems;
+    for (auto* explosion : engine::World::FindAll<Tessaloom::Whack_A_Mole::SlimeExplosion>())
+      for (auto& ps : explosion->particleSystems)
+        if (ps) systems.push_back(ps.get());
+    const auto draw = [&](bool on) {
+      for (auto* ps : systems) ps->renderer.enabled = on;
+      return engine::render::ComposeScreen();
+    };
+    const engine::image::Texture with = draw(true), without = draw(false);
+    draw(true);
+    Slime slime;
+    for (int y = 0; y < with.height; ++y)
+      for (int x = 0; x < with.width; ++x) {
+        const std::size_t i = (static_cast<std::size_t>(y) * with.width + x) * 4;
+        const engine::Vec3 a(with.pixels[i], with.pixels[i + 1], with.pixels[i + 2]);
+        const engine::Vec3 b(without.pixels[i], without.pixels[i + 1], without.pixels[i + 2]);
+        if (glm::length(a - b) <= 24.0f) continue;
+        ++slime.pixels;
+        slime.white += a.x > 200 && a.y > 200 && a.z > 200;
+        slime.mean += a;
+        slime.centre += Vec2(static_cast<float>(x), static_cast<float>(with.height - 1 - y));
+      }
+    if (slime.pixels > 0) {
+      slime.mean /= static_cast<float>(slime.pixels);
+      slime.centre /= static_cast<float>(slime.pixels);
+    }
+    return slime;
   }
   std::vector<bool> Strikes(const std::string& name) {
     const auto frame = Frame(name);
@@ -689,36 +768,10 @@ TEST_F(MoleJourney, StrikesLightOnTheHudAndARoundWithoutAPointEndsTheGame) {
 TEST_F(MoleJourney, ATappedSlimeBalloonPopsAndSlimesTheCharactersUpForTwoPointsEach) {
   std::vector<Vec2> rest;
   ASSERT_NO_FATAL_FAILURE(StartTheFirstRound("evergreen_whackamole-balloon", rest));
-  // One character hit in the first round, whose characters come up one at a time, and the second round
-  // played, where they stand up together.
-  const auto raised = [&]() -> std::optional<Vec2> {
-    const auto now = LocateAll("HitSpot");
-    for (std::size_t i = 0; i < now.size() && i < rest.size(); ++i)
-      if (now[i].y >= rest[i].y + 12.0f) return now[i];
-    return std::nullopt;
-  };
-  ASSERT_TRUE(WaitFor([&] { return raised().has_value() && !Locate("ReadySetGoText"); }, 10));
-  const Vec2 character = *raised();
-  Say({"@tap " + std::to_string(character.x) + " " + std::to_string(character.y), "@seconds 1"});
-  ASSERT_EQ(Words("ScoreText"), "1");
-  ASSERT_TRUE(WaitListed("Play", 40));
-  Press("Play");
-  ASSERT_TRUE(WaitFor([&] { return Heard("Round Started") == 2; }, 10));
-  // Where the hit spot of the hole the balloon rises from shows, once it has risen above its rest.
-  const auto balloonSpot = [&]() -> std::optional<Vec2> {
-    for (const auto* balloon : engine::World::FindAll<Tessaloom::Whack_A_Mole::Balloon>()) {
-      const auto* hole = balloon->myHole.get();
-      if (hole == nullptr) continue;
-      const int i = std::stoi(hole->gameObject().name.substr(4)) - 1;  // "HoleN"
-      const auto now = LocateAll("HitSpot");
-      if (i < static_cast<int>(now.size()) && now[i].y >= rest[i].y + 12.0f) return now[i];
-    }
-    return std::nullopt;
-  };
-  ASSERT_TRUE(WaitFor([&] { return balloonSpot().has_value(); }, 30)) << "no balloon came up";
+  Vec2 at;
+  ASSERT_NO_FATAL_FAILURE(WaitForABalloon(rest, at));
   const int before = std::stoi(Words("ScoreText"));
   Say("@sounds");
-  const Vec2 at = *balloonSpot();
   Say({"@tap " + std::to_string(at.x) + " " + std::to_string(at.y), "@seconds 0.5"});
   Frame("evergreen_whackamole-balloon-popped");
   const std::string sounds = Say("@sounds");
@@ -728,6 +781,38 @@ TEST_F(MoleJourney, ATappedSlimeBalloonPopsAndSlimesTheCharactersUpForTwoPointsE
   EXPECT_EQ(Words("ScoreText"), std::to_string(before + 2 * slimed));
   EXPECT_NE(sounds.find("@sound WAM_pointBonus"), std::string::npos) << sounds;
 }
+
+// The popped balloon bursts into slime where it stood, the phone upright or sideways: drops of green, none of
+// them white, spread about its hole over the board, and gone a few seconds later.
+class SlimeBursts : public MoleJourney, public ::testing::WithParamInterface<Held> {};
+
+TEST_P(SlimeBursts, APoppedBalloonBurstsIntoGreenSlimeAboutItsHole) {
+  std::vector<Vec2> rest;
+  const std::string label = std::string("evergreen_whackamole-slime-") + GetParam().name;
+  ASSERT_NO_FATAL_FAILURE(StartTheFirstRound(label, rest, &GetParam()));
+  Vec2 at;
+  ASSERT_NO_FATAL_FAILURE(WaitForABalloon(rest, at));
+  Say({"@tap " + std::to_string(at.x) + " " + std::to_string(at.y), "@seconds 0.4"});
+  for (const char* when : {"burst", "falling"}) {
+    SCOPED_TRACE(when);
+    Frame(label + "-" + when);
+    const Slime slime = SlimeShown();
+    EXPECT_GT(slime.pixels, 400) << "slime drawn";
+    EXPECT_GT(slime.mean.y, slime.mean.x + 40) << "green over red";
+    EXPECT_GT(slime.mean.y, slime.mean.z + 80) << "green over blue";
+    EXPECT_LT(slime.white, slime.pixels / 50 + 1) << "white pixels of the slime";
+    EXPECT_LT(glm::distance(slime.centre, at), 0.1f * static_cast<float>(engine::screen::Height()))
+        << "the burst's middle " << slime.centre.x << " " << slime.centre.y << " from the balloon's hole";
+    Say("@seconds 0.4");
+  }
+  Say("@seconds 3");
+  EXPECT_EQ(SlimeShown().pixels, 0) << "slime left over the board";
+}
+
+INSTANTIATE_TEST_SUITE_P(FromTheGamesMenu, SlimeBursts,
+                         ::testing::Values(Held{"upright", nullptr, 1080, 1920},
+                                           Held{"sideways", R"({"action":"orientlandscapeleft","data":{}})", 1920, 1080}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A character rises out of its hole: sunk in it when it comes up it shows nothing over the board, half up
 // only its top shows, and once up more of it stands over the hole.
@@ -780,6 +865,19 @@ class FootballJourney : public GamesMenuJourney {
     answer >> word >> n;
     return n;
   }
+  // The game placed from the games menu and its tutorial's Play pressed; frames are `label`-NAME.
+  void PlayFromTheTutorial(const std::string& label) {
+    Start(GamesConfig());
+    PlaceFromMenu(2, 0, label);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(WaitListed("TutorialPlay"));
+    Press("TutorialPlay");
+  }
+  // Pixels per unit of the game's screens, the whole upright design held on the screen.
+  static float UiScale() {
+    return std::min(static_cast<float>(engine::screen::Width()) / 1080.0f,
+                    static_cast<float>(engine::screen::Height()) / 1920.0f);
+  }
 };
 
 TEST_F(FootballJourney, TwoTargetsHitBringOutTheBlimpFlyingAboutTheGoal) {
@@ -823,6 +921,42 @@ TEST_F(FootballJourney, TwoTargetsHitBringOutTheBlimpFlyingAboutTheGoal) {
   const auto later = Locate("BlimpBody");
   ASSERT_TRUE(later);
   EXPECT_GT(glm::distance(*first, *later), 20.0f) << "the blimp stands still";
+}
+
+// A ball kicked into the goal as the level's time runs out lies in the net when the goal slides back to the
+// next level's marker: the slide scores nothing, and the ring where the ball went in rides in the goal mouth
+// with the goal, away from the player, and is drawn there once the goal stands at its new marker.
+TEST_F(FootballJourney, TheGoalSlidingToTheNextLevelOverABallLeftInItScoresNothingAndKeepsItsMarker) {
+  ASSERT_NO_FATAL_FAILURE(PlayFromTheTutorial("evergreen_football-slide"));
+  const auto timeLeft = [&] { return std::stof("0" + Words("TimeText")); };
+  ASSERT_TRUE(WaitFor([&] { return Locate("PowerSlider") && timeLeft() > 0.0f && timeLeft() <= 2.5f; }, 40));
+  const auto slider = Locate("PowerSlider");
+  ASSERT_TRUE(slider);
+  // 250 of the slider's 800 units left of its middle: a kick that drops into the net.
+  Say({"@tap " + std::to_string(slider->x - 250 * UiScale()) + " " + std::to_string(slider->y), "@seconds 2"});
+  engine::GameObject* gate = engine::World::Find("Gate");
+  engine::GameObject* ring = engine::World::Find("Circle");
+  ASSERT_TRUE(gate && ring && ring->activeInHierarchy()) << "the kick went in";
+  const std::string score = Words("ScoreText");
+  const auto away = [&] { return glm::distance(engine::Camera::main()->transform().position(), ring->transform().position()); };
+  const float awayAtKick = away();
+  const engine::Vec3 in = gate->transform().InverseTransformPoint(ring->transform().position());
+  // Between the posts, under the crossbar, on the goal line.
+  EXPECT_LT(std::abs(in.x), 1.0f);
+  EXPECT_GT(in.y, 0.0f);
+  EXPECT_LT(in.y, 1.2f);
+  EXPECT_LT(std::abs(in.z), 0.35f);
+  ASSERT_TRUE(WaitFor([&] { return timeLeft() > 25.0f; }, 5)) << "the next level's clock";
+  for (const char* when : {"sliding", "moved"}) {
+    SCOPED_TRACE(when);
+    Say("@seconds 1.2");
+    Frame(std::string("evergreen_football-slide-") + when);
+    EXPECT_EQ(Words("ScoreText"), score);
+    const engine::Vec3 now = gate->transform().InverseTransformPoint(ring->transform().position());
+    EXPECT_LT(glm::distance(now, in), 0.01f) << "the ring moved in the goal to " << now.x << " " << now.y << " " << now.z;
+  }
+  EXPECT_GT(away(), awayAtKick + 0.5f) << "the ring stays behind with the player";
+  EXPECT_TRUE(test_support::DrawnAtItsPlace(*ring)) << "the ring";
 }
 
 // A game in play is left for good when the host opens another screen, or the tracking or the whole app is
