@@ -1,7 +1,9 @@
 #include "engine/runtime.hpp"
 
 #include <algorithm>
+#include <memory>
 #include <thread>
+#include <utility>
 
 #include "engine/http.hpp"
 #include "engine/log.hpp"
@@ -24,7 +26,8 @@ namespace {
 struct Hook {
   std::uint64_t id;
   Phase phase;
-  std::function<void()> fn;
+  // Shared, so that a hook running keeps itself while the list changes under it.
+  std::shared_ptr<std::function<void()>> fn;
 };
 std::vector<Hook>& Hooks() {
   static std::vector<Hook> hooks;
@@ -39,12 +42,43 @@ std::uint64_t g_next_hook = 1;
 PostedWork g_posted;
 const std::thread::id g_main_thread = std::this_thread::get_id();
 
+// A phase's hooks being run. A pass runs the hooks there were when it began: it walks the list itself until a
+// hook adds or removes one, and then takes the rest of the phase's hooks as they were just before that
+// change (see DetachPasses). Nearly every pass changes nothing and copies nothing.
+struct HookPass {
+  Phase phase;
+  std::size_t next = 0;                                     // in Hooks(), while attached
+  bool detached = false;
+  std::vector<std::shared_ptr<std::function<void()>>> rest;  // once detached
+  HookPass* outer = nullptr;                                // a pass a hook of which runs this one
+};
+HookPass* g_hook_pass = nullptr;
+
+void DetachPasses() {
+  for (HookPass* pass = g_hook_pass; pass != nullptr; pass = pass->outer) {
+    if (pass->detached) continue;
+    const auto& hooks = Hooks();
+    for (std::size_t i = pass->next; i < hooks.size(); ++i)
+      if (hooks[i].phase == pass->phase) pass->rest.push_back(hooks[i].fn);
+    pass->detached = true;
+  }
+}
+
 void RunHooks(Phase phase) {
-  // Copy: a hook may add or remove hooks.
-  std::vector<std::function<void()>> fns;
-  for (auto& h : Hooks())
-    if (h.phase == phase) fns.push_back(h.fn);
-  for (auto& f : fns) f();
+  HookPass pass{phase};
+  pass.outer = std::exchange(g_hook_pass, &pass);
+  struct Leave {
+    HookPass& pass;
+    ~Leave() { g_hook_pass = pass.outer; }
+  } leave{pass};
+  const auto& hooks = Hooks();
+  while (!pass.detached && pass.next < hooks.size()) {
+    const Hook& h = hooks[pass.next++];
+    if (h.phase != phase) continue;
+    const std::shared_ptr<std::function<void()>> fn = h.fn;
+    (*fn)();
+  }
+  for (std::size_t i = 0; i < pass.rest.size(); ++i) (*pass.rest[i])();
 }
 
 void DrainDispatcher() { g_posted.RunAll(); }
@@ -71,27 +105,35 @@ void RunStarts() {
 
 bool Live(const Component* c) { return WorldAccess::Started(c) && c->IsActiveAndEnabled(); }
 
-// Calls `f` on each started, active and enabled behaviour there was when the pass began, as it comes. Most
-// frames change nothing of that: the pass then visits the ones found live before, and from the first change
-// on it asks every later one again, as a visit of all would.
-template <typename F>
+// Calls `f` on each started, active and enabled behaviour there was when the pass began, as it comes, but for
+// those whose type leaves this pass's call as it is (their call does nothing). Most frames change nothing of
+// that: the pass then visits the ones found live before, and from the first change on it asks every later one
+// again, as a visit of all would.
+template <int Pass, typename F>
 void ForEachBehaviour(F&& f) {
   auto& s = State();
   const std::size_t n = s.behaviours.size();
+  const auto wanted = [](const Component* c) { return Live(c) && !WorldAccess::Idle(c, Pass); };
+  // The three passes' lists are made in one look at each behaviour.
   if (s.live_at != s.liveness) {
-    s.live.clear();
-    for (std::size_t i = 0; i < n; ++i)
-      if (Live(s.behaviours[i])) s.live.push_back(static_cast<std::uint32_t>(i));
+    for (auto& list : s.live) list.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+      const Component* c = s.behaviours[i];
+      if (!Live(c)) continue;
+      for (int pass = 0; pass < 3; ++pass)
+        if (!WorldAccess::Idle(c, pass)) s.live[pass].push_back(static_cast<std::uint32_t>(i));
+    }
     s.live_at = s.liveness;
   }
+  const auto& live = s.live[Pass];
   const std::uint64_t at = s.liveness;
-  for (std::size_t k = 0; k < s.live.size(); ++k) {
-    const std::size_t i = s.live[k];
+  for (std::size_t k = 0; k < live.size(); ++k) {
+    const std::size_t i = live[k];
     // Nothing changed since the list was made: this one is still live.
     f(s.behaviours[i]);
     if (s.liveness != at) {
       for (std::size_t j = i + 1; j < n; ++j)
-        if (Live(s.behaviours[j])) f(s.behaviours[j]);
+        if (wanted(s.behaviours[j])) f(s.behaviours[j]);
       return;
     }
   }
@@ -150,13 +192,13 @@ void Runtime::Step() {
   RunStarts();
   detail::RaiseSceneFirstFrames();
   RunHooks(Phase::Physics);
-  ForEachBehaviour([](Component* c) { WorldAccess::CallUpdate(c); });
+  ForEachBehaviour<0>([](Component* c) { WorldAccess::CallUpdate(c); });
   RunRoutinePhase();
   RunHooks(Phase::Tweens);
   RunTimers();
-  ForEachBehaviour([](Component* c) { WorldAccess::CallLateUpdate(c); });
+  ForEachBehaviour<1>([](Component* c) { WorldAccess::CallLateUpdate(c); });
   RunHooks(Phase::Render);
-  ForEachBehaviour([](Component* c) { WorldAccess::CallPostRender(c); });
+  ForEachBehaviour<2>([](Component* c) { WorldAccess::CallPostRender(c); });
   RunEndOfFramePhase();
   RunHooks(Phase::EndFrame);
   RunDeferredDestroys();
@@ -176,11 +218,13 @@ void Runtime::RunSeconds(double seconds) {
 }
 
 std::uint64_t Runtime::AddHook(Phase phase, std::function<void()> fn) {
-  Hooks().push_back({g_next_hook, phase, std::move(fn)});
+  DetachPasses();
+  Hooks().push_back({g_next_hook, phase, std::make_shared<std::function<void()>>(std::move(fn))});
   return g_next_hook++;
 }
 
 void Runtime::RemoveHook(std::uint64_t id) {
+  DetachPasses();
   auto& h = Hooks();
   h.erase(std::remove_if(h.begin(), h.end(), [id](const Hook& x) { return x.id == id; }), h.end());
 }

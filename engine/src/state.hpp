@@ -56,8 +56,9 @@ struct EngineState {
   std::uint64_t liveness = 1;
   // `liveness` when every pending start was last found still waiting.
   std::uint64_t starts_waiting_at = 0;
-  // Indices into `behaviours` of the started, active and enabled ones, as they were at `live_at`.
-  std::vector<std::uint32_t> live;
+  // For each per-frame pass (update, late update, post-render): indices into `behaviours` of the started,
+  // active and enabled ones whose type does something in it, as they were at `live_at`.
+  std::vector<std::uint32_t> live[3];
   std::uint64_t live_at = 0;
   // Weak: a deferred target may be destroyed and freed before its turn.
   std::vector<Weak<GameObject>> deferred_objects;
@@ -117,6 +118,8 @@ struct WorldAccess {
     c->Start();
   }
   static bool Started(const Component* c) { return c->started_; }
+  // The pass `pass` (0 update, 1 late update, 2 post-render) is known to do nothing for `c`.
+  static bool Idle(const Component* c, int pass) { return (c->idle_ & (1u << pass)) != 0; }
   static void CallUpdate(Component* c) { c->Update(); }
   static void CallLateUpdate(Component* c) { c->LateUpdate(); }
   static void CallPostRender(Component* c) { c->OnPostRender(); }

@@ -76,8 +76,10 @@ class Component {
   virtual void OnEnable() {}
   // Before the first per-frame call, only while active and enabled.
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The three per-frame calls left as they are note it, so a frame's passes skip the type's components after
+  // their first call. (So an override never calls these: it would stop its own calls.)
+  virtual void Update() { idle_ |= kIdleUpdate; }
+  virtual void LateUpdate() { idle_ |= kIdleLateUpdate; }
   virtual void OnDisable() {}
   // Destruction hook.
   virtual void OnDestroy() {}
@@ -86,7 +88,7 @@ class Component {
   // The program is about to quit: frames still run after it, until the user's files are finished.
   virtual void OnApplicationQuit() {}
   // After the frame's cameras have rendered.
-  virtual void OnPostRender() {}
+  virtual void OnPostRender() { idle_ |= kIdlePostRender; }
   // Runs just before the destruction hook; for base classes that must see every destruction.
   virtual void OnBeforeDestroy() {}
   // What a component's coming, going or enabling does to the UI layout: a rectangle bears on its children's
@@ -114,6 +116,9 @@ class Component {
   bool started_ = false;
   bool destroyed_ = false;
   bool life_ended_ = false;
+  // Which per-frame calls this component's type does not override (see Update).
+  static constexpr std::uint8_t kIdleUpdate = 1, kIdleLateUpdate = 2, kIdlePostRender = 4;
+  std::uint8_t idle_ = 0;
 };
 
 namespace detail {
