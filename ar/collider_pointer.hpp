@@ -12,6 +12,8 @@ class ColliderPointer {
   Notice Poll(const engine::physics::Collider* collider);
 
  private:
+  Notice PollHeld();
+  Notice PollBegan(const engine::physics::Collider* collider);
   int finger_ = 0;
   bool pressed_ = false;
 };

@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 
 #include "ar/ar_object_pinch_scaler.hpp"
+#include "ar/ar_object_repositioner.hpp"
 #include "ar/ar_object_rotator.hpp"
 #include "ar/ar_sticker.hpp"
 #include "ar/sticker_animator_controller.hpp"
@@ -216,6 +217,37 @@ TEST_F(PlacedSticker, HoldingStillOnItEntersRepositionAndLiftingReturns) {
   EXPECT_EQ(Current(), State::Stickers);
   engine::input::FingerUp(8);
   device->RunFrames(3);
+}
+
+// Two fingers coming down in one frame: the first of them (in finger order) that lands on the sticker holds
+// it, so the sticker is let go, and its drag ended, when that finger lifts and not when the other does.
+TEST_F(PlacedSticker, OfTwoFingersComingDownTogetherTheFirstOnItHoldsItUntilItLifts) {
+  engine::GameObject* go = Place(Record(1, 0.5f, 2));
+  Enter(State::Stickers);
+  int dragEnds = 0;
+  engine::Connection ended = com::kelvane::ar::ARObjectRepositioner::OnDragEnd.Connect([&] { ++dragEnds; });
+  struct Fingers {
+    bool firstOn, secondOn;
+    int holder;  // the finger whose lifting lets the sticker go; 0 for none
+  };
+  for (const Fingers f : {Fingers{true, false, 1}, Fingers{false, true, 2}, Fingers{true, true, 1},
+                          Fingers{false, false, 0}}) {
+    SCOPED_TRACE(testing::Message() << f.firstOn << f.secondOn);
+    const engine::Vec2 on = OnScreen(go);
+    const engine::Vec2 off = on + engine::Vec2(0, 500);
+    dragEnds = 0;
+    engine::input::FingerDown(1, f.firstOn ? on : off);
+    engine::input::FingerDown(2, f.secondOn ? on : off);
+    device->RunFrames(2);
+    const int other = f.holder == 1 ? 2 : 1;
+    engine::input::FingerUp(other);
+    device->RunFrames(2);
+    EXPECT_EQ(dragEnds, 0) << "finger " << other << " lifted";
+    engine::input::FingerUp(3 - other);
+    device->RunFrames(2);
+    EXPECT_EQ(dragEnds, f.holder != 0 ? 1 : 0) << "both lifted";
+    EXPECT_EQ(Current(), State::Stickers);
+  }
 }
 
 // Holding still is counted frame by frame: at most 10 pixels a frame, 600 a second at 60 frames a second.
