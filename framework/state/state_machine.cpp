@@ -14,7 +14,10 @@ StateMachine* StateMachine::Loaded() {
   return found.get();
 }
 
-void StateMachine::ChangeState(State newState) { StartRoutine(ChangeStateDelayed(newState), "ChangeStateDelayed"); }
+void StateMachine::ChangeState(State newState) {
+  ++pending_;
+  StartRoutine(ChangeStateDelayed(newState), "ChangeStateDelayed");
+}
 
 void StateMachine::ChangeToPreviousState() {
   if (previousState_ == State::Init) return;
@@ -23,6 +26,7 @@ void StateMachine::ChangeToPreviousState() {
 
 engine::Routine StateMachine::ChangeStateDelayed(State newState) {
   co_await engine::EndOfFrame{};
+  --pending_;
   previousState_ = currentState_;
   currentState_ = newState;
   DispatchOnStateChange();

@@ -22,6 +22,8 @@ class StateMachine : public KelvaneKit::Singleton<StateMachine> {
   State previousState() const { return previousState_; }
 
   void ChangeState(State newState);
+  // A change asked for and not yet applied: the screen on show is about to go.
+  bool ChangePending() const { return pending_ > 0; }
   void ChangeToPreviousState();
   bool IsCurrentState(State state) const { return state == currentState_; }
   bool IsPreviousState(State state) const { return state == previousState_; }
@@ -31,6 +33,7 @@ class StateMachine : public KelvaneKit::Singleton<StateMachine> {
   engine::Routine ChangeStateDelayed(State newState);
   State currentState_ = State::Init;
   State previousState_ = State::Init;
+  int pending_ = 0;
 };
 
 }  // namespace com::kelvane::utils
