@@ -14,7 +14,7 @@
 namespace journeys {
 namespace {
 
-enum class Road { Lobby, SaveQuestion, VideoQuestion };
+enum class Road { Lobby, StickerScreen, SaveQuestion, VideoQuestion };
 
 struct TwoFingers {
   const char* name;
@@ -29,14 +29,13 @@ struct TwoFingers {
 };
 void PrintTo(const TwoFingers& c, std::ostream* os) { *os << c.name; }
 
-class TwoFingerJourney : public Journey, public ::testing::WithParamInterface<TwoFingers> {
+class ImpatientJourney : public Journey {
  protected:
-  // The lobby, or the sticker screen with a sticker placed and a photo or a recording waiting for its
-  // question; `storage` is the storage permission the device holds.
-  void ReachTheRoad() {
-    const TwoFingers& c = GetParam();
+  // The lobby, or the sticker screen with a sticker placed, and on it a photo or a recording waiting for
+  // its question; `storage` is the storage permission the device holds.
+  void ReachTheRoad(Road road, const std::string& storage) {
     Start(ExampleLine("demo.session", R"({"action":"config")"));
-    if (c.road == Road::Lobby) {
+    if (road == Road::Lobby) {
       Say({HostState("screen_menu"), "@seconds 1"});
       ASSERT_EQ(State(), "EverGreen");
       return;
@@ -46,8 +45,9 @@ class TwoFingerJourney : public Journey, public ::testing::WithParamInterface<Tw
     Say({"@seconds 5", HostState("stickers", "pre"), "@frames 2", HostState("sticker_demo_meadow", "pre"),
          "@frames 2", "@ar floor found", "@seconds 1.2", "@tap 540 700", "@seconds 3"});
     ASSERT_EQ(State(), "Stickers");
-    Say(std::string("@permission storage ") + c.storage);
-    if (c.road == Road::SaveQuestion) {
+    Say("@permission storage " + storage);
+    if (road == Road::StickerScreen) return;
+    if (road == Road::SaveQuestion) {
       Press("Shutter");
       Say("@seconds 1.5");
       ASSERT_EQ(State(), "AllowSaveAsk");
@@ -77,9 +77,11 @@ class TwoFingerJourney : public Journey, public ::testing::WithParamInterface<Tw
   }
 };
 
+class TwoFingerJourney : public ImpatientJourney, public ::testing::WithParamInterface<TwoFingers> {};
+
 TEST_P(TwoFingerJourney, TheFirstButtonLiftedLeadsOnAndTheOtherIsLostWithItsScreen) {
   const TwoFingers& c = GetParam();
-  ASSERT_NO_FATAL_FAILURE(ReachTheRoad());
+  ASSERT_NO_FATAL_FAILURE(ReachTheRoad(c.road, c.storage));
   const std::size_t heardBefore = Gallery().size();
   // Both presses land before the next frame, at each button's centre.
   Press(c.first);
@@ -128,6 +130,38 @@ INSTANTIATE_TEST_SUITE_P(
         TwoFingers{"video_no_then_yes", Road::VideoQuestion, "granted", "VideoSaveNo", "VideoSaveYes", {"Sticker"}, 0,
                    "PhotoMode", "VideoSaveNo"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The demo sponsor's yellow in the top-right quarter of a picture, where photos show the logo.
+bool LogoShows(const engine::image::Texture& picture) {
+  for (int row = 0; row < picture.height / 4; ++row)
+    for (int col = picture.width / 2; col < picture.width; ++col) {
+      const std::uint8_t* p = &picture.pixels[(static_cast<std::size_t>(row) * picture.width + col) * 4];
+      if (p[0] >= 220 && p[1] >= 180 && p[2] <= 110) return true;
+    }
+  return false;
+}
+
+// A finger on the shutter and one on another sticker's rail cell, lifted in one frame: one photo, of the
+// sticker on show, with the sponsor's logo in it as in every photo; the rail stays on that sticker.
+TEST_F(ImpatientJourney, AShutterTapAndARailTapInOneFrameTakeOnePhotoOfTheStickerOnShowWithItsLogo) {
+  ASSERT_NO_FATAL_FAILURE(ReachTheRoad(Road::StickerScreen, "granted"));
+  const auto middle = Locate("Sticker_sticker_demo_meadow");
+  ASSERT_TRUE(middle);
+  Press("Shutter");
+  Press("Sticker_sticker_demo_lagoon");
+  const std::string answer = Say({"@seconds 1.5", "@media-wait", "@frames 2"});
+  EXPECT_EQ(Changes(answer), (std::vector<std::string>{"AllowSaveCheck", "PictureStart", "PictureEnd"})) << answer;
+  const auto heard = Gallery();
+  ASSERT_EQ(heard.size(), 1u) << out.str();
+  const auto photo = engine::image::DecodeFile(heard[0]);
+  ASSERT_GT(photo.width, 0) << heard[0];
+  EXPECT_TRUE(LogoShows(photo)) << "no logo in " << heard[0];
+  Say("@seconds 3");
+  const auto still = Locate("Sticker_sticker_demo_meadow");
+  ASSERT_TRUE(still);
+  EXPECT_NEAR(still->x, middle->x, 2.0f) << "the rail moved on";
+  ExpectDrawn(Frame("shutter-and-rail"), {"Sticker_sticker_demo_meadow", "PhotoMode"});
+}
 
 }  // namespace
 }  // namespace journeys
