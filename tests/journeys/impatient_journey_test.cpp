@@ -9,7 +9,9 @@
 
 #include "engine/json.hpp"
 #include "engine/paths.hpp"
-#include "tests/journeys/journey_fixture.hpp"
+#include "engine/input.hpp"
+#include "tests/engine/media_probe.hpp"
+#include "tests/journeys/shapes.hpp"
 
 namespace journeys {
 namespace {
@@ -29,7 +31,7 @@ struct TwoFingers {
 };
 void PrintTo(const TwoFingers& c, std::ostream* os) { *os << c.name; }
 
-class ImpatientJourney : public Journey {
+class ImpatientJourney : public ShapesJourney {
  protected:
   // The lobby, or the sticker screen with a sticker placed, and on it a photo or a recording waiting for
   // its question; `storage` is the storage permission the device holds.
@@ -66,6 +68,19 @@ class ImpatientJourney : public Journey {
     for (std::string line; std::getline(lines, line);)
       if (line.rfind("@changed ", 0) == 0) changes.push_back(line.substr(9));
     return changes;
+  }
+  static constexpr int kShutterFinger = 77;
+  // On the sticker screen in video mode, a finger put on the shutter and held there until it records; the
+  // lift is the caller's (engine::input::FingerUp(kShutterFinger)). `answer` gets what the frames said.
+  void StartRecordingWithAFingerHeld(std::string& answer) {
+    ASSERT_NO_FATAL_FAILURE(ReachTheRoad(Road::StickerScreen, "granted"));
+    Press("VideoMode");
+    Say("@seconds 1");
+    const auto shutter = Locate("Shutter");
+    ASSERT_TRUE(shutter);
+    engine::input::FingerDown(kShutterFinger, *shutter);
+    answer = Say(std::vector<std::string>{"@frames 1", "@seconds 1"});
+    ASSERT_EQ(State(), "VideoRecording");
   }
   std::vector<std::string> Gallery() const {
     std::vector<std::string> files;
@@ -161,6 +176,71 @@ TEST_F(ImpatientJourney, AShutterTapAndARailTapInOneFrameTakeOnePhotoOfTheSticke
   ASSERT_TRUE(still);
   EXPECT_NEAR(still->x, middle->x, 2.0f) << "the rail moved on";
   ExpectDrawn(Frame("shutter-and-rail"), {"Sticker_sticker_demo_meadow", "PhotoMode"});
+}
+
+struct Midway {
+  const char* name;
+  std::vector<std::string> lines;  // what happens while the finger holds the shutter
+};
+void PrintTo(const Midway& m, std::ostream* os) { *os << m.name; }
+class MidRecordingJourney : public ImpatientJourney, public ::testing::WithParamInterface<Midway> {};
+
+// The finger on the shutter in video mode while the phone turns, or the host pauses and resumes the app:
+// the lift ends one recording, its question comes up once, and its yes gives the host one whole video.
+TEST_P(MidRecordingJourney, TheLiftEndsOneRecordingThatTheHostHearsOfOnce) {
+  std::string answer;
+  ASSERT_NO_FATAL_FAILURE(StartRecordingWithAFingerHeld(answer));
+  answer += Say(GetParam().lines);
+  Frame(std::string("mid-recording-") + GetParam().name);
+  engine::input::FingerUp(kShutterFinger);
+  answer += Say({"@frames 6", "@media-wait", "@seconds 0.5"});
+  EXPECT_EQ(State(), "VideoConfirmSave");
+  ExpectDrawn(Frame(std::string("mid-recording-question-") + GetParam().name), {"VideoSaveYes", "VideoSaveNo"});
+  Press("VideoSaveYes");
+  answer += Say({"@seconds 0.5", "@media-wait", "@media-wait", "@frames 2"});
+  const auto changes = Changes(answer);
+  EXPECT_EQ(std::count(changes.begin(), changes.end(), "VideoRecording"), 1) << answer;
+  EXPECT_EQ(std::count(changes.begin(), changes.end(), "VideoConfirmSave"), 1) << answer;
+  const auto heard = Gallery();
+  ASSERT_EQ(heard.size(), 1u) << out.str();
+  EXPECT_FALSE(media_test::ProbeVideo(heard[0]).frames.empty()) << heard[0];
+  EXPECT_EQ(State(), "Sticker");
+}
+
+INSTANTIATE_TEST_SUITE_P(Midways, MidRecordingJourney,
+                         ::testing::Values(Midway{"turned", {"@screen 1920 1080", "@frames 2", "@seconds 0.5",
+                                                             "@screen 1080 1920", "@frames 2"}},
+                                           Midway{"paused", {"@pause true", "@pause false", "@seconds 0.5"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A second finger on the back button while the first holds the shutter in video mode: the packs menu comes
+// up, the recording ends there and leaves no file, no save question comes up over the menu, and back on the
+// sticker screen the shutter records again.
+TEST_F(ImpatientJourney, BackPressedMidRecordingEndsTheRecordingAndLeavesNoFile) {
+  std::string recording;
+  ASSERT_NO_FATAL_FAILURE(StartRecordingWithAFingerHeld(recording));
+  Press("StickersBackButton");
+  Say("@seconds 1");
+  engine::input::FingerUp(kShutterFinger);
+  const std::string answer = Say({"@frames 6", "@media-wait", "@media-wait", "@seconds 2"});
+  EXPECT_EQ(State(), "Packs");
+  EXPECT_EQ(Changes(answer), std::vector<std::string>{}) << answer;
+  const fs::path videos = fs::path(engine::paths::PersistentDataPath()) / "Videos";
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(videos, ec)) ADD_FAILURE() << "left " << entry.path();
+  EXPECT_TRUE(Gallery().empty()) << out.str();
+  const auto menu = Frame("back-mid-recording");
+  ExpectDrawn(menu, {"PackButton_demo_pack", "PacksCloseButton"});
+  EXPECT_FALSE(Locate("VideoSaveYes")) << "the save question over the packs menu";
+
+  Say({HostState("sticker_demo_meadow", "pre"), "@seconds 2"});
+  ASSERT_EQ(State(), "Stickers");
+  Press("VideoMode");
+  Say("@seconds 1");
+  Press("Shutter", "1.5");
+  Say(std::vector<std::string>{"@frames 6", "@media-wait", "@seconds 0.5"});
+  EXPECT_EQ(State(), "VideoConfirmSave");
+  ExpectDrawn(Frame("back-mid-recording-next"), {"VideoSaveYes", "VideoSaveNo"});
 }
 
 }  // namespace
