@@ -243,5 +243,75 @@ TEST_F(ImpatientJourney, BackPressedMidRecordingEndsTheRecordingAndLeavesNoFile)
   ExpectDrawn(Frame("back-mid-recording-next"), {"VideoSaveYes", "VideoSaveNo"});
 }
 
+struct DropPlace {
+  const char* name;
+  const char* button;  // where the finger carrying the sticker is lifted
+};
+void PrintTo(const DropPlace& d, std::ostream* os) { *os << d.name; }
+class DropOnButtonJourney : public ImpatientJourney, public ::testing::WithParamInterface<DropPlace> {};
+
+// A finger held on the placed sticker until it moves, drawn onto a button and lifted there: the move ends
+// and the sticker screen comes back, the button the finger did not start on stays unpressed, and the
+// sticker no longer follows a finger.
+TEST_P(DropOnButtonJourney, AStickerLetGoOverAButtonEndsTheMoveAndPressesNothing) {
+  ASSERT_NO_FATAL_FAILURE(ReachTheRoad(Road::StickerScreen, "granted"));
+  const auto button = Locate(GetParam().button);
+  const auto at = Locate("Sprite");
+  ASSERT_TRUE(button && at);
+  constexpr int kFinger = 5;
+  engine::input::FingerDown(kFinger, *at);
+  std::string answer = Say("@seconds 0.8");
+  ASSERT_EQ(State(), "Reposition");
+  for (int step = 1; step <= 10; ++step) {
+    engine::input::FingerMove(kFinger, *at + (*button - *at) * (static_cast<float>(step) / 10.0f));
+    answer += Say("@frames 1");
+  }
+  engine::input::FingerUp(kFinger);
+  answer += Say(std::vector<std::string>{"@frames 3", "@seconds 2"});
+  EXPECT_EQ(Changes(answer), (std::vector<std::string>{"Reposition", "Stickers"})) << answer;
+  EXPECT_TRUE(Gallery().empty()) << out.str();
+  const auto left = Locate("Sprite");
+  ASSERT_TRUE(left);
+  // A one-finger swipe across the empty top of the screen afterwards leaves the sticker where it was let go.
+  Say(std::vector<std::string>{"@drag 700 1500 900 1500 0.3", "@frames 3"});
+  const auto after = Locate("Sprite");
+  ASSERT_TRUE(after);
+  EXPECT_NEAR(after->x, left->x, 2.0f);
+  EXPECT_NEAR(after->y, left->y, 2.0f);
+  EXPECT_EQ(State(), "Stickers");
+  ExpectDrawn(Frame(std::string("drop-on-") + GetParam().name), {"StickersBackButton", "Shutter", "Sprite"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, DropOnButtonJourney,
+                         ::testing::Values(DropPlace{"back", "StickersBackButton"}, DropPlace{"shutter", "Shutter"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The next sticker tapped on the rail, and the one on show tapped again once the rail has come to rest on
+// the next while the one on show makes way: the rail and the floor both end on the sticker tapped last.
+TEST_F(ImpatientJourney, TheStickerOnShowTappedBackWhileTheNextComesInStaysTheOnePlaced) {
+  ASSERT_NO_FATAL_FAILURE(ReachTheRoad(Road::StickerScreen, "granted"));
+  Press("Sticker_sticker_demo_lagoon");
+  ASSERT_TRUE(RunUntil([this] {
+    const auto lagoon = Locate("Sticker_sticker_demo_lagoon");
+    return lagoon && std::abs(lagoon->x - 540.0f) < 3.0f;
+  }, 120)) << "the rail came to rest on the lagoon";
+  Say("@frames 2");
+  Press("Sticker_sticker_demo_meadow");
+  Say("@seconds 4");
+  const auto placed = Tracks("AR Sticker Placement");
+  ASSERT_FALSE(placed.empty());
+  EXPECT_NE(placed.back().find("Sticker_sticker_demo_meadow"), std::string::npos) << placed.back();
+  const auto meadow = Locate("Sticker_sticker_demo_meadow");
+  ASSERT_TRUE(meadow);
+  EXPECT_NEAR(meadow->x, 540.0f, 3.0f) << "the rail rests on the meadow";
+  const auto sprites = LocateAll("Sprite");
+  ASSERT_EQ(sprites.size(), 1u);
+  // The meadow sticker is green, the lagoon blue.
+  const auto frame = Frame("tapped-back-while-placing");
+  const auto colour = Pixel(frame, sprites[0]);
+  EXPECT_GT(colour[1], colour[2]) << "the lagoon's blue stands on the floor";
+  EXPECT_EQ(State(), "Stickers");
+}
+
 }  // namespace
 }  // namespace journeys
