@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/android.hpp"
 #include "engine/json.hpp"
 #include "engine/paths.hpp"
 #include "engine/input.hpp"
@@ -16,7 +17,7 @@
 namespace journeys {
 namespace {
 
-enum class Road { Lobby, StickerScreen, SaveQuestion, VideoQuestion };
+enum class Road { Lobby, StickerScreen, SaveQuestion, SaveError, VideoQuestion };
 
 struct TwoFingers {
   const char* name;
@@ -28,6 +29,7 @@ struct TwoFingers {
   int savedFiles;                    // the files the host hears of through "addtogallery"
   const char* shown;                 // a button of the screen shown at the end
   const char* gone;                  // a button of the screen the second finger would have opened
+  std::size_t settingsOpened = 0;    // the app's settings pages the OS opened
 };
 void PrintTo(const TwoFingers& c, std::ostream* os) { *os << c.name; }
 
@@ -49,11 +51,20 @@ class ImpatientJourney : public ShapesJourney {
     ASSERT_EQ(State(), "Stickers");
     Say("@permission storage " + storage);
     if (road == Road::StickerScreen) return;
-    if (road == Road::SaveQuestion) {
+    if (road == Road::SaveQuestion || road == Road::SaveError) {
       Press("Shutter");
       Say("@seconds 1.5");
       ASSERT_EQ(State(), "AllowSaveAsk");
-    } else {
+    }
+    if (road == Road::SaveError) {
+      // Refused once, the next photo finds the permission missing and shows the error screen.
+      Press("Continue");
+      Say({"@seconds 2", "@media-wait", "@seconds 1"});
+      ASSERT_EQ(State(), "Sticker");
+      Press("Shutter");
+      Say("@seconds 1.5");
+      ASSERT_EQ(State(), "AllowSaveError");
+    } else if (road == Road::VideoQuestion) {
       Press("VideoMode");
       Say("@seconds 1");
       Press("Shutter", "1.5");
@@ -111,6 +122,14 @@ TEST_P(TwoFingerJourney, TheFirstButtonLiftedLeadsOnAndTheOtherIsLostWithItsScre
   const auto frame = Frame(std::string("two-fingers-") + c.name);
   ExpectDrawn(frame, {c.shown});
   EXPECT_FALSE(Locate(c.gone)) << c.gone << " shows: its screen opened too";
+  EXPECT_EQ(engine::android::StartedActivities().size(), c.settingsOpened);
+  if (c.road == Road::SaveError && State() == "AllowSaveError") {
+    // Back from the settings page, a cancel leads on.
+    Say(std::vector<std::string>{"@focus false", "@focus true", "@frames 2"});
+    Press("Cancel");
+    Say("@seconds 1");
+    EXPECT_EQ(State(), "Sticker");
+  }
   if (c.road == Road::Lobby) {
     // The host hears of the tile that led on only, and of the screen it opened.
     const bool games = std::string(c.first) == "InteractiveButton";
@@ -140,6 +159,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Sticker"}, 0, "PhotoMode", "Continue"},
         TwoFingers{"save_cancel_then_continue", Road::SaveQuestion, "grant-on-ask", "Cancel", "Continue", {"Sticker"},
                    0, "PhotoMode", "Continue"},
+        // Settings takes the user out of the app; back, the error screen waits for its cancel.
+        TwoFingers{"error_settings_then_cancel", Road::SaveError, "denied", "Settings", "Cancel", {}, 0, "Settings",
+                   "PhotoMode", 1},
+        TwoFingers{"error_cancel_then_settings", Road::SaveError, "denied", "Cancel", "Settings", {"Sticker"}, 0,
+                   "PhotoMode", "Settings", 0},
         TwoFingers{"video_yes_then_no", Road::VideoQuestion, "granted", "VideoSaveYes", "VideoSaveNo",
                    {"VideoSave", "Sticker"}, 1, "PhotoMode", "VideoSaveYes"},
         TwoFingers{"video_no_then_yes", Road::VideoQuestion, "granted", "VideoSaveNo", "VideoSaveYes", {"Sticker"}, 0,
