@@ -296,8 +296,8 @@ TEST_P(DropOnButtonJourney, AStickerLetGoOverAButtonEndsTheMoveAndPressesNothing
   EXPECT_TRUE(Gallery().empty()) << out.str();
   const auto left = Locate("Sprite");
   ASSERT_TRUE(left);
-  // A one-finger swipe across the empty top of the screen afterwards leaves the sticker where it was let go.
-  Say(std::vector<std::string>{"@drag 700 1500 900 1500 0.3", "@frames 3"});
+  // A one-finger swipe along the title bar afterwards leaves the sticker where it was let go.
+  Say(std::vector<std::string>{"@drag 400 1860 900 1860 0.3", "@frames 3"});
   const auto after = Locate("Sprite");
   ASSERT_TRUE(after);
   EXPECT_NEAR(after->x, left->x, 2.0f);
@@ -336,6 +336,105 @@ TEST_F(ImpatientJourney, TheStickerOnShowTappedBackWhileTheNextComesInStaysTheOn
   EXPECT_GT(colour[1], colour[2]) << "the lagoon's blue stands on the floor";
   EXPECT_EQ(State(), "Stickers");
 }
+
+// Two hands on the sticker screen at once. `play` puts the fingers down, moves and lifts them; afterwards
+// the sticker tapped last is the one placed, once, the rail rests on it, and no finger is left holding the
+// sticker or the screen.
+class StickerHandsJourney;
+struct TwoHands {
+  const char* name;
+  void (*play)(StickerHandsJourney&);
+  std::vector<std::string> changes;  // the states entered while the fingers played
+  const char* placed;                // the sticker placed last, and where the rail rests
+  std::size_t placements;            // the placements the host heard of, the first sticker's included
+};
+void PrintTo(const TwoHands& h, std::ostream* os) { *os << h.name; }
+
+class StickerHandsJourney : public ImpatientJourney, public ::testing::WithParamInterface<TwoHands> {
+ public:
+  static constexpr int kLeft = 5, kRight = 6;
+  Vec2 At(const std::string& name) {
+    const auto at = Locate(name);
+    EXPECT_TRUE(at) << name;
+    return at.value_or(Vec2(0, 0));
+  }
+  std::string played;
+  void Frames(int n) { played += Say("@frames " + std::to_string(n)); }
+  void Seconds(const std::string& s) { played += Say("@seconds " + s); }
+};
+
+TEST_P(StickerHandsJourney, TheStickerTappedLastIsPlacedOnceAndNoFingerKeepsHoldOfIt) {
+  ASSERT_NO_FATAL_FAILURE(ReachTheRoad(Road::StickerScreen, "granted"));
+  GetParam().play(*this);
+  played += Say(std::vector<std::string>{"@frames 2", "@seconds 4"});
+  EXPECT_EQ(Changes(played), GetParam().changes) << played;
+  const auto placed = Tracks("AR Sticker Placement");
+  ASSERT_EQ(placed.size(), GetParam().placements);
+  EXPECT_NE(placed.back().find(std::string("Sticker_") + GetParam().placed), std::string::npos) << placed.back();
+  const auto cell = Locate(std::string("Sticker_") + GetParam().placed);
+  ASSERT_TRUE(cell);
+  EXPECT_NEAR(cell->x, 540.0f, 3.0f) << "the rail rests on " << GetParam().placed;
+  const auto sprites = LocateAll("Sprite");
+  ASSERT_EQ(sprites.size(), 1u);
+  Say(std::vector<std::string>{"@drag 400 1860 900 1860 0.3", "@frames 3"});
+  const auto after = Locate("Sprite");
+  ASSERT_TRUE(after);
+  EXPECT_NEAR(after->x, sprites[0].x, 2.0f) << "the sticker followed a later swipe";
+  EXPECT_NEAR(after->y, sprites[0].y, 2.0f) << "the sticker followed a later swipe";
+  EXPECT_EQ(State(), "Stickers");
+  ExpectDrawn(Frame(std::string("two-hands-") + GetParam().name), {"Shutter", "PhotoMode", "Sprite"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Plays, StickerHandsJourney,
+    ::testing::Values(
+        // A tap on the floor and one on a rail cell in one frame: the cell's sticker, placed once.
+        TwoHands{"floor_and_rail_cell",
+                 [](StickerHandsJourney& j) {
+                   engine::input::FingerDown(j.kLeft, Vec2(300, 1000));
+                   engine::input::FingerDown(j.kRight, j.At("Sticker_sticker_demo_lagoon"));
+                   j.Frames(1);
+                   engine::input::FingerUp(j.kLeft);
+                   engine::input::FingerUp(j.kRight);
+                 },
+                 {}, "sticker_demo_lagoon", 2},
+        // A pinch whose second finger lands on a rail cell and slides off it: the sticker on show stays.
+        TwoHands{"pinch_onto_rail",
+                 [](StickerHandsJourney& j) {
+                   const Vec2 cell = j.At("Sticker_sticker_demo_lagoon");
+                   engine::input::FingerDown(j.kLeft, Vec2(540, 1200));
+                   j.Frames(1);
+                   engine::input::FingerDown(j.kRight, cell);
+                   j.Frames(1);
+                   for (int step = 1; step <= 10; ++step) {
+                     engine::input::FingerMove(j.kLeft, Vec2(540, 1200 + 30.0f * step));
+                     engine::input::FingerMove(j.kRight, cell + Vec2(0, -10.0f * step));
+                     j.Frames(1);
+                   }
+                   engine::input::FingerUp(j.kLeft);
+                   engine::input::FingerUp(j.kRight);
+                 },
+                 {}, "sticker_demo_meadow", 1},
+        // The sticker held until it moves, then a second finger drawn along the rail: the second finger
+        // ends the move, and the sticker no longer follows the first.
+        TwoHands{"rail_swiped_while_moving",
+                 [](StickerHandsJourney& j) {
+                   const Vec2 sticker = j.At("Sprite"), cell = j.At("Sticker_sticker_demo_lagoon");
+                   engine::input::FingerDown(j.kLeft, sticker);
+                   j.Seconds("0.8");
+                   engine::input::FingerDown(j.kRight, cell);
+                   j.Frames(1);
+                   for (int step = 1; step <= 10; ++step) {
+                     engine::input::FingerMove(j.kRight, cell + Vec2(-40.0f * step, 0));
+                     engine::input::FingerMove(j.kLeft, sticker + Vec2(0, 20.0f * step));
+                     j.Frames(1);
+                   }
+                   engine::input::FingerUp(j.kRight);
+                   j.Frames(3);
+                   engine::input::FingerUp(j.kLeft);
+                 },
+                 {"Reposition", "Stickers"}, "sticker_demo_meadow", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace journeys
