@@ -436,5 +436,62 @@ INSTANTIATE_TEST_SUITE_P(
                  {"Reposition", "Stickers"}, "sticker_demo_meadow", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct StartAndTile {
+  const char* name;
+  const char* start;  // the game's start on its rail cell or on its hero
+  bool tileFirst;     // the coming-soon tile lifted before the start, else after it in the same frame
+  bool backOnGame;    // the rail ends on the game (a cell's start scrolls to its cell), else on the tile
+};
+void PrintTo(const StartAndTile& c, std::ostream* os) { *os << c.name; }
+class StartAndTileJourney : public ImpatientJourney, public ::testing::WithParamInterface<StartAndTile> {};
+
+// A start and the coming-soon tile beside it lifted in one frame on the games menu: the tile's scroll drops
+// the start, as any start during a scroll is dropped. Nothing starts and the host hears of no tile; the
+// rail rests on the game again after a cell's start (it scrolls to its own cell) and on the tile after the
+// hero's, and from there the game's start, once in view, starts it.
+TEST_P(StartAndTileJourney, AStartLiftedWithTheNextTileStartsNothingAndTheNextStartDoes) {
+  const StartAndTile& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(ReachTheRoad(Road::Lobby, ""));
+  Say({HostState("games"), "@seconds 1.5"});
+  ASSERT_EQ(State(), "Games");
+  const auto start = Locate(c.start);
+  const auto cells = LocateAll("GamesCarouselItem(Clone)");
+  ASSERT_TRUE(start);
+  ASSERT_EQ(cells.size(), 2u);
+  const Vec2 game = cells[0].x < cells[1].x ? cells[0] : cells[1];
+  const Vec2 soon = cells[0].x < cells[1].x ? cells[1] : cells[0];
+  ASSERT_EQ(Reach(soon), "GamesCarouselItem(Clone)");
+  ASSERT_EQ(Reach(*start), c.start);
+  constexpr int kStart = 5, kTile = 6;
+  engine::input::FingerDown(kStart, *start);
+  engine::input::FingerDown(kTile, soon);
+  std::string answer = Say("@frames 1");
+  engine::input::FingerUp(c.tileFirst ? kTile : kStart);
+  engine::input::FingerUp(c.tileFirst ? kStart : kTile);
+  answer += Say(std::vector<std::string>{"@frames 2", "@seconds 3"});
+  EXPECT_EQ(Changes(answer), std::vector<std::string>{}) << answer;
+  EXPECT_TRUE(Tracks("Game Menu Tile").empty());
+  const auto back = LocateAll("GamesCarouselItem(Clone)");
+  ASSERT_EQ(back.size(), 2u);
+  // The cell the rail rests on stands where the game's did.
+  const float centred = c.backOnGame ? std::min(back[0].x, back[1].x) : std::max(back[0].x, back[1].x);
+  EXPECT_NEAR(centred, game.x, 3.0f) << (c.backOnGame ? "the rail rests on the game" : "the rail rests on the tile");
+  ExpectDrawn(Frame(std::string("start-and-tile-") + c.name), {"GamesCarouselItem(Clone)", "GamesBackButton"});
+  if (!c.backOnGame) {
+    Say({"@tap " + std::to_string(std::min(back[0].x, back[1].x)) + " " + std::to_string(game.y), "@seconds 3"});
+  }
+  ExpectDrawn(Frame(std::string("start-and-tile-next-") + c.name), {c.start});
+  Press(c.start);
+  Say("@seconds 1.5");
+  EXPECT_EQ(State(), "EvergreenIntro");
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, StartAndTileJourney,
+                         ::testing::Values(StartAndTile{"cell_start_then_tile", "StartButton", false, true},
+                                           StartAndTile{"tile_then_cell_start", "StartButton", true, true},
+                                           StartAndTile{"hero_start_then_tile", "Start_evergreen_basketball", false, false},
+                                           StartAndTile{"tile_then_hero_start", "Start_evergreen_basketball", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace journeys
