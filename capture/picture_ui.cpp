@@ -296,8 +296,24 @@ engine::Routine PictureUI::CaptureTimeout(std::uint64_t capture) {
   if (capturesDone_ >= capture || captureCount_ != capture) co_return;
   capturesDone_ = capture;
   engine::time::SetTimeScale(1.0f);
-  engine::log::Error("===>PictureUI: the capture did not come back; time scale restored, back to the stickers");
-  ChangeState(State::Sticker);
+  engine::log::Error("===>PictureUI: the capture did not come back; time scale restored");
+  if (StillCapturing()) ChangeState(State::Sticker);
+}
+
+bool PictureUI::StillCapturing() const {
+  const StateMachine* machine = StateMachine::Instance();
+  const State headedTo = machine != nullptr ? machine->HeadedTo() : State::Init;
+  return headedTo == State::PictureStart || headedTo == State::PicturePreCache;
+}
+
+// The user or the host left for another screen (the host's link to the lobby, say) before the frame came
+// back: it shows where they went, not what they took, so it is not saved, and they stay where they are.
+bool PictureUI::DroppedLateCapture() {
+  if (StillCapturing()) return false;
+  engine::time::SetTimeScale(1.0f);
+  isPrecached = false;
+  engine::log::Info("===>PictureUI: the photo's screen was left before its frame came back; nothing is saved");
+  return true;
 }
 
 void PictureUI::PreCachePicture() {
@@ -305,6 +321,7 @@ void PictureUI::PreCachePicture() {
   engine::time::SetTimeScale(0.0f);
   CheckDownScale();
   RequestCapture("===>PictureUI:PreCachePicture, ARScreenCapture.Instance == NULL", [this] {
+    if (DroppedLateCapture()) return;
     engine::time::SetTimeScale(1.0f);
     isPrecached = true;
     ChangeState(State::AllowSaveAsk);
@@ -321,7 +338,9 @@ void PictureUI::ShowPictureStart() {
   Hide();
   engine::time::SetTimeScale(0.0f);
   CheckDownScale();
-  RequestCapture("===>PictureUI:ShowPictureStart, ARScreenCapture.Instance == NULL", [this] { OnARScreenCaptured(); });
+  RequestCapture("===>PictureUI:ShowPictureStart, ARScreenCapture.Instance == NULL", [this] {
+    if (!DroppedLateCapture()) OnARScreenCaptured();
+  });
 }
 
 void PictureUI::OnARScreenCaptured() {

@@ -41,6 +41,18 @@ bool InState(State state) {
   return sm != nullptr && sm->IsCurrentState(state);
 }
 
+// Left for another screen while the files came (the host's link, say): the prompt hid with the screen,
+// so no question or sticker follows the user there; the stickers wait in the rail for the next visit,
+// where selecting one places it, and those that failed are offered again.
+bool LeftTheDownload() {
+  const StateMachine* sm = StateMachine::Instance();
+  const State headedTo = sm != nullptr ? sm->HeadedTo() : State::Init;
+  if (headedTo == State::DownloadStickerPackCheck || headedTo == State::Stickers || headedTo == State::Sticker)
+    return false;
+  engine::log::Info("=>DataManager::OnAssetsDownloaded, the user has left the download; nothing is shown");
+  return true;
+}
+
 template <typename T>
 T* FindComponent(std::string_view objectName) {
   engine::GameObject* go = engine::World::Find(objectName);
@@ -321,6 +333,7 @@ void DataManager::OnAssetsDownloaded() {
     FetchedNothing("OnAssetsDownloaded");
     SaveApplicationData();
     if (StickersCarousel* rail = FindRail()) rail->Refresh();
+    if (LeftTheDownload()) return;
     ReportIncompleteDownload(false, "OnAssetsDownloaded");
     return;
   }
@@ -334,6 +347,7 @@ void DataManager::OnAssetsDownloaded() {
   StickersCarousel* rail = FindRail();
   if (rail == nullptr) return;
   rail->Refresh();
+  if (LeftTheDownload()) return;
   rail->ShowFirstItemSelected();
   if (!rail->items.empty()) RequestState(State::StickersInstructions);
 }

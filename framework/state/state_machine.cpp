@@ -14,7 +14,11 @@ StateMachine* StateMachine::Loaded() {
   return found.get();
 }
 
-void StateMachine::ChangeState(State newState) { StartRoutine(ChangeStateDelayed(newState), "ChangeStateDelayed"); }
+void StateMachine::ChangeState(State newState) {
+  requested_ = newState;
+  ++waiting_;
+  StartRoutine(ChangeStateDelayed(newState), "ChangeStateDelayed");
+}
 
 void StateMachine::ChangeToPreviousState() {
   if (previousState_ == State::Init) return;
@@ -23,6 +27,7 @@ void StateMachine::ChangeToPreviousState() {
 
 engine::Routine StateMachine::ChangeStateDelayed(State newState) {
   co_await engine::EndOfFrame{};
+  --waiting_;
   previousState_ = currentState_;
   currentState_ = newState;
   DispatchOnStateChange();

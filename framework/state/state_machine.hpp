@@ -25,12 +25,18 @@ class StateMachine : public KelvaneKit::Singleton<StateMachine> {
   void ChangeToPreviousState();
   bool IsCurrentState(State state) const { return state == currentState_; }
   bool IsPreviousState(State state) const { return state == previousState_; }
+  // Where the machine is headed: the state last requested while a change waits for the end of the frame,
+  // else the current one. For late results (a download, a photo's frame) that must not follow the user
+  // into a screen a message of this frame has already sent them to.
+  State HeadedTo() const { return waiting_ > 0 ? requested_ : currentState_; }
   void DispatchOnStateChange();
 
  private:
   engine::Routine ChangeStateDelayed(State newState);
   State currentState_ = State::Init;
   State previousState_ = State::Init;
+  State requested_ = State::Init;
+  int waiting_ = 0;  // changes requested and not applied yet
 };
 
 }  // namespace com::kelvane::utils

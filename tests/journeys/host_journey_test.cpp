@@ -386,6 +386,63 @@ TEST_F(HostJourney, ANoticeDuringTheStartLeavesTheCameraRequestInReachAndWaitsFo
   EXPECT_EQ(Tracks("AR Prompt").size(), 1u);
 }
 
+// The host's link arrives while the pack's last file is still on its way: when the download ends the user
+// stays on the screen the link opened, with no sticker placed there and none reported; on the next visit the
+// pack's stickers are ready, without a second download question, and the one the user places is reported.
+TEST_F(HostJourney, ALinkDuringAStickerDownloadIsNotUndoneWhenTheDownloadEnds) {
+  const std::string last = "/5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6e03/sprite_sheet.png";
+  glowtide::app::LoopbackRoute held;
+  held.hold = true;
+  server.SetRoute(last, held);
+  ToTheLobby();
+  Say({HostState("sticker_demo_meadow"), "@frames 2"});
+  ASSERT_EQ(State(), "DownloadStickerPackCheck");
+  Press("StickersDownloadButton");
+  ASSERT_TRUE(RunUntil([this, &last] {
+    const auto log = server.RequestLog();
+    return std::find(log.begin(), log.end(), last) != log.end();
+  }));
+  Say({HostState("games"), "@seconds 1.5"});
+  ASSERT_EQ(State(), "Games");
+  server.Release(last);
+  ASSERT_TRUE(RunUntil([this] { return Tracks("AR Sticker Download").size() == 3; }));
+  Say("@seconds 2");
+  EXPECT_EQ(State(), "Games");
+  ExpectDrawn(Frame("host-link-during-download"), {"GamesBackButton", "StartButton"});
+  EXPECT_EQ(Tracks("AR Sticker Placement"), std::vector<std::string>{});
+  EXPECT_EQ(Locate("Sprite"), std::nullopt) << "no sticker stands in the games menu";
+
+  Say({HostState("sticker_demo_meadow"), "@seconds 1.5"});
+  ASSERT_EQ(State(), "EvergreenIntro") << "no second download question";
+  Press("IntroOkayButton");
+  Say({"@seconds 1.5", "@ar floor found", "@seconds 1.2", "@tap 540 900", "@seconds 3"});
+  EXPECT_EQ(State(), "Stickers");
+  ExpectDrawn(Frame("host-link-during-download-next-visit"), {"Sprite", "Shutter"});
+  EXPECT_EQ(Tracks("AR Sticker Placement"),
+            std::vector<std::string>{R"(AR Sticker Placement|{"contentName":"Sticker_sticker_demo_meadow"})"});
+}
+
+// The host's link arrives between the shutter and the photo's frame: the frame would show the screen the
+// link opens, not what the user took, so no photo is written or handed to the gallery; the user stays where
+// the link leads, and that screen moves on (its back button works).
+TEST_F(HostJourney, ALinkWhileAPhotoIsTakenKeepsNoPhotoAndIsNotUndone) {
+  ASSERT_NO_FATAL_FAILURE(PlaceTheFirstSticker(DemoConfig(), Vec2(540, 900)));
+  Say("@permission storage granted");
+  const std::size_t mark = Mark();
+  Press("Shutter");
+  ASSERT_TRUE(RunUntil([this] { return State() == "PictureStart"; }, 10)) << State();
+  Say({HostState("games"), "@frames 8", "@media-wait", "@seconds 2"});
+  EXPECT_EQ(State(), "Games");
+  ExpectDrawn(Frame("host-link-during-photo"), {"GamesBackButton", "StartButton"});
+  for (const std::string& line : HostLinesSince(mark)) EXPECT_EQ(line.find("addtogallery"), std::string::npos) << line;
+  for (const auto& entry : fs::directory_iterator(scratch.path()))
+    EXPECT_NE(entry.path().extension(), ".jpg") << entry.path();
+  EXPECT_TRUE(sink->Contains("the photo's screen was left before its frame came back"));
+  Press("GamesBackButton");
+  Say("@seconds 1.5");
+  EXPECT_EQ(State(), "EverGreen");
+}
+
 struct BadText {
   const char* label;
   const char* text;
