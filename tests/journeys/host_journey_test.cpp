@@ -386,18 +386,40 @@ TEST_F(HostJourney, ANoticeDuringTheStartLeavesTheCameraRequestInReachAndWaitsFo
   EXPECT_EQ(Tracks("AR Prompt").size(), 1u);
 }
 
-// The host's link arrives while the pack's last file is still on its way: when the download ends the user
-// stays on the screen the link opened, with no sticker placed there and none reported; on the next visit the
-// pack's stickers are ready, without a second download question, and the one the user places is reported.
-TEST_F(HostJourney, ALinkDuringAStickerDownloadIsNotUndoneWhenTheDownloadEnds) {
+struct LateDownload {
+  const char* label;
+  const char* config;    // a line of the example session day_of_show.session holding this, or the demo's
+  const char* link;      // the host's link that asks for the download
+  const char* asking;    // the state that asks
+  const char* button;    // the answer that starts the download
+  const char* again;     // the same link's screen on the next visit, without a second question
+  const char* shownThen;  // a button drawn there
+};
+
+const LateDownload kLateDownloads[] = {
+    {"APacksStickers", nullptr, "sticker_demo_meadow", "DownloadStickerPackCheck", "StickersDownloadButton",
+     "EvergreenIntro", "IntroOkayButton"},
+    {"TheShowsBadges", "dos_trigger_id", "screen_dos", "MandatoryDownload", "PacksDownloadButton", "DayOfShowIntro",
+     "DOSIntroContinueButton"},
+};
+
+class LateDownloadJourney : public HostJourney, public ::testing::WithParamInterface<LateDownload> {};
+
+// The host's link to the games arrives while the download's last file is still on its way: when it ends the
+// user stays in the games menu, with no sticker placed there, none reported and no other screen opened; on
+// the next visit the files are there, with no second download question, and a placed sticker is reported.
+TEST_P(LateDownloadJourney, AGamesLinkDuringTheDownloadIsNotUndoneWhenItEnds) {
+  const LateDownload& late = GetParam();
   const std::string last = "/5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6e03/sprite_sheet.png";
   glowtide::app::LoopbackRoute held;
   held.hold = true;
   server.SetRoute(last, held);
-  ToTheLobby();
-  Say({HostState("sticker_demo_meadow"), "@frames 2"});
-  ASSERT_EQ(State(), "DownloadStickerPackCheck");
-  Press("StickersDownloadButton");
+  Start(late.config != nullptr ? ExampleLine("day_of_show.session", R"({"action":"config")", late.config)
+                               : DemoConfig());
+  Say({HostState("menu"), "@seconds 1.5"});
+  Say({HostState(late.link), "@seconds 1"});
+  ASSERT_EQ(State(), late.asking);
+  Press(late.button);
   ASSERT_TRUE(RunUntil([this, &last] {
     const auto log = server.RequestLog();
     return std::find(log.begin(), log.end(), last) != log.end();
@@ -408,19 +430,24 @@ TEST_F(HostJourney, ALinkDuringAStickerDownloadIsNotUndoneWhenTheDownloadEnds) {
   ASSERT_TRUE(RunUntil([this] { return Tracks("AR Sticker Download").size() == 3; }));
   Say("@seconds 2");
   EXPECT_EQ(State(), "Games");
-  ExpectDrawn(Frame("host-link-during-download"), {"GamesBackButton", "StartButton"});
+  ExpectDrawn(Frame(std::string("host-late-download-") + late.label), {"GamesBackButton", "StartButton"});
   EXPECT_EQ(Tracks("AR Sticker Placement"), std::vector<std::string>{});
   EXPECT_EQ(Locate("Sprite"), std::nullopt) << "no sticker stands in the games menu";
 
-  Say({HostState("sticker_demo_meadow"), "@seconds 1.5"});
-  ASSERT_EQ(State(), "EvergreenIntro") << "no second download question";
+  Say({HostState(late.link), "@seconds 1.5"});
+  ASSERT_EQ(State(), late.again);
+  ExpectDrawn(Frame(std::string("host-late-download-next-") + late.label), {late.shownThen});
+  if (late.config != nullptr) return;
   Press("IntroOkayButton");
   Say({"@seconds 1.5", "@ar floor found", "@seconds 1.2", "@tap 540 900", "@seconds 3"});
   EXPECT_EQ(State(), "Stickers");
-  ExpectDrawn(Frame("host-link-during-download-next-visit"), {"Sprite", "Shutter"});
+  ExpectDrawn(Frame("host-late-download-placed"), {"Sprite", "Shutter"});
   EXPECT_EQ(Tracks("AR Sticker Placement"),
             std::vector<std::string>{R"(AR Sticker Placement|{"contentName":"Sticker_sticker_demo_meadow"})"});
 }
+
+INSTANTIATE_TEST_SUITE_P(Downloads, LateDownloadJourney, ::testing::ValuesIn(kLateDownloads),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 // The host's link arrives between the shutter and the photo's frame: the frame would show the screen the
 // link opens, not what the user took, so no photo is written or handed to the gallery; the user stays where
