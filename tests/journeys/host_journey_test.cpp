@@ -470,6 +470,37 @@ TEST_F(HostJourney, ALinkWhileAPhotoIsTakenKeepsNoPhotoAndIsNotUndone) {
   EXPECT_EQ(State(), "EverGreen");
 }
 
+// The host's link arrives after the user kept a video and before the recorder has finished its file: the
+// host hears of the whole file once, and the user stays in the games menu the link opened rather than
+// being sent back to the sticker screen when the file is done.
+TEST_F(HostJourney, ALinkWhileAKeptVideoIsFinishedHandsItOverAndIsNotUndone) {
+  ASSERT_NO_FATAL_FAILURE(PlaceTheFirstSticker(DemoConfig(), Vec2(540, 900)));
+  Say("@permission storage granted");
+  Press("VideoMode");
+  Say("@seconds 0.5");
+  Press("Shutter", "2.5");
+  Say("@frames 6");
+  ASSERT_EQ(State(), "VideoConfirmSave");
+  const std::size_t mark = Mark();
+  Press("VideoSaveYes");
+  ASSERT_TRUE(RunUntil([this] { return State() == "VideoSave"; }, 60)) << State();
+  Say({HostState("games"), "@seconds 1.5", "@media-wait", "@frames 2", "@seconds 1"});
+  EXPECT_EQ(State(), "Games");
+  ExpectDrawn(Frame("host-link-during-video-save"), {"GamesBackButton", "StartButton"});
+  std::vector<std::string> handed;
+  for (const std::string& line : HostLinesSince(mark))
+    if (line.find("addtogallery") != std::string::npos) handed.push_back(line);
+  ASSERT_EQ(handed.size(), 1u) << ::testing::PrintToString(handed);
+  const auto doc = engine::json::Document::Parse(handed[0]);
+  ASSERT_TRUE(doc);
+  std::vector<std::string> data;
+  for (engine::json::Node n : doc->Root()["data"].Elements()) data.push_back(n.AsText());
+  ASSERT_EQ(data.size(), 1u);
+  const fs::path video = data[0];
+  ASSERT_TRUE(fs::is_regular_file(video)) << video;
+  EXPECT_GT(fs::file_size(video), 1000u);
+}
+
 struct BadText {
   const char* label;
   const char* text;
