@@ -501,6 +501,46 @@ TEST_F(HostJourney, ALinkWhileAKeptVideoIsFinishedHandsItOverAndIsNotUndone) {
   EXPECT_GT(fs::file_size(video), 1000u);
 }
 
+// The host hears of a game placed only when the user places it: opening the games menu again, by its
+// tile or by the host's link, makes the menu's game ready out of view and reports nothing, and each start
+// of the game reports one placement.
+TEST_F(HostJourney, OnlyAGameTheUserPlacesIsReportedAsPlaced) {
+  ToTheLobby();
+  const auto placed = [this] { return Tracks("RU Devo Interaction").size(); };
+  const auto play = [this] {
+    Press("StartButton");
+    Say("@seconds 1.5");
+    if (State() == "EvergreenIntro") {
+      Press("IntroOkayButton");
+      Say("@seconds 1.5");
+    }
+    Say(std::vector<std::string>{"@tap 540 900", "@seconds 3"});
+    ASSERT_EQ(State(), "GameStarted");
+  };
+  Say({"@ar floor found", HostState("games"), "@seconds 1.5"});
+  ASSERT_NO_FATAL_FAILURE(play());
+  EXPECT_EQ(placed(), 1u);
+  // Out of the game by its back button, to the lobby, and in again by the games tile.
+  Press("GamesBackButton");
+  Say("@seconds 2");
+  ASSERT_EQ(State(), "Games");
+  Press("GamesBackButton");
+  Say("@seconds 2");
+  Press("InteractiveButton");
+  Say("@seconds 2");
+  ASSERT_EQ(State(), "Games");
+  EXPECT_EQ(placed(), 1u) << "the games tile";
+  ASSERT_NO_FATAL_FAILURE(play());
+  EXPECT_EQ(placed(), 2u);
+  // Out of the game by the host's links, and in again by its games link.
+  Say({HostState("stickers"), "@seconds 2", HostState("games"), "@seconds 2"});
+  ASSERT_EQ(State(), "Games");
+  ExpectDrawn(Frame("host-games-again"), {"GamesBackButton", "StartButton"});
+  EXPECT_EQ(placed(), 2u) << "the host's games link";
+  EXPECT_EQ(Tracks("RU Devo Interaction"),
+            std::vector<std::string>(2, R"(RU Devo Interaction|{"contentName":"RUDevo_evergreen_basketball"})"));
+}
+
 struct BadText {
   const char* label;
   const char* text;
