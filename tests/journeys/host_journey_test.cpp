@@ -449,26 +449,48 @@ TEST_P(LateDownloadJourney, AGamesLinkDuringTheDownloadIsNotUndoneWhenItEnds) {
 INSTANTIATE_TEST_SUITE_P(Downloads, LateDownloadJourney, ::testing::ValuesIn(kLateDownloads),
                          [](const auto& info) { return std::string(info.param.label); });
 
-// The host's link arrives between the shutter and the photo's frame: the frame would show the screen the
-// link opens, not what the user took, so no photo is written or handed to the gallery; the user stays where
-// the link leads, and that screen moves on (its back button works).
-TEST_F(HostJourney, ALinkWhileAPhotoIsTakenKeepsNoPhotoAndIsNotUndone) {
+struct LatePhoto {
+  const char* label;
+  const char* storage;  // the storage permission as the OS has it
+  const char* linkIn;   // the photo's state when the host's link arrives
+  const char* log;      // what the log says of the photo dropped
+};
+
+const LatePhoto kLatePhotos[] = {
+    // The frame would show the screen the link opens, not what the user took.
+    {"WhileItsFrameComes", "granted", "PictureStart", "the photo's screen was left before its frame came back"},
+    // On a fresh install, before the save question that the first photo asks.
+    {"BeforeTheSaveQuestion", "grant-on-ask", "AllowSaveCheck", "the save's screen was left meanwhile"},
+};
+
+class LatePhotoJourney : public HostJourney, public ::testing::WithParamInterface<LatePhoto> {};
+
+// The host's link arrives between the shutter and the photo: no photo is written or handed to the gallery
+// and no question follows; the user stays in the games menu the link opened, and it moves on (its back
+// button works).
+TEST_P(LatePhotoJourney, AGamesLinkWhileAPhotoIsTakenKeepsNoPhotoAndIsNotUndone) {
+  const LatePhoto& late = GetParam();
   ASSERT_NO_FATAL_FAILURE(PlaceTheFirstSticker(DemoConfig(), Vec2(540, 900)));
-  Say("@permission storage granted");
+  Say(std::string("@permission storage ") + late.storage);
   const std::size_t mark = Mark();
   Press("Shutter");
-  ASSERT_TRUE(RunUntil([this] { return State() == "PictureStart"; }, 10)) << State();
+  ASSERT_TRUE(RunUntil([this, &late] { return State() == late.linkIn; }, 10)) << State();
   Say({HostState("games"), "@frames 8", "@media-wait", "@seconds 2"});
   EXPECT_EQ(State(), "Games");
-  ExpectDrawn(Frame("host-link-during-photo"), {"GamesBackButton", "StartButton"});
+  ExpectDrawn(Frame(std::string("host-link-during-photo-") + late.label), {"GamesBackButton", "StartButton"});
+  for (const std::string& button : Buttons())
+    EXPECT_TRUE(button.rfind("Games", 0) == 0 || button.rfind("Start", 0) == 0) << button << " over the games menu";
   for (const std::string& line : HostLinesSince(mark)) EXPECT_EQ(line.find("addtogallery"), std::string::npos) << line;
   for (const auto& entry : fs::directory_iterator(scratch.path()))
     EXPECT_NE(entry.path().extension(), ".jpg") << entry.path();
-  EXPECT_TRUE(sink->Contains("the photo's screen was left before its frame came back"));
+  EXPECT_TRUE(sink->Contains(late.log)) << late.log;
   Press("GamesBackButton");
   Say("@seconds 1.5");
   EXPECT_EQ(State(), "EverGreen");
 }
+
+INSTANTIATE_TEST_SUITE_P(Photos, LatePhotoJourney, ::testing::ValuesIn(kLatePhotos),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 // The host's link arrives after the user kept a video and before the recorder has finished its file: the
 // host hears of the whole file once, and the user stays in the games menu the link opened rather than
