@@ -563,6 +563,48 @@ TEST_F(HostJourney, OnlyAGameTheUserPlacesIsReportedAsPlaced) {
             std::vector<std::string>(2, R"(RU Devo Interaction|{"contentName":"RUDevo_evergreen_basketball"})"));
 }
 
+struct ScannerLinks {
+  const char* label;
+  const char* from;    // where the host's links are sent from: the lobby, or the screen of this link
+  const char* first;   // the host's first link
+  const char* wait;    // before the second
+  const char* second;  // the link the user ends up following
+  const char* state;
+  const char* shown;  // a button drawn there
+};
+
+const ScannerLinks kScannerLinks[] = {
+    // The lobby link while the clue-hunt scanner's scene is still loading.
+    {"TheLobbyWhileTheScannerLoads", nullptr, "hth-qr", "@frames 1", "menu", "EverGreen", "StickersButton"},
+    // The scanner link again while the scanner is open: its scene is up already.
+    {"TheScannerFromTheScanner", nullptr, "hth-qr", "@seconds 3", "hth-qr", "HTHQRCapture", "HTHBackButton"},
+    // From the scanner, the games link and, before its scene has gone, the scanner link.
+    {"TheScannerRightAfterTheGames", "hth-qr", "games", "@frames 1", "hth-qr", "HTHQRCapture", "HTHBackButton"},
+    // From the scanner, the games link alone.
+    {"TheGamesFromTheScanner", "hth-qr", "games", "@frames 1", "games", "Games", "GamesBackButton"},
+};
+
+class ScannerLinkJourney : public HostJourney, public ::testing::WithParamInterface<ScannerLinks> {};
+
+// Two links to and from the clue-hunt scanner in quick turn: the user ends on the second one's screen,
+// whole and with its buttons, never on a screen with nothing to press.
+TEST_P(ScannerLinkJourney, TheSecondLinkOpensItsScreen) {
+  const ScannerLinks& links = GetParam();
+  ToTheLobby();
+  if (links.from != nullptr) Say({HostState(links.from), "@seconds 3"});
+  Say({HostState(links.first), links.wait, HostState(links.second), "@seconds 3"});
+  EXPECT_EQ(State(), links.state);
+  ExpectDrawn(Frame(std::string("host-scanner-links-") + links.label), {links.shown});
+  EXPECT_TRUE(Listed(links.shown));
+  // And the scanner link after it opens the scanner.
+  Say({HostState("hth-qr"), "@seconds 3"});
+  EXPECT_EQ(State(), "HTHQRCapture");
+  ExpectDrawn(Frame(std::string("host-scanner-links-then-scanner-") + links.label), {"HTHBackButton"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Scanner, ScannerLinkJourney, ::testing::ValuesIn(kScannerLinks),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 struct BadText {
   const char* label;
   const char* text;
