@@ -1,5 +1,6 @@
 #include "framework/state/state_machine.hpp"
 
+#include "engine/time.hpp"
 #include "engine/world.hpp"
 
 namespace com::kelvane::utils {
@@ -14,9 +15,14 @@ StateMachine* StateMachine::Loaded() {
   return found.get();
 }
 
+bool StateMachine::ChangePending() const { return pending_ > 0 && pendingFrame_ == engine::time::FrameCount(); }
+
 void StateMachine::ChangeState(State newState) {
+  const long frame = engine::time::FrameCount();
+  if (pendingFrame_ != frame) pending_ = 0;
+  pendingFrame_ = frame;
+  ++pending_;
   requested_ = newState;
-  ++waiting_;
   StartRoutine(ChangeStateDelayed(newState), "ChangeStateDelayed");
 }
 
@@ -27,7 +33,7 @@ void StateMachine::ChangeToPreviousState() {
 
 engine::Routine StateMachine::ChangeStateDelayed(State newState) {
   co_await engine::EndOfFrame{};
-  --waiting_;
+  if (pending_ > 0) --pending_;
   previousState_ = currentState_;
   currentState_ = newState;
   DispatchOnStateChange();

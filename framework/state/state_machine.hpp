@@ -22,21 +22,26 @@ class StateMachine : public KelvaneKit::Singleton<StateMachine> {
   State previousState() const { return previousState_; }
 
   void ChangeState(State newState);
+  // A change asked for in this frame and not yet applied: the screen on show goes at the frame's end.
+  bool ChangePending() const;
   void ChangeToPreviousState();
   bool IsCurrentState(State state) const { return state == currentState_; }
   bool IsPreviousState(State state) const { return state == previousState_; }
   // Where the machine is headed: the state last requested while a change waits for the end of the frame,
   // else the current one. For late results (a download, a photo's frame) that must not follow the user
   // into a screen a message of this frame has already sent them to.
-  State HeadedTo() const { return waiting_ > 0 ? requested_ : currentState_; }
+  State HeadedTo() const { return ChangePending() ? requested_ : currentState_; }
   void DispatchOnStateChange();
 
  private:
   engine::Routine ChangeStateDelayed(State newState);
   State currentState_ = State::Init;
   State previousState_ = State::Init;
-  State requested_ = State::Init;
-  int waiting_ = 0;  // changes requested and not applied yet
+  // Requests of the frame `pendingFrame_` not yet applied; a request whose routine was stopped counts no
+  // longer than its frame.
+  int pending_ = 0;
+  long pendingFrame_ = -1;
+  State requested_ = State::Init;  // the last request, where the machine is headed while one is pending
 };
 
 }  // namespace com::kelvane::utils
