@@ -61,9 +61,21 @@ void FaceMainCamera(fx::SimpleBoardFX& fx) {
     if (engine::Camera* camera = app->cameraMain()) fx.lookTarget = &camera->gameObject();
 }
 
-void Track(const std::string& page, const std::string& contentName) {
-  if (auto* tracker = gt::Zizedarurer::Instance()) tracker->Track(page, {{"contentName", contentName}});
+// The states that leave the AR content behind: the container is hidden and emptied in them.
+bool IsClearingState(utils::State state) {
+  using State = utils::State;
+  switch (state) {
+    case State::EverGreen:
+    case State::Games:
+    case State::DownloadStickerPackCheck:
+    case State::Packs:
+    case State::DayOfShow:
+      return true;
+    default:
+      return false;
+  }
 }
+
 
 void PlayOneShot(std::string_view sound) {
   if (auto* sounds = gt::AudioManager::Instance()) sounds->PlayOneShot(sound);
@@ -284,7 +296,7 @@ void ARObjectLoader::InstantiateSticker(const BundleMetaRef& meta) {
   } else {
     DispatchOnContentLoadFinished();
   }
-  Track("AR Sticker Placement", "Sticker_" + meta->id);
+  TrackPlacement("AR Sticker Placement", "Sticker_" + meta->id);
 }
 
 void ARObjectLoader::InstantiateGame(const BundleMetaRef& meta) {
@@ -292,7 +304,7 @@ void ARObjectLoader::InstantiateGame(const BundleMetaRef& meta) {
   if (!PlaceAtAnchor(meta)) return;
   if (stickerSoundtracks) stickerSoundtracks->PlayStickerSoundtrack(meta->id);
   DispatchOnContentLoadFinished();
-  Track("RU Devo Interaction", "RUDevo_" + meta->id);
+  TrackPlacement("RU Devo Interaction", "RUDevo_" + meta->id);
 }
 
 // Day-of-show content carries its own effect sequence, which reports itself.
@@ -377,11 +389,28 @@ void ARObjectLoader::RemoveAll() {
   }
   current.reset();
   contentARObject.reset();
+  unseenPlacement_.reset();
   if (stickerSoundtracks) stickerSoundtracks->StopStickerSoundtrack();
 }
 
 void ARObjectLoader::Show() {
   if (container && isAnchored) container->SetActive(true);
+  TrackUnseenPlacement();
+}
+
+// Content made ready out of view (the games menu's first game, announced as the menu opens, or a sticker
+// selected as its download ends) is placed by nobody until it shows; removed unseen, it is never reported.
+void ARObjectLoader::TrackPlacement(const std::string& page, const std::string& contentName) {
+  unseenPlacement_.emplace(page, contentName);
+  TrackUnseenPlacement();
+}
+
+void ARObjectLoader::TrackUnseenPlacement() {
+  const auto* machine = utils::StateMachine::Instance();
+  const bool leaving = machine != nullptr && IsClearingState(machine->HeadedTo());
+  if (!unseenPlacement_ || !container || !container->activeInHierarchy() || leaving) return;
+  const auto [page, contentName] = *std::exchange(unseenPlacement_, std::nullopt);
+  if (auto* tracker = gt::Zizedarurer::Instance()) tracker->Track(page, {{"contentName", contentName}});
 }
 
 void ARObjectLoader::Hide() {
@@ -390,18 +419,11 @@ void ARObjectLoader::Hide() {
 }
 
 void ARObjectLoader::OnStateChange(State state) {
-  switch (state) {
-    case State::EverGreen:
-    case State::Games:
-    case State::DownloadStickerPackCheck:
-    case State::Packs:
-    case State::DayOfShow:
-      Hide();
-      RemoveAll();
-      break;
-    default:
-      Show();
-      break;
+  if (IsClearingState(state)) {
+    Hide();
+    RemoveAll();
+  } else {
+    Show();
   }
 }
 

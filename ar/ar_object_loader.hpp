@@ -3,7 +3,9 @@
 // instantiates the new one's template in the container and, for a sticker, applies the lock rule, picks
 // the sponsor logo, plays the sprite sheet and sound from the download cache with the portal and sparks
 // effects and the soundtrack, and reports the placement.
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "ar/ar_object.hpp"
 #include "ar/sticker_animator_controller.hpp"
@@ -70,6 +72,13 @@ class ARObjectLoader : public engine::Component {
   engine::Routine ShowSparksFX(BundleMetaRef meta);
   // The sponsor logo a sticker shows: its own, else its pack's (when the pack has one).
   void ChooseSponsor(const com::kelvane::glowtide::BundleMeta& meta);
+  // Reports a placement once the user can see it: at once where the container shows, else when it next
+  // shows with the content still in it.
+  void TrackPlacement(const std::string& page, const std::string& contentName);
+  void TrackUnseenPlacement();
+
+  // The placement made into the hidden container and not reported yet: page and content name.
+  std::optional<std::pair<std::string, std::string>> unseenPlacement_;
 
   engine::RoutineHandle spriteRoutine_;
   engine::RoutineHandle sparksRoutine_;

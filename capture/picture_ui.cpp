@@ -1,6 +1,8 @@
 #include "capture/picture_ui.hpp"
 
+#include <algorithm>
 #include <chrono>
+#include <initializer_list>
 
 #include "bridge/native_bridge.hpp"
 #include "capture/ar_screen_capture.hpp"
@@ -34,6 +36,14 @@ void ChangeState(utils::State s) {
 }
 
 std::string Copy(std::string_view key) { return com::kelvane::utils::CopyTextFor(key, false).value_or(""); }
+
+// False once the user is on the way to another screen (the host's link, say) while a photo's frame or a
+// video's file was still on its way: the late result must not pull them back.
+bool StillHeadedFor(std::initializer_list<utils::State> states) {
+  const StateMachine* machine = StateMachine::Instance();
+  const utils::State headedTo = machine != nullptr ? machine->HeadedTo() : utils::State::Init;
+  return std::find(states.begin(), states.end(), headedTo) != states.end();
+}
 
 // The last name asked for, by its file, and how many of its candidates were found taken then: photos in
 // one second share a name, and a burst of them need not ask the disk again about every suffix before.
@@ -313,8 +323,20 @@ engine::Routine PictureUI::CaptureTimeout(std::uint64_t capture) {
   if (capturesDone_ >= capture || captureCount_ != capture) co_return;
   capturesDone_ = capture;
   engine::time::SetTimeScale(1.0f);
-  engine::log::Error("===>PictureUI: the capture did not come back; time scale restored, back to the stickers");
-  ChangeState(State::Sticker);
+  engine::log::Error("===>PictureUI: the capture did not come back; time scale restored");
+  if (StillCapturing()) ChangeState(State::Sticker);
+}
+
+bool PictureUI::StillCapturing() const { return StillHeadedFor({State::PictureStart, State::PicturePreCache}); }
+
+// The user or the host left for another screen (the host's link to the lobby, say) before the frame came
+// back: it shows where they went, not what they took, so it is not saved, and they stay where they are.
+bool PictureUI::DroppedLateCapture() {
+  if (StillCapturing()) return false;
+  engine::time::SetTimeScale(1.0f);
+  isPrecached = false;
+  engine::log::Info("===>PictureUI: the photo's screen was left before its frame came back; nothing is saved");
+  return true;
 }
 
 void PictureUI::PreCachePicture() {
@@ -322,6 +344,7 @@ void PictureUI::PreCachePicture() {
   engine::time::SetTimeScale(0.0f);
   CheckDownScale();
   RequestCapture("===>PictureUI:PreCachePicture, ARScreenCapture.Instance == NULL", [this] {
+    if (DroppedLateCapture()) return;
     engine::time::SetTimeScale(1.0f);
     isPrecached = true;
     ChangeState(State::AllowSaveAsk);
@@ -338,7 +361,9 @@ void PictureUI::ShowPictureStart() {
   Hide();
   engine::time::SetTimeScale(0.0f);
   CheckDownScale();
-  RequestCapture("===>PictureUI:ShowPictureStart, ARScreenCapture.Instance == NULL", [this] { OnARScreenCaptured(); });
+  RequestCapture("===>PictureUI:ShowPictureStart, ARScreenCapture.Instance == NULL", [this] {
+    if (!DroppedLateCapture()) OnARScreenCaptured();
+  });
 }
 
 void PictureUI::OnARScreenCaptured() {
@@ -435,7 +460,7 @@ engine::Routine PictureUI::HandVideoToGallery(engine::media::MediaWork, std::sha
     videoPath = take ? path : engine::prefs::GetString(capture_names::kVideoPathKey);
     if (auto* bridge = NativeBridge::Instance()) bridge->AddVideoToAndroidGallery(videoPath);
   }
-  ChangeState(State::Sticker);
+  if (StillHeadedFor({State::VideoSave})) ChangeState(State::Sticker);
 }
 
 void PictureUI::OnVideoFinished(const std::shared_ptr<VideoTake>& take, const std::string& path) {

@@ -118,6 +118,9 @@ class PictureUI : public engine::Component {
   // Hands the capture texture to the thumbnail and the full-screen preview.
   void ShowCapturedPhoto();
   engine::Routine CaptureTimeout(std::uint64_t capture);
+  // False while the photo's own states are current; otherwise restores time and drops the frame.
+  bool DroppedLateCapture();
+  bool StillCapturing() const;
 
   // A stopped recording until the user keeps it or the flow turns away from it (which declines it).
   struct VideoTake {

@@ -2,6 +2,8 @@
 // probe, the size threshold, the downloader's completions and the sticker
 // prompt's state handling.
 #include <algorithm>
+#include <array>
+#include <span>
 #include <utility>
 
 #include "bridge/deep_linker.hpp"
@@ -40,6 +42,21 @@ bool InState(State state) {
   const StateMachine* sm = StateMachine::Instance();
   return sm != nullptr && sm->IsCurrentState(state);
 }
+
+// Left for another screen while the files came (the host's link, say): the prompt hid with its screen, so
+// no question, sticker or screen change follows the user there. What came is kept for the next visit, where
+// selecting a sticker places it, and what failed is offered again then.
+bool LeftTheDownload(std::span<const State> promptStates, const char* origin) {
+  const StateMachine* sm = StateMachine::Instance();
+  const State headedTo = sm != nullptr ? sm->HeadedTo() : State::Init;
+  if (std::find(promptStates.begin(), promptStates.end(), headedTo) != promptStates.end()) return false;
+  engine::log::Info(std::string("=>DataManager::") + origin + ", the user has left the download; nothing is shown");
+  return true;
+}
+
+// The states in which each prompt stays up; any other hides it.
+constexpr std::array kStickerPromptStates{State::DownloadStickerPackCheck, State::Stickers, State::Sticker};
+constexpr std::array kPacksPromptStates{State::MandatoryDownload};
 
 template <typename T>
 T* FindComponent(std::string_view objectName) {
@@ -321,6 +338,7 @@ void DataManager::OnAssetsDownloaded() {
     FetchedNothing("OnAssetsDownloaded");
     SaveApplicationData();
     if (StickersCarousel* rail = FindRail()) rail->Refresh();
+    if (LeftTheDownload(kStickerPromptStates, "OnAssetsDownloaded")) return;
     ReportIncompleteDownload(false, "OnAssetsDownloaded");
     return;
   }
@@ -334,6 +352,7 @@ void DataManager::OnAssetsDownloaded() {
   StickersCarousel* rail = FindRail();
   if (rail == nullptr) return;
   rail->Refresh();
+  if (LeftTheDownload(kStickerPromptStates, "OnAssetsDownloaded")) return;
   rail->ShowFirstItemSelected();
   if (!rail->items.empty()) RequestState(State::StickersInstructions);
 }
@@ -425,6 +444,7 @@ void DataManager::OnPacksAssetsDownloaded() {
       ProcessData();
     }
     applicationData->currentPackId = current;
+    if (LeftTheDownload(kPacksPromptStates, "OnPacksAssetsDownloaded")) return;
     ReportIncompleteDownload(true, "OnPacksAssetsDownloaded");
     return;
   }
@@ -434,6 +454,8 @@ void DataManager::OnPacksAssetsDownloaded() {
       ProcessData();
     }
   }
+  // The link the user followed meanwhile stays pending for its screen.
+  if (LeftTheDownload(kPacksPromptStates, "OnPacksAssetsDownloaded")) return;
   if (nextState == DOS_LIVE) {
     if (DeepLinker* linker = DeepLinker::Instance()) linker->StartDeepLinkToDOS();
     return;

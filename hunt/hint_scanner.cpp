@@ -36,6 +36,11 @@ void SetScale(const engine::Weak<engine::GameObject>& go, float s) {
 void Request(State state) {
   if (auto* machine = StateMachine::Instance()) machine->ChangeState(state);
 }
+// True while no change to another state waits for the end of this frame.
+bool HeadedFor(State state) {
+  const auto* machine = StateMachine::Instance();
+  return machine != nullptr && machine->HeadedTo() == state;
+}
 bool Landscape() { return engine::screen::Width() > engine::screen::Height(); }
 
 engine::Color Blend(const engine::Color& a, const engine::Color& b, float t) {
@@ -62,6 +67,10 @@ void HTHQRCodeReader::SetInstruction(int slot) {
 
 void HTHQRCodeReader::Awake() {
   stateConnection_ = StateMachine::OnStateChange.Connect(Life(), [this](State state) {
+    // The host's scanner link while this scene is up already loads nothing, so no new scanner would
+    // move the state on from the load: this one does (not for the load's own state, replayed to a
+    // scanner just created, which has asked already).
+    if (state == State::HTHLoad && HeadedFor(State::HTHLoad)) Request(State::HTHQRCapture);
     if (state == State::HTHQRCapture)
       Show();
     else
@@ -83,7 +92,8 @@ void HTHQRCodeReader::Start() {
     SetScale(*line, landscape ? scaleLandscape : scalePortrait);
   SetScale(frameMaskObj, landscape ? scaleLandscapeFrame : scalePortraitFrame);
   StartRoutine(BeginScanning(), "BeginScanning");
-  Request(State::HTHQRCapture);
+  // Not when a link taken while this scene loaded has sent the user elsewhere.
+  if (HeadedFor(State::HTHLoad)) Request(State::HTHQRCapture);
   if (!engine::ar::TrackingEngine::IsInitialized()) {
     engine::ar::TrackingEngine::SetLegacyRenderingCondition([] { return true; });
     engine::ar::TrackingEngine::Initialize();

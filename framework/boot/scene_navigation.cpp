@@ -69,8 +69,9 @@ void SceneNavigation::ChangeScene(const std::string& scenePath) {
     engine::log::Warning("Scene not set");
     return;
   }
-  // The scene on its way counts as the active one: a second load would build it twice.
-  if (engine::Scenes::ActivePath() == scenePath || loading_ == scenePath) return;
+  // The scene on its way counts as the active one: a second load would build it twice, and a state that
+  // asks for the scene it replaces (the host's lobby link while the scanner's scene loads) loads that again.
+  if ((loading_.empty() ? engine::Scenes::ActivePath() : loading_) == scenePath) return;
   StartRoutine(LoadSceneAsync(scenePath), "LoadSceneAsync");
 }
 

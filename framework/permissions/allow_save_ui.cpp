@@ -59,9 +59,22 @@ void AllowSaveUI::OnStateChange(State state) {
   }
 }
 
+namespace {
+// False once the user is on the way to another screen (the host's link, say) while the check or the OS's
+// answer was on its way: the photo's or video's flow is over, and nothing of it follows them there.
+bool StillHeadedFor(com::kelvane::utils::State state) {
+  const StateMachine* machine = StateMachine::Instance();
+  if (machine != nullptr && machine->HeadedTo() == state) return true;
+  engine::log::Info("===>AllowSaveUI: the save's screen was left meanwhile; the question goes no further");
+  return false;
+}
+}  // namespace
+
 engine::Routine AllowSaveUI::CheckStoragePermission() {
   Hide();
+  const State checking = isAskingForVideoSave ? State::AllowSaveCheckForVideo : State::AllowSaveCheck;
   co_await engine::EndOfFrame{};
+  if (!StillHeadedFor(checking)) co_return;
   AllowStoragePlugin* plugin = AllowStoragePlugin::Instance();
   const bool allowed = plugin != nullptr && plugin->HasStoragePermissions();
   engine::log::Info(std::string("===>AllowSaveUI::CheckStoragePermission allowed[") + TrueFalse(allowed) + "]");
@@ -98,12 +111,13 @@ engine::Routine AllowSaveUI::HandleOnStoragePermissionFinished(bool allowed) {
   std::optional<engine::media::MediaWork> granted;
   if (allowed) granted.emplace();
   co_await engine::EndOfFrame{};
+  if (!StillHeadedFor(State::AllowSaveAsk)) co_return;
   if (!allowed) {
     State_GoBackToStickers();
     co_return;
   }
   co_await engine::WaitForSeconds(kGrantSettleSeconds);
-  State_SaveIsAllowed();
+  if (StillHeadedFor(State::AllowSaveAsk)) State_SaveIsAllowed();
 }
 
 void AllowSaveUI::State_SaveIsAllowed() {

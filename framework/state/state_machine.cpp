@@ -22,6 +22,7 @@ void StateMachine::ChangeState(State newState) {
   if (pendingFrame_ != frame) pending_ = 0;
   pendingFrame_ = frame;
   ++pending_;
+  requested_ = newState;
   StartRoutine(ChangeStateDelayed(newState), "ChangeStateDelayed");
 }
 

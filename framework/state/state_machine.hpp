@@ -27,6 +27,10 @@ class StateMachine : public KelvaneKit::Singleton<StateMachine> {
   void ChangeToPreviousState();
   bool IsCurrentState(State state) const { return state == currentState_; }
   bool IsPreviousState(State state) const { return state == previousState_; }
+  // Where the machine is headed: the state last requested while a change waits for the end of the frame,
+  // else the current one. For late results (a download, a photo's frame) that must not follow the user
+  // into a screen a message of this frame has already sent them to.
+  State HeadedTo() const { return ChangePending() ? requested_ : currentState_; }
   void DispatchOnStateChange();
 
  private:
@@ -37,6 +41,7 @@ class StateMachine : public KelvaneKit::Singleton<StateMachine> {
   // longer than its frame.
   int pending_ = 0;
   long pendingFrame_ = -1;
+  State requested_ = State::Init;  // the last request, where the machine is headed while one is pending
 };
 
 }  // namespace com::kelvane::utils

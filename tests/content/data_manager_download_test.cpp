@@ -193,9 +193,11 @@ TEST_F(DataManagerDownloadTest, MandatoryDownloadOfEveryPackThatNeedsIt) {
   EXPECT_TRUE(DeepLinker::Instance()->contentId.empty());
   EXPECT_TRUE(OnlineDownloader::Instance()->TotalPackDataToBeDownloaded.empty());
 
-  // The same completion left for the day-of-show route goes there instead.
+  // The same completion, on the download's screen, left for the day-of-show route goes there instead.
   engine::android::ApplyPermissionCommand("camera", "granted");
   dm->nextState = std::string(DataManager::DOS_LIVE);
+  state->ChangeState(State::MandatoryDownload);
+  ASSERT_TRUE(RunUntil([&] { return Current() == State::MandatoryDownload; }));
   dm->OnPacksAssetsDownloaded();
   engine::Runtime::Step();
   EXPECT_TRUE(sink->Contains("=>DeepLinker::StartDeepLinkToDOS"));

@@ -386,6 +386,225 @@ TEST_F(HostJourney, ANoticeDuringTheStartLeavesTheCameraRequestInReachAndWaitsFo
   EXPECT_EQ(Tracks("AR Prompt").size(), 1u);
 }
 
+struct LateDownload {
+  const char* label;
+  const char* config;    // a line of the example session day_of_show.session holding this, or the demo's
+  const char* link;      // the host's link that asks for the download
+  const char* asking;    // the state that asks
+  const char* button;    // the answer that starts the download
+  const char* again;     // the same link's screen on the next visit, without a second question
+  const char* shownThen;  // a button drawn there
+};
+
+const LateDownload kLateDownloads[] = {
+    {"APacksStickers", nullptr, "sticker_demo_meadow", "DownloadStickerPackCheck", "StickersDownloadButton",
+     "EvergreenIntro", "IntroOkayButton"},
+    {"TheShowsBadges", "dos_trigger_id", "screen_dos", "MandatoryDownload", "PacksDownloadButton", "DayOfShowIntro",
+     "DOSIntroContinueButton"},
+};
+
+class LateDownloadJourney : public HostJourney, public ::testing::WithParamInterface<LateDownload> {};
+
+// The host's link to the games arrives while the download's last file is still on its way: when it ends the
+// user stays in the games menu, with no sticker placed there, none reported and no other screen opened; on
+// the next visit the files are there, with no second download question, and a placed sticker is reported.
+TEST_P(LateDownloadJourney, AGamesLinkDuringTheDownloadIsNotUndoneWhenItEnds) {
+  const LateDownload& late = GetParam();
+  const std::string last = "/5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6e03/sprite_sheet.png";
+  glowtide::app::LoopbackRoute held;
+  held.hold = true;
+  server.SetRoute(last, held);
+  Start(late.config != nullptr ? ExampleLine("day_of_show.session", R"({"action":"config")", late.config)
+                               : DemoConfig());
+  Say({HostState("menu"), "@seconds 1.5"});
+  Say({HostState(late.link), "@seconds 1"});
+  ASSERT_EQ(State(), late.asking);
+  Press(late.button);
+  ASSERT_TRUE(RunUntil([this, &last] {
+    const auto log = server.RequestLog();
+    return std::find(log.begin(), log.end(), last) != log.end();
+  }));
+  Say({HostState("games"), "@seconds 1.5"});
+  ASSERT_EQ(State(), "Games");
+  server.Release(last);
+  ASSERT_TRUE(RunUntil([this] { return Tracks("AR Sticker Download").size() == 3; }));
+  Say("@seconds 2");
+  EXPECT_EQ(State(), "Games");
+  ExpectDrawn(Frame(std::string("host-late-download-") + late.label), {"GamesBackButton", "StartButton"});
+  EXPECT_EQ(Tracks("AR Sticker Placement"), std::vector<std::string>{});
+  EXPECT_EQ(Locate("Sprite"), std::nullopt) << "no sticker stands in the games menu";
+
+  Say({HostState(late.link), "@seconds 1.5"});
+  ASSERT_EQ(State(), late.again);
+  ExpectDrawn(Frame(std::string("host-late-download-next-") + late.label), {late.shownThen});
+  if (late.config != nullptr) return;
+  Press("IntroOkayButton");
+  Say({"@seconds 1.5", "@ar floor found", "@seconds 1.2", "@tap 540 900", "@seconds 3"});
+  EXPECT_EQ(State(), "Stickers");
+  ExpectDrawn(Frame("host-late-download-placed"), {"Sprite", "Shutter"});
+  EXPECT_EQ(Tracks("AR Sticker Placement"),
+            std::vector<std::string>{R"(AR Sticker Placement|{"contentName":"Sticker_sticker_demo_meadow"})"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Downloads, LateDownloadJourney, ::testing::ValuesIn(kLateDownloads),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+struct LatePhoto {
+  const char* label;
+  const char* storage;  // the storage permission as the OS has it
+  const char* linkIn;   // the photo's state when the host's link arrives
+  const char* log;      // what the log says of the photo dropped
+};
+
+const LatePhoto kLatePhotos[] = {
+    // The frame would show the screen the link opens, not what the user took.
+    {"WhileItsFrameComes", "granted", "PictureStart", "the photo's screen was left before its frame came back"},
+    // On a fresh install, before the save question that the first photo asks.
+    {"BeforeTheSaveQuestion", "grant-on-ask", "AllowSaveCheck", "the save's screen was left meanwhile"},
+};
+
+class LatePhotoJourney : public HostJourney, public ::testing::WithParamInterface<LatePhoto> {};
+
+// The host's link arrives between the shutter and the photo: no photo is written or handed to the gallery
+// and no question follows; the user stays in the games menu the link opened, and it moves on (its back
+// button works).
+TEST_P(LatePhotoJourney, AGamesLinkWhileAPhotoIsTakenKeepsNoPhotoAndIsNotUndone) {
+  const LatePhoto& late = GetParam();
+  ASSERT_NO_FATAL_FAILURE(PlaceTheFirstSticker(DemoConfig(), Vec2(540, 900)));
+  Say(std::string("@permission storage ") + late.storage);
+  const std::size_t mark = Mark();
+  Press("Shutter");
+  ASSERT_TRUE(RunUntil([this, &late] { return State() == late.linkIn; }, 10)) << State();
+  Say({HostState("games"), "@frames 8", "@media-wait", "@seconds 2"});
+  EXPECT_EQ(State(), "Games");
+  ExpectDrawn(Frame(std::string("host-link-during-photo-") + late.label), {"GamesBackButton", "StartButton"});
+  for (const std::string& button : Buttons())
+    EXPECT_TRUE(button.rfind("Games", 0) == 0 || button.rfind("Start", 0) == 0) << button << " over the games menu";
+  for (const std::string& line : HostLinesSince(mark)) EXPECT_EQ(line.find("addtogallery"), std::string::npos) << line;
+  for (const auto& entry : fs::directory_iterator(scratch.path()))
+    EXPECT_NE(entry.path().extension(), ".jpg") << entry.path();
+  EXPECT_TRUE(sink->Contains(late.log)) << late.log;
+  Press("GamesBackButton");
+  Say("@seconds 1.5");
+  EXPECT_EQ(State(), "EverGreen");
+}
+
+INSTANTIATE_TEST_SUITE_P(Photos, LatePhotoJourney, ::testing::ValuesIn(kLatePhotos),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// The host's link arrives after the user kept a video and before the recorder has finished its file: the
+// host hears of the whole file once, and the user stays in the games menu the link opened rather than
+// being sent back to the sticker screen when the file is done.
+TEST_F(HostJourney, ALinkWhileAKeptVideoIsFinishedHandsItOverAndIsNotUndone) {
+  ASSERT_NO_FATAL_FAILURE(PlaceTheFirstSticker(DemoConfig(), Vec2(540, 900)));
+  Say("@permission storage granted");
+  Press("VideoMode");
+  Say("@seconds 0.5");
+  Press("Shutter", "2.5");
+  Say("@frames 6");
+  ASSERT_EQ(State(), "VideoConfirmSave");
+  const std::size_t mark = Mark();
+  Press("VideoSaveYes");
+  ASSERT_TRUE(RunUntil([this] { return State() == "VideoSave"; }, 60)) << State();
+  Say({HostState("games"), "@seconds 1.5", "@media-wait", "@frames 2", "@seconds 1"});
+  EXPECT_EQ(State(), "Games");
+  ExpectDrawn(Frame("host-link-during-video-save"), {"GamesBackButton", "StartButton"});
+  std::vector<std::string> handed;
+  for (const std::string& line : HostLinesSince(mark))
+    if (line.find("addtogallery") != std::string::npos) handed.push_back(line);
+  ASSERT_EQ(handed.size(), 1u) << ::testing::PrintToString(handed);
+  const auto doc = engine::json::Document::Parse(handed[0]);
+  ASSERT_TRUE(doc);
+  std::vector<std::string> data;
+  for (engine::json::Node n : doc->Root()["data"].Elements()) data.push_back(n.AsText());
+  ASSERT_EQ(data.size(), 1u);
+  const fs::path video = data[0];
+  ASSERT_TRUE(fs::is_regular_file(video)) << video;
+  EXPECT_GT(fs::file_size(video), 1000u);
+}
+
+// The host hears of a game placed only when the user places it: opening the games menu again, by its
+// tile or by the host's link, makes the menu's game ready out of view and reports nothing, and each start
+// of the game reports one placement.
+TEST_F(HostJourney, OnlyAGameTheUserPlacesIsReportedAsPlaced) {
+  ToTheLobby();
+  const auto placed = [this] { return Tracks("RU Devo Interaction").size(); };
+  const auto play = [this] {
+    Press("StartButton");
+    Say("@seconds 1.5");
+    if (State() == "EvergreenIntro") {
+      Press("IntroOkayButton");
+      Say("@seconds 1.5");
+    }
+    Say(std::vector<std::string>{"@tap 540 900", "@seconds 3"});
+    ASSERT_EQ(State(), "GameStarted");
+  };
+  Say({"@ar floor found", HostState("games"), "@seconds 1.5"});
+  ASSERT_NO_FATAL_FAILURE(play());
+  EXPECT_EQ(placed(), 1u);
+  // Out of the game by its back button, to the lobby, and in again by the games tile.
+  Press("GamesBackButton");
+  Say("@seconds 2");
+  ASSERT_EQ(State(), "Games");
+  Press("GamesBackButton");
+  Say("@seconds 2");
+  Press("InteractiveButton");
+  Say("@seconds 2");
+  ASSERT_EQ(State(), "Games");
+  EXPECT_EQ(placed(), 1u) << "the games tile";
+  ASSERT_NO_FATAL_FAILURE(play());
+  EXPECT_EQ(placed(), 2u);
+  // Out of the game by the host's links, and in again by its games link.
+  Say({HostState("stickers"), "@seconds 2", HostState("games"), "@seconds 2"});
+  ASSERT_EQ(State(), "Games");
+  ExpectDrawn(Frame("host-games-again"), {"GamesBackButton", "StartButton"});
+  EXPECT_EQ(placed(), 2u) << "the host's games link";
+  EXPECT_EQ(Tracks("RU Devo Interaction"),
+            std::vector<std::string>(2, R"(RU Devo Interaction|{"contentName":"RUDevo_evergreen_basketball"})"));
+}
+
+struct ScannerLinks {
+  const char* label;
+  const char* from;    // where the host's links are sent from: the lobby, or the screen of this link
+  const char* first;   // the host's first link
+  const char* wait;    // before the second
+  const char* second;  // the link the user ends up following
+  const char* state;
+  const char* shown;  // a button drawn there
+};
+
+const ScannerLinks kScannerLinks[] = {
+    // The lobby link while the clue-hunt scanner's scene is still loading.
+    {"TheLobbyWhileTheScannerLoads", nullptr, "hth-qr", "@frames 1", "menu", "EverGreen", "StickersButton"},
+    // The scanner link again while the scanner is open: its scene is up already.
+    {"TheScannerFromTheScanner", nullptr, "hth-qr", "@seconds 3", "hth-qr", "HTHQRCapture", "HTHBackButton"},
+    // From the scanner, the games link and, before its scene has gone, the scanner link.
+    {"TheScannerRightAfterTheGames", "hth-qr", "games", "@frames 1", "hth-qr", "HTHQRCapture", "HTHBackButton"},
+    // From the scanner, the games link alone.
+    {"TheGamesFromTheScanner", "hth-qr", "games", "@frames 1", "games", "Games", "GamesBackButton"},
+};
+
+class ScannerLinkJourney : public HostJourney, public ::testing::WithParamInterface<ScannerLinks> {};
+
+// Two links to and from the clue-hunt scanner in quick turn: the user ends on the second one's screen,
+// whole and with its buttons, never on a screen with nothing to press.
+TEST_P(ScannerLinkJourney, TheSecondLinkOpensItsScreen) {
+  const ScannerLinks& links = GetParam();
+  ToTheLobby();
+  if (links.from != nullptr) Say({HostState(links.from), "@seconds 3"});
+  Say({HostState(links.first), links.wait, HostState(links.second), "@seconds 3"});
+  EXPECT_EQ(State(), links.state);
+  ExpectDrawn(Frame(std::string("host-scanner-links-") + links.label), {links.shown});
+  EXPECT_TRUE(Listed(links.shown));
+  // And the scanner link after it opens the scanner.
+  Say({HostState("hth-qr"), "@seconds 3"});
+  EXPECT_EQ(State(), "HTHQRCapture");
+  ExpectDrawn(Frame(std::string("host-scanner-links-then-scanner-") + links.label), {"HTHBackButton"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Scanner, ScannerLinkJourney, ::testing::ValuesIn(kScannerLinks),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 struct BadText {
   const char* label;
   const char* text;

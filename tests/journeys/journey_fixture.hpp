@@ -196,6 +196,21 @@ class Journey : public app_test::DemoServerFixture {
     ASSERT_EQ(State(), "EvergreenIntro");
   }
 
+  // The host's `link` (the pack, or one of its stickers) on `config`: the pack downloaded, the intro, the
+  // linked sticker placed by a tap on the floor at `floor`.
+  void PlaceTheFirstSticker(const std::string& config, Vec2 floor, const std::string& link = "demo_pack") {
+    Start(config);
+    Say({HostState(link), "@frames 2"});
+    ASSERT_EQ(State(), "DownloadStickerPackCheck");
+    Press("StickersDownloadButton");
+    Say("@seconds 5");
+    ASSERT_EQ(State(), "EvergreenIntro");
+    Press("IntroOkayButton");
+    Say({"@seconds 1.5", "@ar floor found", "@seconds 1.2",
+         "@tap " + std::to_string(floor.x) + " " + std::to_string(floor.y), "@seconds 3"});
+    ASSERT_EQ(State(), "Stickers");
+  }
+
   // The frame on the screen now; also written to $GLOWTIDE_JOURNEY_FRAMES/NAME.png when that is set.
   engine::image::Texture Frame(const std::string& name) {
     const fs::path file = scratch.path() / (name + ".png");

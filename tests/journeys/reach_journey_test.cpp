@@ -55,14 +55,7 @@ class StickerJourney : public Journey {
  protected:
   // The host's link to a demo sticker: its pack downloaded, the intro, the sticker placed on the floor.
   void PlaceTheHostsSticker(const std::string& config = ExampleLine("demo.session", R"({"action":"config")")) {
-    Start(config);
-    Say({HostState("sticker_demo_sunset"), "@frames 2"});
-    ASSERT_EQ(State(), "DownloadStickerPackCheck");
-    Press("StickersDownloadButton");
-    Say("@seconds 5");
-    ASSERT_EQ(State(), "EvergreenIntro");
-    Press("IntroOkayButton");
-    Say({"@seconds 1.5", "@ar floor found", "@seconds 1.2", "@tap 540 700", "@seconds 3"});
+    PlaceTheFirstSticker(config, Vec2(540, 700), "sticker_demo_sunset");
   }
   // How many pixels of the screen row at `at` within `reach` of it show something other than the feed.
   static int DrawnAcross(const engine::image::Texture& frame, Vec2 at, int reach) {

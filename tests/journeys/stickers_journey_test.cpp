@@ -654,21 +654,6 @@ std::string WithTheBallFirst(std::string config) {
 
 class PlacedStickerJourney : public Journey {
  protected:
-  // The host's pack link on `config`: the pack downloaded, the intro, the first sticker placed by a tap on
-  // the floor at `floor`.
-  void PlaceTheFirstSticker(const std::string& config, Vec2 floor) {
-    Start(config);
-    Say({HostState("demo_pack"), "@frames 2"});
-    ASSERT_EQ(State(), "DownloadStickerPackCheck");
-    Press("StickersDownloadButton");
-    Say("@seconds 5");
-    ASSERT_EQ(State(), "EvergreenIntro");
-    Press("IntroOkayButton");
-    Say({"@seconds 1.5", "@ar floor found", "@seconds 1.2",
-         "@tap " + std::to_string(floor.x) + " " + std::to_string(floor.y), "@seconds 3"});
-    ASSERT_EQ(State(), "Stickers");
-  }
-
   struct Drawn {
     int left, right, bottom, top;  // screen pixels, origin bottom-left
   };
