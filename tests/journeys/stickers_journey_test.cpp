@@ -960,8 +960,8 @@ class LeavingButtonsJourney : public PlacedStickerJourney, public ::testing::Wit
 
 // From the frame a photo or the video's save question begins, the sticker screen's buttons, fading and
 // shrinking away, take no touch: a finger where one was reaches what now lies on top. One drawn as it was
-// is still on top and may. The question's
-// answers take touches in every frame they are drawn.
+// is still on top and may. The question's answers, fading in, take touches once drawn about half way in
+// and in every frame from then on.
 TEST_P(LeavingButtonsJourney, ButtonsOnTheirWayOutTakeNoTouchFromTheFirstFrame) {
   ASSERT_NO_FATAL_FAILURE(PlaceTheFirstSticker(ExampleLine("demo.session", R"({"action":"config")"), Vec2(540, 700)));
   Say("@permission storage granted");
@@ -974,7 +974,13 @@ TEST_P(LeavingButtonsJourney, ButtonsOnTheirWayOutTakeNoTouchFromTheFirstFrame) 
   ASSERT_GE(leaving.size(), 4u);
   Press("Shutter", GetParam().hold);
   ASSERT_TRUE(RunUntil([&] { return State() != "Stickers"; }, 60));
-  std::set<std::string> arrived;
+  struct Arriving {
+    std::string name;
+    Vec2 at;
+    std::array<int, 4> pixel;
+    bool listed, reached;
+  };
+  std::vector<Arriving> seen;
   int frame = 0;
   for (; frame < 30 && GetParam().during.count(State()) != 0; ++frame) {
     SCOPED_TRACE("frame " + std::to_string(frame) + " in " + State());
@@ -986,14 +992,25 @@ TEST_P(LeavingButtonsJourney, ButtonsOnTheirWayOutTakeNoTouchFromTheFirstFrame) 
       EXPECT_NE(Reach(at), name) << "a finger on the leaving " << name;
     }
     for (const auto& name : GetParam().arriving)
-      if (const auto at = Locate(name); at && Pixel(shown, *at) != Pixel(before, *at)) {
-        EXPECT_NE(std::find(listed.begin(), listed.end(), name), listed.end()) << name << " drawn, not listed";
-        EXPECT_EQ(Reach(*at), name) << "a finger on the drawn " << name;
-        arrived.insert(name);
-      }
+      if (const auto at = Locate(name))
+        seen.push_back({name, *at, Pixel(shown, *at), std::find(listed.begin(), listed.end(), name) != listed.end(),
+                        Reach(*at) == name});
     Say("@frames 1");
   }
   EXPECT_GE(frame, 3) << "the first frames of what comes on top, in " << State();
+  const auto settled = Screen();
+  std::set<std::string> arrived;
+  for (const auto& s : seen) {
+    const double share = ShareOfTheWay(Pixel(before, s.at), Pixel(settled, s.at), s.pixel);
+    if (share >= 0.8) {
+      EXPECT_TRUE(s.listed && s.reached) << s.name << " drawn " << share << " of the way in";
+    }
+    if (s.reached) {
+      EXPECT_GE(share, 0.4) << "a finger on " << s.name << " drawn only " << share << " of the way in";
+    }
+    EXPECT_EQ(s.listed, s.reached) << s.name;
+    if (s.reached) arrived.insert(s.name);
+  }
   EXPECT_EQ(arrived, std::set<std::string>(GetParam().arriving.begin(), GetParam().arriving.end()));
   if (GetParam().arriving.empty()) return;
   Press(GetParam().arriving.front());

@@ -1,0 +1,73 @@
+// The moments between screens, as a user and the host meet them: a screen fading in over another takes a
+// touch only once it can be seen, and one fading out no longer takes one.
+#include <array>
+#include <vector>
+
+#include "tests/journeys/journey_fixture.hpp"
+
+namespace journeys {
+namespace {
+
+// The camera request a first configuration brings fades in over the empty view: frame by frame, its
+// buttons are within reach only once drawn about half way in, and from then on in every frame; the host
+// has heard "ready" and the request's page once. Its Continue answered, the request fades out and no frame
+// of that offers Continue.
+TEST_F(Journey, TheCameraRequestsButtonsTakeATouchOnlyOnceSeenAndNoneAsTheyFadeOut) {
+  Say("@seconds 1");
+  const auto empty = Screen();
+  Say(ExampleLine("demo.session", R"({"action":"config")"));
+  struct Seen {
+    const char* name;
+    int frame;
+    Vec2 at;
+    std::array<int, 4> pixel;
+    bool listed, reached;
+  };
+  std::vector<Seen> seen;
+  for (int frame = 0; frame < 40; ++frame) {
+    Say("@frames 1");
+    const auto shown = Screen();
+    for (const char* name : {"Continue", "Cancel"})
+      if (const auto at = Locate(name)) seen.push_back({name, frame, *at, Pixel(shown, *at), Listed(name), Reach(*at) == name});
+  }
+  ASSERT_FALSE(seen.empty()) << "no camera request";
+  const auto settled = Frame("in-between-camera-request");
+  int faint = 0, reachedAfter = -1;
+  for (const Seen& s : seen) {
+    const double share = ShareOfTheWay(Pixel(empty, s.at), Pixel(settled, s.at), s.pixel);
+    SCOPED_TRACE(std::string(s.name) + " drawn " + std::to_string(share) + " of the way in");
+    EXPECT_EQ(s.listed, s.reached);
+    if (s.reached) {
+      EXPECT_GE(share, 0.4) << "a finger reaches a button barely drawn";
+      if (reachedAfter < 0) reachedAfter = s.frame - seen.front().frame;
+    } else {
+      EXPECT_LT(share, 0.8) << "a button drawn is out of reach";
+      EXPECT_LT(reachedAfter, 0) << "out of reach again";
+      ++faint;
+    }
+  }
+  EXPECT_GT(faint, 0) << "the request fades in";
+  EXPECT_GE(reachedAfter, 0);
+  EXPECT_LE(reachedAfter, 12) << "frames before the request can be answered";
+  EXPECT_EQ(Tracks("Camera Enable Screen").size(), 1u);
+  EXPECT_NE(out.str().find(R"({"action":"ready","data":[]})"), std::string::npos);
+
+  Press("Continue");
+  const Vec2 at = *Locate("Continue");
+  ASSERT_TRUE(RunUntil([&] { return State() == "Iddle"; }, 120));
+  // The message and its buttons go at once; the sheet behind them fades away.
+  int fading = 0;
+  auto last = Screen();
+  for (int frame = 0; frame < 20; ++frame) {
+    EXPECT_FALSE(Listed("Continue")) << "a leaving Continue";
+    EXPECT_NE(Reach(at), "Continue");
+    Say("@frames 1");
+    const auto now = Screen();
+    if (Pixel(now, at) != Pixel(last, at)) ++fading;
+    last = now;
+  }
+  EXPECT_GT(fading, 1) << "the request fades out";
+}
+
+}  // namespace
+}  // namespace journeys
