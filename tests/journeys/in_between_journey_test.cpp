@@ -1,5 +1,6 @@
 // The moments between screens, as a user and the host meet them: a screen fading in over another takes a
-// touch only once it can be seen, and one fading out no longer takes one.
+// touch only once it can be seen, and one fading out no longer takes one; a host link sent while the app
+// is still starting opens nothing before the start has run its course and waits for the lobby.
 #include <array>
 #include <vector>
 
@@ -67,6 +68,38 @@ TEST_F(Journey, TheCameraRequestsButtonsTakeATouchOnlyOnceSeenAndNoneAsTheyFadeO
     last = now;
   }
   EXPECT_GT(fading, 1) << "the request fades out";
+}
+
+// A link in the very first frame, before the app has checked its camera: every frame of the start shows the
+// view as it waits, with no screen of the lobby flashing up and nothing within reach, and the start goes
+// on to sleep and "ready" as always. The link sent again once the app is ready opens the lobby: the road
+// ends on the games menu over the camera feed.
+TEST_F(Journey, AHostLinkDuringTheStartOpensNothingUntilTheLobbyThenEndsOnItsScreenOverTheFeed) {
+  Say({HostState("screen_games"), "@frames 1"});
+  const auto waiting = Screen();
+  for (int frame = 0; frame < 40; ++frame) {
+    SCOPED_TRACE("frame " + std::to_string(frame) + " in " + State());
+    EXPECT_NE(State(), "EverGreen");
+    EXPECT_TRUE(Buttons().empty());
+    const auto shown = Screen();
+    EXPECT_EQ(Pixel(shown, {540, 960}), Pixel(waiting, {540, 960}));
+    EXPECT_EQ(Pixel(shown, {100, 1800}), Pixel(waiting, {100, 1800}));
+    Say("@frames 1");
+  }
+  EXPECT_EQ(State(), "Iddle");
+  const std::string heard = out.str();
+  const auto sleep = heard.find(R"({"action":"sleep","data":[]})"), ready = heard.find(R"({"action":"ready","data":[]})");
+  EXPECT_NE(sleep, std::string::npos);
+  EXPECT_NE(ready, std::string::npos);
+  EXPECT_NE(heard.find(R"("Action Received","state")"), std::string::npos) << "the link is answered";
+  Frame("in-between-link-at-start");
+
+  Start(ExampleLine("demo.session", R"({"action":"config")"));
+  Say({HostState("screen_games"), "@seconds 3"});
+  EXPECT_EQ(State(), "Games");
+  const auto games = Frame("in-between-link-games");
+  ExpectDrawn(games, {"GamesBackButton", "Start_evergreen_basketball"});
+  EXPECT_TRUE(ShowsFeed(games, {540, 1300})) << "the feed behind the games menu";
 }
 
 }  // namespace
