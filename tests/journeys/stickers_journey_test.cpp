@@ -14,12 +14,14 @@
 #include "engine/input.hpp"
 #include "engine/json.hpp"
 #include "engine/paths.hpp"
+#include "engine/time.hpp"
 #include "engine/ui/pointer_events.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/world.hpp"
 #include "tests/engine/media_probe.hpp"
 #include "tests/journeys/journey_fixture.hpp"
+#include "tests/support/frame_checks.hpp"
 
 namespace journeys {
 namespace {
@@ -945,6 +947,35 @@ TEST_F(Journey, OverALightCameraPictureTheTitlesOverTheCameraStillRead) {
       << "the menu's title";
   EXPECT_EQ(Words("BasketballHero"), "Basketball");
   EXPECT_GE(TextContrast(frame, ScreenRectOf("BasketballHero")), 3.0) << "the game's name";
+}
+
+// A quit while the app is paused keeps what the user made and runs nothing the pause held back: the photo
+// whose shutter was tapped just before the pause is written whole and handed to the host's gallery, while
+// the host's link sent during the pause, which would have left the sticker screen in the frames that
+// finish the photo, is never delivered. While paused the app spends no frame: its time stands still, it
+// says nothing to the host and its picture does not change.
+TEST_F(PlacedStickerJourney, AQuitWhilePausedKeepsThePhotoJustTakenAndDeliversNoLinkThatWaited) {
+  ASSERT_NO_FATAL_FAILURE(PlaceTheFirstSticker(ExampleLine("demo.session", R"({"action":"config")"), Vec2(540, 700)));
+  Say(std::vector<std::string>{"@permission storage granted", "@seconds 1"});
+  Press("Shutter");
+  Say(std::vector<std::string>{"@frames 2", "@pause true"});
+  const double time = engine::time::Time();
+  const auto paused = Frame("quit-while-paused");
+  const std::size_t heard = out.str().size();
+  Say({HostState("screen_menu"), "@frames 30", "@seconds 2"});
+  EXPECT_EQ(engine::time::Time(), time);
+  EXPECT_EQ(test_support::ShareDiffering(paused, Screen()), 0.0);
+  EXPECT_EQ(out.str().size(), heard) << "a paused app says nothing";
+  Say("@quit");
+  device->Finish();
+  const std::string after = out.str().substr(heard);
+  EXPECT_EQ(after.find(R"("Action Received","state")"), std::string::npos) << "the link reached the app: " << after;
+  const auto saved = GalleryFiles(after);
+  ASSERT_EQ(saved.size(), 1u) << after;
+  const auto photo = engine::image::DecodeFile(saved[0]);
+  EXPECT_EQ(photo.width, 540);
+  EXPECT_EQ(photo.height, 960);
+  EXPECT_TRUE(sink->Contains("host message(s) waiting for the resume are not delivered"));
 }
 
 struct Leaving {
