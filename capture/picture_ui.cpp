@@ -144,6 +144,9 @@ bool IsVideoDecisionState(utils::State s) {
 void PictureUI::OnStateChange(State s) {
   // A photo on its way from the tap to the saver passes only these; any other state asks the user or ends it.
   if (s != State::AllowSaveCheck && s != State::PictureStart) taking_.reset();
+  // Left in the middle of a recording (the back button, a host's link): the recording ends there and is
+  // not kept, since no question about it can come up on the screen the user went to.
+  if (isRecordingVideo && s != State::VideoRecording) AbandonRecording();
   // Kept on VideoSave, which hands it to the gallery; declined by any other way out of the video's flow.
   if (openTake_ && s != State::VideoSave && !IsVideoDecisionState(s)) DeclineVideo();
   switch (s) {
@@ -203,6 +206,11 @@ void PictureUI::OnStartRecordingPress() {
 
 void PictureUI::OnEndRecordingPress() {
   if (!isRecordingVideo) return;
+  StopRecordingIntoTake();
+  ChangeState(State::AllowSaveCheckForVideo);
+}
+
+void PictureUI::StopRecordingIntoTake() {
   if (videoRecorder) {
     auto take = std::make_shared<VideoTake>();
     openTake_ = take;
@@ -212,7 +220,16 @@ void PictureUI::OnEndRecordingPress() {
     });
   }
   isRecordingVideo = false;
-  ChangeState(State::AllowSaveCheckForVideo);
+}
+
+void PictureUI::AbandonRecording() {
+  StopRecordingIntoTake();
+  if (openTake_) DeclineVideo();
+  // Its screen gone, the shutter may never hear the finger lift: it is idle, its ring empty.
+  if (takePictureButton) {
+    takePictureButton->buttonState = ui::CameraButton::ButtonState::Idle;
+    takePictureButton->DispatchOnEndRecording();
+  }
 }
 
 void PictureUI::OnPicturePreviewButtonPress() {
@@ -443,20 +460,16 @@ void PictureUI::RemoveDeclinedVideo(const std::string& path) {
     engine::prefs::DeleteKey(capture_names::kVideoPathKey);
     engine::prefs::Save();
   }
-  if (engine::prefs::Saved()) {
-    RemoveUnnamedVideo(path);
-  } else {
-    StartRoutine(RemoveOnceUnnamed(path), "RemoveOnceUnnamed");
+  RemoveOnceUnnamed(path);
+}
+
+// Looked at once a frame from the main thread's posted work, not from a routine of this component: a
+// recording left by a change of screen finishes after the capture screen has gone inactive.
+void PictureUI::RemoveOnceUnnamed(std::string path) {
+  if (!engine::prefs::Saved()) {
+    engine::MainThread::Post([path = std::move(path)]() mutable { RemoveOnceUnnamed(std::move(path)); });
+    return;
   }
-}
-
-engine::Routine PictureUI::RemoveOnceUnnamed(std::string path) {
-  engine::WaitUntil committed([] { return engine::prefs::Saved(); });
-  co_await committed;
-  RemoveUnnamedVideo(path);
-}
-
-void PictureUI::RemoveUnnamedVideo(const std::string& path) {
   engine::log::Info("===>PictureUI: the declined video is removed: " + path);
   engine::media::RemoveFileAsync(path, nullptr);
 }

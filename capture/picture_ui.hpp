@@ -128,10 +128,13 @@ class PictureUI : public engine::Component {
   void OnVideoFinished(const std::shared_ptr<VideoTake>& take, const std::string& path);
   // Holds `work` until the host has the path of `take` (none: of the last finished recording).
   engine::Routine HandVideoToGallery(engine::media::MediaWork work, std::shared_ptr<VideoTake> take);
-  engine::Routine RemoveOnceUnnamed(std::string path);
-  void RemoveUnnamedVideo(const std::string& path);
+  static void RemoveOnceUnnamed(std::string path);
   // The flow left a stopped recording without keeping it: nothing will ever use its file.
   void DeclineVideo();
+  // The recorder stopped into a new open take.
+  void StopRecordingIntoTake();
+  // A recording left by a change of screen: stopped, declined, the shutter idle.
+  void AbandonRecording();
   void RemoveDeclinedVideo(const std::string& path);
 
   // What the recorder reported for the last recording: its file, or empty when it failed.

@@ -19,7 +19,12 @@ using com::kelvane::utils::StateMachine;
 
 void AllowSaveUI::Awake() {
   stateChange_ = StateMachine::OnStateChange.Connect(Life(), [this](State s) { OnStateChange(s); });
-  ConnectButtons([this] { AskStoragePermission(); }, [this] { State_GoBackToStickers(); },
+  // A cancel that lands after the continue (two fingers, or a second tap within the click's delay) comes
+  // too late: the OS question is up, and its answer decides where the flow goes.
+  ConnectButtons([this] { AskStoragePermission(); },
+                 [this] {
+                   if (!RequestPending()) State_GoBackToStickers();
+                 },
                  [] { OpenSettingsPlugin::OpenSettings(); });
 }
 

@@ -53,6 +53,8 @@ void PermissionScreen::ShowAllow() {
 
 void PermissionScreen::ShowError() {
   HideContent();
+  // The earlier request was answered; the error screen's cancel must not wait for it.
+  requestPending_ = false;
   Reveal({ObjectOf(cancelButton), ObjectOf(settingsButton), errorMsg.get()});
 }
 

@@ -50,6 +50,7 @@ class PermissionScreen : public engine::Component {
   // One OS request per shown request screen: a second continue before the answer would give a second
   // answer and run the rest of the flow twice. False (logged) while a request is pending.
   bool BeginRequest(std::string_view who);
+  bool RequestPending() const { return requestPending_; }
 
  private:
   void Reveal(std::initializer_list<engine::GameObject*> parts);

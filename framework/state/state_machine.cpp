@@ -1,5 +1,6 @@
 #include "framework/state/state_machine.hpp"
 
+#include "engine/time.hpp"
 #include "engine/world.hpp"
 
 namespace com::kelvane::utils {
@@ -14,7 +15,15 @@ StateMachine* StateMachine::Loaded() {
   return found.get();
 }
 
-void StateMachine::ChangeState(State newState) { StartRoutine(ChangeStateDelayed(newState), "ChangeStateDelayed"); }
+bool StateMachine::ChangePending() const { return pending_ > 0 && pendingFrame_ == engine::time::FrameCount(); }
+
+void StateMachine::ChangeState(State newState) {
+  const long frame = engine::time::FrameCount();
+  if (pendingFrame_ != frame) pending_ = 0;
+  pendingFrame_ = frame;
+  ++pending_;
+  StartRoutine(ChangeStateDelayed(newState), "ChangeStateDelayed");
+}
 
 void StateMachine::ChangeToPreviousState() {
   if (previousState_ == State::Init) return;
@@ -23,6 +32,7 @@ void StateMachine::ChangeToPreviousState() {
 
 engine::Routine StateMachine::ChangeStateDelayed(State newState) {
   co_await engine::EndOfFrame{};
+  if (pending_ > 0) --pending_;
   previousState_ = currentState_;
   currentState_ = newState;
   DispatchOnStateChange();

@@ -22,6 +22,8 @@ class StateMachine : public KelvaneKit::Singleton<StateMachine> {
   State previousState() const { return previousState_; }
 
   void ChangeState(State newState);
+  // A change asked for in this frame and not yet applied: the screen on show goes at the frame's end.
+  bool ChangePending() const;
   void ChangeToPreviousState();
   bool IsCurrentState(State state) const { return state == currentState_; }
   bool IsPreviousState(State state) const { return state == previousState_; }
@@ -31,6 +33,10 @@ class StateMachine : public KelvaneKit::Singleton<StateMachine> {
   engine::Routine ChangeStateDelayed(State newState);
   State currentState_ = State::Init;
   State previousState_ = State::Init;
+  // Requests of the frame `pendingFrame_` not yet applied; a request whose routine was stopped counts no
+  // longer than its frame.
+  int pending_ = 0;
+  long pendingFrame_ = -1;
 };
 
 }  // namespace com::kelvane::utils

@@ -1,5 +1,7 @@
 #include "framework/ui/button_animator.hpp"
 
+#include "framework/ui/animator_base.hpp"
+#include "framework/state/state_machine.hpp"
 #include "framework/ui/button_sounds.hpp"
 
 namespace com::kelvane::animation {
@@ -17,9 +19,20 @@ void ButtonAnimator::OnPointerUp(engine::ui::PointerEventData&) {
   engine::tween::LocalScale(transform(), 1.0f, speedUp).SetEase(upEase);
   click_ = engine::tween::Timer(speedClick).SetTarget(gameObject()).OnComplete(
       [self = engine::Weak<ButtonAnimator>(this)] {
-        if (self) self->DispatchOnClickFinished();
+        if (self && !self->Leaving()) self->DispatchOnClickFinished();
       });
   PlayButtonSound(kButtonReleaseSound);
+}
+
+// Two fingers lifted from two buttons of one screen in one frame: the first click sends the screen out, and
+// the second, whose button is leaving with it, must not lead anywhere else too. The screen goes out when
+// its animators hide, or at the end of the frame in which another screen was asked for.
+bool ButtonAnimator::Leaving() const {
+  if (const auto* machine = utils::StateMachine::Loaded(); machine != nullptr && machine->ChangePending()) return true;
+  for (const engine::Transform* at = &transform(); at != nullptr; at = at->parent())
+    for (const AnimatorBase* animator : at->gameObject().GetComponents<AnimatorBase>())
+      if (animator->isHidden) return true;
+  return false;
 }
 
 void ButtonAnimator::DispatchOnClickFinished() {

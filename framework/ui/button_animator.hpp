@@ -2,7 +2,8 @@
 // A button's press feel: it shrinks while pressed and springs back when released, each with a sound,
 // and the release becomes the app's click, `OnClickFinished`, `speedClick` seconds later. A new press
 // or release meanwhile cancels the pending click, so a quick double tap gives one click; deactivating
-// or destroying the button's object loses it, disabling only this component does not.
+// or destroying the button's object loses it, disabling only this component does not, and so does a hide
+// of the screen it is on.
 #include <functional>
 
 #include "engine/ease.hpp"
@@ -41,6 +42,8 @@ class ButtonAnimator : public engine::Component,
   void OnApplicationQuit() override;
 
  private:
+  // Under an animator that is hidden or hiding: its screen is going out, and a click pending on it is lost.
+  bool Leaving() const;
   engine::tween::Handle click_;
 };
 

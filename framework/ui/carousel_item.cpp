@@ -32,7 +32,10 @@ void CarouselItem::OnPointerDown(engine::ui::PointerEventData& data) {
 
 void CarouselItem::OnPointerUp(engine::ui::PointerEventData&) {
   if (auto* audio = glowtide::AudioManager::Instance()) audio->PlayOneShot("BUTTON_RELEASE");
-  if (!isDragging_) OnItemClick();
+  // A cell tapped in the frame whose other finger has already asked for another screen (the shutter's
+  // photo) stays where it is: the sticker on show is the one that screen is about.
+  const auto* machine = utils::StateMachine::Loaded();
+  if (!isDragging_ && (machine == nullptr || !machine->ChangePending())) OnItemClick();
   isDragging_ = false;
 }
 
