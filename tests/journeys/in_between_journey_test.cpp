@@ -35,7 +35,9 @@ TEST_F(Journey, TheCameraRequestsButtonsTakeATouchOnlyOnceSeenAndNoneAsTheyFadeO
   const auto settled = Frame("in-between-camera-request");
   int faint = 0, reachedAfter = -1;
   for (const Seen& s : seen) {
-    const double share = ShareOfTheWay(Pixel(empty, s.at), Pixel(settled, s.at), s.pixel);
+    const auto seenShare = ShareOfTheWay(Pixel(empty, s.at), Pixel(settled, s.at), s.pixel);
+    ASSERT_TRUE(seenShare) << s.name << " stands out from the empty view";
+    const double share = *seenShare;
     SCOPED_TRACE(std::string(s.name) + " drawn " + std::to_string(share) + " of the way in");
     EXPECT_EQ(s.listed, s.reached);
     if (s.reached) {

@@ -215,15 +215,17 @@ class Journey : public app_test::DemoServerFixture {
     const std::uint8_t* p = &frame.pixels[(static_cast<std::size_t>(row) * frame.width + col) * 4];
     return {p[0], p[1], p[2], p[3]};
   }
-  // How far a colour has come from `from` towards `to` (0 to 1) on the channel that changes most between
-  // them: how much of something fading in over `from` is drawn.
-  static double ShareOfTheWay(const std::array<int, 4>& from, const std::array<int, 4>& to,
-                              const std::array<int, 4>& got) {
-    int channel = 0;
-    for (int c = 1; c < 3; ++c)
-      if (std::abs(to[c] - from[c]) > std::abs(to[channel] - from[channel])) channel = c;
-    if (to[channel] == from[channel]) return 1.0;
-    return static_cast<double>(got[channel] - from[channel]) / (to[channel] - from[channel]);
+  // How far a colour has come from `from` towards `to` (0 to 1), measured along the line between them:
+  // how much of something fading in over `from` is drawn. None when the two are too alike to tell.
+  static std::optional<double> ShareOfTheWay(const std::array<int, 4>& from, const std::array<int, 4>& to,
+                                             const std::array<int, 4>& got) {
+    double along = 0.0, length = 0.0;
+    for (int c = 0; c < 3; ++c) {
+      along += static_cast<double>(got[c] - from[c]) * (to[c] - from[c]);
+      length += static_cast<double>(to[c] - from[c]) * (to[c] - from[c]);
+    }
+    if (length < 40.0 * 40.0) return std::nullopt;
+    return along / length;
   }
   // True when the point shows the camera feed and nothing over it; `tolerance` allows for a lossy file.
   static bool ShowsFeed(const engine::image::Texture& frame, Vec2 at, int tolerance = 3) {

@@ -992,7 +992,7 @@ class LeavingButtonsJourney : public PlacedStickerJourney, public ::testing::Wit
 // From the frame a photo or the video's save question begins, the sticker screen's buttons, fading and
 // shrinking away, take no touch: a finger where one was reaches what now lies on top. One drawn as it was
 // is still on top and may. The question's answers, fading in, take touches once drawn about half way in
-// and in every frame from then on.
+// and in every frame from then on, and each is within reach before the question has settled.
 TEST_P(LeavingButtonsJourney, ButtonsOnTheirWayOutTakeNoTouchFromTheFirstFrame) {
   ASSERT_NO_FATAL_FAILURE(PlaceTheFirstSticker(ExampleLine("demo.session", R"({"action":"config")"), Vec2(540, 700)));
   Say("@permission storage granted");
@@ -1032,15 +1032,18 @@ TEST_P(LeavingButtonsJourney, ButtonsOnTheirWayOutTakeNoTouchFromTheFirstFrame) 
   const auto settled = Screen();
   std::set<std::string> arrived;
   for (const auto& s : seen) {
-    const double share = ShareOfTheWay(Pixel(before, s.at), Pixel(settled, s.at), s.pixel);
-    if (share >= 0.8) {
-      EXPECT_TRUE(s.listed && s.reached) << s.name << " drawn " << share << " of the way in";
-    }
-    if (s.reached) {
-      EXPECT_GE(share, 0.4) << "a finger on " << s.name << " drawn only " << share << " of the way in";
-    }
     EXPECT_EQ(s.listed, s.reached) << s.name;
-    if (s.reached) arrived.insert(s.name);
+    // Once within reach, within reach in every frame after.
+    if (arrived.count(s.name) != 0) {
+      EXPECT_TRUE(s.reached) << s.name << " out of reach again";
+    }
+    if (!s.reached) continue;
+    arrived.insert(s.name);
+    // The question fades in over the sticker screen fading out: a button's pixel tells how far it has come
+    // only where it stands out from what was there.
+    if (const auto share = ShareOfTheWay(Pixel(before, s.at), Pixel(settled, s.at), s.pixel)) {
+      EXPECT_GE(*share, 0.4) << "a finger on " << s.name << " drawn only " << *share << " of the way in";
+    }
   }
   EXPECT_EQ(arrived, std::set<std::string>(GetParam().arriving.begin(), GetParam().arriving.end()));
   if (GetParam().arriving.empty()) return;
