@@ -113,7 +113,16 @@ void Device::HandleLine(std::string line) {
 }
 
 void Device::Finish() {
-  if (*queued_ > 0) StepFrame();
+  if (paused_) {
+    // A paused app quits as it stands: the messages that waited for a resume would run routes in the
+    // frames that finish the user's photos and videos, and could take them away.
+    if (*queued_ > 0)
+      engine::log::Warning("glowtide: the app quit while paused; " + std::to_string(*queued_) +
+                           " host message(s) waiting for the resume are not delivered");
+    *dropQueued_ = true;
+  } else if (*queued_ > 0) {
+    StepFrame();
+  }
   engine::Runtime::DeliverQuit();
   // The photos and videos the user took or confirmed are finished before the program ends: the workers
   // are waited for (nothing else is left to run), and frames deliver their results and run what follows
@@ -153,8 +162,9 @@ void Device::RunCommand(std::string_view line) {
 void Device::QueueMessage(std::string text) {
   ++*queued_;
   // Host messages reach the main thread as engine messages at the start of a frame.
-  engine::MainThread::Post([queued = queued_, text = std::move(text)]() mutable {
+  engine::MainThread::Post([queued = queued_, drop = dropQueued_, text = std::move(text)]() mutable {
     --*queued;
+    if (*drop) return;
     DeliverHostMessage(std::move(text));
   });
 }

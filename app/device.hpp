@@ -65,6 +65,8 @@ class Device {
   std::ostream& answers_;
   CommandRegistry commands_;
   std::shared_ptr<int> queued_ = std::make_shared<int>(0);
+  // Set by a quit while paused: the host messages still waiting for the resume never reach the app.
+  std::shared_ptr<bool> dropQueued_ = std::make_shared<bool>(false);
   engine::Connection watch_;
   std::string demoUrl_;
   bool stopped_ = false;

@@ -38,9 +38,16 @@ const State* PendingWordState(const std::string& id) {
 }  // namespace
 
 void DeepLinker::RequestState(State state) {
-  if (auto* machine = com::kelvane::utils::StateMachine::Instance())
+  if (auto* machine = com::kelvane::utils::StateMachine::Instance()) {
+    // Before the start's camera check nothing may open: a scene loaded now would flash its screens and
+    // give way to the start's own road at once. The pending id waits for the lobby.
+    if (machine->IsCurrentState(State::Init)) {
+      engine::log::Info("=>DeepLinker, the app has not started yet; [" + std::string(ApplicationStates::Name(state)) +
+                        "] is left to the start and the link stays pending");
+      return;
+    }
     machine->ChangeState(state);
-  else
+  } else
     engine::log::Error("=>DeepLinker, no state machine for [" + std::string(ApplicationStates::Name(state)) + "]");
 }
 

@@ -107,6 +107,21 @@ void AnimatorBase::TakeTouchesAfter(float delay) {
   });
 }
 
+namespace {
+constexpr float kSeenAlpha = 0.5f;
+}  // namespace
+
+void AnimatorBase::TakeTouchesOnceSeen(engine::tween::Handle fade, engine::ui::CanvasGroup& group) {
+  if (!touchGate_) return;
+  // Already drawn that opaque (a hide turned back part way): no wait.
+  touchGate_->blocksRaycasts = group.alpha >= kSeenAlpha;
+  if (touchGate_->blocksRaycasts) return;
+  // The step that sets the alpha comes before the frame is drawn, so the next touch meets what was drawn.
+  fade.OnUpdate([gate = touchGate_, seen = engine::Weak<engine::ui::CanvasGroup>(&group)] {
+    if (gate && seen && seen->alpha >= kSeenAlpha) gate->blocksRaycasts = true;
+  });
+}
+
 AnimatorBase::Callback AnimatorBase::ShowDone() {
   return [self = engine::Weak<AnimatorBase>(this)] {
     if (self) self->OnShow();

@@ -63,6 +63,9 @@ class AnimatorBase : public engine::Component {
   void StopTouches();
   // Call after CancelTweens, which would also cancel it.
   void TakeTouchesAfter(float delay);
+  // A fading element takes touches once `fade` has drawn `group` at least half opaque: a finger reaches
+  // only a button the user can see, not one still (nearly) transparent over what lies below.
+  void TakeTouchesOnceSeen(engine::tween::Handle fade, engine::ui::CanvasGroup& group);
   bool IsTouchGate(const engine::ui::CanvasGroup* group) const { return group && group == touchGate_.get(); }
   // Cancels every running tween of the object, without completing them.
   void CancelTweens();

@@ -16,12 +16,15 @@ engine::ui::CanvasGroup* UIFadeAnimator::FindGroup() {
   return canvasGroup.get();
 }
 
-void UIFadeAnimator::Run(float alpha, float scale, float delay, float duration, engine::Ease ease, Callback done) {
+engine::tween::Handle UIFadeAnimator::Run(float alpha, float scale, float delay, float duration, engine::Ease ease,
+                                          Callback done) {
+  engine::tween::Handle fade;
   if (engine::ui::CanvasGroup* group = FindGroup())
-    engine::tween::Fade(*group, alpha, duration).SetEase(ease).SetDelay(delay).OnComplete(std::move(done));
+    fade = engine::tween::Fade(*group, alpha, duration).SetEase(ease).SetDelay(delay).OnComplete(std::move(done));
   else
     Wait(delay, duration, std::move(done));
   if (useScale) engine::tween::LocalScale(transform(), scale, duration).SetEase(ease).SetDelay(delay);
+  return fade;
 }
 
 void UIFadeAnimator::ShowWithDelay(float delay) {
@@ -29,9 +32,11 @@ void UIFadeAnimator::ShowWithDelay(float delay) {
   isHidden = false;
   gameObject().SetActive(true);
   CancelTweens();
-  // Unseen until its fade starts after the delay.
-  TakeTouchesAfter(delay);
-  Run(1.0f, 1.0f, delay, speedShow, easeShow, ShowDone());
+  const engine::tween::Handle fade = Run(1.0f, 1.0f, delay, speedShow, easeShow, ShowDone());
+  if (canvasGroup && fade.IsActive())
+    TakeTouchesOnceSeen(fade, *canvasGroup);
+  else
+    TakeTouchesAfter(delay);
 }
 
 void UIFadeAnimator::HideWithDelay(float delay) {

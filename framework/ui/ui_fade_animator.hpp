@@ -18,7 +18,8 @@ class UIFadeAnimator : public AnimatorBase {
 
  private:
   engine::ui::CanvasGroup* FindGroup();
-  void Run(float alpha, float scale, float delay, float duration, engine::Ease ease, Callback done);
+  // The fade's tween; none without a group.
+  engine::tween::Handle Run(float alpha, float scale, float delay, float duration, engine::Ease ease, Callback done);
 };
 
 }  // namespace com::kelvane::animation

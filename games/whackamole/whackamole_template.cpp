@@ -141,10 +141,12 @@ GameObject* Solid(std::string_view name, GameObject* parent, Vec3 at, Vec3 size,
 // ---- Targets and effects, each its own template.
 void RegisterCharacter(std::string_view name, engine::Color color) {
   engine::Templates::Register(std::string(name), [color](GameObject& root) {
-    GameObject* model = Solid("Model", &root, Vec3(0, 0.05f, 0), Vec3(0.08f, 0.1f, 0.08f), color, looks::Shape::Capsule);
-    // Eyes on the side facing the player (-z).
+    // As tall as a target rises, about its origin: sunk, its top meets the hole's rim; risen, its foot does,
+    // so it stands on the rim rather than floating over it.
+    GameObject* model = Solid("Model", &root, Vec3(0), Vec3(0.11f, 0.2f, 0.11f), color, looks::Shape::Capsule);
+    // Eyes on the side facing the player: the board turns its +z towards the camera.
     for (const float x : {-0.2f, 0.2f})
-      looks::AddShape(*model, "Eye", looks::Shape::Sphere, Vec3(0.25f, 0.2f, 0.2f), kEyeWhite, Vec3(x, 0.25f, -0.42f));
+      looks::AddShape(*model, "Eye", looks::Shape::Sphere, Vec3(0.18f, 0.1f, 0.15f), kEyeWhite, Vec3(x, 0.3f, 0.42f));
     Animated(*model, names::kCharacterController);
     GameObject* attach = World::Create("ColliderAttachPoint", &root);
     attach->transform().localPosition = Vec3(0, 0.06f, 0);

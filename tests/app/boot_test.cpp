@@ -201,8 +201,8 @@ TEST_F(BootTest, AConfigurationShowsTheRequestScreenOnlyWhileTheAppHasNeverAsked
   EXPECT_EQ(Answers(), "@changed JustCameraCheck\n@changed AllowCameraAsk\n");
   EXPECT_EQ(HostActions(), (Actions{"sleep", "ready", "log", "track"}));
 
-  // Continue: the OS has granted already and answers at once; the app starts again.
-  Lines({"@press Continue", "@seconds 2"});
+  // Continue, once faded in: the OS has granted already and answers at once; the app starts again.
+  Lines({"@frames 5", "@press Continue", "@seconds 2"});
   EXPECT_EQ(Current(), State::Iddle);
   EXPECT_EQ(engine::prefs::GetInt("HasAskedCameraPermission"), 1);
   Lines({config, "@frames 4"});
@@ -210,7 +210,7 @@ TEST_F(BootTest, AConfigurationShowsTheRequestScreenOnlyWhileTheAppHasNeverAsked
 
   // Shown again later, the request screen is reported once per screen only.
   engine::prefs::SetInt("HasAskedCameraPermission", 0);
-  Lines({config, "@frames 4", "@buttons"});
+  Lines({config, "@frames 8", "@buttons"});
   EXPECT_EQ(Current(), State::AllowCameraAsk);
   EXPECT_NE(Answers().find("@button Continue\n"), std::string::npos);
   const Actions actions = HostActions();

@@ -27,7 +27,7 @@ class PacksPromptTest : public app_test::DemoServerFixture {
 };
 
 TEST_F(PacksPromptTest, TheLobbyAsksForTheMandatoryDownloadWhichEndsBackInTheLobby) {
-  Lines({"@permission camera granted", "@seconds 1", Config(), "@frames 3", "@press Continue", "@seconds 1.5"});
+  Lines({"@permission camera granted", "@seconds 1", Config(), "@frames 8", "@press Continue", "@seconds 1.5"});
   // Into the lobby (through the games menu, the question having been asked), then the host's lobby route
   // takes the detour to the download while it is pending.
   Lines({R"({"action":"state","data":{"id":"screen_games"}})", "@seconds 0.5", "@press GamesBackButton", "@seconds 1"});

@@ -207,9 +207,10 @@ TEST_F(GlowtideBinary, SessionFileGivesExactlyTheHostMessagesOnStdout) {
   child.CloseStdin();
   EXPECT_EQ(child.ReadAll(),
             "{\"action\":\"log\",\"data\":[\"Action Received\",\"state\"]}\n"
-            // Without the camera permission the lobby route shows the request screen; the start-up then says "ready".
-            "{\"action\":\"track\",\"data\":[\"Camera Enable Screen\",\"{\\\"contentName\\\":\\\"Camera Enable Screen\\\"}\"]}\n"
+            // A route before the start waits for it: without the camera permission the start says "ready" and
+            // shows the request screen.
             "{\"action\":\"ready\",\"data\":[]}\n"
+            "{\"action\":\"track\",\"data\":[\"Camera Enable Screen\",\"{\\\"contentName\\\":\\\"Camera Enable Screen\\\"}\"]}\n"
             "{\"action\":\"log\",\"data\":[\"Action Received\",\"ontilepublish\"]}\n"
             "{\"action\":\"log\",\"data\":[\"Action Received\",\"unlock\"]}\n");
   EXPECT_EQ(child.Wait(), 0);

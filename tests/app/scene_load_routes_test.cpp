@@ -65,7 +65,7 @@ class SceneLoadRoutes : public app_test::DemoServerFixture {
   void StartWith(const std::string& config) {
     WriteFeed();
     Lines({"@permission camera granted", "@watch", "@screen " + std::to_string(kWidth) + " " + std::to_string(kHeight),
-           "@camera-feed " + (scratch.path() / "feed.png").string(), "@seconds 1", config, "@frames 3",
+           "@camera-feed " + (scratch.path() / "feed.png").string(), "@seconds 1", config, "@frames 8",
            "@press Continue", "@seconds 1.5"});
     ASSERT_EQ(Current(), State::Iddle);
     ASSERT_EQ(engine::Scenes::ActivePath(), com::kelvane::glowtide::scene_names::kIdleScene);

@@ -262,7 +262,7 @@ TEST_F(PhotoCapture, AFirstPhotoIsTakenBeforeThePermissionQuestionAndUsedOnceGra
   // The view changes behind the question: the photo is the one taken before it.
   Feed(100, 100);
   Lines({"@camera-feed none"});
-  Lines({"@press Continue", "@seconds 0.5"});
+  Lines({"@frames 5", "@press Continue", "@seconds 0.5"});
   Settle();
   Lines({"@seconds 1"});
   ASSERT_EQ(gallery.size(), 1u);
@@ -275,7 +275,7 @@ TEST_F(PhotoCapture, AQuitRightAfterTheStoragePermissionIsGrantedStillSavesThePh
   Lines({"@permission storage grant-on-ask"});
   Lines({"@press Shutter", "@frames 8"});
   ASSERT_EQ(Current(), State::AllowSaveAsk);
-  Lines({"@press Continue"});
+  Lines({"@frames 5", "@press Continue"});
   // The quit comes in the frame the device's answer reaches the app, before the save has begun.
   auto* settings = com::kelvane::utils::Settings::Instance();
   ASSERT_NE(settings, nullptr);

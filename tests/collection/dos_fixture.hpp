@@ -49,7 +49,7 @@ class DosFixture : public app_test::BootFixture {
     // Every badge's files are in the cache already, so the configuration lists them at once.
     glowtide::testing::StoreCachedSticker("bonus_sticker");
     for (const Badge& b : SixBadges()) glowtide::testing::StoreCachedSticker(b.id);
-    Lines({"@permission camera granted", "@seconds 1", Config(), "@frames 3", "@press Continue", "@seconds 1.5"});
+    Lines({"@permission camera granted", "@seconds 1", Config(), "@frames 8", "@press Continue", "@seconds 1.5"});
   }
 
   static std::string Config() {

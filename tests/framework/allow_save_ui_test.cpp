@@ -37,7 +37,7 @@ TEST_F(AllowSaveTest, FirstVideoSavePassesThePhotoGrabThenTheGrantConfirmsTheVid
   Enter(State::AllowSaveCheckForVideo);
   Lines({"@frames 1"});
   Enter(State::AllowSaveAsk);  // the capture screen's answer to PicturePreCache
-  Lines({"@buttons", "@press Continue", "@seconds 1"});
+  Lines({"@frames 5", "@buttons", "@press Continue", "@seconds 1"});
   EXPECT_EQ(Answers(),
             "@changed AllowSaveCheckForVideo\n@changed PicturePreCache\n@changed AllowSaveAsk\n"
             "@button Continue\n@button Cancel\n@changed VideoConfirmSave\n");
@@ -49,12 +49,12 @@ TEST_F(AllowSaveTest, ARefusalGoesBackToTheStickerAndTheNextCheckShowsTheErrorSc
   Enter(State::AllowSaveCheck);
   Lines({"@frames 1"});
   Enter(State::AllowSaveAsk);
-  Lines({"@press Continue", "@seconds 1"});
+  Lines({"@frames 5", "@press Continue", "@seconds 1"});
   EXPECT_EQ(Answers(), "@changed AllowSaveCheck\n@changed PicturePreCache\n@changed AllowSaveAsk\n@changed Sticker\n");
 
   answers.str("");
   Enter(State::AllowSaveCheck);
-  Lines({"@frames 2", "@buttons", "@press Settings", "@permission storage granted", "@focus false", "@focus true",
+  Lines({"@frames 8", "@buttons", "@press Settings", "@permission storage granted", "@focus false", "@focus true",
          "@seconds 1", "@buttons"});
   EXPECT_EQ(engine::android::StartedActivities().size(), 1u);
   // The grant in the settings page does not continue the save by itself.

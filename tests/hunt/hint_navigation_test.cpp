@@ -165,7 +165,7 @@ TEST_F(NavigationTest, AFailedMedalFetchIsMarkedForANewFetchAndAChangedUrlFetche
 
 TEST_F(NavigationTest, TheMedalDetailPopupShowsTheTileItWasGivenAndItsCloseAllowsAnother) {
   // The configuration's camera check asks once; its Continue starts the app again.
-  Lines({Config(), "@frames 3", "@press Continue", "@seconds 1.5"});
+  Lines({Config(), "@frames 8", "@press Continue", "@seconds 1.5"});
   auto* sender = gt::PackCollectionSender::Instance();
   auto* detail = sender->notificationBobClickedOnUI.get();
   ASSERT_NE(detail, nullptr);

@@ -70,7 +70,7 @@ const std::string kUserLevels = Levels({100, 250, 500});
 class HuntMenuTest : public app_test::DemoServerFixture {
  protected:
   void Configure(const std::string& config) {
-    Lines({"@permission camera granted", "@seconds 1", config, "@frames 3", "@press Continue", "@seconds 1.5"});
+    Lines({"@permission camera granted", "@seconds 1", config, "@frames 8", "@press Continue", "@seconds 1.5"});
   }
   static void Store(const std::string& key, int value) {
     engine::prefs::SetInt(key, value);

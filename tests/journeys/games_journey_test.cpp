@@ -817,7 +817,7 @@ INSTANTIATE_TEST_SUITE_P(FromTheGamesMenu, SlimeBursts,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A character rises out of its hole: sunk in it when it comes up it shows nothing over the board, half up
-// only its top shows, and once up more of it stands over the hole.
+// only its top shows, and once up more of it stands over the hole, its foot on the rim.
 TEST_F(MoleJourney, ACharacterRisesOutOfItsHoleHiddenBelowItsRim) {
   namespace mole = Tessaloom::Whack_A_Mole;
   std::vector<Vec2> rest;
@@ -847,6 +847,13 @@ TEST_F(MoleJourney, ACharacterRisesOutOfItsHoleHiddenBelowItsRim) {
   ASSERT_TRUE(WaitFor([&] { return !character || character->currentState == mole::Target::State::holding; }, 5) && character);
   Frame("evergreen_whackamole-rising-up");
   EXPECT_GT(shown(), half) << "up, more of the character shows than half up";
+  // Up, it stands on its hole's rim: its foot meets the rim, neither floating over it nor sunk in the hole.
+  const engine::Transform* model = character->transform().Find("Model");
+  ASSERT_NE(model, nullptr);
+  const auto body = model->gameObject().GetComponent<engine::render::MeshRenderer>()->bounds();
+  ASSERT_TRUE(character->myHole);
+  const float rim = character->myHole->transform().position().y;
+  EXPECT_NEAR(body.min().y, rim, 0.05f * body.size().y) << "its foot against the rim, its height " << body.size().y;
 }
 
 // The goal-kicking game played by a player who aims: the phone turned toward the target shown and the kick's

@@ -369,7 +369,7 @@ TEST_F(HostJourney, TheNoticeStandsOutOverASheetAndContinueOpensTheShow) {
 // buttons, and it is the request's Continue that a finger there reaches. The notice stays up until its own
 // buttons are used, so it is still there over the lobby, where its Continue opens the show.
 TEST_F(HostJourney, ANoticeDuringTheStartLeavesTheCameraRequestInReachAndWaitsForItsOwnButtons) {
-  Say({"@seconds 1", DemoConfig(), "@frames 3"});
+  Say({"@seconds 1", DemoConfig(), "@frames 8"});
   ASSERT_TRUE(Listed("Continue"));
   const std::string request = State();
   Say({TilePublish("dos_bballunlock"), "@seconds 1.5"});

@@ -246,7 +246,8 @@ TEST_F(ImpatientJourney, BackPressedMidRecordingEndsTheRecordingAndLeavesNoFile)
   Press("StickersBackButton");
   Say("@seconds 1");
   engine::input::FingerUp(kShutterFinger);
-  const std::string answer = Say({"@frames 6", "@media-wait", "@media-wait", "@seconds 2"});
+  // The declined file goes once the settings no longer name it: its removal is waited for after that.
+  const std::string answer = Say({"@frames 6", "@media-wait", "@media-wait", "@seconds 2", "@media-wait"});
   EXPECT_EQ(State(), "Packs");
   EXPECT_EQ(Changes(answer), std::vector<std::string>{}) << answer;
   const fs::path videos = fs::path(engine::paths::PersistentDataPath()) / "Videos";

@@ -111,7 +111,9 @@ class Journey : public app_test::DemoServerFixture {
 
   // Fresh start: the host's configuration, then the camera request's Continue.
   void Start(const std::string& config) {
-    Say({"@seconds 1", config, "@frames 3"});
+    Say({"@seconds 1", config});
+    // Within reach once it has faded in far enough to be seen.
+    ASSERT_TRUE(RunUntil([&] { return Listed("Continue"); }, 30)) << "the camera request";
     Press("Continue");
     Say("@seconds 1.5");
   }
@@ -227,6 +229,18 @@ class Journey : public app_test::DemoServerFixture {
     const int row = std::clamp(frame.height - 1 - static_cast<int>(at.y), 0, frame.height - 1);
     const std::uint8_t* p = &frame.pixels[(static_cast<std::size_t>(row) * frame.width + col) * 4];
     return {p[0], p[1], p[2], p[3]};
+  }
+  // How far a colour has come from `from` towards `to` (0 to 1), measured along the line between them:
+  // how much of something fading in over `from` is drawn. None when the two are too alike to tell.
+  static std::optional<double> ShareOfTheWay(const std::array<int, 4>& from, const std::array<int, 4>& to,
+                                             const std::array<int, 4>& got) {
+    double along = 0.0, length = 0.0;
+    for (int c = 0; c < 3; ++c) {
+      along += static_cast<double>(got[c] - from[c]) * (to[c] - from[c]);
+      length += static_cast<double>(to[c] - from[c]) * (to[c] - from[c]);
+    }
+    if (length < 40.0 * 40.0) return std::nullopt;
+    return along / length;
   }
   // True when the point shows the camera feed and nothing over it; `tolerance` allows for a lossy file.
   static bool ShowsFeed(const engine::image::Texture& frame, Vec2 at, int tolerance = 3) {

@@ -14,12 +14,14 @@
 #include "engine/input.hpp"
 #include "engine/json.hpp"
 #include "engine/paths.hpp"
+#include "engine/time.hpp"
 #include "engine/ui/pointer_events.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/world.hpp"
 #include "tests/engine/media_probe.hpp"
 #include "tests/journeys/journey_fixture.hpp"
+#include "tests/support/frame_checks.hpp"
 
 namespace journeys {
 namespace {
@@ -932,6 +934,35 @@ TEST_F(Journey, OverALightCameraPictureTheTitlesOverTheCameraStillRead) {
   EXPECT_GE(TextContrast(frame, ScreenRectOf("BasketballHero")), 3.0) << "the game's name";
 }
 
+// A quit while the app is paused keeps what the user made and runs nothing the pause held back: the photo
+// whose shutter was tapped just before the pause is written whole and handed to the host's gallery, while
+// the host's link sent during the pause, which would have left the sticker screen in the frames that
+// finish the photo, is never delivered. While paused the app spends no frame: its time stands still, it
+// says nothing to the host and its picture does not change.
+TEST_F(PlacedStickerJourney, AQuitWhilePausedKeepsThePhotoJustTakenAndDeliversNoLinkThatWaited) {
+  ASSERT_NO_FATAL_FAILURE(PlaceTheFirstSticker(ExampleLine("demo.session", R"({"action":"config")"), Vec2(540, 700)));
+  Say(std::vector<std::string>{"@permission storage granted", "@seconds 1"});
+  Press("Shutter");
+  Say(std::vector<std::string>{"@frames 2", "@pause true"});
+  const double time = engine::time::Time();
+  const auto paused = Frame("quit-while-paused");
+  const std::size_t heard = out.str().size();
+  Say({HostState("screen_menu"), "@frames 30", "@seconds 2"});
+  EXPECT_EQ(engine::time::Time(), time);
+  EXPECT_EQ(test_support::ShareDiffering(paused, Screen()), 0.0);
+  EXPECT_EQ(out.str().size(), heard) << "a paused app says nothing";
+  Say("@quit");
+  device->Finish();
+  const std::string after = out.str().substr(heard);
+  EXPECT_EQ(after.find(R"("Action Received","state")"), std::string::npos) << "the link reached the app: " << after;
+  const auto saved = GalleryFiles(after);
+  ASSERT_EQ(saved.size(), 1u) << after;
+  const auto photo = engine::image::DecodeFile(saved[0]);
+  EXPECT_EQ(photo.width, 540);
+  EXPECT_EQ(photo.height, 960);
+  EXPECT_TRUE(sink->Contains("host message(s) waiting for the resume are not delivered"));
+}
+
 struct Leaving {
   const char* name;
   const char* mode;                   // the mode button pressed first
@@ -945,8 +976,8 @@ class LeavingButtonsJourney : public PlacedStickerJourney, public ::testing::Wit
 
 // From the frame a photo or the video's save question begins, the sticker screen's buttons, fading and
 // shrinking away, take no touch: a finger where one was reaches what now lies on top. One drawn as it was
-// is still on top and may. The question's
-// answers take touches in every frame they are drawn.
+// is still on top and may. The question's answers, fading in, take touches once drawn about half way in
+// and in every frame from then on, and each is within reach before the question has settled.
 TEST_P(LeavingButtonsJourney, ButtonsOnTheirWayOutTakeNoTouchFromTheFirstFrame) {
   ASSERT_NO_FATAL_FAILURE(PlaceTheFirstSticker(ExampleLine("demo.session", R"({"action":"config")"), Vec2(540, 700)));
   Say("@permission storage granted");
@@ -959,7 +990,13 @@ TEST_P(LeavingButtonsJourney, ButtonsOnTheirWayOutTakeNoTouchFromTheFirstFrame) 
   ASSERT_GE(leaving.size(), 4u);
   Press("Shutter", GetParam().hold);
   ASSERT_TRUE(RunUntil([&] { return State() != "Stickers"; }, 60));
-  std::set<std::string> arrived;
+  struct Arriving {
+    std::string name;
+    Vec2 at;
+    std::array<int, 4> pixel;
+    bool listed, reached;
+  };
+  std::vector<Arriving> seen;
   int frame = 0;
   for (; frame < 30 && GetParam().during.count(State()) != 0; ++frame) {
     SCOPED_TRACE("frame " + std::to_string(frame) + " in " + State());
@@ -971,14 +1008,28 @@ TEST_P(LeavingButtonsJourney, ButtonsOnTheirWayOutTakeNoTouchFromTheFirstFrame) 
       EXPECT_NE(Reach(at), name) << "a finger on the leaving " << name;
     }
     for (const auto& name : GetParam().arriving)
-      if (const auto at = Locate(name); at && Pixel(shown, *at) != Pixel(before, *at)) {
-        EXPECT_NE(std::find(listed.begin(), listed.end(), name), listed.end()) << name << " drawn, not listed";
-        EXPECT_EQ(Reach(*at), name) << "a finger on the drawn " << name;
-        arrived.insert(name);
-      }
+      if (const auto at = Locate(name))
+        seen.push_back({name, *at, Pixel(shown, *at), std::find(listed.begin(), listed.end(), name) != listed.end(),
+                        Reach(*at) == name});
     Say("@frames 1");
   }
   EXPECT_GE(frame, 3) << "the first frames of what comes on top, in " << State();
+  const auto settled = Screen();
+  std::set<std::string> arrived;
+  for (const auto& s : seen) {
+    EXPECT_EQ(s.listed, s.reached) << s.name;
+    // Once within reach, within reach in every frame after.
+    if (arrived.count(s.name) != 0) {
+      EXPECT_TRUE(s.reached) << s.name << " out of reach again";
+    }
+    if (!s.reached) continue;
+    arrived.insert(s.name);
+    // The question fades in over the sticker screen fading out: a button's pixel tells how far it has come
+    // only where it stands out from what was there.
+    if (const auto share = ShareOfTheWay(Pixel(before, s.at), Pixel(settled, s.at), s.pixel)) {
+      EXPECT_GE(*share, 0.4) << "a finger on " << s.name << " drawn only " << *share << " of the way in";
+    }
+  }
   EXPECT_EQ(arrived, std::set<std::string>(GetParam().arriving.begin(), GetParam().arriving.end()));
   if (GetParam().arriving.empty()) return;
   Press(GetParam().arriving.front());

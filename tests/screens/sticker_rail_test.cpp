@@ -92,6 +92,8 @@ TEST_F(StickerRail, NoPackAnEmptyPackAndAShrunkListGiveOnlyWhatExists) {
 TEST_F(StickerRail, ASlowDragPastHalfACellSettlesOnTheNextStickerAndSelectsItOnce) {
   Configure({Sticker("a", "unlocked"), Sticker("b", "unlocked"), Sticker("c", "unlocked")});
   Enter(State::Stickers);
+  // A finger reaches the rail once it has faded in.
+  Lines({"@frames 8"});
   ASSERT_EQ(Rail()->GetItemsCount(), 3);
   std::vector<std::string> selected;
   auto connection = StickersCarousel::OnItemSelected.Connect([&](BundleMetaRef m) { selected.push_back(m->id); });
