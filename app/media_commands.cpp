@@ -1,8 +1,11 @@
 // @gallery: how the device's gallery plug-in answers the app's add-image calls. @media-wait: the device's
-// media workers finish what they were given (videos being finished, photos being written), and the next
-// frame delivers their results, so a session does not depend on how fast the machine writes.
+// media workers finish what they were given (videos being finished, photos and the app data file being
+// written), and the next frame delivers their results, so a session does not depend on how fast the machine
+// writes: a frame only waits a little for the app data file, and under load an unlock told once it is
+// written would otherwise show a frame or more later.
 #include "app/commands.hpp"
 #include "app/device.hpp"
+#include "content/app_data_file.hpp"
 #include "engine/media/file_writer.hpp"
 #include "engine/media/gallery.hpp"
 #include "engine/media/video_player.hpp"
@@ -23,6 +26,7 @@ void RegisterMediaCommands(CommandRegistry& registry) {
     if (!args.empty()) return false;
     engine::media::WaitForRecorders();
     engine::media::WaitForFileWrites();
+    app_data_file::Flush();
     engine::media::WaitForVideoDecoders();
     device.RunFrames(1);
     return true;
