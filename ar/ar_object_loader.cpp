@@ -126,7 +126,9 @@ void ARObjectLoader::CheckAssetLoaded(const BundleMetaRef& meta) {
   if (!meta) return;
   engine::log::Info("=>ARObjectLoader::CheckAssetLoaded, bundle[" + meta->assetBundle + "] title[" + meta->title +
                     "] template[" + meta->objectTemplate + "] state[" + meta->state + "]");
-  if (meta == current) {
+  // Chosen again while another one is on its way in: that one must not land, so the chosen one is placed
+  // anew once the outro ends.
+  if (meta == current && !next) {
     engine::log::Info("AR Content already Loaded");
     return;
   }

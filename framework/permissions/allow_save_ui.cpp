@@ -6,6 +6,7 @@
 #include "engine/log.hpp"
 #include "engine/media/media_work.hpp"
 #include "engine/runtime.hpp"
+#include "engine/time.hpp"
 #include "framework/permissions/allow_storage_plugin.hpp"
 #include "framework/permissions/open_settings_plugin.hpp"
 #include "framework/settings/settings.hpp"
@@ -20,12 +21,17 @@ using com::kelvane::utils::StateMachine;
 void AllowSaveUI::Awake() {
   stateChange_ = StateMachine::OnStateChange.Connect(Life(), [this](State s) { OnStateChange(s); });
   // A cancel that lands after the continue (two fingers, or a second tap within the click's delay) comes
-  // too late: the OS question is up, and its answer decides where the flow goes.
+  // too late: the OS question is up, and its answer decides where the flow goes. One that lands in the frame
+  // the settings page opened is lost with the user's leaving: back from there, the error screen still waits.
   ConnectButtons([this] { AskStoragePermission(); },
                  [this] {
-                   if (!RequestPending()) State_GoBackToStickers();
+                   if (!RequestPending() && settingsOpenedFrame_ != engine::time::FrameCount())
+                     State_GoBackToStickers();
                  },
-                 [] { OpenSettingsPlugin::OpenSettings(); });
+                 [this] {
+                   settingsOpenedFrame_ = engine::time::FrameCount();
+                   OpenSettingsPlugin::OpenSettings();
+                 });
 }
 
 void AllowSaveUI::OnDestroy() {

@@ -40,6 +40,7 @@ class AllowSaveUI : public PermissionScreen {
  private:
   engine::Connection stateChange_;
   engine::Connection permissionAnswer_;
+  long settingsOpenedFrame_ = -1;  // the frame the settings button last opened the app's settings page
 };
 
 }  // namespace com::kelvane::glowtide

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/android.hpp"
 #include "engine/json.hpp"
 #include "engine/paths.hpp"
 #include "engine/input.hpp"
@@ -16,7 +17,7 @@
 namespace journeys {
 namespace {
 
-enum class Road { Lobby, StickerScreen, SaveQuestion, VideoQuestion };
+enum class Road { Lobby, StickerScreen, SaveQuestion, SaveError, VideoQuestion };
 
 struct TwoFingers {
   const char* name;
@@ -28,6 +29,7 @@ struct TwoFingers {
   int savedFiles;                    // the files the host hears of through "addtogallery"
   const char* shown;                 // a button of the screen shown at the end
   const char* gone;                  // a button of the screen the second finger would have opened
+  std::size_t settingsOpened = 0;    // the app's settings pages the OS opened
 };
 void PrintTo(const TwoFingers& c, std::ostream* os) { *os << c.name; }
 
@@ -49,11 +51,20 @@ class ImpatientJourney : public ShapesJourney {
     ASSERT_EQ(State(), "Stickers");
     Say("@permission storage " + storage);
     if (road == Road::StickerScreen) return;
-    if (road == Road::SaveQuestion) {
+    if (road == Road::SaveQuestion || road == Road::SaveError) {
       Press("Shutter");
       Say("@seconds 1.5");
       ASSERT_EQ(State(), "AllowSaveAsk");
-    } else {
+    }
+    if (road == Road::SaveError) {
+      // Refused once, the next photo finds the permission missing and shows the error screen.
+      Press("Continue");
+      Say({"@seconds 2", "@media-wait", "@seconds 1"});
+      ASSERT_EQ(State(), "Sticker");
+      Press("Shutter");
+      Say("@seconds 1.5");
+      ASSERT_EQ(State(), "AllowSaveError");
+    } else if (road == Road::VideoQuestion) {
       Press("VideoMode");
       Say("@seconds 1");
       Press("Shutter", "1.5");
@@ -111,6 +122,14 @@ TEST_P(TwoFingerJourney, TheFirstButtonLiftedLeadsOnAndTheOtherIsLostWithItsScre
   const auto frame = Frame(std::string("two-fingers-") + c.name);
   ExpectDrawn(frame, {c.shown});
   EXPECT_FALSE(Locate(c.gone)) << c.gone << " shows: its screen opened too";
+  EXPECT_EQ(engine::android::StartedActivities().size(), c.settingsOpened);
+  if (c.road == Road::SaveError && State() == "AllowSaveError") {
+    // Back from the settings page, a cancel leads on.
+    Say(std::vector<std::string>{"@focus false", "@focus true", "@frames 2"});
+    Press("Cancel");
+    Say("@seconds 1");
+    EXPECT_EQ(State(), "Sticker");
+  }
   if (c.road == Road::Lobby) {
     // The host hears of the tile that led on only, and of the screen it opened.
     const bool games = std::string(c.first) == "InteractiveButton";
@@ -140,6 +159,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Sticker"}, 0, "PhotoMode", "Continue"},
         TwoFingers{"save_cancel_then_continue", Road::SaveQuestion, "grant-on-ask", "Cancel", "Continue", {"Sticker"},
                    0, "PhotoMode", "Continue"},
+        // Settings takes the user out of the app; back, the error screen waits for its cancel.
+        TwoFingers{"error_settings_then_cancel", Road::SaveError, "denied", "Settings", "Cancel", {}, 0, "Settings",
+                   "PhotoMode", 1},
+        TwoFingers{"error_cancel_then_settings", Road::SaveError, "denied", "Cancel", "Settings", {"Sticker"}, 0,
+                   "PhotoMode", "Settings", 0},
         TwoFingers{"video_yes_then_no", Road::VideoQuestion, "granted", "VideoSaveYes", "VideoSaveNo",
                    {"VideoSave", "Sticker"}, 1, "PhotoMode", "VideoSaveYes"},
         TwoFingers{"video_no_then_yes", Road::VideoQuestion, "granted", "VideoSaveNo", "VideoSaveYes", {"Sticker"}, 0,
@@ -243,6 +267,232 @@ TEST_F(ImpatientJourney, BackPressedMidRecordingEndsTheRecordingAndLeavesNoFile)
   EXPECT_EQ(State(), "VideoConfirmSave");
   ExpectDrawn(Frame("back-mid-recording-next"), {"VideoSaveYes", "VideoSaveNo"});
 }
+
+struct DropPlace {
+  const char* name;
+  const char* button;  // where the finger carrying the sticker is lifted
+};
+void PrintTo(const DropPlace& d, std::ostream* os) { *os << d.name; }
+class DropOnButtonJourney : public ImpatientJourney, public ::testing::WithParamInterface<DropPlace> {};
+
+// A finger held on the placed sticker until it moves, drawn onto a button and lifted there: the move ends
+// and the sticker screen comes back, the button the finger did not start on stays unpressed, and the
+// sticker no longer follows a finger.
+TEST_P(DropOnButtonJourney, AStickerLetGoOverAButtonEndsTheMoveAndPressesNothing) {
+  ASSERT_NO_FATAL_FAILURE(ReachTheRoad(Road::StickerScreen, "granted"));
+  const auto button = Locate(GetParam().button);
+  const auto at = Locate("Sprite");
+  ASSERT_TRUE(button && at);
+  constexpr int kFinger = 5;
+  engine::input::FingerDown(kFinger, *at);
+  std::string answer = Say("@seconds 0.8");
+  ASSERT_EQ(State(), "Reposition");
+  for (int step = 1; step <= 10; ++step) {
+    engine::input::FingerMove(kFinger, *at + (*button - *at) * (static_cast<float>(step) / 10.0f));
+    answer += Say("@frames 1");
+  }
+  engine::input::FingerUp(kFinger);
+  answer += Say(std::vector<std::string>{"@frames 3", "@seconds 2"});
+  EXPECT_EQ(Changes(answer), (std::vector<std::string>{"Reposition", "Stickers"})) << answer;
+  EXPECT_TRUE(Gallery().empty()) << out.str();
+  const auto left = Locate("Sprite");
+  ASSERT_TRUE(left);
+  // A one-finger swipe along the title bar afterwards leaves the sticker where it was let go.
+  Say(std::vector<std::string>{"@drag 400 1860 900 1860 0.3", "@frames 3"});
+  const auto after = Locate("Sprite");
+  ASSERT_TRUE(after);
+  EXPECT_NEAR(after->x, left->x, 2.0f);
+  EXPECT_NEAR(after->y, left->y, 2.0f);
+  EXPECT_EQ(State(), "Stickers");
+  ExpectDrawn(Frame(std::string("drop-on-") + GetParam().name), {"StickersBackButton", "Shutter", "Sprite"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, DropOnButtonJourney,
+                         ::testing::Values(DropPlace{"back", "StickersBackButton"}, DropPlace{"shutter", "Shutter"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The next sticker tapped on the rail, and the one on show tapped again once the rail has come to rest on
+// the next while the one on show makes way: the rail and the floor both end on the sticker tapped last.
+TEST_F(ImpatientJourney, TheStickerOnShowTappedBackWhileTheNextComesInStaysTheOnePlaced) {
+  ASSERT_NO_FATAL_FAILURE(ReachTheRoad(Road::StickerScreen, "granted"));
+  Press("Sticker_sticker_demo_lagoon");
+  ASSERT_TRUE(RunUntil([this] {
+    const auto lagoon = Locate("Sticker_sticker_demo_lagoon");
+    return lagoon && std::abs(lagoon->x - 540.0f) < 3.0f;
+  }, 120)) << "the rail came to rest on the lagoon";
+  Say("@frames 2");
+  Press("Sticker_sticker_demo_meadow");
+  Say("@seconds 4");
+  const auto placed = Tracks("AR Sticker Placement");
+  ASSERT_FALSE(placed.empty());
+  EXPECT_NE(placed.back().find("Sticker_sticker_demo_meadow"), std::string::npos) << placed.back();
+  const auto meadow = Locate("Sticker_sticker_demo_meadow");
+  ASSERT_TRUE(meadow);
+  EXPECT_NEAR(meadow->x, 540.0f, 3.0f) << "the rail rests on the meadow";
+  const auto sprites = LocateAll("Sprite");
+  ASSERT_EQ(sprites.size(), 1u);
+  // The meadow sticker is green, the lagoon blue.
+  const auto frame = Frame("tapped-back-while-placing");
+  const auto colour = Pixel(frame, sprites[0]);
+  EXPECT_GT(colour[1], colour[2]) << "the lagoon's blue stands on the floor";
+  EXPECT_EQ(State(), "Stickers");
+}
+
+// Two hands on the sticker screen at once. `play` puts the fingers down, moves and lifts them; afterwards
+// the sticker tapped last is the one placed, once, the rail rests on it, and no finger is left holding the
+// sticker or the screen.
+class StickerHandsJourney;
+struct TwoHands {
+  const char* name;
+  void (*play)(StickerHandsJourney&);
+  std::vector<std::string> changes;  // the states entered while the fingers played
+  const char* placed;                // the sticker placed last, and where the rail rests
+  std::size_t placements;            // the placements the host heard of, the first sticker's included
+};
+void PrintTo(const TwoHands& h, std::ostream* os) { *os << h.name; }
+
+class StickerHandsJourney : public ImpatientJourney, public ::testing::WithParamInterface<TwoHands> {
+ public:
+  static constexpr int kLeft = 5, kRight = 6;
+  Vec2 At(const std::string& name) {
+    const auto at = Locate(name);
+    EXPECT_TRUE(at) << name;
+    return at.value_or(Vec2(0, 0));
+  }
+  std::string played;
+  void Frames(int n) { played += Say("@frames " + std::to_string(n)); }
+  void Seconds(const std::string& s) { played += Say("@seconds " + s); }
+};
+
+TEST_P(StickerHandsJourney, TheStickerTappedLastIsPlacedOnceAndNoFingerKeepsHoldOfIt) {
+  ASSERT_NO_FATAL_FAILURE(ReachTheRoad(Road::StickerScreen, "granted"));
+  GetParam().play(*this);
+  played += Say(std::vector<std::string>{"@frames 2", "@seconds 4"});
+  EXPECT_EQ(Changes(played), GetParam().changes) << played;
+  const auto placed = Tracks("AR Sticker Placement");
+  ASSERT_EQ(placed.size(), GetParam().placements);
+  EXPECT_NE(placed.back().find(std::string("Sticker_") + GetParam().placed), std::string::npos) << placed.back();
+  const auto cell = Locate(std::string("Sticker_") + GetParam().placed);
+  ASSERT_TRUE(cell);
+  EXPECT_NEAR(cell->x, 540.0f, 3.0f) << "the rail rests on " << GetParam().placed;
+  const auto sprites = LocateAll("Sprite");
+  ASSERT_EQ(sprites.size(), 1u);
+  Say(std::vector<std::string>{"@drag 400 1860 900 1860 0.3", "@frames 3"});
+  const auto after = Locate("Sprite");
+  ASSERT_TRUE(after);
+  EXPECT_NEAR(after->x, sprites[0].x, 2.0f) << "the sticker followed a later swipe";
+  EXPECT_NEAR(after->y, sprites[0].y, 2.0f) << "the sticker followed a later swipe";
+  EXPECT_EQ(State(), "Stickers");
+  ExpectDrawn(Frame(std::string("two-hands-") + GetParam().name), {"Shutter", "PhotoMode", "Sprite"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Plays, StickerHandsJourney,
+    ::testing::Values(
+        // A tap on the floor and one on a rail cell in one frame: the cell's sticker, placed once.
+        TwoHands{"floor_and_rail_cell",
+                 [](StickerHandsJourney& j) {
+                   engine::input::FingerDown(j.kLeft, Vec2(300, 1000));
+                   engine::input::FingerDown(j.kRight, j.At("Sticker_sticker_demo_lagoon"));
+                   j.Frames(1);
+                   engine::input::FingerUp(j.kLeft);
+                   engine::input::FingerUp(j.kRight);
+                 },
+                 {}, "sticker_demo_lagoon", 2},
+        // A pinch whose second finger lands on a rail cell and slides off it: the sticker on show stays.
+        TwoHands{"pinch_onto_rail",
+                 [](StickerHandsJourney& j) {
+                   const Vec2 cell = j.At("Sticker_sticker_demo_lagoon");
+                   engine::input::FingerDown(j.kLeft, Vec2(540, 1200));
+                   j.Frames(1);
+                   engine::input::FingerDown(j.kRight, cell);
+                   j.Frames(1);
+                   for (int step = 1; step <= 10; ++step) {
+                     engine::input::FingerMove(j.kLeft, Vec2(540, 1200 + 30.0f * step));
+                     engine::input::FingerMove(j.kRight, cell + Vec2(0, -10.0f * step));
+                     j.Frames(1);
+                   }
+                   engine::input::FingerUp(j.kLeft);
+                   engine::input::FingerUp(j.kRight);
+                 },
+                 {}, "sticker_demo_meadow", 1},
+        // The sticker held until it moves, then a second finger drawn along the rail: the second finger
+        // ends the move, and the sticker no longer follows the first.
+        TwoHands{"rail_swiped_while_moving",
+                 [](StickerHandsJourney& j) {
+                   const Vec2 sticker = j.At("Sprite"), cell = j.At("Sticker_sticker_demo_lagoon");
+                   engine::input::FingerDown(j.kLeft, sticker);
+                   j.Seconds("0.8");
+                   engine::input::FingerDown(j.kRight, cell);
+                   j.Frames(1);
+                   for (int step = 1; step <= 10; ++step) {
+                     engine::input::FingerMove(j.kRight, cell + Vec2(-40.0f * step, 0));
+                     engine::input::FingerMove(j.kLeft, sticker + Vec2(0, 20.0f * step));
+                     j.Frames(1);
+                   }
+                   engine::input::FingerUp(j.kRight);
+                   j.Frames(3);
+                   engine::input::FingerUp(j.kLeft);
+                 },
+                 {"Reposition", "Stickers"}, "sticker_demo_meadow", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct StartAndTile {
+  const char* name;
+  const char* start;  // the game's start on its rail cell or on its hero
+  bool tileFirst;     // the coming-soon tile lifted before the start, else after it in the same frame
+  bool backOnGame;    // the rail ends on the game (a cell's start scrolls to its cell), else on the tile
+};
+void PrintTo(const StartAndTile& c, std::ostream* os) { *os << c.name; }
+class StartAndTileJourney : public ImpatientJourney, public ::testing::WithParamInterface<StartAndTile> {};
+
+// A start and the coming-soon tile beside it lifted in one frame on the games menu: the tile's scroll drops
+// the start, as any start during a scroll is dropped. Nothing starts and the host hears of no tile; the
+// rail rests on the game again after a cell's start (it scrolls to its own cell) and on the tile after the
+// hero's, and from there the game's start, once in view, starts it.
+TEST_P(StartAndTileJourney, AStartLiftedWithTheNextTileStartsNothingAndTheNextStartDoes) {
+  const StartAndTile& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(ReachTheRoad(Road::Lobby, ""));
+  Say({HostState("games"), "@seconds 1.5"});
+  ASSERT_EQ(State(), "Games");
+  const auto start = Locate(c.start);
+  const auto cells = LocateAll("GamesCarouselItem(Clone)");
+  ASSERT_TRUE(start);
+  ASSERT_EQ(cells.size(), 2u);
+  const Vec2 game = cells[0].x < cells[1].x ? cells[0] : cells[1];
+  const Vec2 soon = cells[0].x < cells[1].x ? cells[1] : cells[0];
+  ASSERT_EQ(Reach(soon), "GamesCarouselItem(Clone)");
+  ASSERT_EQ(Reach(*start), c.start);
+  constexpr int kStart = 5, kTile = 6;
+  engine::input::FingerDown(kStart, *start);
+  engine::input::FingerDown(kTile, soon);
+  std::string answer = Say("@frames 1");
+  engine::input::FingerUp(c.tileFirst ? kTile : kStart);
+  engine::input::FingerUp(c.tileFirst ? kStart : kTile);
+  answer += Say(std::vector<std::string>{"@frames 2", "@seconds 3"});
+  EXPECT_EQ(Changes(answer), std::vector<std::string>{}) << answer;
+  EXPECT_TRUE(Tracks("Game Menu Tile").empty());
+  const auto back = LocateAll("GamesCarouselItem(Clone)");
+  ASSERT_EQ(back.size(), 2u);
+  // The cell the rail rests on stands where the game's did.
+  const float centred = c.backOnGame ? std::min(back[0].x, back[1].x) : std::max(back[0].x, back[1].x);
+  EXPECT_NEAR(centred, game.x, 3.0f) << (c.backOnGame ? "the rail rests on the game" : "the rail rests on the tile");
+  ExpectDrawn(Frame(std::string("start-and-tile-") + c.name), {"GamesCarouselItem(Clone)", "GamesBackButton"});
+  if (!c.backOnGame) {
+    Say({"@tap " + std::to_string(std::min(back[0].x, back[1].x)) + " " + std::to_string(game.y), "@seconds 3"});
+  }
+  ExpectDrawn(Frame(std::string("start-and-tile-next-") + c.name), {c.start});
+  Press(c.start);
+  Say("@seconds 1.5");
+  EXPECT_EQ(State(), "EvergreenIntro");
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, StartAndTileJourney,
+                         ::testing::Values(StartAndTile{"cell_start_then_tile", "StartButton", false, true},
+                                           StartAndTile{"tile_then_cell_start", "StartButton", true, true},
+                                           StartAndTile{"hero_start_then_tile", "Start_evergreen_basketball", false, false},
+                                           StartAndTile{"tile_then_hero_start", "Start_evergreen_basketball", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace journeys
