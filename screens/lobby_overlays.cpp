@@ -7,6 +7,7 @@
 #include "framework/audio/sound_ids.hpp"
 #include "framework/settings/settings.hpp"
 #include "framework/state/state_machine.hpp"
+#include "framework/ui/animator_base.hpp"
 #include "framework/ui/animator_utils.hpp"
 #include "framework/ui/button_animator.hpp"
 
@@ -53,7 +54,11 @@ void EvergreenIntroUI::Hide() { AnimatorUtils::HideAnimationsInObject(&gameObjec
 
 void MainUICanvas::Awake() {
   _canvasGroup = gameObject().GetComponent<engine::ui::CanvasGroup>();
-  if (_canvasGroup) _canvasGroup->alpha = 0.0f;
+  // Unseen, and out of reach, until it fades in.
+  if (_canvasGroup) {
+    _canvasGroup->alpha = 0.0f;
+    _canvasGroup->blocksRaycasts = false;
+  }
   if (Instance && Instance.get() != this) engine::log::Warning("MainUICanvas already present, overriding...");
   Instance = this;
 }
@@ -61,13 +66,21 @@ void MainUICanvas::Awake() {
 void MainUICanvas::Start() { FadeIn(1.0f, 0.5f); }
 
 void MainUICanvas::FadeIn(float fadeTime, float delay) {
-  if (engine::ui::CanvasGroup* group = _canvasGroup.get())
-    engine::tween::Fade(*group, 1.0f, fadeTime).SetEase(engine::kDefaultEase).SetDelay(delay);
+  engine::ui::CanvasGroup* group = _canvasGroup.get();
+  if (group == nullptr) return;
+  fade_.Kill();
+  fade_ = engine::tween::Fade(*group, 1.0f, fadeTime).SetEase(engine::kDefaultEase).SetDelay(delay);
+  // The lobby's buttons under it take a touch only once they can be seen.
+  animation::GateTouchesUntilSeen(fade_, *group, *group);
 }
 
 void MainUICanvas::FadeOut(float fadeTime) {
-  if (engine::ui::CanvasGroup* group = _canvasGroup.get())
-    engine::tween::Fade(*group, 0.0f, fadeTime).SetEase(engine::kDefaultEase);
+  engine::ui::CanvasGroup* group = _canvasGroup.get();
+  if (group == nullptr) return;
+  // A fade-in still running would give the touches back.
+  fade_.Kill();
+  group->blocksRaycasts = false;
+  fade_ = engine::tween::Fade(*group, 0.0f, fadeTime).SetEase(engine::kDefaultEase);
 }
 
 void NewTooltipUI::Awake() {

@@ -6,6 +6,7 @@
 
 #include "engine/event.hpp"
 #include "engine/object.hpp"
+#include "engine/tween.hpp"
 #include "engine/ui/pointer_events.hpp"
 #include "framework/state/application_states.hpp"
 
@@ -54,6 +55,7 @@ class MainUICanvas : public engine::Component {
 
  private:
   engine::Weak<engine::ui::CanvasGroup> _canvasGroup;
+  engine::tween::Handle fade_;
 };
 
 class NewTooltipUI : public engine::Component, public engine::ui::PointerDownHandler {

@@ -107,19 +107,19 @@ void AnimatorBase::TakeTouchesAfter(float delay) {
   });
 }
 
-namespace {
-constexpr float kSeenAlpha = 0.5f;
-}  // namespace
-
-void AnimatorBase::TakeTouchesOnceSeen(engine::tween::Handle fade, engine::ui::CanvasGroup& group) {
-  if (!touchGate_) return;
+void GateTouchesUntilSeen(engine::tween::Handle fade, engine::ui::CanvasGroup& gate, engine::ui::CanvasGroup& seen) {
+  constexpr float kSeenAlpha = 0.5f;
   // Already drawn that opaque (a hide turned back part way): no wait.
-  touchGate_->blocksRaycasts = group.alpha >= kSeenAlpha;
-  if (touchGate_->blocksRaycasts) return;
+  gate.blocksRaycasts = seen.alpha >= kSeenAlpha;
+  if (gate.blocksRaycasts) return;
   // The step that sets the alpha comes before the frame is drawn, so the next touch meets what was drawn.
-  fade.OnUpdate([gate = touchGate_, seen = engine::Weak<engine::ui::CanvasGroup>(&group)] {
+  fade.OnUpdate([gate = engine::Weak<engine::ui::CanvasGroup>(&gate), seen = engine::Weak<engine::ui::CanvasGroup>(&seen)] {
     if (gate && seen && seen->alpha >= kSeenAlpha) gate->blocksRaycasts = true;
   });
+}
+
+void AnimatorBase::TakeTouchesOnceSeen(engine::tween::Handle fade, engine::ui::CanvasGroup& group) {
+  if (touchGate_) GateTouchesUntilSeen(fade, *touchGate_, group);
 }
 
 AnimatorBase::Callback AnimatorBase::ShowDone() {

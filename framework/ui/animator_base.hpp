@@ -10,6 +10,10 @@
 
 namespace com::kelvane::animation {
 
+// `gate` takes touches once `fade` has drawn `seen` at least half opaque (at once when it already is): a
+// finger reaches only what the user can see, not something still (nearly) transparent over what lies below.
+void GateTouchesUntilSeen(engine::tween::Handle fade, engine::ui::CanvasGroup& gate, engine::ui::CanvasGroup& seen);
+
 class AnimatorBase : public engine::Component {
  public:
   using Callback = std::function<void()>;
@@ -63,8 +67,7 @@ class AnimatorBase : public engine::Component {
   void StopTouches();
   // Call after CancelTweens, which would also cancel it.
   void TakeTouchesAfter(float delay);
-  // A fading element takes touches once `fade` has drawn `group` at least half opaque: a finger reaches
-  // only a button the user can see, not one still (nearly) transparent over what lies below.
+  // The element takes touches once `fade` has drawn `group` at least half opaque.
   void TakeTouchesOnceSeen(engine::tween::Handle fade, engine::ui::CanvasGroup& group);
   bool IsTouchGate(const engine::ui::CanvasGroup* group) const { return group && group == touchGate_.get(); }
   // Cancels every running tween of the object, without completing them.

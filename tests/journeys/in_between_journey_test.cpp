@@ -1,6 +1,7 @@
 // The moments between screens, as a user and the host meet them: a screen fading in over another takes a
-// touch only once it can be seen, and one fading out no longer takes one; a host link sent while the app
-// is still starting opens nothing before the start has run its course and waits for the lobby.
+// touch only once it can be seen (the lobby a first link opens too), and one fading out no longer takes
+// one; a host link sent while the app is still starting opens nothing before the start has run its course
+// and waits for the lobby.
 #include <array>
 #include <vector>
 
@@ -8,6 +9,15 @@
 
 namespace journeys {
 namespace {
+
+// A button as one frame showed it: where, its colour there, and whether it was listed and a touch reached it.
+struct Seen {
+  const char* name;
+  int frame;
+  Vec2 at;
+  std::array<int, 4> pixel;
+  bool listed, reached;
+};
 
 // The camera request a first configuration brings fades in over the empty view: frame by frame, its
 // buttons are within reach only once drawn about half way in, and from then on in every frame; the host
@@ -17,13 +27,6 @@ TEST_F(Journey, TheCameraRequestsButtonsTakeATouchOnlyOnceSeenAndNoneAsTheyFadeO
   Say("@seconds 1");
   const auto empty = Screen();
   Say(ExampleLine("demo.session", R"({"action":"config")"));
-  struct Seen {
-    const char* name;
-    int frame;
-    Vec2 at;
-    std::array<int, 4> pixel;
-    bool listed, reached;
-  };
   std::vector<Seen> seen;
   for (int frame = 0; frame < 40; ++frame) {
     Say("@frames 1");
@@ -70,6 +73,80 @@ TEST_F(Journey, TheCameraRequestsButtonsTakeATouchOnlyOnceSeenAndNoneAsTheyFadeO
     last = now;
   }
   EXPECT_GT(fading, 1) << "the request fades out";
+}
+
+// The lobby a first link opens fades in over the feed after a short wait: frame by frame, each of its
+// buttons is within reach only once drawn about half way in. The games tile pressed at its centre the first
+// frame it can be, the host hears the tile's track once and the games menu opens; once the lobby goes no
+// frame offers its buttons. Back from the games menu, the lobby settles as it was drawn the first time.
+TEST_F(Journey, TheLobbysButtonsTakeATouchOnlyOnceSeenAndNoneAsTheyGo) {
+  Say({"@seconds 1", HostState("screen_menu")});
+  const std::array<const char*, 4> tiles = {"LobbyCloseButton", "HuntTheHintButton", "InteractiveButton",
+                                            "StickersButton"};
+  // How much of a tile is drawn is read at its plain lower left, clear of its caption.
+  const Vec2 kPlain(-110.0f, -110.0f);
+  std::vector<Seen> seen;
+  int faintFrames = 0;
+  bool gamesInReach = false;
+  for (int frame = 0; frame < 120 && !gamesInReach; ++frame) {
+    Say("@frames 1");
+    if (State() != "EverGreen") continue;
+    const auto shown = Screen();
+    bool faint = false;
+    for (const char* name : tiles)
+      if (const auto at = Locate(name)) {
+        seen.push_back({name, frame, *at + kPlain, Pixel(shown, *at + kPlain), Listed(name), Reach(*at) == name});
+        faint = faint || !seen.back().reached;
+        gamesInReach = gamesInReach || (seen.back().reached && std::string(name) == "InteractiveButton");
+      }
+    faintFrames += faint;
+  }
+  ASSERT_TRUE(gamesInReach) << "the games tile never came within reach";
+  EXPECT_GT(faintFrames, 10) << "the lobby waits, then fades in";
+  Press("InteractiveButton");
+  // The tile's press feedback plays out, then the lobby goes.
+  ASSERT_TRUE(RunUntil([&] { return State() == "Games"; }, 60));
+  EXPECT_EQ(Tracks("Tile Clicked from Camera Menu Screen"),
+            std::vector<std::string>{R"(Tile Clicked from Camera Menu Screen|{"contentName":"Camera Menu Tile_Games"})"});
+  for (int frame = 0; frame < 20; ++frame) {
+    for (const char* name : tiles) {
+      EXPECT_FALSE(Listed(name)) << "a leaving " << name;
+      if (const auto at = Locate(name)) {
+        EXPECT_NE(Reach(*at), name);
+      }
+    }
+    Say("@frames 1");
+  }
+
+  ASSERT_TRUE(RunUntil([&] { return Listed("GamesBackButton"); }, 60));
+  Press("GamesBackButton");
+  Say("@seconds 2");
+  ASSERT_EQ(State(), "EverGreen");
+  const auto settled = Frame("in-between-lobby");
+  for (const Seen& s : seen) {
+    EXPECT_EQ(s.listed, s.reached) << s.name;
+    // How much is drawn is read on the two plain tiles: the close button is red over the feed's red corner,
+    // too alike to tell, and the clue hunt's tile shows a picture of its own.
+    if (std::string(s.name) != "InteractiveButton" && std::string(s.name) != "StickersButton") continue;
+    // Beneath the lobby is the camera's picture, whose every pixel is known.
+    const auto feed = FeedColour(static_cast<int>(s.at.x), settled.height - 1 - static_cast<int>(s.at.y), settled.width,
+                                 settled.height);
+    const auto seenShare = ShareOfTheWay({feed[0], feed[1], feed[2], feed[3]}, Pixel(settled, s.at), s.pixel);
+    // In its first frames the lobby still lays its tiles out: a point off where the tile settles is read
+    // by reach alone.
+    if (!seenShare) {
+      EXPECT_FALSE(s.reached) << s.name << " in reach before it settled, frame " << s.frame;
+      continue;
+    }
+    const double share = *seenShare;
+    SCOPED_TRACE(std::string(s.name) + " drawn " + std::to_string(share) + " of the way in, frame " +
+                 std::to_string(s.frame));
+    if (s.reached) {
+      EXPECT_GE(share, 0.4) << "a finger reaches a button barely drawn";
+    } else {
+      EXPECT_LT(share, 0.8) << "a button drawn is out of reach";
+    }
+  }
 }
 
 // A link in the very first frame, before the app has checked its camera: every frame of the start shows the
