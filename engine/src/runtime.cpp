@@ -14,7 +14,8 @@
 namespace engine {
 
 namespace detail {
-void CompleteSceneLoads();
+// True when it built a scene.
+bool CompleteSceneLoads();
 void RaiseSceneFirstFrames();
 void ApplyInput();
 void ResetInput();
@@ -203,8 +204,14 @@ void Runtime::Step() {
   RunHooks(Phase::EndFrame);
   RunDeferredDestroys();
   WorldAccess::Sweep();
-  detail::CompleteSceneLoads();
+  const bool built = detail::CompleteSceneLoads();
   WorldAccess::Sweep();
+  // A scene built just now is set up (its starts, its first-frame event, which hides the screens that are
+  // not for the current state) before anything can show it or a touch of the next frame can reach it.
+  if (built) {
+    RunStarts();
+    detail::RaiseSceneFirstFrames();
+  }
 }
 
 void Runtime::Steps(int frames) {

@@ -613,9 +613,9 @@ void RaiseSceneFirstFrames() {
   for (const std::string& path : built) Scenes::OnFirstFrame().Raise(path);
 }
 
-void CompleteSceneLoads() {
+bool CompleteSceneLoads() {
   auto& s = State();
-  if (s.pending_loads.empty()) return;
+  if (s.pending_loads.empty()) return false;
   std::vector<EngineState::PendingLoad> ready;
   std::vector<EngineState::PendingLoad> later;
   for (auto& p : s.pending_loads) (p.requested_frame < s.frame ? ready : later).push_back(std::move(p));
@@ -625,6 +625,7 @@ void CompleteSceneLoads() {
     p.op->progress = 1.0f;
     p.op->isDone = true;
   }
+  return !ready.empty();
 }
 }  // namespace detail
 

@@ -163,13 +163,15 @@ TEST_F(SceneNavigationTest, AScenesNewScreensHearTheStatesTheyMissedOnceAndStart
   engine::Runtime::Steps(1);
   EXPECT_EQ(engine::Scenes::ActivePath(), "T/Start");
   machine->ChangeState(State::HuntTheHint);
-  engine::Runtime::Steps(1);  // built at the end of this frame
+  // Built at the end of this frame, and set up there before anything draws it or a touch reaches it.
+  engine::Runtime::Steps(1);
   ASSERT_EQ(engine::Scenes::ActivePath(), "T/Lobby");
   EXPECT_EQ(engine::Scenes::LoadCount(), 2);  // the boot scene and one lobby load
   NotingScreen* lobby = engine::World::Find("T/Lobby content")->GetComponent<NotingScreen>();
   ASSERT_NE(lobby, nullptr);
-  EXPECT_TRUE(lobby->heard.empty());
-  engine::Runtime::Steps(1);  // the scene's first frame
+  EXPECT_EQ(lobby->heard, (std::vector<State>{State::EverGreen, State::Packs, State::HuntTheHint}));
+  EXPECT_FALSE(lobby->panel->activeSelf());
+  engine::Runtime::Steps(1);  // the scene's first frame hears nothing again
   EXPECT_EQ(lobby->heard, (std::vector<State>{State::EverGreen, State::Packs, State::HuntTheHint}));
   EXPECT_EQ(kept->heard, (std::vector<State>{State::EverGreen, State::Packs, State::HuntTheHint}));
   EXPECT_FALSE(lobby->panel->activeSelf());

@@ -1,7 +1,7 @@
 // The moments between screens, as a user and the host meet them: a screen fading in over another takes a
 // touch only once it can be seen (the lobby a first link opens too), and one fading out no longer takes
-// one; a host link sent while the app is still starting opens nothing before the start has run its course
-// and waits for the lobby.
+// one; nothing of a new scene's other screens shows as it loads; a host link sent while the app is still
+// starting opens nothing before the start has run its course and waits for the lobby.
 #include <array>
 #include <vector>
 
@@ -91,6 +91,10 @@ TEST_F(Journey, TheLobbysButtonsTakeATouchOnlyOnceSeenAndNoneAsTheyGo) {
   for (int frame = 0; frame < 120 && !gamesInReach; ++frame) {
     Say("@frames 1");
     if (State() != "EverGreen") continue;
+    // The new scene's other screens are put away before any frame draws them or a finger meets them.
+    for (const std::string& listed : Buttons())
+      for (const char* other : {"Shutter", "PhotoMode", "VideoMode", "PicturePreviewThumb", "HTHPlayButton", "HTHMedalsButton"})
+        EXPECT_NE(listed, other) << "in reach as the lobby loads, frame " << frame;
     const auto shown = Screen();
     bool faint = false;
     for (const char* name : tiles)
