@@ -406,8 +406,7 @@ void ARObjectLoader::TrackPlacement(const std::string& page, const std::string& 
 }
 
 void ARObjectLoader::TrackUnseenPlacement() {
-  const auto* machine = utils::StateMachine::Instance();
-  const bool leaving = machine != nullptr && IsClearingState(machine->HeadedTo());
+  const bool leaving = IsClearingState(utils::StateMachine::Headed());
   if (!unseenPlacement_ || !container || !container->activeInHierarchy() || leaving) return;
   const auto [page, contentName] = *std::exchange(unseenPlacement_, std::nullopt);
   if (auto* tracker = gt::Zizedarurer::Instance()) tracker->Track(page, {{"contentName", contentName}});

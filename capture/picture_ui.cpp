@@ -37,14 +37,6 @@ void ChangeState(utils::State s) {
 
 std::string Copy(std::string_view key) { return com::kelvane::utils::CopyTextFor(key, false).value_or(""); }
 
-// False once the user is on the way to another screen (the host's link, say) while a photo's frame or a
-// video's file was still on its way: the late result must not pull them back.
-bool StillHeadedFor(std::initializer_list<utils::State> states) {
-  const StateMachine* machine = StateMachine::Instance();
-  const utils::State headedTo = machine != nullptr ? machine->HeadedTo() : utils::State::Init;
-  return std::find(states.begin(), states.end(), headedTo) != states.end();
-}
-
 // The last name asked for, by its file, and how many of its candidates were found taken then: photos in
 // one second share a name, and a burst of them need not ask the disk again about every suffix before.
 struct NameProbe {
@@ -327,7 +319,10 @@ engine::Routine PictureUI::CaptureTimeout(std::uint64_t capture) {
   if (StillCapturing()) ChangeState(State::Sticker);
 }
 
-bool PictureUI::StillCapturing() const { return StillHeadedFor({State::PictureStart, State::PicturePreCache}); }
+// A host's link may have sent the user elsewhere while the frame was on its way: it must not pull them back.
+bool PictureUI::StillCapturing() const {
+  return StateMachine::HeadedForAnyOf({State::PictureStart, State::PicturePreCache});
+}
 
 // The user or the host left for another screen (the host's link to the lobby, say) before the frame came
 // back: it shows where they went, not what they took, so it is not saved, and they stay where they are.
@@ -460,7 +455,8 @@ engine::Routine PictureUI::HandVideoToGallery(engine::media::MediaWork, std::sha
     videoPath = take ? path : engine::prefs::GetString(capture_names::kVideoPathKey);
     if (auto* bridge = NativeBridge::Instance()) bridge->AddVideoToAndroidGallery(videoPath);
   }
-  if (StillHeadedFor({State::VideoSave})) ChangeState(State::Sticker);
+  // A link taken while the file was finished keeps the user where it sent them.
+  if (StateMachine::Headed() == State::VideoSave) ChangeState(State::Sticker);
 }
 
 void PictureUI::OnVideoFinished(const std::shared_ptr<VideoTake>& take, const std::string& path) {

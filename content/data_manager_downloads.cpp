@@ -47,9 +47,7 @@ bool InState(State state) {
 // no question, sticker or screen change follows the user there. What came is kept for the next visit, where
 // selecting a sticker places it, and what failed is offered again then.
 bool LeftTheDownload(std::span<const State> promptStates, const char* origin) {
-  const StateMachine* sm = StateMachine::Instance();
-  const State headedTo = sm != nullptr ? sm->HeadedTo() : State::Init;
-  if (std::find(promptStates.begin(), promptStates.end(), headedTo) != promptStates.end()) return false;
+  if (StateMachine::HeadedForAnyOf(promptStates)) return false;
   engine::log::Info(std::string("=>DataManager::") + origin + ", the user has left the download; nothing is shown");
   return true;
 }

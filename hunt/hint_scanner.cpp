@@ -36,11 +36,6 @@ void SetScale(const engine::Weak<engine::GameObject>& go, float s) {
 void Request(State state) {
   if (auto* machine = StateMachine::Instance()) machine->ChangeState(state);
 }
-// True while no change to another state waits for the end of this frame.
-bool HeadedFor(State state) {
-  const auto* machine = StateMachine::Instance();
-  return machine != nullptr && machine->HeadedTo() == state;
-}
 bool Landscape() { return engine::screen::Width() > engine::screen::Height(); }
 
 engine::Color Blend(const engine::Color& a, const engine::Color& b, float t) {
@@ -70,7 +65,7 @@ void HTHQRCodeReader::Awake() {
     // The host's scanner link while this scene is up already loads nothing, so no new scanner would
     // move the state on from the load: this one does (not for the load's own state, replayed to a
     // scanner just created, which has asked already).
-    if (state == State::HTHLoad && HeadedFor(State::HTHLoad)) Request(State::HTHQRCapture);
+    if (state == State::HTHLoad && StateMachine::Headed() == State::HTHLoad) Request(State::HTHQRCapture);
     if (state == State::HTHQRCapture)
       Show();
     else
@@ -93,7 +88,7 @@ void HTHQRCodeReader::Start() {
   SetScale(frameMaskObj, landscape ? scaleLandscapeFrame : scalePortraitFrame);
   StartRoutine(BeginScanning(), "BeginScanning");
   // Not when a link taken while this scene loaded has sent the user elsewhere.
-  if (HeadedFor(State::HTHLoad)) Request(State::HTHQRCapture);
+  if (StateMachine::Headed() == State::HTHLoad) Request(State::HTHQRCapture);
   if (!engine::ar::TrackingEngine::IsInitialized()) {
     engine::ar::TrackingEngine::SetLegacyRenderingCondition([] { return true; });
     engine::ar::TrackingEngine::Initialize();

@@ -63,8 +63,7 @@ namespace {
 // False once the user is on the way to another screen (the host's link, say) while the check or the OS's
 // answer was on its way: the photo's or video's flow is over, and nothing of it follows them there.
 bool StillHeadedFor(com::kelvane::utils::State state) {
-  const StateMachine* machine = StateMachine::Instance();
-  if (machine != nullptr && machine->HeadedTo() == state) return true;
+  if (StateMachine::Headed() == state) return true;
   engine::log::Info("===>AllowSaveUI: the save's screen was left meanwhile; the question goes no further");
   return false;
 }

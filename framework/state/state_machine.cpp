@@ -1,5 +1,7 @@
 #include "framework/state/state_machine.hpp"
 
+#include <algorithm>
+
 #include "engine/time.hpp"
 #include "engine/world.hpp"
 
@@ -13,6 +15,15 @@ StateMachine* StateMachine::Loaded() {
   static engine::Weak<StateMachine> found;
   if (!found) found = engine::World::FindFirst<StateMachine>(true);
   return found.get();
+}
+
+State StateMachine::Headed() {
+  const StateMachine* machine = Instance();
+  return machine != nullptr ? machine->HeadedTo() : State::Init;
+}
+
+bool StateMachine::HeadedForAnyOf(std::span<const State> states) {
+  return std::find(states.begin(), states.end(), Headed()) != states.end();
 }
 
 bool StateMachine::ChangePending() const { return pending_ > 0 && pendingFrame_ == engine::time::FrameCount(); }

@@ -2,6 +2,9 @@
 // The one application state. Requested changes are applied at the end of the frame, in request order,
 // each announced through OnStateChange. Components subscribe for themselves (Connect(Life(), ...)), so a
 // handler removed during an announcement still hears it while one whose component is destroyed does not.
+#include <initializer_list>
+#include <span>
+
 #include "engine/event.hpp"
 #include "framework/kit/singleton.hpp"
 #include "framework/state/application_states.hpp"
@@ -31,6 +34,12 @@ class StateMachine : public KelvaneKit::Singleton<StateMachine> {
   // else the current one. For late results (a download, a photo's frame) that must not follow the user
   // into a screen a message of this frame has already sent them to.
   State HeadedTo() const { return ChangePending() ? requested_ : currentState_; }
+  // Where the app's machine is headed (Init without one), and whether that is one of `states`.
+  static State Headed();
+  static bool HeadedForAnyOf(std::span<const State> states);
+  static bool HeadedForAnyOf(std::initializer_list<State> states) {
+    return HeadedForAnyOf(std::span(states.begin(), states.size()));
+  }
   void DispatchOnStateChange();
 
  private:
