@@ -11,11 +11,14 @@
 #include "bridge/instance_or_log.hpp"
 #include "engine/host.hpp"
 #include "engine/log.hpp"
+#include "engine/prefs.hpp"
 #include "engine/world.hpp"
+#include "screens/lobby_keys.hpp"
 
 using com::kelvane::glowtide::DeepLinker;
 using com::kelvane::glowtide::InstanceOrLog;
 namespace keys = com::kelvane::glowtide::bridge_keys;
+namespace lobby_keys = com::kelvane::glowtide::lobby_keys;
 
 void NativeBridge::Awake() {
   // The host app does its own analytics.
@@ -24,6 +27,13 @@ void NativeBridge::Awake() {
   analytics.deviceStatsEnabled = false;
   analytics.enabled = false;
   engine::World::DontDestroyOnLoad(&gameObject());
+  // The way back from the clue-hunt scanner hides the lobby it passes through once. A run that ended on
+  // that way (killed or quit before the lobby came up) has not passed through: were the flag left, this
+  // run's first lobby would stay hidden, the camera with no button to press.
+  if (engine::prefs::GetInt(lobby_keys::kReturnFromHTHQRCapture) != 0) {
+    engine::prefs::SetInt(lobby_keys::kReturnFromHTHQRCapture, 0);
+    engine::prefs::Save();
+  }
 }
 
 void NativeBridge::Start() {

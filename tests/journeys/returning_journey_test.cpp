@@ -1,0 +1,224 @@
+// A family that comes back: the view started again on the same data directory, the host sending its
+// configuration again (the same one, or one that changed overnight), after a clean quit or a kill. What the
+// child made and what was downloaded is there and shown, nothing unchanged is fetched again, and the screens
+// the next run opens are whole with their buttons in reach.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/prefs.hpp"
+#include "tests/engine/media_probe.hpp"
+#include "tests/journeys/journey_fixture.hpp"
+
+namespace journeys {
+namespace {
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+class Returning : public Journey {
+ protected:
+  // The host's next start of the view on the same data directory: after a quit, which finishes what is in
+  // flight, or after a kill, which does not. The OS still holds the camera grant.
+  void Relaunch(bool killed = false) {
+    if (!killed) device->Finish();
+    Restart();
+    device->SetDemoUrl(server.BaseUrl());
+    Say({"@permission camera granted", "@watch", "@camera-feed " + (scratch.path() / "feed.png").string()});
+  }
+
+  // The host's gallery additions, in order.
+  std::vector<fs::path> GalleryFiles() const {
+    std::vector<fs::path> files;
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);)
+      if (auto doc = engine::json::Document::Parse(line); doc && doc->Root()["action"].AsText() == "addtogallery")
+        for (engine::json::Node path : doc->Root()["data"].Elements()) files.emplace_back(path.AsText());
+    return files;
+  }
+
+  // From the intro the sticker screen hands over to, a sticker placed on the floor.
+  void PlaceFromTheIntro() {
+    ASSERT_TRUE(RunUntil([&] { return Listed("IntroOkayButton"); }, 120)) << State();
+    Press("IntroOkayButton");
+    Say({"@seconds 1.5", "@ar floor found", "@seconds 1.2", "@tap 540 700", "@seconds 3"});
+    ASSERT_EQ(State(), "Stickers");
+  }
+
+  // Every button listed is drawn over the feed and takes a touch at its centre.
+  void ExpectEveryButtonDrawnAndInReach(const engine::image::Texture& frame) {
+    const auto names = Buttons();
+    EXPECT_FALSE(names.empty());
+    ExpectDrawn(frame, names);
+    for (const auto& name : names) {
+      const auto at = Locate(name);
+      if (at) {
+        EXPECT_EQ(Reach(*at), name) << "a touch at the centre of " << name;
+      }
+    }
+  }
+
+  static bool Has(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+  }
+};
+
+// Day one downloads the pack, places a sticker, taps the video tooltip away, keeps a photo and a video; the
+// host quits. Day two, the same configuration: the camera is not asked for again, the sticker opens without
+// the download question and nothing is fetched, its rail shows the pack's other stickers from the cache over
+// the camera with no tooltip, and the photo and the video the host was given are still whole files.
+TEST_F(Returning, TheNextDayTheSamePackOpensFromTheCacheAndThePhotoAndVideoAreStillThere) {
+  const std::string config = ExampleLine("demo.session", R"({"action":"config")");
+  PlaceTheFirstSticker(config, {540, 700});
+  // The video tooltip, tapped away once, is gone for good.
+  ASSERT_TRUE(Listed("NewTooltip"));
+  Press("NewTooltip");
+  Say("@seconds 1");
+  Say("@permission storage granted");
+  Press("Shutter");
+  Say({"@frames 8", "@media-wait", "@seconds 1"});
+  Press("VideoMode");
+  Say("@seconds 0.5");
+  Press("Shutter", "2.5");
+  Say("@frames 6");
+  ASSERT_EQ(State(), "VideoConfirmSave");
+  Press("VideoSaveYes");
+  Say({"@seconds 0.5", "@media-wait", "@frames 2"});
+  const std::vector<fs::path> given = GalleryFiles();
+  ASSERT_EQ(given.size(), 2u);
+
+  Relaunch();
+  Say({"@seconds 1", config, "@seconds 1.5"});
+  // The start the host hears every time; the camera, asked for yesterday, is not asked for again.
+  EXPECT_EQ(HostActions(), (std::vector<std::string>{"sleep", "ready", "log"}));
+  EXPECT_FALSE(Listed("Continue"));
+  Say({HostState("sticker_demo_meadow"), "@frames 2"});
+  EXPECT_NE(State(), "DownloadStickerPackCheck");
+  ASSERT_NO_FATAL_FAILURE(PlaceFromTheIntro());
+  EXPECT_EQ(Tracks("AR Sticker Download"), std::vector<std::string>{});
+  EXPECT_EQ(Tracks("New Stickers Pop Up"), std::vector<std::string>{});
+  EXPECT_EQ(Tracks("AR Sticker Placement"),
+            std::vector<std::string>{"AR Sticker Placement|{\"contentName\":\"Sticker_sticker_demo_meadow\"}"});
+  const auto names = Buttons();
+  EXPECT_TRUE(Has(names, "Sticker_sticker_demo_sunset") && Has(names, "Sticker_sticker_demo_lagoon"));
+  EXPECT_FALSE(Has(names, "NewTooltip"));
+  const auto placed = Frame("returning-same-pack");
+  EXPECT_TRUE(ShowsFeed(placed, {60, 1000})) << "the feed behind the sticker";
+  ExpectDrawn(placed, {"Sprite"});
+  ExpectEveryButtonDrawnAndInReach(placed);
+
+  const auto photo = engine::image::DecodeFile(given[0]);
+  EXPECT_GT(photo.width, 0) << given[0];
+  EXPECT_FALSE(media_test::ProbeVideo(given[1].string()).frames.empty()) << given[1];
+}
+
+// Overnight the host dropped a sticker, gave another a new sprite sheet and added a pack. The packs menu
+// shows both packs; the changed pack asks for its one changed sticker only, whose cached sheet becomes the
+// new one; the dropped sticker is gone from the rail and the kept one is there without a download.
+TEST_F(Returning, AChangedConfigurationFetchesOnlyTheChangedStickerAndShowsTheNewPackWithoutTheDroppedOne) {
+  const std::string config = ExampleLine("demo.session", R"({"action":"config")");
+  Start(config);
+  Say({HostState("demo_pack"), "@frames 2"});
+  ASSERT_EQ(State(), "DownloadStickerPackCheck");
+  Press("StickersDownloadButton");
+  Say("@seconds 5");
+  ASSERT_EQ(Tracks("AR Sticker Download").size(), 3u);
+
+  std::string changed = config;
+  const auto lagoon = changed.find(R"(,{"id":"sticker_demo_lagoon")");
+  ASSERT_NE(lagoon, std::string::npos);
+  changed.erase(lagoon, changed.find("}]}]", lagoon) + 1 - lagoon);
+  changed = Replaced(changed, "6e01/sprite_sheet.png", "6e02/sprite_sheet.png");
+  const std::string asset = "${DEMO_URL}/5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6e03/";
+  changed.insert(changed.rfind("]}}"),
+                 R"(,{"id":"second_pack","title":"Second pack","state":"active","stickers":[{"id":"sticker_two",)"
+                 R"("title":"Two","state":"unlocked","type":"2d","asset_size":13,"frames_count":4,"frame_size_x":64,)"
+                 R"("frame_size_y":64,"frame_rate":12,"asset_thumbnail":")" + asset +
+                     R"(thumb_foreground.png","asset_thumbnail_bg":")" + asset +
+                     R"(thumb_background.png","asset_sprite_sheet":")" + asset +
+                     R"(sprite_sheet.png","asset_sound":")" + asset + R"(sound.wav"}]})");
+
+  Relaunch();
+  Say({"@seconds 1", changed, "@seconds 1.5", HostState("menu"), "@seconds 1.5"});
+  Press("StickersButton");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "Packs");
+  EXPECT_TRUE(Listed("PackButton_demo_pack") && Listed("PackButton_second_pack"));
+  const auto packs = Frame("returning-changed-packs");
+  ExpectEveryButtonDrawnAndInReach(packs);
+  Press("PackButton_demo_pack");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "DownloadStickerPackCheck");
+  Press("StickersDownloadButton");
+  Say("@seconds 5");
+  EXPECT_EQ(Tracks("AR Sticker Download"),
+            std::vector<std::string>{"AR Sticker Download|{\"contentName\":\"Sticker_sticker_demo_sunset\"}"});
+  const std::string sunsetSheet = engine::prefs::GetString("downloaded_sticker_demo_sunset_imageUrl");
+  ASSERT_FALSE(sunsetSheet.empty());
+  EXPECT_EQ(ReadBytes(scratch.path() / sunsetSheet),
+            ReadBytes(app_test::kDemoContent / "5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6e02" / "sprite_sheet.png"));
+  ASSERT_NO_FATAL_FAILURE(PlaceFromTheIntro());
+  const auto names = Buttons();
+  EXPECT_TRUE(Has(names, "Sticker_sticker_demo_meadow"));
+  EXPECT_FALSE(Has(names, "Sticker_sticker_demo_lagoon"));
+  const auto placed = Frame("returning-changed-pack");
+  EXPECT_TRUE(ShowsFeed(placed, {60, 1000})) << "the feed behind the sticker";
+  ExpectEveryButtonDrawnAndInReach(placed);
+}
+
+// The scanner's back button takes the child out through the lobby, which stays hidden for the landing
+// screen; the run ends on that way, killed or quit before the lobby came up. The next run's lobby is whole
+// over the camera with its buttons in reach, not the bare camera.
+struct CutShort {
+  const char* name;
+  bool killed;
+};
+void PrintTo(const CutShort& c, std::ostream* os) { *os << c.name; }
+
+class BackFromTheScanner : public Returning, public ::testing::WithParamInterface<CutShort> {};
+
+TEST_P(BackFromTheScanner, TheNextRunsLobbyIsWhole) {
+  const std::string config = ExampleLine("clue_hunt.session", R"({"action":"config")");
+  Start(config);
+  Say({HostState("menu"), "@seconds 1.5"});
+  Press("HuntTheHintButton");
+  Say("@seconds 1.5");
+  Press("HTHPlayButton");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "HTHQRCapture");
+  Press("HTHBackButton");
+  ASSERT_TRUE(RunUntil([] { return engine::prefs::GetInt("returnFromHTHQRCapture") == 1; }, 120))
+      << "on the way back through the lobby";
+
+  Relaunch(GetParam().killed);
+  Say({"@seconds 1", config, "@seconds 1.5", HostState("menu"), "@seconds 2"});
+  ASSERT_EQ(State(), "EverGreen");
+  const auto lobby = Frame(std::string("returning-lobby-after-") + GetParam().name);
+  EXPECT_TRUE(ShowsFeed(lobby, {60, 200})) << "the feed behind the lobby";
+  EXPECT_TRUE(Listed("HuntTheHintButton") && Listed("StickersButton") && Listed("LobbyCloseButton"));
+  ExpectEveryButtonDrawnAndInReach(lobby);
+  // And the way back works as ever in this run: out of the scanner to the landing screen.
+  Press("HuntTheHintButton");
+  Say("@seconds 1.5");
+  Press("HTHPlayButton");
+  Say("@seconds 1.5");
+  Press("HTHBackButton");
+  Say("@seconds 3");
+  EXPECT_EQ(State(), "HuntTheHint");
+  EXPECT_TRUE(Listed("HTHPlayButton"));
+  EXPECT_FALSE(Listed("StickersButton"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, BackFromTheScanner,
+                         ::testing::Values(CutShort{"kill", true}, CutShort{"quit", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace journeys
