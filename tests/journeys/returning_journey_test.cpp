@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "collection/badge_popups.hpp"
 #include "engine/prefs.hpp"
+#include "engine/world.hpp"
 #include "tests/engine/media_probe.hpp"
 #include "tests/journeys/journey_fixture.hpp"
 
@@ -173,6 +175,53 @@ TEST_F(Returning, AChangedConfigurationFetchesOnlyTheChangedStickerAndShowsTheNe
   ExpectEveryButtonDrawnAndInReach(placed);
 }
 
+// On the show's first day the child collects the first badge; the host quits. The next day's configuration
+// puts a new pack before the badge pack: the second badge's code then completes the collection, whose
+// screen shows both badges with the prize still to come.
+TEST_F(Returning, ABadgeCollectedYesterdayStillCountsWhenANewPackComesBeforeItsPack) {
+  const std::string config = ExampleLine("day_of_show.session", R"({"action":"config")", "dos_trigger_id");
+  const auto toTheScanner = [&] {
+    ASSERT_TRUE(RunUntil([&] { return State() == "DayOfShowIntro" && Listed("DOSIntroContinueButton"); }, 600))
+        << State();
+    Press("DOSIntroContinueButton");
+    Say("@seconds 1.5");
+    ASSERT_EQ(State(), "DayOfShow");
+  };
+  Start(config);
+  Say({HostState("screen_dos"), "@seconds 1.5"});
+  Press("PacksDownloadButton");
+  ASSERT_NO_FATAL_FAILURE(toTheScanner());
+  Say(std::vector<std::string>{"@qr GALA-1", "@seconds 1"});
+  ASSERT_TRUE(Listed("ViewBadgesButton"));
+
+  const std::string asset = "${DEMO_URL}/5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6e03/";
+  const std::string first =
+      R"({"id":"first_pack","title":"First pack","state":"active","stickers":[{"id":"sticker_two","title":"Two",)"
+      R"("state":"unlocked","type":"2d","asset_size":13,"frames_count":4,"frame_size_x":64,"frame_size_y":64,)"
+      R"("frame_rate":12,"asset_thumbnail":")" + asset + R"(thumb_foreground.png","asset_thumbnail_bg":")" + asset +
+      R"(thumb_background.png","asset_sprite_sheet":")" + asset + R"(sprite_sheet.png","asset_sound":")" + asset +
+      R"(sound.wav"}]},)";
+  Relaunch();
+  Say({"@seconds 1", Replaced(config, R"("packs":[)", R"("packs":[)" + first), "@seconds 1.5",
+       HostState("screen_dos"), "@seconds 1.5"});
+  ASSERT_NO_FATAL_FAILURE(toTheScanner());
+  Say(std::vector<std::string>{"@qr GALA-2", "@seconds 1"});
+  Press("ViewBadgesButton");
+  Say("@seconds 1.5");
+  auto* collection = engine::World::FindFirst<com::kelvane::glowtide::PackCurrentCollectionUI>();
+  ASSERT_NE(collection, nullptr);
+  ASSERT_NE(collection->messageText.get(), nullptr);
+  EXPECT_EQ(collection->messageText->text.rfind("You collected all the Badges!", 0), 0u) << collection->messageText->text;
+  const auto shown = Frame("returning-badges-completed");
+  ExpectDrawn(shown, {"BadgeSlot0", "BadgeSlot1", "BadgeSlot2"});
+  ExpectEveryButtonDrawnAndInReach(shown);
+  // Both collected badges show their pictures: the first one's red sun, the second one's green.
+  const auto red = Pixel(shown, *Locate("BadgeSlot0"));
+  const auto green = Pixel(shown, *Locate("BadgeSlot1"));
+  EXPECT_TRUE(red[0] > 200 && red[1] < 120) << red[0] << " " << red[1] << " " << red[2];
+  EXPECT_TRUE(green[1] > 150 && green[0] < 120) << green[0] << " " << green[1] << " " << green[2];
+}
+
 // The scanner's back button takes the child out through the lobby, which stays hidden for the landing
 // screen; the run ends on that way, killed or quit before the lobby came up. The next run's lobby is whole
 // over the camera with its buttons in reach, not the bare camera.
@@ -222,3 +271,4 @@ INSTANTIATE_TEST_SUITE_P(Ends, BackFromTheScanner,
 
 }  // namespace
 }  // namespace journeys
+
