@@ -28,9 +28,10 @@ std::string ReadBytes(const fs::path& path) {
 class Returning : public Journey {
  protected:
   // The host's next start of the view on the same data directory: after a quit, which finishes what is in
-  // flight, or after a kill, which does not. The OS still holds the camera grant.
-  void Relaunch(bool killed = false) {
-    if (!killed) device->Finish();
+  // flight, or (`quitFirst` false) after a kill, which does not, or a quit already made. The OS still holds
+  // the camera grant.
+  void Relaunch(bool quitFirst = true) {
+    if (quitFirst) device->Finish();
     Restart();
     device->SetDemoUrl(server.BaseUrl());
     Say({"@permission camera granted", "@watch", "@camera-feed " + (scratch.path() / "feed.png").string()});
@@ -175,6 +176,48 @@ TEST_F(Returning, AChangedConfigurationFetchesOnlyTheChangedStickerAndShowsTheNe
   ExpectEveryButtonDrawnAndInReach(placed);
 }
 
+// The host quits while the pack's files arrive, one sticker whole and the next on its way. The next run's
+// link asks for the download again; it fetches only the stickers that were not whole, and afterwards every
+// cached file is the one served, and the rail offers the pack's stickers.
+TEST_F(Returning, AQuitDuringTheDownloadFetchesOnlyWhatWasNotWholeTheNextRun) {
+  const std::string config = ExampleLine("demo.session", R"({"action":"config")");
+  Start(config);
+  Say({HostState("demo_pack"), "@frames 2"});
+  Press("StickersDownloadButton");
+  ASSERT_TRUE(RunUntil([&] { return Tracks("AR Sticker Download").size() == 2; }, 300));
+  device->Finish();
+  const std::vector<std::string> stickers{"sticker_demo_sunset", "sticker_demo_meadow", "sticker_demo_lagoon"};
+  std::vector<std::string> waiting;
+  for (const auto& id : stickers)
+    if (engine::prefs::GetInt("downloaded_" + id) != 1)
+      waiting.push_back("AR Sticker Download|{\"contentName\":\"Sticker_" + id + "\"}");
+  ASSERT_FALSE(waiting.empty());
+  ASSERT_LT(waiting.size(), stickers.size()) << "the first sticker was whole before the quit";
+
+  Relaunch(false);
+  Say({"@seconds 1", config, "@seconds 1.5", HostState("demo_pack"), "@frames 2"});
+  ASSERT_EQ(State(), "DownloadStickerPackCheck");
+  Press("StickersDownloadButton");
+  Say("@seconds 5");
+  EXPECT_EQ(Tracks("AR Sticker Download"), waiting);
+  for (std::size_t i = 0; i < stickers.size(); ++i) {
+    const fs::path served = app_test::kDemoContent / ("5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6e0" + std::to_string(i + 1));
+    for (const auto& [key, file] : {std::pair{"_thumb", "thumb_foreground.png"},
+                                    std::pair{"_background", "thumb_background.png"},
+                                    std::pair{"_imageUrl", "sprite_sheet.png"}, std::pair{"_soundUrl", "sound.wav"}}) {
+      const std::string cached = engine::prefs::GetString("downloaded_" + stickers[i] + key);
+      ASSERT_FALSE(cached.empty()) << stickers[i] << key;
+      EXPECT_EQ(ReadBytes(scratch.path() / cached), ReadBytes(served / file)) << cached;
+    }
+  }
+  ASSERT_NO_FATAL_FAILURE(PlaceFromTheIntro());
+  EXPECT_TRUE(Listed("Sticker_sticker_demo_meadow") && Listed("Sticker_sticker_demo_lagoon"));
+  const auto placed = Frame("returning-after-a-quit-mid-download");
+  EXPECT_TRUE(ShowsFeed(placed, {60, 1000})) << "the feed behind the sticker";
+  ExpectDrawn(placed, {"Sprite"});
+  ExpectEveryButtonDrawnAndInReach(placed);
+}
+
 // On the show's first day the child collects the first badge; the host quits. The next day's configuration
 // puts a new pack before the badge pack: the second badge's code then completes the collection, whose
 // screen shows both badges with the prize still to come.
@@ -246,7 +289,7 @@ TEST_P(BackFromTheScanner, TheNextRunsLobbyIsWhole) {
   ASSERT_TRUE(RunUntil([] { return engine::prefs::GetInt("returnFromHTHQRCapture") == 1; }, 120))
       << "on the way back through the lobby";
 
-  Relaunch(GetParam().killed);
+  Relaunch(!GetParam().killed);
   Say({"@seconds 1", config, "@seconds 1.5", HostState("menu"), "@seconds 2"});
   ASSERT_EQ(State(), "EverGreen");
   const auto lobby = Frame(std::string("returning-lobby-after-") + GetParam().name);
@@ -271,4 +314,5 @@ INSTANTIATE_TEST_SUITE_P(Ends, BackFromTheScanner,
 
 }  // namespace
 }  // namespace journeys
+
 
