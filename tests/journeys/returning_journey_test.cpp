@@ -265,6 +265,53 @@ TEST_F(Returning, ABadgeCollectedYesterdayStillCountsWhenANewPackComesBeforeItsP
   EXPECT_TRUE(green[1] > 150 && green[0] < 120) << green[0] << " " << green[1] << " " << green[2];
 }
 
+// Yesterday the child refused to let the app save a photo. Today the question is not asked again: with the
+// permission still refused the shutter leads to the error screen, whose buttons are in reach; granted in the
+// phone's settings overnight, the photo goes straight to the host's gallery.
+struct SaveAnswer {
+  const char* name;
+  const char* today;  // what the OS holds for the storage permission today
+  const char* state;  // where the shutter leads
+  std::size_t gallery;
+};
+void PrintTo(const SaveAnswer& c, std::ostream* os) { *os << c.name; }
+
+class SaveRefusedYesterday : public Returning, public ::testing::WithParamInterface<SaveAnswer> {};
+
+TEST_P(SaveRefusedYesterday, TheShutterDoesNotAskAgain) {
+  const SaveAnswer& answer = GetParam();
+  const std::string config = ExampleLine("demo.session", R"({"action":"config")");
+  PlaceTheFirstSticker(config, {540, 700});
+  Say("@permission storage denied");
+  Press("Shutter");
+  Say(std::vector<std::string>{"@frames 8", "@seconds 1"});
+  ASSERT_EQ(State(), "AllowSaveAsk");
+  Press("Continue");
+  Say({"@seconds 2", "@media-wait", "@seconds 1"});
+  ASSERT_EQ(State(), "Sticker");
+  ASSERT_TRUE(GalleryFiles().empty());
+
+  Relaunch();
+  Say({"@seconds 1", config, "@seconds 1.5", HostState("sticker_demo_sunset"), "@frames 2"});
+  ASSERT_NO_FATAL_FAILURE(PlaceFromTheIntro());
+  Say(std::string("@permission storage ") + answer.today);
+  Press("Shutter");
+  Say({"@frames 8", "@seconds 1", "@media-wait", "@seconds 1"});
+  EXPECT_EQ(State(), answer.state);
+  EXPECT_EQ(GalleryFiles().size(), answer.gallery);
+  EXPECT_FALSE(Listed("Continue")) << "the save question again";
+  const auto shown = Frame(std::string("returning-save-") + answer.name);
+  ExpectEveryButtonDrawnAndInReach(shown);
+  if (answer.gallery == 0) {
+    EXPECT_TRUE(Listed("Settings") && Listed("Cancel"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Today, SaveRefusedYesterday,
+                         ::testing::Values(SaveAnswer{"StillRefused", "denied", "AllowSaveError", 0},
+                                           SaveAnswer{"GrantedInTheSettings", "granted", "PictureEnd", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The scanner's back button takes the child out through the lobby, which stays hidden for the landing
 // screen; the run ends on that way, killed or quit before the lobby came up. The next run's lobby is whole
 // over the camera with its buttons in reach, not the bare camera.
