@@ -6,7 +6,8 @@
 // - a collected badge's confetti falling over its popup, the day-of-show scanner's notice for a code it
 //   cannot take, a badge set completed up to its prize, the show's intros and the marker screen left, and
 //   the host's marker route to the image target's badge;
-// - the host's show tile published while the user is in a menu, and the host's clue-hunt route;
+// - the host's show tile published while the user is in a menu, and the host's clue-hunt route; the
+//   lobby's close button;
 // - the slime badge whose end unlocks the slime sticker, and the slime blob that ends on the show's end screen;
 // - the games menu's row ending on its coming-soon tile;
 // - a sticker or pack download that warns of its size or of no connection, a pack put off with "Not now", and
@@ -564,6 +565,24 @@ TEST_F(Journey, TheShowTilePublishedAwayFromTheLobbyBringsANoticeWhoseContinueOp
   Say("@seconds 1.5");
   EXPECT_EQ(State(), "DayOfShowIntro");
   ExpectDrawn(Frame("reach-tile-show"), {"DOSIntroContinueButton"});
+}
+
+// The lobby's close button closes the camera view: the host hears "close" once, and only after the press.
+TEST_F(Journey, TheLobbysCloseButtonClosesTheCameraView) {
+  Start(ExampleLine("demo.session", R"({"action":"config")"));
+  Say({HostState("screen_menu"), "@seconds 1.5"});
+  ASSERT_EQ(State(), "EverGreen");
+  const auto close = Locate("LobbyCloseButton");
+  ASSERT_TRUE(close);
+  EXPECT_EQ(Reach(*close), "LobbyCloseButton");
+  ExpectDrawn(Frame("reach-lobby-close"), {"LobbyCloseButton"});
+  const std::string closed = R"({"action":"close","data":[]})";
+  EXPECT_EQ(out.str().find(closed), std::string::npos);
+  Press("LobbyCloseButton");
+  Say("@seconds 1");
+  const auto first = out.str().find(closed);
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_EQ(out.str().find(closed, first + 1), std::string::npos) << "once";
 }
 
 TEST_F(Journey, TheHostsClueHuntRouteOpensTheClueHuntLanding) {
