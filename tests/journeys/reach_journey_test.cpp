@@ -8,7 +8,8 @@
 //   the host's marker route to the image target's badge;
 // - the host's show tile published while the user is in a menu, and the host's clue-hunt route; the
 //   lobby's close button;
-// - the slime badge whose end unlocks the slime sticker, and the slime blob that ends on the show's end screen;
+// - the slime badge whose end unlocks the slime sticker, its popup's two buttons, and the slime blob that
+//   ends on the show's end screen;
 // - the games menu's row ending on its coming-soon tile;
 // - a sticker or pack download that warns of its size or of no connection, a pack put off with "Not now", and
 //   the show's download over the size threshold continued or cancelled and asked again;
@@ -594,7 +595,11 @@ TEST_F(Journey, TheHostsClueHuntRouteOpensTheClueHuntLanding) {
     EXPECT_TRUE(Listed(button)) << button;
 }
 
-TEST_F(Journey, TheSlimeBadgeUnlocksTheSlimeStickerWhosePopupOpensIt) {
+// The unlock popup's two ways on: its sticker button opens the sticker just unlocked, its feed button
+// closes the camera view.
+class SlimeUnlockPopup : public Journey, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(SlimeUnlockPopup, TheSlimeBadgeUnlocksTheSlimeStickerWhosePopupLeadsWhereItsButtonSays) {
   // The demo pack with its third sticker the locked slime sticker; its files come with the pack's.
   std::string config = ExampleLine("demo.session", R"({"action":"config")");
   const std::string lagoon = R"("id":"sticker_demo_lagoon","title":"Lagoon","state":"unlocked")";
@@ -627,6 +632,18 @@ TEST_F(Journey, TheSlimeBadgeUnlocksTheSlimeStickerWhosePopupOpensIt) {
   Say("@seconds 1");
   EXPECT_NE(Say("@sounds").find("@sound STICKER_UNLOCKED"), std::string::npos);
   ExpectDrawn(Frame("reach-slime-unlocked"), {"StickerUnlockStickerButton", "StickerUnlockFeedButton"});
+  const std::string closed = R"({"action":"close","data":[]})";
+  EXPECT_EQ(out.str().find(closed), std::string::npos);
+  if (GetParam() == "StickerUnlockFeedButton") {
+    Press("StickerUnlockFeedButton");
+    Say("@seconds 1.5");
+    const auto first = out.str().find(closed);
+    ASSERT_NE(first, std::string::npos) << "the camera view closes";
+    EXPECT_EQ(out.str().find(closed, first + 1), std::string::npos) << "once";
+    EXPECT_FALSE(Listed("StickerUnlockStickerButton")) << "the popup is put away";
+    EXPECT_EQ(Tracks("AR Sticker Placement"), std::vector<std::string>{});
+    return;
+  }
   // Its sticker button opens the sticker just unlocked, placed where the badge stood.
   Press("StickerUnlockStickerButton");
   Say("@seconds 3");
@@ -637,6 +654,10 @@ TEST_F(Journey, TheSlimeBadgeUnlocksTheSlimeStickerWhosePopupOpensIt) {
   ASSERT_TRUE(cell) << "the rail holds the unlocked sticker";
   EXPECT_NEAR(cell->x, 540.0f, 1.0f) << "as its current cell";
 }
+
+INSTANTIATE_TEST_SUITE_P(Buttons, SlimeUnlockPopup,
+                         ::testing::Values(std::string("StickerUnlockStickerButton"), std::string("StickerUnlockFeedButton")),
+                         [](const auto& info) { return info.param; });
 
 TEST_F(Journey, TheSlimeBlobEndsOnTheShowsEndScreenWhoseFeedButtonClosesTheCamera) {
   Say({"@seconds 1", HostState("screen_menu"), "@seconds 0.5", "@ar floor found", HostState("dos_slimeblob"),
