@@ -27,6 +27,7 @@
 #include <map>
 
 #include "content/asset_loader.hpp"
+#include "engine/android.hpp"
 #include "engine/browser.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
@@ -742,11 +743,25 @@ class DownloadWarnings : public Journey {
     dropped.drop_after_bytes = 0;
     server.SetRoute("/probe.txt", dropped);
   }
-  // The prompt `prefix` shows its no-connection warning; its OK puts it away and asks the download question
-  // again, in the same state; then the connection comes back.
+  // The prompt `prefix` shows its no-connection warning. Its Settings button opens the phone's wi-fi
+  // settings, and back from them the user finds the download question asked again, in the same state; asked
+  // to download still without a connection, the warning comes back, and its OK puts it away and asks the
+  // question again too; then the connection comes back.
   void WarnedThenAskedAgain(const std::string& prefix, const std::string& state) {
     const std::string ok = prefix + "InternetOKButton";
-    ExpectDrawn(Frame("reach-offline-" + prefix), {prefix + "InternetSettingsButton", ok});
+    const std::string settings = prefix + "InternetSettingsButton";
+    ExpectDrawn(Frame("reach-offline-" + prefix), {settings, ok});
+    const std::size_t opened = engine::android::StartedActivities().size();
+    Press(settings);
+    Say({"@seconds 1", "@focus false", "@focus true", "@frames 2"});
+    ASSERT_EQ(engine::android::StartedActivities().size(), opened + 1);
+    EXPECT_EQ(engine::android::StartedActivities().back().action, engine::android::kActionWifiSettings);
+    EXPECT_EQ(State(), state);
+    EXPECT_FALSE(Listed(settings));
+    ExpectDrawn(Frame("reach-back-from-settings-" + prefix), {prefix + "DownloadButton", prefix + "NotNowButton"});
+    Press(prefix + "DownloadButton");
+    Say("@seconds 2");
+    ExpectDrawn(Frame("reach-offline-again-" + prefix), {settings, ok});
     Press(ok);
     Say("@seconds 2");
     EXPECT_EQ(State(), state);
