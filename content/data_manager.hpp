@@ -259,7 +259,7 @@ class DataManager : public KelvaneKit::Singleton<DataManager> {
   std::uint64_t configuration_ = 0;
   std::optional<RunningDownload> running_;
   // The no-internet warning follows a probe that found no connection or a
-  // download that did not get every file: its OK button offers the question again.
+  // download that did not get every file: its OK and settings buttons offer the question again.
   bool offerAgainPacks_ = false;
   bool offerAgainStickers_ = false;
   std::vector<engine::Connection> connections_;

@@ -85,8 +85,9 @@ void ResetPendingDeepLink() {
 
 const char* TrueFalse(bool b) { return b ? "True" : "False"; }
 
-// A prompt's answer to a probe that found no connection: its warning, whose OK offers the question again
-// (with the question put away and nothing else up, the user would be left with nothing to press).
+// A prompt's answer to a probe that found no connection: its warning, whose OK and settings buttons offer the
+// question again (with the question put away and nothing else up, the user would be left with nothing to
+// press).
 template <typename Prompt>
 bool WarnedOffline(Prompt* prompt, bool connected, bool& offerAgain) {
   if (connected) return false;
@@ -377,7 +378,11 @@ void DataManager::RemainingButtonClicked() {
   if (DownloadStickersUI* prompt = downloadStickersUI.get()) prompt->ShowNewStickersDialog();
 }
 
-void DataManager::InternetWarningSettingsButtonClicked() { ShowOsWiFiSettings(); }
+// The settings put the warning away as they open: the question waits under them for the user's return.
+void DataManager::InternetWarningSettingsButtonClicked() {
+  ShowOsWiFiSettings();
+  InternetWarningOKButtonClicked();
+}
 
 void DataManager::InternetWarningOKButtonClicked() {
   if (!std::exchange(offerAgainStickers_, false)) return;
@@ -514,7 +519,10 @@ void DataManager::NotNowPacksButtonClicked() {
   RequestState(State::EverGreen);
 }
 
-void DataManager::InternetWarningSettingsPacksButtonClicked() { ShowOsWiFiSettings(); }
+void DataManager::InternetWarningSettingsPacksButtonClicked() {
+  ShowOsWiFiSettings();
+  InternetWarningOKPacksButtonClicked();
+}
 
 void DataManager::InternetWarningOKPacksButtonClicked() {
   if (!std::exchange(offerAgainPacks_, false)) return;

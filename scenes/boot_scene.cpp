@@ -21,6 +21,7 @@
 #include "framework/boot/scene_navigation.hpp"
 #include "framework/boot/state_initialiser.hpp"
 #include "framework/state/state_machine.hpp"
+#include "framework/utils/density_rules.hpp"
 #include "scenes/dos_effect_templates.hpp"
 #include "scenes/scene_names.hpp"
 #include "scenes/scene_parts.hpp"
@@ -83,6 +84,8 @@ DataManager* AddManagers() {
   managers->AddComponent<com::kelvane::utils::ApplicationController>();
   managers->AddComponent<AssetLoader>(&ApplicationData::Shared());
   managers->AddComponent<engine::ui::EventSystem>();
+  // On a dense screen a tap's small slip stays a tap instead of starting a drag.
+  managers->AddComponent<com::kelvane::utils::DragManager>();
   DataManager* dataManager = AddDataManager(managers);
   AddAppVideoClips(*managers);
 

@@ -204,6 +204,56 @@ TEST_F(Journey, DayOfShowLiveTileAndItsButtonStayOnTheScreenInEveryPortraitShape
   Press("DOSLiveCheckItButton");
 }
 
+struct LiveTileRoad {
+  const char* name;
+  bool showFiles;      // the day-of-show session's configuration, whose files are not here yet
+  const char* state;   // where the button leads
+  const char* button;  // drawn there, in reach
+};
+void PrintTo(const LiveTileRoad& road, std::ostream* os) { *os << road.name; }
+
+class LiveTileJourney : public Journey, public ::testing::WithParamInterface<LiveTileRoad> {};
+
+// The show live, the lobby's live tile's button is a way into the show: the host hears of the tile's tap,
+// and the user is asked for the show's download while its files are missing, even when the lobby's question
+// was put off, and goes on into the show after it; with nothing to fetch the button opens the on-site intro.
+TEST_P(LiveTileJourney, TheLiveTilesButtonLeadsIntoTheShow) {
+  const LiveTileRoad& road = GetParam();
+  const std::string config =
+      road.showFiles ? ExampleLine("day_of_show.session", R"({"action":"config")", "dos_trigger_id")
+                     : R"({"action":"config","data":{"packs":[],"games":[{"id":"evergreen_basketball"}]}})";
+  Start(config);
+  Say({HostState("screen_menu", "dos"), "@seconds 2"});
+  if (road.showFiles) {
+    ASSERT_EQ(State(), "MandatoryDownload");
+    Press("PacksNotNowButton");
+    Say("@seconds 1.5");
+  }
+  ASSERT_EQ(State(), "EverGreen");
+  ASSERT_TRUE(Tracks("Tile Clicked from Camera Menu Screen").empty());
+  Press("DOSLiveCheckItButton");
+  Say("@seconds 1.5");
+  EXPECT_EQ(Tracks("Tile Clicked from Camera Menu Screen"),
+            std::vector<std::string>{R"(Tile Clicked from Camera Menu Screen|{"contentName":"Camera Menu Tile_DayofShow"})"});
+  EXPECT_EQ(State(), road.state);
+  ExpectDrawn(Frame(std::string("dos-live-check-it-") + road.name), {road.button});
+  const auto button = Locate(road.button);
+  ASSERT_TRUE(button);
+  EXPECT_EQ(Reach(*button), road.button);
+  if (!road.showFiles) return;
+  // The download the tile asked for leads on into the show.
+  Press("PacksDownloadButton");
+  ASSERT_TRUE(RunUntil([&] { return State() == "DayOfShowIntro"; }, 600)) << State();
+  Say("@seconds 1");
+  ExpectDrawn(Frame("dos-live-check-it-downloaded"), {"DOSIntroContinueButton"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, LiveTileJourney,
+                         ::testing::Values(
+                             LiveTileRoad{"nothing_to_fetch", false, "DayOfShowIntro", "DOSIntroContinueButton"},
+                             LiveTileRoad{"show_files_missing", true, "MandatoryDownload", "PacksDownloadButton"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The host's day-of-show notice over the games menu, and the on-site intro its Continue leads to: each stays
 // whole with its button in reach, whichever way the screen is turned (the games menu under the notice is
 // not looked at here).

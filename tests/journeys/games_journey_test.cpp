@@ -931,6 +931,43 @@ class FootballJourney : public GamesMenuJourney {
   }
 };
 
+// The kicking game's tutorial arrows turn its three pages: the first page has only the next arrow, the last
+// only the previous one, the middle both; each press is reported as an instruction toggle, and none starts
+// the game.
+TEST_F(FootballJourney, TheTutorialsArrowsTurnItsPagesEachWay) {
+  Start(GamesConfig());
+  PlaceFromMenu(2, 0, "football-arrows");
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(WaitListed("TutorialPlay"));
+  Say("@seconds 1");
+  const std::string first = Words("TutorialText");
+  ASSERT_FALSE(first.empty());
+  EXPECT_FALSE(Listed("TutorialLeft")) << "no way back from the first page";
+  ExpectDrawn(Frame("football-arrows-first"), {"TutorialRight", "TutorialPlay"});
+  const auto toggles = [&] { return Tracks("RU Devo Instruction Toggle").size(); };
+  const std::size_t before = toggles();
+  Press("TutorialRight");
+  Say("@seconds 0.5");
+  const std::string middle = Words("TutorialText");
+  EXPECT_NE(middle, first);
+  ExpectDrawn(Frame("football-arrows-middle"), {"TutorialLeft", "TutorialRight", "TutorialPlay"});
+  Press("TutorialRight");
+  Say("@seconds 0.5");
+  const std::string last = Words("TutorialText");
+  EXPECT_NE(last, middle);
+  EXPECT_NE(last, first);
+  EXPECT_FALSE(Listed("TutorialRight")) << "no page after the last";
+  ExpectDrawn(Frame("football-arrows-last"), {"TutorialLeft", "TutorialPlay"});
+  Press("TutorialLeft");
+  Say("@seconds 0.5");
+  EXPECT_EQ(Words("TutorialText"), middle);
+  EXPECT_EQ(toggles(), before + 3);
+  EXPECT_EQ(Tracks("RU Devo Instruction Toggle").back(),
+            "RU Devo Instruction Toggle|{\"contentName\":\"RUDevo_evergreen_football\"}");
+  EXPECT_TRUE(Listed("TutorialPlay")) << "still on the tutorial";
+  EXPECT_EQ(Heard("Round Started"), 0);
+}
+
 TEST_F(FootballJourney, TwoTargetsHitBringOutTheBlimpFlyingAboutTheGoal) {
   PlayFromTheTutorialToTheKicks("evergreen_football-aimed");
   if (HasFatalFailure()) return;

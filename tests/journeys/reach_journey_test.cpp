@@ -6,8 +6,10 @@
 // - a collected badge's confetti falling over its popup, the day-of-show scanner's notice for a code it
 //   cannot take, a badge set completed up to its prize, the show's intros and the marker screen left, and
 //   the host's marker route to the image target's badge;
-// - the host's show tile published while the user is in a menu, and the host's clue-hunt route;
-// - the slime badge whose end unlocks the slime sticker, and the slime blob that ends on the show's end screen;
+// - the host's show tile published while the user is in a menu, and the host's clue-hunt route; the
+//   lobby's close button;
+// - the slime badge whose end unlocks the slime sticker, its popup's two buttons, and the slime blob that
+//   ends on the show's end screen;
 // - the games menu's row ending on its coming-soon tile;
 // - a sticker or pack download that warns of its size or of no connection, a pack put off with "Not now", and
 //   the show's download over the size threshold continued or cancelled and asked again;
@@ -25,6 +27,7 @@
 #include <map>
 
 #include "content/asset_loader.hpp"
+#include "engine/android.hpp"
 #include "engine/browser.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
@@ -566,6 +569,24 @@ TEST_F(Journey, TheShowTilePublishedAwayFromTheLobbyBringsANoticeWhoseContinueOp
   ExpectDrawn(Frame("reach-tile-show"), {"DOSIntroContinueButton"});
 }
 
+// The lobby's close button closes the camera view: the host hears "close" once, and only after the press.
+TEST_F(Journey, TheLobbysCloseButtonClosesTheCameraView) {
+  Start(ExampleLine("demo.session", R"({"action":"config")"));
+  Say({HostState("screen_menu"), "@seconds 1.5"});
+  ASSERT_EQ(State(), "EverGreen");
+  const auto close = Locate("LobbyCloseButton");
+  ASSERT_TRUE(close);
+  EXPECT_EQ(Reach(*close), "LobbyCloseButton");
+  ExpectDrawn(Frame("reach-lobby-close"), {"LobbyCloseButton"});
+  const std::string closed = R"({"action":"close","data":[]})";
+  EXPECT_EQ(out.str().find(closed), std::string::npos);
+  Press("LobbyCloseButton");
+  Say("@seconds 1");
+  const auto first = out.str().find(closed);
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_EQ(out.str().find(closed, first + 1), std::string::npos) << "once";
+}
+
 TEST_F(Journey, TheHostsClueHuntRouteOpensTheClueHuntLanding) {
   Start(ExampleLine("clue_hunt.session", R"({"action":"config")"));
   Say({HostState("hth"), "@seconds 2"});
@@ -575,7 +596,11 @@ TEST_F(Journey, TheHostsClueHuntRouteOpensTheClueHuntLanding) {
     EXPECT_TRUE(Listed(button)) << button;
 }
 
-TEST_F(Journey, TheSlimeBadgeUnlocksTheSlimeStickerWhosePopupOpensIt) {
+// The unlock popup's two ways on: its sticker button opens the sticker just unlocked, its feed button
+// closes the camera view.
+class SlimeUnlockPopup : public Journey, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(SlimeUnlockPopup, TheSlimeBadgeUnlocksTheSlimeStickerWhosePopupLeadsWhereItsButtonSays) {
   // The demo pack with its third sticker the locked slime sticker; its files come with the pack's.
   std::string config = ExampleLine("demo.session", R"({"action":"config")");
   const std::string lagoon = R"("id":"sticker_demo_lagoon","title":"Lagoon","state":"unlocked")";
@@ -608,6 +633,18 @@ TEST_F(Journey, TheSlimeBadgeUnlocksTheSlimeStickerWhosePopupOpensIt) {
   Say("@seconds 1");
   EXPECT_NE(Say("@sounds").find("@sound STICKER_UNLOCKED"), std::string::npos);
   ExpectDrawn(Frame("reach-slime-unlocked"), {"StickerUnlockStickerButton", "StickerUnlockFeedButton"});
+  const std::string closed = R"({"action":"close","data":[]})";
+  EXPECT_EQ(out.str().find(closed), std::string::npos);
+  if (GetParam() == "StickerUnlockFeedButton") {
+    Press("StickerUnlockFeedButton");
+    Say("@seconds 1.5");
+    const auto first = out.str().find(closed);
+    ASSERT_NE(first, std::string::npos) << "the camera view closes";
+    EXPECT_EQ(out.str().find(closed, first + 1), std::string::npos) << "once";
+    EXPECT_FALSE(Listed("StickerUnlockStickerButton")) << "the popup is put away";
+    EXPECT_EQ(Tracks("AR Sticker Placement"), std::vector<std::string>{});
+    return;
+  }
   // Its sticker button opens the sticker just unlocked, placed where the badge stood.
   Press("StickerUnlockStickerButton");
   Say("@seconds 3");
@@ -618,6 +655,10 @@ TEST_F(Journey, TheSlimeBadgeUnlocksTheSlimeStickerWhosePopupOpensIt) {
   ASSERT_TRUE(cell) << "the rail holds the unlocked sticker";
   EXPECT_NEAR(cell->x, 540.0f, 1.0f) << "as its current cell";
 }
+
+INSTANTIATE_TEST_SUITE_P(Buttons, SlimeUnlockPopup,
+                         ::testing::Values(std::string("StickerUnlockStickerButton"), std::string("StickerUnlockFeedButton")),
+                         [](const auto& info) { return info.param; });
 
 TEST_F(Journey, TheSlimeBlobEndsOnTheShowsEndScreenWhoseFeedButtonClosesTheCamera) {
   Say({"@seconds 1", HostState("screen_menu"), "@seconds 0.5", "@ar floor found", HostState("dos_slimeblob"),
@@ -702,11 +743,25 @@ class DownloadWarnings : public Journey {
     dropped.drop_after_bytes = 0;
     server.SetRoute("/probe.txt", dropped);
   }
-  // The prompt `prefix` shows its no-connection warning; its OK puts it away and asks the download question
-  // again, in the same state; then the connection comes back.
+  // The prompt `prefix` shows its no-connection warning. Its Settings button opens the phone's wi-fi
+  // settings, and back from them the user finds the download question asked again, in the same state; asked
+  // to download still without a connection, the warning comes back, and its OK puts it away and asks the
+  // question again too; then the connection comes back.
   void WarnedThenAskedAgain(const std::string& prefix, const std::string& state) {
     const std::string ok = prefix + "InternetOKButton";
-    ExpectDrawn(Frame("reach-offline-" + prefix), {prefix + "InternetSettingsButton", ok});
+    const std::string settings = prefix + "InternetSettingsButton";
+    ExpectDrawn(Frame("reach-offline-" + prefix), {settings, ok});
+    const std::size_t opened = engine::android::StartedActivities().size();
+    Press(settings);
+    Say({"@seconds 1", "@focus false", "@focus true", "@frames 2"});
+    ASSERT_EQ(engine::android::StartedActivities().size(), opened + 1);
+    EXPECT_EQ(engine::android::StartedActivities().back().action, engine::android::kActionWifiSettings);
+    EXPECT_EQ(State(), state);
+    EXPECT_FALSE(Listed(settings));
+    ExpectDrawn(Frame("reach-back-from-settings-" + prefix), {prefix + "DownloadButton", prefix + "NotNowButton"});
+    Press(prefix + "DownloadButton");
+    Say("@seconds 2");
+    ExpectDrawn(Frame("reach-offline-again-" + prefix), {settings, ok});
     Press(ok);
     Say("@seconds 2");
     EXPECT_EQ(State(), state);

@@ -736,6 +736,44 @@ TEST_F(PlacedStickerJourney, TheTwoDimensionalStickerStandsOnTheTappedPoint) {
   EXPECT_LE(drawn.bottom, tapped.y + height / 4) << "drawn down to " << drawn.bottom;
 }
 
+// On this 420-dpi phone a finger that slips a little while it taps a sticker on the rail still picks that
+// sticker: the rail comes to rest on it and it is the one placed. A longer slide moves the rail instead and
+// picks nothing by itself.
+TEST_F(PlacedStickerJourney, AStickerTappedOnTheRailWithAFingerThatSlipsALittleIsStillPicked) {
+  struct Slip {
+    const char* cell;
+    float pixels;
+    bool picks;
+  };
+  ASSERT_NO_FATAL_FAILURE(PlaceTheFirstSticker(ExampleLine("demo.session", R"({"action":"config")"), Vec2(540, 900)));
+  const auto tip = Locate("NewTooltip");
+  ASSERT_TRUE(tip);
+  Say({"@tap " + std::to_string(tip->x) + " " + std::to_string(tip->y), "@seconds 1"});
+  for (const Slip slip : {Slip{"Sticker_sticker_demo_lagoon", 12, true}, Slip{"Sticker_sticker_demo_meadow", 18, true},
+                          Slip{"Sticker_sticker_demo_lagoon", 40, false}}) {
+    SCOPED_TRACE(std::string(slip.cell) + " " + std::to_string(slip.pixels));
+    const auto cell = Locate(slip.cell);
+    ASSERT_TRUE(cell);
+    ASSERT_EQ(Reach(*cell), slip.cell);
+    const std::size_t placedBefore = Tracks("AR Sticker Placement").size();
+    Say({"@drag " + std::to_string(cell->x) + " " + std::to_string(cell->y) + " " + std::to_string(cell->x) + " " +
+             std::to_string(cell->y + slip.pixels) + " 0.2",
+         "@seconds 3"});
+    const auto placed = Tracks("AR Sticker Placement");
+    const auto after = Locate(slip.cell);
+    ASSERT_TRUE(after);
+    if (slip.picks) {
+      ASSERT_EQ(placed.size(), placedBefore + 1);
+      EXPECT_NE(placed.back().find(slip.cell), std::string::npos) << placed.back();
+      EXPECT_NEAR(after->x, 540.0f, 3.0f) << "the rail rests on the tapped sticker";
+    } else {
+      EXPECT_EQ(placed.size(), placedBefore) << placed.back();
+      EXPECT_NEAR(after->x, cell->x, 3.0f) << "the rail stays where it was";
+    }
+    ExpectDrawn(Frame("rail-slip-" + std::to_string(static_cast<int>(slip.pixels))), {"Shutter", "Sprite", slip.cell});
+  }
+}
+
 // Two fingers spread anywhere over the sticker screen grow the placed sticker up to its largest scale and
 // drawn together shrink it down to its smallest; the next sticker chosen on the rail pops up at the size
 // the user last pinched to.
