@@ -21,7 +21,9 @@ void StreamLogSink::Write(engine::LogLevel level, std::string_view text) {
   // One write a line: the error stream is unbuffered, and each piece put on it would be a write of its own.
   std::string line;
   line.reserve(tag.size() + text.size() + 1);
-  line.append(tag).append(text).push_back('\n');
+  line.append(tag);
+  engine::log::AppendPrintable(line, text);
+  line.push_back('\n');
   out_.write(line.data(), static_cast<std::streamsize>(line.size()));
   out_.flush();
 }

@@ -327,10 +327,16 @@ void AddGamesMenu(GameObject* canvas) {
   rail->itemTemplate = std::string(names::kGamesRailCellTemplate);
   rail->itemSize = kRailCellSize;
   rail->itemPadding = 20.0f;
+  // The games beside the selected one keep their size's falloff but stay opaque: at half opacity their
+  // names did not read over the camera. The falloff's range was taken when the rail woke.
+  rail->alphaMin = 1.0f;
+  rail->alphaMinDif = 0.0f;
   games->gamesCarousel = railObject;
 
   auto* heroes = AddFollower<ui::GamesHeroCarousel>(names::kGamesHeroCarouselObject, panel, rail,
                                                     names::kGamesHeroCellTemplate, 100.0f, kHeroCellSize);
+  heroes->alphaMin = 1.0f;
+  heroes->alphaMinDif = 0.0f;
   games->gamesHeroCarousel = &heroes->gameObject();
   AddFollower<ui::GamesIndicatorCarousel>(names::kGamesIndicatorCarouselObject, panel, rail,
                                           names::kGamesIndicatorCellTemplate, -450.0f, kIndicatorCellSize);

@@ -136,6 +136,10 @@ GameObject* AddRail(GameObject* panel) {
   // The falloff's range was taken from the default when the rail woke.
   carousel->scaleMin = kRailNeighbourScale;
   carousel->scaleMinDif = 1.0f - kRailNeighbourScale;
+  // The neighbours are told from the selected cell by their size and the shutter's ring around it, and stay
+  // opaque: at half opacity their titles did not read over the camera.
+  carousel->alphaMin = 1.0f;
+  carousel->alphaMinDif = 0.0f;
   engine::ui::Text* emptyText = Label(names::kEmptyMessage, rail, Vec2(0.0f, 0.0f), "");
   emptyText->gameObject().AddComponent<com::kelvane::utils::ApplicationCopyText>(std::string(copy_keys::STICKERS_EMPTY));
   GameObject* empty = &emptyText->gameObject();

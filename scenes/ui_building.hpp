@@ -26,8 +26,9 @@ namespace com::kelvane::glowtide::ui_building {
 // A few colours, each with one meaning, so that screens can be told apart and read at a glance.
 namespace palette {
 inline constexpr engine::Color kClear{0.0f, 0.0f, 0.0f, 0.0f};
-// Popups and full-screen sheets: deep blue, nearly opaque.
-inline constexpr engine::Color kSheet{0.12f, 0.18f, 0.36f, 0.94f};
+// Popups and full-screen sheets: deep blue, opaque, so that the words of the screen beneath do not show
+// through as a ghost among the popup's own.
+inline constexpr engine::Color kSheet{0.12f, 0.18f, 0.36f, 1.0f};
 // Plates and boxes inside a screen: a lighter blue.
 inline constexpr engine::Color kPanel{0.22f, 0.34f, 0.58f, 1.0f};
 // A bar along a screen's edge over the camera: translucent, so the feed shows through.

@@ -79,7 +79,9 @@ void PackButtonScrollableList::CreatePackButtons(int numPacks) {
     button->packsUI = packsUI;
     button->meta = DataManager::Instance()->configsPacks[static_cast<std::size_t>(a)];
     SetActive(button->namePlateGrey, false);
-    SetActive(button->namePlate, pack->packImage_bg.empty());
+    // The title stays on its plate until a picture, which carries it, is shown: a picture that is still on
+    // its way, failed to download or did not decode would leave a button with no words at all.
+    SetActive(button->namePlate, true);
     button->SetBannerScaling();
     if (pack->state == ApplicationData::ACTIVE) {
       SetActive(button->collectable, false);

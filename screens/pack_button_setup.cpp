@@ -45,6 +45,7 @@ void PackButtonSetup::SetThumb(com::kelvane::utils::SpriteRef sprite) {
     image->sprite = std::make_shared<engine::ui::Sprite>(
         engine::ui::Sprite{sprite->name, sprite->width, sprite->height, sprite->pivot, sprite->texture});
     image->SetEnabled(true);
+    if (namePlate) namePlate->SetActive(false);
   }
 }
 

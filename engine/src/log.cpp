@@ -24,7 +24,9 @@ void StderrSink::Write(LogLevel level, std::string_view text) {
   const char* tag = level == LogLevel::Info ? "[I] " : level == LogLevel::Warning ? "[W] " : "[E] ";
   std::string line;
   line.reserve(text.size() + 5);
-  line.append(tag).append(text).push_back('\n');
+  line.append(tag);
+  log::AppendPrintable(line, text);
+  line.push_back('\n');
   std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
@@ -61,6 +63,26 @@ void CaptureSink::Clear() {
 }
 
 namespace log {
+void AppendPrintable(std::string& line, std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7f) {
+      line.push_back(c);
+      continue;
+    }
+    switch (byte) {
+      case '\t': line.push_back('\t'); break;
+      case '\0': line.append("\\0"); break;
+      case '\n': line.append("\\n"); break;
+      case '\r': line.append("\\r"); break;
+      default:
+        line.append("\\x");
+        line.push_back(kHex[byte >> 4]);
+        line.push_back(kHex[byte & 0xf]);
+    }
+  }
+}
 std::shared_ptr<LogSink> SetSink(std::shared_ptr<LogSink> sink) {
   std::lock_guard lock(g_sink_mutex);
   auto previous = SinkSlot();

@@ -158,6 +158,9 @@ void AddStartPanel(GameObject* canvas, const Assets& assets, ui::ScreensTransiti
   tutorial->listOfTextData->text = {"Hold your phone like a mitt and catch the balls the machine pitches!",
                                     "Keep your phone up: a ball caught too low costs a life.",
                                     "Three misses and the game is over."};
+  // A dark plate under the page's words: white words alone did not read over a light camera picture.
+  ui_building::Panel("TutorialPlate", panel, Vec2(0.0f, 0.0f), Vec2(940.0f, 180.0f),
+                     engine::Color{0.08f, 0.10f, 0.20f, 0.75f});
   tutorial->tutorialText = Label(*Widget("TutorialText", panel, Vec2(0.0f, 0.0f), Vec2(900.0f, 400.0f)), "");
   engine::Weak<ui::ListOfText> pages = tutorial;
   GameObject* previous = Widget(bbnames::kTutorialPreviousButton, panel, Vec2(-400.0f, -300.0f), kArrowSize);

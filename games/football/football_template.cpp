@@ -171,6 +171,9 @@ void BuildTutorial(GameObject* canvas, fb::UIController& ui, Screens& screens) {
   pages->tutorialInfo = {"Drag the power slider and let go to kick the ball.",
                          "Hit the target for extra points; two hits bring the blimp.",
                          "A ball that lands or hits the goal frame costs a life."};
+  // A dark plate under the page's words: white words alone did not read over a light camera picture.
+  ui_building::Panel("TutorialPlate", tutorial, Vec2(0.0f, 300.0f), Vec2(940.0f, 180.0f),
+                     engine::Color{0.08f, 0.10f, 0.20f, 0.75f});
   pages->tutorialTxt = Label("TutorialText", tutorial, Vec2(0.0f, 300.0f), {},
                               ui_building::text_size::kBody, Vec2(900.0f, 240.0f));
   pages->activeSprite = Sprite("DotActive");

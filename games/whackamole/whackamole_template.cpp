@@ -289,6 +289,8 @@ constexpr Vec2 kMiddleSize{900, 240};
 constexpr int kScoreFont = ui_building::text_size::kBody;
 constexpr int kEndScoreFont = 150;
 using ui_building::Caption;
+// Under the words that stand over the camera: dark enough for white words to read over a white table.
+constexpr engine::Color kWordsPlate{0.08f, 0.10f, 0.20f, 0.75f};
 
 constexpr Vec2 kButtonSize{360, 120};
 // The instruction pages' arrows: narrow enough to stand whole beside the page at the screen's edges.
@@ -330,6 +332,7 @@ void AddScreens(GameObject& root, mole::Mallet* mallet) {
   };
 
   GameObject* round1 = Panel("Round1Panel", canvasObject, ui->round1Activator);
+  ui_building::Panel("InstructionsPlate", round1, {0, 210}, {940, 140}, kWordsPlate);
   ui->instructionsTextField = Caption("InstructionsText", round1, {0, 200}, kMiddleSize, {}, kScoreFont);
   ui->leftInstructionButton = Button(names::kLeftInstructionButton, round1, {-380, 80}, "<",
                                      call(&mole::UIManager::LeftInstructionButtonPushed), kArrowSize);
@@ -343,6 +346,7 @@ void AddScreens(GameObject& root, mole::Mallet* mallet) {
   Button(names::kPlayButton, round1, {0, -300}, "Play", call(&mole::UIManager::PlayButtonPushed));
 
   GameObject* between = Panel("BetweenRoundsPanel", canvasObject, ui->betweenRoundsActivator);
+  ui_building::Panel("RoundPlate", between, {0, 260}, {500, 260}, kWordsPlate);
   Caption("RoundHeading", between, {0, 320}, {900, 120}, "Round", ui_building::text_size::kTitle);
   ui->betweenRoundsTextField = Caption("RoundNumberText", between, {0, 200}, {900, 120}, {}, ui_building::text_size::kTitle);
   Button(names::kPlayButton, between, {0, -300}, "Play", call(&mole::UIManager::PlayButtonPushed));

@@ -109,6 +109,27 @@ TEST_F(ProgramTest, ASettingsStoreThatCannotBeOpenedStopsTheRunWithTwoAndLeavesT
   EXPECT_EQ(StoredInt(data, "showDebug"), 1);
 }
 
+// A host message may carry a NUL, raw in its line or written \u0000 in a string: the log shows it as \0 and
+// keeps its lines free of control bytes, while the answer to the host carries the words as they came.
+TEST_F(ProgramTest, ANulInAHostMessageIsEscapedInTheLogButNotInTheAnswer) {
+  const std::string raw = std::string("{\"action\":\"showdebug\",\"data\":{\"note\":\"a") + '\0' + "b\"}}\n";
+  EXPECT_EQ(Run({"--data-dir", (dir / "data").string()},
+                "@frames 1\n" + raw + "{\"action\":\"odd\\u0000one\",\"data\":{}}\n" +
+                    "{\"action\":\"state\",\"data\":{\"id\":\"x\\u0000y\"}}\n@frames 2\n"),
+            0);
+  EXPECT_EQ(err.str().find('\0'), std::string::npos) << "a raw NUL in the log";
+  EXPECT_NE(err.str().find(R"("note":"a\0b")"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("content[x\\0y]"), std::string::npos) << err.str();
+  for (std::istringstream lines(err.str()); !lines.eof();) {
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_TRUE(std::none_of(line.begin(), line.end(),
+                             [](char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\t'; }))
+        << line;
+  }
+  EXPECT_NE(out.str().find(R"(["Action Received","odd\u0000one"])"), std::string::npos) << out.str();
+}
+
 TEST_F(ProgramTest, ScriptStopsAtQuitAfterDeliveringWhatIsQueued) {
   const std::string script = WriteFile("s.session",
                                        "{\"action\":\"hidedebug\",\"data\":{}}\n"

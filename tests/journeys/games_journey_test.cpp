@@ -1157,6 +1157,40 @@ TEST_F(FootballJourney, TheDebugKeysStepTheGameKickAndTakeALife) {
   EXPECT_EQ(State(), "Games");
 }
 
+struct TutorialWords {
+  const char* game;
+  int place;          // in the games menu's row
+  const char* plate;  // under the first page's words
+  const char* words;
+};
+
+class TutorialWordsJourney : public GamesMenuJourney, public ::testing::WithParamInterface<TutorialWords> {};
+
+// A child points the camera at a white table: a game's first tutorial page still reads, its white words on
+// a dark plate that stands between them and the camera picture (4.5:1 and more, as small words must).
+TEST_P(TutorialWordsJourney, TheFirstTutorialPageReadsOverALightCameraPicture) {
+  const fs::path white = scratch.path() / "white.png";
+  engine::image::Texture light{engine::screen::Width(), engine::screen::Height(),
+                               std::vector<std::uint8_t>(std::size_t{4} * engine::screen::Width() * engine::screen::Height(), 244)};
+  ASSERT_TRUE(engine::image::WritePng(light, white));
+  Say("@camera-feed " + white.string());
+  Start(GamesConfig());
+  PlaceFromMenu(GetParam().place, 0, std::string(GetParam().game) + "-tutorial-words");
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(WaitFor([&] { return !Words(GetParam().words).empty(); }, 5)) << "the first page's words";
+  Say("@seconds 1");
+  const auto frame = Frame(std::string(GetParam().game) + "-tutorial-words");
+  const engine::Rect plate = ScreenRectOf(GetParam().plate);
+  EXPECT_TRUE(plate.Contains(ScreenRectOf(GetParam().words).center())) << "the words are on their plate";
+  EXPECT_GE(TextContrast(frame, plate), 4.5) << Words(GetParam().words);
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, TutorialWordsJourney,
+                         ::testing::Values(TutorialWords{"whackamole", 1, "InstructionsPlate", "InstructionsText"},
+                                           TutorialWords{"football", 2, "TutorialPlate", "TutorialText"},
+                                           TutorialWords{"baseball", 3, "TutorialPlate", "TutorialText"}),
+                         [](const auto& info) { return std::string(info.param.game); });
+
 // The basketball tutorial's arrows: its first page has only the next arrow; the second adds the previous
 // arrow, which goes back to the first page's words and goes itself; each arrow is reported as an
 // instruction toggle and clicks. Next past the last page starts the game.

@@ -42,6 +42,9 @@ class CaptureSink : public LogSink {
 };
 
 namespace log {
+// Appends `text` to `line` with its control bytes written as \0, \n, \r or \xNN (tabs kept), so that
+// a text carrying any of them, as a host message's words may, stays one readable line of a log.
+void AppendPrintable(std::string& line, std::string_view text);
 // Replaces the sink; nullptr restores stderr. Returns the previous one.
 std::shared_ptr<LogSink> SetSink(std::shared_ptr<LogSink> sink);
 void Info(std::string_view text);

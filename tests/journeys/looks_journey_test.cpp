@@ -1,0 +1,122 @@
+// What a parent reads on the screens: a pack button's title when its picture never came, the rail's titles
+// beside the selected one, and the full-screen sheets that cover the camera, none of which lets the view
+// beneath show through.
+#include <string>
+#include <vector>
+
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/world.hpp"
+#include "tests/journeys/journey_fixture.hpp"
+
+namespace journeys {
+namespace {
+
+const std::string kDemoBackground = "${DEMO_URL}/5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6eb0/background.png";
+
+// Small words must stand out from their ground by 4.5:1 and more.
+constexpr double kReadable = 4.5;
+
+struct PackPicture {
+  const char* name;
+  const char* background;  // the pack's "background" address, in place of the demo's picture
+};
+
+class PackPictureJourney : public Journey, public ::testing::WithParamInterface<PackPicture> {};
+
+// A pack whose picture did not come, or came as a file that is no picture, still shows its title: the
+// plate with the pack's name is drawn along the button's foot, its words reading on it.
+TEST_P(PackPictureJourney, APackButtonWithoutItsPictureShowsItsTitle) {
+  Start(Replaced(ExampleLine("demo.session", R"({"action":"config")"), kDemoBackground, GetParam().background));
+  Say({HostState("menu"), "@seconds 1.5"});
+  Press("StickersButton");
+  Say("@seconds 3");
+  ASSERT_EQ(State(), "Packs");
+  const auto frame = Frame(std::string("pack-without-picture-") + GetParam().name);
+  ExpectDrawn(frame, {"PackButton_demo_pack", "NamePlate"});
+  EXPECT_EQ(Words("NamePlate"), "Demo pack");
+  const engine::Rect button = ScreenRectOf("PackButton_demo_pack");
+  const engine::Rect plate = ScreenRectOf("NamePlate");
+  EXPECT_TRUE(button.Contains(plate.center())) << "the title is on its own button";
+  EXPECT_GE(TextContrast(frame, plate), kReadable) << "the title's words on their plate";
+  EXPECT_EQ(Reach(plate.center()), "PackButton_demo_pack") << "a finger on the title opens the pack";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, PackPictureJourney,
+    ::testing::Values(PackPicture{"missing", "${DEMO_URL}/5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6eb0/gone.png"},
+                      PackPicture{"not_a_picture", "${DEMO_URL}/probe.txt"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Once its picture is in, the picture carries the pack's name: no plate covers its foot.
+TEST_F(Journey, APackButtonWhosePictureCameShowsThePictureWithoutThePlate) {
+  Start(ExampleLine("demo.session", R"({"action":"config")"));
+  Say({HostState("menu"), "@seconds 1.5"});
+  Press("StickersButton");
+  Say("@seconds 3");
+  ASSERT_EQ(State(), "Packs");
+  const auto frame = Frame("pack-with-picture");
+  ExpectDrawn(frame, {"PackButton_demo_pack"});
+  EXPECT_EQ(Locate("NamePlate"), std::nullopt);
+  // The picture's sky, not the button's own colour, at the button's foot.
+  const engine::Rect button = ScreenRectOf("PackButton_demo_pack");
+  const auto foot = Pixel(frame, {button.center().x, button.y + 20.0f});
+  EXPECT_GT(foot[2], 200) << "the picture's light blue at the foot";
+}
+
+// Every title on the rail reads, the neighbours' as well as the selected one's: beside the shutter they are
+// drawn whole, not faded into the camera picture.
+TEST_F(Journey, EveryRailTitleReadsBesideTheSelectedOne) {
+  ASSERT_NO_FATAL_FAILURE(PlaceTheFirstSticker(ExampleLine("demo.session", R"({"action":"config")"), Vec2(540, 700)));
+  const auto frame = Frame("rail-every-title");
+  int seen = 0;
+  for (const engine::ui::Text* text : engine::World::FindAll<engine::ui::Text>()) {
+    const engine::GameObject* go = &text->gameObject();
+    const engine::Transform* cell = go->transform().parent();
+    if (go->name != "Label" || cell == nullptr || cell->gameObject().name.rfind("Sticker_", 0) != 0) continue;
+    const engine::Rect box = engine::ui::RectTransform::Of(*go)->ScreenRect();
+    if (box.xMax() <= 0.0f || box.x >= static_cast<float>(frame.width)) continue;
+    ++seen;
+    EXPECT_FALSE(text->text.empty()) << cell->gameObject().name;
+    EXPECT_GE(TextContrast(frame, box), kReadable) << "the title of " << cell->gameObject().name;
+  }
+  EXPECT_GE(seen, 3) << "the selected sticker and a neighbour on each side";
+}
+
+class LooksJourney : public Journey {
+ protected:
+  // Where a full-screen sheet is up, only the sheet is seen: along both sides of the screen, where the camera
+  // picture beneath runs from dark to light, its colour is one and the same, the picture's nowhere.
+  static void ExpectCoversTheCamera(const engine::image::Texture& frame, const std::string& screen) {
+    const engine::Vec2 first(8.0f, 200.0f);
+    const auto sheet = Pixel(frame, first);
+    for (float x : {8.0f, static_cast<float>(frame.width) - 8.0f})
+      for (float y = 200.0f; y < static_cast<float>(frame.height) - 200.0f; y += 150.0f) {
+        const auto got = Pixel(frame, {x, y});
+        for (int c = 0; c < 3; ++c)
+          EXPECT_NEAR(got[c], sheet[c], 1) << screen << " at " << x << " " << y << ", channel " << c;
+      }
+    EXPECT_FALSE(ShowsFeed(frame, first, 3)) << screen;
+  }
+};
+
+// Asked from the packs menu over the live camera, the download question and then the placement intro each
+// cover the camera whole.
+TEST_F(LooksJourney, TheDownloadQuestionAndTheIntroOverTheCameraHideItWhole) {
+  Start(ExampleLine("demo.session", R"({"action":"config")"));
+  Say({HostState("menu"), "@seconds 1.5"});
+  Press("StickersButton");
+  Say("@seconds 1.5");
+  ASSERT_TRUE(ShowsFeed(Frame("sheet-packs-menu"), Vec2(8.0f, 900.0f))) << "the camera is on beside the packs";
+  Press("PackButton_demo_pack");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "DownloadStickerPackCheck");
+  ExpectCoversTheCamera(Frame("sheet-download-question"), "the download question");
+  Press("StickersDownloadButton");
+  Say("@seconds 5");
+  ASSERT_EQ(State(), "EvergreenIntro");
+  ExpectCoversTheCamera(Frame("sheet-intro"), "the placement intro");
+}
+
+}  // namespace
+}  // namespace journeys
