@@ -435,5 +435,45 @@ TEST_F(BadConnection, ASponsorLogoThatDidNotComeTakesNoTouchAndComesWithTheNextS
   ExpectDrawn(Frame("bad-sponsor-mended"), {"SponsorButton"});
 }
 
+// The clue hunt's lobby tile pictures answered with a server error: the lobby's clue-hunt tile still shows
+// and takes the touch, no record calls a picture cached, and the host's next configuration once the server
+// is back fetches the pictures, which the tile then shows.
+TEST_F(BadConnection, TheClueHuntTilesPicturesComeWithTheNextConfigurationOnceTheServerIsBack) {
+  std::string tiles;
+  for (const char* key : {"default_tile_image", "live_tile_image", "medal_tile_image"})
+    tiles += std::string("\"") + key + "\":\"${DEMO_URL}" + kClue + "\",";
+  const std::string config =
+      Replaced(ExampleLine("clue_hunt.session", R"({"action":"config")"), R"("is_live":true,)", R"("is_live":true,)" + tiles);
+  Say("@server " + kClue + " status 500");
+  Start(config);
+  Say({HostState("menu"), "@seconds 2"});
+  ASSERT_EQ(State(), "EverGreen");
+  ASSERT_TRUE(RunUntil([&] { return Asked(kClue) >= 1; }));
+  Say("@seconds 1");
+  const engine::Rect tile = ScreenRectOf("HuntTheHintButton");
+  const auto grassOnTheTile = [&](const engine::image::Texture& frame) {
+    for (float y = tile.y; y < tile.yMax(); y += 4.0f)
+      for (float x = tile.x; x < tile.xMax(); x += 4.0f)
+        if (Grass(Pixel(frame, Vec2(x, y)))) return true;
+    return false;
+  };
+  const auto lobby = Frame("bad-tiles-lobby");
+  ExpectDrawn(lobby, {"HuntTheHintButton", "StickersButton"});
+  EXPECT_FALSE(grassOnTheTile(lobby)) << "a picture on the tile";
+  EXPECT_TRUE(Listed("HuntTheHintButton"));
+  for (const char* flag : {"downloaded_ButtonImage_default", "downloaded_ButtonImage_live", "downloaded_ButtonImage_medal"})
+    EXPECT_NE(engine::prefs::GetInt(flag), 1) << flag << " calls a picture cached that did not come";
+  EXPECT_EQ(Unfinished(), std::vector<fs::path>{});
+
+  Say("@server clear");
+  Say({config, "@seconds 2"});
+  EXPECT_TRUE(RunUntil([&] { return engine::prefs::GetInt("downloaded_ButtonImage_live") == 1; })) << "the pictures";
+  Say({HostState("menu"), "@seconds 2"});
+  ASSERT_EQ(State(), "EverGreen");
+  EXPECT_TRUE(RunUntil([&] { return grassOnTheTile(Screen()); }, 120)) << "the tile's picture";
+  ExpectDrawn(Frame("bad-tiles-lobby-mended"), {"HuntTheHintButton"});
+  EXPECT_TRUE(Listed("HuntTheHintButton"));
+}
+
 }  // namespace
 }  // namespace journeys
