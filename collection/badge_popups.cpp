@@ -9,7 +9,6 @@
 #include "collection/pack_collection_sender.hpp"
 #include "content/application_data.hpp"
 #include "content/data_manager.hpp"
-#include "engine/image.hpp"
 #include "engine/log.hpp"
 #include "framework/settings/once_stored.hpp"
 #include "framework/audio/sound_ids.hpp"
@@ -121,12 +120,6 @@ engine::Routine PackCollectionUI::FetchSponsor(std::string url) {
   ImageLoader::OnComplete put = [this](com::kelvane::utils::SpriteRef s) {
     if (!s) {
       engine::log::Error("=>PackCollectionUI::LoadSponsorImage, the sponsor picture did not load");
-      return;
-    }
-    // The decoder's stand-in for a body that is no picture (a Wi-Fi sign-in page, say): a checkerboard where
-    // the sponsor's logo belongs would show a broken picture to the child; the placeholder stays instead.
-    if (s->height == engine::image::kPlaceholderSize) {
-      engine::log::Error("=>PackCollectionUI::LoadSponsorImage, the sponsor picture does not decode; the placeholder stays");
       return;
     }
     if (auto* image = img.get())
