@@ -413,11 +413,13 @@ TEST_F(BadConnection, ADownloadBehindASlowConnectionCheckShowsItsProgressUntilTh
   EXPECT_EQ(Asked("/probe.txt"), 1u);
 }
 
-// The sticker screen's sponsor logo answered with a server error: nothing shows in its corner and a touch
-// there reaches nothing that would send the child to the sponsor's page; once the server is back, the next
-// sticker placed brings the logo, which then takes the touch.
-TEST_F(BadConnection, ASponsorLogoThatDidNotComeTakesNoTouchAndComesWithTheNextSticker) {
-  Say("@server " + kSponsor + " status 500");
+// The sticker screen's sponsor logo answered with a server error or a web page: nothing shows in its corner
+// and a touch there reaches nothing that would send the child to the sponsor's page; once the server is
+// back, the next sticker placed brings the logo, which then takes the touch.
+class BadSponsorLogo : public BadConnection, public ::testing::WithParamInterface<Fault> {};
+
+TEST_P(BadSponsorLogo, TakesNoTouchAndComesWithTheNextSticker) {
+  Break(kSponsor, GetParam());
   PlaceTheFirstSticker(ExampleLine("demo.session", R"({"action":"config")"), Vec2(540, 700), "sticker_demo_sunset");
   if (HasFatalFailure()) return;
   Say("@seconds 1");
@@ -425,15 +427,19 @@ TEST_F(BadConnection, ASponsorLogoThatDidNotComeTakesNoTouchAndComesWithTheNextS
   const auto corner = Locate("SponsorButton");
   ASSERT_TRUE(corner) << "the logo's place";
   EXPECT_NE(Reach(*corner), "SponsorButton");
-  EXPECT_TRUE(ShowsFeed(Frame("bad-sponsor-missing"), *corner)) << "something over the camera in the logo's place";
+  EXPECT_TRUE(ShowsFeed(Frame(std::string("bad-sponsor-missing-") + GetParam().name), *corner))
+      << "something over the camera in the logo's place";
 
   Say("@server clear");
   Press("Sticker_sticker_demo_meadow");
   Say({"@seconds 1", "@tap 540 900", "@seconds 3"});
   ASSERT_TRUE(RunUntil([&] { return Listed("SponsorButton"); })) << State();
   EXPECT_EQ(Reach(*corner), "SponsorButton");
-  ExpectDrawn(Frame("bad-sponsor-mended"), {"SponsorButton"});
+  ExpectDrawn(Frame(std::string("bad-sponsor-mended-") + GetParam().name), {"SponsorButton"});
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, BadSponsorLogo, ::testing::Values(kFaults[0], kFaults[1]),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The clue hunt's lobby tile pictures answered with a server error: the lobby's clue-hunt tile still shows
 // and takes the touch, no record calls a picture cached, and the host's next configuration once the server
