@@ -72,7 +72,6 @@ class BadConnection : public Journey {
   }
 };
 
-
 // ---- the clue hunt's search picture ----
 
 class BadClueConnection : public BadConnection, public ::testing::WithParamInterface<Fault> {
@@ -388,8 +387,12 @@ TEST_F(BadConnection, StartedAgainWithNoNetworkTheDownloadedPackOpensWithItsPict
   EXPECT_EQ(Asked(kBackground), 0u);
   Press("PackButton_demo_pack");
   Say("@seconds 1.5");
-  EXPECT_NE(State(), "DownloadStickerPackCheck");
-  EXPECT_TRUE(State() == "StickersInstructions" || State() == "Stickers" || State() == "EvergreenIntro") << State();
+  ASSERT_EQ(State(), "EvergreenIntro");
+  Press("IntroOkayButton");
+  Say({"@seconds 1.5", "@ar floor found", "@seconds 1.2", "@tap 540 700", "@seconds 3"});
+  EXPECT_EQ(State(), "Stickers");
+  ExpectDrawn(Frame("bad-train-sticker"), {"Sticker_sticker_demo_sunset", "StickersBackButton"});
+  EXPECT_EQ(Asked(kBackground), 0u);
 }
 
 // A slow server: the connection check behind Download is held. The progress panel shows while it waits,
