@@ -11,6 +11,7 @@ void RegisterAllCommands(CommandRegistry& registry) {
   RegisterArCommands(registry);
   RegisterScanCommands(registry);
   RegisterInputCommands(registry);
+  RegisterServerCommands(registry);
 }
 
 }  // namespace com::kelvane::glowtide::app

@@ -48,6 +48,8 @@ void RegisterArCommands(CommandRegistry& registry);
 void RegisterScanCommands(CommandRegistry& registry);
 // @key, @vibrations, @screen, @pause, @locate, @sounds.
 void RegisterInputCommands(CommandRegistry& registry);
+// @server (faults of the demo content server).
+void RegisterServerCommands(CommandRegistry& registry);
 
 // Argument readers shared by the command files; none when malformed.
 std::optional<long> ParseCount(std::string_view text);

@@ -9,6 +9,10 @@
 #include "app/commands.hpp"
 #include "engine/event.hpp"
 
+namespace glowtide::app {
+class LoopbackServer;
+}
+
 namespace com::kelvane::glowtide::app {
 
 // In host message lines, this text stands for the demo content server's address.
@@ -23,6 +27,9 @@ class Device {
 
   // From now on, kDemoUrlVariable in a host message line becomes `url`.
   void SetDemoUrl(std::string url) { demoUrl_ = std::move(url); }
+  // The demo content server that @server makes misbehave; none without one.
+  void SetDemoServer(::glowtide::app::LoopbackServer* server) { demoServer_ = server; }
+  ::glowtide::app::LoopbackServer* demoServer() const { return demoServer_; }
 
   // Room after a line's text that lets the JSON reader read a host message in place, not copy it.
   static constexpr std::size_t kMessageRoom = 64;
@@ -69,6 +76,7 @@ class Device {
   std::shared_ptr<bool> dropQueued_ = std::make_shared<bool>(false);
   engine::Connection watch_;
   std::string demoUrl_;
+  ::glowtide::app::LoopbackServer* demoServer_ = nullptr;
   bool stopped_ = false;
   bool paused_ = false;
   bool pausedTracking_ = false;  // the pause paused the AR tracking, so the resume resumes it

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <deque>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 
@@ -22,6 +23,7 @@ struct LoopbackServer::Shared {
   fs::path root;  // canonical while running
   std::mutex mutex;
   std::map<std::string, LoopbackRoute> routes;
+  bool offline = false;
   std::vector<std::string> log;
   std::condition_variable logged;  // a request was added to the log
   std::atomic<bool> stopping{false};
@@ -163,13 +165,29 @@ std::shared_ptr<const std::string> ReadFile(const fs::path& p) {
 
 // Every answer goes through a content provider so that the in-flight mark
 // lives exactly as long as the response.
+// `paused` tells whether a pause of the route still holds the rest of the body back.
 void Respond(httplib::Response& res, int status, std::shared_ptr<const std::string> body, const std::string& type,
-             const LoopbackRoute& route, std::shared_ptr<InFlightMark> mark, const std::atomic<bool>& stopping) {
+             const LoopbackRoute& route, std::shared_ptr<InFlightMark> mark, const std::atomic<bool>& stopping,
+             std::function<bool()> paused) {
   res.status = status;
   const std::size_t size = body->size();
   const std::size_t limit = route.drop_after_bytes ? std::min(*route.drop_after_bytes, size) : size;
   const bool drop = route.drop_after_bytes.has_value();
-  if (route.stall) {
+  if (route.pause_after_bytes) {
+    const std::size_t before = std::min(*route.pause_after_bytes, limit);
+    res.set_content_provider(size, type, [mark, body, before, limit, paused, &stopping](
+                                             std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+      if (offset >= before) {
+        const auto end = Clock::now() + kStallLimit;
+        while (!stopping.load() && Clock::now() < end && sink.is_writable() && paused())
+          std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (stopping.load() || paused()) return false;
+      }
+      if (offset >= limit) return false;  // the drop
+      const std::size_t stop = offset < before ? before : limit;
+      return sink.write(body->data() + offset, std::min({length, stop - offset, kWritePiece}));
+    });
+  } else if (route.stall) {
     const std::size_t before = std::min(route.stall_after_bytes, size);
     res.set_content_provider(size, type, [mark, body, before, &stopping](std::size_t offset, std::size_t length,
                                                                          httplib::DataSink& sink) {
@@ -223,7 +241,10 @@ int LoopbackServer::Start() {
     {
       std::lock_guard lock(shared->mutex);
       shared->log.push_back(req.path);
-      if (auto it = shared->routes.find(req.path); it != shared->routes.end()) route = it->second;
+      if (auto it = shared->routes.find(req.path); it != shared->routes.end())
+        route = it->second;
+      else if (shared->offline)
+        route.drop_after_bytes = 0;
     }
     shared->logged.notify_all();
     if (route.hold)
@@ -251,7 +272,14 @@ int LoopbackServer::Start() {
       body = std::make_shared<const std::string>("Not Found");
     }
     if (route.status != 0) status = route.status;
-    Respond(res, status, std::move(body), type, route, std::move(mark), shared->stopping);
+    if (route.body) body = std::make_shared<const std::string>(*route.body);
+    const std::string path = req.path;
+    auto paused = [shared, path] {
+      std::lock_guard lock(shared->mutex);
+      const auto it = shared->routes.find(path);
+      return it != shared->routes.end() && it->second.pause_after_bytes.has_value();
+    };
+    Respond(res, status, std::move(body), type, route, std::move(mark), shared->stopping, std::move(paused));
   });
 
   const int port = server->bind_to_any_port("127.0.0.1");
@@ -293,11 +321,20 @@ void LoopbackServer::SetRoute(const std::string& path, const LoopbackRoute& rout
 void LoopbackServer::ClearRoutes() {
   std::lock_guard lock(shared_->mutex);
   shared_->routes.clear();
+  shared_->offline = false;
 }
 
 void LoopbackServer::Release(const std::string& path) {
   std::lock_guard lock(shared_->mutex);
-  if (auto it = shared_->routes.find(path); it != shared_->routes.end()) it->second.hold = false;
+  if (auto it = shared_->routes.find(path); it != shared_->routes.end()) {
+    it->second.hold = false;
+    it->second.pause_after_bytes.reset();
+  }
+}
+
+void LoopbackServer::SetOffline(bool offline) {
+  std::lock_guard lock(shared_->mutex);
+  shared_->offline = offline;
 }
 
 std::vector<std::string> LoopbackServer::RequestLog() const {

@@ -27,6 +27,10 @@ struct LoopbackRoute {
   bool stall = false;           // send the headers, then nothing until the client leaves or the server stops
   bool hold = false;            // answer only once Release(path) is called (or the server stops)
   std::size_t stall_after_bytes = 0;  // with stall: send this many body bytes before stalling
+  // Send this many body bytes, then nothing until Release(path) (or the server stops), then the rest: a
+  // connection that stalls mid-file and comes back.
+  std::optional<std::size_t> pause_after_bytes;
+  std::optional<std::string> body;  // answer with these bytes instead of the file: a wrong or garbled file
 };
 
 class LoopbackServer {
@@ -49,9 +53,13 @@ class LoopbackServer {
 
   // Keyed by the decoded request path, e.g. "/packs/a.png".
   void SetRoute(const std::string& path, const LoopbackRoute& route);
+  // Clears every route, the offline one too.
   void ClearRoutes();
-  // Lets the held requests of `path` (and later ones) be answered.
+  // Lets the held and paused requests of `path` (and later ones) be answered.
   void Release(const std::string& path);
+  // While offline, every path without a route of its own is answered by a connection closed before any
+  // byte of the body: what a device without a network meets.
+  void SetOffline(bool offline);
 
   // Request paths in arrival order.
   std::vector<std::string> RequestLog() const;

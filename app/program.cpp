@@ -200,7 +200,10 @@ int RunProgram(const std::vector<std::string>& args, std::istream& in, std::ostr
   }
 
   Device device(err);
-  if (demoServer) device.SetDemoUrl(demoUrl);
+  if (demoServer) {
+    device.SetDemoUrl(demoUrl);
+    device.SetDemoServer(&*demoServer);
+  }
   std::istream& input = options->script ? static_cast<std::istream&>(script) : in;
   LineReader lines(input, Device::kMessageRoom);
   std::string line;

@@ -10,6 +10,7 @@
 #include "content/download/cache_paths.hpp"
 #include "content/download/download_prompts.hpp"
 #include "content/download/online_downloader.hpp"
+#include "content/image_downloads.hpp"
 #include "engine/log.hpp"
 #include "engine/paths.hpp"
 #include "framework/state/state_machine.hpp"
@@ -301,8 +302,13 @@ void DataManager::ProcessData() {
 }
 
 void DataManager::DownloadCheckForPackImages() {
-  CheckInternetConnection([](bool connected) {
-    if (!connected) return;
+  CheckInternetConnection([this](bool connected) {
+    if (!connected) {
+      // Nothing is fetched, yet the packs menu lists every pack with the pictures it has: on a train the
+      // stickers a user already has stay in reach.
+      com::quenbury::glowtide::image_downloads::ShowCachedPackImages(configsPacks);
+      return;
+    }
     if (OnlineDownloader* downloader = OnlineDownloader::Instance()) downloader->DownloadPackBackgrounds();
   });
 }

@@ -113,16 +113,21 @@ bool HasTileAt(std::size_t position) {
 // Each routine walks its list with one step routine per record: a loop body
 // holding no locals across its wait keeps the coroutine frames simple.
 
+// Shows pack `index`'s background when the cache holds it; false when it must be fetched.
+bool ShowCachedPackImage(const PackConfigRef& pack, std::size_t index) {
+  const records::ImageKeys keys = records::KeysFor(records::kPackImage, pack->id);
+  ForgetIfAddressChanged(keys, pack->packImage_bg);
+  CheckRecordedFile(keys, "DownloadPackImages");
+  if (prefs::GetInt(keys.flag) != 1) return false;
+  ShowOnPackButton(index, pack);
+  return true;
+}
+
 // One pack's background: shown from the cache, or fetched and then shown.
 engine::Routine PackImageStep(OnlineDownloader& downloader, PackConfigRef pack, std::size_t index, int& fetched) {
   if (!pack) co_return;
   records::ImageKeys keys = records::KeysFor(records::kPackImage, pack->id);
-  ForgetIfAddressChanged(keys, pack->packImage_bg);
-  CheckRecordedFile(keys, "DownloadPackImages");
-  if (prefs::GetInt(keys.flag) == 1) {
-    ShowOnPackButton(index, pack);
-    co_return;
-  }
+  if (ShowCachedPackImage(pack, index)) co_return;
   if (pack->packImage_bg.empty()) co_return;
   OnlineDownloader::OnPackImagesDownloadStarted.Raise(pack);
   ++fetched;
@@ -212,6 +217,12 @@ engine::Routine DownloadPackImages(OnlineDownloader& downloader, std::vector<Pac
     co_await PackImageStep(downloader, packs[index], index, fetched);
   downloader.IsDownloadingPackBgImages = false;
   if (fetched == 0) ActivatePackButtons();
+}
+
+void ShowCachedPackImages(const std::vector<PackConfigRef>& packs) {
+  for (std::size_t index = 0; index < packs.size(); ++index)
+    if (packs[index]) ShowCachedPackImage(packs[index], index);
+  ActivatePackButtons();
 }
 
 engine::Routine DownloadSponsorImages(OnlineDownloader& downloader, std::vector<PackConfigRef> packs) {

@@ -25,6 +25,9 @@ using com::kelvane::glowtide::PackConfigRef;
 engine::Routine DownloadPackImages(OnlineDownloader& downloader, std::vector<PackConfigRef> packs);
 engine::Routine DownloadSponsorImages(OnlineDownloader& downloader, std::vector<PackConfigRef> packs);
 engine::Routine DownloadHTHButtonImages(OnlineDownloader& downloader);
+// Without a connection: the packs' cached backgrounds handed to their buttons and every pack button shown,
+// as DownloadPackImages does when it has nothing to fetch, so that the packs stay in reach.
+void ShowCachedPackImages(const std::vector<PackConfigRef>& packs);
 
 // The picture a pack button shows: the cached file when its record says
 // cached, else the file saved in this run; "" for none. A cached file that has

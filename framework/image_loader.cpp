@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "engine/http.hpp"
+#include "engine/image.hpp"
 #include "engine/log.hpp"
 
 namespace com::kelvane::utils {
@@ -81,8 +82,14 @@ engine::Routine ImageLoader::RoutineLoadSpriteURL(std::string url, OnComplete on
     // A named awaiter: g++ 12 destroys a temporary awaiter's captures twice.
     engine::WaitUntil finished([request] { return request->IsDone(); });
     co_await finished;
-    if (request->Succeeded() && request->Texture() != nullptr)
-      sprite = MakeSprite(url, *request->Texture());
+    const engine::image::Texture* picture = request->Succeeded() ? request->Texture() : nullptr;
+    // A body that is no picture (a Wi-Fi sign-in page, say) decodes as the 8-pixel placeholder; from the web
+    // that is a failed load, not a magenta checkerboard to show where a logo or a badge belongs.
+    if (picture != nullptr && picture->height == engine::image::kPlaceholderSize &&
+        !engine::image::TryDecode(request->Body()))
+      picture = nullptr;
+    if (picture != nullptr)
+      sprite = MakeSprite(url, *picture);
     else
       engine::log::Warning("=>ImageLoader::RoutineLoadSprite, url[" + url + "] error[" + request->Error() + "]");
   }

@@ -214,13 +214,27 @@ std::string HuntAHintUI::GetThumb() const {
 }
 
 void HuntAHintUI::LoadClueImage() {
+  // A picture still on its way for an earlier showing (a stalled server) would land over this clue's: it is
+  // dropped, its request with it.
+  StopRoutine(download_);
   const std::string thumb = GetThumb();
   if (thumb.empty()) return;
-  StartRoutine(downloadImage("https:" + thumb), "downloadImage");
+  download_ = StartRoutine(downloadImage("https:" + thumb), "downloadImage");
 }
+
+namespace {
+// Ends a request that its routine no longer waits for.
+struct CancelUnlessDone {
+  engine::http::RequestPtr request;
+  ~CancelUnlessDone() {
+    if (request && !request->IsDone()) request->Cancel();
+  }
+};
+}  // namespace
 
 engine::Routine HuntAHintUI::downloadImage(std::string url) {
   auto request = engine::http::Request::MakeGet(url);
+  const CancelUnlessDone pending{request};
   request->Send();
   engine::WaitUntil finished([request] { return request->IsDone(); });
   co_await finished;

@@ -107,6 +107,8 @@ class HuntAHintUI : public engine::Component {
 
   engine::Connection stateConnection_;
   engine::RoutineHandle overlay_, pause_;
+  // The picture fetch of the latest showing.
+  engine::RoutineHandle download_;
 };
 
 }  // namespace com::huntthehint

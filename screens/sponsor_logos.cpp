@@ -328,12 +328,15 @@ void SponsorParent::ShowContentSponsor(const com::kelvane::glowtide::BundleMeta&
   const bool portrait = com::kelvane::glowtide::Portrait();
   setAll("", "", "");
   if (view) {
-    if (blankSponsor && blankSponsor->texture) {
+    if (blankSponsor && blankSponsor->texture && view->thumb) {
       auto sprite = std::make_shared<engine::ui::Sprite>();
       sprite->texture = blankSponsor->texture;
       sprite->width = blankSponsor->texture->width;
       sprite->height = blankSponsor->texture->height;
-      view->SetThumb(sprite);
+      view->thumb->sprite = std::move(sprite);
+      // The blank shows nothing; left enabled it would take touches for a logo that may never come (a
+      // failed download keeps it), sending the child to the sponsor from an empty corner of the camera.
+      view->thumb->SetEnabled(false);
     }
     com::kelvane::glowtide::SetActive(view->title, false);
     com::kelvane::glowtide::SetActive(view->sponsorButton, false);

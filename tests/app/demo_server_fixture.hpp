@@ -20,6 +20,7 @@ class DemoServerFixture : public BootFixture {
     ASSERT_TRUE(com::kelvane::glowtide::ApplyConnectivitySettings({server.BaseUrl() + "/probe.txt", "", "http"}));
     BootFixture::SetUp();
     device->SetDemoUrl(server.BaseUrl());
+    device->SetDemoServer(&server);
   }
   void TearDown() override {
     BootFixture::TearDown();

@@ -82,6 +82,42 @@ TEST_F(LoopbackServerTest, LogsRequestsInOrderAndCountsConcurrency) {
   EXPECT_EQ(server_.MaxConcurrent(), 0);
 }
 
+// A connection that stalls mid-file and comes back: the first bytes, then nothing until the release, then
+// the rest, whole.
+TEST_F(LoopbackServerTest, APausedAnswerSendsItsFirstBytesAndTheRestOnlyOnceReleased) {
+  const std::string whole(5000, 'x');
+  dir_.Write("www/big.bin", whole);
+  glowtide::app::LoopbackRoute paused;
+  paused.pause_after_bytes = 1200;
+  server_.SetRoute("/big.bin", paused);
+  auto r = http::Get(server_.BaseUrl() + "/big.bin");
+  for (int i = 0; i < 3000 && r->DownloadedBytes() < 1200; ++i) http::Poll(1.0 / 60);
+  for (int i = 0; i < 20; ++i) http::Poll(1.0 / 60);
+  EXPECT_EQ(r->DownloadedBytes(), 1200u);
+  EXPECT_FALSE(r->IsDone());
+  server_.Release("/big.bin");
+  for (int i = 0; i < 3000 && !r->IsDone(); ++i) http::Poll(1.0 / 60);
+  ASSERT_TRUE(r->Succeeded()) << r->Error();
+  EXPECT_EQ(r->BodyText(), whole);
+}
+
+TEST_F(LoopbackServerTest, AnswersWithOtherBytesOrNothingAtAllUntilOnlineAgain) {
+  glowtide::app::LoopbackRoute garbled;
+  garbled.body = "<html>Sign in to the Wi-Fi</html>";
+  server_.SetRoute("/inside.txt", garbled);
+  EXPECT_EQ(Fetch(server_.BaseUrl() + "/inside.txt")->BodyText(), "<html>Sign in to the Wi-Fi</html>");
+  server_.SetOffline(true);
+  // A path with a route of its own keeps it; every other one gets no byte.
+  EXPECT_EQ(Fetch(server_.BaseUrl() + "/inside.txt")->BodyText(), "<html>Sign in to the Wi-Fi</html>");
+  for (const char* path : {"/sub/deeper.txt", "/nothing.txt"}) {
+    auto r = Fetch(server_.BaseUrl() + path);
+    EXPECT_EQ(r->GetResult(), http::Result::ConnectionError) << path;
+    EXPECT_EQ(r->DownloadedBytes(), 0u) << path;
+  }
+  server_.SetOffline(false);
+  EXPECT_EQ(Fetch(server_.BaseUrl() + "/sub/deeper.txt")->BodyText(), "deeper");
+}
+
 TEST_F(LoopbackServerTest, StopsAndStartsAgainOnAFreshPort) {
   EXPECT_TRUE(server_.IsRunning());
   server_.Stop();

@@ -89,6 +89,20 @@ TEST_F(ImageLoaderTest, LocalFilesGiveTheWholePictureThePlaceholderOrNothing) {
   }
 }
 
+// From the web, a body that is no picture (a sign-in page, a cut-off file) gives no sprite, where a local
+// file gives the placeholder; a real picture 8 pixels high still comes.
+TEST_F(ImageLoaderTest, AWebAnswerThatIsNoPictureGivesNoSprite) {
+  ASSERT_TRUE(engine::image::WritePng(Picture(20, engine::image::kPlaceholderSize), dir.path() / "strip.png"));
+  for (const auto& [path, height] : {std::pair<std::string, int>{"/broken.png", 0}, {"/strip.png", 8}, {"/pic.png", 5}}) {
+    SCOPED_TRACE(path);
+    std::vector<SpriteRef> got;
+    loader->LoadSpriteFromURL(Url(path), [&](SpriteRef s) { got.push_back(std::move(s)); });
+    RunIdle();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0] ? got[0]->height : 0, height);
+  }
+}
+
 TEST_F(ImageLoaderTest, EveryCallIsItsOwnRequest) {
   std::vector<SpriteRef> got;
   auto keep = [&](SpriteRef s) { got.push_back(std::move(s)); };
