@@ -93,14 +93,6 @@ class ImpatientJourney : public ShapesJourney {
     answer = Say(std::vector<std::string>{"@frames 1", "@seconds 1"});
     ASSERT_EQ(State(), "VideoRecording");
   }
-  std::vector<std::string> Gallery() const {
-    std::vector<std::string> files;
-    std::istringstream lines(out.str());
-    for (std::string line; std::getline(lines, line);)
-      if (auto doc = engine::json::Document::Parse(line); doc && doc->Root()["action"].AsText() == "addtogallery")
-        for (engine::json::Node path : doc->Root()["data"].Elements()) files.push_back(path.AsText());
-    return files;
-  }
 };
 
 class TwoFingerJourney : public ImpatientJourney, public ::testing::WithParamInterface<TwoFingers> {};

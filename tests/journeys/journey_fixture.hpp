@@ -127,6 +127,31 @@ class Journey : public app_test::DemoServerFixture {
     return done();
   }
 
+  // On the sticker screen, with the save allowed: a photo, then a video of two seconds kept with the
+  // confirmation's yes, each written out before this returns.
+  void KeepAPhotoAndAVideo() {
+    Say("@permission storage granted");
+    Press("Shutter");
+    Say({"@frames 8", "@media-wait", "@seconds 1"});
+    Press("VideoMode");
+    Say("@seconds 0.5");
+    Press("Shutter", "2.5");
+    Say("@frames 6");
+    ASSERT_EQ(State(), "VideoConfirmSave");
+    Press("VideoSaveYes");
+    Say({"@seconds 0.5", "@media-wait", "@frames 2"});
+  }
+
+  // The paths the host was handed with "addtogallery", in order.
+  std::vector<std::string> Gallery() const {
+    std::vector<std::string> files;
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);)
+      if (auto doc = engine::json::Document::Parse(line); doc && doc->Root()["action"].AsText() == "addtogallery")
+        for (engine::json::Node path : doc->Root()["data"].Elements()) files.push_back(path.AsText());
+    return files;
+  }
+
   std::string State() {
     std::istringstream answer(Say("@state"));
     std::string word, current;

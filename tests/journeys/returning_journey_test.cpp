@@ -37,16 +37,6 @@ class Returning : public Journey {
     Say({"@permission camera granted", "@watch", "@camera-feed " + (scratch.path() / "feed.png").string()});
   }
 
-  // The host's gallery additions, in order.
-  std::vector<fs::path> GalleryFiles() const {
-    std::vector<fs::path> files;
-    std::istringstream lines(out.str());
-    for (std::string line; std::getline(lines, line);)
-      if (auto doc = engine::json::Document::Parse(line); doc && doc->Root()["action"].AsText() == "addtogallery")
-        for (engine::json::Node path : doc->Root()["data"].Elements()) files.emplace_back(path.AsText());
-    return files;
-  }
-
   // From the intro the sticker screen hands over to, a sticker placed on the floor.
   void PlaceFromTheIntro() {
     ASSERT_TRUE(RunUntil([&] { return Listed("IntroOkayButton"); }, 120)) << State();
@@ -84,17 +74,9 @@ TEST_F(Returning, TheNextDayTheSamePackOpensFromTheCacheAndThePhotoAndVideoAreSt
   ASSERT_TRUE(Listed("NewTooltip"));
   Press("NewTooltip");
   Say("@seconds 1");
-  Say("@permission storage granted");
-  Press("Shutter");
-  Say({"@frames 8", "@media-wait", "@seconds 1"});
-  Press("VideoMode");
-  Say("@seconds 0.5");
-  Press("Shutter", "2.5");
-  Say("@frames 6");
-  ASSERT_EQ(State(), "VideoConfirmSave");
-  Press("VideoSaveYes");
-  Say({"@seconds 0.5", "@media-wait", "@frames 2"});
-  const std::vector<fs::path> given = GalleryFiles();
+  KeepAPhotoAndAVideo();
+  if (HasFatalFailure()) return;
+  const std::vector<std::string> given = Gallery();
   ASSERT_EQ(given.size(), 2u);
 
   Relaunch();
@@ -119,7 +101,7 @@ TEST_F(Returning, TheNextDayTheSamePackOpensFromTheCacheAndThePhotoAndVideoAreSt
 
   const auto photo = engine::image::DecodeFile(given[0]);
   EXPECT_GT(photo.width, 0) << given[0];
-  EXPECT_FALSE(media_test::ProbeVideo(given[1].string()).frames.empty()) << given[1];
+  EXPECT_FALSE(media_test::ProbeVideo(given[1]).frames.empty()) << given[1];
 }
 
 // Overnight the host dropped a sticker, gave another a new sprite sheet and added a pack. The packs menu
@@ -289,7 +271,7 @@ TEST_P(SaveRefusedYesterday, TheShutterDoesNotAskAgain) {
   Press("Continue");
   Say({"@seconds 2", "@media-wait", "@seconds 1"});
   ASSERT_EQ(State(), "Sticker");
-  ASSERT_TRUE(GalleryFiles().empty());
+  ASSERT_TRUE(Gallery().empty());
 
   Relaunch();
   Say({"@seconds 1", config, "@seconds 1.5", HostState("sticker_demo_sunset"), "@frames 2"});
@@ -298,7 +280,7 @@ TEST_P(SaveRefusedYesterday, TheShutterDoesNotAskAgain) {
   Press("Shutter");
   Say({"@frames 8", "@seconds 1", "@media-wait", "@seconds 1"});
   EXPECT_EQ(State(), answer.state);
-  EXPECT_EQ(GalleryFiles().size(), answer.gallery);
+  EXPECT_EQ(Gallery().size(), answer.gallery);
   EXPECT_FALSE(Listed("Continue")) << "the save question again";
   const auto shown = Frame(std::string("returning-save-") + answer.name);
   ExpectEveryButtonDrawnAndInReach(shown);

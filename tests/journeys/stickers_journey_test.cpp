@@ -102,16 +102,8 @@ TEST_F(Journey, StickersFromTheLobbyToASavedPhotoAndVideo) {
     EXPECT_TRUE(ShowsFeed(placed, *shutter + corner * 90.0f))
         << "beside the shutter towards " << corner.x << " " << corner.y;
 
-  Say("@permission storage granted");
-  Press("Shutter");
-  Say({"@frames 8", "@media-wait", "@seconds 1"});
-  Press("VideoMode");
-  Say("@seconds 0.5");
-  Press("Shutter", "2.5");
-  Say("@frames 6");
-  ASSERT_EQ(State(), "VideoConfirmSave");
-  Press("VideoSaveYes");
-  Say({"@seconds 0.5", "@media-wait", "@frames 2"});
+  KeepAPhotoAndAVideo();
+  if (HasFatalFailure()) return;
   EXPECT_EQ(State(), "Sticker");
 
   const auto saved = GalleryFiles(out.str());
