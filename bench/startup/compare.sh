@@ -14,13 +14,6 @@ if ! diff <(objdump -p "$program" | grep NEEDED) <(objdump -p "$idle" | grep NEE
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cat >"$work/lobby.session" <<'SESSION'
-@permission camera granted
-@seconds 1
-{"action":"state","data":{"id":"screen_menu"}}
-@seconds 1
-@quit
-SESSION
 # One run: prints "cpu_ms wall_ms".
 measure_with_wall() {
   XDG_STATE_HOME=$work/state perf stat -x, -e task-clock,duration_time -o "$work/stat" -- "$@" >/dev/null 2>&1
@@ -29,9 +22,9 @@ measure_with_wall() {
 }
 : >"$work/rows"
 measure_with_wall "$idle" >/dev/null  # warm-up: page cache
-(cd "$root" && measure_with_wall "$program" --script "$work/lobby.session" --demo-content data/demo >/dev/null)
+(cd "$root" && measure_with_wall "$program" --script "$root/bench/startup/lobby.session" --demo-content data/demo >/dev/null)
 for ((i = 0; i < rounds; ++i)); do
-  a=$(cd "$root" && measure_with_wall "$program" --script "$work/lobby.session" --demo-content data/demo)
+  a=$(cd "$root" && measure_with_wall "$program" --script "$root/bench/startup/lobby.session" --demo-content data/demo)
   b=$(measure_with_wall "$idle")
   echo "$a $b" >>"$work/rows"
 done

@@ -15,18 +15,11 @@ runs=${2:-10}
 program=$build/glowtide idle=$build/bench_startup_idle
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cat >"$work/lobby.session" <<'SESSION'
-@permission camera granted
-@seconds 1
-{"action":"state","data":{"id":"screen_menu"}}
-@seconds 1
-@quit
-SESSION
 # The two in turn, run by run, so that a change in the machine's load falls on both alike.
 cat >"$work/runs.sh" <<RUNS
 #!/usr/bin/env bash
 for ((i = 0; i < $runs; ++i)); do
-  XDG_STATE_HOME=$work/state "$program" --script "$work/lobby.session" --demo-content data/demo >/dev/null 2>&1
+  XDG_STATE_HOME=$work/state "$program" --script "$root/bench/startup/lobby.session" --demo-content data/demo >/dev/null 2>&1
   rm -rf "$work/state"
   "$idle"
 done
