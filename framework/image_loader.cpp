@@ -42,6 +42,15 @@ ImageLoader::OnComplete UnlessGone(ImageLoader::OnComplete onComplete, const eng
 
 }  // namespace
 
+const engine::image::Texture* WebPicture(const engine::http::Request& request) {
+  const engine::image::Texture* picture = request.Succeeded() ? request.Texture() : nullptr;
+  // Only a placeholder-sized picture can be the placeholder: a real one is not decoded twice.
+  if (picture != nullptr && picture->height == engine::image::kPlaceholderSize &&
+      !engine::image::TryDecode(request.Body()))
+    return nullptr;
+  return picture;
+}
+
 std::string ImageLoader::UrlForPath(std::string path, bool shouldAddFileToPath) {
   if (shouldAddFileToPath && path.find(kJarFilePrefix) == std::string::npos) path.insert(0, kFilePrefix);
   return path;
@@ -82,13 +91,7 @@ engine::Routine ImageLoader::RoutineLoadSpriteURL(std::string url, OnComplete on
     // A named awaiter: g++ 12 destroys a temporary awaiter's captures twice.
     engine::WaitUntil finished([request] { return request->IsDone(); });
     co_await finished;
-    const engine::image::Texture* picture = request->Succeeded() ? request->Texture() : nullptr;
-    // A body that is no picture (a Wi-Fi sign-in page, say) decodes as the 8-pixel placeholder; from the web
-    // that is a failed load, not a magenta checkerboard to show where a logo or a badge belongs.
-    if (picture != nullptr && picture->height == engine::image::kPlaceholderSize &&
-        !engine::image::TryDecode(request->Body()))
-      picture = nullptr;
-    if (picture != nullptr)
+    if (const engine::image::Texture* picture = WebPicture(*request))
       sprite = MakeSprite(url, *picture);
     else
       engine::log::Warning("=>ImageLoader::RoutineLoadSprite, url[" + url + "] error[" + request->Error() + "]");

@@ -17,7 +17,16 @@
 #include "engine/routine.hpp"
 #include "framework/kit/singleton.hpp"
 
+namespace engine::http {
+class Request;
+}
+
 namespace com::kelvane::utils {
+
+// The picture a finished web request brought; none when it failed or when its body is no picture (a Wi-Fi
+// sign-in page, say, which decodes as the placeholder): from the web that is a failed load, not a magenta
+// checkerboard to show where a logo or a badge belongs.
+const engine::image::Texture* WebPicture(const engine::http::Request& request);
 
 // The whole of a picture, pivot bottom left.
 struct Sprite {

@@ -7,6 +7,7 @@
 #include "engine/log.hpp"
 #include "engine/prefs.hpp"
 #include "engine/world.hpp"
+#include "framework/image_loader.hpp"
 #include "games/baseball/baseball_names.hpp"
 #include "scenes/scene_names.hpp"
 #include "screens/sponsor_logos.hpp"
@@ -40,19 +41,21 @@ engine::Routine LogoHandler::LoadLogo() {
   const engine::http::RequestPtr request = engine::http::GetTexture(downloadLink);
   engine::WaitUntil done([request] { return request->IsDone(); });
   co_await done;
-  if (!request->Succeeded() || request->Texture() == nullptr) {
+  const engine::image::Texture* picture = com::kelvane::utils::WebPicture(*request);
+  if (picture == nullptr) {
     HideLogo(parentLogo);
-    engine::log::Error(request->Error().empty() ? std::string(engine::http::ToString(request->GetResult()))
-                                                : request->Error());
+    engine::log::Error(!request->Error().empty() ? request->Error()
+                       : request->Succeeded()    ? std::string("the answer is no picture")
+                                                 : std::string(engine::http::ToString(request->GetResult())));
     co_return;
   }
   engine::log::Info("Logo downloaded");
   auto sprite = std::make_shared<engine::ui::Sprite>();
   sprite->name = "SponsorLogo";
-  sprite->width = request->Texture()->width;
-  sprite->height = request->Texture()->height;
+  sprite->width = picture->width;
+  sprite->height = picture->height;
   sprite->pivot = engine::Vec2(0.5f, 0.5f);
-  sprite->texture = std::make_shared<const engine::image::Texture>(*request->Texture());
+  sprite->texture = std::make_shared<const engine::image::Texture>(*picture);
   if (logoImage) logoImage->sprite = sprite;
 }
 

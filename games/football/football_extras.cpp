@@ -10,6 +10,7 @@
 #include "engine/log.hpp"
 #include "engine/prefs.hpp"
 #include "engine/world.hpp"
+#include "framework/image_loader.hpp"
 #include "games/football/football_common.hpp"
 #include "scenes/scene_names.hpp"
 #include "screens/sponsor_logos.hpp"
@@ -36,8 +37,8 @@ engine::Routine FetchPicture(std::string url, PictureDone done) {
   const engine::http::RequestPtr request = engine::http::GetTexture(std::move(url), options);
   engine::WaitUntil finished([request] { return request->IsDone(); });
   co_await finished;
-  const bool ok = request->Succeeded() && request->Texture() != nullptr;
-  done(ok ? request->Texture() : nullptr, request->Error());
+  const engine::image::Texture* picture = com::kelvane::utils::WebPicture(*request);
+  done(picture, picture == nullptr && request->Succeeded() ? std::string("the answer is no picture") : request->Error());
 }
 }  // namespace
 

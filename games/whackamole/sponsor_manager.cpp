@@ -8,6 +8,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/world.hpp"
+#include "framework/image_loader.hpp"
 #include "games/whackamole/analytics.hpp"
 #include "games/whackamole/game_manager.hpp"
 #include "games/whackamole/mallet.hpp"
@@ -53,8 +54,10 @@ engine::Routine DynamicTuneIn::Download() {
     co_await done;
     if (!request->Succeeded())
       engine::log::Error(request->Error().empty() ? std::string(engine::http::ToString(request->GetResult())) : request->Error());
-    else if (const engine::image::Texture* picture = request->Texture())
+    else if (const engine::image::Texture* picture = com::kelvane::utils::WebPicture(*request))
       texture = std::make_shared<engine::image::Texture>(*picture);
+    else
+      engine::log::Error("=>DynamicTuneIn::Download, the answer is no picture");
   }
   if (!texture) engine::log::Info("Couldn't grab tune-in image from internet.");
   ready = texture != nullptr;

@@ -609,6 +609,47 @@ INSTANTIATE_TEST_SUITE_P(
                                     R"({"contentName":"RUDevo_evergreen_whack_adclicked","round":"RUDevo_evergreen_whack_round1","score":"0"})"}),
     [](const auto& info) { return std::string(info.param.id).substr(10); });
 
+// The sponsor's logo address answered with a Wi-Fi sign-in page instead of a picture: no logo shows over
+// play, no magenta placeholder either, and a finger where the logo would stand reaches no sponsor link.
+TEST_P(SponsoredGames, LogoAnsweredWithAWebPageShowsNothingAndTakesNoTouch) {
+  const SponsoredGame& game = GetParam();
+  const std::string path = "/5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6eb1/sponsor.png";
+  EXPECT_EQ(Say("@server " + path + " body <html><body>Sign in to the Wi-Fi</body></html>"), "");
+  Start(GamesConfig(R"(,"is_sponsored":true,"sponsor_title":"Acme",)"
+                    R"("sponsor_image":"${DEMO_ORIGIN})" + path + R"(",)"
+                    R"("sponsor_clickthrough":"https://acme.example/go")"));
+  PlaceFromMenu(game.place, game.lookDown, std::string(game.id) + "-web-page-logo");
+  if (HasFatalFailure()) return;
+  for (const auto& press : game.toPlay) {
+    ASSERT_TRUE(WaitListed(press)) << press;
+    Press(press);
+  }
+  if (game.ready != nullptr) {
+    ASSERT_TRUE(WaitListed(game.ready)) << game.ready;
+  }
+  const auto asked = [&] {
+    const auto log = server.RequestLog();
+    return std::count(log.begin(), log.end(), path);
+  };
+  ASSERT_TRUE(RunUntil([&] { return asked() > 0; })) << "the logo was never asked for";
+  Say("@seconds 2");
+  const auto frame = Frame(std::string(game.id) + "-web-page-logo");
+  EXPECT_FALSE(Listed(game.logo)) << ::testing::PrintToString(Buttons());
+  EXPECT_EQ(Locate(game.logo), std::nullopt);
+  int magenta = 0;
+  for (float y = 0; y < static_cast<float>(frame.height); y += 2)
+    for (float x = 0; x < static_cast<float>(frame.width); x += 2) {
+      const auto p = Pixel(frame, {x, y});
+      magenta += p[0] > 200 && p[1] < 60 && p[2] > 200;
+    }
+  EXPECT_EQ(magenta, 0) << "the placeholder's magenta on the screen";
+  engine::GameObject* logo = engine::World::FindIncludingInactive(game.logo);
+  ASSERT_NE(logo, nullptr);
+  const engine::Rect place = engine::ui::RectTransform::Ensure(*logo).ScreenRect();
+  EXPECT_NE(Reach(place.center()), game.logo) << "a finger where the logo would stand";
+  EXPECT_TRUE(ShowsFeed(frame, place.center())) << "the camera where the logo would stand";
+}
+
 // The mole game played badly, once Ready, Set, Go! has said when taps count: a swing at the board between the
 // holes and one at an empty hole each light a
 // strike on the HUD, and a round without a point gives the third, which ends the game on its game-over
