@@ -160,7 +160,7 @@ void AddStartPanel(GameObject* canvas, const Assets& assets, ui::ScreensTransiti
                                     "Three misses and the game is over."};
   // A dark plate under the page's words: white words alone did not read over a light camera picture.
   ui_building::Panel("TutorialPlate", panel, Vec2(0.0f, 0.0f), Vec2(940.0f, 180.0f),
-                     engine::Color{0.08f, 0.10f, 0.20f, 0.75f});
+                     palette::kPlate);
   tutorial->tutorialText = Label(*Widget("TutorialText", panel, Vec2(0.0f, 0.0f), Vec2(900.0f, 400.0f)), "");
   engine::Weak<ui::ListOfText> pages = tutorial;
   GameObject* previous = Widget(bbnames::kTutorialPreviousButton, panel, Vec2(-400.0f, -300.0f), kArrowSize);
@@ -182,6 +182,8 @@ void AddStartPanel(GameObject* canvas, const Assets& assets, ui::ScreensTransiti
   // The page dots side by side; the tutorial adds one per page.
   GameObject* dots = ui_building::List("Dots", panel, Vec2(0.0f, -420.0f), Vec2(300.0f, 40.0f),
                                        ui_building::Grid(Vec2(30.0f, 30.0f), Vec2(30.0f, 0.0f)));
+  // On a plate: the grey of the other pages' dots did not stand out from a light camera picture.
+  ui_building::Backdrop(dots, palette::kPlate);
   tutorial->point = Picture(*Widget("Dot", dots, Vec2(0.0f), Vec2(30.0f, 30.0f)), palette::kMark);
   tutorial->pointTemplate = [](GameObject& dot) {
     engine::ui::RectTransform::Ensure(dot).sizeDelta = Vec2(30.0f, 30.0f);

@@ -144,7 +144,9 @@ void BuildLives(GameObject& canvas, BasketballGame& game) {
   GameObject* counter = Rect(names::kLivesDisplay, canvas, {400.0f, 750.0f}, {200.0f, 120.0f});
   auto* display = counter->AddComponent<LivesDisplay>();
   display->livesVar = game.GameLives;
-  // Read at a glance beside the icons, in the size of the game's other figures' captions.
+  // Read at a glance beside the icons, in the size of the game's other figures' captions, on a plate drawn
+  // before it: white figures alone vanish over a light camera picture.
+  ui_building::Backdrop(counter, palette::kPlate);
   display->livesText = ui_building::Captioned(counter->AddComponent<engine::ui::TextPro>(), ui_building::text_size::kBody);
   display->_rectTransform = RectTransform::Of(*counter);
   counter->SetActive(false);

@@ -1,5 +1,6 @@
 // The goal-kicking game's templates: the game (field, goal with its targets and blimps, screens, sounds,
 // sponsor logo and banner, analytics, debug keys), the ball and the aim point.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "ar/ar_game.hpp"
 #include "content/bundle_data.hpp"
 #include "engine/audio.hpp"
+#include "engine/image.hpp"
 #include "engine/log.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/render/animator.hpp"
@@ -152,6 +154,19 @@ std::shared_ptr<engine::ui::Sprite> Sprite(std::string name) {
   return sprite;
 }
 
+// A page dot's picture: white at `alpha`, so the dot shows in its image's colour, whole for the page shown
+// and dim for the others.
+std::shared_ptr<engine::ui::Sprite> DotSprite(std::string name, std::uint8_t alpha) {
+  auto sprite = Sprite(std::move(name));
+  sprite->drawOnFirstUse = [alpha] {
+    constexpr int kSide = 4;
+    std::vector<std::uint8_t> pixels(std::size_t{4} * kSide * kSide, 255);
+    for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = alpha;
+    return std::make_shared<const engine::image::Texture>(engine::image::Texture{kSide, kSide, std::move(pixels)});
+  };
+  return sprite;
+}
+
 void Activate(const std::vector<GameObject*>& shown, const std::vector<GameObject*>& hidden) {
   for (GameObject* go : hidden) go->SetActive(false);
   for (GameObject* go : shown) go->SetActive(true);
@@ -173,13 +188,15 @@ void BuildTutorial(GameObject* canvas, fb::UIController& ui, Screens& screens) {
                          "A ball that lands or hits the goal frame costs a life."};
   // A dark plate under the page's words: white words alone did not read over a light camera picture.
   ui_building::Panel("TutorialPlate", tutorial, Vec2(0.0f, 300.0f), Vec2(940.0f, 180.0f),
-                     engine::Color{0.08f, 0.10f, 0.20f, 0.75f});
+                     palette::kPlate);
   pages->tutorialTxt = Label("TutorialText", tutorial, Vec2(0.0f, 300.0f), {},
                               ui_building::text_size::kBody, Vec2(900.0f, 240.0f));
-  pages->activeSprite = Sprite("DotActive");
-  pages->inactiveSprite = Sprite("DotInactive");
+  pages->activeSprite = DotSprite("DotActive", 255);
+  pages->inactiveSprite = DotSprite("DotInactive", 64);
   GameObject* dots = ui_building::List("TutorialDots", tutorial, Vec2(0.0f, 100.0f), Vec2(300.0f, 60.0f),
                                        ui_building::Grid(Vec2(40.0f), Vec2(40.0f, 0.0f)));
+  // On a plate, like the page's words: yellow dots barely stood out from a light camera picture.
+  ui_building::Backdrop(dots, palette::kPlate);
   pages->pointParent = dots;
   for (int i = 0; i < 3; ++i) Picture("Dot" + std::to_string(i + 1), dots, Vec2(40.0f), Vec2(0.0f), palette::kMark);
   pages->leftBtn = Button("TutorialLeft", tutorial, Vec2(-380.0f, 100.0f), Vec2(140.0f));

@@ -289,8 +289,6 @@ constexpr Vec2 kMiddleSize{900, 240};
 constexpr int kScoreFont = ui_building::text_size::kBody;
 constexpr int kEndScoreFont = 150;
 using ui_building::Caption;
-// Under the words that stand over the camera: dark enough for white words to read over a white table.
-constexpr engine::Color kWordsPlate{0.08f, 0.10f, 0.20f, 0.75f};
 
 constexpr Vec2 kButtonSize{360, 120};
 // The instruction pages' arrows: narrow enough to stand whole beside the page at the screen's edges.
@@ -332,7 +330,7 @@ void AddScreens(GameObject& root, mole::Mallet* mallet) {
   };
 
   GameObject* round1 = Panel("Round1Panel", canvasObject, ui->round1Activator);
-  ui_building::Panel("InstructionsPlate", round1, {0, 210}, {940, 140}, kWordsPlate);
+  ui_building::Panel("InstructionsPlate", round1, {0, 210}, {940, 140}, palette::kPlate);
   ui->instructionsTextField = Caption("InstructionsText", round1, {0, 200}, kMiddleSize, {}, kScoreFont);
   ui->leftInstructionButton = Button(names::kLeftInstructionButton, round1, {-380, 80}, "<",
                                      call(&mole::UIManager::LeftInstructionButtonPushed), kArrowSize);
@@ -340,18 +338,23 @@ void AddScreens(GameObject& root, mole::Mallet* mallet) {
                                       call(&mole::UIManager::RightInstructionButtonPushed), kArrowSize);
   GameObject* dotsObject = ui_building::List("PaginationDots", round1, {0, 80}, {200, 40},
                                              ui_building::Grid({30, 30}, {30, 0}));
+  // The dots, the dim ones above all, stand on their plate rather than on the camera picture.
+  ui_building::Backdrop(dotsObject, palette::kPlate);
   auto* dots = dotsObject->AddComponent<mole::PaginationDots>();
   for (int i = 0; i < 3; ++i)
     dots->dots.emplace_back(ui_building::Picture("Dot" + std::to_string(i + 1), dotsObject, {0, 0}, {30, 30}, palette::kMark));
   Button(names::kPlayButton, round1, {0, -300}, "Play", call(&mole::UIManager::PlayButtonPushed));
 
   GameObject* between = Panel("BetweenRoundsPanel", canvasObject, ui->betweenRoundsActivator);
-  ui_building::Panel("RoundPlate", between, {0, 260}, {500, 260}, kWordsPlate);
+  ui_building::Panel("RoundPlate", between, {0, 260}, {500, 260}, palette::kPlate);
   Caption("RoundHeading", between, {0, 320}, {900, 120}, "Round", ui_building::text_size::kTitle);
   ui->betweenRoundsTextField = Caption("RoundNumberText", between, {0, 200}, {900, 120}, {}, ui_building::text_size::kTitle);
   Button(names::kPlayButton, between, {0, -300}, "Play", call(&mole::UIManager::PlayButtonPushed));
 
   GameObject* play = Panel("GamePlayPanel", canvasObject, ui->gamePlayActivator);
+  // The score line on a plate over the camera picture: between the back button's right edge and as far on
+  // the right, as this canvas draws over the corner button.
+  ui_building::Panel("ScoreLinePlate", play, {0, 850}, {744, 80}, palette::kPlate);
   ui->scoreTextField = Caption("ScoreText", play, {-350, 850}, kScoreSize, {}, kScoreFont);
   ui->timeTextField = Caption("TimeText", play, {0, 850}, kScoreSize, {}, kScoreFont);
   ui->roundTextField = Caption("RoundText", play, {350, 850}, kScoreSize, {}, kScoreFont);
@@ -359,9 +362,12 @@ void AddScreens(GameObject& root, mole::Mallet* mallet) {
   GameObject* cueHolder = Box("ReadySetGo", play, {0, 450}, kMiddleSize);
   auto* cue = cueHolder->AddComponent<mole::ReadySetGoCue>();
   cue->mallet = mallet;
-  cue->text = Caption("ReadySetGoText", cueHolder, {0, 0}, kMiddleSize, {}, ui_building::text_size::kTitle);
+  // On a plate of its own, drawn before the words and shown with them.
+  cue->text = ui_building::Captioned(
+      ui_building::Label(ui_building::Backdrop(Box("ReadySetGoText", cueHolder, {0, 0}, {480, 150}), palette::kPlate)),
+      ui_building::text_size::kTitle);
   // The strikes given so far, under the time: three crosses, lit one by one.
-  GameObject* strikeRow = Box("StrikeMarks", play, {0, 760}, {240, 80});
+  GameObject* strikeRow = ui_building::Panel("StrikeMarks", play, {0, 760}, {240, 80}, palette::kPlate);
   auto* strikes = strikeRow->AddComponent<mole::StrikeMarks>();
   strikes->panel = play->transform().parent()->gameObject().GetComponent<engine::render::Animator>();
   strikes->given = palette::kLeave;

@@ -1203,18 +1203,50 @@ struct TutorialWords {
   int place;          // in the games menu's row
   const char* plate;  // under the first page's words
   const char* words;
+  const char* dots;   // the row of page dots, one child per page
+  const char* next;   // the arrow to the next page
 };
+void PrintTo(const TutorialWords& w, std::ostream* os) { *os << w.game; }
 
-class TutorialWordsJourney : public GamesMenuJourney, public ::testing::WithParamInterface<TutorialWords> {};
+class TutorialWordsJourney : public GamesMenuJourney, public ::testing::WithParamInterface<TutorialWords> {
+ protected:
+  void OverALightCameraPicture() {
+    const fs::path white = scratch.path() / "white.png";
+    engine::image::Texture light{engine::screen::Width(), engine::screen::Height(),
+                                 std::vector<std::uint8_t>(std::size_t{4} * engine::screen::Width() * engine::screen::Height(), 244)};
+    ASSERT_TRUE(engine::image::WritePng(light, white));
+    Say("@camera-feed " + white.string());
+  }
+  // The colour at the centre of each page dot, in the row's order.
+  std::vector<std::array<int, 4>> DotColours(const engine::image::Texture& frame) {
+    std::vector<std::array<int, 4>> colours;
+    engine::GameObject* row = engine::World::Find(GetParam().dots);
+    EXPECT_NE(row, nullptr) << GetParam().dots;
+    if (row == nullptr) return colours;
+    for (int i = 0; i < row->transform().childCount(); ++i) {
+      engine::GameObject& dot = row->transform().GetChild(i)->gameObject();
+      if (!dot.activeInHierarchy()) continue;
+      colours.push_back(Pixel(frame, engine::ui::RectTransform::Ensure(dot).ScreenRect().center()));
+    }
+    return colours;
+  }
+  static double Contrast(const std::array<int, 4>& a, const std::array<int, 4>& b) {
+    const auto luminance = [](const std::array<int, 4>& p) {
+      const auto linear = [](int c) {
+        const double v = c / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+      };
+      return 0.2126 * linear(p[0]) + 0.7152 * linear(p[1]) + 0.0722 * linear(p[2]);
+    };
+    const double x = luminance(a), y = luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+  }
+};
 
 // A child points the camera at a white table: a game's first tutorial page still reads, its white words on
 // a dark plate that stands between them and the camera picture (4.5:1 and more, as small words must).
 TEST_P(TutorialWordsJourney, TheFirstTutorialPageReadsOverALightCameraPicture) {
-  const fs::path white = scratch.path() / "white.png";
-  engine::image::Texture light{engine::screen::Width(), engine::screen::Height(),
-                               std::vector<std::uint8_t>(std::size_t{4} * engine::screen::Width() * engine::screen::Height(), 244)};
-  ASSERT_TRUE(engine::image::WritePng(light, white));
-  Say("@camera-feed " + white.string());
+  ASSERT_NO_FATAL_FAILURE(OverALightCameraPicture());
   Start(GamesConfig());
   PlaceFromMenu(GetParam().place, 0, std::string(GetParam().game) + "-tutorial-words");
   if (HasFatalFailure()) return;
@@ -1226,11 +1258,119 @@ TEST_P(TutorialWordsJourney, TheFirstTutorialPageReadsOverALightCameraPicture) {
   EXPECT_GE(TextContrast(frame, plate), 4.5) << Words(GetParam().words);
 }
 
+// Over the same white table the page dots say which page is open: on the first page the first dot, and on
+// the next page the second, is the one drawn bright, standing out from its plate and from the dim others
+// by 3:1 and more, as a mark must.
+TEST_P(TutorialWordsJourney, ThePageDotsShowWhichPageIsOpenOverALightCameraPicture) {
+  ASSERT_NO_FATAL_FAILURE(OverALightCameraPicture());
+  Start(GamesConfig());
+  PlaceFromMenu(GetParam().place, 0, std::string(GetParam().game) + "-tutorial-dots");
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(WaitFor([&] { return !Words(GetParam().words).empty(); }, 5)) << "the first page's words";
+  Say("@seconds 1");
+  for (std::size_t page : {std::size_t{0}, std::size_t{1}}) {
+    if (page > 0) {
+      ASSERT_TRUE(WaitListed(GetParam().next));
+      Press(GetParam().next);
+      Say("@seconds 1");
+    }
+    const auto frame = Frame(std::string(GetParam().game) + "-tutorial-dots-" + std::to_string(page + 1));
+    const auto dots = DotColours(frame);
+    ASSERT_EQ(dots.size(), 3u) << "a dot per page";
+    const engine::Rect row = ScreenRectOf(GetParam().dots);
+    const auto plate = Pixel(frame, {row.x + 3.0f, row.center().y});
+    EXPECT_GE(Contrast(dots[page], plate), 3.0) << "page " << page + 1 << ": the bright dot on its plate";
+    for (std::size_t other = 0; other < dots.size(); ++other) {
+      if (other == page) continue;
+      EXPECT_GE(Contrast(dots[page], dots[other]), 3.0)
+          << "page " << page + 1 << ": dot " << other + 1 << " told apart from the bright one";
+      EXPECT_GE(Contrast(dots[other], plate), 1.5) << "page " << page + 1 << ": dot " << other + 1 << " still seen";
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Games, TutorialWordsJourney,
-                         ::testing::Values(TutorialWords{"whackamole", 1, "InstructionsPlate", "InstructionsText"},
-                                           TutorialWords{"football", 2, "TutorialPlate", "TutorialText"},
-                                           TutorialWords{"baseball", 3, "TutorialPlate", "TutorialText"}),
+                         ::testing::Values(TutorialWords{"whackamole", 1, "InstructionsPlate", "InstructionsText",
+                                                         "PaginationDots", "RightInstructionButton"},
+                                           TutorialWords{"football", 2, "TutorialPlate", "TutorialText",
+                                                         "TutorialDots", "TutorialRight"},
+                                           TutorialWords{"baseball", 3, "TutorialPlate", "TutorialText", "Dots",
+                                                         "TutorialNext"}),
                          [](const auto& info) { return std::string(info.param.game); });
+
+// What a game keeps on the screen during play over the camera picture: its score line or its count of balls.
+struct PlayFigures {
+  const char* game;
+  int place;       // in the games menu's row
+  float lookDown;  // degrees, for the game to stand in view
+  std::vector<std::string> toPlay;
+  std::vector<std::string> figures;
+  const char* settle;  // the time the figures take to come to rest once all show
+};
+void PrintTo(const PlayFigures& f, std::ostream* os) { *os << f.game; }
+
+class PlayFiguresJourney : public GamesMenuJourney, public ::testing::WithParamInterface<PlayFigures> {
+ protected:
+  // The figure's words, in either kind of text.
+  static std::string Figure(const std::string& name) {
+    engine::GameObject* go = engine::World::Find(name);
+    if (go == nullptr) return {};
+    if (const auto* pro = go->GetComponentInChildren<engine::ui::TextPro>()) return pro->text;
+    return Words(name);
+  }
+};
+
+// A child plays over a white table: each figure reads (the mole game's "Ready" cue too), white on a dark
+// plate (4.5:1 and more, as small words must), where it stands clear of the back button; the back button in the corner beside the score
+// line stays whole in its own red, nothing drawn over it, and a finger on it still reaches it.
+TEST_P(PlayFiguresJourney, ThePlayFiguresReadOverALightCameraPicture) {
+  const fs::path white = scratch.path() / "white.png";
+  engine::image::Texture light{engine::screen::Width(), engine::screen::Height(),
+                               std::vector<std::uint8_t>(std::size_t{4} * engine::screen::Width() * engine::screen::Height(), 244)};
+  ASSERT_TRUE(engine::image::WritePng(light, white));
+  Say("@camera-feed " + white.string());
+  Start(GamesConfig());
+  const std::string label = std::string(GetParam().game) + "-play-figures";
+  PlaceFromMenu(GetParam().place, GetParam().lookDown, label);
+  if (HasFatalFailure()) return;
+  for (const auto& press : GetParam().toPlay) {
+    ASSERT_TRUE(WaitListed(press)) << press;
+    Press(press);
+    Say("@frames 2");
+  }
+  ASSERT_TRUE(WaitFor([&] {
+    for (const auto& figure : GetParam().figures)
+      if (Figure(figure).empty()) return false;
+    return true;
+  }, 10)) << "the figures of play";
+  Say(std::string("@seconds ") + GetParam().settle);
+  const auto frame = Frame(label);
+  const engine::Rect back = ScreenRectOf("GamesBackButton");
+  for (const auto& figure : GetParam().figures) {
+    engine::Rect box = ScreenRectOf(figure);
+    if (!Apart(box, back) && box.x < back.xMax()) {
+      const float right = box.xMax();
+      box.x = back.xMax() + 1.0f;
+      box.width = right - box.x;
+    }
+    EXPECT_GE(TextContrast(frame, box), 4.5) << figure << " \"" << Figure(figure) << "\"";
+  }
+  const auto red = Pixel(frame, {back.x + 8.0f, back.y + 8.0f});
+  for (const Vec2 corner : {Vec2(back.x + 8.0f, back.yMax() - 8.0f), Vec2(back.xMax() - 8.0f, back.y + 8.0f),
+                            Vec2(back.xMax() - 8.0f, back.yMax() - 8.0f)}) {
+    EXPECT_EQ(Pixel(frame, corner), red) << "the back button at " << corner.x << " " << corner.y;
+  }
+  EXPECT_GT(red[0], 180) << "the back button's red";
+  EXPECT_LT(red[1], 110) << "the back button's red";
+  EXPECT_EQ(Reach({back.xMax() - 8.0f, back.y + 8.0f}), "GamesBackButton");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Games, PlayFiguresJourney,
+    ::testing::Values(PlayFigures{"whackamole", 1, 35, {"Play"}, {"ScoreText", "TimeText", "RoundText", "ReadySetGoText"}, "0.2"},
+                      PlayFigures{"basketball", 0, 0, {"BasketballTutorialNext", "BasketballTutorialNext"},
+                                  {"BasketballLivesDisplay"}, "1.5"}),
+    [](const auto& info) { return std::string(info.param.game); });
 
 // The basketball tutorial's arrows: its first page has only the next arrow; the second adds the previous
 // arrow, which goes back to the first page's words and goes itself; each arrow is reported as an
