@@ -239,6 +239,8 @@ void AddGameplayPanel(GameObject* canvas, const Assets& assets, ui::ScreensTrans
   GameObject* score = Widget("Score", panel, Vec2(0.0f, 800.0f), Vec2(300.0f, 120.0f));
   auto* uiScore = score->AddComponent<ui::UIScore>();
   uiScore->scoreHolder = assets.score;
+  // On a plate drawn before the figures: white alone vanished over a light camera picture.
+  ui_building::Backdrop(score, palette::kPlate);
   uiScore->scoreText = Label(*score, "0", ui_building::text_size::kTitle);
 
   // The life icons side by side, below the back button; the game adds one per life.

@@ -217,6 +217,9 @@ void BuildPlayScreen(GameObject* canvas, fb::UIController& ui, Screens& screens)
   GameObject* play = Panel("PlayScreen", canvas);
   play->SetActive(false);
   // Boxes no wider than their figures need: on the screen in every shape and clear of the back button.
+  // Each figure on a plate over the camera picture, as narrow as the figure so that it stays clear too.
+  ui_building::Panel("ScorePlate", play, Vec2(-300.0f, 850.0f), Vec2(140.0f, 80.0f), palette::kPlate);
+  ui_building::Panel("TimePlate", play, Vec2(300.0f, 850.0f), Vec2(140.0f, 80.0f), palette::kPlate);
   ui.scoreCurrentTxt = Label("ScoreText", play, Vec2(-300.0f, 850.0f), "000", ui_building::text_size::kBody, kHudBox);
   ui.timeTxt = Label("TimeText", play, Vec2(300.0f, 850.0f), "00.0", ui_building::text_size::kBody, kHudBox);
   auto* bounce =

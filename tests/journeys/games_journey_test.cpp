@@ -1298,7 +1298,7 @@ INSTANTIATE_TEST_SUITE_P(Games, TutorialWordsJourney,
                                                          "TutorialNext"}),
                          [](const auto& info) { return std::string(info.param.game); });
 
-// What a game keeps on the screen during play over the camera picture: its score line or its count of balls.
+// What a game keeps on the screen during play over the camera picture: its score line, time or count of balls.
 struct PlayFigures {
   const char* game;
   int place;       // in the games menu's row
@@ -1369,7 +1369,9 @@ INSTANTIATE_TEST_SUITE_P(
     Games, PlayFiguresJourney,
     ::testing::Values(PlayFigures{"whackamole", 1, 35, {"Play"}, {"ScoreText", "TimeText", "RoundText", "ReadySetGoText"}, "0.2"},
                       PlayFigures{"basketball", 0, 0, {"BasketballTutorialNext", "BasketballTutorialNext"},
-                                  {"BasketballLivesDisplay"}, "1.5"}),
+                                  {"BasketballLivesDisplay"}, "1.5"},
+                      PlayFigures{"football", 2, 0, {"TutorialPlay"}, {"ScoreText", "TimeText"}, "1"},
+                      PlayFigures{"baseball", 3, 0, {"Play"}, {"Score"}, "8"}),
     [](const auto& info) { return std::string(info.param.game); });
 
 // The basketball tutorial's arrows: its first page has only the next arrow; the second adds the previous
