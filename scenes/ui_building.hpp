@@ -36,12 +36,13 @@ inline constexpr engine::Color kBar{0.08f, 0.10f, 0.20f, 0.55f};
 // Under words and marks that stand on the camera picture (a game's instructions, score line, page dots):
 // dark enough for white words to read over a white table, the camera still faintly behind.
 inline constexpr engine::Color kPlate{0.08f, 0.10f, 0.20f, 0.75f};
-// What a finger presses: orange.
-inline constexpr engine::Color kButton{0.98f, 0.60f, 0.16f, 1.0f};
-// What leaves a screen (back, close, cancel): red.
-inline constexpr engine::Color kLeave{0.88f, 0.26f, 0.32f, 1.0f};
-// The lobby's and the menus' big tiles: teal.
-inline constexpr engine::Color kTile{0.16f, 0.64f, 0.72f, 1.0f};
+// What a finger presses: a deep orange, dark enough for the white words that are often a button's only
+// label to read on it (4.5:1).
+inline constexpr engine::Color kButton{0.74f, 0.35f, 0.03f, 1.0f};
+// What leaves a screen (back, close, cancel): red, deep enough for its white words (4.5:1).
+inline constexpr engine::Color kLeave{0.82f, 0.24f, 0.30f, 1.0f};
+// The lobby's and the menus' big tiles: a deep teal, for their white words to read on it (4.5:1).
+inline constexpr engine::Color kTile{0.12f, 0.50f, 0.56f, 1.0f};
 // A picture: white, so the image it shows is not tinted.
 inline constexpr engine::Color kPicture{1.0f, 1.0f, 1.0f, 1.0f};
 // A success mark (a tick, a found spot): green.

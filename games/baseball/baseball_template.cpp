@@ -224,6 +224,8 @@ void AddEndPanels(GameObject* canvas, const Assets& assets, ui::ScreensTransitio
   GameObject* score = Widget(bbnames::kEndScoreText, end, Vec2(0.0f, -60.0f), Vec2(600.0f, 220.0f));
   auto* endScore = score->AddComponent<ui::UIScore>();
   endScore->scoreHolder = assets.score;
+  // On a plate drawn before the figures, as during play: the end screen leaves the camera picture around.
+  ui_building::Backdrop(score, palette::kPlate);
   endScore->scoreText = Label(*score, "0", kEndScoreSize);
   engine::Weak<ui::ScreensTransitionsUI> fader = &screens;
   GameObject* again = Widget(bbnames::kPlayAgainButton, end, kPlayPosition, kButtonSize);
@@ -285,7 +287,8 @@ void AddInningAnimation(GameObject* canvas, ui::ScreensTransitionsUI& screens) {
   GameObject* catchIt = Widget("CatchIt", holder, Vec2(0.0f), Vec2(600.0f, 300.0f));
   intro->catchIt = Picture(*catchIt, palette::kGood);
   intro->catchIt->sprite = Sprite("CatchIt", 600, 300);
-  Heading(*catchIt, "Catch it!", kCountDownSize / 2);
+  // Dark words on the light green: white ones did not read on it.
+  Heading(*catchIt, "Catch it!", kCountDownSize / 2)->color = palette::kInk;
   screens.inningAnimation = intro;
 }
 

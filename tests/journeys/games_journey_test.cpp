@@ -1320,8 +1320,9 @@ class PlayFiguresJourney : public GamesMenuJourney, public ::testing::WithParamI
   }
 };
 
-// A child plays over a white table: each figure reads (the mole game's "Ready" cue too), white on a dark
-// plate (4.5:1 and more, as small words must), where it stands clear of the back button; the back button in the corner beside the score
+// A child plays over a white table: each figure reads (the mole game's "Ready" cue and the catching game's
+// "Catch it!" too), on a plate it stands out from by 4.5:1 and more, as small words must, where it stands
+// clear of the back button; the back button in the corner beside the score
 // line stays whole in its own red, nothing drawn over it, and a finger on it still reaches it.
 TEST_P(PlayFiguresJourney, ThePlayFiguresReadOverALightCameraPicture) {
   const fs::path white = scratch.path() / "white.png";
@@ -1371,7 +1372,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PlayFigures{"basketball", 0, 0, {"BasketballTutorialNext", "BasketballTutorialNext"},
                                   {"BasketballLivesDisplay"}, "1.5"},
                       PlayFigures{"football", 2, 0, {"TutorialPlay"}, {"ScoreText", "TimeText"}, "1"},
-                      PlayFigures{"baseball", 3, 0, {"Play"}, {"Score"}, "8"}),
+                      PlayFigures{"baseball", 3, 0, {"Play"}, {"Score", "CatchIt"}, "0.3"}),
     [](const auto& info) { return std::string(info.param.game); });
 
 // The basketball tutorial's arrows: its first page has only the next arrow; the second adds the previous

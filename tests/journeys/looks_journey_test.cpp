@@ -83,6 +83,38 @@ TEST_F(Journey, EveryRailTitleReadsBesideTheSelectedOne) {
   EXPECT_GE(seen, 3) << "the selected sticker and a neighbour on each side";
 }
 
+// Where a button's words are its only label, they read on its face: white on the orange of what a finger
+// presses, on the red of what leaves and on the teal of the lobby's tiles, 4.5:1 and more, as small words
+// must (the camera request's and the download question's buttons, the sticker screen's back button and mode
+// switch, the placement intro's OK, the lobby's tiles).
+TEST_F(Journey, EveryButtonsOnlyLabelReadsOnItsFace) {
+  const auto expectReads = [&](const engine::image::Texture& frame, const std::vector<std::string>& buttons) {
+    for (const auto& button : buttons) {
+      ASSERT_TRUE(Locate(button)) << button << " is not on the screen";
+      EXPECT_GE(TextContrast(frame, ScreenRectOf(button)), kReadable) << button;
+    }
+  };
+  const std::string config = ExampleLine("demo.session", R"({"action":"config")");
+  Say({"@seconds 1", config, "@frames 8"});
+  ASSERT_TRUE(RunUntil([&] { return Listed("Continue"); }, 30)) << "the camera request";
+  Say("@seconds 1");
+  expectReads(Frame("label-camera-request"), {"Continue", "Cancel"});
+  Press("Continue");
+  Say({"@seconds 1.5", HostState("sticker_demo_sunset"), "@seconds 1"});
+  ASSERT_EQ(State(), "DownloadStickerPackCheck");
+  expectReads(Frame("label-download-question"), {"StickersDownloadButton", "StickersNotNowButton"});
+  Press("StickersDownloadButton");
+  Say("@seconds 5");
+  ASSERT_EQ(State(), "EvergreenIntro");
+  expectReads(Frame("label-intro"), {"IntroOkayButton"});
+  Press("IntroOkayButton");
+  Say({"@seconds 1.5", "@ar floor found", "@seconds 1.2", "@tap 540 700", "@seconds 3"});
+  ASSERT_EQ(State(), "Stickers");
+  expectReads(Frame("label-sticker-screen"), {"StickersBackButton", "PhotoMode"});
+  Say({HostState("menu"), "@seconds 1.5"});
+  expectReads(Frame("label-lobby"), {"HuntTheHintButton", "InteractiveButton", "StickersButton"});
+}
+
 class LooksJourney : public Journey {
  protected:
   // Where a full-screen sheet is up, only the sheet is seen: along both sides of the screen, where the camera
