@@ -125,9 +125,10 @@ void PackConfig::Assign(const engine::json::Node& json, std::uint64_t digest, st
   for (const auto& element : list.Elements()) {
     // Read over with the same stickers, each record reads the flag it read last time.
     if (count + 2 < collectableData.size()) collectableData[count + 2].PrefetchFlag();
+    // A list longer than its counted size (which saturates) moves as it grows: the batch goes first.
+    if (uniqueIds != nullptr && count == out.capacity()) uniqueIds->Flush();
     StickerConfig& sticker = count < out.size() ? out[count] : out.emplace_back();
     sticker.AssignUnlessSame(element, element.Fingerprint(), count > 0 ? &out[count - 1] : nullptr, arena);
-    // The list has its room already: the record stays where it is.
     if (uniqueIds != nullptr) uniqueIds->Add(sticker);
     ReadCollectable(count, sticker);
     ++count;
