@@ -20,6 +20,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -31,6 +32,7 @@
 #include "engine/host.hpp"
 #include "engine/json.hpp"
 #include "engine/log.hpp"
+#include "engine/md5.hpp"
 #include "engine/paths.hpp"
 #include "engine/prefs.hpp"
 #include "engine/runtime.hpp"
@@ -410,6 +412,26 @@ void BM_FirstSavesPrefs(benchmark::State& state) { FirstSavesPrefs(state, false)
 void BM_FirstSavesPrefsHandOver(benchmark::State& state) { FirstSavesPrefs(state, true); }
 BENCHMARK(BM_FirstSavesPrefs)->Unit(benchmark::kMillisecond)->Iterations(20)->MeasureProcessCPUTime();
 BENCHMARK(BM_FirstSavesPrefsHandOver)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The digests behind a 10,000-sticker configuration's cache ids: each its
+// two thumbnails' asset ids joined (72 bytes), asked for 32 at a time as the
+// configuration's reader asks.
+void BM_CacheIdDigests(benchmark::State& state) {
+  std::vector<std::string> joined;
+  for (unsigned n = 0; n < 10000; ++n) joined.push_back(Hex36(2 * n) + Hex36(2 * n + 1));
+  const std::vector<std::string_view> texts(joined.begin(), joined.end());
+  std::vector<engine::md5::Digest> digests(texts.size());
+  constexpr std::size_t kAsked = 32;
+  for (auto _ : state) {
+    for (std::size_t k = 0; k < texts.size(); k += kAsked) {
+      const std::size_t n = std::min(kAsked, texts.size() - k);
+      engine::md5::ComputeMany(std::span(texts).subspan(k, n), std::span(digests).subspan(k, n));
+    }
+    benchmark::DoNotOptimize(digests.data());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts.size()));
+}
+BENCHMARK(BM_CacheIdDigests)->Unit(benchmark::kMillisecond);
 
 // 10 x 100 and 100 x 100, then the same 10,000 stickers as 1 x 10,000 and
 // 1,000 x 10: a configuration's cost follows its stickers, not their packing.

@@ -114,6 +114,8 @@ void ApplyPacks(const Node& data, ApplicationData& model, DataManager& dm) {
   //
   // The stickers' new long texts and cache ids, packed together rather than allocated one by one.
   engine::SharedTextArena texts;
+  // A new record's cache id, worked out soon after it is read.
+  StickerConfig::UniqueIdBatch uniqueIds(&texts);
   // The digests of the packs read over a record read before, taken in one
   // sweep through the message rather than one stretch between each pack's
   // other reads: a configuration of many small packs streams it as one of
@@ -134,12 +136,16 @@ void ApplyPacks(const Node& data, ApplicationData& model, DataManager& dm) {
       pack = std::move(sparePacks[nextPack]);
       pack->Assign(element, digests[nextPack++], std::move(list), &texts);
     } else {
-      pack = std::make_shared<PackConfig>(element, std::move(list), &texts);
+      pack = std::make_shared<PackConfig>(element, std::move(list), &texts, &uniqueIds);
     }
     stickersRead += pack->stickers->size();
-    if (pack->state != ApplicationData::HIDDEN) dm.configsPacks.push_back(std::move(pack));
+    if (pack->state != ApplicationData::HIDDEN)
+      dm.configsPacks.push_back(std::move(pack));
+    else
+      uniqueIds.Flush();  // before the records it names go
     if (spareStickers < stickersRead) packs.ReleaseTextsThrough(element);
   }
+  uniqueIds.Flush();
   if (spareStickers < stickersRead) packs.ReleaseContents();
   dm.SetNumberOfPacks(static_cast<int>(dm.configsPacks.size()));
   {

@@ -61,8 +61,9 @@ std::uint64_t RevisionsDigest(const StickerConfigList& list) {
 }  // namespace
 
 PackConfig::PackConfig(const engine::json::Node& json, std::shared_ptr<StickerConfigList> spare,
-                       engine::SharedTextArena* arena) {
-  Assign(json, std::move(spare), arena);
+                       engine::SharedTextArena* arena, StickerConfig::UniqueIdBatch* uniqueIds) {
+  // A new record has no digest to compare.
+  Assign(json, 0, std::move(spare), arena, uniqueIds);
 }
 
 void PackConfig::Assign(const engine::json::Node& json, std::shared_ptr<StickerConfigList> spare,
@@ -73,7 +74,7 @@ void PackConfig::Assign(const engine::json::Node& json, std::shared_ptr<StickerC
 }
 
 void PackConfig::Assign(const engine::json::Node& json, std::uint64_t digest, std::shared_ptr<StickerConfigList> spare,
-                        engine::SharedTextArena* arena) {
+                        engine::SharedTextArena* arena, StickerConfig::UniqueIdBatch* uniqueIds) {
   // Grows with a field added to the record: that field must be set below.
   static_assert(sizeof(PackConfig) == 592, "a new record field must be set by Assign");
   stickers = spare ? std::move(spare) : std::make_shared<StickerConfigList>();
@@ -124,8 +125,11 @@ void PackConfig::Assign(const engine::json::Node& json, std::uint64_t digest, st
   for (const auto& element : list.Elements()) {
     // Read over with the same stickers, each record reads the flag it read last time.
     if (count + 2 < collectableData.size()) collectableData[count + 2].PrefetchFlag();
+    // A list longer than its counted size (which saturates) moves as it grows: the batch goes first.
+    if (uniqueIds != nullptr && count == out.capacity()) uniqueIds->Flush();
     StickerConfig& sticker = count < out.size() ? out[count] : out.emplace_back();
     sticker.AssignUnlessSame(element, element.Fingerprint(), count > 0 ? &out[count - 1] : nullptr, arena);
+    if (uniqueIds != nullptr) uniqueIds->Add(sticker);
     ReadCollectable(count, sticker);
     ++count;
   }

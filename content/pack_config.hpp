@@ -17,9 +17,10 @@ class PackConfig {
   explicit PackConfig(const engine::json::Node& json);
   // The same, with the stickers read over the records of `spare`, a list that
   // nothing else holds (a new one when null).
-  // New long sticker texts are made in `arena` when one is given.
+  // New long sticker texts are made in `arena` when one is given, and the
+  // stickers read are handed to `uniqueIds` when one is given.
   PackConfig(const engine::json::Node& json, std::shared_ptr<StickerConfigList> spare,
-             engine::SharedTextArena* arena = nullptr);
+             engine::SharedTextArena* arena = nullptr, StickerConfig::UniqueIdBatch* uniqueIds = nullptr);
 
   // Becomes what PackConfig(json, spare) would be, keeping this record's
   // storage (its texts and its collected flags' records). Every field added
@@ -34,7 +35,7 @@ class PackConfig {
   // to read the pack field by field): a reader over many packs digests them
   // all in one sweep through the message.
   void Assign(const engine::json::Node& json, std::uint64_t digest, std::shared_ptr<StickerConfigList> spare,
-              engine::SharedTextArena* arena = nullptr);
+              engine::SharedTextArena* arena = nullptr, StickerConfig::UniqueIdBatch* uniqueIds = nullptr);
   // The last read found the pack and its sticker records as the read before
   // left them: what was worked out from those records then (their cache ids) holds.
   bool ReadUnchanged() const { return lastRead_.unchanged; }

@@ -1,5 +1,6 @@
 #include "content/sticker_config.hpp"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -215,23 +216,43 @@ void StickerConfig::WorkOutConfiguredUniqueIds(std::span<const StickerConfig> re
 void StickerConfig::WorkOutConfiguredUniqueIds(std::span<const std::span<const StickerConfig>> lists,
                                                engine::SharedTextArena* arena) {
   constexpr std::size_t kChunk = 64;
-  cache_id::JoinedURLsRequest requests[kChunk];
   const StickerConfig* asked[kChunk];
   std::size_t filled = 0;
-  auto fill = [&] {
-    cache_id::FillJoinedURLs(std::span(requests, filled), arena);
-    // A record never read (or a copy) has no revision to hold the answer for.
-    for (std::size_t k = 0; k < filled; ++k) asked[k]->uniqueIdRevision_ = asked[k]->revision_;
-    filled = 0;
-  };
   for (const std::span<const StickerConfig> records : lists)
     for (const StickerConfig& r : records) {
       if (r.revision_ != 0 && r.uniqueIdRevision_ == r.revision_) continue;
-      requests[filled] = {&r.asset_thumbnail, &r.asset_thumbnail_bg, &r.uniqueIdMemo_};
       asked[filled] = &r;
-      if (++filled == kChunk) fill();
+      if (++filled == kChunk) {
+        FillUniqueIds(asked, filled, arena);
+        filled = 0;
+      }
     }
-  if (filled != 0) fill();
+  if (filled != 0) FillUniqueIds(asked, filled, arena);
+}
+
+void StickerConfig::UniqueIdBatch::Flush() {
+  FillUniqueIds(records_, filled_, arena_);
+  filled_ = 0;
+}
+
+void StickerConfig::FillUniqueIds(const StickerConfig* const* records, std::size_t count,
+                                  engine::SharedTextArena* arena) {
+  constexpr std::size_t kChunk = 64;
+  cache_id::JoinedURLsRequest requests[kChunk];
+  while (count != 0) {
+    const std::size_t n = std::min(count, kChunk);
+    std::size_t asked = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+      const StickerConfig& r = *records[k];
+      if (r.revision_ != 0 && r.uniqueIdRevision_ == r.revision_) continue;
+      requests[asked++] = {&r.asset_thumbnail, &r.asset_thumbnail_bg, &r.uniqueIdMemo_};
+    }
+    cache_id::FillJoinedURLs(std::span(requests, asked), arena);
+    // A record never read (or a copy) has no revision to hold the answer for.
+    for (std::size_t k = 0; k < n; ++k) records[k]->uniqueIdRevision_ = records[k]->revision_;
+    records += n;
+    count -= n;
+  }
 }
 
 std::string StickerConfig::UniqueId() const {

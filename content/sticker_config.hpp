@@ -101,6 +101,29 @@ class StickerConfig {
   // The same for several lists together (packs of a few stickers fill the lanes only together).
   static void WorkOutConfiguredUniqueIds(std::span<const std::span<const StickerConfig>> lists,
                                          engine::SharedTextArena* arena = nullptr);
+  // The same for records as a reader makes them, a few dozen at a time:
+  // their addresses are still in the cache then, where a pass after the
+  // whole configuration fetches every record and text from memory again.
+  // A record added must stay where it is until the batch is flushed; one
+  // never flushed is left to the pass.
+  class UniqueIdBatch {
+   public:
+    explicit UniqueIdBatch(engine::SharedTextArena* arena = nullptr) : arena_(arena) {}
+    UniqueIdBatch(const UniqueIdBatch&) = delete;
+    UniqueIdBatch& operator=(const UniqueIdBatch&) = delete;
+
+    void Add(const StickerConfig& record) {
+      records_[filled_] = &record;
+      if (++filled_ == kSize) Flush();
+    }
+    void Flush();
+
+   private:
+    static constexpr std::size_t kSize = 64;
+    engine::SharedTextArena* arena_;
+    const StickerConfig* records_[kSize];
+    std::size_t filled_ = 0;
+  };
   // A "2d" sticker whose cache id differs; a "3d" one never changes.
   bool AssetsHasChanged(const std::string& idToCompare) const;
 
@@ -118,6 +141,8 @@ class StickerConfig {
   std::uint64_t fingerprint_ = 0;
   // The value last read lacked a thumbnail address (it is warned of on every read).
   bool thumbnailMissing_ = false;
+  // Works out the cache ids of `records` that need them, side by side.
+  static void FillUniqueIds(const StickerConfig* const* records, std::size_t count, engine::SharedTextArena* arena);
   // See DownloadedFlagKey; a cache of the store's, so kept by const reads.
   mutable engine::prefs::Handle downloadedFlag_;
 };

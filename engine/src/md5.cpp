@@ -28,13 +28,15 @@ Hasher& ThreadHasher() {
 }
 
 // Texts digested side by side, and the longest such text: its padding and
-// length still fit in two blocks.
-constexpr std::size_t kLanes = 8;
+// length still fit in two blocks. Each step of the digest waits on the one
+// before, so sixteen lanes run as two independent chains where registers hold
+// eight (or one chain of rotates and three-way logic ops where they hold 16).
+constexpr std::size_t kLanes = 16;
 constexpr std::size_t kLaneBlocks = 2;
 constexpr std::size_t kLaneMaxBytes = kLaneBlocks * 64 - 9;
 
 // One 32-bit word of each lane's text. The compiler maps it onto the widest
-// vector registers of each clone below (two halves where only 128 bits exist).
+// vector registers of each clone below (in halves or quarters where they are narrower).
 using Lanes = std::uint32_t __attribute__((vector_size(4 * kLanes)));
 
 constexpr std::uint32_t kSine[64] = {
@@ -128,7 +130,7 @@ Digest DigestShort(std::string_view text) {
 
 // Every lane's digest state through its blocks, for up to kLanes texts of
 // at most kLaneMaxBytes; state[0..3] are the words A, B, C, D.
-__attribute__((target_clones("avx2", "default"))) void DigestLanes(const LaneBlocks* in, Lanes* state) {
+__attribute__((target_clones("avx512f", "avx2", "default"))) void DigestLanes(const LaneBlocks* in, Lanes* state) {
   Lanes h[4] = {Lanes{} + kInitial[0], Lanes{} + kInitial[1], Lanes{} + kInitial[2], Lanes{} + kInitial[3]};
   DigestBlock(h, in->words);
   Lanes afterFirst[4] = {h[0], h[1], h[2], h[3]};
@@ -138,7 +140,7 @@ __attribute__((target_clones("avx2", "default"))) void DigestLanes(const LaneBlo
 
 // Up to kLanes texts of at most kLaneMaxBytes each, into out[0..count).
 void DigestSideBySide(const std::string_view* texts, std::size_t count, Digest* out) {
-  alignas(32) unsigned char padded[kLanes][kLaneBlocks * 64] = {};
+  alignas(64) unsigned char padded[kLanes][kLaneBlocks * 64] = {};
   LaneBlocks in{};
   for (std::size_t lane = 0; lane < count; ++lane) {
     const std::size_t blocks = Pad(texts[lane], padded[lane]);

@@ -54,7 +54,8 @@ TEST(CacheId, Md5OneAndManyAtOnceMatchTheLibrary) {
     texts.push_back(text);
   }
   texts.push_back(std::string(1000, 'x'));
-  for (std::size_t count : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{8}, std::size_t{9}, texts.size()}) {
+  for (std::size_t count : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{8}, std::size_t{9}, std::size_t{16},
+                            std::size_t{17}, texts.size()}) {
     for (std::size_t first = 0; first + count <= texts.size(); first += count) {
       const std::vector<std::string_view> batch(texts.begin() + static_cast<std::ptrdiff_t>(first),
                                                 texts.begin() + static_cast<std::ptrdiff_t>(first + count));

@@ -413,6 +413,29 @@ TEST_F(ReconfigurationTest, InPacksOfAnySizeEachCacheIdIsTheDigestOfItsOwnThumbn
   EXPECT_EQ(dm->configsPacks[4]->stickers->back().ConfiguredUniqueIdView(), (*model->stickersToBeDownloaded[4])[7]->uniqueId);
 }
 
+// A hidden pack between two of more stickers than are digested together:
+// its records go before the next pack is read, and every shown sticker still
+// has the cache id of its own thumbnails.
+TEST_F(ReconfigurationTest, AroundAHiddenPackEachCacheIdIsTheDigestOfItsOwnThumbnails) {
+  std::vector<std::vector<std::string>> packs(3);
+  for (std::size_t p = 0; p < packs.size(); ++p)
+    for (std::size_t i = 0; i < (p == 1 ? 5u : 70u); ++i)
+      packs[p].push_back(Sticker("q" + std::to_string(p) + "s" + std::to_string(i)));
+  Configure(Replaced(Packs(packs), R"("id":"pack1","state":"active")", R"("id":"pack1","state":"hidden")"));
+
+  ASSERT_EQ(dm->configsPacks.size(), 2u);
+  for (std::size_t p = 0; p < 2; ++p) {
+    const StickerConfigList& stickers = *dm->configsPacks[p]->stickers;
+    const BundleMetaList& waiting = *model->stickersToBeDownloaded[p];
+    ASSERT_EQ(waiting.size(), 70u) << "pack " << p;
+    for (std::size_t i = 0; i < waiting.size(); ++i) {
+      const std::string expected = cache_id::ForJoinedURLs(stickers[i].asset_thumbnail, stickers[i].asset_thumbnail_bg);
+      EXPECT_EQ(waiting[i]->uniqueId, expected) << waiting[i]->id;
+      EXPECT_EQ(stickers[i].ConfiguredUniqueIdView(), expected) << waiting[i]->id;
+    }
+  }
+}
+
 TEST_F(SteadyConfigurationTest, EveryChangeBetweenTwoConfigurationsShowsAsInASessionWithTheSecondOnly) {
   const std::string first = Packs({{Sticker("a1"), Sticker("a2"), Sticker("a3", R"(,"frame_rate":12)")},
                                    {Sticker("b1"), Sticker("b2"), R"({"id":"bare","state":"unlocked"})"}});
