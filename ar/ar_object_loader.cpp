@@ -355,7 +355,10 @@ engine::Routine ARObjectLoader::LoadSpriteAndSound(
   if (audio && clip) {
     audio->clip = clip;
     audio->loop = true;
-    audio->Play();
+    // A sticker placed out of sight (behind the download prompt, or as the rail settles after its screen has
+    // gone) shows once an anchor takes it: an inactive source refuses to play, so the loop waits for that.
+    while (audio && !audio->IsActiveAndEnabled()) co_await engine::NextFrame{};
+    if (audio) audio->Play();
   }
 }
 

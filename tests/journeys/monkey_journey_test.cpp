@@ -67,14 +67,13 @@ const std::set<std::string>& FeedScreens() {
 // Warnings and errors that tell of the content or trace the app's road rather than of a fault a user meets:
 // every link's content id, stickers and games the demo content gives no soundtrack, the demo sponsor's logo
 // that links nowhere; a game built behind the games menu, hidden, whose hoop's rim bounce finds its object
-// inactive; a sticker hidden by the next screen in the frame its looping sound arrives, which stays silent.
+// inactive.
 bool NotAFault(const std::string& text) {
   static const std::vector<std::string> fragments{
       "=>DeepLinker::SetContentId, s[",
       "=>StickerSoundtracks::PlayStickerSoundtrack, no soundtrack for [",
       "=>SponsorBumperUI: not opening '': only http and https addresses with a host",
       "Routine '' couldn't be started because the object 'BasketballController' is inactive",
-      "Can not play a disabled audio source 'BlankSticker(Clone)'",
   };
   return std::any_of(fragments.begin(), fragments.end(),
                      [&](const std::string& f) { return text.find(f) != std::string::npos; });

@@ -1,7 +1,8 @@
 // A new user's sticker journey: the lobby, the packs menu, a pack downloaded, the intro, a sticker placed on
 // the floor, a photo and a video saved; the frames and the saved files show the feed, the sticker and the
 // watermark. Also: what a finger on and around a placed 2D or 3D sticker reaches, a pinch, the video
-// tooltip put away, a slow download's progress and the remaining-downloads button upright and turned.
+// tooltip put away, a slow download's progress and the remaining-downloads button upright and turned, and a
+// placed sticker's looping sound, however late it lands.
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio.hpp"
 #include "engine/input.hpp"
 #include "engine/json.hpp"
 #include "engine/paths.hpp"
@@ -1072,6 +1074,84 @@ INSTANTIATE_TEST_SUITE_P(Moments, LeavingButtonsJourney,
                                            Leaving{"video_question", "VideoMode", "2.5",
                                                    {"AllowSaveCheckForVideo", "VideoConfirmSave"},
                                                    {"VideoSaveYes", "VideoSaveNo"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- a placed sticker's looping sound ----
+
+// Where the user is when the host links to a sticker whose files are still to fetch.
+struct SoundRoad {
+  const char* name;
+  const char* before;       // the host's screen before its link, or none
+  bool placedOutOfSight;    // the download's end places the sticker while nothing shows it
+};
+void PrintTo(const SoundRoad& road, std::ostream* os) { *os << road.name; }
+
+class StickerSoundJourney : public Journey, public ::testing::WithParamInterface<SoundRoad> {
+ protected:
+  static constexpr const char* kMeadowSound = "/5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6e02/sound.wav";
+  static engine::GameObject* Sticker() { return engine::World::FindIncludingInactive("BlankSticker(Clone)"); }
+  static engine::AudioSource* StickerSource() {
+    engine::GameObject* sticker = Sticker();
+    return sticker != nullptr ? sticker->GetComponent<engine::AudioSource>() : nullptr;
+  }
+  // The starts of a sticker's loop since the last call: every demo sticker's sound is a "sound.wav".
+  int LoopsStarted() {
+    const std::string sounds = Say("@sounds"), loop = "@sound sound\n";
+    int n = 0;
+    for (auto at = sounds.find(loop); at != std::string::npos; at = sounds.find(loop, at + 1)) ++n;
+    return n;
+  }
+};
+
+// The Meadow's sound is held by the server until the rest of the pack is in; once it lands the sticker
+// screen opens on the Meadow. From the lobby, whose AR view already runs, the download's end places it at
+// once, behind the prompt and with no floor found: silent and unseen through the intro. Either way, once a
+// tap on the floor shows it, its sound starts, once, and goes on looping.
+TEST_P(StickerSoundJourney, ThePlacedStickersLoopStartsWhenItShowsHoweverLateItsSoundLanded) {
+  const SoundRoad& road = GetParam();
+  Start(ExampleLine("demo.session", R"({"action":"config")"));
+  if (*road.before != '\0') Say({HostState(road.before), "@seconds 1.5"});
+  EXPECT_EQ(Say(std::string("@server ") + kMeadowSound + " hold"), "");
+  Say({HostState("sticker_demo_meadow", "pre"), "@frames 2"});
+  ASSERT_EQ(State(), "DownloadStickerPackCheck");
+  Press("StickersDownloadButton");
+  Say("@seconds 5");
+  ASSERT_EQ(State(), "DownloadStickerPackCheck") << "the held sound keeps the download going";
+  EXPECT_EQ(Sticker(), nullptr);
+  LoopsStarted();
+
+  EXPECT_EQ(Say(std::string("@server release ") + kMeadowSound), "");
+  ASSERT_TRUE(RunUntil([&] { return State() == "EvergreenIntro"; }));
+  Say("@seconds 1");
+  if (road.placedOutOfSight) {
+    ASSERT_NE(Sticker(), nullptr) << "the download's end places the linked sticker";
+    EXPECT_FALSE(Sticker()->activeInHierarchy());
+    ASSERT_NE(StickerSource(), nullptr);
+    EXPECT_FALSE(StickerSource()->isPlaying()) << "a sticker out of sight is not heard";
+  } else {
+    EXPECT_EQ(Sticker(), nullptr);
+  }
+  EXPECT_EQ(LoopsStarted(), 0);
+
+  Press("IntroOkayButton");
+  Say({"@seconds 1.5", "@ar floor found", "@seconds 1.2", "@tap 540 700", "@seconds 3"});
+  ASSERT_EQ(State(), "Stickers");
+  EXPECT_EQ(Tracks("AR Sticker Placement"),
+            std::vector<std::string>{"AR Sticker Placement|{\"contentName\":\"Sticker_sticker_demo_meadow\"}"});
+  ExpectDrawn(Frame(std::string("sticker-sound-") + road.name), {"Sprite"});
+  ASSERT_NE(StickerSource(), nullptr);
+  EXPECT_TRUE(StickerSource()->isPlaying());
+  EXPECT_TRUE(StickerSource()->loop);
+  EXPECT_EQ(LoopsStarted(), 1);
+  Say("@seconds 10");
+  EXPECT_TRUE(StickerSource()->isPlaying()) << "the loop goes on";
+  EXPECT_EQ(LoopsStarted(), 0) << "started once";
+  EXPECT_FALSE(sink->Contains("Can not play a disabled audio source"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, StickerSoundJourney,
+                         ::testing::Values(SoundRoad{"linked_from_outside", "", false},
+                                           SoundRoad{"linked_in_the_lobby", "menu", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
