@@ -39,8 +39,8 @@ void ForgetIfAddressChanged(const records::ImageKeys& keys, const std::string& c
 
 // The file a path record names below the data directory; none for an empty
 // or refused record. The log line shows the path as the record builds it.
-std::optional<std::string> RecordedFile(const std::string& relative, std::string& shown) {
-  shown = engine::paths::PersistentDataPath() + "/" + relative;
+std::optional<std::string> RecordedFile(std::string_view relative, std::string& shown) {
+  shown.assign(engine::paths::PersistentDataPath()).append(1, '/').append(relative);
   if (relative.empty()) return std::nullopt;
   return cache_paths::ResolveStoredPath(relative);
 }
@@ -50,14 +50,50 @@ bool FileExists(const std::optional<std::string>& path) {
   return path && std::filesystem::is_regular_file(*path, ec);
 }
 
-// A missing file asks for a new download; the line names the routine.
-void CheckRecordedFile(const records::ImageKeys& keys, const char* routine) {
+// Whether the file a path record names is there; the line names the routine.
+bool RecordedFileExists(std::string_view relative, const char* routine) {
   std::string shown;
-  const std::optional<std::string> file = RecordedFile(prefs::GetString(keys.path), shown);
-  const bool exists = FileExists(file);
+  const bool exists = FileExists(RecordedFile(relative, shown));
   engine::log::Info(std::string("===>OnlineDownloader::") + routine + "(), path[" + shown +
                     (exists ? "] File Does INDEED EXIST" : "] File DOES NOT EXIST"));
-  if (!exists) SetFlag(keys.flag, 0);
+  return exists;
+}
+
+// A missing file asks for a new download.
+void CheckRecordedFile(const records::ImageKeys& keys, const char* routine) {
+  if (!RecordedFileExists(prefs::GetString(keys.path), routine)) SetFlag(keys.flag, 0);
+}
+
+// The records of a pack's background that every configuration reads, with
+// where the store last found them, kept per pack position: a configuration
+// whose packs are unchanged reads them without building or hashing a key,
+// and one never written (a background not fetched yet) without a lookup.
+struct PackImageRecords {
+  prefs::Handle flag;
+  prefs::Handle source;
+  prefs::Handle path;
+};
+
+// Pack `index`'s records, named for pack `id` (the same keys as records::KeysFor).
+PackImageRecords& PackImageRecordsAt(std::size_t index, std::string_view id) {
+  static std::vector<PackImageRecords> known;
+  static const std::string familyPrefix = records::keys::Join(records::keys::kDownloadedPrefix, records::kPackImage.family);
+  if (known.size() <= index) known.resize(index + 1);
+  PackImageRecords& r = known[index];
+  thread_local std::string rest;
+  r.flag.Assign(familyPrefix, id);
+  rest.assign(id).append(records::kPackImage.sourceSuffix);
+  r.source.Assign(familyPrefix, rest);
+  rest.assign(id).append(records::kPackImage.pathSuffix);
+  r.path.Assign(records::keys::kDownloadedPrefix, rest);
+  return r;
+}
+
+// SetFlag(flag, 0): a flag that holds 0 already is left as it is, which is
+// all setting it would do; the save is asked for either way.
+void ForgetPackImage(const PackImageRecords& r) {
+  if (prefs::GetInt(r.flag, 1) != 0) prefs::SetInt(r.flag.Key(), 0);
+  prefs::Save();
 }
 
 PackButtonScrollableList* PackButtons() {
@@ -115,10 +151,12 @@ bool HasTileAt(std::size_t position) {
 
 // Shows pack `index`'s background when the cache holds it; false when it must be fetched.
 bool ShowCachedPackImage(const PackConfigRef& pack, std::size_t index) {
-  const records::ImageKeys keys = records::KeysFor(records::kPackImage, pack->id);
-  ForgetIfAddressChanged(keys, pack->packImage_bg);
-  CheckRecordedFile(keys, "DownloadPackImages");
-  if (prefs::GetInt(keys.flag) != 1) return false;
+  const PackImageRecords& records = PackImageRecordsAt(index, pack->id);
+  // As ForgetIfAddressChanged and CheckRecordedFile.
+  if (prefs::GetStringView(records.source) != pack->packImage_bg) ForgetPackImage(records);
+  if (!RecordedFileExists(prefs::GetStringView(records.path), "DownloadPackImages"))
+    ForgetPackImage(records);
+  if (prefs::GetInt(records.flag) != 1) return false;
   ShowOnPackButton(index, pack);
   return true;
 }
@@ -126,8 +164,8 @@ bool ShowCachedPackImage(const PackConfigRef& pack, std::size_t index) {
 // One pack's background: shown from the cache, or fetched and then shown.
 engine::Routine PackImageStep(OnlineDownloader& downloader, PackConfigRef pack, std::size_t index, int& fetched) {
   if (!pack) co_return;
-  records::ImageKeys keys = records::KeysFor(records::kPackImage, pack->id);
   if (ShowCachedPackImage(pack, index)) co_return;
+  records::ImageKeys keys = records::KeysFor(records::kPackImage, pack->id);
   if (pack->packImage_bg.empty()) co_return;
   OnlineDownloader::OnPackImagesDownloadStarted.Raise(pack);
   ++fetched;

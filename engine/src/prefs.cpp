@@ -1076,6 +1076,16 @@ int GetInt(const Handle& key, int fallback) {
   return i ? *i : fallback;
 }
 
+std::string_view GetStringView(const Handle& key, std::string_view fallback) {
+  ValueTable& values = TheStore().values;
+  std::uint64_t hash = 0;
+  const std::uint32_t position = HandleAccess::Position(values, key, hash);
+  const Value* v = position == ValueTable::kMissing ? nullptr : &values.At(position);
+  assert(values.Find(key.Key()) == v);  // what was learnt is what a plain read finds
+  const std::string* text = v ? std::get_if<std::string>(v) : nullptr;
+  return text ? std::string_view(*text) : fallback;
+}
+
 int GetOrSetInt(const Handle& key, int value, bool& stored) {
   Store& s = TheStore();
   std::uint64_t hash = 0;
