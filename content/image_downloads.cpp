@@ -65,28 +65,47 @@ void CheckRecordedFile(const records::ImageKeys& keys, const char* routine) {
 }
 
 // The records of a pack's background that every configuration reads, with
-// where the store last found them, kept per pack position: a configuration
-// whose packs are unchanged reads them without building or hashing a key,
-// and one never written (a background not fetched yet) without a lookup.
+// where the store last found them, kept per pack position for the pack last
+// seen there: a configuration whose packs are unchanged reads them without
+// building or hashing a key, and one never written (a background not
+// fetched yet) without a lookup.
 struct PackImageRecords {
+  std::string id;  // the pack they are named for
+  bool named = false;
   prefs::Handle flag;
   prefs::Handle source;
   prefs::Handle path;
 };
 
-// Pack `index`'s records, named for pack `id` (the same keys as records::KeysFor).
-PackImageRecords& PackImageRecordsAt(std::size_t index, std::string_view id) {
+std::vector<PackImageRecords>& KnownPackImageRecords() {
   static std::vector<PackImageRecords> known;
-  static const std::string familyPrefix = records::keys::Join(records::keys::kDownloadedPrefix, records::kPackImage.family);
+  return known;
+}
+
+// Pack `index`'s records, named for pack `id` (the same keys as records::KeysFor).
+PackImageRecords& PackImageRecordsAt(std::size_t index, const std::string& id) {
+  std::vector<PackImageRecords>& known = KnownPackImageRecords();
   if (known.size() <= index) known.resize(index + 1);
   PackImageRecords& r = known[index];
-  thread_local std::string rest;
+  if (r.named && r.id == id) return r;
+  static const std::string familyPrefix =
+      records::keys::Join(records::keys::kDownloadedPrefix, records::kPackImage.family);
+  r.id = id;
+  r.named = true;
   r.flag.Assign(familyPrefix, id);
-  rest.assign(id).append(records::kPackImage.sourceSuffix);
-  r.source.Assign(familyPrefix, rest);
-  rest.assign(id).append(records::kPackImage.pathSuffix);
-  r.path.Assign(records::keys::kDownloadedPrefix, rest);
+  r.source.Assign(familyPrefix, id + std::string(records::kPackImage.sourceSuffix));
+  r.path.Assign(records::keys::kDownloadedPrefix, id + std::string(records::kPackImage.pathSuffix));
   return r;
+}
+
+// Asks for what pack `index`'s ShowCachedPackImage reads first.
+void PrefetchPackImageRecords(const PackConfig* pack, std::size_t index) {
+  const std::vector<PackImageRecords>& known = KnownPackImageRecords();
+  __builtin_prefetch(&pack->id);
+  __builtin_prefetch(&pack->packImage_bg);
+  if (index >= known.size()) return;
+  const PackImageRecords& r = known[index];
+  for (std::size_t k = 0; k < sizeof(PackImageRecords); k += 64) __builtin_prefetch(reinterpret_cast<const char*>(&r) + k);
 }
 
 // SetFlag(flag, 0): a flag that holds 0 already is left as it is, which is
@@ -258,8 +277,13 @@ engine::Routine DownloadPackImages(OnlineDownloader& downloader, std::vector<Pac
 }
 
 void ShowCachedPackImages(const std::vector<PackConfigRef>& packs) {
-  for (std::size_t index = 0; index < packs.size(); ++index)
+  for (std::size_t index = 0; index < packs.size(); ++index) {
+    // A large configuration's packs and their records are no longer in the
+    // cache: the ones a few turns on are on their way.
+    if (index + 4 < packs.size() && packs[index + 4]) PrefetchPackImageRecords(packs[index + 4].get(), index + 4);
+    if (index + 2 < KnownPackImageRecords().size()) prefs::Prefetch(KnownPackImageRecords()[index + 2].flag);
     if (packs[index]) ShowCachedPackImage(packs[index], index);
+  }
   ActivatePackButtons();
 }
 
