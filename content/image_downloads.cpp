@@ -52,10 +52,13 @@ bool FileExists(const std::optional<std::string>& path) {
 
 // Whether the file a path record names is there; the line names the routine.
 bool RecordedFileExists(std::string_view relative, const char* routine) {
-  std::string shown;
+  // Asked for every pack of every configuration: the texts keep their room.
+  thread_local std::string shown;
+  thread_local std::string line;
   const bool exists = FileExists(RecordedFile(relative, shown));
-  engine::log::Info(std::string("===>OnlineDownloader::") + routine + "(), path[" + shown +
-                    (exists ? "] File Does INDEED EXIST" : "] File DOES NOT EXIST"));
+  line.assign("===>OnlineDownloader::").append(routine).append("(), path[").append(shown);
+  line.append(exists ? "] File Does INDEED EXIST" : "] File DOES NOT EXIST");
+  engine::log::Info(line);
   return exists;
 }
 
