@@ -264,10 +264,12 @@ BundleMetaRef DataManager::CreateSticker(const StickerConfig& config, const engi
 void DataManager::ProcessData() {
   if (applicationData == nullptr) return;
   const int p = applicationData->currentPackId;
-  const BundleMetaListRef toDownload =
-      IsValidPack(p, applicationData->stickersToBeDownloaded.size())
-          ? applicationData->stickersToBeDownloaded[static_cast<std::size_t>(p)]
-          : nullptr;
+  // The model's own entry, not a copy: taking a share of each pack's list
+  // would write its sharing count, one more line from memory per pack.
+  static const BundleMetaListRef kNoList;
+  const BundleMetaListRef& toDownload = IsValidPack(p, applicationData->stickersToBeDownloaded.size())
+                                            ? applicationData->stickersToBeDownloaded[static_cast<std::size_t>(p)]
+                                            : kNoList;
   if (!toDownload || !IsValidPack(p, NewStickersAvailable.size()) || !IsValidPack(p, CreatedNewStickers.size())) {
     engine::log::Error("=>DataManager::ProcessData, no pack[" + std::to_string(p) + "]");
     return;
@@ -286,8 +288,10 @@ void DataManager::ProcessData() {
   if (OnlineDownloader* downloader = BatchDownloader()) {
     if (downloader->DataToBeDownloaded.size() <= index) downloader->DataToBeDownloaded.resize(index + 1);
     BundleMetaListRef& entry = downloader->DataToBeDownloaded[index];
-    if (entry != toDownload) KeepSpareDownloadList(entry);
-    entry = toDownload;
+    if (entry != toDownload) {
+      KeepSpareDownloadList(entry);
+      entry = toDownload;
+    }
   }
   const int n = static_cast<int>(toDownload->size());
   if (auto* prompt = downloadStickersUI.get()) {

@@ -39,8 +39,8 @@ void ForgetIfAddressChanged(const records::ImageKeys& keys, const std::string& c
 
 // The file a path record names below the data directory; none for an empty
 // or refused record. The log line shows the path as the record builds it.
-std::optional<std::string> RecordedFile(const std::string& relative, std::string& shown) {
-  shown = engine::paths::PersistentDataPath() + "/" + relative;
+std::optional<std::string> RecordedFile(std::string_view relative, std::string& shown) {
+  shown.assign(engine::paths::PersistentDataPath()).append(1, '/').append(relative);
   if (relative.empty()) return std::nullopt;
   return cache_paths::ResolveStoredPath(relative);
 }
@@ -50,14 +50,72 @@ bool FileExists(const std::optional<std::string>& path) {
   return path && std::filesystem::is_regular_file(*path, ec);
 }
 
-// A missing file asks for a new download; the line names the routine.
+// Whether the file a path record names is there; the line names the routine.
+bool RecordedFileExists(std::string_view relative, const char* routine) {
+  // Asked for every pack of every configuration: the texts keep their room.
+  thread_local std::string shown;
+  thread_local std::string line;
+  const bool exists = FileExists(RecordedFile(relative, shown));
+  line.assign("===>OnlineDownloader::").append(routine).append("(), path[").append(shown);
+  line.append(exists ? "] File Does INDEED EXIST" : "] File DOES NOT EXIST");
+  engine::log::Info(line);
+  return exists;
+}
+
+// A missing file asks for a new download.
 void CheckRecordedFile(const records::ImageKeys& keys, const char* routine) {
-  std::string shown;
-  const std::optional<std::string> file = RecordedFile(prefs::GetString(keys.path), shown);
-  const bool exists = FileExists(file);
-  engine::log::Info(std::string("===>OnlineDownloader::") + routine + "(), path[" + shown +
-                    (exists ? "] File Does INDEED EXIST" : "] File DOES NOT EXIST"));
-  if (!exists) SetFlag(keys.flag, 0);
+  if (!RecordedFileExists(prefs::GetString(keys.path), routine)) SetFlag(keys.flag, 0);
+}
+
+// The records of a pack's background that every configuration reads, with
+// where the store last found them, kept per pack position for the pack last
+// seen there: a configuration whose packs are unchanged reads them without
+// building or hashing a key, and one never written (a background not
+// fetched yet) without a lookup.
+struct PackImageRecords {
+  std::string id;  // the pack they are named for
+  bool named = false;
+  prefs::Handle flag;
+  prefs::Handle source;
+  prefs::Handle path;
+};
+
+std::vector<PackImageRecords>& KnownPackImageRecords() {
+  static std::vector<PackImageRecords> known;
+  return known;
+}
+
+// Pack `index`'s records, named for pack `id` (the same keys as records::KeysFor).
+PackImageRecords& PackImageRecordsAt(std::size_t index, const std::string& id) {
+  std::vector<PackImageRecords>& known = KnownPackImageRecords();
+  if (known.size() <= index) known.resize(index + 1);
+  PackImageRecords& r = known[index];
+  if (r.named && r.id == id) return r;
+  static const std::string familyPrefix =
+      records::keys::Join(records::keys::kDownloadedPrefix, records::kPackImage.family);
+  r.id = id;
+  r.named = true;
+  r.flag.Assign(familyPrefix, id);
+  r.source.Assign(familyPrefix, id + std::string(records::kPackImage.sourceSuffix));
+  r.path.Assign(records::keys::kDownloadedPrefix, id + std::string(records::kPackImage.pathSuffix));
+  return r;
+}
+
+// Asks for what pack `index`'s ShowCachedPackImage reads first.
+void PrefetchPackImageRecords(const PackConfig* pack, std::size_t index) {
+  const std::vector<PackImageRecords>& known = KnownPackImageRecords();
+  __builtin_prefetch(&pack->id);
+  __builtin_prefetch(&pack->packImage_bg);
+  if (index >= known.size()) return;
+  const PackImageRecords& r = known[index];
+  for (std::size_t k = 0; k < sizeof(PackImageRecords); k += 64) __builtin_prefetch(reinterpret_cast<const char*>(&r) + k);
+}
+
+// SetFlag(flag, 0): a flag that holds 0 already is left as it is, which is
+// all setting it would do; the save is asked for either way.
+void ForgetPackImage(const PackImageRecords& r) {
+  if (prefs::GetInt(r.flag, 1) != 0) prefs::SetInt(r.flag.Key(), 0);
+  prefs::Save();
 }
 
 PackButtonScrollableList* PackButtons() {
@@ -115,10 +173,12 @@ bool HasTileAt(std::size_t position) {
 
 // Shows pack `index`'s background when the cache holds it; false when it must be fetched.
 bool ShowCachedPackImage(const PackConfigRef& pack, std::size_t index) {
-  const records::ImageKeys keys = records::KeysFor(records::kPackImage, pack->id);
-  ForgetIfAddressChanged(keys, pack->packImage_bg);
-  CheckRecordedFile(keys, "DownloadPackImages");
-  if (prefs::GetInt(keys.flag) != 1) return false;
+  const PackImageRecords& records = PackImageRecordsAt(index, pack->id);
+  // As ForgetIfAddressChanged and CheckRecordedFile.
+  if (prefs::GetStringView(records.source) != pack->packImage_bg) ForgetPackImage(records);
+  if (!RecordedFileExists(prefs::GetStringView(records.path), "DownloadPackImages"))
+    ForgetPackImage(records);
+  if (prefs::GetInt(records.flag) != 1) return false;
   ShowOnPackButton(index, pack);
   return true;
 }
@@ -126,8 +186,8 @@ bool ShowCachedPackImage(const PackConfigRef& pack, std::size_t index) {
 // One pack's background: shown from the cache, or fetched and then shown.
 engine::Routine PackImageStep(OnlineDownloader& downloader, PackConfigRef pack, std::size_t index, int& fetched) {
   if (!pack) co_return;
-  records::ImageKeys keys = records::KeysFor(records::kPackImage, pack->id);
   if (ShowCachedPackImage(pack, index)) co_return;
+  records::ImageKeys keys = records::KeysFor(records::kPackImage, pack->id);
   if (pack->packImage_bg.empty()) co_return;
   OnlineDownloader::OnPackImagesDownloadStarted.Raise(pack);
   ++fetched;
@@ -220,8 +280,13 @@ engine::Routine DownloadPackImages(OnlineDownloader& downloader, std::vector<Pac
 }
 
 void ShowCachedPackImages(const std::vector<PackConfigRef>& packs) {
-  for (std::size_t index = 0; index < packs.size(); ++index)
+  for (std::size_t index = 0; index < packs.size(); ++index) {
+    // A large configuration's packs and their records are no longer in the
+    // cache: the ones a few turns on are on their way.
+    if (index + 4 < packs.size() && packs[index + 4]) PrefetchPackImageRecords(packs[index + 4].get(), index + 4);
+    if (index + 2 < KnownPackImageRecords().size()) prefs::Prefetch(KnownPackImageRecords()[index + 2].flag);
     if (packs[index]) ShowCachedPackImage(packs[index], index);
+  }
   ActivatePackButtons();
 }
 

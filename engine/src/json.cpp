@@ -7,6 +7,7 @@
 #include <simdjson.h>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <xxh_x86dispatch.h>
 
 #include <algorithm>
 #include <bit>
@@ -1020,74 +1021,6 @@ void Node::ReleaseTextsThrough(const Node& element) const {
 
 namespace {
 
-// A 64-bit digest of a run of words, four lanes mixed side by side (one
-// multiply per word each), then folded with xxHash64's final mix. Fed the
-// same words in the same calls it gives the same value.
-class Digest {
- public:
-  void Words(const std::uint64_t* w, std::size_t n) {
-    std::size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-      lane_[0] = Mix(lane_[0], w[i]);
-      lane_[1] = Mix(lane_[1], w[i + 1]);
-      lane_[2] = Mix(lane_[2], w[i + 2]);
-      lane_[3] = Mix(lane_[3], w[i + 3]);
-    }
-    for (; i < n; ++i) lane_[0] = Mix(lane_[0], w[i]);
-    count_ += n;
-  }
-  // Sixteen bytes per multiply: the two words' full product, folded. The
-  // second word is mixed with a constant whose bytes no valid UTF-8 holds,
-  // so the texts of a message never zero a product.
-  void Bytes(const std::uint8_t* p, std::size_t n) {
-    count_ += n;
-    for (; n >= 64; p += 64, n -= 64) {
-      lane_[0] = Fold(Load(p) ^ lane_[0], Load(p + 8) ^ kPrime1);
-      lane_[1] = Fold(Load(p + 16) ^ lane_[1], Load(p + 24) ^ kPrime2);
-      lane_[2] = Fold(Load(p + 32) ^ lane_[2], Load(p + 40) ^ kPrime3);
-      lane_[3] = Fold(Load(p + 48) ^ lane_[3], Load(p + 56) ^ kPrime4);
-    }
-    for (; n >= 16; p += 16, n -= 16) lane_[0] = Fold(Load(p) ^ lane_[0], Load(p + 8) ^ kPrime1);
-    for (; n >= 8; p += 8, n -= 8) lane_[1] = Mix(lane_[1], Load(p));
-    std::uint64_t rest = 0;
-    std::memcpy(&rest, p, n);
-    lane_[2] = Mix(lane_[2], rest ^ (std::uint64_t{n} << 61));  // the count too: zero bytes are no padding
-  }
-  std::uint64_t Value() const {
-    std::uint64_t h = count_ * kPrime5;
-    for (const std::uint64_t lane : lane_) h = std::rotl(h ^ (lane * kPrime2), 27) * kPrime1 + kPrime4;
-    h ^= h >> 33;
-    h *= kPrime2;
-    h ^= h >> 29;
-    h *= kPrime3;
-    h ^= h >> 32;
-    return h | 1;  // never 0, which stands for no digest
-  }
-
- private:
-  static constexpr std::uint64_t kPrime1 = 0x9E3779B185EBCA87ULL;
-  static constexpr std::uint64_t kPrime2 = 0xC2B2AE3D27D4EB4FULL;
-  static constexpr std::uint64_t kPrime3 = 0x165667B19E3779F9ULL;
-  static constexpr std::uint64_t kPrime4 = 0x85EBCA77C2B2AE63ULL;
-  static constexpr std::uint64_t kPrime5 = 0x27D4EB2F165667C5ULL;
-  static std::uint64_t Mix(std::uint64_t acc, std::uint64_t w) { return std::rotl((acc ^ w) * kPrime1, 29); }
-  static std::uint64_t Fold(std::uint64_t a, std::uint64_t b) {
-    const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
-    return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
-  }
-  static std::uint64_t Load(const std::uint8_t* p) {
-    std::uint64_t v;
-    std::memcpy(&v, p, sizeof(v));
-    return v;
-  }
-  std::uint64_t lane_[4] = {kPrime1, kPrime2, kPrime3, kPrime4};
-  std::uint64_t count_ = 0;
-};
-
-}  // namespace
-
-namespace {
-
 constexpr std::uint64_t kPosition = simdjson::internal::JSON_VALUE_MASK;
 constexpr std::uint64_t kNoText = ~std::uint64_t{0};
 
@@ -1116,6 +1049,19 @@ constexpr std::array<WordKind, 256> MakeWordKinds() {
   return kinds;
 }
 constexpr std::array<WordKind, 256> kWordKinds = MakeWordKinds();
+
+// Tape words [from, to) as the digest takes them (see Node::Fingerprint),
+// into `out`; `whole` says whether the word before `from` was a number's
+// kind, and comes back saying so of the last word.
+std::uint64_t KeepWords(const std::uint64_t* tape, std::size_t from, std::size_t to, std::uint64_t whole,
+                        std::uint64_t* out) {
+  for (std::size_t i = from; i < to; ++i) {
+    const WordKind& kind = kWordKinds[tape[i] >> 56];
+    out[i - from] = tape[i] & (kind.kept | whole);
+    whole = kind.nextWhole;
+  }
+  return whole;
+}
 
 // Where the first text from tape word `from` on lies in the string buffer,
 // looking no further than `to` nor past the document's end; kNoText if
@@ -1159,38 +1105,34 @@ std::uint64_t Node::Fingerprint() const {
   // word is a value is read from the word before alone, so the walk never
   // waits on the last word's outcome; a value that looks like a number's
   // kind only has the word after it taken whole, which keeps every bit.
-  Digest d;
+  // The words taken are hashed a run at a time (XXH3, the library's widest
+  // vector code for this processor), each run's hash the next one's seed.
+  constexpr std::size_t kRun = 512;
+  std::uint64_t kept[kRun];
   std::uint64_t whole = 0;
-  auto take = [&whole](std::uint64_t word) {
-    const WordKind& kind = kWordKinds[word >> 56];
-    const std::uint64_t kept = word & (kind.kept | whole);
-    whole = kind.nextWhole;
-    return kept;
-  };
-  std::size_t i = begin;
-  for (; i + 4 <= end; i += 4) {
-    const std::uint64_t w[4] = {take(tape[i]), take(tape[i + 1]), take(tape[i + 2]), take(tape[i + 3])};
-    d.Words(w, 4);
-  }
-  for (; i < end; ++i) {
-    const std::uint64_t w = take(tape[i]);
-    d.Words(&w, 1);
+  // The words' digest, then the texts'.
+  std::uint64_t digests[2] = {0, 0};
+  for (std::size_t i = begin; i < end;) {
+    const std::size_t n = std::min(kRun, end - i);
+    whole = KeepWords(tape, i, i + n, whole, kept);
+    digests[0] = XXH3_64bits_withSeed_dispatch(kept, n * sizeof(std::uint64_t), digests[0]);
+    i += n;
   }
   // The texts (keys included) lie one after another in the string buffer in
   // tape order, so one run of bytes holds them all: from the first text to
   // where the next text after the value starts, found a few words on (else
-  // read from the value's last text).
+  // read from the value's last text). Each text's length is among its bytes.
   const std::uint64_t firstText = FirstText(tape, begin, end);
   if (firstText != kNoText) {
     std::uint64_t endText = FirstText(tape, end, end + 64);
     if (endText == kNoText) endText = EndOfTexts(tape, strings, begin, end);
     // What follows in the message (the next element of a list, most often)
-    // is on its way while these texts are mixed.
+    // is on its way while these texts are hashed.
     for (std::size_t k = 0; k < 16; ++k) __builtin_prefetch(strings + endText + 64 * k);
     for (std::size_t k = 0; k < 8; ++k) __builtin_prefetch(tape + end + 8 * k);
-    d.Bytes(strings + firstText, endText - firstText);
+    digests[1] = XXH3_64bits_dispatch(strings + firstText, endText - firstText);
   }
-  return d.Value();
+  return XXH3_64bits_dispatch(digests, sizeof(digests)) | 1;  // never 0, which stands for no digest
 }
 
 std::size_t Node::Size() const {

@@ -653,10 +653,9 @@ class Writer : WriterThread<Writer, SaveJob> {
     return Idle() && !failed_;
   }
 
-  bool HoldsFailure() {
-    std::lock_guard lock(mutex_);
-    return failed_.has_value();
-  }
+  // Read without the lock: a save asks after every setter, and a failure
+  // settled just after the read is as late as one settled after a locked one.
+  bool HoldsFailure() const { return holdsFailure_.load(std::memory_order_acquire); }
 
   // Every save handed over is committed: none waiting, none held failed.
   bool AllCommitted() {
@@ -671,13 +670,16 @@ class Writer : WriterThread<Writer, SaveJob> {
     Lock lock(mutex_);
     WaitForAll(lock);
     failed_.reset();
+    holdsFailure_.store(false, std::memory_order_release);
     db_ = nullptr;
   }
 
   // What failed since the last call, to be logged on the main thread (whose
   // log sinks need not be safe to write from another).
   std::vector<std::string> TakeFailures() {
+    if (!anyFailures_.load(std::memory_order_acquire)) return {};  // the lock only when there is something
     std::lock_guard lock(mutex_);
+    anyFailures_.store(false, std::memory_order_release);
     return std::exchange(failures_, {});
   }
   // Logs them; run by the main thread.
@@ -693,6 +695,7 @@ class Writer : WriterThread<Writer, SaveJob> {
     if (!failed_) return job;
     SaveJob retry = std::move(*failed_);
     failed_.reset();
+    holdsFailure_.store(false, std::memory_order_release);
     retry.Absorb(std::move(job));
     for (; !queue_.empty(); queue_.pop_front()) retry.Absorb(std::move(queue_.front()));
     return retry;
@@ -719,11 +722,16 @@ class Writer : WriterThread<Writer, SaveJob> {
     if (!error) return;
     failed_ = std::move(job);
     failures_.push_back(std::move(*error));
+    holdsFailure_.store(true, std::memory_order_release);
+    anyFailures_.store(true, std::memory_order_release);
     MainThread::Post(&LogFailures);
   }
 
   std::optional<SaveJob> failed_;
   std::vector<std::string> failures_;
+  // Whether failed_ holds a save and failures_ holds any, changed with the lock held.
+  std::atomic<bool> holdsFailure_{false};
+  std::atomic<bool> anyFailures_{false};
   // Set while idle; used by whoever commits.
   Database* db_ = nullptr;
   std::uint64_t commits_ = 0;
@@ -1074,6 +1082,16 @@ int GetInt(const Handle& key, int fallback) {
   assert(values.Find(key.Key()) == v);  // what was learnt is what a plain read finds
   const int* i = v ? std::get_if<int>(v) : nullptr;
   return i ? *i : fallback;
+}
+
+std::string_view GetStringView(const Handle& key, std::string_view fallback) {
+  ValueTable& values = TheStore().values;
+  std::uint64_t hash = 0;
+  const std::uint32_t position = HandleAccess::Position(values, key, hash);
+  const Value* v = position == ValueTable::kMissing ? nullptr : &values.At(position);
+  assert(values.Find(key.Key()) == v);  // what was learnt is what a plain read finds
+  const std::string* text = v ? std::get_if<std::string>(v) : nullptr;
+  return text ? std::string_view(*text) : fallback;
 }
 
 int GetOrSetInt(const Handle& key, int value, bool& stored) {

@@ -41,11 +41,13 @@ class ImageDownloadsTest : public DownloadTest {
 
   std::string Tile(int i) const { return Url("/img/" + AssetId(300 + i) + "/tile.png"); }
   std::string Config() const {
-    return Packs({Pack("p0", "active", {}, R"(,"background":")" + Url(packImages[0]) + R"(","sponsor_image_url":")" +
-                                              Url("/img/" + AssetId(200) + "/sponsor.png") + "\""),
-                  Pack("p1", "active", {}, R"(,"background":")" + Url(packImages[1]) + "\"")},
-                 R"(,"hth":{"default_tile_image":")" + Tile(0) + R"(","live_tile_image":")" + Tile(1) +
-                     R"(","medal_tile_image":")" + Tile(2) + "\"}");
+    std::vector<std::string> packs = {
+        Pack("p0", "active", {}, R"(,"background":")" + Url(packImages[0]) + R"(","sponsor_image_url":")" +
+                                     Url("/img/" + AssetId(200) + "/sponsor.png") + "\""),
+        Pack("p1", "active", {}, R"(,"background":")" + Url(packImages[1]) + "\"")};
+    if (packsSwapped) std::swap(packs[0], packs[1]);
+    return Packs(packs, R"(,"hth":{"default_tile_image":")" + Tile(0) + R"(","live_tile_image":")" + Tile(1) +
+                            R"(","medal_tile_image":")" + Tile(2) + "\"}");
   }
   // One configuration, run until both probes have been answered, the image routines they start have
   // ended, and the pictures have loaded (a cached picture loads in the frame after it is asked for).
@@ -84,6 +86,7 @@ class ImageDownloadsTest : public DownloadTest {
   PackButtonScrollableList* list = nullptr;
   std::vector<HTHButtonSetup*> tiles;
   std::vector<std::string> packImages;
+  bool packsSwapped = false;  // the configuration names p1 before p0
   std::vector<std::string> completions;
   engine::Connection completed;
 };
@@ -112,6 +115,33 @@ TEST_F(ImageDownloadsTest, FetchedOnceThenShownFromTheCache) {
     EXPECT_EQ(PictureHeight(i), 4) << i;
     EXPECT_TRUE(list->Button(i)->gameObject().activeSelf());
   }
+}
+
+// What each configuration reads of a pack's picture follows the pack, not
+// its place in the list: a pack given a new address is fetched again while
+// the other is not, and packs that swap places are shown from the cache, each
+// with its own picture.
+TEST_F(ImageDownloadsTest, ANewAddressIsFetchedAgainAndSwappedPacksKeepTheirOwnPictures) {
+  ConfigureAndSettle();
+  packImages[1] = "/img/" + AssetId(102) + "/pack.png";
+  web.Write(packImages[1].substr(1), Png(7, 5));
+  ConfigureAndSettle();
+  EXPECT_EQ(ImageRequests(), std::vector<std::string>{packImages[1]});
+  EXPECT_EQ(PictureHeight(0), 4);
+  EXPECT_EQ(PictureHeight(1), 5);
+
+  packsSwapped = true;
+  ConfigureAndSettle();
+  EXPECT_TRUE(ImageRequests().empty());
+  ASSERT_EQ(dm->configsPacks[0]->id, "p1");
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(list->Button(i)->meta, dm->configsPacks[static_cast<std::size_t>(i)]) << i;
+    EXPECT_TRUE(list->Button(i)->gameObject().activeSelf()) << i;
+  }
+  EXPECT_EQ(PictureHeight(0), 5);
+  EXPECT_EQ(PictureHeight(1), 4);
+  EXPECT_EQ(engine::prefs::GetInt(PackRecord("p0")), 1);
+  EXPECT_EQ(engine::prefs::GetInt(PackRecord("p1")), 1);
 }
 
 // A sponsor logo recorded as downloaded whose file is gone (a run that ended

@@ -114,6 +114,7 @@ TEST(PrefsTable, HandleReadsAgreeWithPlainReadsThroughAddsDeletesClearsAndReopen
   auto expectAgree = [&](const prefs::Handle& h) {
     prefs::Prefetch(h);
     ASSERT_EQ(prefs::GetInt(h, -1), prefs::GetInt(h.Key(), -1)) << h.Key();
+    ASSERT_EQ(prefs::GetStringView(h, "none"), prefs::GetStringView(h.Key(), "none")) << h.Key();
   };
   for (int step = 0; step < 30000; ++step) {
     const std::string& key = keys[random() % keys.size()];

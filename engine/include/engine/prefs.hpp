@@ -112,6 +112,9 @@ class Handle {
   mutable std::uint32_t hashHigh_ = 0;
 };
 int GetInt(const Handle& key, int fallback = 0);
+// GetStringView through a handle: valid, as that one is, until the next call
+// that sets or deletes a key, opens or closes the store.
+std::string_view GetStringView(const Handle& key, std::string_view fallback = "");
 // The int under `key`, or, when it holds none (missing, or a value of
 // another type), `value` stored under it first as SetInt would, with
 // `stored` set to say so: a flag read and, when new, written, in one lookup.
