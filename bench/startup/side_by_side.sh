@@ -21,12 +21,7 @@ for program in "$a" "$b"; do
 done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# One run: prints "cpu_ms wall_ms".
-measure_with_wall() {
-  XDG_STATE_HOME=$work/state perf stat -x, -e task-clock,duration_time -o "$work/stat" -- "$@" >/dev/null 2>&1
-  rm -rf "$work/state"
-  awk -F, '/task-clock/ {c = $1} /duration_time/ {w = $1 / 1e6} END {print c, w}' "$work/stat"
-}
+source "$root/bench/startup/measure.sh"
 session() { (cd "$root" && measure_with_wall "$1" --script "$root/bench/startup/lobby.session" --demo-content data/demo); }
 : >"$work/rows"
 # Warm-up: page cache.
