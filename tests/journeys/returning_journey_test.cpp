@@ -45,6 +45,26 @@ class Returning : public Journey {
     ASSERT_EQ(State(), "Stickers");
   }
 
+  // From the show's link, through its intro's Continue, to the code scanner.
+  void ToTheScanner() {
+    ASSERT_TRUE(RunUntil([&] { return State() == "DayOfShowIntro" && Listed("DOSIntroContinueButton"); }, 600))
+        << State();
+    Press("DOSIntroContinueButton");
+    Say("@seconds 1.5");
+    ASSERT_EQ(State(), "DayOfShow");
+  }
+
+  // The show's first day on a fresh install: the pack downloaded from the show's link, the first badge's
+  // code scanned, its popup up.
+  void CollectTheFirstBadge(const std::string& config) {
+    Start(config);
+    Say({HostState("screen_dos"), "@seconds 1.5"});
+    Press("PacksDownloadButton");
+    ASSERT_NO_FATAL_FAILURE(ToTheScanner());
+    Say(std::vector<std::string>{"@qr GALA-1", "@seconds 1"});
+    ASSERT_TRUE(Listed("ViewBadgesButton"));
+  }
+
   // Every button listed is drawn over the feed and takes a touch at its centre.
   void ExpectEveryButtonDrawnAndInReach(const engine::image::Texture& frame) {
     const auto names = Buttons();
@@ -205,19 +225,7 @@ TEST_F(Returning, AQuitDuringTheDownloadFetchesOnlyWhatWasNotWholeTheNextRun) {
 // screen shows both badges with the prize still to come.
 TEST_F(Returning, ABadgeCollectedYesterdayStillCountsWhenANewPackComesBeforeItsPack) {
   const std::string config = ExampleLine("day_of_show.session", R"({"action":"config")", "dos_trigger_id");
-  const auto toTheScanner = [&] {
-    ASSERT_TRUE(RunUntil([&] { return State() == "DayOfShowIntro" && Listed("DOSIntroContinueButton"); }, 600))
-        << State();
-    Press("DOSIntroContinueButton");
-    Say("@seconds 1.5");
-    ASSERT_EQ(State(), "DayOfShow");
-  };
-  Start(config);
-  Say({HostState("screen_dos"), "@seconds 1.5"});
-  Press("PacksDownloadButton");
-  ASSERT_NO_FATAL_FAILURE(toTheScanner());
-  Say(std::vector<std::string>{"@qr GALA-1", "@seconds 1"});
-  ASSERT_TRUE(Listed("ViewBadgesButton"));
+  ASSERT_NO_FATAL_FAILURE(CollectTheFirstBadge(config));
 
   const std::string asset = "${DEMO_URL}/5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6e03/";
   const std::string first =
@@ -229,7 +237,7 @@ TEST_F(Returning, ABadgeCollectedYesterdayStillCountsWhenANewPackComesBeforeItsP
   Relaunch();
   Say({"@seconds 1", Replaced(config, R"("packs":[)", R"("packs":[)" + first), "@seconds 1.5",
        HostState("screen_dos"), "@seconds 1.5"});
-  ASSERT_NO_FATAL_FAILURE(toTheScanner());
+  ASSERT_NO_FATAL_FAILURE(ToTheScanner());
   Say(std::vector<std::string>{"@qr GALA-2", "@seconds 1"});
   Press("ViewBadgesButton");
   Say("@seconds 1.5");
@@ -245,6 +253,31 @@ TEST_F(Returning, ABadgeCollectedYesterdayStillCountsWhenANewPackComesBeforeItsP
   const auto green = Pixel(shown, *Locate("BadgeSlot1"));
   EXPECT_TRUE(red[0] > 200 && red[1] < 120) << red[0] << " " << red[1] << " " << red[2];
   EXPECT_TRUE(green[1] > 150 && green[0] < 120) << green[0] << " " << green[1] << " " << green[2];
+}
+
+// On the show's first day the child scans the first badge's code, which unlocks the pack's locked sticker
+// as its bonus; the host quits. The next day, the same configuration: the host's link to that sticker
+// places it, and its rail cell shows its own picture, not the padlock.
+TEST_F(Returning, ALockedStickerABadgeUnlockedYesterdayIsPlacedTheNextDay) {
+  std::string config = ExampleLine("day_of_show.session", R"({"action":"config")", "dos_trigger_id");
+  config = Replaced(config, R"("dos_trigger_id":"GALA-1")",
+                    R"("dos_trigger_id":"GALA-1","dos_bonus_content_id":"sticker_demo_lagoon")");
+  config = Replaced(config, R"("dos_trigger_id":"GALA-3","title":"Lagoon","state":"collectable")",
+                    R"("title":"Lagoon","state":"locked","is_locked":true)");
+  ASSERT_NO_FATAL_FAILURE(CollectTheFirstBadge(config));
+
+  Relaunch();
+  Say({"@seconds 1", config, "@seconds 1.5", HostState("sticker_demo_lagoon"), "@frames 2"});
+  EXPECT_NE(State(), "DownloadStickerPackCheck");
+  ASSERT_NO_FATAL_FAILURE(PlaceFromTheIntro());
+  EXPECT_EQ(Tracks("AR Sticker Placement"),
+            std::vector<std::string>{R"(AR Sticker Placement|{"contentName":"Sticker_sticker_demo_lagoon"})"});
+  const auto placed = Frame("returning-unlocked-sticker");
+  ExpectDrawn(placed, {"Sprite"});
+  // The cell's own picture: the lagoon's blue ground, where the padlock would stand dark.
+  const engine::Rect cell = ScreenRectOf("Sticker_sticker_demo_lagoon");
+  const auto ground = Pixel(placed, cell.center() + Vec2(-cell.width * 0.15f, cell.height * 0.07f));
+  EXPECT_TRUE(ground[2] > 150 && ground[2] > ground[0] + 40) << ground[0] << " " << ground[1] << " " << ground[2];
 }
 
 // Yesterday the child refused to let the app save a photo. Today the question is not asked again: with the

@@ -908,6 +908,36 @@ TEST_F(PlacedStickerJourney, TheButtonListHoldsEverythingAFingerCanPressOnTheSti
   EXPECT_TRUE(Listed("SponsorContinue")) << ::testing::PrintToString(Buttons());
 }
 
+// The host links a sticker the pack has locked. Its pack downloads and the rail comes up on it, its cell
+// showing the padlock above its title, but nothing stands on the floor; a tap on another sticker of the
+// pack places that one.
+TEST_F(PlacedStickerJourney, ALinkedLockedStickerShowsItsPadlockOnTheRailAndIsNotPlaced) {
+  const std::string config =
+      Replaced(ExampleLine("demo.session", R"({"action":"config")"),
+               R"("id":"sticker_demo_lagoon","title":"Lagoon","state":"unlocked")",
+               R"("id":"sticker_demo_lagoon","title":"Lagoon","state":"locked","is_locked":true)");
+  ASSERT_NO_FATAL_FAILURE(PlaceTheFirstSticker(config, Vec2(540, 900), "sticker_demo_lagoon"));
+  EXPECT_EQ(Tracks("AR Sticker Placement"), std::vector<std::string>{});
+  EXPECT_FALSE(Locate("Sprite")) << "a locked sticker on the floor";
+  const auto railed = Frame("locked-sticker-rail");
+  EXPECT_TRUE(ShowsFeed(railed, {540, 900})) << "the floor where the tap was";
+  const engine::Rect locked = ScreenRectOf("Sticker_sticker_demo_lagoon");
+  ASSERT_GT(locked.width, 0.0f);
+  const auto shutter = Locate("Shutter");
+  ASSERT_TRUE(shutter);
+  EXPECT_LT(std::abs(locked.center().x - shutter->x), 2.0f) << "the rail rests on the linked sticker";
+  // The padlock's dark body, left of its keyhole and above the title plate.
+  const auto body = Pixel(railed, locked.center() + Vec2(-locked.width * 0.15f, locked.height * 0.07f));
+  EXPECT_TRUE(body[0] < 100 && body[1] < 100 && body[2] < 110 && std::abs(body[2] - body[0]) < 30)
+      << body[0] << " " << body[1] << " " << body[2];
+
+  Press("Sticker_sticker_demo_sunset");
+  Say("@seconds 3");
+  EXPECT_EQ(Tracks("AR Sticker Placement"),
+            std::vector<std::string>{R"(AR Sticker Placement|{"contentName":"Sticker_sticker_demo_sunset"})"});
+  ExpectDrawn(Frame("locked-sticker-then-sunset"), {"Sprite"});
+}
+
 // The selected rail cell's title reads against what it is drawn on, whatever the pack's cell pictures:
 // its words stand out from their ground at least as small text must (4.5:1).
 TEST_F(PlacedStickerJourney, TheSelectedRailCellsTitleReadsOnItsPicture) {

@@ -301,8 +301,9 @@ TEST_F(StickerScreen, ACollectableStickersCellLooksLockedUntilCollected) {
   EXPECT_EQ(thumb->color.a, 100.0f / 255.0f);
   EXPECT_EQ(thumb->color.r, 0.0f);
   // Its background is the shipped silhouette, not its own picture.
-  EXPECT_TRUE(sink->Contains("Images/Thumbs/silhouette_thumb.png"));
-  EXPECT_FALSE(Cell(0)->background->enabled());
+  ASSERT_TRUE(Cell(0)->background->enabled());
+  EXPECT_NE(Cell(0)->background->sprite->name.find("Images/Thumbs/silhouette_thumb.png"), std::string::npos)
+      << Cell(0)->background->sprite->name;
 
   gt::ApplicationData::Shared().UnlockCollectableSticker("badge");
   Enter(State::PictureEnd);
