@@ -339,11 +339,13 @@ BundleMetaRef ApplicationData::FindStickerToBeDownloadedWithConfig(const Sticker
 }
 
 void ApplicationData::ConfigureStickerList(const std::shared_ptr<StickerConfigList>& configs, int packid) {
+  // Every entry's pass asks for its cache id; those not known yet are worked out together.
+  if (configs) StickerConfig::WorkOutConfiguredUniqueIds(*configs);
   ConfigureStickerList(configs, packid, DataManager::Instance());
 }
 
 void ApplicationData::ConfigureStickerList(const std::shared_ptr<StickerConfigList>& configs, int packid,
-                                           DataManager* dm, engine::SharedTextArena* texts) {
+                                           DataManager* dm) {
   BundleMetaList* shown = PackList(stickersList, packid);
   BundleMetaList* toDownload = PackList(stickersToBeDownloaded, packid);
   BundleMetaList* downloaded = PackList(downloadedStickersList, packid);
@@ -372,8 +374,6 @@ void ApplicationData::ConfigureStickerList(const std::shared_ptr<StickerConfigLi
   };
 
   const StickerConfigList& entries = *lastConfig[static_cast<std::size_t>(packid)];
-  // Every entry below asks for its cache id; those not known yet are worked out together.
-  StickerConfig::WorkOutConfiguredUniqueIds(entries, texts);
   const engine::prefs::Handle* nextFlagKey = entries.empty() ? nullptr : &entries[0].DownloadedFlagKey();
   for (std::size_t e = 0; e < entries.size(); ++e) {
     const StickerConfig& c = entries[e];

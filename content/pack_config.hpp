@@ -91,11 +91,12 @@ class PackConfig {
     std::uint64_t stickers = 0;
     bool any = false;        // the record has been read (it compares the next read)
     bool unchanged = false;  // see ReadUnchanged
+    bool warned = false;     // a sticker's read logged a warning, which a read unchanged repeats
     LastRead() = default;
     LastRead(const LastRead&) {}
     LastRead& operator=(const LastRead&) {
       pack = stickers = 0;
-      any = unchanged = false;
+      any = unchanged = warned = false;
       return *this;
     }
     LastRead(LastRead&&) noexcept = default;
