@@ -146,6 +146,7 @@ void PackConfig::Assign(const engine::json::Node& json, std::uint64_t digest, st
   lastRead_.pack = digest;
   lastRead_.stickers = digest != 0 ? RevisionsDigest(out) : 0;
   lastRead_.warned = warned;
+  lastRead_.distinctKeys = false;
   lastRead_.any = true;
   lastRead_.unchanged = false;
 }
