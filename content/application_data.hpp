@@ -120,10 +120,10 @@ class ApplicationData {
   // Per-pack sticker lists from the configuration.
   void ConfigureStickerList(const std::shared_ptr<StickerConfigList>& configs, int packid);
   // The same with the data manager at hand (null for none): a configuration's
-  // pass over its packs looks it up once, not once per pack. The cache ids it
-  // works out are made in `texts` when given.
-  void ConfigureStickerList(const std::shared_ptr<StickerConfigList>& configs, int packid, DataManager* dm,
-                            engine::SharedTextArena* texts = nullptr);
+  // pass over its packs looks it up once, not once per pack. The entries'
+  // cache ids are best worked out beforehand, every pack's together (a pack
+  // read unchanged keeps its own); one not known yet is worked out alone.
+  void ConfigureStickerList(const std::shared_ptr<StickerConfigList>& configs, int packid, DataManager* dm);
   BundleMetaRef FindStickerWithConfigInList(const StickerConfig& config, const BundleMetaList& list) const;
   BundleMetaRef FindOldStickerWithConfig(const StickerConfig& config) const;
   BundleMetaRef FindStickerThatHasBeenDownloadedWithConfig(const StickerConfig& config) const;

@@ -339,11 +339,13 @@ BundleMetaRef ApplicationData::FindStickerToBeDownloadedWithConfig(const Sticker
 }
 
 void ApplicationData::ConfigureStickerList(const std::shared_ptr<StickerConfigList>& configs, int packid) {
+  // Every entry's pass asks for its cache id; those not known yet are worked out together.
+  if (configs) StickerConfig::WorkOutConfiguredUniqueIds(*configs);
   ConfigureStickerList(configs, packid, DataManager::Instance());
 }
 
 void ApplicationData::ConfigureStickerList(const std::shared_ptr<StickerConfigList>& configs, int packid,
-                                           DataManager* dm, engine::SharedTextArena* texts) {
+                                           DataManager* dm) {
   BundleMetaList* shown = PackList(stickersList, packid);
   BundleMetaList* toDownload = PackList(stickersToBeDownloaded, packid);
   BundleMetaList* downloaded = PackList(downloadedStickersList, packid);
@@ -372,8 +374,17 @@ void ApplicationData::ConfigureStickerList(const std::shared_ptr<StickerConfigLi
   };
 
   const StickerConfigList& entries = *lastConfig[static_cast<std::size_t>(packid)];
-  // Every entry below asks for its cache id; those not known yet are worked out together.
-  StickerConfig::WorkOutConfiguredUniqueIds(entries, texts);
+  // The lists start empty here (as a configuration leaves them), so an entry
+  // can only be found among the records this pass makes before it. A pack
+  // read unchanged whose entries an earlier pass found to share no key needs
+  // no lookup at all; otherwise this pass finds out whether they share one.
+  PackConfig* pack = dm != nullptr ? dm->ConfiguredPack(packid) : nullptr;
+  const bool startsEmpty = PackList(oldStickersList, packid)->empty() && downloaded->empty();
+  if (pack != nullptr && pack->stickers.get() != &entries) pack = nullptr;
+  const bool lookUp = !(startsEmpty && pack != nullptr && pack->StickerKeysKnownDistinct());
+  // Every entry so far made a record that one of the looked-in lists took,
+  // each found nothing: their keys are distinct.
+  bool distinct = startsEmpty;
   const engine::prefs::Handle* nextFlagKey = entries.empty() ? nullptr : &entries[0].DownloadedFlagKey();
   for (std::size_t e = 0; e < entries.size(); ++e) {
     const StickerConfig& c = entries[e];
@@ -401,13 +412,17 @@ void ApplicationData::ConfigureStickerList(const std::shared_ptr<StickerConfigLi
           if (index->WorthPrefetching(byCacheId)) index->Prefetch(byCacheId, hash);
       }
     }
-    if (c.id.empty()) continue;
+    if (c.id.empty()) {
+      distinct = false;
+      continue;
+    }
     // One cache id per entry serves every lookup below and the new record.
     const engine::SharedText& uniqueIdText = c.ConfiguredUniqueId();
     const std::string_view uniqueId = uniqueIdText.view();
-    const BundleMetaRef* found = old.Find(c, uniqueId);
-    if (found == nullptr) found = cached.Find(c, uniqueId);
+    const BundleMetaRef* found = lookUp ? old.Find(c, uniqueId) : nullptr;
+    if (found == nullptr && lookUp) found = cached.Find(c, uniqueId);
     if (found != nullptr) {
+      distinct = false;
       BundleMeta* known = found->get();
       SetText(known->state, c.state);
       SetText(known->dosTriggerId, c.dosTriggerId);
@@ -420,12 +435,19 @@ void ApplicationData::ConfigureStickerList(const std::shared_ptr<StickerConfigLi
       if (known->state != HIDDEN) shown->push_back(*found);
       continue;
     }
-    if (waiting.Find(c, uniqueId) != nullptr) continue;
+    if (lookUp && waiting.Find(c, uniqueId) != nullptr) {
+      distinct = false;
+      continue;
+    }
     if (dm == nullptr) continue;
     BundleMetaRef m = dm->CreateSticker(c, uniqueIdText);
-    if (m->state == HIDDEN) continue;
+    if (m->state == HIDDEN) {
+      distinct = false;
+      continue;
+    }
 
     const int downloadedFlag = engine::prefs::GetInt(flagKey, 0);  // m->id is c.id
+    if (downloadedFlag != 0 && downloadedFlag != 1) distinct = false;  // kept in no list
     if (downloadedFlag == 0) {
       keep(*toDownload, waiting, std::move(m));
     } else if (downloadedFlag == 1) {
@@ -445,10 +467,12 @@ void ApplicationData::ConfigureStickerList(const std::shared_ptr<StickerConfigLi
   for (BundleMetaList* list : {shown, toDownload, downloaded})
     if (list->capacity() > 2 * list->size()) list->shrink_to_fit();
 
+  if (pack != nullptr && lookUp) pack->NoteStickerKeysDistinct(distinct);
+
   const bool collectableWaiting = std::any_of(toDownload->begin(), toDownload->end(),
                                               [](const BundleMetaRef& m) { return m->state == COLLECTABLE; });
   if (collectableWaiting && dm != nullptr)
-    if (PackConfig* pack = dm->ConfiguredPack(packid)) pack->mandatoryDownloadRequired = true;
+    if (PackConfig* configured = dm->ConfiguredPack(packid)) configured->mandatoryDownloadRequired = true;
 
   if (dm != nullptr) dm->ProcessData();
   RefreshCaptureButton(dm);

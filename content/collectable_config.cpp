@@ -15,22 +15,26 @@ CollectableConfig::CollectableConfig(const engine::SharedText& identifier, const
 void CollectableConfig::Assign(const engine::SharedText& identifier, const engine::SharedText& statePassed) {
   SetText(id, identifier);
   SetText(state, statePassed);
+  ReadFlag();
+}
+
+void CollectableConfig::ReadFlag() {
   status = 1;
   isCollected = false;
-  if (identifier.empty()) {
+  if (id.empty()) {
     // Without an id there is no key for the flag: never stored, never collected.
     engine::log::Warning("=>CollectableConfig::CollectableConfig, a sticker without an id is not collectable");
     return;
   }
   // One lookup reads the flag and, when there is none yet, stores the 0
   // InitCollected would.
-  flag_.AssignShared(identifier);
+  flag_.AssignShared(id);
   bool added = false;
   const int stored = engine::prefs::GetOrSetInt(flag_, 0, added);
   if (added) {
     engine::prefs::Save();
   } else if (stored == std::numeric_limits<int>::min()) {
-    InitCollected(identifier);  // the lowest int has always counted as no flag
+    InitCollected(id);  // the lowest int has always counted as no flag
   } else if (stored == 0) {
     status = 1;
     isCollected = false;

@@ -16,6 +16,8 @@ class CollectableConfig {
 
   // Becomes what the constructor would make, keeping this record's storage.
   void Assign(const engine::SharedText& identifier, const engine::SharedText& statePassed);
+  // Assign with the id and state it holds: the stored flag read again.
+  void ReadFlag();
 
   engine::SharedText id;
   int status = 1;  // 1 when built, 2 once collected during this run

@@ -159,7 +159,7 @@ void ApplyPacks(const Node& data, ApplicationData& model, DataManager& dm) {
   }
   for (std::size_t i = 0; i < dm.configsPacks.size(); ++i) {
     dm.PrefetchPackLists(static_cast<int>(i) + 1);
-    model.ConfigureStickerList(dm.configsPacks[i]->stickers, static_cast<int>(i), &dm, &texts);
+    model.ConfigureStickerList(dm.configsPacks[i]->stickers, static_cast<int>(i), &dm);
   }
   model.ReleaseReplacedStickerLists();
 }

@@ -89,11 +89,17 @@ void PackConfig::Assign(const engine::json::Node& json, std::uint64_t digest, st
       RevisionsDigest(*stickers) == lastRead_.stickers) {
     lastRead_.unchanged = true;
     ReadStoredState();
+    // Each collected flag's record still names its sticker's id and state,
+    // as the last read left them: only the flag is read again, and the
+    // sticker records themselves are left for the passes that need them.
     const StickerConfigList& out = *stickers;
     for (std::size_t k = 0; k < out.size(); ++k) {
       if (k + 2 < collectableData.size()) collectableData[k + 2].PrefetchFlag();
-      out[k].RepeatReadWarnings();
-      ReadCollectable(k, out[k]);
+      if (lastRead_.warned) out[k].RepeatReadWarnings();
+      if (k < collectableData.size())
+        collectableData[k].ReadFlag();
+      else
+        ReadCollectable(k, out[k]);
     }
     collectableData.erase(collectableData.begin() + static_cast<std::ptrdiff_t>(out.size()), collectableData.end());
     return;
@@ -122,6 +128,7 @@ void PackConfig::Assign(const engine::json::Node& json, std::uint64_t digest, st
   out.reserve(list.Size());
   collectableData.reserve(list.Size());
   std::size_t count = 0;
+  bool warned = false;
   for (const auto& element : list.Elements()) {
     // Read over with the same stickers, each record reads the flag it read last time.
     if (count + 2 < collectableData.size()) collectableData[count + 2].PrefetchFlag();
@@ -130,6 +137,7 @@ void PackConfig::Assign(const engine::json::Node& json, std::uint64_t digest, st
     StickerConfig& sticker = count < out.size() ? out[count] : out.emplace_back();
     sticker.AssignUnlessSame(element, element.Fingerprint(), count > 0 ? &out[count - 1] : nullptr, arena);
     if (uniqueIds != nullptr) uniqueIds->Add(sticker);
+    warned = warned || sticker.WarnsOnRead();
     ReadCollectable(count, sticker);
     ++count;
   }
@@ -137,6 +145,8 @@ void PackConfig::Assign(const engine::json::Node& json, std::uint64_t digest, st
   collectableData.erase(collectableData.begin() + static_cast<std::ptrdiff_t>(count), collectableData.end());
   lastRead_.pack = digest;
   lastRead_.stickers = digest != 0 ? RevisionsDigest(out) : 0;
+  lastRead_.warned = warned;
+  lastRead_.distinctKeys = false;
   lastRead_.any = true;
   lastRead_.unchanged = false;
 }

@@ -39,6 +39,13 @@ class PackConfig {
   // The last read found the pack and its sticker records as the read before
   // left them: what was worked out from those records then (their cache ids) holds.
   bool ReadUnchanged() const { return lastRead_.unchanged; }
+  // Whether the stickers, as the last read found them unchanged, were seen by
+  // a pass over them to share no key (cache id or id), so that a pass over
+  // them need not look one sticker up among the others. Any read that
+  // changes them forgets it.
+  bool StickerKeysKnownDistinct() const { return lastRead_.unchanged && lastRead_.distinctKeys; }
+  // What a pass over the stickers as they stand found.
+  void NoteStickerKeysDistinct(bool distinct) { lastRead_.distinctKeys = distinct; }
   // Asks for the memory a read of this record touches first, and for the
   // first records of `next`, the sticker list it will read over: a reader
   // going through many packs fetches the next one while it reads this one.
@@ -91,11 +98,13 @@ class PackConfig {
     std::uint64_t stickers = 0;
     bool any = false;        // the record has been read (it compares the next read)
     bool unchanged = false;  // see ReadUnchanged
+    bool warned = false;     // a sticker's read logged a warning, which a read unchanged repeats
+    bool distinctKeys = false;  // see StickerKeysKnownDistinct
     LastRead() = default;
     LastRead(const LastRead&) {}
     LastRead& operator=(const LastRead&) {
       pack = stickers = 0;
-      any = unchanged = false;
+      any = unchanged = warned = distinctKeys = false;
       return *this;
     }
     LastRead(LastRead&&) noexcept = default;

@@ -40,6 +40,8 @@ class StickerConfig {
   // thumbnail address is warned of on every read), for a reader that knows
   // that value unchanged.
   void RepeatReadWarnings() const;
+  // Whether RepeatReadWarnings logs anything.
+  bool WarnsOnRead() const { return thumbnailMissing_; }
 
   // Asks for the whole record's memory, ahead of a pass that reads it.
   void Prefetch() const {

@@ -447,6 +447,8 @@ TEST_F(SteadyConfigurationTest, EveryChangeBetweenTwoConfigurationsShowsAsInASes
       Packs({{Sticker("a1")}, {Sticker("a2"), Sticker("a3", R"(,"frame_rate":12)")}, {Sticker("b1"), Sticker("b2")}});
   const std::string middleHidden =
       Replaced(threePacks, R"("id":"pack1","state":"active")", R"("id":"pack1","state":"hidden")");
+  // a2 with a1's thumbnails: it waits only when a1 does not.
+  const std::string twins = Replaced(first, "a2a2a2a2-", "a1a1a1a1-");
   std::shared_ptr<StickerConfigList> held;  // a sticker list something else still holds
   auto noStep = [] {};
   auto removeCacheFile = [this] { std::filesystem::remove(dataDir / "C" / "sprite_sheet.png"); };
@@ -477,6 +479,9 @@ TEST_F(SteadyConfigurationTest, EveryChangeBetweenTwoConfigurationsShowsAsInASes
        noStep, noStep},
       {"a sticker stored as downloaded", first, noStep, [] { glowtide::testing::StoreCachedSticker("a2"); }},
       {"a stored collected flag", first, noStep, [] { engine::prefs::SetInt("b1", 1); }},
+      {"two stickers with the same thumbnails, read again", twins, noStep, noStep, twins},
+      {"a sticker kept out by its stored flag let in, its twin after it", twins,
+       [] { engine::prefs::SetInt("downloaded_a1", 2); }, [] { engine::prefs::SetInt("downloaded_a1", 0); }, twins},
       {"a deleted cache file", first, [] { glowtide::testing::StoreCachedSticker("a2"); }, removeCacheFile},
       // Stored flags that differ from sticker to sticker, then changed in
       // ways that move or remove the store's entries.
