@@ -366,6 +366,9 @@ engine::Routine ARObjectLoader::ShowSparksFX(BundleMetaRef meta) {
   engine::Weak<engine::GameObject> sparks = InstantiateFX(stickerSparksTemplate);
   if (sparks) sparks->transform().localScale = engine::Vec3(0.25f * meta->scaleInit);
   co_await engine::WaitForSeconds(0.8);
+  // The sparks and their sound announce the sticker: placed out of sight (behind the download prompt, with
+  // no floor found yet), it is announced once its container shows it.
+  while (container && !container->activeInHierarchy()) co_await engine::NextFrame{};
   if (sparks)
     if (auto* fx = sparks->GetComponent<fx::SimpleBoardFX>()) {
       FaceMainCamera(*fx);

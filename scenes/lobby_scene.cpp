@@ -338,8 +338,15 @@ void AddGamesMenu(GameObject* canvas) {
   heroes->alphaMin = 1.0f;
   heroes->alphaMinDif = 0.0f;
   games->gamesHeroCarousel = &heroes->gameObject();
-  AddFollower<ui::GamesIndicatorCarousel>(names::kGamesIndicatorCarouselObject, panel, rail,
-                                          names::kGamesIndicatorCellTemplate, -450.0f, kIndicatorCellSize);
+  auto* indicators = AddFollower<ui::GamesIndicatorCarousel>(names::kGamesIndicatorCarouselObject, panel, rail,
+                                                             names::kGamesIndicatorCellTemplate, -450.0f,
+                                                             kIndicatorCellSize);
+  // The dots, the dim ones above all, stand on the plate the games' own page dots have, not on the camera.
+  GameObject* dotsPlate = ui_building::Panel("IndicatorPlate", &indicators->gameObject(), Vec2(0.0f),
+                                             Vec2(kIndicatorCellSize), palette::kPlate);
+  dotsPlate->transform().SetSiblingIndex(0);
+  dotsPlate->SetActive(false);
+  indicators->backdrop = engine::ui::RectTransform::Of(*dotsPlate);
 
   Title(panel, copy::INTERACTIVE_BUTTON);
   ui_building::HeaderBand(panel, names::kGamesHeaderBand, 2.0f * kFromEdge);

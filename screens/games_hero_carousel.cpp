@@ -305,6 +305,34 @@ void GamesIndicatorCarousel::UpdateDimensions() {
     rect.SetAnchoredPosition(Vec2(Slot(static_cast<int>(i)) - offset, rect.anchoredPosition().y));
     rect.sizeDelta = Vec2(itemSize, itemSize);
   }
+  FitBackdrop();
+}
+
+void GamesIndicatorCarousel::UpdateItemsForPosition(Vec2 position) {
+  GamesFollowerCarousel::UpdateItemsForPosition(position);
+  FitBackdrop();
+}
+
+// The plate spans the row of cells with a margin round the largest, wherever the row has been laid out.
+void GamesIndicatorCarousel::FitBackdrop() {
+  engine::ui::RectTransform* plate = backdrop.get();
+  if (plate == nullptr) return;
+  float left = 0.0f, right = 0.0f, y = 0.0f;
+  bool any = false;
+  for (const engine::Weak<GamesIndicatorCarouselItem>& weak : gameList) {
+    const GamesIndicatorCarouselItem* cell = weak.get();
+    if (cell == nullptr) continue;
+    const Vec2 at = engine::ui::RectTransform::Ensure(cell->gameObject()).anchoredPosition();
+    left = any ? std::min(left, at.x) : at.x;
+    right = any ? std::max(right, at.x) : at.x;
+    y = at.y;
+    any = true;
+  }
+  plate->gameObject().SetActive(any);
+  if (!any) return;
+  const Vec2 shift = content ? content->anchoredPosition() : Vec2(0.0f);
+  plate->SetAnchoredPosition(Vec2((left + right) * 0.5f, y) + shift);
+  plate->sizeDelta = Vec2(right - left + itemSize + 2.0f * backdropMargin, itemSize + 2.0f * backdropMargin);
 }
 
 template class GamesFollowerCarousel<GamesHeroCarouselItem>;

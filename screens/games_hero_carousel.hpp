@@ -145,7 +145,14 @@ class GamesHeroCarousel : public GamesFollowerCarousel<GamesHeroCarouselItem> {
 class GamesIndicatorCarousel : public GamesFollowerCarousel<GamesIndicatorCarouselItem> {
  public:
   using GamesFollowerCarousel::GamesFollowerCarousel;
+  // A plate drawn behind the row of cells, outside the content (which is rebuilt), kept fitted to the row:
+  // the dots stand on it rather than on the camera picture.
+  engine::Weak<engine::ui::RectTransform> backdrop;
+  float backdropMargin = 10.0f;
   void UpdateDimensions() override;
+  // Also after a rebuild that left no cell, so no plate stands for a row that has gone.
+  void UpdateItemsForPosition(engine::Vec2 position) override;
+  void FitBackdrop();
 
  protected:
   float CentreFor(engine::Vec2 position) const override { return GetRelativeToPosition(position); }

@@ -38,6 +38,7 @@ const Vec2 kButtonSize(200.0f, 140.0f);
 const Vec2 kWideButtonSize(480.0f, 150.0f);
 constexpr int kLifeIcons = 10;
 const Vec2 kLifeIconSize(60.0f, 60.0f);
+constexpr float kLifeFrame = 7.0f;
 constexpr int kFigureSize = 110;
 
 namespace palette = ui_building::palette;
@@ -138,9 +139,15 @@ void BuildLives(GameObject& canvas, BasketballGame& game) {
                                         ui_building::Grid(kLifeIconSize, {12.0f, 0.0f}));
   auto* lives = icons->AddComponent<Lives>();
   lives->lifeCount = game.GameLives;
-  for (int i = 0; i < kLifeIcons; ++i)
-    lives->lives.emplace_back(
-        ui_building::Picture("LifeIcon" + std::to_string(i), icons, {0.0f, 0.0f}, kLifeIconSize, palette::kMark));
+  // Each yellow icon framed in the dark of the game's other plates, shown and hidden with it: alone, the
+  // icons vanish over a light camera picture.
+  for (int i = 0; i < kLifeIcons; ++i) {
+    engine::ui::Image* frame =
+        ui_building::Picture("Life" + std::to_string(i), icons, {0.0f, 0.0f}, kLifeIconSize, palette::kPlate);
+    ui_building::Picture("LifeIcon" + std::to_string(i), &frame->gameObject(), {0.0f, 0.0f},
+                         kLifeIconSize - Vec2(2.0f * kLifeFrame), palette::kMark);
+    lives->lives.emplace_back(frame);
+  }
   GameObject* counter = Rect(names::kLivesDisplay, canvas, {400.0f, 750.0f}, {200.0f, 120.0f});
   auto* display = counter->AddComponent<LivesDisplay>();
   display->livesVar = game.GameLives;

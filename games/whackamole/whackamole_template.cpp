@@ -285,6 +285,11 @@ namespace palette = ui_building::palette;
 
 // The scores along the top; the round's and the end's texts across the middle.
 constexpr Vec2 kScoreSize{330, 80};
+// The score and the round stand in from the score line's ends, each in a box that holds more digits than a
+// game reaches, all on the plate: the score line's left end lies beside the back button.
+constexpr Vec2 kScoreLine{744, 80};
+constexpr Vec2 kScoreEndSize{160, 80};
+constexpr float kScoreEndX = kScoreLine.x / 2 - 16 - kScoreEndSize.x / 2;
 constexpr Vec2 kMiddleSize{900, 240};
 constexpr int kScoreFont = ui_building::text_size::kBody;
 constexpr int kEndScoreFont = 150;
@@ -354,10 +359,10 @@ void AddScreens(GameObject& root, mole::Mallet* mallet) {
   GameObject* play = Panel("GamePlayPanel", canvasObject, ui->gamePlayActivator);
   // The score line on a plate over the camera picture: between the back button's right edge and as far on
   // the right, as this canvas draws over the corner button.
-  ui_building::Panel("ScoreLinePlate", play, {0, 850}, {744, 80}, palette::kPlate);
-  ui->scoreTextField = Caption("ScoreText", play, {-350, 850}, kScoreSize, {}, kScoreFont);
+  ui_building::Panel("ScoreLinePlate", play, {0, 850}, kScoreLine, palette::kPlate);
+  ui->scoreTextField = Caption("ScoreText", play, {-kScoreEndX, 850}, kScoreEndSize, {}, kScoreFont);
   ui->timeTextField = Caption("TimeText", play, {0, 850}, kScoreSize, {}, kScoreFont);
-  ui->roundTextField = Caption("RoundText", play, {350, 850}, kScoreSize, {}, kScoreFont);
+  ui->roundTextField = Caption("RoundText", play, {kScoreEndX, 850}, kScoreEndSize, {}, kScoreFont);
   // The start of each round's play, across the middle over the board.
   GameObject* cueHolder = Box("ReadySetGo", play, {0, 450}, kMiddleSize);
   auto* cue = cueHolder->AddComponent<mole::ReadySetGoCue>();

@@ -5,8 +5,9 @@
 // phone follows the pitches, the player scores: the host hears a score above 0 and the end screen shows
 // it, with nothing of the play view left over it. Besides: each sponsored game's logo and its tap, the mole
 // game played badly to its game-over screen, the football's blimp hit, goal shake and developer keys, the
-// basketball tutorial's previous arrow, and every game paused and resumed, then left by a host link or a
-// tracking pause.
+// basketball tutorial's previous arrow, every game paused and resumed, then left by a host link or a
+// tracking pause, and what reads over a white table: tutorial words and dots, play figures, the mole game's
+// score however wide, the games menu's dots and the basketball lives.
 #include <algorithm>
 #include <cctype>
 #include <sstream>
@@ -19,6 +20,7 @@
 #include "engine/world.hpp"
 #include "games/whackamole/game_board.hpp"
 #include "games/whackamole/targets.hpp"
+#include "games/whackamole/ui_manager.hpp"
 #include "tests/journeys/shapes.hpp"
 #include "engine/time.hpp"
 #include "tests/support/frame_checks.hpp"
@@ -101,6 +103,26 @@ inline std::string GamesConfig(const std::string& extra = "") {
 
 class GamesMenuJourney : public ShapesJourney {
  protected:
+  // A child points the camera at a white table.
+  void OverALightCameraPicture() {
+    const fs::path white = scratch.path() / "white.png";
+    engine::image::Texture light{engine::screen::Width(), engine::screen::Height(),
+                                 std::vector<std::uint8_t>(std::size_t{4} * engine::screen::Width() * engine::screen::Height(), 244)};
+    ASSERT_TRUE(engine::image::WritePng(light, white));
+    Say("@camera-feed " + white.string());
+  }
+  // The contrast ratio of two colours (1 to 21): 3 and more for a mark to stand out.
+  static double Contrast(const std::array<int, 4>& a, const std::array<int, 4>& b) {
+    const auto luminance = [](const std::array<int, 4>& p) {
+      const auto linear = [](int c) {
+        const double v = c / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+      };
+      return 0.2126 * linear(p[0]) + 0.7152 * linear(p[1]) + 0.0722 * linear(p[2]);
+    };
+    const double x = luminance(a), y = luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+  }
   int Heard(const std::string& line) const {
     int n = 0;
     for (const auto& t : Tracks("RU Devo")) n += t.find(line) != std::string::npos;
@@ -1210,13 +1232,6 @@ void PrintTo(const TutorialWords& w, std::ostream* os) { *os << w.game; }
 
 class TutorialWordsJourney : public GamesMenuJourney, public ::testing::WithParamInterface<TutorialWords> {
  protected:
-  void OverALightCameraPicture() {
-    const fs::path white = scratch.path() / "white.png";
-    engine::image::Texture light{engine::screen::Width(), engine::screen::Height(),
-                                 std::vector<std::uint8_t>(std::size_t{4} * engine::screen::Width() * engine::screen::Height(), 244)};
-    ASSERT_TRUE(engine::image::WritePng(light, white));
-    Say("@camera-feed " + white.string());
-  }
   // The colour at the centre of each page dot, in the row's order.
   std::vector<std::array<int, 4>> DotColours(const engine::image::Texture& frame) {
     std::vector<std::array<int, 4>> colours;
@@ -1229,17 +1244,6 @@ class TutorialWordsJourney : public GamesMenuJourney, public ::testing::WithPara
       colours.push_back(Pixel(frame, engine::ui::RectTransform::Ensure(dot).ScreenRect().center()));
     }
     return colours;
-  }
-  static double Contrast(const std::array<int, 4>& a, const std::array<int, 4>& b) {
-    const auto luminance = [](const std::array<int, 4>& p) {
-      const auto linear = [](int c) {
-        const double v = c / 255.0;
-        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-      };
-      return 0.2126 * linear(p[0]) + 0.7152 * linear(p[1]) + 0.0722 * linear(p[2]);
-    };
-    const double x = luminance(a), y = luminance(b);
-    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
   }
 };
 
@@ -1325,11 +1329,7 @@ class PlayFiguresJourney : public GamesMenuJourney, public ::testing::WithParamI
 // clear of the back button; the back button in the corner beside the score
 // line stays whole in its own red, nothing drawn over it, and a finger on it still reaches it.
 TEST_P(PlayFiguresJourney, ThePlayFiguresReadOverALightCameraPicture) {
-  const fs::path white = scratch.path() / "white.png";
-  engine::image::Texture light{engine::screen::Width(), engine::screen::Height(),
-                               std::vector<std::uint8_t>(std::size_t{4} * engine::screen::Width() * engine::screen::Height(), 244)};
-  ASSERT_TRUE(engine::image::WritePng(light, white));
-  Say("@camera-feed " + white.string());
+  ASSERT_NO_FATAL_FAILURE(OverALightCameraPicture());
   Start(GamesConfig());
   const std::string label = std::string(GetParam().game) + "-play-figures";
   PlaceFromMenu(GetParam().place, GetParam().lookDown, label);
@@ -1374,6 +1374,96 @@ INSTANTIATE_TEST_SUITE_P(
                       PlayFigures{"football", 2, 0, {"TutorialPlay"}, {"ScoreText", "TimeText"}, "1"},
                       PlayFigures{"baseball", 3, 0, {"Play"}, {"Score", "CatchIt"}, "0.3"}),
     [](const auto& info) { return std::string(info.param.game); });
+
+// A long game's score: three digits are the most a player reaches before the moles come and go faster than
+// a finger. Each width the score takes stands on the score line's plate, and the plate beside the back
+// button leaves it whole: over the camera's coloured picture nothing of the score shows between them, and
+// the button's own red runs down its right edge through the score line's height.
+TEST_F(GamesMenuJourney, TheMoleGamesScoreStaysOnItsPlateBesideTheBackButtonHoweverWide) {
+  Start(GamesConfig());
+  PlaceFromMenu(1, 35, "whackamole-score-widths");
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(WaitListed("Play"));
+  Press("Play");
+  ASSERT_TRUE(WaitFor([] { return !Words("ScoreText").empty(); }, 10)) << "the score line";
+  Say("@seconds 1");
+  auto* board = Tessaloom::Whack_A_Mole::UIManager::Instance();
+  ASSERT_NE(board, nullptr);
+  for (const int score : {0, 42, 999}) {
+    SCOPED_TRACE(score);
+    board->UpdateScore(score);
+    Say("@frames 2");
+    ASSERT_EQ(Words("ScoreText"), std::to_string(score));
+    const auto frame = Frame("whackamole-score-" + std::to_string(score));
+    const engine::Rect plate = ScreenRectOf("ScoreLinePlate"), back = ScreenRectOf("GamesBackButton");
+    EXPECT_TRUE(Apart(plate, back)) << "the plate over the back button";
+    const auto red = Pixel(frame, {back.x + 8.0f, back.y + 8.0f});
+    for (float y = plate.y; y < plate.yMax(); y += 1.0f) {
+      for (float x = back.xMax() - 6.0f; x < back.xMax(); x += 1.0f)
+        ASSERT_EQ(Pixel(frame, {x, y}), red) << "the back button's edge at " << x << " " << y;
+      for (float x = back.xMax() + 1.0f; x < plate.x; x += 1.0f)
+        ASSERT_TRUE(ShowsFeed(frame, {x, y})) << "the score off its plate at " << x << " " << y;
+    }
+    const engine::Rect scoreEnd{plate.x, plate.y, plate.width / 3.0f, plate.height};
+    EXPECT_GE(TextContrast(frame, scoreEnd), 4.5) << "the score on its plate";
+  }
+}
+
+// Where the user is when marks stand over the camera's white table: the games menu's dots, one per game,
+// and the basketball game's lives, one icon each.
+struct LightMarks {
+  const char* name;
+  int place;  // in the games menu's row, of the game to play; none for the menu itself
+  std::vector<std::string> toPlay;
+  const char* marks;  // the name each mark's object is, or starts with
+};
+void PrintTo(const LightMarks& m, std::ostream* os) { *os << m.name; }
+
+class LightMarksJourney : public GamesMenuJourney, public ::testing::WithParamInterface<LightMarks> {};
+
+// Over a white table each mark stands out from what lies right round it, to its left and above it: the
+// largest (the open game's dot, every life) by 3:1 and more, as a mark must, the smaller dots still seen.
+TEST_P(LightMarksJourney, TheMarksStandOutOverALightCameraPicture) {
+  const LightMarks& marks = GetParam();
+  ASSERT_NO_FATAL_FAILURE(OverALightCameraPicture());
+  Start(GamesConfig());
+  if (marks.place < 0) {
+    Say({HostState("games"), "@seconds 1.5"});
+    ASSERT_EQ(State(), "Games");
+  } else {
+    PlaceFromMenu(marks.place, 0, std::string(marks.name) + "-marks");
+    if (HasFatalFailure()) return;
+  }
+  for (const auto& press : marks.toPlay) {
+    ASSERT_TRUE(WaitListed(press)) << press;
+    Press(press);
+    Say("@frames 2");
+  }
+  Say("@seconds 1.5");
+  const auto frame = Frame(std::string(marks.name) + "-marks");
+  std::vector<engine::Rect> boxes;
+  for (const engine::ui::Image* shown : engine::World::FindAll<engine::ui::Image>()) {
+    const engine::GameObject& go = shown->gameObject();
+    if (go.activeInHierarchy() && go.name.rfind(marks.marks, 0) == 0)
+      boxes.push_back(engine::ui::RectTransform::Of(go)->ScreenRect());
+  }
+  ASSERT_GE(boxes.size(), 2u) << marks.marks;
+  float largest = 0.0f;
+  for (const engine::Rect& box : boxes) largest = std::max(largest, box.width);
+  for (const engine::Rect& box : boxes) {
+    const auto mark = Pixel(frame, box.center());
+    const bool bright = box.width >= largest - 0.5f;
+    for (const Vec2 beside : {Vec2(box.x - 3.0f, box.center().y), Vec2(box.center().x, box.yMax() + 3.0f)})
+      EXPECT_GE(Contrast(mark, Pixel(frame, beside)), bright ? 3.0 : 1.5)
+          << "the mark at " << box.center().x << " " << box.center().y << " beside " << beside.x << " " << beside.y;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, LightMarksJourney,
+    ::testing::Values(LightMarks{"games_menu", -1, {}, "GamesIndicatorCarouselItem"},
+                      LightMarks{"basketball", 0, {"BasketballTutorialNext", "BasketballTutorialNext"}, "LifeIcon"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The basketball tutorial's arrows: its first page has only the next arrow; the second adds the previous
 // arrow, which goes back to the first page's words and goes itself; each arrow is reported as an

@@ -1,6 +1,6 @@
 // What a parent reads on the screens: a pack button's title when its picture never came, the rail's titles
-// beside the selected one, and the full-screen sheets that cover the camera, none of which lets the view
-// beneath show through.
+// beside the selected one, the full-screen sheets that cover the camera, none of which lets the view
+// beneath show through, and the scanner's instructions over a white wall.
 #include <string>
 #include <vector>
 
@@ -148,6 +148,32 @@ TEST_F(LooksJourney, TheDownloadQuestionAndTheIntroOverTheCameraHideItWhole) {
   Say("@seconds 5");
   ASSERT_EQ(State(), "EvergreenIntro");
   ExpectCoversTheCamera(Frame("sheet-intro"), "the placement intro");
+}
+
+// The day of the show's scanner held up to a white wall, upright and turned: the instructions over the
+// camera read on their bar, 4.5:1 and more, as small words must.
+TEST_F(Journey, TheScannersInstructionsReadOverALightCameraPicture) {
+  Start(ExampleLine("day_of_show.session", R"({"action":"config")", "dos_trigger_id"));
+  Say({HostState("screen_dos"), "@seconds 1.5"});
+  Press("PacksDownloadButton");
+  ASSERT_TRUE(RunUntil([&] { return State() == "DayOfShowIntro" && Listed("DOSIntroContinueButton"); }, 600)) << State();
+  Press("DOSIntroContinueButton");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "DayOfShow");
+  for (const auto& [width, height] : {std::pair{1080, 1920}, std::pair{1920, 1080}}) {
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    SCOPED_TRACE(size);
+    const fs::path white = scratch.path() / ("white-" + size + ".png");
+    const engine::image::Texture light{width, height, std::vector<std::uint8_t>(std::size_t{4} * width * height, 244)};
+    ASSERT_TRUE(engine::image::WritePng(light, white));
+    Say({"@screen " + std::to_string(width) + " " + std::to_string(height), "@camera-feed " + white.string(),
+         "@frames 2"});
+    const auto frame = Frame("light-scanner-" + size);
+    ASSERT_FALSE(Words("InstructionsText").empty());
+    const engine::Rect bar = ScreenRectOf("InstructionsBar");
+    EXPECT_TRUE(bar.Contains(ScreenRectOf("InstructionsText").center())) << "the words are on their bar";
+    EXPECT_GE(TextContrast(frame, bar), kReadable) << Words("InstructionsText");
+  }
 }
 
 }  // namespace

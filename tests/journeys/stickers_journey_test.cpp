@@ -2,7 +2,7 @@
 // the floor, a photo and a video saved; the frames and the saved files show the feed, the sticker and the
 // watermark. Also: what a finger on and around a placed 2D or 3D sticker reaches, a pinch, the video
 // tooltip put away, a slow download's progress and the remaining-downloads button upright and turned, and a
-// placed sticker's looping sound, however late it lands.
+// placed sticker's sounds, its placement's and its own looping one, however late its sound lands or it shows.
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -1106,7 +1106,7 @@ INSTANTIATE_TEST_SUITE_P(Moments, LeavingButtonsJourney,
                                                    {"VideoSaveYes", "VideoSaveNo"}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// ---- a placed sticker's looping sound ----
+// ---- a placed sticker's sounds ----
 
 // Where the user is when the host links to a sticker whose files are still to fetch.
 struct SoundRoad {
@@ -1124,20 +1124,29 @@ class StickerSoundJourney : public Journey, public ::testing::WithParamInterface
     engine::GameObject* sticker = Sticker();
     return sticker != nullptr ? sticker->GetComponent<engine::AudioSource>() : nullptr;
   }
-  // The starts of a sticker's loop since the last call: every demo sticker's sound is a "sound.wav".
-  int LoopsStarted() {
-    const std::string sounds = Say("@sounds"), loop = "@sound sound\n";
-    int n = 0;
-    for (auto at = sounds.find(loop); at != std::string::npos; at = sounds.find(loop, at + 1)) ++n;
-    return n;
+  // What was heard since the last call: the starts of a sticker's loop (every demo sticker's sound is a
+  // "sound.wav") and of the placement's one-shot.
+  struct Heard {
+    int loops = 0;
+    int placements = 0;
+  };
+  Heard Started() {
+    const std::string sounds = Say("@sounds");
+    const auto count = [&](const std::string& line) {
+      int n = 0;
+      for (auto at = sounds.find(line); at != std::string::npos; at = sounds.find(line, at + 1)) ++n;
+      return n;
+    };
+    return {count("@sound sound\n"), count("@sound PLACE_STICKER\n")};
   }
 };
 
 // The Meadow's sound is held by the server until the rest of the pack is in; once it lands the sticker
 // screen opens on the Meadow. From the lobby, whose AR view already runs, the download's end places it at
-// once, behind the prompt and with no floor found: silent and unseen through the intro. Either way, once a
-// tap on the floor shows it, its sound starts, once, and goes on looping.
-TEST_P(StickerSoundJourney, ThePlacedStickersLoopStartsWhenItShowsHoweverLateItsSoundLanded) {
+// once, behind the prompt and with no floor found: silent and unseen through the intro, its placement not
+// announced yet. Either way, once a tap on the floor shows it, the placement's sound is heard, once, and the
+// sticker's own sound starts, once, and goes on looping.
+TEST_P(StickerSoundJourney, ThePlacementSoundAndTheLoopStartWhenTheStickerShowsHoweverLateItsSoundLanded) {
   const SoundRoad& road = GetParam();
   Start(ExampleLine("demo.session", R"({"action":"config")"));
   if (*road.before != '\0') Say({HostState(road.before), "@seconds 1.5"});
@@ -1148,7 +1157,7 @@ TEST_P(StickerSoundJourney, ThePlacedStickersLoopStartsWhenItShowsHoweverLateIts
   Say("@seconds 5");
   ASSERT_EQ(State(), "DownloadStickerPackCheck") << "the held sound keeps the download going";
   EXPECT_EQ(Sticker(), nullptr);
-  LoopsStarted();
+  Started();
 
   EXPECT_EQ(Say(std::string("@server release ") + kMeadowSound), "");
   ASSERT_TRUE(RunUntil([&] { return State() == "EvergreenIntro"; }));
@@ -1161,7 +1170,9 @@ TEST_P(StickerSoundJourney, ThePlacedStickersLoopStartsWhenItShowsHoweverLateIts
   } else {
     EXPECT_EQ(Sticker(), nullptr);
   }
-  EXPECT_EQ(LoopsStarted(), 0);
+  const Heard unseen = Started();
+  EXPECT_EQ(unseen.loops, 0);
+  EXPECT_EQ(unseen.placements, 0) << "a sticker out of sight is not announced";
 
   Press("IntroOkayButton");
   Say({"@seconds 1.5", "@ar floor found", "@seconds 1.2", "@tap 540 700", "@seconds 3"});
@@ -1172,10 +1183,14 @@ TEST_P(StickerSoundJourney, ThePlacedStickersLoopStartsWhenItShowsHoweverLateIts
   ASSERT_NE(StickerSource(), nullptr);
   EXPECT_TRUE(StickerSource()->isPlaying());
   EXPECT_TRUE(StickerSource()->loop);
-  EXPECT_EQ(LoopsStarted(), 1);
+  const Heard shown = Started();
+  EXPECT_EQ(shown.loops, 1);
+  EXPECT_EQ(shown.placements, 1);
   Say("@seconds 10");
   EXPECT_TRUE(StickerSource()->isPlaying()) << "the loop goes on";
-  EXPECT_EQ(LoopsStarted(), 0) << "started once";
+  const Heard later = Started();
+  EXPECT_EQ(later.loops, 0) << "started once";
+  EXPECT_EQ(later.placements, 0) << "announced once";
   EXPECT_FALSE(sink->Contains("Can not play a disabled audio source"));
 }
 
