@@ -41,6 +41,26 @@ void BM_SetIntAndSave(benchmark::State& state) {
 }
 BENCHMARK(BM_SetIntAndSave)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
+// A first run's store: opened where there is no file, made by its first save (on the writer thread, so the
+// process's CPU time is the figure), closed.
+void BM_FirstSaveOfANewStore(benchmark::State& state) {
+  const fs::path dir = fs::temp_directory_path() / ("bench_prefs_new_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string path = (dir / "prefs.db").string();
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(path + suffix);
+    state.ResumeTiming();
+    prefs::Open(path);
+    prefs::SetInt("first", 1);
+    prefs::Save();
+    prefs::Close();
+  }
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_FirstSaveOfANewStore)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
 void BM_GetInt(benchmark::State& state) {
   const auto count = static_cast<int>(state.range(0));
   const fs::path dir = OpenFilledStore(count);
