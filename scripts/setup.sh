@@ -7,7 +7,7 @@ packages=(
   libpng-dev libturbojpeg0-dev libglm-dev libcpp-httplib-dev libsndfile1-dev
   libgtest-dev libgmock-dev libbenchmark-dev curl
   libbullet-dev libpixman-1-dev libavcodec-dev libavformat-dev libavutil-dev libswscale-dev
-  libzxing-dev libqrencode-dev libharfbuzz-dev libfreetype-dev fonts-dejavu-core libxxhash-dev
+  libzxing-dev libqrencode-dev libharfbuzz-dev libfreetype-dev fonts-dejavu-core libxxhash-dev lld
 )
 missing=()
 for p in "${packages[@]}"; do
