@@ -697,6 +697,49 @@ bool MoveText(std::string& text, std::uint8_t* to) {
   return true;
 }
 
+// About the tape words the second stage writes for a text whose structurals
+// the first stage found, taken a little short: one for each bracket, text,
+// key and literal, two for a number, none for a colon or a comma, and the two
+// root words, counted over one structural in 17 (a step that hardly any
+// repeating pattern of a message keeps in step with; counting them all costs
+// a tenth of the parse) and taken as the whole. Never fewer than the least it
+// can be: a colon or a comma follows a key, a value or a closing bracket,
+// which writes at least one. Off either way, it costs page faults or resident
+// zeros, never a wrong parse.
+std::size_t TapeWordsAbout(std::string_view text, const std::uint32_t* index, std::size_t count) {
+  static constexpr auto kWords = [] {
+    std::array<std::uint8_t, 256> words{};
+    words.fill(1);
+    words[':'] = words[','] = 0;
+    words['-'] = 2;
+    for (char c = '0'; c <= '9'; ++c) words[static_cast<unsigned char>(c)] = 2;
+    return words;
+  }();
+  constexpr std::size_t kStep = 17;
+  std::size_t sampled = 0;
+  std::size_t words = 0;
+  for (std::size_t i = 0; i < count; i += kStep, ++sampled) words += kWords[static_cast<unsigned char>(text[index[i]])];
+  const std::size_t about = sampled == 0 ? 0 : words * count / sampled;
+  return std::max(count / 2, about - about / 32) + 2;
+}
+
+// The part of a buffer grown for a parse past the last whole huge page before
+// `used`, the bytes the parse writes at least, which its first write there
+// would fault in whole (up to 2 MB of zeros resident while the message, its
+// index, tape and texts all are), is paged with ordinary pages, those `used`
+// bytes of it made resident in one call; any it writes beyond them fault in
+// as it goes.
+void PageTail(const void* buffer, std::size_t size, std::size_t used) {
+  static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const auto at = reinterpret_cast<std::uintptr_t>(buffer);
+  const std::uintptr_t begin = (at + page - 1) & ~(page - 1);
+  const std::uintptr_t end = at + std::min(used, size);
+  const std::uintptr_t bufferEnd = (at + size) & ~(page - 1);
+  const std::uintptr_t tail = std::max(begin, end & ~std::uintptr_t(kWholeHugePage - 1));
+  if (bufferEnd <= tail || ::madvise(reinterpret_cast<void*>(tail), bufferEnd - tail, MADV_NOHUGEPAGE) != 0) return;
+  if (end > tail) ::madvise(reinterpret_cast<void*>(tail), end - tail, MADV_POPULATE_WRITE);
+}
+
 // A parse into buffers grown for its text (read in place: `text` has the
 // padding after it), in simdjson's two stages. The structural index is whole
 // after the first, so the rest of the huge page it ends in goes back before
@@ -715,6 +758,7 @@ bool MoveText(std::string& text, std::uint8_t* to) {
 // keeps the writing behind the reading. The last stretch of the moved text
 // short of a whole huge page is paged as usual: faulted whole, up to 2 MB of
 // zeros past the message would be resident when the parse is at its largest.
+// So is the tape's, past about where the structurals say it ends.
 // A text a failed parse could be mended from stays where it is, whole.
 simdjson::error_code ParseGrown(dom::parser& parser, const Buffers& grown, std::string_view text,
                                 std::string* taken, bool& letGo, dom::element& root) {
@@ -724,16 +768,13 @@ simdjson::error_code ParseGrown(dom::parser& parser, const Buffers& grown, std::
   if (error != simdjson::SUCCESS) return error;
   // The second stage reads three closing entries after the counted ones.
   ReleaseUnused(grown.index + stages.n_structural_indexes + 3, grown.index + grown.IndexEntries());
+  PageTail(grown.tape, grown.TapeWords() * sizeof(std::uint64_t),
+           TapeWordsAbout(text, grown.index, stages.n_structural_indexes) * sizeof(std::uint64_t));
   const std::size_t ahead = SIMDJSON_ROUNDUP_N(std::size_t{stages.n_structural_indexes} + 128, 64);
   if (taken != nullptr && ahead + text.size() + simdjson::SIMDJSON_PADDING <= grown.TextBytes()) {
+    // Resident in one call rather than a fault per page as the text is moved there.
+    PageTail(grown.texts, grown.TextBytes(), ahead + text.size() + simdjson::SIMDJSON_PADDING);
     std::uint8_t* moved = parser.doc.string_buf.get() + ahead;
-    const auto tail = reinterpret_cast<std::uintptr_t>(moved + text.size()) & ~std::uintptr_t(kWholeHugePage - 1);
-    const auto bufferEnd = reinterpret_cast<std::uintptr_t>(grown.texts + grown.TextBytes());
-    if (bufferEnd > tail && ::madvise(reinterpret_cast<void*>(tail), bufferEnd - tail, MADV_NOHUGEPAGE) == 0) {
-      // Resident in one call rather than a fault per page as the text is moved there.
-      const auto movedEnd = reinterpret_cast<std::uintptr_t>(moved + text.size() + simdjson::SIMDJSON_PADDING);
-      if (movedEnd > tail) ::madvise(reinterpret_cast<void*>(tail), movedEnd - tail, MADV_POPULATE_WRITE);
-    }
     letGo = ReadSecondStageFrom(stages, moved) && MoveText(*taken, moved);
     if (!letGo) static_cast<void>(ReadSecondStageFrom(stages, reinterpret_cast<const std::uint8_t*>(text.data())));
   }

@@ -17,10 +17,9 @@ void SharedText::InitLong(std::string_view text) {
 }
 
 void SharedText::Free(Block* block) noexcept {
-  if ((block->count.load(std::memory_order_relaxed) & kInArena) != 0) {
-    // An arena's text: its chunk stands just before it.
-    SharedTextArena::Chunk* chunk;
-    std::memcpy(&chunk, reinterpret_cast<const char*>(block) - sizeof(chunk), sizeof(chunk));
+  if (const std::uint64_t behind = block->count.load(std::memory_order_relaxed) >> kChunkShift; behind != 0) {
+    // An arena's text: its chunk starts that far before it.
+    auto* chunk = reinterpret_cast<SharedTextArena::Chunk*>(reinterpret_cast<char*>(block) - behind);
     block->~Block();
     SharedTextArena::LetGo(chunk);
     return;
@@ -29,8 +28,9 @@ void SharedText::Free(Block* block) noexcept {
   ::operator delete(block);
 }
 
-// A chunk's header; its texts follow, each as its chunk's address, its
-// block and its bytes with a '\0', from one 8-byte boundary to the next.
+// A chunk's header; its texts follow, each as its block (which tells where
+// the chunk starts) and its bytes with a '\0', from one 8-byte boundary to
+// the next.
 struct SharedTextArena::Chunk {
   // The texts made in the chunk that are still held. While the arena fills
   // it: kFilling less those made there and gone already, which the arena's
@@ -58,7 +58,7 @@ SharedTextArena::~SharedTextArena() {
 
 SharedText SharedTextArena::Make(std::string_view text) {
   if (text.size() <= SharedText::kInlineCapacity || text.size() > kLongestInChunk) return SharedText(text);
-  const std::size_t need = RoundUp(sizeof(Chunk*) + sizeof(SharedText::Block) + text.size() + 1);
+  const std::size_t need = RoundUp(sizeof(SharedText::Block) + text.size() + 1);
   if (chunk_ == nullptr || used_ + need > kChunkBytes) {
     if (chunk_ != nullptr) LetGo(chunk_, kFilling - made_);
     chunk_ = ::new (::operator new(kChunkBytes)) Chunk{};
@@ -66,12 +66,11 @@ SharedText SharedTextArena::Make(std::string_view text) {
     used_ = RoundUp(sizeof(Chunk));
     made_ = 0;
   }
-  char* at = reinterpret_cast<char*>(chunk_) + used_;
+  const std::size_t behind = used_;
   used_ += need;
   ++made_;
-  std::memcpy(at, &chunk_, sizeof(chunk_));
-  auto* block = ::new (at + sizeof(Chunk*)) SharedText::Block{};
-  block->count.store(1 | SharedText::kInArena, std::memory_order_relaxed);
+  auto* block = ::new (reinterpret_cast<char*>(chunk_) + behind) SharedText::Block{};
+  block->count.store(1 | (std::uint64_t{behind} << SharedText::kChunkShift), std::memory_order_relaxed);
   std::memcpy(block->Chars(), text.data(), text.size());
   block->Chars()[text.size()] = '\0';
   SharedText out;

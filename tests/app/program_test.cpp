@@ -210,7 +210,33 @@ TEST_F(ProgramTest, DefaultDataDirIsFreshUnderTheStateHome) {
 }
 
 namespace {
-class GlowtideBinary : public ProgramTest {};
+class GlowtideBinary : public ProgramTest {
+ protected:
+  // The program's own peak resident memory in KiB (the child's from before it became the program would
+  // count the test's memory), read once a "showdebug" message `message` has been handled.
+  long PeakKiBHandling(const std::string& message) {
+    app_test::ChildProcess child({GLOWTIDE_BINARY, "--data-dir", (dir / std::to_string(runs_++)).string()},
+                                 app_test::kStderrToStdout);
+    EXPECT_TRUE(child.started());
+    child.Write("@frames 2\n" + message + "\n@frames 2\n@vibrations\n");
+    bool handled = false;
+    while (auto line = child.ReadLine()) {
+      handled = handled || line->find("Action Received\",\"showdebug") != std::string::npos;
+      if (line->rfind("@vibrations", 0) == 0) break;
+    }
+    EXPECT_TRUE(handled);
+    std::ifstream status("/proc/" + std::to_string(child.pid()) + "/status");
+    long peak = 0;
+    for (std::string field; status >> field;)
+      if (field == "VmHWM:") status >> peak;
+    child.CloseStdin();
+    EXPECT_EQ(child.Wait(), 0);
+    return peak;
+  }
+
+ private:
+  int runs_ = 0;
+};
 }  // namespace
 
 TEST_F(GlowtideBinary, SessionFileGivesExactlyTheHostMessagesOnStdout) {
@@ -262,33 +288,39 @@ TEST_F(GlowtideBinary, AMessageOfMegabytesIsResidentOnceOnItsWayToTheParser) {
   const std::string head = R"({"action":"showdebug","data":{"pad":")";
   const std::string tail = R"("}})";
   constexpr std::size_t kLong = std::size_t{12} << 20;
-  int run = 0;
-  // The program's own peak (the child's from before it became the program
-  // would count the test's memory), read once the message has been handled.
   auto peakKiB = [&](std::size_t length) {
-    app_test::ChildProcess child({GLOWTIDE_BINARY, "--data-dir", (dir / std::to_string(run++)).string()},
-                                 app_test::kStderrToStdout);
-    EXPECT_TRUE(child.started());
-    child.Write("@frames 2\n" + head + std::string(length - head.size() - tail.size(), 'x') + tail +
-                "\n@frames 2\n@vibrations\n");
-    bool handled = false;
-    while (auto line = child.ReadLine()) {
-      handled = handled || line->find("Action Received\",\"showdebug") != std::string::npos;
-      if (line->rfind("@vibrations", 0) == 0) break;
-    }
-    EXPECT_TRUE(handled);
-    std::ifstream status("/proc/" + std::to_string(child.pid()) + "/status");
-    long peak = 0;
-    for (std::string field; status >> field;)
-      if (field == "VmHWM:") status >> peak;
-    child.CloseStdin();
-    EXPECT_EQ(child.Wait(), 0);
-    return peak;
+    return PeakKiBHandling(head + std::string(length - head.size() - tail.size(), 'x') + tail);
   };
   const long shortPeak = peakKiB(head.size() + tail.size() + 1);
   const long longPeak = peakKiB(kLong);
   EXPECT_GT(shortPeak, 0);
   EXPECT_LT(static_cast<double>(longPeak - shortPeak), 1.5 * static_cast<double>(kLong / 1024))
+      << "peaks " << longPeak << " and " << shortPeak << " KiB";
+}
+
+// A message of megabytes of numbers peaks above a short one by what its parse
+// holds: the message and a byte a token, its structural index (four bytes a
+// token) and its tape (two 8-byte words a number), and not a huge page of
+// zeros past the tape's end. The numbers are as many as take the tape 64 KiB
+// past a 2 MiB boundary, where the last huge page would be nearly all zeros.
+TEST_F(GlowtideBinary, AMessageOfManyNumbersPeaksByItsTextIndexAndTapeAlone) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer holds freed memory back and pages its own, so the peak says nothing here";
+#endif
+  constexpr std::size_t kNumbers = ((std::size_t{8} << 20) + (std::size_t{64} << 10)) / 16;
+  std::string message = R"({"action":"showdebug","data":{"numbers":[1234567)";
+  message.reserve(message.size() + 8 * kNumbers);
+  for (std::size_t i = 1; i < kNumbers; ++i) message += ",1234567";
+  message += "]}}";
+  // Each number and the comma after it, and the few brackets, keys and colons around them.
+  const std::size_t tokens = 2 * kNumbers + 16;
+  const std::size_t tapeBytes = 8 * (2 * kNumbers + 16);
+  const double heldKiB = static_cast<double>(message.size() + 5 * tokens + tapeBytes) / 1024;
+  const long shortPeak = PeakKiBHandling(R"({"action":"showdebug","data":{}})");
+  const long longPeak = PeakKiBHandling(message);
+  EXPECT_GT(shortPeak, 0);
+  // What the program holds besides comes to less than half a huge page.
+  EXPECT_LT(static_cast<double>(longPeak - shortPeak), heldKiB + 1024)
       << "peaks " << longPeak << " and " << shortPeak << " KiB";
 }
 

@@ -150,9 +150,11 @@ class SharedText {
   friend std::ostream& operator<<(std::ostream& out, const SharedText& text);
 
  private:
-  // A long text's storage: the count of handles sharing it, then the bytes and a '\0'.
+  // A long text's storage: the count of handles sharing it, then the bytes and a '\0'. The count is
+  // the word's low half; its high half, for a text made by a SharedTextArena, is how far before the
+  // block its chunk starts (0 for a text of its own), so an arena's text takes no word more than another.
   struct Block {
-    std::atomic<std::size_t> count;
+    std::atomic<std::uint64_t> count;
     char* Chars() noexcept { return reinterpret_cast<char*>(this + 1); }
     const char* Chars() const noexcept { return reinterpret_cast<const char*>(this + 1); }
   };
@@ -188,11 +190,12 @@ class SharedText {
     if (IsLong()) LongBlock()->count.fetch_add(1, std::memory_order_relaxed);
   }
   void Release() noexcept {
-    if (IsLong() && (LongBlock()->count.fetch_sub(1, std::memory_order_acq_rel) & ~kInArena) == 1) Free(LongBlock());
+    if (IsLong() && (LongBlock()->count.fetch_sub(1, std::memory_order_acq_rel) & kCountMask) == 1) Free(LongBlock());
   }
   static void Free(Block* block) noexcept;
-  // Set in the count of a text made by a SharedTextArena.
-  static constexpr std::size_t kInArena = std::size_t{1} << (8 * sizeof(std::size_t) - 1);
+  // The parts of a block's count word (see Block).
+  static constexpr unsigned kChunkShift = 32;
+  static constexpr std::uint64_t kCountMask = (std::uint64_t{1} << kChunkShift) - 1;
   friend class SharedTextArena;
   static std::string Join(std::string_view a, std::string_view b);
 
