@@ -36,6 +36,20 @@ engine::GameObject* Create(std::string_view name, engine::GameObject* parent = n
 const engine::Color kTickGreen{0.2f, 0.75f, 0.35f, 1.0f};
 const engine::Color kTargetWhite{1.0f, 1.0f, 1.0f, 0.9f};
 const engine::Color kPreloaderBlue{0.25f, 0.6f, 1.0f, 1.0f};
+const engine::Color kRingEdge{0.08f, 0.09f, 0.12f, 0.75f};
+
+// A white ring on the floor of `diameter` metres over a slightly wider dark one, so it shows over a light
+// floor as well as a dark one: white alone vanished on a pale carpet or a sunlit table.
+void AddEdgedRing(engine::GameObject& parent, const std::string& name, float diameter, float inner) {
+  const float edge = 0.015f;  // metres of dark band outside and inside the white one
+  const float wide = diameter + 2.0f * edge;
+  looks::AddShape(parent, name + "Edge", looks::Shape::Ring, engine::Vec3(wide, 0.0f, wide), kRingEdge,
+                  engine::Vec3(0.0f, 0.003f, 0.0f), engine::Vec3(0.0f), (diameter * inner - 2.0f * edge) / wide);
+  looks::AddShape(parent, name, looks::Shape::Ring, engine::Vec3(diameter, 0.0f, diameter), kTargetWhite,
+                  engine::Vec3(0.0f, 0.005f, 0.0f), engine::Vec3(0.0f), inner)
+      ->GetComponent<engine::render::MeshRenderer>()
+      ->sortingOrder = 1;  // over its edge
+}
 
 // A green disc on the floor with a white tick on it, reading right way round from the phone that placed it
 // (the stage faces that phone, so its +x is the player's left).
@@ -61,8 +75,7 @@ void AddTick(engine::GameObject& stage, engine::ar::PlaneFinder& planeFinder) {
   animator->scaleDown = 0.0f;
   AddTickLook(*tickObject);
   engine::GameObject* target = Create(scene_names::kArTargetObject, root);
-  looks::AddShape(*target, "TargetRing", looks::Shape::Ring, engine::Vec3(0.4f, 0.0f, 0.4f), kTargetWhite,
-                  engine::Vec3(0.0f, 0.005f, 0.0f), engine::Vec3(0.0f), 0.82f);
+  AddEdgedRing(*target, "TargetRing", 0.4f, 0.82f);
   target->AddComponent<ARTarget>();
   auto* tick = root->AddComponent<ARTick>();
   tick->tick = animator;
@@ -72,8 +85,7 @@ void AddTick(engine::GameObject& stage, engine::ar::PlaneFinder& planeFinder) {
   // The plane finder's indicator: a ring on the floor where a tap would place, drawn with the tick in the
   // placement states only, and only once a floor has been found under the screen's centre.
   engine::GameObject* indicator = Create(scene_names::kPlaneIndicatorObject, root);
-  looks::AddShape(*indicator, "PlaneIndicatorRing", looks::Shape::Ring, engine::Vec3(0.3f, 0.0f, 0.3f), kTargetWhite,
-                  engine::Vec3(0.0f, 0.005f, 0.0f), engine::Vec3(0.0f), 0.86f);
+  AddEdgedRing(*indicator, "PlaneIndicatorRing", 0.3f, 0.86f);
   indicator->SetActive(false);
   planeFinder.planeIndicator = indicator;
   planeFinder.OnAutomaticHitTest.Subscribe([shown = engine::Weak<engine::GameObject>(indicator)](

@@ -1,6 +1,6 @@
 // What a parent reads on the screens: a pack button's title when its picture never came, the rail's titles
 // beside the selected one, the full-screen sheets that cover the camera, none of which lets the view
-// beneath show through, and the scanner's instructions over a white wall.
+// beneath show through, the scanner's instructions over a white wall and the placement ring on a pale floor.
 #include <string>
 #include <vector>
 
@@ -174,6 +174,27 @@ TEST_F(Journey, TheScannersInstructionsReadOverALightCameraPicture) {
     EXPECT_TRUE(bar.Contains(ScreenRectOf("InstructionsText").center())) << "the words are on their bar";
     EXPECT_GE(TextContrast(frame, bar), kReadable) << Words("InstructionsText");
   }
+}
+
+// A game's placement over a pale floor: the ring that shows where a tap would place stands out from the
+// floor it lies on, 3:1 and more, as a mark a user must find has to.
+TEST_F(Journey, ThePlacementRingShowsOverALightFloor) {
+  const fs::path pale = scratch.path() / "pale-floor.png";
+  const int width = engine::screen::Width(), height = engine::screen::Height();
+  ASSERT_TRUE(engine::image::WritePng(
+      engine::image::Texture{width, height, std::vector<std::uint8_t>(std::size_t{4} * width * height, 244)}, pale));
+  Start(R"({"action":"config","data":{"games":[{"id":"evergreen_baseball"}],"packs":[]}})");
+  Say({HostState("screen_games"), "@seconds 1"});
+  Press("Start_evergreen_baseball");
+  Say("@seconds 1");
+  Press("IntroOkayButton");
+  Say({"@seconds 1.5", "@camera-feed " + pale.string(), "@ar floor found -1.4", "@ar camera 0 0 0 35 0",
+       "@seconds 1.2"});
+  const auto ring = Locate("PlaneIndicator");
+  ASSERT_TRUE(ring) << "no placement ring over the found floor";
+  const auto frame = Frame("placement-ring-pale-floor");
+  const engine::Rect around{ring->x - 160.0f, ring->y - 100.0f, 320.0f, 200.0f};
+  EXPECT_GE(TextContrast(frame, around), 3.0) << "the ring on the floor";
 }
 
 }  // namespace
