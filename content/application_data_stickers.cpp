@@ -364,15 +364,6 @@ void ApplicationData::ConfigureStickerList(const std::shared_ptr<StickerConfigLi
   shown->reserve(adding);
   toDownload->reserve(adding);
   downloaded->reserve(downloaded->size() + adding);
-  ListIndex old(*PackList(oldStickersList, packid), 0);
-  ListIndex cached(*downloaded, adding);
-  ListIndex waiting(*toDownload, adding);
-  ReleaseReplacedStickerLists(packid);
-  auto keep = [](BundleMetaList& list, ListIndex& index, BundleMetaRef m) {
-    list.push_back(std::move(m));
-    index.Added();
-  };
-
   const StickerConfigList& entries = *lastConfig[static_cast<std::size_t>(packid)];
   // The lists start empty here (as a configuration leaves them), so an entry
   // can only be found among the records this pass makes before it. A pack
@@ -382,6 +373,17 @@ void ApplicationData::ConfigureStickerList(const std::shared_ptr<StickerConfigLi
   const bool startsEmpty = PackList(oldStickersList, packid)->empty() && downloaded->empty();
   if (pack != nullptr && pack->stickers.get() != &entries) pack = nullptr;
   const bool lookUp = !(startsEmpty && pack != nullptr && pack->StickerKeysKnownDistinct());
+  // A pass that looks nothing up takes no room for the indexes' tables,
+  // which are then never filled.
+  ListIndex old(*PackList(oldStickersList, packid), 0);
+  ListIndex cached(*downloaded, lookUp ? adding : 0);
+  ListIndex waiting(*toDownload, lookUp ? adding : 0);
+  ReleaseReplacedStickerLists(packid);
+  auto keep = [](BundleMetaList& list, ListIndex& index, BundleMetaRef m) {
+    list.push_back(std::move(m));
+    index.Added();
+  };
+
   // Every entry so far made a record that one of the looked-in lists took,
   // each found nothing: their keys are distinct.
   bool distinct = startsEmpty;
@@ -400,7 +402,7 @@ void ApplicationData::ConfigureStickerList(const std::shared_ptr<StickerConfigLi
     }
     // In a large pack the next entry's slot is on its way too. Its cache id
     // is asked before this entry's, so that this entry's stays valid.
-    if (e + 1 < entries.size() && !entries[e + 1].id.empty()) {
+    if (lookUp && e + 1 < entries.size() && !entries[e + 1].id.empty()) {
       const StickerConfig& next = entries[e + 1];
       const bool byCacheId = MatchesByCacheId(next);
       ListIndex* indexes[] = {&old, &cached, &waiting};

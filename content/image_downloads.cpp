@@ -280,6 +280,8 @@ engine::Routine DownloadPackImages(OnlineDownloader& downloader, std::vector<Pac
 }
 
 void ShowCachedPackImages(const std::vector<PackConfigRef>& packs) {
+  // Each pack's check asks for a save: one for them all.
+  prefs::SaveBatch batch;
   for (std::size_t index = 0; index < packs.size(); ++index) {
     // A large configuration's packs and their records are no longer in the
     // cache: the ones a few turns on are on their way.

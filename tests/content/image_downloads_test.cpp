@@ -159,6 +159,31 @@ TEST_F(ImageDownloadsTest, ASponsorLogoWhoseFileIsMissingIsFetchedAgain) {
   EXPECT_EQ(engine::prefs::GetInt("downloaded_SponsorImage_p0"), 1);
 }
 
+// Without a connection a configuration fetches nothing, yet shows every
+// pack's picture the cache still holds; a pack whose picture is gone has its
+// record forgotten, so the next connected configuration fetches it again.
+TEST_F(ImageDownloadsTest, OfflineTheCachedPicturesAreShownAndAMissingOneIsForgotten) {
+  ConfigureAndSettle();
+  std::filesystem::remove(dataDir / (dm->configsPacks[1]->uniqueId + ".png"));
+  glowtide::app::LoopbackRoute dropped;
+  dropped.drop_after_bytes = 0;
+  server.SetRoute("/probe.txt", dropped);
+  server.ResetStats();
+  Configure(Config());
+  ASSERT_TRUE(RunUntil([&] { return engine::prefs::GetInt(PackRecord("p1"), 1) == 0; }));
+  engine::Runtime::Steps(2);
+  EXPECT_TRUE(ImageRequests().empty());
+  EXPECT_EQ(engine::prefs::GetInt(PackRecord("p0")), 1);
+  EXPECT_EQ(PictureHeight(0), 4);
+  EXPECT_TRUE(sink->Contains("] File DOES NOT EXIST"));
+  for (int i = 0; i < 2; ++i) EXPECT_TRUE(list->Button(i)->gameObject().activeSelf()) << i;
+
+  server.ClearRoutes();
+  ConfigureAndSettle();
+  EXPECT_EQ(ImageRequests(), (std::vector<std::string>{packImages[1]}));
+  EXPECT_EQ(PictureHeight(1), 4);
+}
+
 TEST_F(ImageDownloadsTest, BrokenMissingFailedOrRefusedCachedPicturesAreFetchedAgain) {
   ConfigureAndSettle();
   const std::string u0 = dm->configsPacks[0]->uniqueId;
