@@ -43,7 +43,10 @@ void ScreensTransitionsUI::InitUI() {
     if (auto* tutorial = start->gameObject().GetComponent<ListOfText>()) tutorial->Init();
 }
 
+// A panel faded out may go on blocking touches, but the buttons on it no longer show, so they take no press
+// until it shows again.
 engine::StepSequence ScreensTransitionsUI::ShowCanvasGroup(engine::Weak<engine::ui::CanvasGroup> group, float time) {
+  if (group) group->interactable = true;
   auto fade = RoutineHelper::TimerRoutine(time, [group](float p) {
     if (group) group->alpha = p;
   });
@@ -56,7 +59,10 @@ engine::StepSequence ScreensTransitionsUI::HideCanvasGroup(engine::Weak<engine::
     if (group) group->alpha = 1.0f - p;
   });
   co_yield std::move(fade);
-  if (group) group->alpha = 0.0f;
+  if (group) {
+    group->alpha = 0.0f;
+    group->interactable = false;
+  }
 }
 
 engine::StepSequence ScreensTransitionsUI::ShowScreen(ScreenType screenType, float transitionTime) {

@@ -1516,6 +1516,31 @@ TEST_F(GamesMenuJourney, TheBasketballTutorialsPreviousArrowGoesBackAPage) {
   EXPECT_FALSE(Listed("BasketballTutorialNext"));
 }
 
+// The catching game's start panel fades out when play starts and goes on blocking touches, but its tutorial
+// arrow and Play button no longer show: a finger where the arrow was turns no tutorial page, reports no
+// instruction toggle and leaves the game playing.
+TEST_F(GamesMenuJourney, TheCatchingGamesFadedStartPanelTakesNoPressWhilePlaying) {
+  Start(GamesConfig());
+  PlaceFromMenu(3, 0, "evergreen_baseball-faded-start");
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(WaitListed("TutorialNext"));
+  const auto arrow = Locate("TutorialNext");
+  ASSERT_TRUE(arrow.has_value());
+  const std::string state = State();
+  Press("Play");
+  ASSERT_TRUE(WaitFor([&] { return Heard("Round Started") == 1; }, 10)) << ::testing::PrintToString(Tracks());
+  Say("@seconds 1.5");
+  Frame("evergreen_baseball-faded-start-playing");
+  const auto toggles = [&] { return Tracks("RU Devo Instruction Toggle").size(); };
+  const std::size_t before = toggles();
+  EXPECT_FALSE(Listed("TutorialNext"));
+  EXPECT_FALSE(Listed("Play"));
+  Say({"@tap " + std::to_string(arrow->x) + " " + std::to_string(arrow->y), "@seconds 0.5"});
+  EXPECT_EQ(toggles(), before) << "a press on an arrow nobody sees";
+  EXPECT_EQ(State(), state);
+  EXPECT_EQ(Heard("Round Started"), 1);
+}
+
 // A ball kicked into the goal as the level's time runs out lies in the net when the goal slides back to the
 // next level's marker: the slide scores nothing, and the ring where the ball went in rides in the goal mouth
 // with the goal, away from the player, and is drawn there once the goal stands at its new marker.
