@@ -248,6 +248,8 @@ void AddGameplayPanel(GameObject* canvas, const Assets& assets, ui::ScreensTrans
   // The life icons side by side, below the back button; the game adds one per life.
   GameObject* lifes = ui_building::List("Lifes", panel, Vec2(-300.0f, 730.0f), Vec2(300.0f, 100.0f),
                                         ui_building::Grid(Vec2(80.0f, 80.0f), Vec2(10.0f, 0.0f)));
+  // On the plate of the game's other figures: the yellow balls alone vanish over a light camera picture.
+  ui_building::Backdrop(lifes, palette::kPlate);
   auto lifeIcon = [](GameObject& icon) {
     engine::ui::RectTransform::Ensure(icon).sizeDelta = Vec2(80.0f, 80.0f);
     // A yellow ball over a red cross: the cross shows once the life is lost.

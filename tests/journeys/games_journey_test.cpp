@@ -1416,6 +1416,7 @@ struct LightMarks {
   int place;  // in the games menu's row, of the game to play; none for the menu itself
   std::vector<std::string> toPlay;
   const char* marks;  // the name each mark's object is, or starts with
+  const char* settle = "1.5";  // seconds of play until the marks stand still
 };
 void PrintTo(const LightMarks& m, std::ostream* os) { *os << m.name; }
 
@@ -1439,7 +1440,7 @@ TEST_P(LightMarksJourney, TheMarksStandOutOverALightCameraPicture) {
     Press(press);
     Say("@frames 2");
   }
-  Say("@seconds 1.5");
+  Say(std::string("@seconds ") + marks.settle);
   const auto frame = Frame(std::string(marks.name) + "-marks");
   std::vector<engine::Rect> boxes;
   for (const engine::ui::Image* shown : engine::World::FindAll<engine::ui::Image>()) {
@@ -1462,7 +1463,8 @@ TEST_P(LightMarksJourney, TheMarksStandOutOverALightCameraPicture) {
 INSTANTIATE_TEST_SUITE_P(
     Screens, LightMarksJourney,
     ::testing::Values(LightMarks{"games_menu", -1, {}, "GamesIndicatorCarouselItem"},
-                      LightMarks{"basketball", 0, {"BasketballTutorialNext", "BasketballTutorialNext"}, "LifeIcon"}),
+                      LightMarks{"basketball", 0, {"BasketballTutorialNext", "BasketballTutorialNext"}, "LifeIcon"},
+                      LightMarks{"baseball", 3, {"Play"}, "Marker", "4"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The basketball tutorial's arrows: its first page has only the next arrow; the second adds the previous
