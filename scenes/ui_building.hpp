@@ -31,8 +31,9 @@ inline constexpr engine::Color kClear{0.0f, 0.0f, 0.0f, 0.0f};
 inline constexpr engine::Color kSheet{0.12f, 0.18f, 0.36f, 1.0f};
 // Plates and boxes inside a screen: a lighter blue.
 inline constexpr engine::Color kPanel{0.22f, 0.34f, 0.58f, 1.0f};
-// A bar along a screen's edge over the camera: translucent, so the feed shows through.
-inline constexpr engine::Color kBar{0.08f, 0.10f, 0.20f, 0.55f};
+// A bar along a screen's edge over the camera: translucent, so the feed shows through, and no clearer than
+// white words on it need over a white picture (4.5:1).
+inline constexpr engine::Color kBar{0.08f, 0.10f, 0.20f, 0.60f};
 // Under words and marks that stand on the camera picture (a game's instructions, score line, page dots):
 // dark enough for white words to read over a white table, the camera still faintly behind.
 inline constexpr engine::Color kPlate{0.08f, 0.10f, 0.20f, 0.75f};

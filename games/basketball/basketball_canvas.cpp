@@ -39,6 +39,10 @@ const Vec2 kWideButtonSize(480.0f, 150.0f);
 constexpr int kLifeIcons = 10;
 const Vec2 kLifeIconSize(60.0f, 60.0f);
 constexpr float kLifeFrame = 7.0f;
+const Vec2 kLivesRowAt(0.0f, 850.0f);
+const Vec2 kLivesRowSize(720.0f, 80.0f);
+const Vec2 kLivesCounterSize(200.0f, 120.0f);
+constexpr float kLivesGap = 24.0f;
 constexpr int kFigureSize = 110;
 
 namespace palette = ui_building::palette;
@@ -135,7 +139,7 @@ void BuildTutorial(GameObject& canvas, BasketballGame& game, const Variant& vari
 
 void BuildLives(GameObject& canvas, BasketballGame& game) {
   // A row of decorative icons between the corner buttons, clear of them.
-  GameObject* icons = ui_building::List(names::kLives, &canvas, {0.0f, 850.0f}, {720.0f, 80.0f},
+  GameObject* icons = ui_building::List(names::kLives, &canvas, kLivesRowAt, kLivesRowSize,
                                         ui_building::Grid(kLifeIconSize, {12.0f, 0.0f}));
   auto* lives = icons->AddComponent<Lives>();
   lives->lifeCount = game.GameLives;
@@ -148,7 +152,10 @@ void BuildLives(GameObject& canvas, BasketballGame& game) {
                          kLifeIconSize - Vec2(2.0f * kLifeFrame), palette::kMark);
     lives->lives.emplace_back(frame);
   }
-  GameObject* counter = Rect(names::kLivesDisplay, canvas, {400.0f, 750.0f}, {200.0f, 120.0f});
+  // Under the row's right end, a gap apart from it, so the two read as two things.
+  GameObject* counter = Rect(names::kLivesDisplay, canvas,
+                             {400.0f, kLivesRowAt.y - kLivesRowSize.y / 2 - kLivesGap - kLivesCounterSize.y / 2},
+                             kLivesCounterSize);
   auto* display = counter->AddComponent<LivesDisplay>();
   display->livesVar = game.GameLives;
   // Read at a glance beside the icons, in the size of the game's other figures' captions, on a plate drawn

@@ -134,6 +134,11 @@ bool Mallet::TabletCheck() {
   return shorter > 0 && std::max(w, h) / shorter < 1.4f;
 }
 
+engine::Vec2 Mallet::RestingScreenPoint() {
+  return {static_cast<float>(engine::screen::Width()) * (TabletCheck() ? 1.2f : 0.75f),
+          static_cast<float>(engine::screen::Height()) * 0.1f};
+}
+
 void Mallet::SetMalletPlacement() {
   engine::Camera* camera = engine::Camera::main();
   if (camera == nullptr) return;
@@ -141,9 +146,7 @@ void Mallet::SetMalletPlacement() {
   const bool tablet = TabletCheck();
   engine::log::Info(std::string("isTablet? ") + (tablet ? "True" : "False"));
   placementSet = true;
-  const engine::Vec3 screenPoint(static_cast<float>(engine::screen::Width()) * (tablet ? 1.2f : 0.75f),
-                                 static_cast<float>(engine::screen::Height()) * 0.1f, camera->nearClipPlane);
-  restingPosition = camera->ScreenToWorldPoint(screenPoint);
+  restingPosition = camera->ScreenToWorldPoint(engine::Vec3(RestingScreenPoint(), camera->nearClipPlane));
   transform().localScale = restingScale;
   engine::GameObject* rest =
       engine::World::Create(std::string(com::kelvane::glowtide::scene_names::kMalletRestingPositionObject));

@@ -61,6 +61,9 @@ class Mallet : public engine::Component {
   void SwingComplete();
   void TestMallet();
   static bool TabletCheck();
+  // The screen point the resting place lies on: right of the middle, a tenth of the height up; beyond the
+  // right edge on a tablet.
+  static engine::Vec2 RestingScreenPoint();
   void SetMalletPlacement();
 
  protected:

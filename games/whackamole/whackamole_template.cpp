@@ -23,6 +23,7 @@
 #include "games/whackamole/game_board.hpp"
 #include "games/whackamole/game_manager.hpp"
 #include "games/whackamole/mallet.hpp"
+#include "games/whackamole/mallet_look.hpp"
 #include "games/whackamole/mole_names.hpp"
 #include "games/whackamole/panel_visibility.hpp"
 #include "games/whackamole/ready_set_go.hpp"
@@ -260,13 +261,15 @@ mole::Mallet* AddMallet(GameObject& root) {
   GameObject* mallet = World::Create(std::string(scene_names::kMalletParentObject), &root);
   // A barrel head lying along x on a round handle, sized so that at its hitting scale the head is about as
   // wide as a hole, and at rest a small mallet in the corner of the view rather than a block over the board.
-  Solid("Mallet Head", mallet, Vec3(0, 0, 0), Vec3(0.09f, 0.045f, 0.045f), {0.8f, 0.2f, 0.2f, 1});
-  Solid("Mallet Handle", mallet, Vec3(0, 0.09f, 0), Vec3(0.012f, 0.15f, 0.012f), {0.6f, 0.45f, 0.25f, 1},
+  GameObject* model = World::Create("Mallet Model", mallet);
+  Solid("Mallet Head", model, Vec3(0, 0, 0), Vec3(0.09f, 0.045f, 0.045f), {0.8f, 0.2f, 0.2f, 1});
+  Solid("Mallet Handle", model, Vec3(0, 0.09f, 0), Vec3(0.012f, 0.15f, 0.012f), {0.6f, 0.45f, 0.25f, 1},
         looks::Shape::Cylinder);
-  GameObject* sweet = World::Create("SweetSpot", mallet);
+  GameObject* sweet = World::Create("SweetSpot", model);
   sweet->transform().localPosition = Vec3(0, -0.024f, 0);
   // A thin, fading swish behind the head; the board's scale widens it. Thin, as it passes close before the
-  // camera on its way back to rest.
+  // camera on its way back to rest. It follows the mallet's origin, where the head is while it strikes, and
+  // so stays off the model's resting place close before the camera.
   auto* trail = World::Create("Trail", mallet)->AddComponent<engine::render::TrailRenderer>();
   trail->time = 0.2f;
   trail->startWidth = 0.004f;
@@ -276,6 +279,11 @@ mole::Mallet* AddMallet(GameObject& root) {
   Animated(*mallet, names::kMalletController);
   auto* hitter = mallet->AddComponent<mole::Mallet>();
   hitter->sweetSpot = sweet;
+  auto* look = mallet->AddComponent<mole::MalletLook>();
+  look->mallet = hitter;
+  look->model = model;
+  // At rest the head leans up and to the left, the handle running down towards the screen's corner.
+  look->restTurn = engine::QuatFromEuler(Vec3(0.0f, 0.0f, -140.0f));
   return hitter;
 }
 
@@ -298,6 +306,17 @@ using ui_building::Caption;
 constexpr Vec2 kButtonSize{360, 120};
 // The instruction pages' arrows: narrow enough to stand whole beside the page at the screen's edges.
 constexpr Vec2 kArrowSize{200, 120};
+// The round panels' plates stand above the board, clear of its far holes however the screen is shaped,
+// and below the score line. The instructions' plate holds the page's words over a row of its arrows and
+// dots, each standing in from the plate's edges.
+constexpr float kRoundPlateFoot = 340;
+constexpr Vec2 kInstructionsPlate{940, 320};
+constexpr float kInstructionsInset = 24;
+constexpr Vec2 kInstructionsWords{kInstructionsPlate.x - 60, 130};
+constexpr float kInstructionsWordsY = kRoundPlateFoot + kInstructionsPlate.y - kInstructionsInset - kInstructionsWords.y / 2;
+constexpr float kArrowRowY = kRoundPlateFoot + kInstructionsInset + kArrowSize.y / 2;
+constexpr float kArrowX = kInstructionsPlate.x / 2 - kInstructionsInset - kArrowSize.x / 2;
+constexpr Vec2 kRoundPlate{500, 260};
 
 GameObject* Button(std::string_view name, GameObject* parent, Vec2 at, std::string_view caption,
                    std::function<void()> action, Vec2 size = kButtonSize) {
@@ -335,13 +354,15 @@ void AddScreens(GameObject& root, mole::Mallet* mallet) {
   };
 
   GameObject* round1 = Panel("Round1Panel", canvasObject, ui->round1Activator);
-  ui_building::Panel("InstructionsPlate", round1, {0, 210}, {940, 140}, palette::kPlate);
-  ui->instructionsTextField = Caption("InstructionsText", round1, {0, 200}, kMiddleSize, {}, kScoreFont);
-  ui->leftInstructionButton = Button(names::kLeftInstructionButton, round1, {-380, 80}, "<",
+  ui_building::Panel("InstructionsPlate", round1, {0, kRoundPlateFoot + kInstructionsPlate.y / 2}, kInstructionsPlate,
+                     palette::kPlate);
+  ui->instructionsTextField =
+      Caption("InstructionsText", round1, {0, kInstructionsWordsY}, kInstructionsWords, {}, kScoreFont);
+  ui->leftInstructionButton = Button(names::kLeftInstructionButton, round1, {-kArrowX, kArrowRowY}, "<",
                                      call(&mole::UIManager::LeftInstructionButtonPushed), kArrowSize);
-  ui->rightInstructionButton = Button(names::kRightInstructionButton, round1, {380, 80}, ">",
+  ui->rightInstructionButton = Button(names::kRightInstructionButton, round1, {kArrowX, kArrowRowY}, ">",
                                       call(&mole::UIManager::RightInstructionButtonPushed), kArrowSize);
-  GameObject* dotsObject = ui_building::List("PaginationDots", round1, {0, 80}, {200, 40},
+  GameObject* dotsObject = ui_building::List("PaginationDots", round1, {0, kArrowRowY}, {200, 40},
                                              ui_building::Grid({30, 30}, {30, 0}));
   // The dots, the dim ones above all, stand on their plate rather than on the camera picture.
   ui_building::Backdrop(dotsObject, palette::kPlate);
@@ -351,9 +372,11 @@ void AddScreens(GameObject& root, mole::Mallet* mallet) {
   Button(names::kPlayButton, round1, {0, -300}, "Play", call(&mole::UIManager::PlayButtonPushed));
 
   GameObject* between = Panel("BetweenRoundsPanel", canvasObject, ui->betweenRoundsActivator);
-  ui_building::Panel("RoundPlate", between, {0, 260}, {500, 260}, palette::kPlate);
-  Caption("RoundHeading", between, {0, 320}, {900, 120}, "Round", ui_building::text_size::kTitle);
-  ui->betweenRoundsTextField = Caption("RoundNumberText", between, {0, 200}, {900, 120}, {}, ui_building::text_size::kTitle);
+  constexpr float kRoundPlateY = kRoundPlateFoot + kRoundPlate.y / 2;
+  ui_building::Panel("RoundPlate", between, {0, kRoundPlateY}, kRoundPlate, palette::kPlate);
+  Caption("RoundHeading", between, {0, kRoundPlateY + 60}, {900, 120}, "Round", ui_building::text_size::kTitle);
+  ui->betweenRoundsTextField =
+      Caption("RoundNumberText", between, {0, kRoundPlateY - 60}, {900, 120}, {}, ui_building::text_size::kTitle);
   Button(names::kPlayButton, between, {0, -300}, "Play", call(&mole::UIManager::PlayButtonPushed));
 
   GameObject* play = Panel("GamePlayPanel", canvasObject, ui->gamePlayActivator);

@@ -19,6 +19,7 @@
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
 #include "games/whackamole/game_board.hpp"
+#include "games/whackamole/mallet.hpp"
 #include "games/whackamole/targets.hpp"
 #include "games/whackamole/ui_manager.hpp"
 #include "tests/journeys/shapes.hpp"
@@ -91,6 +92,7 @@ struct Held {
   const char* hostTurn;  // the host's message that turns the screen; none upright
   int width, height;
 };
+void PrintTo(const Held& h, std::ostream* os) { *os << h.name; }
 
 // The four games in the games menu's row, in the configuration's order; with `extra` fields (a sponsor's)
 // given to every game.
@@ -777,6 +779,43 @@ class MoleJourney : public GamesMenuJourney {
     const auto frame = Frame(name);
     return {Lit(frame, "StrikeMark1"), Lit(frame, "StrikeMark2"), Lit(frame, "StrikeMark3")};
   }
+  // Where the renderers on objects of those names draw now: the pixels that change when they are off.
+  struct Drawn {
+    int width = 0, height = 0, pixels = 0;
+    std::vector<bool> at;  // row by row from the bottom
+    engine::Rect box;      // round what they draw
+    bool On(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height && at[y * width + x]; }
+    int In(const engine::Rect& r) const {
+      int n = 0;
+      for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y)
+        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x) n += On(x, y);
+      return n;
+    }
+  };
+  static Drawn DrawnBy(const std::vector<std::string>& names) {
+    std::vector<engine::render::Renderer*> renderers;
+    for (auto* r : engine::World::FindAll<engine::render::Renderer>())
+      if (r->enabled() && r->gameObject().activeInHierarchy() &&
+          std::find(names.begin(), names.end(), r->gameObject().name) != names.end())
+        renderers.push_back(r);
+    const engine::image::Texture with = engine::render::ComposeScreen();
+    for (auto* r : renderers) r->SetEnabled(false);
+    const engine::image::Texture without = engine::render::ComposeScreen();
+    for (auto* r : renderers) r->SetEnabled(true);
+    Drawn drawn{with.width, with.height, 0, std::vector<bool>(static_cast<std::size_t>(with.width) * with.height)};
+    float left = with.width, right = -1, low = with.height, high = -1;
+    for (int y = 0; y < with.height; ++y)
+      for (int x = 0; x < with.width; ++x) {
+        const engine::Vec2 p(static_cast<float>(x), static_cast<float>(y));
+        if (glm::length(test_support::PixelAt(with, p) - test_support::PixelAt(without, p)) <= 24.0f) continue;
+        drawn.at[static_cast<std::size_t>(y) * with.width + x] = true;
+        ++drawn.pixels;
+        left = std::min(left, p.x), right = std::max(right, p.x), low = std::min(low, p.y), high = std::max(high, p.y);
+      }
+    if (drawn.pixels > 0) drawn.box = {left, low, right - left + 1, high - low + 1};
+    return drawn;
+  }
+  static Drawn Holes() { return DrawnBy({"HoleLook"}); }
 };
 
 TEST_F(MoleJourney, StrikesLightOnTheHudAndARoundWithoutAPointEndsTheGame) {
@@ -918,6 +957,118 @@ TEST_F(MoleJourney, ACharacterRisesOutOfItsHoleHiddenBelowItsRim) {
   const float rim = character->myHole->transform().position().y;
   EXPECT_NEAR(body.min().y, rim, 0.05f * body.size().y) << "its foot against the rim, its height " << body.size().y;
 }
+
+// The page a child reads before the first round, upright and turned sideways: its words, its arrow and its
+// page dots stand on one plate above the board, which covers none of the holes, each standing in from the
+// plate's edges, on the first page (with its next arrow) and the last (with its previous arrow).
+class MoleTutorialJourney : public MoleJourney, public ::testing::WithParamInterface<Held> {};
+
+TEST_P(MoleTutorialJourney, TheTutorialsWordsArrowAndDotsStandInsideTheirPlateAboveTheHoles) {
+  const Held& held = GetParam();
+  const std::string label = std::string("whackamole-tutorial-") + held.name;
+  Start(GamesConfig());
+  if (held.hostTurn != nullptr) {
+    Say(std::vector<std::string>{held.hostTurn, "@frames 2"});
+    ASSERT_EQ(engine::screen::Width(), held.width);
+    Turn(held.width, held.height);
+  }
+  PlaceFromMenu(1, 35, label);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(WaitListed("RightInstructionButton"));
+  Say("@seconds 1");
+  const Drawn holes = Holes();
+  ASSERT_GT(holes.pixels, 0) << "the holes are drawn";
+  // 16 units of the upright design, in pixels.
+  const float margin = 16.0f * std::min(engine::screen::Width() / 1080.0f, engine::screen::Height() / 1920.0f);
+  for (const std::string arrow : {"RightInstructionButton", "LeftInstructionButton"}) {
+    SCOPED_TRACE(arrow);
+    if (arrow == "LeftInstructionButton") {
+      Press("RightInstructionButton");
+      Say("@seconds 0.5");
+      Press("RightInstructionButton");
+      Say("@seconds 0.5");
+    }
+    ASSERT_TRUE(Listed(arrow));
+    Frame(label + "-" + arrow);
+    const engine::Rect plate = ScreenRectOf("InstructionsPlate");
+    for (const std::string& piece : {arrow, std::string("PaginationDots"), std::string("InstructionsText")}) {
+      const engine::Rect r = ScreenRectOf(piece);
+      EXPECT_TRUE(r.x >= plate.x + margin && r.xMax() <= plate.xMax() - margin && r.y >= plate.y + margin &&
+                  r.yMax() <= plate.yMax() - margin)
+          << piece << " at " << r.x << " " << r.y << " " << r.width << "x" << r.height << " on the plate at " << plate.x
+          << " " << plate.y << " " << plate.width << "x" << plate.height;
+    }
+    EXPECT_EQ(holes.In(plate), 0) << "the plate covers a hole";
+    EXPECT_EQ(Reach(ScreenRectOf(arrow).center()), arrow);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(FromTheGamesMenu, MoleTutorialJourney,
+                         ::testing::Values(Held{"upright", nullptr, 1080, 1920},
+                                           Held{"sideways", R"({"action":"orientlandscapeleft","data":{}})", 1920, 1080}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Where the mallet waits while a round is played: on a phone, upright or turned sideways, its head is drawn
+// whole in the screen's lower right, on the point three quarters across and a tenth of the height up,
+// covering none of the holes, and a swing at a hole brings it back there; on a tablet it waits beyond the
+// screen's right edge and nothing of it shows.
+struct MalletRest {
+  const char* name;
+  const char* hostTurn;  // the host's message that turns the screen; none upright
+  int width, height;     // the screen, set before the game when no host message turns it
+  bool seen;
+};
+void PrintTo(const MalletRest& r, std::ostream* os) { *os << r.name; }
+
+class MalletRestJourney : public MoleJourney, public ::testing::WithParamInterface<MalletRest> {};
+
+TEST_P(MalletRestJourney, TheRestingMalletShowsInThePhonesLowerRightClearOfTheHolesAndBeyondATabletsEdge) {
+  namespace mole = Tessaloom::Whack_A_Mole;
+  const MalletRest& shape = GetParam();
+  const std::string label = std::string("whackamole-mallet-") + shape.name;
+  if (shape.hostTurn == nullptr && shape.width != engine::screen::Width()) Turn(shape.width, shape.height);
+  const Held held{shape.name, shape.hostTurn, shape.width, shape.height};
+  std::vector<Vec2> rest;
+  ASSERT_NO_FATAL_FAILURE(StartTheFirstRound(label, rest, &held));
+  ASSERT_EQ(engine::screen::Width(), shape.width);
+  const auto idle = [] {
+    const auto* mallet = engine::World::FindFirst<mole::Mallet>();
+    return mallet != nullptr && mallet->State() == mole::Mallet::States::Idle;
+  };
+  ASSERT_TRUE(WaitFor([&] { return idle() && !Locate("ReadySetGoText"); }, 5)) << "the round's play";
+  Say("@frames 2");
+  const float width = static_cast<float>(shape.width), height = static_cast<float>(shape.height);
+  for (const std::string when : {"first", "after-a-swing"}) {
+    SCOPED_TRACE(when);
+    if (when == "after-a-swing") {
+      Say({"@tap " + std::to_string(rest[4].x) + " " + std::to_string(rest[4].y), "@seconds 1"});
+      ASSERT_TRUE(idle());
+    }
+    Frame(label + "-" + when);
+    const Drawn mallet = DrawnBy({"Mallet Head", "Mallet Handle"});
+    if (!shape.seen) {
+      EXPECT_EQ(mallet.pixels, 0) << "the mallet shows at " << mallet.box.x << " " << mallet.box.y;
+      continue;
+    }
+    const Drawn head = DrawnBy({"Mallet Head"});
+    ASSERT_GT(head.pixels, 0) << "the mallet's head is not drawn";
+    EXPECT_TRUE(head.On(static_cast<int>(width * 0.75f), static_cast<int>(height * 0.1f)))
+        << "the head is drawn round " << head.box.center().x << " " << head.box.center().y;
+    EXPECT_TRUE(head.box.x > 0 && head.box.y > 0 && head.box.xMax() < width && head.box.yMax() < height)
+        << "the head is cut off: " << head.box.x << " " << head.box.y << " " << head.box.width << "x" << head.box.height;
+    EXPECT_GT(head.box.x, width * 0.5f);
+    EXPECT_LT(head.box.yMax(), height * 0.3f);
+    const Drawn holes = Holes();
+    EXPECT_EQ(holes.In(mallet.box), 0) << "the mallet covers a hole";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(FromTheGamesMenu, MalletRestJourney,
+                         ::testing::Values(MalletRest{"upright", nullptr, 1080, 1920, true},
+                                           MalletRest{"sideways", R"({"action":"orientlandscapeleft","data":{}})", 1920,
+                                                      1080, true},
+                                           MalletRest{"tablet", nullptr, 1536, 2048, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The goal-kicking game played by a player who aims: the phone turned toward the target shown and the kick's
 // power set by where the finger lands on the slider, both put right after each kick from where the ball went
@@ -1466,6 +1617,28 @@ INSTANTIATE_TEST_SUITE_P(
                       LightMarks{"basketball", 0, {"BasketballTutorialNext", "BasketballTutorialNext"}, "LifeIcon"},
                       LightMarks{"baseball", 3, {"Play"}, "Marker", "4"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// In play the basketball game's lives count stands under the right end of its row of life icons, a gap of
+// camera picture between them (16 units of the upright design and more), so the two read as two things.
+TEST_F(GamesMenuJourney, TheBasketballLivesCountStandsAGapBelowItsRowOfLives) {
+  Start(GamesConfig());
+  PlaceFromMenu(0, 0, "basketball-lives");
+  if (HasFatalFailure()) return;
+  for (int page = 0; page < 2; ++page) {
+    ASSERT_TRUE(WaitListed("BasketballTutorialNext"));
+    Press("BasketballTutorialNext");
+    Say("@frames 2");
+  }
+  ASSERT_TRUE(WaitFor([&] { return Locate("BasketballLivesDisplay").has_value(); }, 5)) << "the lives count";
+  Say("@seconds 1.5");  // the count has grown to its size
+  const auto frame = Frame("basketball-lives");
+  const engine::Rect row = ScreenRectOf("BasketballLives"), count = ScreenRectOf("BasketballLivesDisplay");
+  EXPECT_GE(row.y - count.yMax(), 16.0f) << "the count's top at " << count.yMax() << ", the row's foot at " << row.y;
+  EXPECT_GT(count.xMax(), row.center().x) << "under the row's right end";
+  for (float y = count.yMax() + 1.0f; y < row.y - 1.0f; y += 1.0f)
+    for (float x = count.x + 1.0f; x < count.xMax() - 1.0f; x += 4.0f)
+      ASSERT_TRUE(ShowsFeed(frame, {x, y})) << "something between the count and the row at " << x << " " << y;
+}
 
 // The basketball tutorial's arrows: its first page has only the next arrow; the second adds the previous
 // arrow, which goes back to the first page's words and goes itself; each arrow is reported as an

@@ -961,11 +961,11 @@ TEST_F(PlacedStickerJourney, TheSelectedRailCellsTitleReadsOnItsPicture) {
 }
 
 // A child points the camera at a white table: the titles drawn over the camera view, the sticker screen's
-// pack title and the games menu's title and game name, stand out from what lies behind them, as large words
-// must (3:1 and more), on the dark see-through band or plate under them.
+// pack title and the games menu's title and game name, stand out from what lies behind them by 4.5:1 and
+// more, on the dark see-through band or plate under them, even over the whitest picture.
 TEST_F(Journey, OverALightCameraPictureTheTitlesOverTheCameraStillRead) {
   const fs::path white = scratch.path() / "white.png";
-  engine::image::Texture light{1080, 1920, std::vector<std::uint8_t>(std::size_t{1080} * 1920 * 4, 244)};
+  engine::image::Texture light{1080, 1920, std::vector<std::uint8_t>(std::size_t{1080} * 1920 * 4, 255)};
   ASSERT_TRUE(engine::image::WritePng(light, white));
   Say("@camera-feed " + white.string());
   Start(ExampleLine("demo.session", R"({"action":"config")"));
@@ -976,7 +976,7 @@ TEST_F(Journey, OverALightCameraPictureTheTitlesOverTheCameraStillRead) {
   Press("IntroOkayButton");
   Say({"@seconds 1", "@ar floor found", "@seconds 1.2", "@tap 540 700", "@seconds 3"});
   ASSERT_EQ(State(), "Stickers");
-  EXPECT_GE(TextContrast(Frame("light-feed-stickers"), ScreenRectOf("PackTitle")), 3.0) << "the pack's title";
+  EXPECT_GE(TextContrast(Frame("light-feed-stickers"), ScreenRectOf("PackTitle")), 4.5) << "the pack's title";
 
   Press("StickersBackButton");
   Say("@seconds 1.5");
@@ -990,10 +990,10 @@ TEST_F(Journey, OverALightCameraPictureTheTitlesOverTheCameraStillRead) {
   ASSERT_NE(panel, nullptr);
   const engine::Transform* title = panel->transform().Find("Title");
   ASSERT_NE(title, nullptr);
-  EXPECT_GE(TextContrast(frame, engine::ui::RectTransform::Of(title->gameObject())->ScreenRect()), 3.0)
+  EXPECT_GE(TextContrast(frame, engine::ui::RectTransform::Of(title->gameObject())->ScreenRect()), 4.5)
       << "the menu's title";
   EXPECT_EQ(Words("BasketballHero"), "Basketball");
-  EXPECT_GE(TextContrast(frame, ScreenRectOf("BasketballHero")), 3.0) << "the game's name";
+  EXPECT_GE(TextContrast(frame, ScreenRectOf("BasketballHero")), 4.5) << "the game's name";
 }
 
 // A quit while the app is paused keeps what the user made and runs nothing the pause held back: the photo

@@ -77,7 +77,7 @@ TEST_F(MoleGame, TheHolesAndACharacterUpAreDrawnWhereTheyStand) {
   test_support::Frame("mole_play");
   engine::GameObject* mallet = engine::World::Find(gt::scene_names::kMalletParentObject);
   ASSERT_NE(mallet, nullptr);
-  // The resting mallet covers a near hole: out of the way for the holes.
+  // Only what the holes and targets draw counts: the mallet is taken out of the picture.
   mallet->SetActive(false);
   for (auto& hole : Board()->moleHoles) {
     SCOPED_TRACE(hole->gameObject().name);
