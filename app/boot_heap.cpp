@@ -11,9 +11,10 @@ namespace com::kelvane::glowtide::app {
 
 namespace {
 // Blocks small enough to come from the main heap rather than a mapping of their own; together about what
-// the program's static objects, the boot scene and the lobby allocate.
+// the program's static objects, the boot scene and the lobby allocate (a start to the lobby takes no more
+// page faults than with twelve). A page made resident here and never used costs more than its fault would.
 constexpr std::size_t kBlockBytes = 96 * 1024;
-constexpr std::size_t kBlocks = 12;
+constexpr std::size_t kBlocks = 9;
 // The start of one more block, shrunk in place and kept: freeing the blocks below it then leaves a free
 // stretch inside the heap, which later allocations take, instead of a free top that the allocator would
 // hand back to the system at once.

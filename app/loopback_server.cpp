@@ -229,7 +229,10 @@ int LoopbackServer::Start() {
   shared_->stopping = false;
 
   auto server = std::make_unique<httplib::Server>();
-  server->new_task_queue = [] { return new WorkersOnDemand; };
+  // The queue is made here, not by the listening thread: that thread's first allocation would set up a malloc
+  // arena of its own before it accepted anything, and a server asked for nothing allocates nothing there.
+  auto made = std::make_shared<std::unique_ptr<WorkersOnDemand>>(std::make_unique<WorkersOnDemand>());
+  server->new_task_queue = [made]() -> httplib::TaskQueue* { return *made ? made->release() : new WorkersOnDemand; };
   server->set_tcp_nodelay(true);
   server->set_keep_alive_max_count(100000);
   // Short, so that Stop does not wait long on idle kept-alive connections.

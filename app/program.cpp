@@ -165,10 +165,10 @@ int RunProgram(const std::vector<std::string>& args, std::istream& in, std::ostr
   }
   // Made before the session, so that it outlives every request the session makes; started after it has
   // begun opening the settings store.
-  std::optional<::glowtide::app::LoopbackServer> demoServer;
+  std::unique_ptr<::glowtide::app::LoopbackServer> demoServer;
   Session session(out, err, *dataDir, readonlyDir);
   if (options->demoContent) {
-    demoServer.emplace(*options->demoContent);
+    demoServer = std::make_unique<::glowtide::app::LoopbackServer>(*options->demoContent);
     if (demoServer->Start() == 0) {
       err << "glowtide: cannot serve the demo content on 127.0.0.1\n" << std::flush;
       return 2;
@@ -202,7 +202,7 @@ int RunProgram(const std::vector<std::string>& args, std::istream& in, std::ostr
   Device device(err);
   if (demoServer) {
     device.SetDemoUrl(demoUrl);
-    device.SetDemoServer(&*demoServer);
+    device.SetDemoServer(demoServer.get());
   }
   std::istream& input = options->script ? static_cast<std::istream&>(script) : in;
   LineReader lines(input, Device::kMessageRoom);
@@ -212,10 +212,12 @@ int RunProgram(const std::vector<std::string>& args, std::istream& in, std::ostr
   // With no transfer in flight (whose partial file goes with its handler as the world is taken down), taking
   // the world down object by object would only be undone by the exit: it was a fifth of a session to the
   // lobby. What a quit keeps is finished instead: the app data file written, replaced downloads removed; the
-  // session's end saves and closes the settings.
+  // session's end saves and closes the settings. The demo server is left serving: with no transfer in
+  // flight, stopping it (waking and joining its threads) only delayed the exit that ends it anyway.
   if (end == SessionEnd::ProcessExit && engine::http::InFlightCount() == 0) {
     app_data_file::Flush();
     com::quenbury::glowtide::AssetDownloadHandler::FinishRemovals();
+    static_cast<void>(demoServer.release());
     return 0;
   }
   // Ends what is still running (state changes, waits, scenes) while the session's host and settings are in place.

@@ -922,9 +922,17 @@ void Open(const std::string& file_path, std::chrono::milliseconds busyTimeout) {
 }
 
 void BeginOpen(const std::string& file_path) {
-  // A store still to be made opens at once: there is nothing to load, and no thread to start for it.
+  // A store still to be made opens at once: there is nothing to load. Its writer starts now all the same,
+  // readying SQLite itself (no file), so that the first save, which a frame may wait for, makes the store
+  // without first waiting for a thread and the library's set-up.
   if (CanMakeLater(file_path)) {
     Open(file_path);
+    Store& s = TheStore();
+    try {
+      s.writer.StartWith([] { sqlite3_initialize(); });
+    } catch (const std::system_error&) {
+      // No thread to be had now: the first save starts one, as without this.
+    }
     return;
   }
   Close();

@@ -152,7 +152,7 @@ TEST_F(PrefsStoreFileTest, AStoreWithNoFileYetIsMadeByItsFirstSaveAndNotBefore) 
     prefs::Close();
     EXPECT_EQ(files(), std::vector<std::string>{});
 
-    prefs::Open(path_);
+    background ? prefs::BeginOpen(path_) : prefs::Open(path_);
     prefs::SetInt("count", 7);
     prefs::Save();
     // Committed where another connection sees it, before any close.
