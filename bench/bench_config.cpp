@@ -433,6 +433,23 @@ void BM_CacheIdDigests(benchmark::State& state) {
 }
 BENCHMARK(BM_CacheIdDigests)->Unit(benchmark::kMillisecond);
 
+// The digests a configuration read over the last one takes of its packs,
+// one per pack, right after the parse that wrote the message's tape and
+// texts (the parse is untimed): packed as 1 x 10,000 or as 1,000 x 10, the
+// same stickers should cost about the same.
+void BM_PackDigests(benchmark::State& state) {
+  const std::string text = Message(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  engine::json::Reader reader;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto doc = reader.Parse(text);
+    state.ResumeTiming();
+    std::uint64_t digests = 0;
+    for (const engine::json::Node& pack : doc->Root()["data"]["packs"].Elements()) digests ^= pack.Fingerprint();
+    benchmark::DoNotOptimize(digests);
+  }
+}
+
 // 10 x 100 and 100 x 100, then the same 10,000 stickers as 1 x 10,000 and
 // 1,000 x 10: a configuration's cost follows its stickers, not their packing.
 void Sizes(benchmark::internal::Benchmark* b) {
@@ -445,6 +462,7 @@ BENCHMARK(BM_ConfigSteady)->Apply(Sizes);
 BENCHMARK(BM_ConfigCached)->Apply(Sizes);
 BENCHMARK(BM_ConfigFirstRun)->Apply(Sizes)->Iterations(5);
 BENCHMARK(BM_ConfigChanged)->Apply(Sizes);
+BENCHMARK(BM_PackDigests)->Apply(Sizes);
 
 }  // namespace
 

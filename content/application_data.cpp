@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 
 #include "bridge/deep_linker.hpp"
 #include "bridge/notification_qr_sender.hpp"
@@ -41,6 +42,9 @@ void RenewPerPackLists(ApplicationData::PerPackLists& lists, int count,
   const auto n = static_cast<std::size_t>(count);
   if (replaced.size() < lists.size()) replaced.resize(lists.size());
   for (std::size_t p = 0; p < lists.size(); ++p) {
+    // A few packs on, the list's block (its sharing count before it) is on its way.
+    if (p + 4 < lists.size() && lists[p + 4])
+      __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(lists[p + 4].get()) - 16));
     BundleMetaListRef& list = lists[p];
     if (p < n && list && list.use_count() == 1)
       list->clear();

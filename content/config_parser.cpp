@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 
 #include "content/application_data.hpp"
 #include "content/config_reading.hpp"
@@ -86,7 +87,17 @@ std::vector<std::shared_ptr<StickerConfigList>> TakeUnsharedStickerLists(Applica
 std::vector<PackConfigRef> TakeUnsharedPacks(DataManager& dm) {
   std::vector<PackConfigRef> spare;
   spare.reserve(dm.configsPacks.size());
-  for (PackConfigRef& pack : dm.configsPacks) {
+  std::vector<PackConfigRef>& packs = dm.configsPacks;
+  for (std::size_t p = 0; p < packs.size(); ++p) {
+    // Each record's sharing count and sticker list, a few packs on: its
+    // block first, then, once that has come, the list's block it names.
+    const auto blockOf = [](const void* object) {
+      return reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(object) - 16);
+    };
+    if (p + 8 < packs.size() && packs[p + 8]) __builtin_prefetch(blockOf(packs[p + 8].get()));
+    if (p + 4 < packs.size() && packs[p + 4] && packs[p + 4]->stickers)
+      __builtin_prefetch(blockOf(packs[p + 4]->stickers.get()));
+    PackConfigRef& pack = packs[p];
     if (!pack || pack.use_count() != 1) continue;
     pack->stickers.reset();
     spare.push_back(std::move(pack));
@@ -131,6 +142,13 @@ void ApplyPacks(const Node& data, ApplicationData& model, DataManager& dm) {
     if (list) spareStickers += list->size();
     PackConfigRef pack;
     if (nextPack < sparePacks.size()) {
+      // Two packs on: what the read of the pack after this one looks up to
+      // ask for its own memory (its fields, the list it reads over), so that
+      // asking does not wait.
+      if (nextPack + 2 < sparePacks.size()) {
+        sparePacks[nextPack + 2]->PrefetchPassFields();
+        if (nextSpare + 1 < spare.size()) __builtin_prefetch(spare[nextSpare + 1].get());
+      }
       if (nextPack + 1 < sparePacks.size())
         sparePacks[nextPack + 1]->PrefetchRead(nextSpare < spare.size() ? spare[nextSpare].get() : nullptr);
       pack = std::move(sparePacks[nextPack]);

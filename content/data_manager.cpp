@@ -37,6 +37,18 @@ constexpr BuiltInSticker kBuiltInStickers[] = {
 using com::quenbury::glowtide::OnlineDownloader;
 using State = ApplicationStates::State;
 
+// A record made by std::make_shared, from its sharing count kept in the same
+// block just before it.
+template <typename T>
+void PrefetchShared(const T* record) {
+  const auto at = reinterpret_cast<std::uintptr_t>(record) - 16;
+  for (std::uintptr_t k = 0; k < sizeof(T) + 16; k += 64) __builtin_prefetch(reinterpret_cast<const void*>(at + k));
+}
+
+// Passes over every pack's list ask this many packs ahead for the list's
+// block (its sharing count and its bounds), which no two packs share.
+constexpr std::size_t kListsAhead = 4;
+
 bool IsValidPack(int p, std::size_t count) { return p >= 0 && static_cast<std::size_t>(p) < count; }
 
 void RequestState(State state) {
@@ -85,8 +97,12 @@ void DataManager::SetNumberOfPacks(int packAmount) {
   // The downloader lets go of the model's lists first, so that those nothing
   // else holds are kept for the new configuration rather than made anew.
   if (downloader != nullptr) {
-    for (BundleMetaListRef& list : downloader->DataToBeDownloaded) KeepSpareDownloadList(list);
-    downloader->DataToBeDownloaded.clear();
+    std::vector<BundleMetaListRef>& lists = downloader->DataToBeDownloaded;
+    for (std::size_t p = 0; p < lists.size(); ++p) {
+      if (p + kListsAhead < lists.size() && lists[p + kListsAhead]) PrefetchShared(lists[p + kListsAhead].get());
+      KeepSpareDownloadList(lists[p]);
+    }
+    lists.clear();
   }
   TakeSpareStickerRecords();
   if (applicationData != nullptr) applicationData->InitStickerLists(packAmount);
@@ -121,6 +137,8 @@ void DataManager::TakeSpareStickerRecords() {
   for (ApplicationData::PerPackLists* lists :
        {&applicationData->stickersToBeDownloaded, &applicationData->downloadedStickersList}) {
     for (std::size_t p = 0; p < lists->size(); ++p) {
+      if (p + kListsAhead < lists->size() && (*lists)[p + kListsAhead])
+        PrefetchShared((*lists)[p + kListsAhead].get());
       BundleMetaListRef& list = (*lists)[p];
       // A list held elsewhere (a download comparing its lists) keeps its records.
       if (!list || list.use_count() != 1 || list->empty()) continue;
@@ -136,16 +154,6 @@ void DataManager::TakeSpareStickerRecords() {
   }
 }
 
-namespace {
-// A record made by std::make_shared, from its sharing count kept in the same
-// block just before it.
-template <typename T>
-void PrefetchShared(const T* record) {
-  const auto at = reinterpret_cast<std::uintptr_t>(record) - 16;
-  for (std::uintptr_t k = 0; k < sizeof(T) + 16; k += 64) __builtin_prefetch(reinterpret_cast<const void*>(at + k));
-}
-}  // namespace
-
 void DataManager::PrefetchPackLists(int p) const {
   // Three packs on their way, each a step further along the pointers that
   // lead to its records: a step asks only for memory whose address is
@@ -153,11 +161,8 @@ void DataManager::PrefetchPackLists(int p) const {
   const auto first = static_cast<std::size_t>(std::max(p, 0));
   // Pack p + 2: its record, its lists and its pool's list of records.
   if (const std::size_t q = first + 2; q < configsPacks.size()) {
-    // Of the record, what the pass reads: its sticker list and its state.
-    if (const PackConfig* pack = configsPacks[q].get()) {
-      __builtin_prefetch(&pack->stickers);
-      __builtin_prefetch(&pack->state);
-    }
+    // Of the record, what the pass reads: its sticker list, its state and what its last read found.
+    if (const PackConfig* pack = configsPacks[q].get()) pack->PrefetchPassFields();
     if (applicationData != nullptr)
       for (const ApplicationData::PerPackLists* lists :
            {&applicationData->stickersList, &applicationData->stickersToBeDownloaded,
@@ -287,6 +292,10 @@ void DataManager::ProcessData() {
   if (buttons != nullptr) buttons->ShowNewStickerForPack(p);
   if (OnlineDownloader* downloader = BatchDownloader()) {
     if (downloader->DataToBeDownloaded.size() <= index) downloader->DataToBeDownloaded.resize(index + 1);
+    // The entry a pass over the packs replaces two turns on, most often a
+    // spare list kept as it goes.
+    if (index + 2 < downloader->DataToBeDownloaded.size() && downloader->DataToBeDownloaded[index + 2])
+      PrefetchShared(downloader->DataToBeDownloaded[index + 2].get());
     BundleMetaListRef& entry = downloader->DataToBeDownloaded[index];
     if (entry != toDownload) {
       KeepSpareDownloadList(entry);

@@ -13,6 +13,27 @@
 namespace com::kelvane::glowtide {
 
 class PackConfig {
+  // What the record last read: the pack's digest and one of its sticker
+  // records' revisions, in order (0 for none). A copy is a new record, which
+  // may be changed by hand: it starts with none.
+  struct LastRead {
+    std::uint64_t pack = 0;
+    std::uint64_t stickers = 0;
+    bool any = false;        // the record has been read (it compares the next read)
+    bool unchanged = false;  // see ReadUnchanged
+    bool warned = false;     // a sticker's read logged a warning, which a read unchanged repeats
+    bool distinctKeys = false;  // see StickerKeysKnownDistinct
+    LastRead() = default;
+    LastRead(const LastRead&) {}
+    LastRead& operator=(const LastRead&) {
+      pack = stickers = 0;
+      any = unchanged = warned = distinctKeys = false;
+      return *this;
+    }
+    LastRead(LastRead&&) noexcept = default;
+    LastRead& operator=(LastRead&&) noexcept = default;
+  };
+
  public:
   explicit PackConfig(const engine::json::Node& json);
   // The same, with the stickers read over the records of `spare`, a list that
@@ -50,29 +71,46 @@ class PackConfig {
   // first records of `next`, the sticker list it will read over: a reader
   // going through many packs fetches the next one while it reads this one.
   void PrefetchRead(const StickerConfigList* next) const;
+  // Asks for the fields every pass over the configured packs reads (the
+  // state, the sticker list, what the last read found, the collected flags'
+  // records), a pack or two before its turn.
+  void PrefetchPassFields() const {
+    __builtin_prefetch(&state);
+    __builtin_prefetch(&packImageDownloaded);
+    __builtin_prefetch(reinterpret_cast<const char*>(&collectableData + 1) - 1);
+  }
+
+  // What every configuration's passes read of a pack, one read unchanged
+  // included, comes first and together: a few lines of the record rather
+  // than one in each part of it (see PrefetchPassFields).
+  std::string state;
+  // Never null; the content model keeps this very list as the pack's last configuration.
+  std::shared_ptr<StickerConfigList> stickers = std::make_shared<StickerConfigList>();
+
+ private:
+  LastRead lastRead_;
+
+ public:
+  bool packImageDownloaded = false;
+  bool packHasBeenCollected = false;
+  bool mandatoryDownloadRequired = false;
+  bool sponsorImageDownloaded = false;
+  std::vector<CollectableConfig> collectableData;
+  std::string packImage_bgPath;
+  std::string sponsorImage_bgPath;
 
   std::string title;
-  std::string state;
   std::string id;
   std::string btnSize;
   std::string dosTrigger;
   std::string packImage_bg;
-  std::string packImage_bgPath;
   std::string uniqueId;
-  bool packImageDownloaded = false;
-  bool packHasBeenCollected = false;
-  bool mandatoryDownloadRequired = false;
   bool containsSponsorImage = false;
   bool containsSponsorURL = false;
   std::string sponsorTitle = "sponsor title";
   std::string sponsorClickThroughURL;
   std::string sponsorImage_bg;
-  std::string sponsorImage_bgPath;
   std::string sponsorUniqueId;
-  bool sponsorImageDownloaded = false;
-  // Never null; the content model keeps this very list as the pack's last configuration.
-  std::shared_ptr<StickerConfigList> stickers = std::make_shared<StickerConfigList>();
-  std::vector<CollectableConfig> collectableData;
 
   // Stores "collected" + id = 1 and marks this pack collected.
   void SetPackCollected(const std::string& collectedId);
@@ -89,28 +127,6 @@ class PackConfig {
   // cache ids without new digests.
   cache_id::JoinedURLsMemo uniqueIdMemo_;
   cache_id::JoinedURLsMemo sponsorUniqueIdMemo_;
-
-  // What the record last read: the pack's digest and one of its sticker
-  // records' revisions, in order (0 for none). A copy is a new record, which
-  // may be changed by hand: it starts with none.
-  struct LastRead {
-    std::uint64_t pack = 0;
-    std::uint64_t stickers = 0;
-    bool any = false;        // the record has been read (it compares the next read)
-    bool unchanged = false;  // see ReadUnchanged
-    bool warned = false;     // a sticker's read logged a warning, which a read unchanged repeats
-    bool distinctKeys = false;  // see StickerKeysKnownDistinct
-    LastRead() = default;
-    LastRead(const LastRead&) {}
-    LastRead& operator=(const LastRead&) {
-      pack = stickers = 0;
-      any = unchanged = warned = distinctKeys = false;
-      return *this;
-    }
-    LastRead(LastRead&&) noexcept = default;
-    LastRead& operator=(LastRead&&) noexcept = default;
-  };
-  LastRead lastRead_;
 
   // What a read takes from the stored settings rather than the pack's value
   // (whether it was collected), and the download state a read starts afresh.

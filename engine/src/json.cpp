@@ -1091,12 +1091,24 @@ constexpr std::array<WordKind, 256> MakeWordKinds() {
 }
 constexpr std::array<WordKind, 256> kWordKinds = MakeWordKinds();
 
+// Memory a walk asks for a line at a time as it goes: [next, end).
+struct LinesAhead {
+  const std::uint8_t* next = nullptr;
+  const std::uint8_t* end = nullptr;
+};
+
 // Tape words [from, to) as the digest takes them (see Node::Fingerprint),
 // into `out`; `whole` says whether the word before `from` was a number's
-// kind, and comes back saying so of the last word.
+// kind, and comes back saying so of the last word. With kAhead, the walk
+// asks for `ahead`'s next line every fourth word.
+template <bool kAhead>
 std::uint64_t KeepWords(const std::uint64_t* tape, std::size_t from, std::size_t to, std::uint64_t whole,
-                        std::uint64_t* out) {
+                        std::uint64_t* out, LinesAhead& ahead) {
   for (std::size_t i = from; i < to; ++i) {
+    if (kAhead && (i & 3) == 0 && ahead.next < ahead.end) {
+      __builtin_prefetch(ahead.next);
+      ahead.next += 64;
+    }
     const WordKind& kind = kWordKinds[tape[i] >> 56];
     out[i - from] = tape[i] & (kind.kept | whole);
     whole = kind.nextWhole;
@@ -1148,25 +1160,37 @@ std::uint64_t Node::Fingerprint() const {
   // kind only has the word after it taken whole, which keeps every bit.
   // The words taken are hashed a run at a time (XXH3, the library's widest
   // vector code for this processor), each run's hash the next one's seed.
-  constexpr std::size_t kRun = 512;
+  //
+  // The texts (keys included) lie one after another in the string buffer in
+  // tape order, so one run of bytes holds them all: from the first text to
+  // where the next text after the value starts, found a few words on (else
+  // read from the value's last text). Each text's length is among its bytes.
+  const std::uint64_t firstText = FirstText(tape, begin, end);
+  std::uint64_t endText = kNoText;
+  if (firstText != kNoText) {
+    endText = FirstText(tape, end, end + 64);
+    if (endText == kNoText) endText = EndOfTexts(tape, strings, begin, end);
+  }
+  // A value's texts that stay in the cache until they are hashed (a list's
+  // element) are asked for along the walk over its words: hashed one
+  // element after another, they would otherwise be waited for at each
+  // element's start, where a long run streams.
+  constexpr std::uint64_t kTextsAhead = 32 * 1024;
+  LinesAhead ahead;
+  if (firstText != kNoText && endText - firstText <= kTextsAhead) ahead = {strings + firstText, strings + endText};
+  constexpr std::size_t kRun = 1024;
   std::uint64_t kept[kRun];
   std::uint64_t whole = 0;
   // The words' digest, then the texts'.
   std::uint64_t digests[2] = {0, 0};
   for (std::size_t i = begin; i < end;) {
     const std::size_t n = std::min(kRun, end - i);
-    whole = KeepWords(tape, i, i + n, whole, kept);
+    whole = ahead.next != nullptr ? KeepWords<true>(tape, i, i + n, whole, kept, ahead)
+                                  : KeepWords<false>(tape, i, i + n, whole, kept, ahead);
     digests[0] = XXH3_64bits_withSeed_dispatch(kept, n * sizeof(std::uint64_t), digests[0]);
     i += n;
   }
-  // The texts (keys included) lie one after another in the string buffer in
-  // tape order, so one run of bytes holds them all: from the first text to
-  // where the next text after the value starts, found a few words on (else
-  // read from the value's last text). Each text's length is among its bytes.
-  const std::uint64_t firstText = FirstText(tape, begin, end);
   if (firstText != kNoText) {
-    std::uint64_t endText = FirstText(tape, end, end + 64);
-    if (endText == kNoText) endText = EndOfTexts(tape, strings, begin, end);
     // What follows in the message (the next element of a list, most often)
     // is on its way while these texts are hashed.
     for (std::size_t k = 0; k < 16; ++k) __builtin_prefetch(strings + endText + 64 * k);
