@@ -502,7 +502,8 @@ ApplicationData::StickerOrder ApplicationData::OrderPackStickers(int pack) {
   BundleMetaList ordered;
   ordered.reserve(shown->size());
   for (const StickerConfig& entry : configs) {
-    const BundleMetaRef* m = index.Find(entry, MatchesByCacheId(entry) ? entry.UniqueIdView() : std::string_view());
+    const BundleMetaRef* m =
+        index.Find(entry, MatchesByCacheId(entry) ? entry.ConfiguredUniqueIdView() : std::string_view());
     if (m == nullptr) return StickerOrder::NotFound;
     ordered.push_back(*m);
   }

@@ -140,9 +140,8 @@ bool SameAssetIds(JoinedURLsMemo& memo, const Text& first, const Text& second, c
   return true;
 }
 
-template <typename Text>
-void Remember(JoinedURLsMemo& memo, const Text& first, const Text& second, const engine::md5::Digest& digest,
-              engine::SharedTextArena* arena = nullptr) {
+// The digest in upper-case hex, as a shared text.
+engine::SharedText HexText(const engine::md5::Digest& digest, engine::SharedTextArena* arena = nullptr) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   static_assert(2 * std::tuple_size_v<engine::md5::Digest> == JoinedURLsMemo::kCacheIdLength);
   char hex[JoinedURLsMemo::kCacheIdLength];
@@ -151,7 +150,12 @@ void Remember(JoinedURLsMemo& memo, const Text& first, const Text& second, const
     hex[2 * i + 1] = kHex[digest[i] & 0x0F];
   }
   const std::string_view text(hex, sizeof(hex));
-  memo.cacheId = arena != nullptr ? arena->Make(text) : engine::SharedText(text);
+  return arena != nullptr ? arena->Make(text) : engine::SharedText(text);
+}
+
+template <typename Text>
+void Remember(JoinedURLsMemo& memo, const Text& first, const Text& second, const engine::md5::Digest& digest) {
+  memo.cacheId = HexText(digest);
   memo.first = first;
   memo.second = second;
 }
@@ -178,29 +182,26 @@ std::string_view ForJoinedTextsView(const engine::SharedText& first, const engin
   return Answer(first, second, memo);
 }
 
-void FillJoinedURLs(std::span<const JoinedURLsRequest> requests, engine::SharedTextArena* arena) {
-  // Enough misses to fill the digest's lanes several times over.
+void FillJoinedIds(std::span<const JoinedIdsRequest> requests, engine::SharedTextArena* arena) {
+  // Enough to fill the digest's lanes several times over.
   constexpr std::size_t kBatch = 32;
   JoinedIds joined[kBatch];
   std::string_view texts[kBatch];
-  const JoinedURLsRequest* asked[kBatch];
-  std::size_t missing = 0;
-  auto digest = [&] {
-    engine::md5::Digest digests[kBatch];
-    engine::md5::ComputeMany(std::span(texts, missing), digests);
-    for (std::size_t k = 0; k < missing; ++k) Remember(*asked[k]->memo, *asked[k]->first, *asked[k]->second, digests[k], arena);
-    missing = 0;
-  };
-  for (const JoinedURLsRequest& r : requests) {
-    JoinedURLsMemo& memo = *r.memo;
-    if (!memo.cacheId.empty() && SameTexts(memo, *r.first, *r.second)) continue;
-    joined[missing] = Join(*r.first, *r.second);
-    if (SameAssetIds(memo, *r.first, *r.second, joined[missing])) continue;
-    texts[missing] = joined[missing].View();
-    asked[missing] = &r;
-    if (++missing == kBatch) digest();
+  engine::md5::Digest digests[kBatch];
+  while (!requests.empty()) {
+    const std::size_t n = std::min(kBatch, requests.size());
+    for (std::size_t k = 0; k < n; ++k) {
+      joined[k] = Join(*requests[k].first, *requests[k].second);
+      texts[k] = joined[k].View();
+    }
+    engine::md5::ComputeMany(std::span(texts, n), std::span(digests, n));
+    for (std::size_t k = 0; k < n; ++k) *requests[k].cacheId = HexText(digests[k], arena);
+    requests = requests.subspan(n);
   }
-  if (missing != 0) digest();
+}
+
+engine::SharedText JoinedIdsText(std::string_view first, std::string_view second) {
+  return HexText(engine::md5::Compute(Join(first, second).View()));
 }
 
 std::string ForJoinedURLs(std::string_view first, std::string_view second, JoinedURLsMemo& memo) {

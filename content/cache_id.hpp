@@ -47,17 +47,19 @@ std::string_view ForJoinedURLsView(std::string_view first, std::string_view seco
 std::string_view ForJoinedTextsView(const engine::SharedText& first, const engine::SharedText& second,
                                     JoinedURLsMemo& memo);
 
-// One holder's question for FillJoinedURLs.
-struct JoinedURLsRequest {
+// One holder's question for FillJoinedIds: the cache id of two addresses,
+// left in `cacheId`.
+struct JoinedIdsRequest {
   const engine::SharedText* first = nullptr;
   const engine::SharedText* second = nullptr;
-  JoinedURLsMemo* memo = nullptr;
+  engine::SharedText* cacheId = nullptr;
 };
-// Leaves every request's memo as ForJoinedTextsView(*first, *second, memo)
-// would, the digests of those it does not already answer worked out side by
-// side (see engine::md5::ComputeMany); new cache ids are made in `arena`
-// when one is given. Each request names a memo of its own.
-void FillJoinedURLs(std::span<const JoinedURLsRequest> requests, engine::SharedTextArena* arena = nullptr);
+// Sets every request's cache id to ForJoinedURLs(*first, *second), the
+// digests worked out side by side (see engine::md5::ComputeMany); the texts
+// are made in `arena` when one is given.
+void FillJoinedIds(std::span<const JoinedIdsRequest> requests, engine::SharedTextArena* arena = nullptr);
+// ForJoinedURLs(first, second) as a shared text.
+engine::SharedText JoinedIdsText(std::string_view first, std::string_view second);
 
 // ForURL(url), taken from `memo` when its asset id is the same; a view of the
 // memo's cache id, valid until the memo is next asked.

@@ -105,7 +105,7 @@ StickerConfig::StickerConfig(const StickerConfig& other)
       sponsor_title(other.sponsor_title),
       sponsor_image_url(other.sponsor_image_url),
       sponsor_clickthrough_url(other.sponsor_clickthrough_url),
-      uniqueIdMemo_(other.uniqueIdMemo_),
+      uniqueId_(other.uniqueId_),
       thumbnailMissing_(other.thumbnailMissing_),
       downloadedFlag_(other.downloadedFlag_) {}
 
@@ -135,17 +135,18 @@ void StickerConfig::Assign(const engine::json::Node& json, const StickerConfig* 
                            engine::SharedTextArena* arena) {
   // Grows with a field added to the record: that field must be read below
   // and copied by the copy constructor.
-  static_assert(sizeof(StickerConfig) == 376, "a new record field must be read by Assign and copied");
+  static_assert(sizeof(StickerConfig) == 336, "a new record field must be read by Assign and copied");
   revision_ = NextRevision();
   fingerprint_ = 0;
   // Every field is written only where it differs: read over with the same
   // configuration (the usual case) the record is compared, never rewritten.
   std::array<engine::json::Node, kKeyCount> n;
   json.Read(kKeys, n);
-  // A changed text is taken from the neighbour's field when it reads the same there.
+  // A changed text is taken from the neighbour's field when it reads the same
+  // there; true when the field changed.
   auto text = [&](engine::SharedText StickerConfig::*field, std::string_view value) {
     engine::SharedText& mine = this->*field;
-    if (mine == value) return;
+    if (mine == value) return false;
     if (value.size() > engine::SharedText::kInlineCapacity && neighbour != nullptr && neighbour != this &&
         neighbour->*field == value)
       mine = neighbour->*field;
@@ -153,6 +154,7 @@ void StickerConfig::Assign(const engine::json::Node& json, const StickerConfig* 
       mine = arena->Make(value);
     else
       mine = value;
+    return true;
   };
   SetText(id, n[kId].TextView());
   text(&StickerConfig::state, n[kState].TextView());
@@ -167,8 +169,10 @@ void StickerConfig::Assign(const engine::json::Node& json, const StickerConfig* 
   // A text kept at "" when not given reads as the given node's text (which
   // is "" for an absent, null or non-text value) either way.
   SetText(type, IsGiven(n[kType]) ? n[kType].TextView() : std::string_view("2d"));
-  text(&StickerConfig::asset_thumbnail, n[kAssetThumbnail].TextView());
-  text(&StickerConfig::asset_thumbnail_bg, n[kAssetThumbnailBg].TextView());
+  // Both thumbnails read as they were: the cache id worked out for them holds.
+  const bool thumbnailChanged = text(&StickerConfig::asset_thumbnail, n[kAssetThumbnail].TextView());
+  if (text(&StickerConfig::asset_thumbnail_bg, n[kAssetThumbnailBg].TextView()) || thumbnailChanged)
+    uniqueIdWorkedOut_ = false;
   text(&StickerConfig::asset_sprite_sheet, n[kAssetSpriteSheet].TextView());
   text(&StickerConfig::asset_sound, n[kAssetSound].TextView());
   auto flag = [&](Key key, bool fallback) { return IsGiven(n[key]) ? n[key].AsBool() : fallback; };
@@ -196,15 +200,20 @@ const engine::prefs::Handle& StickerConfig::DownloadedFlagKey() const {
 }
 
 std::string_view StickerConfig::UniqueIdView() const {
-  return cache_id::ForJoinedTextsView(asset_thumbnail, asset_thumbnail_bg, uniqueIdMemo_);
+  // Worked out afresh: the fields may have been changed by hand since they
+  // were read. The same answer keeps its text, so a view of it stays valid.
+  if (const engine::SharedText fresh = cache_id::JoinedIdsText(asset_thumbnail, asset_thumbnail_bg);
+      !(fresh == uniqueId_))
+    uniqueId_ = fresh;
+  return uniqueId_.view();
 }
 
 const engine::SharedText& StickerConfig::ConfiguredUniqueId() const {
-  if (revision_ == 0 || uniqueIdRevision_ != revision_) {
-    UniqueIdView();  // leaves the answer in the memo
-    uniqueIdRevision_ = revision_;
+  if (revision_ == 0 || !uniqueIdWorkedOut_) {
+    UniqueIdView();
+    uniqueIdWorkedOut_ = revision_ != 0;
   }
-  return uniqueIdMemo_.cacheId;
+  return uniqueId_;
 }
 
 void StickerConfig::WorkOutConfiguredUniqueIds(std::span<const StickerConfig> records,
@@ -220,7 +229,7 @@ void StickerConfig::WorkOutConfiguredUniqueIds(std::span<const std::span<const S
   std::size_t filled = 0;
   for (const std::span<const StickerConfig> records : lists)
     for (const StickerConfig& r : records) {
-      if (r.revision_ != 0 && r.uniqueIdRevision_ == r.revision_) continue;
+      if (r.revision_ != 0 && r.uniqueIdWorkedOut_) continue;
       asked[filled] = &r;
       if (++filled == kChunk) {
         FillUniqueIds(asked, filled, arena);
@@ -238,26 +247,24 @@ void StickerConfig::UniqueIdBatch::Flush() {
 void StickerConfig::FillUniqueIds(const StickerConfig* const* records, std::size_t count,
                                   engine::SharedTextArena* arena) {
   constexpr std::size_t kChunk = 64;
-  cache_id::JoinedURLsRequest requests[kChunk];
+  cache_id::JoinedIdsRequest requests[kChunk];
   while (count != 0) {
     const std::size_t n = std::min(count, kChunk);
     std::size_t asked = 0;
     for (std::size_t k = 0; k < n; ++k) {
       const StickerConfig& r = *records[k];
-      if (r.revision_ != 0 && r.uniqueIdRevision_ == r.revision_) continue;
-      requests[asked++] = {&r.asset_thumbnail, &r.asset_thumbnail_bg, &r.uniqueIdMemo_};
+      if (r.revision_ != 0 && r.uniqueIdWorkedOut_) continue;
+      requests[asked++] = {&r.asset_thumbnail, &r.asset_thumbnail_bg, &r.uniqueId_};
     }
-    cache_id::FillJoinedURLs(std::span(requests, asked), arena);
+    cache_id::FillJoinedIds(std::span(requests, asked), arena);
     // A record never read (or a copy) has no revision to hold the answer for.
-    for (std::size_t k = 0; k < n; ++k) records[k]->uniqueIdRevision_ = records[k]->revision_;
+    for (std::size_t k = 0; k < n; ++k) records[k]->uniqueIdWorkedOut_ = records[k]->revision_ != 0;
     records += n;
     count -= n;
   }
 }
 
-std::string StickerConfig::UniqueId() const {
-  return cache_id::ForJoinedURLs(asset_thumbnail, asset_thumbnail_bg, uniqueIdMemo_);
-}
+std::string StickerConfig::UniqueId() const { return std::string(UniqueIdView()); }
 
 bool StickerConfig::AssetsHasChanged(const std::string& idToCompare) const {
   return type == "2d" && UniqueId() != idToCompare;

@@ -84,13 +84,14 @@ class StickerConfig {
   // with where the settings store last found it (read every configuration).
   const engine::prefs::Handle& DownloadedFlagKey() const;
 
-  // Cache id of the two thumbnails' asset ids joined, computed on each read.
+  // Cache id of the two thumbnails' asset ids joined, computed on each call
+  // from the texts as they stand.
   std::string UniqueId() const;
   // The same, as a view valid until this record is next read over or asked.
   std::string_view UniqueIdView() const;
-  // UniqueIdView as the record was read: worked out once per revision, then
-  // taken as it is (for the configuration's passes, which ask for every
-  // sticker's cache id each time).
+  // UniqueIdView as the record was read: worked out once, then taken as it is
+  // until a read changes a thumbnail (for the configuration's passes, which
+  // ask for every sticker's cache id each time).
   std::string_view ConfiguredUniqueIdView() const { return ConfiguredUniqueId().view(); }
   // The same text, shared: a record made from this one holds it without a copy.
   const engine::SharedText& ConfiguredUniqueId() const;
@@ -133,16 +134,16 @@ class StickerConfig {
   static std::string CalculateMD5Hash(std::string_view input);
 
  private:
-  // Kept by Assign: read over with the same thumbnails, the record answers
-  // UniqueId without a new digest.
-  mutable cache_id::JoinedURLsMemo uniqueIdMemo_;
-  // The revision the memo's cache id was last worked out for; 0 for none.
-  mutable std::uint64_t uniqueIdRevision_ = 0;
+  // The cache id last worked out; "" before the first.
+  mutable engine::SharedText uniqueId_;
   std::uint64_t revision_ = 0;
   // The digest of the value last read by AssignUnlessSame; 0 after Assign.
   std::uint64_t fingerprint_ = 0;
   // The value last read lacked a thumbnail address (it is warned of on every read).
   bool thumbnailMissing_ = false;
+  // uniqueId_ is the cache id of the thumbnails as the record was read (never
+  // so for a copy). A read that leaves both thumbnails as they were keeps it.
+  mutable bool uniqueIdWorkedOut_ = false;
   // Works out the cache ids of `records` that need them, side by side.
   static void FillUniqueIds(const StickerConfig* const* records, std::size_t count, engine::SharedTextArena* arena);
   // See DownloadedFlagKey; a cache of the store's, so kept by const reads.

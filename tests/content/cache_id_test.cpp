@@ -143,7 +143,8 @@ TEST(CacheId, StickerCacheIdJoinsBothThumbnailIdsAndIgnoresTheOtherAddresses) {
 
 // One memo asked over and over, as a record read again is: the same texts,
 // other texts of the same asset ids, other ids, a missing one, and back. Every
-// answer, by text, by shared text or filled in a batch, is the digest itself.
+// answer, by text, by shared text or filled in a batch over the last answer,
+// is the digest itself.
 TEST(CacheId, AMemoAnswersAsTheDigestWhateverItWasAskedBefore) {
   const std::vector<std::pair<std::string, std::string>> questions = {
       {"//c/" + kIdA + "/fg.png", "//c/" + kIdB + "/bg.png"},
@@ -155,15 +156,16 @@ TEST(CacheId, AMemoAnswersAsTheDigestWhateverItWasAskedBefore) {
       {"//c/no-asset-id.png", "//c/" + kIdB + "/bg.png"},
       {"//c/" + kIdA + "/fg.png", "//c/" + kIdB + "/bg.png"},
   };
-  cache_id::JoinedURLsMemo byText, byShared, batched;
+  cache_id::JoinedURLsMemo byText, byShared;
+  engine::SharedText batched;
   for (const auto& [first, second] : questions) {
     const std::string expected = cache_id::ForJoinedURLs(first, second);
     EXPECT_EQ(cache_id::ForJoinedURLsView(first, second, byText), expected) << first << " + " << second;
     const engine::SharedText a(first), b(second);
     EXPECT_EQ(cache_id::ForJoinedTextsView(a, b, byShared), expected) << first << " + " << second;
-    const cache_id::JoinedURLsRequest request[] = {{&a, &b, &batched}};
-    cache_id::FillJoinedURLs(request);
-    EXPECT_EQ(batched.cacheId, expected) << first << " + " << second;
+    const cache_id::JoinedIdsRequest request[] = {{&a, &b, &batched}};
+    cache_id::FillJoinedIds(request);
+    EXPECT_EQ(batched, expected) << first << " + " << second;
   }
 }
 
