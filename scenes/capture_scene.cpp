@@ -122,6 +122,29 @@ void AddModeSelector(GameObject* parent) {
     if (auto* screen = stickers->GetComponent<StickersUI>()) screen->captureModeSelector = selectorObject;
 }
 
+// A band of `width` round the outside of `go`'s rectangle, whatever size it takes later; `inset` bands in
+// from the rectangle's edge to the band's inner side. Draws over nothing inside `go` and takes no touches.
+void AddFrameBand(GameObject* go, float inset, float width, engine::Color colour) {
+  struct Side {
+    const char* name;
+    Vec2 anchorMin, anchorMax, pivot, size;
+  };
+  const float reach = 2.0f * (inset + width);
+  for (const Side& side : {Side{"FrameTop", Vec2(0, 1), Vec2(1, 1), Vec2(0.5f, 0), Vec2(reach, width)},
+                           Side{"FrameBottom", Vec2(0, 0), Vec2(1, 0), Vec2(0.5f, 1), Vec2(reach, width)},
+                           Side{"FrameLeft", Vec2(0, 0), Vec2(0, 1), Vec2(1, 0.5f), Vec2(width, reach)},
+                           Side{"FrameRight", Vec2(1, 0), Vec2(1, 1), Vec2(0, 0.5f), Vec2(width, reach)}}) {
+    GameObject* band = ui_building::Box(side.name, go, Vec2(0.0f), side.size);
+    auto& rect = *ui::RectTransform::Of(*band);
+    rect.anchorMin = side.anchorMin;
+    rect.anchorMax = side.anchorMax;
+    rect.pivot = side.pivot;
+    const Vec2 out = (side.anchorMin + side.anchorMax) - Vec2(1.0f);  // which way is outward, per axis
+    rect.SetAnchoredPosition(out * inset);
+    ui_building::Picture(band, colour);
+  }
+}
+
 void AddPhotoViews(GameObject* screen, PictureUI& picture) {
   // In the shutter's clear middle, in place of the selected cell's thumbnail, which fades out first; dark on
   // the cell's light background, above the cell's title.
@@ -137,6 +160,10 @@ void AddPhotoViews(GameObject* screen, PictureUI& picture) {
   picture.picturePreviewButton = thumbObject->AddComponent<ui::Button>();
   picture.picturePreviewThumb = thumbObject->AddComponent<PicturePreviewThumb>();
   picture.picturePreviewThumb->fitSide = 320.0f;
+  // A photo of a light room over that same room would melt into it, and of a dark one into the dark: a
+  // white print border with a dark rim shows where the thumbnail to press is over any camera picture.
+  AddFrameBand(thumbObject, 0.0f, 10.0f, palette::kPicture);
+  AddFrameBand(thumbObject, 10.0f, 4.0f, palette::kInk);
   auto* thumbAnimator = thumbObject->AddComponent<animation::ScaleAnimator>();
   thumbAnimator->scaleDown = 0.0f;
   thumbAnimator->resetOnInit = true;

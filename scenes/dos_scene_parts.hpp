@@ -102,10 +102,15 @@ inline engine::GameObject* Border(std::string_view name, engine::GameObject* par
   return frame;
 }
 
-// The scanners' square viewfinder, through which the code is seen.
+// The scanners' square viewfinder, through which the code is seen. Its edges are lined in dark on both
+// sides, so the frame to fit a code in shows over a white wall as well as over a dark room.
 inline engine::GameObject* Viewfinder(std::string_view name, engine::GameObject* parent, float side,
                                       engine::Color colour) {
-  return Border(name, parent, engine::Vec2(side, side), colour);
+  constexpr float kEdge = 12.0f, kRim = 4.0f;
+  engine::GameObject* frame = ui_building::Box(name, parent, engine::Vec2(0.0f), engine::Vec2(side, side));
+  Border("Rim", frame, engine::Vec2(side + 2.0f * kRim), ui_building::palette::kInk, kEdge + 2.0f * kRim);
+  Border("Edges", frame, engine::Vec2(side), colour, kEdge);
+  return frame;
 }
 
 // Where a screen over the camera keeps its back button: near the top-left corner, clear of the viewfinder,

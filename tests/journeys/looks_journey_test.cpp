@@ -1,6 +1,7 @@
 // What a parent reads on the screens: a pack button's title when its picture never came, the rail's titles
 // beside the selected one, the full-screen sheets that cover the camera, none of which lets the view
-// beneath show through, the scanner's instructions over a white wall and the placement ring on a pale floor.
+// beneath show through, the scanner's instructions and viewfinders over a white wall, the placement ring on
+// a pale floor and the photo thumbnail over the light room it was taken in.
 #include <string>
 #include <vector>
 
@@ -150,24 +151,42 @@ TEST_F(LooksJourney, TheDownloadQuestionAndTheIntroOverTheCameraHideItWhole) {
   ExpectCoversTheCamera(Frame("sheet-intro"), "the placement intro");
 }
 
-// The day of the show's scanner held up to a white wall, upright and turned: the instructions over the
-// camera read on their bar, 4.5:1 and more, as small words must.
-TEST_F(Journey, TheScannersInstructionsReadOverALightCameraPicture) {
-  Start(ExampleLine("day_of_show.session", R"({"action":"config")", "dos_trigger_id"));
-  Say({HostState("screen_dos"), "@seconds 1.5"});
-  Press("PacksDownloadButton");
-  ASSERT_TRUE(RunUntil([&] { return State() == "DayOfShowIntro" && Listed("DOSIntroContinueButton"); }, 600)) << State();
-  Press("DOSIntroContinueButton");
-  Say("@seconds 1.5");
-  ASSERT_EQ(State(), "DayOfShow");
-  for (const auto& [width, height] : {std::pair{1080, 1920}, std::pair{1920, 1080}}) {
+class WallJourney : public Journey {
+ protected:
+  void OpenTheShow() {
+    Start(ExampleLine("day_of_show.session", R"({"action":"config")", "dos_trigger_id"));
+    Say({HostState("screen_dos"), "@seconds 1.5"});
+    Press("PacksDownloadButton");
+    ASSERT_TRUE(RunUntil([&] { return State() == "DayOfShowIntro" && Listed("DOSIntroContinueButton"); }, 600))
+        << State();
+    Press("DOSIntroContinueButton");
+    Say("@seconds 1.5");
+    ASSERT_EQ(State(), "DayOfShow");
+  }
+  void OpenTheClues() {
+    Start(ExampleLine("clue_hunt.session", R"({"action":"config")"));
+    Say({HostState("hth-qr"), "@seconds 1.5"});
+    ASSERT_EQ(State(), "HTHQRCapture");
+  }
+  // The screen at that size, turned as a device of that shape is held, its camera on a white wall.
+  void HoldUpToAWhiteWall(int width, int height) {
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
-    SCOPED_TRACE(size);
     const fs::path white = scratch.path() / ("white-" + size + ".png");
     const engine::image::Texture light{width, height, std::vector<std::uint8_t>(std::size_t{4} * width * height, 244)};
     ASSERT_TRUE(engine::image::WritePng(light, white));
     Say({"@screen " + std::to_string(width) + " " + std::to_string(height), "@camera-feed " + white.string(),
          "@frames 2"});
+  }
+};
+
+// The day of the show's scanner held up to a white wall, upright and turned: the instructions over the
+// camera read on their bar, 4.5:1 and more, as small words must.
+TEST_F(WallJourney, TheScannersInstructionsReadOverALightCameraPicture) {
+  ASSERT_NO_FATAL_FAILURE(OpenTheShow());
+  for (const auto& [width, height] : {std::pair{1080, 1920}, std::pair{1920, 1080}}) {
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    SCOPED_TRACE(size);
+    ASSERT_NO_FATAL_FAILURE(HoldUpToAWhiteWall(width, height));
     const auto frame = Frame("light-scanner-" + size);
     ASSERT_FALSE(Words("InstructionsText").empty());
     const engine::Rect bar = ScreenRectOf("InstructionsBar");
@@ -196,6 +215,94 @@ TEST_F(Journey, ThePlacementRingShowsOverALightFloor) {
   const engine::Rect around{ring->x - 160.0f, ring->y - 100.0f, 320.0f, 200.0f};
   EXPECT_GE(TextContrast(frame, around), 3.0) << "the ring on the floor";
 }
+
+struct Held {
+  const char* name;
+  const char* message;  // the host's orientation message
+  int width, height;
+  Vec2 floor;  // a tap on the floor there
+};
+void PrintTo(const Held& held, std::ostream* os) { *os << held.name; }
+
+class LightRoomPhotoJourney : public Journey, public ::testing::WithParamInterface<Held> {};
+
+// A photo taken in a light room, its thumbnail shown over that same room: the thumbnail's edge stands out
+// from the camera picture around it, 3:1 and more, as a mark a user must find has to, upright, sideways
+// and on a tablet.
+TEST_P(LightRoomPhotoJourney, ThePhotoThumbnailsEdgeShowsOverTheRoomItWasTakenIn) {
+  const Held& held = GetParam();
+  Start(ExampleLine("demo.session", R"({"action":"config")"));
+  const fs::path light = scratch.path() / (std::string("light-room-") + held.name + ".png");
+  ASSERT_TRUE(engine::image::WritePng(
+      engine::image::Texture{held.width, held.height,
+                             std::vector<std::uint8_t>(std::size_t{4} * held.width * held.height, 244)},
+      light));
+  Say({"@screen " + std::to_string(held.width) + " " + std::to_string(held.height),
+       std::string(R"({"action":")") + held.message + R"(","data":{}})", "@camera-feed " + light.string(),
+       "@frames 2", HostState("sticker_demo_meadow", "pre"), "@frames 2"});
+  Press("StickersDownloadButton");
+  Say({"@seconds 5", HostState("stickers", "pre"), "@frames 2", HostState("sticker_demo_meadow", "pre"),
+       "@frames 2", "@ar floor found", "@seconds 1.2",
+       "@tap " + std::to_string(held.floor.x) + " " + std::to_string(held.floor.y), "@seconds 3"});
+  ASSERT_EQ(State(), "Stickers");
+  Say("@permission storage granted");
+  Press("Shutter");
+  Say({"@frames 8", "@media-wait", "@seconds 1"});
+  ASSERT_EQ(State(), "PictureEnd");
+  const auto frame = Frame(std::string("light-room-thumbnail-") + held.name);
+  const engine::Rect thumb = ScreenRectOf("PicturePreviewThumb");
+  ASSERT_GT(thumb.width, 0.0f);
+  // Across the thumbnail's left and top edges, where the photo shows the same light wall as the camera.
+  const engine::Rect left{thumb.x - 30.0f, thumb.center().y - 30.0f, 60.0f, 60.0f};
+  const engine::Rect top{thumb.center().x - 30.0f, thumb.yMax() - 30.0f, 60.0f, 60.0f};
+  EXPECT_GE(TextContrast(frame, left), 3.0) << "the thumbnail's left edge";
+  EXPECT_GE(TextContrast(frame, top), 3.0) << "the thumbnail's top edge";
+  EXPECT_EQ(Reach(thumb.center()), "PicturePreviewThumb") << "a finger on it opens the preview";
+}
+
+INSTANTIATE_TEST_SUITE_P(Held, LightRoomPhotoJourney,
+                         ::testing::Values(Held{"upright", "orientportrait", 1080, 1920, {540, 700}},
+                                           Held{"sideways", "orientlandscapeleft", 1920, 1080, {960, 400}},
+                                           Held{"tablet", "orientportrait", 1080, 1440, {540, 600}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+
+struct Scanner {
+  const char* name;
+  const char* viewfinder;
+  void (WallJourney::*open)();  // from the start to the scanner on the screen
+};
+void PrintTo(const Scanner& scanner, std::ostream* os) { *os << scanner.name; }
+
+class ScannerJourney : public WallJourney, public ::testing::WithParamInterface<Scanner> {
+ public:
+  using WallJourney::OpenTheClues;
+  using WallJourney::OpenTheShow;
+};
+
+// A scanner held up to a white wall, upright, sideways and on a tablet: the viewfinder a code has to be
+// fitted in stands out from the wall seen through it, 3:1 and more, as a mark a user must find has to.
+TEST_P(ScannerJourney, TheViewfinderShowsOverAWhiteWall) {
+  ASSERT_NO_FATAL_FAILURE((this->*GetParam().open)());
+  for (const auto& [width, height] : {std::pair{1080, 1920}, std::pair{1920, 1080}, std::pair{1080, 1440}}) {
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    SCOPED_TRACE(size);
+    ASSERT_NO_FATAL_FAILURE(HoldUpToAWhiteWall(width, height));
+    const auto frame = Frame(std::string("white-wall-") + GetParam().name + "-" + size);
+    const engine::Rect finder = ScreenRectOf(GetParam().viewfinder);
+    ASSERT_GT(finder.width, 0.0f);
+    // Along its left side, clear of the scan line across its middle.
+    for (const float up : {0.25f, 0.75f}) {
+      const engine::Rect edge{finder.x - 20.0f, finder.y + up * finder.height - 20.0f, 40.0f, 40.0f};
+      EXPECT_GE(TextContrast(frame, edge), 3.0) << "the left edge, " << up << " of the way up";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scanners, ScannerJourney,
+                         ::testing::Values(Scanner{"show", "Viewfinder", &ScannerJourney::OpenTheShow},
+                                           Scanner{"clues", "FrameMask", &ScannerJourney::OpenTheClues}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace journeys
