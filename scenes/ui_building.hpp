@@ -106,6 +106,25 @@ inline engine::GameObject* Panel(std::string_view name, engine::GameObject* pare
   return Backdrop(Box(name, parent, position, size), colour);
 }
 
+// Where a game's instruction page stands on its one plate, in the portrait reference's units from the
+// canvas's centre: the page's words along the plate's top, a row of its two arrows and its page dots along
+// its foot, each standing `inset` in from the plate's edges, so that none touches or leaves the plate.
+struct PagePlate {
+  engine::Vec2 size;
+  float foot;  // the plate's lower edge
+  engine::Vec2 arrow;
+  float wordsHeight;
+  float inset = 24.0f;
+
+  engine::Vec2 Centre() const { return {0.0f, foot + size.y / 2}; }
+  engine::Vec2 WordsAt() const { return {0.0f, foot + size.y - inset - wordsHeight / 2}; }
+  engine::Vec2 WordsSize() const { return {size.x - 60.0f, wordsHeight}; }
+  float RowY() const { return foot + inset + arrow.y / 2; }
+  // The previous arrow at side -1, the next at +1.
+  engine::Vec2 ArrowAt(float side) const { return {side * (size.x / 2 - inset - arrow.x / 2), RowY()}; }
+  engine::Vec2 DotsAt() const { return {0.0f, RowY()}; }
+};
+
 // A dark see-through band, `height` high, along the top of `screen`, behind the screen's other pieces: the
 // white title and the corner buttons on it stay readable over a light camera picture or light buttons
 // going under it. It takes the touches that land on it, so a button that has gone under it is not pressed

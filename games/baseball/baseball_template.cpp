@@ -46,10 +46,21 @@ using bb::StateMachine::MainStateMachine::StatesDataBootstrapper;
 // Drawn above the app's screens, below the permission screens.
 constexpr int kGameCanvasSortingOrder = 10;
 const Vec2 kButtonSize(360.0f, 140.0f);
-// The instruction pages' arrows: narrow enough to stand whole beside the page at the screen's edges.
-const Vec2 kArrowSize(200.0f, 140.0f);
+// The instruction pages' arrows: narrow enough to stand on the page's plate either side of its dots.
+constexpr Vec2 kArrowSize(200.0f, 140.0f);
 const Vec2 kPlayPosition(0.0f, -600.0f);
+// The mitt hangs before the camera in the lower middle of the view, about 290 units left of the centre to
+// 190 right and 340 to 770 below it however the screen is shaped: the tutorial's plate and its Play stand
+// above it.
+constexpr ui_building::PagePlate kTutorialPlate{{940.0f, 340.0f}, 0.0f, kArrowSize, 130.0f};
+const Vec2 kTutorialPlayAt(0.0f, -220.0f);
 constexpr int kCountDownSize = 180;
+// The play panel's score box in the top middle, and its row of lives left of it.
+const Vec2 kScoreAt(0.0f, 800.0f);
+const Vec2 kScoreSize(300.0f, 120.0f);
+const Vec2 kLivesRowSize(300.0f, 100.0f);
+constexpr float kLivesGap = 24.0f;
+const Vec2 kLivesRowAt(kScoreAt.x - kScoreSize.x / 2 - kLivesGap - kLivesRowSize.x / 2, 730.0f);
 // The mitt's place in the camera's view at the two calibration fields of view.
 const bb::MittLogic::MittController::MittPosition kMittAtNarrow(40.0f, Vec3(0.0f, -0.1f, 0.7f));
 const bb::MittLogic::MittController::MittPosition kMittAtWide(80.0f, Vec3(0.0f, -0.3f, 0.5f));
@@ -159,17 +170,17 @@ void AddStartPanel(GameObject* canvas, const Assets& assets, ui::ScreensTransiti
                                     "Keep your phone up: a ball caught too low costs a life.",
                                     "Three misses and the game is over."};
   // A dark plate under the page's words: white words alone did not read over a light camera picture.
-  ui_building::Panel("TutorialPlate", panel, Vec2(0.0f, 0.0f), Vec2(940.0f, 180.0f),
-                     palette::kPlate);
-  tutorial->tutorialText = Label(*Widget("TutorialText", panel, Vec2(0.0f, 0.0f), Vec2(900.0f, 400.0f)), "");
+  ui_building::Panel("TutorialPlate", panel, kTutorialPlate.Centre(), kTutorialPlate.size, palette::kPlate);
+  tutorial->tutorialText =
+      Label(*Widget("TutorialText", panel, kTutorialPlate.WordsAt(), kTutorialPlate.WordsSize()), "");
   engine::Weak<ui::ListOfText> pages = tutorial;
-  GameObject* previous = Widget(bbnames::kTutorialPreviousButton, panel, Vec2(-400.0f, -300.0f), kArrowSize);
+  GameObject* previous = Widget(bbnames::kTutorialPreviousButton, panel, kTutorialPlate.ArrowAt(-1.0f), kArrowSize);
   Press(*previous, [pages] {
     if (!pages) return;
     pages->PreviousText();
     pages->BroadcastClickArrowOnTutorialGameEvent();
   });
-  GameObject* next = Widget(bbnames::kTutorialNextButton, panel, Vec2(400.0f, -300.0f), kArrowSize);
+  GameObject* next = Widget(bbnames::kTutorialNextButton, panel, kTutorialPlate.ArrowAt(1.0f), kArrowSize);
   Press(*next, [pages] {
     if (!pages) return;
     pages->NextText();
@@ -180,7 +191,7 @@ void AddStartPanel(GameObject* canvas, const Assets& assets, ui::ScreensTransiti
   tutorial->previousButton = previous;
   tutorial->nextButton = next;
   // The page dots side by side; the tutorial adds one per page.
-  GameObject* dots = ui_building::List("Dots", panel, Vec2(0.0f, -420.0f), Vec2(300.0f, 40.0f),
+  GameObject* dots = ui_building::List("Dots", panel, kTutorialPlate.DotsAt(), Vec2(300.0f, 40.0f),
                                        ui_building::Grid(Vec2(30.0f, 30.0f), Vec2(30.0f, 0.0f)));
   // On a plate: the grey of the other pages' dots did not stand out from a light camera picture.
   ui_building::Backdrop(dots, palette::kPlate);
@@ -190,7 +201,7 @@ void AddStartPanel(GameObject* canvas, const Assets& assets, ui::ScreensTransiti
     Picture(dot, palette::kMark);
   };
   engine::Weak<ui::ScreensTransitionsUI> fader = &screens;
-  GameObject* play = Widget(bbnames::kPlayButton, panel, kPlayPosition, kButtonSize);
+  GameObject* play = Widget(bbnames::kPlayButton, panel, kTutorialPlayAt, kButtonSize);
   Press(*play, [fader] {
     if (fader) fader->PlayGame();
   });
@@ -238,15 +249,16 @@ void AddEndPanels(GameObject* canvas, const Assets& assets, ui::ScreensTransitio
 void AddGameplayPanel(GameObject* canvas, const Assets& assets, ui::ScreensTransitionsUI& screens) {
   GameObject* panel = Panel("Gameplay", canvas);
   screens.screens.push_back({ui::ScreenType::Gameplay, Group(*panel)});
-  GameObject* score = Widget("Score", panel, Vec2(0.0f, 800.0f), Vec2(300.0f, 120.0f));
+  GameObject* score = Widget("Score", panel, kScoreAt, kScoreSize);
   auto* uiScore = score->AddComponent<ui::UIScore>();
   uiScore->scoreHolder = assets.score;
   // On a plate drawn before the figures: white alone vanished over a light camera picture.
   ui_building::Backdrop(score, palette::kPlate);
   uiScore->scoreText = Label(*score, "0", ui_building::text_size::kTitle);
 
-  // The life icons side by side, below the back button; the game adds one per life.
-  GameObject* lifes = ui_building::List("Lifes", panel, Vec2(-300.0f, 730.0f), Vec2(300.0f, 100.0f),
+  // The life icons side by side, below the back button and a gap left of the score box, which they touched;
+  // the game adds one per life.
+  GameObject* lifes = ui_building::List("Lifes", panel, kLivesRowAt, kLivesRowSize,
                                         ui_building::Grid(Vec2(80.0f, 80.0f), Vec2(10.0f, 0.0f)));
   // On the plate of the game's other figures: the yellow balls alone vanish over a light camera picture.
   ui_building::Backdrop(lifes, palette::kPlate);

@@ -179,6 +179,11 @@ struct Screens {
   GameObject* kickSprite = nullptr;
 };
 
+// The tutorial's page, arrows and dots on one plate high over the field, and Play between the plate and the
+// top of the sponsor's banner, clear of the banner's feet, the distance lines and the goal's markers.
+constexpr ui_building::PagePlate kTutorialPlate{{940.0f, 340.0f}, 300.0f, {140.0f, 140.0f}, 130.0f};
+const Vec2 kTutorialPlayAt(0.0f, 140.0f);
+
 void BuildTutorial(GameObject* canvas, fb::UIController& ui, Screens& screens) {
   GameObject* tutorial = Panel("TutorialScreen", canvas);
   tutorial->SetActive(false);
@@ -187,25 +192,24 @@ void BuildTutorial(GameObject* canvas, fb::UIController& ui, Screens& screens) {
                          "Hit the target for extra points; two hits bring the blimp.",
                          "A ball that lands or hits the goal frame costs a life."};
   // A dark plate under the page's words: white words alone did not read over a light camera picture.
-  ui_building::Panel("TutorialPlate", tutorial, Vec2(0.0f, 300.0f), Vec2(940.0f, 180.0f),
-                     palette::kPlate);
-  pages->tutorialTxt = Label("TutorialText", tutorial, Vec2(0.0f, 300.0f), {},
-                              ui_building::text_size::kBody, Vec2(900.0f, 240.0f));
+  ui_building::Panel("TutorialPlate", tutorial, kTutorialPlate.Centre(), kTutorialPlate.size, palette::kPlate);
+  pages->tutorialTxt = Label("TutorialText", tutorial, kTutorialPlate.WordsAt(), {}, ui_building::text_size::kBody,
+                             kTutorialPlate.WordsSize());
   pages->activeSprite = DotSprite("DotActive", 255);
   pages->inactiveSprite = DotSprite("DotInactive", 64);
-  GameObject* dots = ui_building::List("TutorialDots", tutorial, Vec2(0.0f, 100.0f), Vec2(300.0f, 60.0f),
+  GameObject* dots = ui_building::List("TutorialDots", tutorial, kTutorialPlate.DotsAt(), Vec2(300.0f, 60.0f),
                                        ui_building::Grid(Vec2(40.0f), Vec2(40.0f, 0.0f)));
   // On a plate, like the page's words: yellow dots barely stood out from a light camera picture.
   ui_building::Backdrop(dots, palette::kPlate);
   pages->pointParent = dots;
   for (int i = 0; i < 3; ++i) Picture("Dot" + std::to_string(i + 1), dots, Vec2(40.0f), Vec2(0.0f), palette::kMark);
-  pages->leftBtn = Button("TutorialLeft", tutorial, Vec2(-380.0f, 100.0f), Vec2(140.0f));
-  pages->rightBtn = Button("TutorialRight", tutorial, Vec2(380.0f, 100.0f), Vec2(140.0f));
+  pages->leftBtn = Button("TutorialLeft", tutorial, kTutorialPlate.ArrowAt(-1.0f), kTutorialPlate.arrow);
+  pages->rightBtn = Button("TutorialRight", tutorial, kTutorialPlate.ArrowAt(1.0f), kTutorialPlate.arrow);
   // Words on the plates: a bare orange square does not say what it does.
   ui_building::Caption(&pages->leftBtn->gameObject(), "<");
   ui_building::Caption(&pages->rightBtn->gameObject(), ">");
   engine::Weak<fb::UIController> weak(&ui);
-  engine::ui::Button* play = Button("TutorialPlay", tutorial, Vec2(0.0f, -300.0f));
+  engine::ui::Button* play = Button("TutorialPlay", tutorial, kTutorialPlayAt);
   ui_building::Caption(&play->gameObject(), "Play");
   play->onClick.Subscribe([weak] {
     if (weak) weak->OnTutorialPlay();

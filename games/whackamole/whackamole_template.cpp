@@ -304,18 +304,15 @@ constexpr int kEndScoreFont = 150;
 using ui_building::Caption;
 
 constexpr Vec2 kButtonSize{360, 120};
-// The instruction pages' arrows: narrow enough to stand whole beside the page at the screen's edges.
+// The instruction pages' arrows: narrow enough to stand on the page's plate either side of its dots.
 constexpr Vec2 kArrowSize{200, 120};
 // The round panels' plates stand above the board, clear of its far holes however the screen is shaped,
 // and below the score line. The instructions' plate holds the page's words over a row of its arrows and
-// dots, each standing in from the plate's edges.
+// dots.
 constexpr float kRoundPlateFoot = 340;
-constexpr Vec2 kInstructionsPlate{940, 320};
-constexpr float kInstructionsInset = 24;
-constexpr Vec2 kInstructionsWords{kInstructionsPlate.x - 60, 130};
-constexpr float kInstructionsWordsY = kRoundPlateFoot + kInstructionsPlate.y - kInstructionsInset - kInstructionsWords.y / 2;
-constexpr float kArrowRowY = kRoundPlateFoot + kInstructionsInset + kArrowSize.y / 2;
-constexpr float kArrowX = kInstructionsPlate.x / 2 - kInstructionsInset - kArrowSize.x / 2;
+constexpr ui_building::PagePlate kInstructions{{940, 320}, kRoundPlateFoot, kArrowSize, 130};
+// Play stands below the board's front edge and its near holes, upright, sideways and on a tablet.
+constexpr Vec2 kPlayAt{0, -720};
 constexpr Vec2 kRoundPlate{500, 260};
 
 GameObject* Button(std::string_view name, GameObject* parent, Vec2 at, std::string_view caption,
@@ -354,22 +351,21 @@ void AddScreens(GameObject& root, mole::Mallet* mallet) {
   };
 
   GameObject* round1 = Panel("Round1Panel", canvasObject, ui->round1Activator);
-  ui_building::Panel("InstructionsPlate", round1, {0, kRoundPlateFoot + kInstructionsPlate.y / 2}, kInstructionsPlate,
-                     palette::kPlate);
+  ui_building::Panel("InstructionsPlate", round1, kInstructions.Centre(), kInstructions.size, palette::kPlate);
   ui->instructionsTextField =
-      Caption("InstructionsText", round1, {0, kInstructionsWordsY}, kInstructionsWords, {}, kScoreFont);
-  ui->leftInstructionButton = Button(names::kLeftInstructionButton, round1, {-kArrowX, kArrowRowY}, "<",
+      Caption("InstructionsText", round1, kInstructions.WordsAt(), kInstructions.WordsSize(), {}, kScoreFont);
+  ui->leftInstructionButton = Button(names::kLeftInstructionButton, round1, kInstructions.ArrowAt(-1), "<",
                                      call(&mole::UIManager::LeftInstructionButtonPushed), kArrowSize);
-  ui->rightInstructionButton = Button(names::kRightInstructionButton, round1, {kArrowX, kArrowRowY}, ">",
+  ui->rightInstructionButton = Button(names::kRightInstructionButton, round1, kInstructions.ArrowAt(1), ">",
                                       call(&mole::UIManager::RightInstructionButtonPushed), kArrowSize);
-  GameObject* dotsObject = ui_building::List("PaginationDots", round1, {0, kArrowRowY}, {200, 40},
+  GameObject* dotsObject = ui_building::List("PaginationDots", round1, kInstructions.DotsAt(), {200, 40},
                                              ui_building::Grid({30, 30}, {30, 0}));
   // The dots, the dim ones above all, stand on their plate rather than on the camera picture.
   ui_building::Backdrop(dotsObject, palette::kPlate);
   auto* dots = dotsObject->AddComponent<mole::PaginationDots>();
   for (int i = 0; i < 3; ++i)
     dots->dots.emplace_back(ui_building::Picture("Dot" + std::to_string(i + 1), dotsObject, {0, 0}, {30, 30}, palette::kMark));
-  Button(names::kPlayButton, round1, {0, -300}, "Play", call(&mole::UIManager::PlayButtonPushed));
+  Button(names::kPlayButton, round1, kPlayAt, "Play", call(&mole::UIManager::PlayButtonPushed));
 
   GameObject* between = Panel("BetweenRoundsPanel", canvasObject, ui->betweenRoundsActivator);
   constexpr float kRoundPlateY = kRoundPlateFoot + kRoundPlate.y / 2;
@@ -377,7 +373,7 @@ void AddScreens(GameObject& root, mole::Mallet* mallet) {
   Caption("RoundHeading", between, {0, kRoundPlateY + 60}, {900, 120}, "Round", ui_building::text_size::kTitle);
   ui->betweenRoundsTextField =
       Caption("RoundNumberText", between, {0, kRoundPlateY - 60}, {900, 120}, {}, ui_building::text_size::kTitle);
-  Button(names::kPlayButton, between, {0, -300}, "Play", call(&mole::UIManager::PlayButtonPushed));
+  Button(names::kPlayButton, between, kPlayAt, "Play", call(&mole::UIManager::PlayButtonPushed));
 
   GameObject* play = Panel("GamePlayPanel", canvasObject, ui->gamePlayActivator);
   // The score line on a plate over the camera picture: between the back button's right edge and as far on

@@ -15,6 +15,7 @@
 #include "engine/json.hpp"
 #include "engine/render/trail_renderer.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
@@ -124,6 +125,59 @@ class GamesMenuJourney : public ShapesJourney {
     };
     const double x = luminance(a), y = luminance(b);
     return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+  }
+  // Where the renderers on objects of those names draw now, under the screens over them too: the pixels
+  // that change when they are off, the screens' canvases hidden for both pictures.
+  struct Drawn {
+    int width = 0, height = 0, pixels = 0;
+    std::vector<bool> at;  // row by row from the bottom
+    engine::Rect box;      // round what they draw
+    bool On(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height && at[y * width + x]; }
+    int In(const engine::Rect& r) const {
+      int n = 0;
+      for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y)
+        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x) n += On(x, y);
+      return n;
+    }
+  };
+  static Drawn DrawnBy(const std::vector<std::string>& names) {
+    std::vector<engine::render::Renderer*> renderers;
+    for (auto* r : engine::World::FindAll<engine::render::Renderer>())
+      if (r->enabled() && r->gameObject().activeInHierarchy() &&
+          std::find(names.begin(), names.end(), r->gameObject().name) != names.end())
+        renderers.push_back(r);
+    std::vector<engine::ui::Canvas*> screens;
+    for (auto* c : engine::World::FindAll<engine::ui::Canvas>())
+      if (c->enabled() && c->renderMode == engine::ui::RenderMode::ScreenSpaceOverlay) screens.push_back(c);
+    for (auto* c : screens) c->SetEnabled(false);
+    const engine::image::Texture with = engine::render::ComposeScreen();
+    for (auto* r : renderers) r->SetEnabled(false);
+    const engine::image::Texture without = engine::render::ComposeScreen();
+    for (auto* r : renderers) r->SetEnabled(true);
+    for (auto* c : screens) c->SetEnabled(true);
+    Drawn drawn{with.width, with.height, 0, std::vector<bool>(static_cast<std::size_t>(with.width) * with.height)};
+    float left = with.width, right = -1, low = with.height, high = -1;
+    for (int y = 0; y < with.height; ++y)
+      for (int x = 0; x < with.width; ++x) {
+        const engine::Vec2 p(static_cast<float>(x), static_cast<float>(y));
+        if (glm::length(test_support::PixelAt(with, p) - test_support::PixelAt(without, p)) <= 24.0f) continue;
+        drawn.at[static_cast<std::size_t>(y) * with.width + x] = true;
+        ++drawn.pixels;
+        left = std::min(left, p.x), right = std::max(right, p.x), low = std::min(low, p.y), high = std::max(high, p.y);
+      }
+    if (drawn.pixels > 0) drawn.box = {left, low, right - left + 1, high - low + 1};
+    return drawn;
+  }
+  // Each of `pieces` stands on `plate`, `margin` pixels and more in from its edges.
+  void ExpectOnThePlate(const std::string& plate, const std::vector<std::string>& pieces, float margin) {
+    const engine::Rect on = ScreenRectOf(plate);
+    for (const std::string& piece : pieces) {
+      const engine::Rect r = ScreenRectOf(piece);
+      EXPECT_TRUE(r.x >= on.x + margin && r.xMax() <= on.xMax() - margin && r.y >= on.y + margin &&
+                  r.yMax() <= on.yMax() - margin)
+          << piece << " at " << r.x << " " << r.y << " " << r.width << "x" << r.height << " on the plate at " << on.x
+          << " " << on.y << " " << on.width << "x" << on.height;
+    }
   }
   int Heard(const std::string& line) const {
     int n = 0;
@@ -779,42 +833,6 @@ class MoleJourney : public GamesMenuJourney {
     const auto frame = Frame(name);
     return {Lit(frame, "StrikeMark1"), Lit(frame, "StrikeMark2"), Lit(frame, "StrikeMark3")};
   }
-  // Where the renderers on objects of those names draw now: the pixels that change when they are off.
-  struct Drawn {
-    int width = 0, height = 0, pixels = 0;
-    std::vector<bool> at;  // row by row from the bottom
-    engine::Rect box;      // round what they draw
-    bool On(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height && at[y * width + x]; }
-    int In(const engine::Rect& r) const {
-      int n = 0;
-      for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y)
-        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x) n += On(x, y);
-      return n;
-    }
-  };
-  static Drawn DrawnBy(const std::vector<std::string>& names) {
-    std::vector<engine::render::Renderer*> renderers;
-    for (auto* r : engine::World::FindAll<engine::render::Renderer>())
-      if (r->enabled() && r->gameObject().activeInHierarchy() &&
-          std::find(names.begin(), names.end(), r->gameObject().name) != names.end())
-        renderers.push_back(r);
-    const engine::image::Texture with = engine::render::ComposeScreen();
-    for (auto* r : renderers) r->SetEnabled(false);
-    const engine::image::Texture without = engine::render::ComposeScreen();
-    for (auto* r : renderers) r->SetEnabled(true);
-    Drawn drawn{with.width, with.height, 0, std::vector<bool>(static_cast<std::size_t>(with.width) * with.height)};
-    float left = with.width, right = -1, low = with.height, high = -1;
-    for (int y = 0; y < with.height; ++y)
-      for (int x = 0; x < with.width; ++x) {
-        const engine::Vec2 p(static_cast<float>(x), static_cast<float>(y));
-        if (glm::length(test_support::PixelAt(with, p) - test_support::PixelAt(without, p)) <= 24.0f) continue;
-        drawn.at[static_cast<std::size_t>(y) * with.width + x] = true;
-        ++drawn.pixels;
-        left = std::min(left, p.x), right = std::max(right, p.x), low = std::min(low, p.y), high = std::max(high, p.y);
-      }
-    if (drawn.pixels > 0) drawn.box = {left, low, right - left + 1, high - low + 1};
-    return drawn;
-  }
   static Drawn Holes() { return DrawnBy({"HoleLook"}); }
 };
 
@@ -990,14 +1008,8 @@ TEST_P(MoleTutorialJourney, TheTutorialsWordsArrowAndDotsStandInsideTheirPlateAb
     }
     ASSERT_TRUE(Listed(arrow));
     Frame(label + "-" + arrow);
+    ExpectOnThePlate("InstructionsPlate", {arrow, "PaginationDots", "InstructionsText"}, margin);
     const engine::Rect plate = ScreenRectOf("InstructionsPlate");
-    for (const std::string& piece : {arrow, std::string("PaginationDots"), std::string("InstructionsText")}) {
-      const engine::Rect r = ScreenRectOf(piece);
-      EXPECT_TRUE(r.x >= plate.x + margin && r.xMax() <= plate.xMax() - margin && r.y >= plate.y + margin &&
-                  r.yMax() <= plate.yMax() - margin)
-          << piece << " at " << r.x << " " << r.y << " " << r.width << "x" << r.height << " on the plate at " << plate.x
-          << " " << plate.y << " " << plate.width << "x" << plate.height;
-    }
     EXPECT_EQ(holes.In(plate), 0) << "the plate covers a hole";
     EXPECT_EQ(Reach(ScreenRectOf(arrow).center()), arrow);
   }
@@ -1453,6 +1465,83 @@ INSTANTIATE_TEST_SUITE_P(Games, TutorialWordsJourney,
                                                          "TutorialNext"}),
                          [](const auto& info) { return std::string(info.param.game); });
 
+// A game's tutorial and what the game stands on the camera picture behind it: the page's words, its arrow
+// and its page dots stand on one plate, each 16 units of the upright design and more in from the plate's
+// edges, and neither the plate nor the Play button lies over the mitt, the goal, its sponsor's banner and
+// the marks it stands on in each level, or the board; on the first page (with its next arrow) and the last
+// (with its previous arrow), over a light camera picture, upright, turned sideways and on a tablet's shape.
+struct TutorialLayout {
+  const char* game;
+  int place;       // in the games menu's row
+  float lookDown;  // degrees, for the game to stand in view
+  const char* plate;
+  const char* words;
+  const char* dots;
+  const char* next;
+  const char* previous;
+  const char* play;
+  // The objects whose renderers draw what the game stands on the camera picture.
+  std::vector<std::string> scenery;
+};
+void PrintTo(const TutorialLayout& t, std::ostream* os) { *os << t.game; }
+
+class TutorialLayoutJourney : public GamesMenuJourney,
+                              public ::testing::WithParamInterface<std::tuple<TutorialLayout, Held>> {};
+
+TEST_P(TutorialLayoutJourney, TheTutorialStandsOnOnePlateAndItAndPlayStandClearOfTheGame) {
+  const auto& [game, held] = GetParam();
+  const std::string label = std::string(game.game) + "-tutorial-layout-" + held.name;
+  Start(GamesConfig());
+  if (held.hostTurn != nullptr) Say(std::vector<std::string>{held.hostTurn, "@frames 2"});
+  if (engine::screen::Width() != held.width || engine::screen::Height() != held.height) Turn(held.width, held.height);
+  ASSERT_EQ(engine::screen::Height(), held.height);
+  ASSERT_NO_FATAL_FAILURE(OverALightCameraPicture());
+  PlaceFromMenu(game.place, game.lookDown, label);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(WaitListed(game.next));
+  Say("@seconds 1");
+  const float margin = 16.0f * std::min(engine::screen::Width() / 1080.0f, engine::screen::Height() / 1920.0f);
+  for (const std::string arrow : {game.next, game.previous}) {
+    SCOPED_TRACE(arrow);
+    if (arrow == game.previous) {
+      for (int page = 0; page < 2; ++page) {
+        Press(game.next);
+        Say("@seconds 0.5");
+      }
+    }
+    ASSERT_TRUE(Listed(arrow));
+    Frame(label + "-" + arrow);
+    const Drawn scenery = DrawnBy(game.scenery);
+    ASSERT_GT(scenery.pixels, 0) << "the game is drawn";
+    ExpectOnThePlate(game.plate, {arrow, game.dots, game.words}, margin);
+    const engine::Rect plate = ScreenRectOf(game.plate);
+    EXPECT_EQ(scenery.In(plate), 0) << "the plate lies over the game";
+    const engine::Rect play = ScreenRectOf(game.play);
+    EXPECT_EQ(scenery.In(play), 0) << "Play at " << play.x << " " << play.y << " " << play.width << "x" << play.height
+                                   << " lies over the game";
+    EXPECT_EQ(Reach(ScreenRectOf(arrow).center()), arrow);
+    EXPECT_EQ(Reach(play.center()), game.play);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Games, TutorialLayoutJourney,
+    ::testing::Combine(
+        ::testing::Values(TutorialLayout{"baseball", 3, 0, "TutorialPlate", "TutorialText", "Dots", "TutorialNext",
+                                         "TutorialPrevious", "Play", {"Leather", "Palm", "Thumb"}},
+                          TutorialLayout{"football", 2, 0, "TutorialPlate", "TutorialText", "TutorialDots",
+                                         "TutorialRight", "TutorialLeft", "TutorialPlay",
+                                         {"Banner", "LegLeft", "LegRight", "PostLeft", "PostRight", "Crossbar", "Spot"}},
+                          TutorialLayout{"whackamole", 1, 35, "InstructionsPlate", "InstructionsText",
+                                         "PaginationDots", "RightInstructionButton", "LeftInstructionButton", "Play",
+                                         {"Board", "Grass", "HoleLook"}}),
+        ::testing::Values(Held{"upright", nullptr, 1080, 1920},
+                          Held{"sideways", R"({"action":"orientlandscapeleft","data":{}})", 1920, 1080},
+                          Held{"tablet", nullptr, 1080, 1440})),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).game) + "_" + std::get<1>(info.param).name;
+    });
+
 // What a game keeps on the screen during play over the camera picture: its score line, time or count of balls.
 struct PlayFigures {
   const char* game;
@@ -1638,6 +1727,37 @@ TEST_F(GamesMenuJourney, TheBasketballLivesCountStandsAGapBelowItsRowOfLives) {
   for (float y = count.yMax() + 1.0f; y < row.y - 1.0f; y += 1.0f)
     for (float x = count.x + 1.0f; x < count.xMax() - 1.0f; x += 4.0f)
       ASSERT_TRUE(ShowsFeed(frame, {x, y})) << "something between the count and the row at " << x << " " << y;
+}
+
+// In play the catching game's row of life balls keeps a gap of camera picture from its score box (16 units
+// of the upright design and more, beside it or below it), so the two read as two things.
+TEST_F(GamesMenuJourney, TheCatchingGamesLivesStandAGapApartFromItsScoreBox) {
+  Start(GamesConfig());
+  PlaceFromMenu(3, 0, "baseball-lives");
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(WaitListed("Play"));
+  Press("Play");
+  ASSERT_TRUE(WaitFor([&] { return Locate("Lifes").has_value() && Locate("Score").has_value(); }, 5));
+  Say("@seconds 2.5");  // the start panel has faded out and the play panel in
+  const auto frame = Frame("baseball-lives");
+  const engine::Rect row = ScreenRectOf("Lifes"), score = ScreenRectOf("Score");
+  const float beside = std::max(score.x - row.xMax(), row.x - score.xMax());
+  const float below = std::max(score.y - row.yMax(), row.y - score.yMax());
+  const float unit = std::min(engine::screen::Width() / 1080.0f, engine::screen::Height() / 1920.0f);
+  ASSERT_GE(std::max(beside, below), 16.0f * unit)
+      << "the row at " << row.x << " " << row.y << " " << row.width << "x" << row.height << ", the score at " << score.x
+      << " " << score.y << " " << score.width << "x" << score.height;
+  // The strip between them, along the side they face each other with.
+  const bool side = beside >= below;
+  const engine::Rect& first = side ? (row.x < score.x ? row : score) : (row.y < score.y ? row : score);
+  const float from = side ? first.xMax() : first.yMax(), to = from + (side ? beside : below);
+  const float low = side ? std::max(row.y, score.y) : std::max(row.x, score.x);
+  const float high = side ? std::min(row.yMax(), score.yMax()) : std::min(row.xMax(), score.xMax());
+  for (float across = from + 1.0f; across < to - 1.0f; across += 1.0f)
+    for (float along = low + 1.0f; along < high - 1.0f; along += 4.0f) {
+      const Vec2 at = side ? Vec2(across, along) : Vec2(along, across);
+      ASSERT_TRUE(ShowsFeed(frame, at)) << "something between the row and the score at " << at.x << " " << at.y;
+    }
 }
 
 // The basketball tutorial's arrows: its first page has only the next arrow; the second adds the previous
