@@ -124,17 +124,18 @@ void AddModeSelector(GameObject* parent) {
 
 // A band of `width` round the outside of `go`'s rectangle, whatever size it takes later; `inset` bands in
 // from the rectangle's edge to the band's inner side. Draws over nothing inside `go` and takes no touches.
-void AddFrameBand(GameObject* go, float inset, float width, engine::Color colour) {
+// Each side is named `kind` and the side ("RimTop"), so that a name finds one band's side alone.
+void AddFrameBand(GameObject* go, std::string_view kind, float inset, float width, engine::Color colour) {
   struct Side {
-    const char* name;
+    std::string_view name;
     Vec2 anchorMin, anchorMax, pivot, size;
   };
   const float reach = 2.0f * (inset + width);
-  for (const Side& side : {Side{"FrameTop", Vec2(0, 1), Vec2(1, 1), Vec2(0.5f, 0), Vec2(reach, width)},
-                           Side{"FrameBottom", Vec2(0, 0), Vec2(1, 0), Vec2(0.5f, 1), Vec2(reach, width)},
-                           Side{"FrameLeft", Vec2(0, 0), Vec2(0, 1), Vec2(1, 0.5f), Vec2(width, reach)},
-                           Side{"FrameRight", Vec2(1, 0), Vec2(1, 1), Vec2(0, 0.5f), Vec2(width, reach)}}) {
-    GameObject* band = ui_building::Box(side.name, go, Vec2(0.0f), side.size);
+  for (const Side& side : {Side{"Top", Vec2(0, 1), Vec2(1, 1), Vec2(0.5f, 0), Vec2(reach, width)},
+                           Side{"Bottom", Vec2(0, 0), Vec2(1, 0), Vec2(0.5f, 1), Vec2(reach, width)},
+                           Side{"Left", Vec2(0, 0), Vec2(0, 1), Vec2(1, 0.5f), Vec2(width, reach)},
+                           Side{"Right", Vec2(1, 0), Vec2(1, 1), Vec2(0, 0.5f), Vec2(width, reach)}}) {
+    GameObject* band = ui_building::Box(std::string(kind).append(side.name), go, Vec2(0.0f), side.size);
     auto& rect = *ui::RectTransform::Of(*band);
     rect.anchorMin = side.anchorMin;
     rect.anchorMax = side.anchorMax;
@@ -162,8 +163,8 @@ void AddPhotoViews(GameObject* screen, PictureUI& picture) {
   picture.picturePreviewThumb->fitSide = 320.0f;
   // A photo of a light room over that same room would melt into it, and of a dark one into the dark: a
   // white print border with a dark rim shows where the thumbnail to press is over any camera picture.
-  AddFrameBand(thumbObject, 0.0f, 10.0f, palette::kPicture);
-  AddFrameBand(thumbObject, 10.0f, 4.0f, palette::kInk);
+  AddFrameBand(thumbObject, "Border", 0.0f, 10.0f, palette::kPicture);
+  AddFrameBand(thumbObject, "Rim", 10.0f, 4.0f, palette::kInk);
   auto* thumbAnimator = thumbObject->AddComponent<animation::ScaleAnimator>();
   thumbAnimator->scaleDown = 0.0f;
   thumbAnimator->resetOnInit = true;
