@@ -48,12 +48,14 @@ constexpr int kGameCanvasSortingOrder = 10;
 const Vec2 kButtonSize(360.0f, 140.0f);
 // The instruction pages' arrows: narrow enough to stand on the page's plate either side of its dots.
 constexpr Vec2 kArrowSize(200.0f, 140.0f);
-const Vec2 kPlayPosition(0.0f, -600.0f);
 // The mitt hangs before the camera in the lower middle of the view, about 290 units left of the centre to
 // 190 right and 340 to 770 below it however the screen is shaped: the tutorial's plate and its Play stand
 // above it.
 constexpr ui_building::PagePlate kTutorialPlate{{940.0f, 340.0f}, 0.0f, kArrowSize, 130.0f};
 const Vec2 kTutorialPlayAt(0.0f, -220.0f);
+// The end screen's heading and score stand above where Play stood, and its Play Again there.
+const Vec2 kEndHeadingAt(0.0f, 320.0f);
+const Vec2 kEndScoreAt(0.0f, 40.0f);
 constexpr int kCountDownSize = 180;
 // The play panel's score box in the top middle, and its row of lives left of it.
 const Vec2 kScoreAt(0.0f, 800.0f);
@@ -221,25 +223,26 @@ void AddEndPanels(GameObject* canvas, const Assets& assets, ui::ScreensTransitio
   screens.screens.push_back({ui::ScreenType::EndInning, Group(*inning)});
   Heading(*ui_building::Panel("Title", inning, Vec2(0.0f, 200.0f), Vec2(900.0f, 200.0f)), "Inning over!");
 
-  // The end of the game on a plate of its own, above the Play Again button.
+  // The end of the game on a plate of its own, above its score and the Play Again button, all above the mitt
+  // as the tutorial is.
   GameObject* end = Panel("EndGame", canvas);
   screens.screens.push_back({ui::ScreenType::EndGame, Group(*end)});
   auto* variants = end->AddComponent<ui::EndGameUI>();
-  GameObject* over = ui_building::Panel("GameOver", end, Vec2(0.0f, 200.0f), Vec2(900.0f, 240.0f));
+  GameObject* over = ui_building::Panel("GameOver", end, kEndHeadingAt, Vec2(900.0f, 240.0f));
   Heading(*over, "Game over");
-  GameObject* final = ui_building::Panel("FinalScore", end, Vec2(0.0f, 200.0f), Vec2(900.0f, 240.0f));
+  GameObject* final = ui_building::Panel("FinalScore", end, kEndHeadingAt, Vec2(900.0f, 240.0f));
   Heading(*final, "Final score");
   variants->screens = {{ui::EndGameType::GameOver, over}, {ui::EndGameType::FinalScore, final}};
   // Under either heading, the catches of the whole game: the panel follows the score from its creation, so
   // it holds the last catch's count when it fades in.
-  GameObject* score = Widget(bbnames::kEndScoreText, end, Vec2(0.0f, -60.0f), Vec2(600.0f, 220.0f));
+  GameObject* score = Widget(bbnames::kEndScoreText, end, kEndScoreAt, Vec2(600.0f, 220.0f));
   auto* endScore = score->AddComponent<ui::UIScore>();
   endScore->scoreHolder = assets.score;
   // On a plate drawn before the figures, as during play: the end screen leaves the camera picture around.
   ui_building::Backdrop(score, palette::kPlate);
   endScore->scoreText = Label(*score, "0", kEndScoreSize);
   engine::Weak<ui::ScreensTransitionsUI> fader = &screens;
-  GameObject* again = Widget(bbnames::kPlayAgainButton, end, kPlayPosition, kButtonSize);
+  GameObject* again = Widget(bbnames::kPlayAgainButton, end, kTutorialPlayAt, kButtonSize);
   Press(*again, [fader] {
     if (fader) fader->PlayAgain();
   });

@@ -321,6 +321,9 @@ void BuildAnnouncements(GameObject* canvas, fb::UIController& ui) {
   stepBack->stepBackPanel = warning;
 }
 
+// Play Again on the end plate, 125 units above its foot: lower, it stood out over the goal's banner.
+const Vec2 kPlayAgainAt(0.0f, -150.0f);
+
 void BuildEndScreen(GameObject* canvas, fb::UIController& ui, Screens& screens) {
   GameObject* end = Panel("EndScreen", canvas);
   end->SetActive(false);
@@ -336,7 +339,7 @@ void BuildEndScreen(GameObject* canvas, fb::UIController& ui, Screens& screens) 
   ui_building::Backdrop(panel, palette::kPanel);
   ui.scoreTimeOverTxt = Label("EndScore", panel, Vec2(0.0f), {}, kFigureSize, Vec2(600.0f, 300.0f));
   engine::Weak<fb::UIController> weak(&ui);
-  engine::ui::Button* again = Button("PlayAgain", end, Vec2(0.0f, -300.0f), Vec2(480.0f, 150.0f));
+  engine::ui::Button* again = Button("PlayAgain", end, kPlayAgainAt, Vec2(480.0f, 150.0f));
   ui_building::Caption(&again->gameObject(), "Play Again");
   (void)again->onClick.Subscribe([weak] {
     if (weak) weak->OnClickPlayAgain();

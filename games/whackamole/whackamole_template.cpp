@@ -407,7 +407,8 @@ void AddScreens(GameObject& root, mole::Mallet* mallet) {
   Caption("GameOverHeading", plate, {0, 190}, {800, 110}, "Game Over", ui_building::text_size::kTitle);
   ui->gameOverScoreTextField = Caption("GameOverScoreText", plate, {0, 20}, {800, 200}, {}, kEndScoreFont);
   ui->highScoreTextField = Caption("HighScoreText", plate, {0, -170}, {800, 90}, {}, ui_building::text_size::kCaption);
-  Button(names::kPlayAgainButton, over, {0, -300}, "Play Again", call(&mole::UIManager::PlayAgainButtonPushed));
+  // Where Play stands, below the board's front edge: higher up it lay over a near hole.
+  Button(names::kPlayAgainButton, over, kPlayAt, "Play Again", call(&mole::UIManager::PlayAgainButtonPushed));
 
   // The sponsor logo: shown once its picture has arrived.
   GameObject* sponsor = Box("SponsorLogo", canvasObject, {380, -820}, {260, 140});

@@ -114,6 +114,15 @@ class GamesMenuJourney : public ShapesJourney {
     ASSERT_TRUE(engine::image::WritePng(light, white));
     Say("@camera-feed " + white.string());
   }
+  // The app started and held as `held`, a game placed from the games menu over a light camera picture.
+  void PlaceOverALightPicture(const Held& held, int place, float lookDown, const std::string& label) {
+    Start(GamesConfig());
+    if (held.hostTurn != nullptr) Say(std::vector<std::string>{held.hostTurn, "@frames 2"});
+    if (engine::screen::Width() != held.width || engine::screen::Height() != held.height) Turn(held.width, held.height);
+    ASSERT_EQ(engine::screen::Height(), held.height);
+    ASSERT_NO_FATAL_FAILURE(OverALightCameraPicture());
+    PlaceFromMenu(place, lookDown, label);
+  }
   // The contrast ratio of two colours (1 to 21): 3 and more for a mark to stand out.
   static double Contrast(const std::array<int, 4>& a, const std::array<int, 4>& b) {
     const auto luminance = [](const std::array<int, 4>& p) {
@@ -1470,6 +1479,19 @@ INSTANTIATE_TEST_SUITE_P(Games, TutorialWordsJourney,
 // edges, and neither the plate nor the Play button lies over the mitt, the goal, its sponsor's banner and
 // the marks it stands on in each level, or the board; on the first page (with its next arrow) and the last
 // (with its previous arrow), over a light camera picture, upright, turned sideways and on a tablet's shape.
+// The phone upright, turned sideways, and a tablet's shape; and a test's name from its game and shape.
+const auto kUprightSidewaysAndTablet =
+    ::testing::Values(Held{"upright", nullptr, 1080, 1920},
+                      Held{"sideways", R"({"action":"orientlandscapeleft","data":{}})", 1920, 1080},
+                      Held{"tablet", nullptr, 1080, 1440});
+const auto kGameAndShape = [](const auto& info) {
+  return std::string(std::get<0>(info.param).game) + "_" + std::get<1>(info.param).name;
+};
+// What each game stands on the camera picture: the objects whose renderers draw it.
+const std::vector<std::string> kMitt{"Leather", "Palm", "Thumb"};
+const std::vector<std::string> kGoal{"Banner", "LegLeft", "LegRight", "PostLeft", "PostRight", "Crossbar", "Spot"};
+const std::vector<std::string> kBoard{"Board", "Grass", "HoleLook"};
+
 struct TutorialLayout {
   const char* game;
   int place;       // in the games menu's row
@@ -1491,12 +1513,7 @@ class TutorialLayoutJourney : public GamesMenuJourney,
 TEST_P(TutorialLayoutJourney, TheTutorialStandsOnOnePlateAndItAndPlayStandClearOfTheGame) {
   const auto& [game, held] = GetParam();
   const std::string label = std::string(game.game) + "-tutorial-layout-" + held.name;
-  Start(GamesConfig());
-  if (held.hostTurn != nullptr) Say(std::vector<std::string>{held.hostTurn, "@frames 2"});
-  if (engine::screen::Width() != held.width || engine::screen::Height() != held.height) Turn(held.width, held.height);
-  ASSERT_EQ(engine::screen::Height(), held.height);
-  ASSERT_NO_FATAL_FAILURE(OverALightCameraPicture());
-  PlaceFromMenu(game.place, game.lookDown, label);
+  PlaceOverALightPicture(held, game.place, game.lookDown, label);
   if (HasFatalFailure()) return;
   ASSERT_TRUE(WaitListed(game.next));
   Say("@seconds 1");
@@ -1528,19 +1545,82 @@ INSTANTIATE_TEST_SUITE_P(
     Games, TutorialLayoutJourney,
     ::testing::Combine(
         ::testing::Values(TutorialLayout{"baseball", 3, 0, "TutorialPlate", "TutorialText", "Dots", "TutorialNext",
-                                         "TutorialPrevious", "Play", {"Leather", "Palm", "Thumb"}},
+                                         "TutorialPrevious", "Play", kMitt},
                           TutorialLayout{"football", 2, 0, "TutorialPlate", "TutorialText", "TutorialDots",
-                                         "TutorialRight", "TutorialLeft", "TutorialPlay",
-                                         {"Banner", "LegLeft", "LegRight", "PostLeft", "PostRight", "Crossbar", "Spot"}},
+                                         "TutorialRight", "TutorialLeft", "TutorialPlay", kGoal},
                           TutorialLayout{"whackamole", 1, 35, "InstructionsPlate", "InstructionsText",
-                                         "PaginationDots", "RightInstructionButton", "LeftInstructionButton", "Play",
-                                         {"Board", "Grass", "HoleLook"}}),
-        ::testing::Values(Held{"upright", nullptr, 1080, 1920},
-                          Held{"sideways", R"({"action":"orientlandscapeleft","data":{}})", 1920, 1080},
-                          Held{"tablet", nullptr, 1080, 1440})),
-    [](const auto& info) {
-      return std::string(std::get<0>(info.param).game) + "_" + std::get<1>(info.param).name;
-    });
+                                         "PaginationDots", "RightInstructionButton", "LeftInstructionButton", "Play", kBoard}),
+        kUprightSidewaysAndTablet),
+    kGameAndShape);
+
+// A game's end screen over what the game still stands on the camera picture: its Play Again button lies
+// clear of the mitt, the goal, its banner and marks, or the board and its holes, or else stands on the end
+// screen's plate over them, 16 units of the upright design and more in from its edges; and it takes a finger
+// on its middle. Over a light camera picture, upright, turned sideways and on a tablet's shape.
+struct EndLayout {
+  const char* game;
+  int place;       // in the games menu's row
+  float lookDown;  // degrees, for the game to stand in view
+  const char* play;
+  const char* playAgain;
+  const char* plate;  // the end screen's plate over the game that Play Again stands on, if any
+  // The phone lowered to knee height once play runs, so that every ball is missed; else the game's own
+  // end key, or rounds left without a point.
+  bool lowered;
+  const char* endKey;
+  std::vector<std::string> scenery;
+};
+void PrintTo(const EndLayout& e, std::ostream* os) { *os << e.game; }
+
+class EndLayoutJourney : public GamesMenuJourney, public ::testing::WithParamInterface<std::tuple<EndLayout, Held>> {};
+
+TEST_P(EndLayoutJourney, PlayAgainStandsClearOfTheGame) {
+  const auto& [game, held] = GetParam();
+  const std::string label = std::string(game.game) + "-end-layout-" + held.name;
+  PlaceOverALightPicture(held, game.place, game.lookDown, label);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(WaitListed(game.play));
+  Say("@seconds 1");
+  Press(game.play);
+  Say("@seconds 2");
+  if (game.lowered) Say("@ar camera 0 -1 0 0 0");
+  if (game.endKey != nullptr) Say({std::string("@key ") + game.endKey, "@frames 2"});
+  // Each round left without a point is a strike; Play starts the next, until the strikes end the game.
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        if (Listed(game.play)) Press(game.play);
+        return Listed(game.playAgain);
+      },
+      300))
+      << ::testing::PrintToString(Buttons());
+  Say("@seconds 1.2");  // once it has faded in
+  Frame(label);
+  const Drawn scenery = DrawnBy(game.scenery);
+  ASSERT_GT(scenery.pixels, 0) << "the game is drawn";
+  const engine::Rect again = ScreenRectOf(game.playAgain);
+  engine::Rect plate;
+  if (game.plate != nullptr) {
+    const float margin = 16.0f * std::min(engine::screen::Width() / 1080.0f, engine::screen::Height() / 1920.0f);
+    ExpectOnThePlate(game.plate, {game.playAgain}, margin);
+    plate = ScreenRectOf(game.plate);
+  }
+  int over = 0;
+  for (int y = static_cast<int>(again.y); y < static_cast<int>(again.yMax()); ++y)
+    for (int x = static_cast<int>(again.x); x < static_cast<int>(again.xMax()); ++x)
+      over += scenery.On(x, y) && !plate.Contains(Vec2(x + 0.5f, y + 0.5f));
+  EXPECT_EQ(over, 0) << "Play Again at " << again.x << " " << again.y << " " << again.width << "x"
+                                  << again.height << " lies over the game";
+  EXPECT_EQ(Reach(again.center()), game.playAgain);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Games, EndLayoutJourney,
+    ::testing::Combine(
+        ::testing::Values(EndLayout{"baseball", 3, 0, "Play", "PlayAgain", nullptr, true, nullptr, kMitt},
+                          EndLayout{"football", 2, 0, "TutorialPlay", "PlayAgain", "EndPlate", false, "2", kGoal},
+                          EndLayout{"whackamole", 1, 35, "Play", "PlayAgain", nullptr, false, nullptr, kBoard}),
+        kUprightSidewaysAndTablet),
+    kGameAndShape);
 
 // What a game keeps on the screen during play over the camera picture: its score line, time or count of balls.
 struct PlayFigures {
