@@ -32,8 +32,9 @@ using ui_building::CopyCaption;
 // The authored width of an event tile, at which its titles keep their authored scale.
 const Vec2 kTileSize(674.0f, 380.0f);
 // Below the lobby's three tiles, clear of them, with the live tile's button inside it: its centre this
-// high above the screen's bottom edge, so that on a shorter screen (4:3) it stays whole on the screen.
-constexpr float kTileAboveBottom = 195.0f;
+// high above the screen's bottom edge, so that on a shorter screen (4:3) it stays whole on the screen, its
+// foot as far off that edge as the lobby's tiles stand apart.
+constexpr float kTileAboveBottom = 190.0f + 50.0f;
 // Under the tile's message, inside the tile.
 const Vec2 kCheckItPosition(0.0f, -135.0f);
 const Vec2 kCheckItSize(320.0f, 96.0f);

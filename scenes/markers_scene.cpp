@@ -172,17 +172,15 @@ void AddLayout(HuntAHintUI& hunt, GameObject* panel, std::size_t k) {
   root->SetActive(false);
   hunt.screengrabUI[k] = root;
   const Vec2 frameSize(kFrameWidths[k], kFrameWidths[k] * kFrameRatios[k]);
-  auto* frame = ui_building::Picture(names::kClueFrame, root, Vec2(0.0f), frameSize);
-  hunt.snapshotImage[k] = frame;
-  hunt.clueImage[k] = ui_building::Picture(names::kClueImage, &frame->gameObject());
-  hunt.redImage[k] = Border("RedFrame", &frame->gameObject(), frameSize, ui_building::palette::kLeave, 16.0f);
-  hunt.greenImage[k] = Border("GreenFrame", &frame->gameObject(), frameSize, ui_building::palette::kGood, 16.0f);
   // The texts above the picture, clear of the back button: stacked in a portrait layout, side by side in
-  // a landscape one, where only a strip is left above the picture.
+  // a landscape one, where only a strip is left above the picture. That strip is a bar as deep as the back
+  // button's margins and height, which it holds; it is made before the picture, so that on a screen wider
+  // than 16:9, where the picture rises beside the button into the bar, the bar lies under the picture.
   const float top = frameSize.y / 2.0f;
   const bool landscape = k >= 2;
   if (landscape) {
-    GameObject* header = PinTopStrip(ui_building::Panel("Header", root, ui_building::palette::kBar), 0.0f, 130.0f);
+    GameObject* header = PinTopStrip(ui_building::Panel("Header", root, ui_building::palette::kBar), 0.0f,
+                                     -2.0f * kBackFromTopLeft.y);
     hunt.instructionTxt[k] = Caption("InstructionText", header, Vec2(-220.0f, 0.0f), Vec2(620.0f, 120.0f), {}, 46);
     hunt.rewardTxt[k] = Caption("RewardText", header, Vec2(320.0f, 0.0f), Vec2(440.0f, 120.0f), {}, 48);
     hunt.bonusTxt[k] = Caption("BonusText", header, Vec2(740.0f, 0.0f), Vec2(380.0f, 120.0f), {}, 40);
@@ -193,6 +191,11 @@ void AddLayout(HuntAHintUI& hunt, GameObject* panel, std::size_t k) {
     hunt.rewardTxt[k] = Caption("RewardText", header, Vec2(0.0f, -30.0f), Vec2(1000.0f, 90.0f), {}, 60);
     hunt.bonusTxt[k] = Caption("BonusText", header, Vec2(0.0f, -120.0f), Vec2(1000.0f, 80.0f), {}, 48);
   }
+  auto* frame = ui_building::Picture(names::kClueFrame, root, Vec2(0.0f), frameSize);
+  hunt.snapshotImage[k] = frame;
+  hunt.clueImage[k] = ui_building::Picture(names::kClueImage, &frame->gameObject());
+  hunt.redImage[k] = Border("RedFrame", &frame->gameObject(), frameSize, ui_building::palette::kLeave, 16.0f);
+  hunt.greenImage[k] = Border("GreenFrame", &frame->gameObject(), frameSize, ui_building::palette::kGood, 16.0f);
   const float plate = landscape ? 110.0f : 140.0f;
   hunt.attemptsHolder[k] = ui_building::Panel("Attempts", root, Vec2(0.0f, -top - plate / 2.0f - 20.0f),
                                               Vec2(600.0f, plate), ui_building::palette::kSheet);

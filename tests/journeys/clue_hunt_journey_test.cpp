@@ -540,7 +540,8 @@ TEST_F(HuntJourney, AMedalMenuOfMoreRowsThanTheScreenHoldsScrollsToTheLastMedal)
 
 // The same hunt with the screen turned to landscape in the lobby: the landing screen, the medal menu, the
 // scanner, the clue popups and the search keep every button the user needs on the screen, in reach of a
-// touch at its centre, and the search's back button lies clear of the clue's picture.
+// touch at its centre, and the search's back button lies clear of the clue's picture, within the bar along
+// the top.
 TEST_F(Journey, InLandscapeTheClueHuntKeepsEveryButtonInReach) {
   Start(ExampleLine("clue_hunt.session", R"({"action":"config")"));
   Say({HostState("menu"), "@seconds 1.5", R"({"action":"orientlandscapeleft","data":{}})", "@seconds 1"});
@@ -572,6 +573,9 @@ TEST_F(Journey, InLandscapeTheClueHuntKeepsEveryButtonInReach) {
   EXPECT_TRUE(RunUntil([&] { return Sunny(Pixel(Screen(), lamp)); }, 300)) << "the clue's lamp";
   ExpectDrawn(Frame("landscape-hunt-search"), {"HTHBackButton", "ClueImage"});
   EXPECT_TRUE(Apart(ScreenRectOf("HTHBackButton"), picture)) << "the back button over the picture";
+  const engine::Rect back = ScreenRectOf("HTHBackButton"), bar = ScreenRectOf("Header");
+  EXPECT_TRUE(bar.x <= back.x && back.xMax() <= bar.xMax() && bar.y <= back.y && back.yMax() <= bar.yMax())
+      << "the back button hangs out of the bar along the top";
   EXPECT_NE(Reach(Vec2(picture.x + 4.0f, picture.yMax() - 4.0f)), "HTHBackButton") << "the picture's corner";
   EXPECT_GT(picture.width, 0.5f * 1920.0f) << "the picture still fills most of the screen";
   Say({"@tap " + std::to_string(lamp.x) + " " + std::to_string(lamp.y), "@seconds 2.5"});

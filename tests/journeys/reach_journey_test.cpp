@@ -1114,7 +1114,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The lobby with the show on, its two menus and a pack's download question, each turned through every other
 // shape: what shows whole upright stays whole, apart and in reach. The lobby's close button keeps to the
-// top-right corner, clear of the tiles, and a phone held sideways shows the tiles no smaller than upright.
+// top-right corner, clear of the tiles, the show's tile keeps off the bottom edge, and a phone held sideways
+// shows the tiles no smaller than upright.
 class LobbyShapes : public ShapesJourney {
  protected:
   void ExpectTilesAndCloseButtonInEveryShape(const std::string& label) {
@@ -1135,7 +1136,11 @@ class LobbyShapes : public ShapesJourney {
         ASSERT_TRUE(at) << tile;
         EXPECT_EQ(Reach(*at), tile) << "a touch at the centre of " << tile;
       }
-      tileWidth[shape.Name()] = ScreenRectOf("InteractiveButton").width;
+      // The show's tile stands off the screen's bottom edge about as far as two of the menu's tiles apart.
+      const engine::Rect games = ScreenRectOf("InteractiveButton"), stickers = ScreenRectOf("StickersButton");
+      const float room = std::max(stickers.x - games.xMax(), games.y - stickers.yMax());
+      EXPECT_GE(ScreenRectOf("LiveModeTile").y, 0.8f * room) << "the show's tile on the screen's bottom edge";
+      tileWidth[shape.Name()] = games.width;
     }
     for (const Shape& shape : shapes) {
       const auto upright = tileWidth.find(Shape{shape.height, shape.width}.Name());
