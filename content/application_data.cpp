@@ -6,6 +6,7 @@
 
 #include "bridge/deep_linker.hpp"
 #include "bridge/notification_qr_sender.hpp"
+#include "content/shared_block.hpp"
 #include "content/app_data_file.hpp"
 #include "content/data_manager.hpp"
 #include "engine/runtime.hpp"
@@ -44,7 +45,7 @@ void RenewPerPackLists(ApplicationData::PerPackLists& lists, int count,
   for (std::size_t p = 0; p < lists.size(); ++p) {
     // A few packs on, the list's block (its sharing count before it) is on its way.
     if (p + 4 < lists.size() && lists[p + 4])
-      __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(lists[p + 4].get()) - 16));
+      __builtin_prefetch(SharedBlockOf(lists[p + 4].get()));
     BundleMetaListRef& list = lists[p];
     if (p < n && list && list.use_count() == 1)
       list->clear();

@@ -6,6 +6,7 @@
 
 #include "content/application_data.hpp"
 #include "content/config_reading.hpp"
+#include "content/shared_block.hpp"
 #include "content/content_keys.hpp"
 #include "content/data_manager.hpp"
 #include "content/game_config.hpp"
@@ -91,12 +92,9 @@ std::vector<PackConfigRef> TakeUnsharedPacks(DataManager& dm) {
   for (std::size_t p = 0; p < packs.size(); ++p) {
     // Each record's sharing count and sticker list, a few packs on: its
     // block first, then, once that has come, the list's block it names.
-    const auto blockOf = [](const void* object) {
-      return reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(object) - 16);
-    };
-    if (p + 8 < packs.size() && packs[p + 8]) __builtin_prefetch(blockOf(packs[p + 8].get()));
+    if (p + 8 < packs.size() && packs[p + 8]) __builtin_prefetch(SharedBlockOf(packs[p + 8].get()));
     if (p + 4 < packs.size() && packs[p + 4] && packs[p + 4]->stickers)
-      __builtin_prefetch(blockOf(packs[p + 4]->stickers.get()));
+      __builtin_prefetch(SharedBlockOf(packs[p + 4]->stickers.get()));
     PackConfigRef& pack = packs[p];
     if (!pack || pack.use_count() != 1) continue;
     pack->stickers.reset();

@@ -9,6 +9,7 @@
 #include "content/config_reading.hpp"
 #include "content/download/cache_paths.hpp"
 #include "content/download/download_prompts.hpp"
+#include "content/shared_block.hpp"
 #include "content/download/online_downloader.hpp"
 #include "content/image_downloads.hpp"
 #include "engine/log.hpp"
@@ -37,12 +38,9 @@ constexpr BuiltInSticker kBuiltInStickers[] = {
 using com::quenbury::glowtide::OnlineDownloader;
 using State = ApplicationStates::State;
 
-// A record made by std::make_shared, from its sharing count kept in the same
-// block just before it.
 template <typename T>
 void PrefetchShared(const T* record) {
-  const auto at = reinterpret_cast<std::uintptr_t>(record) - 16;
-  for (std::uintptr_t k = 0; k < sizeof(T) + 16; k += 64) __builtin_prefetch(reinterpret_cast<const void*>(at + k));
+  PrefetchSharedBlock(record, sizeof(T));
 }
 
 // Passes over every pack's list ask this many packs ahead for the list's

@@ -8,6 +8,7 @@
 #include "content/cache_id.hpp"
 #include "content/config_reading.hpp"
 #include "content/content_keys.hpp"
+#include "content/shared_block.hpp"
 #include "engine/prefs.hpp"
 
 namespace com::kelvane::glowtide {
@@ -152,9 +153,7 @@ void PackConfig::Assign(const engine::json::Node& json, std::uint64_t digest, st
 }
 
 void PackConfig::PrefetchRead(const StickerConfigList* next) const {
-  // The record from its sharing count, kept in the same block just before it.
-  const auto at = reinterpret_cast<std::uintptr_t>(this) - 16;
-  for (std::uintptr_t k = 0; k < sizeof(PackConfig) + 16; k += 64) __builtin_prefetch(reinterpret_cast<const void*>(at + k));
+  PrefetchSharedBlock(this, sizeof(PackConfig));
   if (next == nullptr) return;
   for (std::size_t k = 0; k < 2 && k < next->size(); ++k) {
     // Where a read compares first: the record's revision and its id.
