@@ -62,6 +62,7 @@ void CollectionPopup::StartConfetti() {
   c->ConfettiStartWhile([held = std::vector<engine::Weak<AnimatorBase>>(animators.begin(), animators.end())] {
     return std::any_of(held.begin(), held.end(), [](const auto& a) { return a && !a->isHidden; });
   });
+  if (engine::ui::Text* words = WordsOverConfetti()) c->KeepClearOf(&words->rectTransform());
 }
 
 void CollectionPopup::Bind(const Button& button, Callback action) {

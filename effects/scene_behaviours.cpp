@@ -19,6 +19,7 @@ void CamConfetti::Awake() { engine::World::DontDestroyOnLoad(&gameObject()); }
 
 void CamConfetti::ConfettiStart() {
   shown_ = nullptr;
+  KeepClearOf(nullptr);
   for (auto& system : confetti)
     if (system) system->Play();
 }
@@ -28,6 +29,16 @@ void CamConfetti::ConfettiStartWhile(std::function<bool()> shown) {
   shown_ = std::move(shown);
 }
 
+void CamConfetti::KeepClearOf(engine::Weak<engine::ui::RectTransform> words) {
+  keepClearOf_ = std::move(words);
+  SetKeptClear(keepClearOf_ ? std::vector<engine::Rect>{keepClearOf_->ScreenRect()} : std::vector<engine::Rect>{});
+}
+
+void CamConfetti::SetKeptClear(const std::vector<engine::Rect>& rects) {
+  for (auto& system : confetti)
+    if (system) system->renderer.keepClear = rects;
+}
+
 void CamConfetti::ConfettiStop() {
   for (auto& system : confetti)
     if (system && system->isEmitting()) system->Stop();
@@ -35,6 +46,7 @@ void CamConfetti::ConfettiStop() {
 
 void CamConfetti::ConfettiClear() {
   shown_ = nullptr;
+  KeepClearOf(nullptr);
   for (auto& system : confetti)
     if (system) system->Stop(true, engine::render::StopBehavior::StopEmittingAndClear);
 }
@@ -45,9 +57,13 @@ void CamConfetti::LateUpdate() {
     ConfettiClear();
     return;
   }
+  // Where the words are laid this frame: a turn of the screen moves them.
+  if (keepClearOf_) SetKeptClear({keepClearOf_->ScreenRect()});
   // Once the last flake has landed there is nothing left to take away.
-  if (std::all_of(confetti.begin(), confetti.end(), [](const auto& s) { return !s || s->isStopped(); }))
+  if (std::all_of(confetti.begin(), confetti.end(), [](const auto& s) { return !s || s->isStopped(); })) {
     shown_ = nullptr;
+    KeepClearOf(nullptr);
+  }
 }
 
 namespace com::kelvane::utils {

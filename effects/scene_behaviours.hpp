@@ -10,6 +10,7 @@
 #include "engine/math.hpp"
 #include "engine/object.hpp"
 #include "engine/render/particle_system.hpp"
+#include "engine/ui/rect_transform.hpp"
 
 class CamConfetti : public engine::Component {
  public:
@@ -19,6 +20,8 @@ class CamConfetti : public engine::Component {
   // Starts it for as long as `shown` holds (what it celebrates is on the screen): from the first frame that it
   // does not, the confetti is cleared.
   void ConfettiStartWhile(std::function<bool()> shown);
+  // While it is started that way, no flake is drawn over `words` (a popup's title), wherever they are laid.
+  void KeepClearOf(engine::Weak<engine::ui::RectTransform> words);
   // Systems stop emitting; particles in the air finish.
   void ConfettiStop();
   // Systems stop emitting and the particles in the air go.
@@ -29,7 +32,10 @@ class CamConfetti : public engine::Component {
   void LateUpdate() override;
 
  private:
+  void SetKeptClear(const std::vector<engine::Rect>& rects);
+
   std::function<bool()> shown_;
+  engine::Weak<engine::ui::RectTransform> keepClearOf_;
 };
 
 namespace com::kelvane::utils {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/particle_system.hpp"
 #include "tests/journeys/shapes.hpp"
 
 namespace journeys {
@@ -393,6 +394,62 @@ TEST_F(HuntJourney, AClueReadAgainOpensWithNoPointsThenOnlySaysSoOnceFound) {
   EXPECT_EQ(Words("CollectedNumber"), "<color=#ffae24>1/1</color>");
   ExpectDrawn(Frame("hunt-last-clue-medals"), {"CollectedNumber", "MedalImage"});
 }
+
+// The clue-found popup's title over its confetti: from the tap on the lamp until the last flake has gone,
+// no flake is drawn over the title's band, upright, sideways and on a tablet's shape, while the confetti
+// falls over the rest of the popup.
+class ClueFoundConfetti : public HuntJourney, public ::testing::WithParamInterface<Shape> {};
+
+TEST_P(ClueFoundConfetti, NoFlakeFallsOverThePopupsTitle) {
+  Start(ExampleLine("clue_hunt.session", R"({"action":"config")"));
+  Say({HostState("hth-qr"), "@seconds 2"});
+  Say(std::vector<std::string>{"@qr CLUE-DEMO", "@seconds 2.5"});
+  Press("HuntThisHintButton");
+  Say("@seconds 1");
+  ASSERT_EQ(State(), "HTHFindTheClue");
+  ASSERT_TRUE(RunUntil([&] { return Sunny(Pixel(Screen(), kLamp)); }, 300)) << "the clue's lamp";
+  Say({"@tap " + std::to_string(kLamp.x) + " " + std::to_string(kLamp.y), "@frames 1"});
+  Turn(GetParam().width, GetParam().height);
+  std::vector<engine::render::ParticleSystem*> flakes;
+  for (auto* system : engine::World::FindAll<engine::render::ParticleSystem>())
+    if (system->renderer.overCanvases) flakes.push_back(system);
+  ASSERT_FALSE(flakes.empty()) << "the popups' confetti";
+  bool titled = false;
+  int fell = -1;  // the frame the first flake showed on
+  for (int frame = 0; frame < 270; ++frame) {
+    device->RunFrames(1);
+    engine::GameObject* popup = engine::World::Find("ClueFoundPopupUI");
+    auto* title = popup != nullptr ? popup->GetComponentInChildren<engine::ui::Text>() : nullptr;
+    if (title == nullptr || title->text.empty()) continue;
+    titled = true;
+    const engine::Rect band = title->rectTransform().ScreenRect();
+    const engine::image::Texture with = Screen();
+    for (auto* system : flakes) system->renderer.enabled = false;
+    const engine::image::Texture without = Screen();
+    for (auto* system : flakes) system->renderer.enabled = true;
+    int overTitle = 0, elsewhere = 0;
+    for (int y = 0; y < with.height; y += 2)
+      for (int x = 0; x < with.width; x += 2) {
+        const Vec2 at(x + 0.5f, y + 0.5f);
+        if (Pixel(with, at) == Pixel(without, at)) continue;
+        ++(band.Contains(at) ? overTitle : elsewhere);
+      }
+    if (fell < 0 && elsewhere > 0) fell = frame;
+    if (fell >= 0 && (frame == fell || frame == fell + 20))
+      Frame("clue-found-confetti-" + GetParam().Name() + (frame == fell ? "-burst" : "-falling"));
+    if (overTitle > 0) {
+      Frame("clue-found-confetti-" + GetParam().Name());
+      FAIL() << "confetti over the title \"" << title->text << "\" " << frame << " frames after the tap";
+    }
+  }
+  Frame("clue-found-confetti-" + GetParam().Name());
+  EXPECT_TRUE(titled) << "the clue-found popup";
+  EXPECT_GE(fell, 0) << "the confetti over the popup";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ClueFoundConfetti,
+                         ::testing::Values(Shape{1080, 1920}, Shape{1920, 1080}, Shape{1080, 1440}),
+                         [](const auto& info) { return info.param.Name(); });
 
 // The back button leaves the scanner for the medal menu while the camera reads a clue's code in that very
 // frame: the code is ignored, nothing opens over the menu and the host hears of no scan; played again, the

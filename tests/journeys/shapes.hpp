@@ -2,6 +2,7 @@
 // The screen turned and reshaped while a user looks at it: what the tall portrait screen shows whole stays
 // whole, apart from the rest and in reach of a touch in each other shape, and comes back as it was.
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,7 @@ struct Shape {
   int width, height;
   std::string Name() const { return std::to_string(width) + "x" + std::to_string(height); }
 };
+inline void PrintTo(const Shape& shape, std::ostream* os) { *os << shape.Name(); }
 // Landscape 16:9, 4:3 both ways round, 19.5:9 both ways round and a tablet's upright 3:4.
 inline const std::vector<Shape>& OtherShapes() {
   static const std::vector<Shape> shapes{{1920, 1080}, {1440, 1080}, {1080, 1440},

@@ -314,3 +314,34 @@ TEST_F(CompositorTest, AParticleSystemDrawnOverTheCanvasesShowsOverTheUiAndCaptu
   ExpectNear(At(cameras, underX, underY), {255, 0, 0});
   ExpectNear(At(cameras, overX, overY), {0, 255, 0});
 }
+
+// Over the canvases, a particle that would reach into a rectangle kept clear (words under it) is left out
+// while one beside it shows; a picture of the cameras alone, with no words, shows both.
+TEST_F(CompositorTest, AParticleOverTheCanvasesIsLeftOutOfARectangleKeptClear) {
+  camera->backgroundColor = {0, 0, 0, 1};
+  AddImage({0, 0}, {360, 640}, {0, 0, 1, 1});
+  auto* system = engine::World::Create("Flakes")->AddComponent<ParticleSystem>();
+  system->main.playOnAwake = false;
+  system->main.startSpeed = 0.0f;
+  system->main.startSize = 0.8f;
+  system->main.startLifetime = 10.0f;
+  system->main.startColor = {0, 1, 0, 1};
+  system->shape.enabled = false;
+  system->emission.rateOverTime = 0.0f;
+  system->renderer.overCanvases = true;
+  system->main.simulationSpace = engine::render::SimulationSpace::World;
+  for (const float x : {-1.0f, 1.0f}) {
+    system->transform().localPosition = {x, 0, 5};
+    system->Emit(1);
+  }
+  const engine::Vec3 left = camera->WorldToScreenPoint({-1.0f, 0, 5}), right = camera->WorldToScreenPoint({1.0f, 0, 5});
+  // A band round the left particle's centre only, as a title's box would be, in screen pixels from the bottom.
+  system->renderer.keepClear = {engine::Rect{left.x - 10.0f, left.y - 10.0f, 20.0f, 20.0f}};
+  const auto row = [](const engine::Vec3& s) { return 640 - 1 - static_cast<int>(s.y); };
+  const engine::image::Texture screen = ComposeScreen();
+  ExpectNear(At(screen, static_cast<int>(left.x), row(left)), {0, 0, 255});
+  ExpectNear(At(screen, static_cast<int>(right.x), row(right)), {0, 255, 0});
+  engine::image::Texture cameras;
+  ASSERT_TRUE(ComposeCameras({camera}, 360, 640, cameras));
+  ExpectNear(At(cameras, static_cast<int>(left.x), row(left)), {0, 255, 0});
+}
