@@ -321,23 +321,26 @@ void BuildAnnouncements(GameObject* canvas, fb::UIController& ui) {
   stepBack->stepBackPanel = warning;
 }
 
-// Play Again on the end plate, 125 units above its foot: lower, it stood out over the goal's banner.
-const Vec2 kPlayAgainAt(0.0f, -150.0f);
+// The end plate between the back button's foot and the goal's crossbar, whatever the screen's shape: lower,
+// it hid most of the goal. The total over Play Again, on the plate.
+constexpr float kEndPlateFoot = 230.0f;
+const Vec2 kEndPlateSize(1000.0f, 540.0f);
+const Vec2 kPlayAgainAt(0.0f, kEndPlateFoot + 105.0f);
 
 void BuildEndScreen(GameObject* canvas, fb::UIController& ui, Screens& screens) {
   GameObject* end = Panel("EndScreen", canvas);
   end->SetActive(false);
   // A plate behind the end texts, leaving the back button in view.
-  ui_building::Panel("EndPlate", end, Vec2(0.0f, 150.0f), Vec2(1000.0f, 1000.0f), palette::kSheet);
-  auto* title = Label("EndTitle", end, Vec2(0.0f, 500.0f), {}, ui_building::text_size::kTitle, Vec2(900.0f, 140.0f));
+  ui_building::Panel("EndPlate", end, Vec2(0.0f, kEndPlateFoot + kEndPlateSize.y / 2), kEndPlateSize, palette::kSheet);
+  auto* title = Label("EndTitle", end, Vec2(0.0f, 700.0f), {}, ui_building::text_size::kTitle, Vec2(900.0f, 100.0f));
   auto* endText = title->gameObject().AddComponent<fb::TotalScoreText>();
   endText->_txt = title;
   endText->gameOver = "Game over";
   endText->finalScore = "Final score";
-  GameObject* panel = Ui("EndScorePanel", end, Vec2(600.0f, 300.0f), Vec2(0.0f, 200.0f));
+  GameObject* panel = Ui("EndScorePanel", end, Vec2(600.0f, 160.0f), Vec2(0.0f, 545.0f));
   ui.scorePanel = panel;
   ui_building::Backdrop(panel, palette::kPanel);
-  ui.scoreTimeOverTxt = Label("EndScore", panel, Vec2(0.0f), {}, kFigureSize, Vec2(600.0f, 300.0f));
+  ui.scoreTimeOverTxt = Label("EndScore", panel, Vec2(0.0f), {}, kFigureSize, Vec2(600.0f, 160.0f));
   engine::Weak<fb::UIController> weak(&ui);
   engine::ui::Button* again = Button("PlayAgain", end, kPlayAgainAt, Vec2(480.0f, 150.0f));
   ui_building::Caption(&again->gameObject(), "Play Again");

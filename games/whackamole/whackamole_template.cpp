@@ -314,6 +314,8 @@ constexpr ui_building::PagePlate kInstructions{{940, 320}, kRoundPlateFoot, kArr
 // Play stands below the board's front edge and its near holes, upright, sideways and on a tablet.
 constexpr Vec2 kPlayAt{0, -720};
 constexpr Vec2 kRoundPlate{500, 260};
+// Its top below the back button's foot.
+constexpr Vec2 kGameOverPlate{860, 430};
 
 GameObject* Button(std::string_view name, GameObject* parent, Vec2 at, std::string_view caption,
                    std::function<void()> action, Vec2 size = kButtonSize) {
@@ -400,13 +402,15 @@ void AddScreens(GameObject& root, mole::Mallet* mallet) {
     strikes->marks.emplace_back(
         Caption("StrikeMark" + std::to_string(i + 1), strikeRow, {-80.0f + 80.0f * i, 0}, {80, 80}, "X", kScoreFont));
 
-  // The end: the final score and the best one on a dark plate over the board's far edge, so they read over
-  // the board and the camera's picture alike; the high score belongs to this panel.
+  // The end: the final score and the best one on a dark plate over the camera's picture, standing where the
+  // round panels' plates stand, clear of the board's far holes, and below the back button; the high score
+  // belongs to this panel.
   GameObject* over = Panel("GameOverPanel", canvasObject, ui->gameOverActivator);
-  GameObject* plate = ui_building::Panel("GameOverPlate", over, {0, 330}, {860, 560}, palette::kSheet);
-  Caption("GameOverHeading", plate, {0, 190}, {800, 110}, "Game Over", ui_building::text_size::kTitle);
-  ui->gameOverScoreTextField = Caption("GameOverScoreText", plate, {0, 20}, {800, 200}, {}, kEndScoreFont);
-  ui->highScoreTextField = Caption("HighScoreText", plate, {0, -170}, {800, 90}, {}, ui_building::text_size::kCaption);
+  GameObject* plate = ui_building::Panel("GameOverPlate", over, {0, kRoundPlateFoot + kGameOverPlate.y / 2},
+                                         kGameOverPlate, palette::kSheet);
+  Caption("GameOverHeading", plate, {0, 140}, {800, 110}, "Game Over", ui_building::text_size::kTitle);
+  ui->gameOverScoreTextField = Caption("GameOverScoreText", plate, {0, -5}, {800, 180}, {}, kEndScoreFont);
+  ui->highScoreTextField = Caption("HighScoreText", plate, {0, -150}, {800, 90}, {}, ui_building::text_size::kCaption);
   // Where Play stands, below the board's front edge: higher up it lay over a near hole.
   Button(names::kPlayAgainButton, over, kPlayAt, "Play Again", call(&mole::UIManager::PlayAgainButtonPushed));
 

@@ -1553,17 +1553,18 @@ INSTANTIATE_TEST_SUITE_P(
         kUprightSidewaysAndTablet),
     kGameAndShape);
 
-// A game's end screen over what the game still stands on the camera picture: its Play Again button lies
-// clear of the mitt, the goal, its banner and marks, or the board and its holes, or else stands on the end
-// screen's plate over them, 16 units of the upright design and more in from its edges; and it takes a finger
-// on its middle. Over a light camera picture, upright, turned sideways and on a tablet's shape.
+// A game's end screen over what the game still stands on the camera picture: its plate of scores and its
+// Play Again button lie clear of the mitt, the goal, its banner and marks, or the board and its holes; a
+// Play Again on the plate stands 16 units of the upright design and more in from its edges; and it takes a
+// finger on its middle. Over a light camera picture, upright, turned sideways and on a tablet's shape.
 struct EndLayout {
   const char* game;
   int place;       // in the games menu's row
   float lookDown;  // degrees, for the game to stand in view
   const char* play;
   const char* playAgain;
-  const char* plate;  // the end screen's plate over the game that Play Again stands on, if any
+  const char* plate;  // the end screen's plate of scores, if any
+  bool againOnPlate;  // Play Again stands on it
   // The phone lowered to knee height once play runs, so that every ball is missed; else the game's own
   // end key, or rounds left without a point.
   bool lowered;
@@ -1574,7 +1575,7 @@ void PrintTo(const EndLayout& e, std::ostream* os) { *os << e.game; }
 
 class EndLayoutJourney : public GamesMenuJourney, public ::testing::WithParamInterface<std::tuple<EndLayout, Held>> {};
 
-TEST_P(EndLayoutJourney, PlayAgainStandsClearOfTheGame) {
+TEST_P(EndLayoutJourney, TheEndPlateAndPlayAgainStandClearOfTheGame) {
   const auto& [game, held] = GetParam();
   const std::string label = std::string(game.game) + "-end-layout-" + held.name;
   PlaceOverALightPicture(held, game.place, game.lookDown, label);
@@ -1598,17 +1599,14 @@ TEST_P(EndLayoutJourney, PlayAgainStandsClearOfTheGame) {
   const Drawn scenery = DrawnBy(game.scenery);
   ASSERT_GT(scenery.pixels, 0) << "the game is drawn";
   const engine::Rect again = ScreenRectOf(game.playAgain);
-  engine::Rect plate;
   if (game.plate != nullptr) {
+    const engine::Rect plate = ScreenRectOf(game.plate);
+    EXPECT_EQ(scenery.In(plate), 0) << "the plate at " << plate.x << " " << plate.y << " " << plate.width << "x"
+                                    << plate.height << " lies over the game";
     const float margin = 16.0f * std::min(engine::screen::Width() / 1080.0f, engine::screen::Height() / 1920.0f);
-    ExpectOnThePlate(game.plate, {game.playAgain}, margin);
-    plate = ScreenRectOf(game.plate);
+    if (game.againOnPlate) ExpectOnThePlate(game.plate, {game.playAgain}, margin);
   }
-  int over = 0;
-  for (int y = static_cast<int>(again.y); y < static_cast<int>(again.yMax()); ++y)
-    for (int x = static_cast<int>(again.x); x < static_cast<int>(again.xMax()); ++x)
-      over += scenery.On(x, y) && !plate.Contains(Vec2(x + 0.5f, y + 0.5f));
-  EXPECT_EQ(over, 0) << "Play Again at " << again.x << " " << again.y << " " << again.width << "x"
+  EXPECT_EQ(scenery.In(again), 0) << "Play Again at " << again.x << " " << again.y << " " << again.width << "x"
                                   << again.height << " lies over the game";
   EXPECT_EQ(Reach(again.center()), game.playAgain);
 }
@@ -1616,9 +1614,10 @@ TEST_P(EndLayoutJourney, PlayAgainStandsClearOfTheGame) {
 INSTANTIATE_TEST_SUITE_P(
     Games, EndLayoutJourney,
     ::testing::Combine(
-        ::testing::Values(EndLayout{"baseball", 3, 0, "Play", "PlayAgain", nullptr, true, nullptr, kMitt},
-                          EndLayout{"football", 2, 0, "TutorialPlay", "PlayAgain", "EndPlate", false, "2", kGoal},
-                          EndLayout{"whackamole", 1, 35, "Play", "PlayAgain", nullptr, false, nullptr, kBoard}),
+        ::testing::Values(EndLayout{"baseball", 3, 0, "Play", "PlayAgain", nullptr, false, true, nullptr, kMitt},
+                          EndLayout{"football", 2, 0, "TutorialPlay", "PlayAgain", "EndPlate", true, false, "2", kGoal},
+                          EndLayout{"whackamole", 1, 35, "Play", "PlayAgain", "GameOverPlate", false, false, nullptr,
+                                    kBoard}),
         kUprightSidewaysAndTablet),
     kGameAndShape);
 
