@@ -29,15 +29,20 @@ using namespace dos_parts;
 using ui_building::Caption;
 using ui_building::CopyCaption;
 
-// The authored width of an event tile, at which its titles keep their authored scale.
-const Vec2 kTileSize(674.0f, 380.0f);
+// The authored width of an event tile, at which its titles keep their authored scale; tall enough for the
+// live tile's button to stand under the message as far in from the foot as the show's name from the top.
+constexpr float kTileHeight = 470.0f;
+const Vec2 kTileSize(674.0f, kTileHeight);
+constexpr float kTileInset = 35.0f;
 // Below the lobby's three tiles, clear of them, with the live tile's button inside it: its centre this
 // high above the screen's bottom edge, so that on a shorter screen (4:3) it stays whole on the screen, its
 // foot as far off that edge as the lobby's tiles stand apart.
-constexpr float kTileAboveBottom = 190.0f + 50.0f;
+constexpr float kTileAboveBottom = kTileHeight / 2.0f + 50.0f;
+const Vec2 kTitleSize(640.0f, 90.0f);
+const Vec2 kTitlePosition(0.0f, kTileSize.y / 2.0f - kTileInset - kTitleSize.y / 2.0f);
 // Under the tile's message, inside the tile.
-const Vec2 kCheckItPosition(0.0f, -135.0f);
 const Vec2 kCheckItSize(320.0f, 96.0f);
+const Vec2 kCheckItPosition(0.0f, -kTileSize.y / 2.0f + kTileInset + kCheckItSize.y / 2.0f);
 // What each tile says, by its place in the title arrays: before the show, on its day, while it is on.
 constexpr std::array<std::string_view, 3> kModeMessageKeys = {copy_keys::DOS_PRE_SHOW_MESSAGE,
                                                               copy_keys::DOS_DAY_SHOW_MESSAGE,
@@ -78,7 +83,7 @@ GameObject* AddTile(std::string_view name, GameObject* parent, DosModes& modes, 
   // The tile's words: the show's name at the top, what this mode means under it, and on the pre-show tile
   // that the show is coming. The mode's layout scales and moves them.
   namespace text_size = ui_building::text_size;
-  GameObject* show = ui_building::Box(names::kGlimmerDashTitle, tile, Vec2(0.0f, 110.0f), Vec2(640.0f, 90.0f));
+  GameObject* show = ui_building::Box(names::kGlimmerDashTitle, tile, kTitlePosition, kTitleSize);
   ui_building::Caption(show, "GLIMMERDASH", text_size::kTitle);
   modes.glimmerDashTitle[index] = show;
   GameObject* message = ui_building::Box(names::kGleamcupTitle, tile, Vec2(0.0f, -46.0f), Vec2(900.0f, 160.0f));

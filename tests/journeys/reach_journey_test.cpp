@@ -1114,8 +1114,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The lobby with the show on, its two menus and a pack's download question, each turned through every other
 // shape: what shows whole upright stays whole, apart and in reach. The lobby's close button keeps to the
-// top-right corner, clear of the tiles, the show's tile keeps off the bottom edge, and a phone held sideways
-// shows the tiles no smaller than upright.
+// top-right corner, clear of the tiles, the show's tile keeps off the bottom edge with its button in from its
+// foot, and a phone held sideways shows the tiles no smaller than upright.
 class LobbyShapes : public ShapesJourney {
  protected:
   void ExpectTilesAndCloseButtonInEveryShape(const std::string& label) {
@@ -1139,7 +1139,11 @@ class LobbyShapes : public ShapesJourney {
       // The show's tile stands off the screen's bottom edge about as far as two of the menu's tiles apart.
       const engine::Rect games = ScreenRectOf("InteractiveButton"), stickers = ScreenRectOf("StickersButton");
       const float room = std::max(stickers.x - games.xMax(), games.y - stickers.yMax());
-      EXPECT_GE(ScreenRectOf("LiveModeTile").y, 0.8f * room) << "the show's tile on the screen's bottom edge";
+      const engine::Rect show = ScreenRectOf("LiveModeTile");
+      EXPECT_GE(show.y, 0.8f * room) << "the show's tile on the screen's bottom edge";
+      // Its button stands in from the tile's foot as far as the show's name from its top.
+      const float top = show.yMax() - ScreenRectOf("GlimmerDashTitle").yMax();
+      EXPECT_GE(ScreenRectOf("DOSLiveCheckItButton").y - show.y, 0.9f * top) << "Let's Go on the show tile's foot";
       tileWidth[shape.Name()] = games.width;
     }
     for (const Shape& shape : shapes) {
