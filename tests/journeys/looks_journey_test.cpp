@@ -382,6 +382,44 @@ INSTANTIATE_TEST_SUITE_P(
                                 &LongNamesJourney::OpenTheMedals}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A clue longer than the search's header holds at its usual size, upright, sideways and on a tablet: it
+// reads to its last word, so two clues that differ only there are shown differently.
+TEST_F(NamesJourney, ALongClueReadsToItsLastWordOnTheSearch) {
+  const std::string one = "Find the old brass lamp hidden somewhere in this picture";
+  const std::string other = "Find the old brass lamp hidden somewhere in this garden";
+  std::string config = ExampleLine("clue_hunt.session", R"({"action":"config")");
+  const auto from = config.find(R"({"id":"CLUE-DEMO")");
+  const auto to = config.find('}', config.find("hotspot_clue_path", from)) + 1;
+  ASSERT_NE(from, std::string::npos);
+  const std::string code = config.substr(from, to - from);
+  config.insert(to, "," + Replaced(Replaced(code, "CLUE-DEMO", "CLUE-B"), "Find the lamp", other));
+  Start(Replaced(config, "Find the lamp", one));
+  Say({HostState("hth-qr"), "@seconds 2"});
+  const auto search = [&](const std::string& clue, const std::string& label) {
+    Say({"@qr " + clue, "@seconds 2.5"});
+    Press("HuntThisHintButton");
+    Say("@seconds 3");
+    EXPECT_EQ(State(), "HTHFindTheClue");
+    return Frame(label);
+  };
+  for (const auto& [width, height] : {std::pair{1080, 1920}, std::pair{1920, 1080}, std::pair{1080, 1440}}) {
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    SCOPED_TRACE(size);
+    ASSERT_NO_FATAL_FAILURE(Turn(width, height));
+    const auto first = search("CLUE-DEMO", "long-clue-" + size);
+    const engine::Rect words = ScreenRectOf("InstructionText");
+    EXPECT_EQ(Words("InstructionText"), one);
+    EXPECT_GE(TextContrast(first, words), kReadable);
+    Press("HTHBackButton");
+    Say("@seconds 1.5");
+    const auto second = search("CLUE-B", "long-clue-other-" + size);
+    EXPECT_EQ(Words("InstructionText"), other);
+    EXPECT_GT(DifferingPixels(first, words, second, ScreenRectOf("InstructionText")), 0) << "the last words show";
+    Press("HTHBackButton");
+    Say("@seconds 1.5");
+  }
+}
+
 struct Scanner {
   const char* name;
   const char* viewfinder;
