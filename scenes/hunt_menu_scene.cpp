@@ -125,7 +125,8 @@ void RegisterRows() {
   engine::Templates::Register(std::string(names::kCollectionRowTemplate), [](GameObject& root) {
     engine::ui::RectTransform::Ensure(root).sizeDelta = Vec2(1000.0f, 360.0f);
     auto* row = root.AddComponent<MedalCollectionUI>();
-    row->collectionNameText = Caption(names::kRowTitle, &root, Vec2(-200.0f, 150.0f), Vec2(560.0f, 60.0f), 44);
+    row->collectionNameText =
+        ui_building::FitsItsName(Caption(names::kRowTitle, &root, Vec2(-200.0f, 150.0f), Vec2(560.0f, 60.0f), 44));
     row->collectedNumberText = Caption(names::kRowCount, &root, Vec2(380.0f, 150.0f), Vec2(200.0f, 60.0f), 44);
     row->medalListContent = ui_building::List(names::kRowMedals, &root, ui_building::kRow);
     row->medalTemplate = std::string(names::kMedalTileTemplate);

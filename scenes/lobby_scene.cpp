@@ -408,10 +408,10 @@ void RegisterPackButton(std::string_view name) {
     button->thumb = LoadedPicture("Thumb", &root);
     GameObject* plate = NamePlate("NamePlate", &root, palette::kPanel, true);
     button->namePlate = plate;
-    button->title = Caption(plate, {}, text_size::kCaption);
+    button->title = ui_building::FitsItsName(Caption(plate, {}, text_size::kCaption));
     GameObject* grey = NamePlate("NamePlateGrey", &root, engine::Color{0.45f, 0.45f, 0.45f, 1.0f}, false);
     button->namePlateGrey = grey;
-    button->titleGrey = Caption(grey, {}, text_size::kCaption);
+    button->titleGrey = ui_building::FitsItsName(Caption(grey, {}, text_size::kCaption));
     button->newSticker = Badge("NewSticker", &root, false);
     BadgeText(button->newSticker.get(), copy::WHATS_NEW_SMALL_LABEL);
     GameObject* toDownload = Badge("NumToDlSticker", &root, false);

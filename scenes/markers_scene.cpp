@@ -181,13 +181,15 @@ void AddLayout(HuntAHintUI& hunt, GameObject* panel, std::size_t k) {
   if (landscape) {
     GameObject* header = PinTopStrip(ui_building::Panel("Header", root, ui_building::palette::kBar), 0.0f,
                                      -2.0f * kBackFromTopLeft.y);
-    hunt.instructionTxt[k] = Caption("InstructionText", header, Vec2(-220.0f, 0.0f), Vec2(620.0f, 120.0f), {}, 46);
+    hunt.instructionTxt[k] =
+        ui_building::FitsItsName(Caption("InstructionText", header, Vec2(-220.0f, 0.0f), Vec2(620.0f, 120.0f), {}, 46));
     hunt.rewardTxt[k] = Caption("RewardText", header, Vec2(320.0f, 0.0f), Vec2(440.0f, 120.0f), {}, 48);
     hunt.bonusTxt[k] = Caption("BonusText", header, Vec2(740.0f, 0.0f), Vec2(380.0f, 120.0f), {}, 40);
   } else {
     GameObject* header = ui_building::Panel("Header", root, Vec2(0.0f, top + 190.0f), Vec2(1080.0f, 340.0f),
                                             ui_building::palette::kBar);
-    hunt.instructionTxt[k] = Caption("InstructionText", header, Vec2(0.0f, 90.0f), Vec2(1000.0f, 140.0f), {}, 56);
+    hunt.instructionTxt[k] =
+        ui_building::FitsItsName(Caption("InstructionText", header, Vec2(0.0f, 90.0f), Vec2(1000.0f, 140.0f), {}, 56));
     hunt.rewardTxt[k] = Caption("RewardText", header, Vec2(0.0f, -30.0f), Vec2(1000.0f, 90.0f), {}, 60);
     hunt.bonusTxt[k] = Caption("BonusText", header, Vec2(0.0f, -120.0f), Vec2(1000.0f, 80.0f), {}, 48);
   }

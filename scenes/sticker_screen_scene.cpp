@@ -160,8 +160,10 @@ void AddStickerScreen(GameObject* canvas) {
 
   GameObject* panel = Stretched(names::kStickersPanel, screen);
   Fading(*panel);
-  // Right of the back button.
-  stickers->packTitleText = Label(names::kPackTitle, panel, Vec2(100.0f, 860.0f), "", Vec2(540.0f, 120.0f), text_size::kTitle);
+  // Right of the back button, within the band behind it. A pack's title is the host's: a long one takes a
+  // smaller size and a second line rather than losing its last words.
+  stickers->packTitleText = Label(names::kPackTitle, panel, Vec2(100.0f, 860.0f), "", Vec2(540.0f, 80.0f), text_size::kTitle);
+  ui_building::FitsItsName(stickers->packTitleText.get());
   // Level with the back button on a screen of any height.
   auto& titleRect = RectTransform::Ensure(stickers->packTitleText->gameObject());
   titleRect.anchorMin = titleRect.anchorMax = Vec2(0.5f, 1.0f);

@@ -217,6 +217,14 @@ inline engine::ui::Text* Caption(engine::GameObject* go, std::string_view text, 
   return Caption(std::string(go->name) + "Caption", go, text, fontSize);
 }
 
+// Makes `caption`, whose words are a name the host gives, take a smaller size down to `least` and more
+// lines when the name is long, rather than lose its last words.
+inline engine::ui::Text* FitsItsName(engine::ui::Text* caption, int least = text_size::kSmall) {
+  caption->resizeTextForBestFit = true;
+  caption->resizeTextMinSize = least;
+  return caption;
+}
+
 // Makes `caption` show the built-in copy of `key`, written by the copy-text component as scene texts are.
 template <typename TextKind>
 TextKind* ShowsCopy(TextKind* caption, std::string_view key) {

@@ -128,11 +128,7 @@ TEST_P(BadClueConnection, TheMedalMenuOpensWithoutTheMedalsPictureAndShowsItOnTh
   Start(ExampleLine("clue_hunt.session", R"({"action":"config")"));
   Break(kMedal, fault);
   const auto toTheMenu = [&] {
-    Say({HostState("menu"), "@seconds 1.5"});
-    Press("HuntTheHintButton");
-    Say("@seconds 1.5");
-    Press("HTHMedalsButton");
-    Say("@seconds 2");
+    ToTheMedalMenu();
     ASSERT_EQ(State(), "HTHMainMenu");
   };
   toTheMenu();

@@ -139,16 +139,9 @@ TEST_F(Journey, ClueHuntFromTheLobbyTileToAFoundClueAndBack) {
   for (const char* tile : {"HuntTheHintButton", "StickersButton", "InteractiveButton"}) EXPECT_TRUE(Listed(tile)) << tile;
 }
 
-// Journeys that open the medal menu the way a user does: the lobby, its clue-hunt tile, Medals.
+// Journeys through the clue hunt's screens.
 class HuntJourney : public ShapesJourney {
  protected:
-  void ToTheMedalMenu() {
-    Say({HostState("menu"), "@seconds 1.5"});
-    Press("HuntTheHintButton");
-    Say("@seconds 1.5");
-    Press("HTHMedalsButton");
-    Say("@seconds 2");
-  }
   // On the clue's search: waits for its picture to show the lamp, taps the lamp and lets the praise come.
   ::testing::AssertionResult FindTheLamp() {
     if (!RunUntil([&] { return Sunny(Pixel(Screen(), kLamp)); }, 300))

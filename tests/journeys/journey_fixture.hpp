@@ -212,6 +212,15 @@ class Journey : public app_test::DemoServerFixture {
     Say("@press " + button + (hold.empty() ? "" : " " + hold));
   }
 
+  // The clue hunt's medal menu, opened the way a user does: the lobby, its clue-hunt tile, Medals.
+  void ToTheMedalMenu() {
+    Say({HostState("menu"), "@seconds 1.5"});
+    Press("HuntTheHintButton");
+    Say("@seconds 1.5");
+    Press("HTHMedalsButton");
+    Say("@seconds 2");
+  }
+
   // From the packs menu: the pack's button, its download, and the intro that the first sticker screen after
   // a configuration hands over to.
   void DownloadPackToTheIntro(const std::string& pack) {
@@ -266,6 +275,16 @@ class Journey : public app_test::DemoServerFixture {
     }
     if (length < 40.0 * 40.0) return std::nullopt;
     return along / length;
+  }
+  // How many pixels of rectangle `a` of one frame differ from those at the same places in rectangle `b` of
+  // another (or the same) frame: none when the two show the same drawing.
+  static int DifferingPixels(const engine::image::Texture& one, const engine::Rect& a, const engine::image::Texture& other,
+                             const engine::Rect& b) {
+    int differing = 0;
+    for (float y = 0.0f; y < a.height; y += 1.0f)
+      for (float x = 0.0f; x < a.width; x += 1.0f)
+        differing += Pixel(one, {a.x + x, a.y + y}) != Pixel(other, {b.x + x, b.y + y});
+    return differing;
   }
   // True when the point shows the camera feed and nothing over it; `tolerance` allows for a lossy file.
   static bool ShowsFeed(const engine::image::Texture& frame, Vec2 at, int tolerance = 3) {

@@ -1,7 +1,8 @@
 // What a parent reads on the screens: a pack button's title when its picture never came, the rail's titles
 // beside the selected one, the full-screen sheets that cover the camera, none of which lets the view
 // beneath show through, the scanner's instructions and viewfinders over a white wall, the placement ring on
-// a pale floor and the photo thumbnail over the light room it was taken in.
+// a pale floor, the photo thumbnail over the light room it was taken in, and the names a host gives that are
+// longer than their places hold at their usual size.
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
 #include "tests/journeys/journey_fixture.hpp"
+#include "tests/journeys/shapes.hpp"
 
 namespace journeys {
 namespace {
@@ -224,27 +226,43 @@ struct Held {
 };
 void PrintTo(const Held& held, std::ostream* os) { *os << held.name; }
 
-class LightRoomPhotoJourney : public Journey, public ::testing::WithParamInterface<Held> {};
+class HeldJourney : public Journey, public ::testing::WithParamInterface<Held> {
+ protected:
+  // Configured with `config`, the device held as the parameter says in a light room, the linked sticker
+  // downloaded and placed on the floor there.
+  void PlaceAStickerInALightRoom(const std::string& config) {
+    const Held& held = GetParam();
+    Start(config);
+    const fs::path light = scratch.path() / (std::string("light-room-") + held.name + ".png");
+    ASSERT_TRUE(engine::image::WritePng(
+        engine::image::Texture{held.width, held.height,
+                               std::vector<std::uint8_t>(std::size_t{4} * held.width * held.height, 244)},
+        light));
+    Say({"@screen " + std::to_string(held.width) + " " + std::to_string(held.height),
+         std::string(R"({"action":")") + held.message + R"(","data":{}})", "@camera-feed " + light.string(),
+         "@frames 2", HostState("sticker_demo_meadow", "pre"), "@frames 2"});
+    Press("StickersDownloadButton");
+    Say({"@seconds 5", HostState("stickers", "pre"), "@frames 2", HostState("sticker_demo_meadow", "pre"),
+         "@frames 2", "@ar floor found", "@seconds 1.2",
+         "@tap " + std::to_string(held.floor.x) + " " + std::to_string(held.floor.y), "@seconds 3"});
+    ASSERT_EQ(State(), "Stickers");
+  }
+};
+// Upright, sideways and on a tablet.
+auto HeldWays() {
+  return ::testing::Values(Held{"upright", "orientportrait", 1080, 1920, {540, 700}},
+                           Held{"sideways", "orientlandscapeleft", 1920, 1080, {960, 400}},
+                           Held{"tablet", "orientportrait", 1080, 1440, {540, 600}});
+}
+
+using LightRoomPhotoJourney = HeldJourney;
 
 // A photo taken in a light room, its thumbnail shown over that same room: the thumbnail's edge stands out
 // from the camera picture around it, 3:1 and more, as a mark a user must find has to, upright, sideways
 // and on a tablet.
 TEST_P(LightRoomPhotoJourney, ThePhotoThumbnailsEdgeShowsOverTheRoomItWasTakenIn) {
   const Held& held = GetParam();
-  Start(ExampleLine("demo.session", R"({"action":"config")"));
-  const fs::path light = scratch.path() / (std::string("light-room-") + held.name + ".png");
-  ASSERT_TRUE(engine::image::WritePng(
-      engine::image::Texture{held.width, held.height,
-                             std::vector<std::uint8_t>(std::size_t{4} * held.width * held.height, 244)},
-      light));
-  Say({"@screen " + std::to_string(held.width) + " " + std::to_string(held.height),
-       std::string(R"({"action":")") + held.message + R"(","data":{}})", "@camera-feed " + light.string(),
-       "@frames 2", HostState("sticker_demo_meadow", "pre"), "@frames 2"});
-  Press("StickersDownloadButton");
-  Say({"@seconds 5", HostState("stickers", "pre"), "@frames 2", HostState("sticker_demo_meadow", "pre"),
-       "@frames 2", "@ar floor found", "@seconds 1.2",
-       "@tap " + std::to_string(held.floor.x) + " " + std::to_string(held.floor.y), "@seconds 3"});
-  ASSERT_EQ(State(), "Stickers");
+  ASSERT_NO_FATAL_FAILURE(PlaceAStickerInALightRoom(ExampleLine("demo.session", R"({"action":"config")")));
   Say("@permission storage granted");
   Press("Shutter");
   Say({"@frames 8", "@media-wait", "@seconds 1"});
@@ -260,12 +278,147 @@ TEST_P(LightRoomPhotoJourney, ThePhotoThumbnailsEdgeShowsOverTheRoomItWasTakenIn
   EXPECT_EQ(Reach(thumb.center()), "PicturePreviewThumb") << "a finger on it opens the preview";
 }
 
-INSTANTIATE_TEST_SUITE_P(Held, LightRoomPhotoJourney,
-                         ::testing::Values(Held{"upright", "orientportrait", 1080, 1920, {540, 700}},
-                                           Held{"sideways", "orientlandscapeleft", 1920, 1080, {960, 400}},
-                                           Held{"tablet", "orientportrait", 1080, 1440, {540, 600}}),
+INSTANTIATE_TEST_SUITE_P(Held, LightRoomPhotoJourney, HeldWays(),
                          [](const auto& info) { return std::string(info.param.name); });
 
+using LongPackTitleJourney = HeldJourney;
+
+// A pack whose title is longer than the band over the sticker screen has room for at its usual size: the
+// title stays in the band, clear of the back button, reads on it and keeps its last word, which a title
+// that differs only in that word shows in its place once the host renames the pack.
+TEST_P(LongPackTitleJourney, ALongPackTitleShowsWholeInTheBandBesideTheBackButton) {
+  const std::string config = Replaced(ExampleLine("demo.session", R"({"action":"config")"), R"("title":"Demo pack")",
+                                      R"("title":"The Really Big Summer Adventure Pack")");
+  ASSERT_NO_FATAL_FAILURE(PlaceAStickerInALightRoom(config));
+  const auto before = Frame(std::string("long-pack-title-") + GetParam().name);
+  const engine::Rect title = ScreenRectOf("PackTitle"), band = ScreenRectOf("StickersHeaderBand");
+  EXPECT_TRUE(band.Contains(Vec2(title.x, title.y)) && band.Contains(Vec2(title.xMax(), title.yMax())))
+      << "the title is in its band";
+  EXPECT_TRUE(Apart(title, ScreenRectOf("StickersBackButton"))) << "the title is clear of the back button";
+  EXPECT_GE(TextContrast(before, title), kReadable) << "the title's words on the band";
+
+  Say({Replaced(config, "Adventure Pack", "Adventure Trip"), "@frames 8", HostState("sticker_demo_meadow", "pre"),
+       "@seconds 1"});
+  Press("IntroOkayButton");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "Stickers");
+  ASSERT_EQ(Words("PackTitle"), "The Really Big Summer Adventure Trip");
+  const auto after = Frame(std::string("long-pack-title-renamed-") + GetParam().name);
+  EXPECT_GT(DifferingPixels(before, title, after, title), 0) << "the title's last word shows";
+}
+
+INSTANTIATE_TEST_SUITE_P(Held, LongPackTitleJourney, HeldWays(),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+
+// Two packs whose pictures never came, their titles on the buttons' plates.
+constexpr const char* kTwoLongPacks =
+    R"({"action":"config","data":{"packs":[)"
+    R"({"id":"pack_a","title":"The Really Big Summer Adventure Pack","state":"active","background":"${DEMO_URL}/gone-a.png",)"
+    R"("stickers":[{"id":"sticker_a","title":"Sunset","state":"unlocked","type":"2d","asset_size":13,"frames_count":4,)"
+    R"("frame_size_x":64,"frame_size_y":64,"frame_rate":12,"asset_thumbnail":"${DEMO_URL}/a/thumb_foreground.png"}]},)"
+    R"({"id":"pack_b","title":"The Really Big Summer Adventure Trip","state":"active","background":"${DEMO_URL}/gone-b.png",)"
+    R"("stickers":[{"id":"sticker_b","title":"Sunset","state":"unlocked","type":"2d","asset_size":13,"frames_count":4,)"
+    R"("frame_size_x":64,"frame_size_y":64,"frame_rate":12,"asset_thumbnail":"${DEMO_URL}/b/thumb_foreground.png"}]}]}})";
+// Two rows of the clue hunt's medal menu.
+constexpr const char* kTwoLongCollections =
+    R"({"action":"config","data":{"packs":[],"hth":{"is_live":true,"locked_medal_background_colour":"#808080",)"
+    R"("results_header_points_visibility":"show","play_button_shortcut_copy":"PLAY NOW","user_levels":[{"name":"Rookie","required_xp":100}],"medal_collections":[)"
+    R"({"hth_collection_medal_name":"Clues Around The Old Harbour","hth_game_mode":true,"medals":[{"id":"lighthouse",)"
+    R"("name":"Lighthouse","is_available":true,"levels":[{"name":"Bronze","required_xp":100,"colour":"#CD7F32"}]}]},)"
+    R"({"hth_collection_medal_name":"Clues Around The Old Market","hth_game_mode":true,"medals":[{"id":"anchor",)"
+    R"("name":"Anchor","is_available":true,"levels":[{"name":"Bronze","required_xp":100,"colour":"#CD7F32"}]}]}]}}})";
+
+class NamesJourney : public ShapesJourney {
+ public:
+  void OpenThePacks() {
+    Say({HostState("menu"), "@seconds 1.5"});
+    Press("StickersButton");
+    Say("@seconds 3");
+    ASSERT_EQ(State(), "Packs");
+  }
+  void OpenTheMedals() {
+    ToTheMedalMenu();
+    ASSERT_EQ(State(), "HTHMainMenu");
+  }
+};
+
+struct LongNames {
+  const char* name;
+  const char* config;  // two items whose names differ only in their last word
+  const char* caption;  // the object that shows each item's name
+  void (NamesJourney::*open)();  // from the start to the screen
+};
+void PrintTo(const LongNames& names, std::ostream* os) { *os << names.name; }
+
+class LongNamesJourney : public NamesJourney, public ::testing::WithParamInterface<LongNames> {};
+
+// Names the host gives that are longer than their place holds at its usual size, upright, sideways and on
+// a tablet: each reads where it is shown and keeps its last word, so two names that differ only there are
+// drawn differently (the packs' titles on their buttons' plates, the clue hunt's rows in the medal menu).
+TEST_P(LongNamesJourney, TwoLongNamesThatDifferOnlyInTheirLastWordShowDifferently) {
+  Start(GetParam().config);
+  ASSERT_NO_FATAL_FAILURE((this->*GetParam().open)());
+  for (const auto& [width, height] : {std::pair{1080, 1920}, std::pair{1920, 1080}, std::pair{1080, 1440}}) {
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    SCOPED_TRACE(size);
+    ASSERT_NO_FATAL_FAILURE(Turn(width, height));
+    const auto frame = Frame(std::string("long-names-") + GetParam().name + "-" + size);
+    std::vector<engine::Rect> shown;
+    for (const engine::ui::Text* text : engine::World::FindAll<engine::ui::Text>())
+      if (text->gameObject().name == GetParam().caption)
+        shown.push_back(engine::ui::RectTransform::Of(text->gameObject())->ScreenRect());
+    ASSERT_EQ(shown.size(), 2u);
+    for (const engine::Rect& box : shown) EXPECT_GE(TextContrast(frame, box), kReadable);
+    EXPECT_GT(DifferingPixels(frame, shown[0], frame, shown[1]), 0) << "the last words show";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, LongNamesJourney,
+    ::testing::Values(LongNames{"pack_plates", kTwoLongPacks, "NamePlateCaption",
+                                &LongNamesJourney::OpenThePacks},
+                      LongNames{"clue_rows", kTwoLongCollections, "CollectionName",
+                                &LongNamesJourney::OpenTheMedals}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A clue longer than the search's header holds at its usual size, upright, sideways and on a tablet: it
+// reads to its last word, so two clues that differ only there are shown differently.
+TEST_F(NamesJourney, ALongClueReadsToItsLastWordOnTheSearch) {
+  const std::string one = "Find the old brass lamp hidden somewhere in this picture";
+  const std::string other = "Find the old brass lamp hidden somewhere in this garden";
+  std::string config = ExampleLine("clue_hunt.session", R"({"action":"config")");
+  const auto from = config.find(R"({"id":"CLUE-DEMO")");
+  const auto to = config.find('}', config.find("hotspot_clue_path", from)) + 1;
+  ASSERT_NE(from, std::string::npos);
+  const std::string code = config.substr(from, to - from);
+  config.insert(to, "," + Replaced(Replaced(code, "CLUE-DEMO", "CLUE-B"), "Find the lamp", other));
+  Start(Replaced(config, "Find the lamp", one));
+  Say({HostState("hth-qr"), "@seconds 2"});
+  const auto search = [&](const std::string& clue, const std::string& label) {
+    Say({"@qr " + clue, "@seconds 2.5"});
+    Press("HuntThisHintButton");
+    Say("@seconds 3");
+    EXPECT_EQ(State(), "HTHFindTheClue");
+    return Frame(label);
+  };
+  for (const auto& [width, height] : {std::pair{1080, 1920}, std::pair{1920, 1080}, std::pair{1080, 1440}}) {
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    SCOPED_TRACE(size);
+    ASSERT_NO_FATAL_FAILURE(Turn(width, height));
+    const auto first = search("CLUE-DEMO", "long-clue-" + size);
+    const engine::Rect words = ScreenRectOf("InstructionText");
+    EXPECT_EQ(Words("InstructionText"), one);
+    EXPECT_GE(TextContrast(first, words), kReadable);
+    Press("HTHBackButton");
+    Say("@seconds 1.5");
+    const auto second = search("CLUE-B", "long-clue-other-" + size);
+    EXPECT_EQ(Words("InstructionText"), other);
+    EXPECT_GT(DifferingPixels(first, words, second, ScreenRectOf("InstructionText")), 0) << "the last words show";
+    Press("HTHBackButton");
+    Say("@seconds 1.5");
+  }
+}
 
 struct Scanner {
   const char* name;

@@ -253,6 +253,7 @@ struct Shaped {
 struct Line {
   std::size_t begin, end;  // glyphs
   float width;
+  bool splitsWord;  // it ends inside a word too long for a line
 };
 
 bool IsSpace(char c) { return c == ' ' || c == '\t'; }
@@ -281,11 +282,11 @@ void Shape(Font& font, int px, const std::string& plain, std::size_t from, std::
 // when the line has no space.
 void BreakLines(const std::vector<Shaped>& glyphs, std::size_t begin, std::size_t end, float width, bool wrap,
                 std::vector<Line>& lines) {
-  auto close = [&](std::size_t from, std::size_t to) {
+  auto close = [&](std::size_t from, std::size_t to, bool splitsWord) {
     float right = 0.0f;
     for (std::size_t i = from; i < to; ++i)
       if (!glyphs[i].space) right = glyphs[i].pen + glyphs[i].advance - glyphs[from].pen;
-    lines.push_back({from, to, right});
+    lines.push_back({from, to, right, splitsWord});
   };
   std::size_t start = begin, breakAt = 0;
   for (std::size_t i = begin; i < end; ++i) {
@@ -294,22 +295,21 @@ void BreakLines(const std::vector<Shaped>& glyphs, std::size_t begin, std::size_
       continue;
     }
     if (!wrap || i == start || glyphs[i].pen + glyphs[i].advance - glyphs[start].pen <= width + 0.01f) continue;
-    const std::size_t cut = breakAt > start && breakAt <= i ? breakAt : i;
-    close(start, cut);
+    const bool atSpace = breakAt > start && breakAt <= i;
+    const std::size_t cut = atSpace ? breakAt : i;
+    close(start, cut, !atSpace);
     start = cut;
     breakAt = 0;
     --i;  // the glyph is looked at again on its new line
   }
-  close(start, end);
+  close(start, end, false);
 }
 
-Drawn Render(Font& font, const std::string& text, const detail::TextStyle& style) {
-  Drawn made;
-  const int px = std::clamp(style.pixelSize, 1, kMaxPixelSize);
-  const Styled styled = Style(text, style.rich, kBaseColour);
-  const std::string& plain = styled.plain;
-  std::vector<Shaped> glyphs;
-  std::vector<Line> lines;
+// The paragraphs of `plain` shaped at `px` and broken into lines of the box's width.
+void LayOut(Font& font, int px, const std::string& plain, const detail::TextStyle& style,
+            std::vector<Shaped>& glyphs, std::vector<Line>& lines) {
+  glyphs.clear();
+  lines.clear();
   for (std::size_t start = 0; start <= plain.size();) {
     std::size_t stop = plain.find('\n', start);
     if (stop == std::string::npos) stop = plain.size();
@@ -320,6 +320,27 @@ Drawn Render(Font& font, const std::string& text, const detail::TextStyle& style
     BreakLines(glyphs, first, glyphs.size(), float(style.boxWidth), style.wrap, lines);
     start = stop + 1;
   }
+}
+
+// Every line is within the box's width and height, and each word on one line.
+bool Fits(const std::vector<Line>& lines, float lineHeight, const detail::TextStyle& style) {
+  if (float(lines.size()) * lineHeight > float(style.boxHeight) + 0.5f) return false;
+  return std::all_of(lines.begin(), lines.end(), [&](const Line& line) {
+    return !line.splitsWord && line.width <= float(style.boxWidth) + 0.01f;
+  });
+}
+
+Drawn Render(Font& font, const std::string& text, const detail::TextStyle& style) {
+  Drawn made;
+  int px = std::clamp(style.pixelSize, 1, kMaxPixelSize);
+  const Styled styled = Style(text, style.rich, kBaseColour);
+  const std::string& plain = styled.plain;
+  std::vector<Shaped> glyphs;
+  std::vector<Line> lines;
+  LayOut(font, px, plain, style, glyphs, lines);
+  if (style.fitPixelSize > 0)
+    while (px > style.fitPixelSize && !Fits(lines, font.LineHeight(px) * style.lineSpacing, style))
+      LayOut(font, --px, plain, style, glyphs, lines);
   const float lineHeight = font.LineHeight(px) * style.lineSpacing;
   std::size_t shown = lines.size();
   if (style.truncate && lineHeight > 0.0f)

@@ -267,6 +267,7 @@ struct TextLook {
   ui::TextAnchor alignment;
   bool wrap, truncate, rich;
   float lineSpacing;
+  float fitFontSize = 0.0f;  // above 0: the smallest size a best fit may take
 };
 
 void AddText(const Placement& p, const ui::Graphic& g, const TextLook& look, const Rect& r, float group,
@@ -286,6 +287,8 @@ void AddText(const Placement& p, const ui::Graphic& g, const TextLook& look, con
   style.truncate = look.truncate;
   style.rich = look.rich;
   style.lineSpacing = look.lineSpacing;
+  if (look.fitFontSize > 0.0f)
+    style.fitPixelSize = std::max(1, static_cast<int>(std::lround(std::min(look.fitFontSize, look.fontSize) * k)));
   style.rgba = {g.color.r, g.color.g, g.color.b, g.color.a};
   PlaceText(look.text, style, origin, across / k, down / k, group, out);
 }
@@ -346,7 +349,8 @@ void AddUiPieces(GameObject& go, const CanvasToFrame& map, std::vector<UiPiece>&
       AddText(place, *text,
               {text->text, float(text->fontSize), text->alignment,
                text->horizontalOverflow == ui::HorizontalWrapMode::Wrap,
-               text->verticalOverflow == ui::VerticalWrapMode::Truncate, text->supportRichText, text->lineSpacing},
+               text->verticalOverflow == ui::VerticalWrapMode::Truncate, text->supportRichText, text->lineSpacing,
+               text->resizeTextForBestFit ? float(std::max(1, text->resizeTextMinSize)) : 0.0f},
               r, group, out);
     } else if (const auto* pro = As<ui::TextPro>(g)) {
       AddText(place, *pro, {pro->text, pro->fontSize, pro->alignment, pro->enableWordWrapping, false, true, 1.0f}, r,

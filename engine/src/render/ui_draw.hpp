@@ -52,6 +52,8 @@ struct TextStyle {
   bool truncate = false;
   bool rich = true;
   float lineSpacing = 1.0f;
+  // Above 0: the em shrinks from pixelSize towards this until the text fits the box.
+  int fitPixelSize = 0;
   std::array<float, 4> rgba{1.0f, 1.0f, 1.0f, 1.0f};
   Color color() const { return {rgba[0], rgba[1], rgba[2], rgba[3]}; }
   auto operator<=>(const TextStyle&) const = default;

@@ -190,6 +190,33 @@ TEST_F(UiDrawingTest, LongTextWrapsBetweenWordsOrOverflowsAndTruncatesBelow) {
   EXPECT_GT(cut.height(), 40);
 }
 
+TEST_F(UiDrawingTest, ABestFitTextShrinksUntilEveryWordFitsWholeAndNoFurther) {
+  // Two lines' height: at 30 the six words take four lines, truncated to two; the fit draws them all.
+  auto* label = Label("one two three four five six", {160, 80}, 30);
+  const Ink truncated = InkOf(engine::render::ComposeScreen());
+  label->resizeTextForBestFit = true;
+  label->resizeTextMinSize = 8;
+  const Ink fitted = InkOf(engine::render::ComposeScreen());
+  // The rectangle spans x 120..280, y 160..240.
+  EXPECT_GE(fitted.x0, 120);
+  EXPECT_LE(fitted.x1, 280);
+  EXPECT_GE(fitted.y0, 160);
+  EXPECT_LE(fitted.y1, 240);
+  EXPECT_NE(fitted.count, truncated.count);
+  label->text = "one two three four five sin";
+  EXPECT_NE(InkOf(engine::render::ComposeScreen()).count, fitted.count) << "the last word is drawn";
+  // Words that fit at the label's size keep it.
+  label->text = "one";
+  const Ink fits = InkOf(engine::render::ComposeScreen());
+  label->resizeTextForBestFit = false;
+  EXPECT_EQ(InkOf(engine::render::ComposeScreen()).count, fits.count);
+  // A word too long for the line at every size down to the least is drawn at the least, cut inside.
+  label->text = "Unbreakablewordhere";
+  label->resizeTextForBestFit = true;
+  label->resizeTextMinSize = 28;
+  EXPECT_LE(InkOf(engine::render::ComposeScreen()).x1, 280);
+}
+
 TEST_F(UiDrawingTest, MultiByteCharactersDrawTheirOwnGlyphs) {
   auto* label = Label("e", {300, 100}, 60);
   const Ink plain = InkOf(engine::render::ComposeScreen());

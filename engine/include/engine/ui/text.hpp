@@ -36,6 +36,11 @@ class Text : public Graphic {
   VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
   float lineSpacing = 1.0f;
   bool supportRichText = true;
+  // Drawn at the largest size from fontSize down to resizeTextMinSize at which every line fits the
+  // rectangle and no word is broken, for words whose length is not known when the screen is made; at
+  // resizeTextMinSize when none fits.
+  bool resizeTextForBestFit = false;
+  int resizeTextMinSize = 10;
 };
 
 // Its lines go on below the rectangle when they do not fit.
