@@ -103,8 +103,14 @@ struct BodyEntry {
   std::unique_ptr<btRigidBody> body;
   std::vector<ColliderEntry*> children;  // built, in child index order
   std::vector<ChildKey> built;
-  std::vector<ColliderEntry*> pending;  // gathered this sync
+  // This sync's colliders, while they agree with what the body was built from: how many, in order.
+  std::uint64_t gathered = 0;  // the sync that counted them (none this sync: no colliders)
+  std::size_t matched = 0;
+  // Once one differs, the whole list as gathered this sync.
+  bool differs = false;
+  std::vector<ColliderEntry*> pending;
   std::vector<ChildKey> pending_keys;
+  PhysicMaterial pending_material;  // the first collider's
   ObjectInfo info;
   bool kinematic = false;
   PhysicMaterial material;
@@ -125,17 +131,38 @@ struct ContactKey {
   auto operator<=>(const ContactKey&) const = default;
 };
 
-struct Contact {
-  ColliderEntry* a = nullptr;
-  ColliderEntry* b = nullptr;
-  bool trigger = false;
-  std::vector<ContactPoint> points;  // normals toward a
+// One touching point of this step, before the points are grouped by pair.
+struct Touch {
+  ContactKey key;
+  std::uint32_t seq;  // the order Bullet gave it, kept within a pair
+  bool trigger;
+  ColliderEntry* a;
+  ColliderEntry* b;
+  ContactPoint point;  // normal toward a
 };
 
 struct Previous {
   ContactKey key;
   bool trigger;
   Weak<Collider> a, b;
+};
+
+enum class ContactKind { Enter, Stay, Exit };
+
+struct ContactEvent {
+  ContactKind kind;
+  bool trigger;
+  Weak<Collider> a, b;
+  std::uint32_t first, count;  // its points in ContactBuffers::points, normals toward a
+  Vec3 velocity_a, velocity_b;
+};
+
+// The contact pass's working lists, kept from step to step so a step allocates nothing once they have grown.
+struct ContactBuffers {
+  std::vector<Touch> touches;
+  std::vector<ContactPoint> points;
+  std::vector<ContactEvent> events;
+  std::vector<Previous> next;
 };
 
 struct LayerFilter : btOverlapFilterCallback {
@@ -170,6 +197,7 @@ struct State {
   bool body_list_stale = true;
   std::vector<std::unique_ptr<btCollisionShape>> retired;
   std::vector<Previous> previous;
+  ContactBuffers contact_buffers;
   std::uint64_t next_order = 1;
   // Bumped when a rigid body comes or goes (starts at 1: a collider's 0 means never looked up).
   std::uint64_t bodies_version = 1;
@@ -178,6 +206,7 @@ struct State {
   bool body_owns = false;
   // A step moved a rigid body since the last full sync: the colliders it owns must follow it.
   bool bodies_stepped = true;
+  std::uint64_t syncs = 0;  // full syncs so far
   double accumulator = 0;
   Vec3 gravity{0.0f, -9.81f, 0.0f};
   std::uint32_t ignored[32] = {};

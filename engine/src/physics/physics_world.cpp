@@ -419,15 +419,19 @@ void PushBody(BodyEntry& b) {
     body.updateInertiaTensor();
   }
   ApplyTorques(rb, body);
-  body.setGravity(rb.useGravity ? Bt(S().gravity) : btVector3(0, 0, 0));
+  // Set only on a change: each setter works out derived values again.
+  const btVector3 gravity = rb.useGravity ? Bt(S().gravity) : btVector3(0, 0, 0);
+  if (body.getGravity() != gravity) body.setGravity(gravity);
   if (rb.drag != b.damped_drag || rb.angularDrag != b.damped_angular_drag) {
     b.damped_drag = rb.drag;
     b.damped_angular_drag = rb.angularDrag;
     body.setDamping(DampingFor(rb.drag), DampingFor(rb.angularDrag));
   }
   const std::uint32_t c = rb.constraints;
-  body.setLinearFactor(btVector3(c & kFreezePositionX ? 0 : 1, c & kFreezePositionY ? 0 : 1, c & kFreezePositionZ ? 0 : 1));
-  body.setAngularFactor(btVector3(c & kFreezeRotationX ? 0 : 1, c & kFreezeRotationY ? 0 : 1, c & kFreezeRotationZ ? 0 : 1));
+  const btVector3 linear(c & kFreezePositionX ? 0 : 1, c & kFreezePositionY ? 0 : 1, c & kFreezePositionZ ? 0 : 1);
+  const btVector3 angular(c & kFreezeRotationX ? 0 : 1, c & kFreezeRotationY ? 0 : 1, c & kFreezeRotationZ ? 0 : 1);
+  if (body.getLinearFactor() != linear) body.setLinearFactor(linear);
+  if (body.getAngularFactor() != angular) body.setAngularFactor(angular);
   const bool continuous = rb.collisionDetectionMode == CollisionDetectionMode::Continuous ||
                           rb.collisionDetectionMode == CollisionDetectionMode::ContinuousDynamic;
   if (continuous) {
@@ -505,6 +509,29 @@ bool RefreshShape(ColliderEntry& e, BodyEntry* body, ShapeKey& key, const Vec3* 
   return true;
 }
 
+// Counts a solid collider of a rigid body in this sync, in collider order.
+void Gather(BodyEntry& b, ColliderEntry& e, const ChildKey& key) {
+  const std::uint64_t sync = S().syncs;
+  if (b.gathered != sync) {
+    b.gathered = sync;
+    b.matched = 0;
+    b.differs = false;
+    b.pending_material = e.collider->material;
+  }
+  if (!b.differs) {
+    if (b.matched < b.built.size() && b.children[b.matched] == &e && b.built[b.matched] == key) {
+      ++b.matched;
+      return;
+    }
+    // The first that differs: what agreed so far starts the new list.
+    b.differs = true;
+    b.pending.assign(b.children.begin(), b.children.begin() + static_cast<std::ptrdiff_t>(b.matched));
+    b.pending_keys.assign(b.built.begin(), b.built.begin() + static_cast<std::ptrdiff_t>(b.matched));
+  }
+  b.pending.push_back(&e);
+  b.pending_keys.push_back(key);
+}
+
 ObjectInfo OwnInfo(const Collider& c, const BodyEntry* body) {
   ObjectInfo info;
   info.layer = c.gameObject().layer;
@@ -519,10 +546,7 @@ void Sync() {
   auto& s = S();
   if (s.colliders.empty() && s.bodies.empty()) return;
   EnsureWorld();
-  for (BodyEntry* b : BodyList()) {
-    b->pending.clear();
-    b->pending_keys.clear();
-  }
+  ++s.syncs;
   if (s.ordered_stale) {
     s.ordered.clear();
     for (auto& [order, ptr] : s.colliders) s.ordered.push_back(ptr.get());
@@ -547,17 +571,16 @@ void Sync() {
       continue;
     }
     RemoveOwn(e);
-    body->pending.push_back(&e);
     if (&c.gameObject() == &body->rb->gameObject()) {
       // Exact, so that a lone collider on the body's object is used without a compound.
-      body->pending_keys.push_back({c.order(), key, e.center, QuatIdentity()});
+      Gather(*body, e, {c.order(), key, e.center, QuatIdentity()});
       continue;
     }
     const Transform& bt = body->rb->transform();
     const Quat inv = glm::inverse(bt.rotation());
     const Vec3 world_pos = Gl(ColliderPose(e).getOrigin());
-    body->pending_keys.push_back(
-        {c.order(), key, inv * (world_pos - bt.position()), glm::normalize(inv * c.transform().rotation())});
+    Gather(*body, e,
+           {c.order(), key, inv * (world_pos - bt.position()), glm::normalize(inv * c.transform().rotation())});
   }
   for (BodyEntry* ptr : BodyList()) {
     BodyEntry& b = *ptr;
@@ -565,17 +588,23 @@ void Sync() {
     info.layer = b.rb->gameObject().layer;
     info.body_order = RA::Order(*b.rb);
     info.dynamic = !b.rb->isKinematic;
-    if (b.pending_keys != b.built || info != b.info || b.kinematic != b.rb->isKinematic || !b.body) {
+    const bool counted = b.gathered == s.syncs;
+    const bool same = counted ? !b.differs && b.matched == b.built.size() : b.built.empty();
+    if (!same || info != b.info || b.kinematic != b.rb->isKinematic || !b.body) {
       b.info = info;
       b.kinematic = b.rb->isKinematic;
-      if (b.pending.empty()) {
+      if (!counted) {
         RemoveBody(b);
         continue;
+      }
+      if (!b.differs) {
+        b.pending.assign(b.children.begin(), b.children.begin() + static_cast<std::ptrdiff_t>(b.matched));
+        b.pending_keys.assign(b.built.begin(), b.built.begin() + static_cast<std::ptrdiff_t>(b.matched));
       }
       RebuildBody(b);
     }
     if (!b.body) continue;
-    b.material = b.children.front()->collider->material;
+    b.material = b.pending_material;
     PushBody(b);
     b.velocity_before = b.kinematic ? Vec3(0.0f) : Gl(b.body->getLinearVelocity());
   }
