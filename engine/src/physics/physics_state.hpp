@@ -118,6 +118,10 @@ struct BodyEntry {
   Vec3 written_position{0.0f};
   Quat written_rotation = QuatIdentity();
   Vec3 velocity_before{0.0f};
+  // The last basis read back from Bullet and the rotation it gave.
+  bool has_basis = false;
+  btMatrix3x3 basis;
+  Quat basis_rotation = QuatIdentity();
   // The drags the body's damping was last set from.
   float damped_drag = std::numeric_limits<float>::quiet_NaN();
   float damped_angular_drag = std::numeric_limits<float>::quiet_NaN();

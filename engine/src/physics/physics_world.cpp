@@ -374,9 +374,10 @@ void ApplyTorques(Rigidbody& rb, btRigidBody& body) {
 }
 
 void PushBody(BodyEntry& b) {
+  auto& s = S();
   Rigidbody& rb = *b.rb;
   btRigidBody& body = *b.body;
-  auto& w = *S().world;
+  auto& w = *s.world;
   const Vec3 position = rb.transform().position();
   const Quat rotation = rb.transform().rotation();
   bool moved = !b.has_written || position != b.written_position || rotation != b.written_rotation;
@@ -420,7 +421,7 @@ void PushBody(BodyEntry& b) {
   }
   ApplyTorques(rb, body);
   // Set only on a change: each setter works out derived values again.
-  const btVector3 gravity = rb.useGravity ? Bt(S().gravity) : btVector3(0, 0, 0);
+  const btVector3 gravity = rb.useGravity ? Bt(s.gravity) : btVector3(0, 0, 0);
   if (body.getGravity() != gravity) body.setGravity(gravity);
   if (rb.drag != b.damped_drag || rb.angularDrag != b.damped_angular_drag) {
     b.damped_drag = rb.drag;
@@ -510,8 +511,7 @@ bool RefreshShape(ColliderEntry& e, BodyEntry* body, ShapeKey& key, const Vec3* 
 }
 
 // Counts a solid collider of a rigid body in this sync, in collider order.
-void Gather(BodyEntry& b, ColliderEntry& e, const ChildKey& key) {
-  const std::uint64_t sync = S().syncs;
+void Gather(BodyEntry& b, ColliderEntry& e, const ChildKey& key, std::uint64_t sync) {
   if (b.gathered != sync) {
     b.gathered = sync;
     b.matched = 0;
@@ -573,14 +573,15 @@ void Sync() {
     RemoveOwn(e);
     if (&c.gameObject() == &body->rb->gameObject()) {
       // Exact, so that a lone collider on the body's object is used without a compound.
-      Gather(*body, e, {c.order(), key, e.center, QuatIdentity()});
+      Gather(*body, e, {c.order(), key, e.center, QuatIdentity()}, s.syncs);
       continue;
     }
     const Transform& bt = body->rb->transform();
     const Quat inv = glm::inverse(bt.rotation());
     const Vec3 world_pos = Gl(ColliderPose(e).getOrigin());
     Gather(*body, e,
-           {c.order(), key, inv * (world_pos - bt.position()), glm::normalize(inv * c.transform().rotation())});
+           {c.order(), key, inv * (world_pos - bt.position()), glm::normalize(inv * c.transform().rotation())},
+           s.syncs);
   }
   for (BodyEntry* ptr : BodyList()) {
     BodyEntry& b = *ptr;
@@ -653,6 +654,7 @@ void SyncMoves() {
 namespace {
 
 void WriteBack() {
+  auto& s = S();
   for (BodyEntry* ptr : BodyList()) {
     BodyEntry& b = *ptr;
     if (!b.body) continue;
@@ -667,18 +669,34 @@ void WriteBack() {
       RA::AngularVelocity(rb) = Gl(b.body->getAngularVelocity());
     }
     const Vec3 position = Gl(pose.getOrigin());
-    const Quat rotation = glm::normalize(Gl(pose.getRotation()));
+    // A body that does not turn keeps its basis: its rotation need not be worked out again.
+    if (!b.has_basis || !(pose.getBasis() == b.basis)) {
+      b.basis = pose.getBasis();
+      b.basis_rotation = glm::normalize(Gl(pose.getRotation()));
+      b.has_basis = true;
+    }
+    const Quat rotation = b.basis_rotation;
+    Transform& t = rb.transform();
     if (!b.has_written || position != b.written_position || rotation != b.written_rotation) {
-      // The step's own move is pushed by every sync anyway: its mark would only send the next sync looking.
-      const bool marked = rb.transform().moved();
-      S().bodies_stepped = true;
-      rb.transform().SetPosition(position);
-      rb.transform().SetRotation(rotation);
-      if (!marked) engine::UnmarkMoved(rb.transform());
+      s.bodies_stepped = true;
+      if (!t.parent() && !t.moved()) {
+        // The step's own move is pushed by every sync anyway: it is written without a mark, which would only
+        // send the next sync looking. A root's local pose is its pose, so it reads back as written.
+        static_cast<Vec3&>(t.localPosition) = position;
+        static_cast<Quat&>(t.localRotation) = rotation;
+        b.written_position = position;
+        b.written_rotation = rotation;
+        b.has_written = true;
+        continue;
+      }
+      const bool marked = t.moved();
+      t.SetPosition(position);
+      t.SetRotation(rotation);
+      if (!marked) engine::UnmarkMoved(t);
     }
     // What the transform reads back, so that only a move by someone else teleports the body.
-    b.written_position = rb.transform().position();
-    b.written_rotation = rb.transform().rotation();
+    b.written_position = t.position();
+    b.written_rotation = t.rotation();
     b.has_written = true;
   }
 }
