@@ -1,6 +1,8 @@
 // The order of notifications within one step, turning a body, and colliders' world bounds.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -87,6 +89,25 @@ TEST_F(PhysicsDetails, TorqueModesTurnABodyThroughItsInertia) {
   rb->AddTorque({0, 5, 0}, ForceMode::VelocityChange);
   Runtime::Step();
   EXPECT_EQ(rb->angularVelocity(), Vec3(0.0f));
+}
+
+TEST_F(PhysicsDetails, ABodyThatStartsTurningAfterGlidingShowsTheTurnOnItsTransform) {
+  GameObject* go = World::Create("puck");
+  go->AddComponent<SphereCollider>()->radius = 0.1f;
+  auto* rb = go->AddComponent<Rigidbody>();
+  rb->useGravity = false;
+  rb->angularDrag = 0;
+  rb->SetVelocity({1, 0, 0});
+  for (int i = 0; i < 5; ++i) Physics::Step();
+  EXPECT_EQ(go->transform().rotation(), QuatIdentity());
+  EXPECT_NEAR(go->transform().position().x, 5 * Physics::kFixedDeltaTime, 1e-4f);
+  // Half a radian about y over ten steps.
+  rb->SetAngularVelocity({0, 3, 0});
+  for (int i = 0; i < 10; ++i) Physics::Step();
+  const Vec3 facing = go->transform().rotation() * Vec3(1, 0, 0);
+  EXPECT_NEAR(facing.x, std::cos(0.5f), 1e-3f);
+  EXPECT_NEAR(facing.z, -std::sin(0.5f), 1e-3f);
+  EXPECT_NEAR(go->transform().position().x, 15 * Physics::kFixedDeltaTime, 1e-4f);
 }
 
 TEST_F(PhysicsDetails, ColliderWorldBoundsFollowTheTransformAndTakePointAndRayTests) {
