@@ -28,15 +28,18 @@ void GatherTouches(std::vector<Touch>& touches) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
     for (int j = 0; j < m->getNumContacts(); ++j) {
       const btManifoldPoint& p = m->getContactPoint(j);
-      ColliderEntry* e0 = EntryOf(m->getBody0(), p.m_index0);
-      ColliderEntry* e1 = EntryOf(m->getBody1(), p.m_index1);
+      const btCollisionObject* o0 = m->getBody0();
+      const btCollisionObject* o1 = m->getBody1();
+      ColliderEntry* e0 = EntryOf(o0, p.m_index0);
+      ColliderEntry* e1 = EntryOf(o1, p.m_index1);
       if (!e0 || !e1 || e0 == e1) continue;
-      const bool trigger = e0->collider->isTrigger || e1->collider->isTrigger;
+      // A trigger is always an object of its own, placed by the sync this step began with.
+      const bool trigger = (o0->getUserIndex() == kOwnCollider && e0->own_info.trigger) ||
+                           (o1->getUserIndex() == kOwnCollider && e1->own_info.trigger);
       // Resting contacts hover around zero; triggers need a real overlap.
       if (p.getDistance() > (trigger ? 0.0f : 1e-3f)) continue;
-      const bool swap = e1->collider->order() < e0->collider->order();
-      const ContactKey key = swap ? ContactKey{e1->collider->order(), e0->collider->order()}
-                                  : ContactKey{e0->collider->order(), e1->collider->order()};
+      const bool swap = e1->order < e0->order;
+      const ContactKey key = swap ? ContactKey{e1->order, e0->order} : ContactKey{e0->order, e1->order};
       const Vec3 normal_toward_0 = Gl(p.m_normalWorldOnB);
       ContactPoint cp;
       cp.point = (Gl(p.getPositionWorldOnA()) + Gl(p.getPositionWorldOnB())) * 0.5f;

@@ -39,6 +39,17 @@ inline Vec3 Gl(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline Quat Gl(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
 inline btTransform Pose(const Vec3& p, const Quat& q) { return btTransform(Bt(q), Bt(p)); }
 
+// A transform's world values, read in place for a root (as most bodies are), where they are the local ones.
+inline Vec3 WorldPosition(const Transform& t) {
+  return t.parent() ? t.position() : static_cast<const Vec3&>(t.localPosition);
+}
+inline Quat WorldRotation(const Transform& t) {
+  return t.parent() ? t.rotation() : static_cast<const Quat&>(t.localRotation);
+}
+inline Vec3 WorldScale(const Transform& t) {
+  return t.parent() ? t.lossyScale() : static_cast<const Vec3&>(t.localScale);
+}
+
 enum class ShapeType { None, Box, Sphere, Capsule, ConvexMesh, ConcaveMesh };
 
 // What a collider's Bullet shape is built from; a new key means a new shape.
@@ -63,6 +74,7 @@ struct ObjectInfo {
 
 struct ColliderEntry {
   Collider* collider = nullptr;
+  std::uint64_t order = 0;  // the collider's, kept here for the contact pass
   ShapeType form = ShapeType::None;  // the collider's kind; ConvexMesh stands for any mesh
   ShapeKey key;
   std::unique_ptr<btCollisionShape> shape;

@@ -134,7 +134,7 @@ Fit Usable(bool usable) { return usable ? Fit::Usable : Fit::Faulty; }
 // `known_scale`: the object's world scale when the caller knows it has not changed.
 Fit KeyOf(const ColliderEntry& e, bool on_moving_body, ShapeKey& key, Vec3& center, const Vec3* known_scale) {
   const Collider& c = *e.collider;
-  const Vec3 scale = known_scale ? *known_scale : c.transform().lossyScale();
+  const Vec3 scale = known_scale ? *known_scale : WorldScale(c.gameObject().transform());
   if (!std::isfinite(scale.x + scale.y + scale.z) || scale.x < 0 || scale.y < 0 || scale.z < 0) return Fit::Faulty;
   if (!Positive(scale)) return Fit::Shrunk;
   key.scale = scale;
@@ -378,8 +378,9 @@ void PushBody(BodyEntry& b) {
   Rigidbody& rb = *b.rb;
   btRigidBody& body = *b.body;
   auto& w = *s.world;
-  const Vec3 position = rb.transform().position();
-  const Quat rotation = rb.transform().rotation();
+  const Transform& t = rb.gameObject().transform();
+  const Vec3 position = WorldPosition(t);
+  const Quat rotation = WorldRotation(t);
   bool moved = !b.has_written || position != b.written_position || rotation != b.written_rotation;
   Vec3 target_position = position;
   if (RA::HasTarget(rb)) {
@@ -676,7 +677,7 @@ void WriteBack() {
       b.has_basis = true;
     }
     const Quat rotation = b.basis_rotation;
-    Transform& t = rb.transform();
+    Transform& t = rb.gameObject().transform();
     if (!b.has_written || position != b.written_position || rotation != b.written_rotation) {
       s.bodies_stepped = true;
       if (!t.parent() && !t.moved()) {
@@ -763,6 +764,7 @@ void Register(Collider* c) {
   Install();
   auto e = std::make_unique<ColliderEntry>();
   e->collider = c;
+  e->order = c->order();
   e->form = FormOf(*c);
   ColliderAccess::Entry(*c) = e.get();
   S().colliders[c->order()] = std::move(e);
