@@ -134,6 +134,12 @@ struct BodyEntry {
   bool has_basis = false;
   btMatrix3x3 basis;
   Quat basis_rotation = QuatIdentity();
+  // What the body's gravity and factors were last set from (none yet on a new body, or after the world's
+  // gravity changed, which Bullet gives every body).
+  bool pushed = false;
+  bool pushed_use_gravity = false;
+  Vec3 pushed_gravity{0.0f};
+  std::uint32_t pushed_constraints = 0;
   // The drags the body's damping was last set from.
   float damped_drag = std::numeric_limits<float>::quiet_NaN();
   float damped_angular_drag = std::numeric_limits<float>::quiet_NaN();

@@ -358,6 +358,7 @@ void RebuildBody(BodyEntry& b) {
   }
   w.world.addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   b.has_written = false;
+  b.pushed = false;
 }
 
 // Turning asked since the last step, through the body's own inertia.
@@ -422,18 +423,26 @@ void PushBody(BodyEntry& b) {
   }
   ApplyTorques(rb, body);
   // Set only on a change: each setter works out derived values again.
-  const btVector3 gravity = rb.useGravity ? Bt(s.gravity) : btVector3(0, 0, 0);
-  if (body.getGravity() != gravity) body.setGravity(gravity);
+  const std::uint32_t c = rb.constraints;
+  const bool again = !b.pushed;
+  if (again || rb.useGravity != b.pushed_use_gravity || (rb.useGravity && s.gravity != b.pushed_gravity)) {
+    body.setGravity(rb.useGravity ? Bt(s.gravity) : btVector3(0, 0, 0));
+    b.pushed_use_gravity = rb.useGravity;
+    b.pushed_gravity = s.gravity;
+  }
   if (rb.drag != b.damped_drag || rb.angularDrag != b.damped_angular_drag) {
     b.damped_drag = rb.drag;
     b.damped_angular_drag = rb.angularDrag;
     body.setDamping(DampingFor(rb.drag), DampingFor(rb.angularDrag));
   }
-  const std::uint32_t c = rb.constraints;
-  const btVector3 linear(c & kFreezePositionX ? 0 : 1, c & kFreezePositionY ? 0 : 1, c & kFreezePositionZ ? 0 : 1);
-  const btVector3 angular(c & kFreezeRotationX ? 0 : 1, c & kFreezeRotationY ? 0 : 1, c & kFreezeRotationZ ? 0 : 1);
-  if (body.getLinearFactor() != linear) body.setLinearFactor(linear);
-  if (body.getAngularFactor() != angular) body.setAngularFactor(angular);
+  if (again || c != b.pushed_constraints) {
+    body.setLinearFactor(
+        btVector3(c & kFreezePositionX ? 0 : 1, c & kFreezePositionY ? 0 : 1, c & kFreezePositionZ ? 0 : 1));
+    body.setAngularFactor(
+        btVector3(c & kFreezeRotationX ? 0 : 1, c & kFreezeRotationY ? 0 : 1, c & kFreezeRotationZ ? 0 : 1));
+    b.pushed_constraints = c;
+  }
+  b.pushed = true;
   const bool continuous = rb.collisionDetectionMode == CollisionDetectionMode::Continuous ||
                           rb.collisionDetectionMode == CollisionDetectionMode::ContinuousDynamic;
   if (continuous) {
@@ -840,6 +849,7 @@ void Physics::SetGravity(const Vec3& g) {
   auto& s = detail::S();
   s.gravity = g;
   if (s.world) s.world->world.setGravity(detail::Bt(g));
+  for (auto& [order, b] : s.bodies) b->pushed = false;  // Bullet has given every body the world's gravity
 }
 
 

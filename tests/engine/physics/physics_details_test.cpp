@@ -35,6 +35,15 @@ BoxCollider* Box(const std::string& name, Vec3 position, Vec3 size) {
   return box;
 }
 
+// A small ball on a body that gravity leaves alone.
+Rigidbody* Floater(const std::string& name) {
+  GameObject* go = World::Create(name);
+  go->AddComponent<SphereCollider>()->radius = 0.1f;
+  auto* rb = go->AddComponent<Rigidbody>();
+  rb->useGravity = false;
+  return rb;
+}
+
 }  // namespace
 
 TEST_F(PhysicsDetails, ATriggerEnterIsDeliveredBeforeACollisionInTheSameStep) {
@@ -92,10 +101,8 @@ TEST_F(PhysicsDetails, TorqueModesTurnABodyThroughItsInertia) {
 }
 
 TEST_F(PhysicsDetails, ABodyThatStartsTurningAfterGlidingShowsTheTurnOnItsTransform) {
-  GameObject* go = World::Create("puck");
-  go->AddComponent<SphereCollider>()->radius = 0.1f;
-  auto* rb = go->AddComponent<Rigidbody>();
-  rb->useGravity = false;
+  Rigidbody* rb = Floater("puck");
+  GameObject* go = &rb->gameObject();
   rb->angularDrag = 0;
   rb->SetVelocity({1, 0, 0});
   for (int i = 0; i < 5; ++i) Physics::Step();
@@ -159,10 +166,7 @@ TEST_F(PhysicsDetails, ColliderWorldBoundsFollowTheTransformAndTakePointAndRayTe
 }
 
 TEST_F(PhysicsDetails, GravitySwitchedAtRunTimeActsFromTheNextStep) {
-  GameObject* go = World::Create("ball");
-  go->AddComponent<SphereCollider>()->radius = 0.1f;
-  auto* rb = go->AddComponent<Rigidbody>();
-  rb->useGravity = false;
+  Rigidbody* rb = Floater("ball");
   Runtime::Steps(10);
   EXPECT_EQ(rb->velocity(), Vec3(0.0f));
   rb->useGravity = true;
@@ -173,6 +177,17 @@ TEST_F(PhysicsDetails, GravitySwitchedAtRunTimeActsFromTheNextStep) {
   const float falling = rb->velocity().y;
   Runtime::Steps(5);
   EXPECT_FLOAT_EQ(rb->velocity().y, falling);
+  Physics::SetGravity(g);
+}
+
+TEST_F(PhysicsDetails, ABodyWithoutGravityStaysStillWhenTheWorldsGravityChanges) {
+  Rigidbody* rb = Floater("balloon");
+  Runtime::Steps(3);
+  const Vec3 g = Physics::gravity();
+  Physics::SetGravity(Vec3(0, -20, 0));
+  Runtime::Steps(5);
+  EXPECT_EQ(rb->velocity(), Vec3(0.0f));
+  EXPECT_EQ(rb->transform().position(), Vec3(0.0f));
   Physics::SetGravity(g);
 }
 
