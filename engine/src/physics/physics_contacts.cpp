@@ -1,7 +1,6 @@
 // Contact notifications: this step's touching pairs against the last step's, triggers first, enters before
 // exits, otherwise in creation order.
 #include <algorithm>
-#include <map>
 
 #include "physics_state.hpp"
 
@@ -17,39 +16,43 @@ ColliderEntry* EntryOf(const btCollisionObject* o, int child) {
 
 namespace {
 
-std::map<ContactKey, Contact> GatherContacts() {
-  std::map<ContactKey, Contact> now;
+using Kind = ContactKind;
+
+// This step's touching points, grouped by pair in pair order and, within a pair, in the order Bullet gave them.
+void GatherTouches(std::vector<Touch>& touches) {
+  touches.clear();
   auto& dispatcher = S().world->dispatcher;
   const int manifolds = dispatcher.getNumManifolds();
+  std::uint32_t seq = 0;
   for (int i = 0; i < manifolds; ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
     for (int j = 0; j < m->getNumContacts(); ++j) {
       const btManifoldPoint& p = m->getContactPoint(j);
-      ColliderEntry* e0 = EntryOf(m->getBody0(), p.m_index0);
-      ColliderEntry* e1 = EntryOf(m->getBody1(), p.m_index1);
+      const btCollisionObject* o0 = m->getBody0();
+      const btCollisionObject* o1 = m->getBody1();
+      ColliderEntry* e0 = EntryOf(o0, p.m_index0);
+      ColliderEntry* e1 = EntryOf(o1, p.m_index1);
       if (!e0 || !e1 || e0 == e1) continue;
-      const bool trigger = e0->collider->isTrigger || e1->collider->isTrigger;
+      // A trigger is always an object of its own, placed by the sync this step began with.
+      const bool trigger = (o0->getUserIndex() == kOwnCollider && e0->own_info.trigger) ||
+                           (o1->getUserIndex() == kOwnCollider && e1->own_info.trigger);
       // Resting contacts hover around zero; triggers need a real overlap.
       if (p.getDistance() > (trigger ? 0.0f : 1e-3f)) continue;
-      const bool swap = e1->collider->order() < e0->collider->order();
-      const ContactKey key = swap ? ContactKey{e1->collider->order(), e0->collider->order()}
-                                  : ContactKey{e0->collider->order(), e1->collider->order()};
-      Contact& c = now[key];
-      c.a = swap ? e1 : e0;
-      c.b = swap ? e0 : e1;
-      c.trigger = trigger;
+      const bool swap = e1->order < e0->order;
+      const ContactKey key = swap ? ContactKey{e1->order, e0->order} : ContactKey{e0->order, e1->order};
       const Vec3 normal_toward_0 = Gl(p.m_normalWorldOnB);
       ContactPoint cp;
       cp.point = (Gl(p.getPositionWorldOnA()) + Gl(p.getPositionWorldOnB())) * 0.5f;
       cp.normal = swap ? -normal_toward_0 : normal_toward_0;
       cp.separation = p.getDistance();
-      c.points.push_back(cp);
+      touches.push_back({key, seq++, trigger, swap ? e1 : e0, swap ? e0 : e1, cp});
     }
   }
-  return now;
+  std::sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) {
+    if (x.key != y.key) return x.key < y.key;
+    return x.seq < y.seq;
+  });
 }
-
-enum class Kind { Enter, Stay, Exit };
 
 Vec3 VelocityOf(const ColliderEntry* e) { return e && e->body ? e->body->velocity_before : Vec3(0.0f); }
 
@@ -58,8 +61,16 @@ Rigidbody* LiveBody(const Collider& c) {
   return rb && !rb->IsDestroyed() ? rb : nullptr;
 }
 
+bool Listens(const GameObject& go) {
+  for (const auto& c : go.components())
+    if (!c->IsDestroyed() && engine::detail::ComponentCast<ContactReceiver>::From(c.get())) return true;
+  return false;
+}
+
 void CallReceivers(GameObject& go, Collider& self, Collider& other, Kind kind, bool trigger,
-                   const std::vector<ContactPoint>& points, bool flip, const Vec3& relative) {
+                   const ContactPoint* points, std::uint32_t count, bool flip, const Vec3& relative) {
+  // Most objects that touch listen to nothing.
+  if (!Listens(go)) return;
   std::vector<Weak<Component>> receivers;
   for (const auto& c : go.components())
     if (!c->IsDestroyed() && engine::detail::ComponentCast<ContactReceiver>::From(c.get()))
@@ -81,7 +92,7 @@ void CallReceivers(GameObject& go, Collider& self, Collider& other, Kind kind, b
     info.gameObject = &other.gameObject();
     info.relativeVelocity = relative;
     if (kind != Kind::Exit) {
-      info.contacts = points;
+      info.contacts.assign(points, points + count);
       if (flip)
         for (auto& p : info.contacts) p.normal = -p.normal;
     }
@@ -91,68 +102,77 @@ void CallReceivers(GameObject& go, Collider& self, Collider& other, Kind kind, b
   }
 }
 
-struct ContactEvent {
-  Kind kind;
-  bool trigger;
-  Weak<Collider> a, b;
-  std::vector<ContactPoint> points;  // toward a
-  Vec3 velocity_a, velocity_b;
-};
-
-void DeliverSide(Collider& self, Collider& other, const ContactEvent& e, bool self_is_a) {
+void DeliverSide(Collider& self, Collider& other, const ContactEvent& e, const ContactPoint* points,
+                 bool self_is_a) {
   const Vec3 relative = self_is_a ? e.velocity_b - e.velocity_a : e.velocity_a - e.velocity_b;
   Weak<GameObject> body_object;
   if (Rigidbody* rb = LiveBody(self))
     if (&rb->gameObject() != &self.gameObject()) body_object = Weak<GameObject>(&rb->gameObject());
-  CallReceivers(self.gameObject(), self, other, e.kind, e.trigger, e.points, !self_is_a, relative);
+  CallReceivers(self.gameObject(), self, other, e.kind, e.trigger, points, e.count, !self_is_a, relative);
   if (GameObject* go = body_object.get())
     if (Weak<Collider>(&self) && Weak<Collider>(&other))
-      CallReceivers(*go, self, other, e.kind, e.trigger, e.points, !self_is_a, relative);
+      CallReceivers(*go, self, other, e.kind, e.trigger, points, e.count, !self_is_a, relative);
 }
 
 }  // namespace
 
 void DeliverContacts() {
   auto& s = S();
-  std::map<ContactKey, Contact> now = GatherContacts();
-  std::vector<ContactEvent> events;
-  std::vector<Previous> next;
-  auto prev = s.previous.begin();
-  auto cur = now.begin();
-  while (prev != s.previous.end() || cur != now.end()) {
-    const bool take_prev = cur == now.end() || (prev != s.previous.end() && prev->key < cur->first);
-    const bool both = !take_prev && prev != s.previous.end() && !(cur->first < prev->key);
+  // Taken out for the pass: a receiver may step or reset the world while it runs.
+  ContactBuffers buf = std::move(s.contact_buffers);
+  std::vector<Touch>& touches = buf.touches;
+  GatherTouches(touches);
+  buf.points.clear();
+  buf.events.clear();
+  std::vector<Previous> old = std::move(s.previous);
+  std::vector<Previous>& next = buf.next;
+  next.clear();
+  auto prev = old.begin();
+  std::size_t i = 0;
+  const std::size_t n = touches.size();
+  while (prev != old.end() || i < n) {
+    const bool take_prev = i == n || (prev != old.end() && prev->key < touches[i].key);
+    const bool both = !take_prev && prev != old.end() && !(touches[i].key < prev->key);
     if (take_prev) {
       // Ended: told only while both colliders still take part.
       if (prev->a && prev->b && prev->a->IsActiveAndEnabled() && prev->b->IsActiveAndEnabled())
-        events.push_back({Kind::Exit, prev->trigger, prev->a, prev->b, {}, Vec3(0.0f), Vec3(0.0f)});
+        buf.events.push_back({Kind::Exit, prev->trigger, prev->a, prev->b, 0, 0, Vec3(0.0f), Vec3(0.0f)});
       ++prev;
       continue;
     }
-    Contact& c = cur->second;
-    ContactEvent e{both ? Kind::Stay : Kind::Enter, c.trigger, Weak<Collider>(c.a->collider), Weak<Collider>(c.b->collider),
-            std::move(c.points), VelocityOf(c.a), VelocityOf(c.b)};
-    next.push_back({cur->first, c.trigger, e.a, e.b});
-    events.push_back(std::move(e));
+    const Touch& t = touches[i];
+    const auto first = static_cast<std::uint32_t>(buf.points.size());
+    std::size_t j = i;
+    for (; j < n && touches[j].key == t.key; ++j) buf.points.push_back(touches[j].point);
+    // A pair that goes on keeps its references.
+    Weak<Collider> a = both && prev->a.get() == t.a->collider ? std::move(prev->a) : Weak<Collider>(t.a->collider);
+    Weak<Collider> b = both && prev->b.get() == t.b->collider ? std::move(prev->b) : Weak<Collider>(t.b->collider);
+    buf.events.push_back({both ? Kind::Stay : Kind::Enter, t.trigger, a, b, first,
+                          static_cast<std::uint32_t>(j - i), VelocityOf(t.a), VelocityOf(t.b)});
+    next.push_back({t.key, t.trigger, std::move(a), std::move(b)});
     if (both) ++prev;
-    ++cur;
+    i = j;
   }
   s.previous = std::move(next);
+  old.clear();
+  buf.next = std::move(old);
   // Within a step: trigger events before collision events, and in each enters, then stays, then exits;
   // otherwise in the colliders' creation order.
-  std::stable_sort(events.begin(), events.end(), [](const ContactEvent& x, const ContactEvent& y) {
-    if (x.trigger != y.trigger) return x.trigger;
-    return static_cast<int>(x.kind) < static_cast<int>(y.kind);
-  });
-  for (const ContactEvent& e : events) {
-    Collider* a = e.a.get();
-    Collider* b = e.b.get();
-    if (!a || !b) continue;
-    DeliverSide(*a, *b, e, true);
-    a = e.a.get();
-    b = e.b.get();
-    if (a && b) DeliverSide(*b, *a, e, false);
-  }
+  for (const bool trigger : {true, false})
+    for (const Kind kind : {Kind::Enter, Kind::Stay, Kind::Exit})
+      for (const ContactEvent& e : buf.events) {
+        if (e.trigger != trigger || e.kind != kind) continue;
+        Collider* a = e.a.get();
+        Collider* b = e.b.get();
+        if (!a || !b) continue;
+        const ContactPoint* points = buf.points.data() + e.first;
+        DeliverSide(*a, *b, e, points, true);
+        a = e.a.get();
+        b = e.b.get();
+        if (a && b) DeliverSide(*b, *a, e, points, false);
+      }
+  buf.events.clear();
+  s.contact_buffers = std::move(buf);
 }
 
 }  // namespace engine::physics::detail

@@ -39,6 +39,17 @@ inline Vec3 Gl(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline Quat Gl(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
 inline btTransform Pose(const Vec3& p, const Quat& q) { return btTransform(Bt(q), Bt(p)); }
 
+// A transform's world values, read in place for a root (as most bodies are), where they are the local ones.
+inline Vec3 WorldPosition(const Transform& t) {
+  return t.parent() ? t.position() : static_cast<const Vec3&>(t.localPosition);
+}
+inline Quat WorldRotation(const Transform& t) {
+  return t.parent() ? t.rotation() : static_cast<const Quat&>(t.localRotation);
+}
+inline Vec3 WorldScale(const Transform& t) {
+  return t.parent() ? t.lossyScale() : static_cast<const Vec3&>(t.localScale);
+}
+
 enum class ShapeType { None, Box, Sphere, Capsule, ConvexMesh, ConcaveMesh };
 
 // What a collider's Bullet shape is built from; a new key means a new shape.
@@ -63,6 +74,7 @@ struct ObjectInfo {
 
 struct ColliderEntry {
   Collider* collider = nullptr;
+  std::uint64_t order = 0;  // the collider's, kept here for the contact pass
   ShapeType form = ShapeType::None;  // the collider's kind; ConvexMesh stands for any mesh
   ShapeKey key;
   std::unique_ptr<btCollisionShape> shape;
@@ -103,8 +115,14 @@ struct BodyEntry {
   std::unique_ptr<btRigidBody> body;
   std::vector<ColliderEntry*> children;  // built, in child index order
   std::vector<ChildKey> built;
-  std::vector<ColliderEntry*> pending;  // gathered this sync
+  // This sync's colliders, while they agree with what the body was built from: how many, in order.
+  std::uint64_t gathered = 0;  // the sync that counted them (none this sync: no colliders)
+  std::size_t matched = 0;
+  // Once one differs, the whole list as gathered this sync.
+  bool differs = false;
+  std::vector<ColliderEntry*> pending;
   std::vector<ChildKey> pending_keys;
+  PhysicMaterial pending_material;  // the first collider's
   ObjectInfo info;
   bool kinematic = false;
   PhysicMaterial material;
@@ -112,6 +130,16 @@ struct BodyEntry {
   Vec3 written_position{0.0f};
   Quat written_rotation = QuatIdentity();
   Vec3 velocity_before{0.0f};
+  // The last basis read back from Bullet and the rotation it gave.
+  bool has_basis = false;
+  btMatrix3x3 basis;
+  Quat basis_rotation = QuatIdentity();
+  // What the body's gravity and factors were last set from (none yet on a new body, or after the world's
+  // gravity changed, which Bullet gives every body).
+  bool pushed = false;
+  bool pushed_use_gravity = false;
+  Vec3 pushed_gravity{0.0f};
+  std::uint32_t pushed_constraints = 0;
   // The drags the body's damping was last set from.
   float damped_drag = std::numeric_limits<float>::quiet_NaN();
   float damped_angular_drag = std::numeric_limits<float>::quiet_NaN();
@@ -125,17 +153,38 @@ struct ContactKey {
   auto operator<=>(const ContactKey&) const = default;
 };
 
-struct Contact {
-  ColliderEntry* a = nullptr;
-  ColliderEntry* b = nullptr;
-  bool trigger = false;
-  std::vector<ContactPoint> points;  // normals toward a
+// One touching point of this step, before the points are grouped by pair.
+struct Touch {
+  ContactKey key;
+  std::uint32_t seq;  // the order Bullet gave it, kept within a pair
+  bool trigger;
+  ColliderEntry* a;
+  ColliderEntry* b;
+  ContactPoint point;  // normal toward a
 };
 
 struct Previous {
   ContactKey key;
   bool trigger;
   Weak<Collider> a, b;
+};
+
+enum class ContactKind { Enter, Stay, Exit };
+
+struct ContactEvent {
+  ContactKind kind;
+  bool trigger;
+  Weak<Collider> a, b;
+  std::uint32_t first, count;  // its points in ContactBuffers::points, normals toward a
+  Vec3 velocity_a, velocity_b;
+};
+
+// The contact pass's working lists, kept from step to step so a step allocates nothing once they have grown.
+struct ContactBuffers {
+  std::vector<Touch> touches;
+  std::vector<ContactPoint> points;
+  std::vector<ContactEvent> events;
+  std::vector<Previous> next;
 };
 
 struct LayerFilter : btOverlapFilterCallback {
@@ -170,6 +219,7 @@ struct State {
   bool body_list_stale = true;
   std::vector<std::unique_ptr<btCollisionShape>> retired;
   std::vector<Previous> previous;
+  ContactBuffers contact_buffers;
   std::uint64_t next_order = 1;
   // Bumped when a rigid body comes or goes (starts at 1: a collider's 0 means never looked up).
   std::uint64_t bodies_version = 1;
@@ -178,6 +228,7 @@ struct State {
   bool body_owns = false;
   // A step moved a rigid body since the last full sync: the colliders it owns must follow it.
   bool bodies_stepped = true;
+  std::uint64_t syncs = 0;  // full syncs so far
   double accumulator = 0;
   Vec3 gravity{0.0f, -9.81f, 0.0f};
   std::uint32_t ignored[32] = {};

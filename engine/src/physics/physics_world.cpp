@@ -134,7 +134,7 @@ Fit Usable(bool usable) { return usable ? Fit::Usable : Fit::Faulty; }
 // `known_scale`: the object's world scale when the caller knows it has not changed.
 Fit KeyOf(const ColliderEntry& e, bool on_moving_body, ShapeKey& key, Vec3& center, const Vec3* known_scale) {
   const Collider& c = *e.collider;
-  const Vec3 scale = known_scale ? *known_scale : c.transform().lossyScale();
+  const Vec3 scale = known_scale ? *known_scale : WorldScale(c.gameObject().transform());
   if (!std::isfinite(scale.x + scale.y + scale.z) || scale.x < 0 || scale.y < 0 || scale.z < 0) return Fit::Faulty;
   if (!Positive(scale)) return Fit::Shrunk;
   key.scale = scale;
@@ -358,6 +358,7 @@ void RebuildBody(BodyEntry& b) {
   }
   w.world.addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   b.has_written = false;
+  b.pushed = false;
 }
 
 // Turning asked since the last step, through the body's own inertia.
@@ -374,11 +375,13 @@ void ApplyTorques(Rigidbody& rb, btRigidBody& body) {
 }
 
 void PushBody(BodyEntry& b) {
+  auto& s = S();
   Rigidbody& rb = *b.rb;
   btRigidBody& body = *b.body;
-  auto& w = *S().world;
-  const Vec3 position = rb.transform().position();
-  const Quat rotation = rb.transform().rotation();
+  auto& w = *s.world;
+  const Transform& t = rb.gameObject().transform();
+  const Vec3 position = WorldPosition(t);
+  const Quat rotation = WorldRotation(t);
   bool moved = !b.has_written || position != b.written_position || rotation != b.written_rotation;
   Vec3 target_position = position;
   if (RA::HasTarget(rb)) {
@@ -419,15 +422,27 @@ void PushBody(BodyEntry& b) {
     body.updateInertiaTensor();
   }
   ApplyTorques(rb, body);
-  body.setGravity(rb.useGravity ? Bt(S().gravity) : btVector3(0, 0, 0));
+  // Set only on a change: each setter works out derived values again.
+  const std::uint32_t c = rb.constraints;
+  const bool again = !b.pushed;
+  if (again || rb.useGravity != b.pushed_use_gravity || (rb.useGravity && s.gravity != b.pushed_gravity)) {
+    body.setGravity(rb.useGravity ? Bt(s.gravity) : btVector3(0, 0, 0));
+    b.pushed_use_gravity = rb.useGravity;
+    b.pushed_gravity = s.gravity;
+  }
   if (rb.drag != b.damped_drag || rb.angularDrag != b.damped_angular_drag) {
     b.damped_drag = rb.drag;
     b.damped_angular_drag = rb.angularDrag;
     body.setDamping(DampingFor(rb.drag), DampingFor(rb.angularDrag));
   }
-  const std::uint32_t c = rb.constraints;
-  body.setLinearFactor(btVector3(c & kFreezePositionX ? 0 : 1, c & kFreezePositionY ? 0 : 1, c & kFreezePositionZ ? 0 : 1));
-  body.setAngularFactor(btVector3(c & kFreezeRotationX ? 0 : 1, c & kFreezeRotationY ? 0 : 1, c & kFreezeRotationZ ? 0 : 1));
+  if (again || c != b.pushed_constraints) {
+    body.setLinearFactor(
+        btVector3(c & kFreezePositionX ? 0 : 1, c & kFreezePositionY ? 0 : 1, c & kFreezePositionZ ? 0 : 1));
+    body.setAngularFactor(
+        btVector3(c & kFreezeRotationX ? 0 : 1, c & kFreezeRotationY ? 0 : 1, c & kFreezeRotationZ ? 0 : 1));
+    b.pushed_constraints = c;
+  }
+  b.pushed = true;
   const bool continuous = rb.collisionDetectionMode == CollisionDetectionMode::Continuous ||
                           rb.collisionDetectionMode == CollisionDetectionMode::ContinuousDynamic;
   if (continuous) {
@@ -505,6 +520,28 @@ bool RefreshShape(ColliderEntry& e, BodyEntry* body, ShapeKey& key, const Vec3* 
   return true;
 }
 
+// Counts a solid collider of a rigid body in this sync, in collider order.
+void Gather(BodyEntry& b, ColliderEntry& e, const ChildKey& key, std::uint64_t sync) {
+  if (b.gathered != sync) {
+    b.gathered = sync;
+    b.matched = 0;
+    b.differs = false;
+    b.pending_material = e.collider->material;
+  }
+  if (!b.differs) {
+    if (b.matched < b.built.size() && b.children[b.matched] == &e && b.built[b.matched] == key) {
+      ++b.matched;
+      return;
+    }
+    // The first that differs: what agreed so far starts the new list.
+    b.differs = true;
+    b.pending.assign(b.children.begin(), b.children.begin() + static_cast<std::ptrdiff_t>(b.matched));
+    b.pending_keys.assign(b.built.begin(), b.built.begin() + static_cast<std::ptrdiff_t>(b.matched));
+  }
+  b.pending.push_back(&e);
+  b.pending_keys.push_back(key);
+}
+
 ObjectInfo OwnInfo(const Collider& c, const BodyEntry* body) {
   ObjectInfo info;
   info.layer = c.gameObject().layer;
@@ -519,10 +556,7 @@ void Sync() {
   auto& s = S();
   if (s.colliders.empty() && s.bodies.empty()) return;
   EnsureWorld();
-  for (BodyEntry* b : BodyList()) {
-    b->pending.clear();
-    b->pending_keys.clear();
-  }
+  ++s.syncs;
   if (s.ordered_stale) {
     s.ordered.clear();
     for (auto& [order, ptr] : s.colliders) s.ordered.push_back(ptr.get());
@@ -547,17 +581,17 @@ void Sync() {
       continue;
     }
     RemoveOwn(e);
-    body->pending.push_back(&e);
     if (&c.gameObject() == &body->rb->gameObject()) {
       // Exact, so that a lone collider on the body's object is used without a compound.
-      body->pending_keys.push_back({c.order(), key, e.center, QuatIdentity()});
+      Gather(*body, e, {c.order(), key, e.center, QuatIdentity()}, s.syncs);
       continue;
     }
     const Transform& bt = body->rb->transform();
     const Quat inv = glm::inverse(bt.rotation());
     const Vec3 world_pos = Gl(ColliderPose(e).getOrigin());
-    body->pending_keys.push_back(
-        {c.order(), key, inv * (world_pos - bt.position()), glm::normalize(inv * c.transform().rotation())});
+    Gather(*body, e,
+           {c.order(), key, inv * (world_pos - bt.position()), glm::normalize(inv * c.transform().rotation())},
+           s.syncs);
   }
   for (BodyEntry* ptr : BodyList()) {
     BodyEntry& b = *ptr;
@@ -565,17 +599,23 @@ void Sync() {
     info.layer = b.rb->gameObject().layer;
     info.body_order = RA::Order(*b.rb);
     info.dynamic = !b.rb->isKinematic;
-    if (b.pending_keys != b.built || info != b.info || b.kinematic != b.rb->isKinematic || !b.body) {
+    const bool counted = b.gathered == s.syncs;
+    const bool same = counted ? !b.differs && b.matched == b.built.size() : b.built.empty();
+    if (!same || info != b.info || b.kinematic != b.rb->isKinematic || !b.body) {
       b.info = info;
       b.kinematic = b.rb->isKinematic;
-      if (b.pending.empty()) {
+      if (!counted) {
         RemoveBody(b);
         continue;
+      }
+      if (!b.differs) {
+        b.pending.assign(b.children.begin(), b.children.begin() + static_cast<std::ptrdiff_t>(b.matched));
+        b.pending_keys.assign(b.built.begin(), b.built.begin() + static_cast<std::ptrdiff_t>(b.matched));
       }
       RebuildBody(b);
     }
     if (!b.body) continue;
-    b.material = b.children.front()->collider->material;
+    b.material = b.pending_material;
     PushBody(b);
     b.velocity_before = b.kinematic ? Vec3(0.0f) : Gl(b.body->getLinearVelocity());
   }
@@ -624,6 +664,7 @@ void SyncMoves() {
 namespace {
 
 void WriteBack() {
+  auto& s = S();
   for (BodyEntry* ptr : BodyList()) {
     BodyEntry& b = *ptr;
     if (!b.body) continue;
@@ -638,18 +679,34 @@ void WriteBack() {
       RA::AngularVelocity(rb) = Gl(b.body->getAngularVelocity());
     }
     const Vec3 position = Gl(pose.getOrigin());
-    const Quat rotation = glm::normalize(Gl(pose.getRotation()));
+    // A body that does not turn keeps its basis: its rotation need not be worked out again.
+    if (!b.has_basis || !(pose.getBasis() == b.basis)) {
+      b.basis = pose.getBasis();
+      b.basis_rotation = glm::normalize(Gl(pose.getRotation()));
+      b.has_basis = true;
+    }
+    const Quat rotation = b.basis_rotation;
+    Transform& t = rb.gameObject().transform();
     if (!b.has_written || position != b.written_position || rotation != b.written_rotation) {
-      // The step's own move is pushed by every sync anyway: its mark would only send the next sync looking.
-      const bool marked = rb.transform().moved();
-      S().bodies_stepped = true;
-      rb.transform().SetPosition(position);
-      rb.transform().SetRotation(rotation);
-      if (!marked) engine::UnmarkMoved(rb.transform());
+      s.bodies_stepped = true;
+      if (!t.parent() && !t.moved()) {
+        // The step's own move is pushed by every sync anyway: it is written without a mark, which would only
+        // send the next sync looking. A root's local pose is its pose, so it reads back as written.
+        static_cast<Vec3&>(t.localPosition) = position;
+        static_cast<Quat&>(t.localRotation) = rotation;
+        b.written_position = position;
+        b.written_rotation = rotation;
+        b.has_written = true;
+        continue;
+      }
+      const bool marked = t.moved();
+      t.SetPosition(position);
+      t.SetRotation(rotation);
+      if (!marked) engine::UnmarkMoved(t);
     }
     // What the transform reads back, so that only a move by someone else teleports the body.
-    b.written_position = rb.transform().position();
-    b.written_rotation = rb.transform().rotation();
+    b.written_position = t.position();
+    b.written_rotation = t.rotation();
     b.has_written = true;
   }
 }
@@ -716,6 +773,7 @@ void Register(Collider* c) {
   Install();
   auto e = std::make_unique<ColliderEntry>();
   e->collider = c;
+  e->order = c->order();
   e->form = FormOf(*c);
   ColliderAccess::Entry(*c) = e.get();
   S().colliders[c->order()] = std::move(e);
@@ -791,6 +849,7 @@ void Physics::SetGravity(const Vec3& g) {
   auto& s = detail::S();
   s.gravity = g;
   if (s.world) s.world->world.setGravity(detail::Bt(g));
+  for (auto& [order, b] : s.bodies) b->pushed = false;  // Bullet has given every body the world's gravity
 }
 
 

@@ -1,6 +1,8 @@
 // The order of notifications within one step, turning a body, and colliders' world bounds.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -31,6 +33,15 @@ BoxCollider* Box(const std::string& name, Vec3 position, Vec3 size) {
   auto* box = go->AddComponent<BoxCollider>();
   box->size = size;
   return box;
+}
+
+// A small ball on a body that gravity leaves alone.
+Rigidbody* Floater(const std::string& name) {
+  GameObject* go = World::Create(name);
+  go->AddComponent<SphereCollider>()->radius = 0.1f;
+  auto* rb = go->AddComponent<Rigidbody>();
+  rb->useGravity = false;
+  return rb;
 }
 
 }  // namespace
@@ -89,6 +100,23 @@ TEST_F(PhysicsDetails, TorqueModesTurnABodyThroughItsInertia) {
   EXPECT_EQ(rb->angularVelocity(), Vec3(0.0f));
 }
 
+TEST_F(PhysicsDetails, ABodyThatStartsTurningAfterGlidingShowsTheTurnOnItsTransform) {
+  Rigidbody* rb = Floater("puck");
+  GameObject* go = &rb->gameObject();
+  rb->angularDrag = 0;
+  rb->SetVelocity({1, 0, 0});
+  for (int i = 0; i < 5; ++i) Physics::Step();
+  EXPECT_EQ(go->transform().rotation(), QuatIdentity());
+  EXPECT_NEAR(go->transform().position().x, 5 * Physics::kFixedDeltaTime, 1e-4f);
+  // Half a radian about y over ten steps.
+  rb->SetAngularVelocity({0, 3, 0});
+  for (int i = 0; i < 10; ++i) Physics::Step();
+  const Vec3 facing = go->transform().rotation() * Vec3(1, 0, 0);
+  EXPECT_NEAR(facing.x, std::cos(0.5f), 1e-3f);
+  EXPECT_NEAR(facing.z, -std::sin(0.5f), 1e-3f);
+  EXPECT_NEAR(go->transform().position().x, 15 * Physics::kFixedDeltaTime, 1e-4f);
+}
+
 TEST_F(PhysicsDetails, ColliderWorldBoundsFollowTheTransformAndTakePointAndRayTests) {
   BoxCollider* box = Box("catch", {0, 1, 0}, {2, 1, 2});
   box->isTrigger = true;
@@ -138,10 +166,7 @@ TEST_F(PhysicsDetails, ColliderWorldBoundsFollowTheTransformAndTakePointAndRayTe
 }
 
 TEST_F(PhysicsDetails, GravitySwitchedAtRunTimeActsFromTheNextStep) {
-  GameObject* go = World::Create("ball");
-  go->AddComponent<SphereCollider>()->radius = 0.1f;
-  auto* rb = go->AddComponent<Rigidbody>();
-  rb->useGravity = false;
+  Rigidbody* rb = Floater("ball");
   Runtime::Steps(10);
   EXPECT_EQ(rb->velocity(), Vec3(0.0f));
   rb->useGravity = true;
@@ -152,6 +177,17 @@ TEST_F(PhysicsDetails, GravitySwitchedAtRunTimeActsFromTheNextStep) {
   const float falling = rb->velocity().y;
   Runtime::Steps(5);
   EXPECT_FLOAT_EQ(rb->velocity().y, falling);
+  Physics::SetGravity(g);
+}
+
+TEST_F(PhysicsDetails, ABodyWithoutGravityStaysStillWhenTheWorldsGravityChanges) {
+  Rigidbody* rb = Floater("balloon");
+  Runtime::Steps(3);
+  const Vec3 g = Physics::gravity();
+  Physics::SetGravity(Vec3(0, -20, 0));
+  Runtime::Steps(5);
+  EXPECT_EQ(rb->velocity(), Vec3(0.0f));
+  EXPECT_EQ(rb->transform().position(), Vec3(0.0f));
   Physics::SetGravity(g);
 }
 
