@@ -104,6 +104,8 @@ std::vector<PackConfigRef> TakeUnsharedPacks(DataManager& dm) {
   return spare;
 }
 
+constexpr std::size_t kStickersPerRelease = 256;
+
 void ApplyPacks(const Node& data, ApplicationData& model, DataManager& dm) {
   std::vector<PackConfigRef> sparePacks = TakeUnsharedPacks(dm);
   std::vector<std::shared_ptr<StickerConfigList>> spare = TakeUnsharedStickerLists(model);
@@ -111,6 +113,7 @@ void ApplyPacks(const Node& data, ApplicationData& model, DataManager& dm) {
   std::size_t nextSpare = 0;
   std::size_t spareStickers = 0;
   std::size_t stickersRead = 0;
+  std::size_t releasedThrough = 0;  // stickersRead when the texts were last handed back
   const Node packs = data["packs"];
   dm.configsPacks.reserve(packs.Size());
   // A first configuration (more stickers than the last one left records
@@ -159,7 +162,12 @@ void ApplyPacks(const Node& data, ApplicationData& model, DataManager& dm) {
       dm.configsPacks.push_back(std::move(pack));
     else
       uniqueIds.Flush();  // before the records it names go
-    if (spareStickers < stickersRead) packs.ReleaseTextsThrough(element);
+    // Texts go back in whole huge pages (a couple of thousand stickers' worth),
+    // so looking for where the packs' texts end is left for every so many stickers.
+    if (spareStickers < stickersRead && stickersRead - releasedThrough >= kStickersPerRelease) {
+      packs.ReleaseTextsThrough(element);
+      releasedThrough = stickersRead;
+    }
   }
   uniqueIds.Flush();
   if (spareStickers < stickersRead) packs.ReleaseContents();

@@ -62,9 +62,11 @@ std::uint64_t RevisionsDigest(const StickerConfigList& list) {
 }  // namespace
 
 PackConfig::PackConfig(const engine::json::Node& json, std::shared_ptr<StickerConfigList> spare,
-                       engine::SharedTextArena* arena, StickerConfig::UniqueIdBatch* uniqueIds) {
-  // A new record has no digest to compare.
-  Assign(json, 0, std::move(spare), arena, uniqueIds);
+                       engine::SharedTextArena* arena, StickerConfig::UniqueIdBatch* uniqueIds)
+    : stickers(spare ? std::move(spare) : std::make_shared<StickerConfigList>()) {
+  // A new record has no digest to compare; its stickers are read into the
+  // list it starts with, which nothing else holds yet.
+  Assign(json, 0, std::move(stickers), arena, uniqueIds);
 }
 
 void PackConfig::Assign(const engine::json::Node& json, std::shared_ptr<StickerConfigList> spare,

@@ -211,26 +211,41 @@ TEST_F(ReconfigurationTest, AReconfigurationGivesWhatAFirstConfigurationGives) {
 }
 
 // A configuration large enough that the message's copies of its pack texts
-// are handed back once the packs are read: what follows the packs is still
-// read, and the sticker records hold every text in full.
+// are handed back as the packs are read (in one pack, or a few small packs at
+// a time): what follows the packs is still read, and the sticker records of
+// every pack hold every text in full.
 TEST_F(ReconfigurationTest, ALargeConfigurationReadsWhatFollowsItsPacksAndKeepsEveryText) {
-  constexpr int kStickers = 5000;  // more than a megabyte of texts
-  std::vector<std::string> stickers;
-  for (int i = 0; i < kStickers; ++i) stickers.push_back(Sticker("s" + std::to_string(i)));
-  std::string wanted = Packs({stickers});
-  wanted.pop_back();
-  wanted += R"(,"hth":{"is_live":true,"user_levels":[{"name":"Rookie","required_xp":0}]}})";
-  Configure(wanted);
-  const std::string first = Model(*dm, *model);
-  ASSERT_EQ(dm->configUserLevels.size(), 1u);
-  EXPECT_EQ(dm->configUserLevels[0].name, "Rookie");
-  EXPECT_TRUE(isHTHLive);
-  ASSERT_EQ(model->stickersToBeDownloaded[0]->size(), static_cast<std::size_t>(kStickers));
-  const BundleMeta& last = *model->stickersToBeDownloaded[0]->back();
-  EXPECT_EQ(last.title, "Title of s4999");
-  EXPECT_EQ(last.spriteSheetDownloadURL, "//cdn/s4999/sheet.png");
-  Configure(wanted);
-  EXPECT_EQ(Model(*dm, *model), first);
+  constexpr int kStickers = 5000;
+  // About a kilobyte more per sticker: several megabytes of texts.
+  const std::string sponsor = R"(,"sponsor_title":")" + std::string(1000, 's') + R"(")";
+  for (const int perPack : {kStickers, 10}) {
+    SCOPED_TRACE(perPack);
+    Configure(Packs({}));  // no records of a configuration before to read over
+    std::vector<std::vector<std::string>> packs;
+    for (int i = 0; i < kStickers; ++i) {
+      if (i % perPack == 0) packs.emplace_back();
+      packs.back().push_back(Sticker("s" + std::to_string(i), sponsor));
+    }
+    std::string wanted = Packs(packs);
+    wanted.pop_back();
+    wanted += R"(,"hth":{"is_live":true,"user_levels":[{"name":"Rookie","required_xp":0}]}})";
+    Configure(wanted);
+    const std::string first = Model(*dm, *model);
+    ASSERT_EQ(dm->configUserLevels.size(), 1u);
+    EXPECT_EQ(dm->configUserLevels[0].name, "Rookie");
+    EXPECT_TRUE(isHTHLive);
+    ASSERT_EQ(model->stickersToBeDownloaded.size(), packs.size());
+    for (std::size_t p = 0; p < packs.size(); ++p) {
+      ASSERT_EQ(model->stickersToBeDownloaded[p]->size(), static_cast<std::size_t>(perPack));
+      const BundleMeta& last = *model->stickersToBeDownloaded[p]->back();
+      const std::string id = "s" + std::to_string((p + 1) * static_cast<std::size_t>(perPack) - 1);
+      EXPECT_EQ(last.title, "Title of " + id);
+      EXPECT_EQ(last.spriteSheetDownloadURL, "//cdn/" + id + "/sheet.png");
+      EXPECT_EQ(last.sponsor_title, std::string(1000, 's'));
+    }
+    Configure(wanted);
+    EXPECT_EQ(Model(*dm, *model), first);
+  }
 }
 
 // A released record is filled again by comparing: whatever was changed on it
