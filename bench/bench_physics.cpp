@@ -33,7 +33,9 @@ std::vector<Ray> Rays() {
   return rays;
 }
 
-// Bullet world with the boxes as plain static objects.
+// Bullet world with the boxes as plain static objects, set up as a careful Bullet user would: static objects
+// rest, so a step leaves their bounds alone, and sit in the static group (the dynamics world's own default,
+// spelt out), so no pair of two of them is ever made.
 struct RawWorld {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
@@ -42,6 +44,7 @@ struct RawWorld {
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   std::vector<std::unique_ptr<btCollisionObject>> objects;
+  RawWorld() { world.setForceUpdateAllAabbs(false); }
   ~RawWorld() {
     for (auto& o : objects) world.removeCollisionObject(o.get());
   }
@@ -49,7 +52,9 @@ struct RawWorld {
     auto o = std::make_unique<btCollisionObject>();
     o->setCollisionShape(shape);
     o->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
-    world.addCollisionObject(o.get());
+    o->setActivationState(ISLAND_SLEEPING);
+    world.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
+                             btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
     objects.push_back(std::move(o));
     return objects.back().get();
   }
