@@ -111,7 +111,7 @@ void RegisterMedalTile() {
     picture->SetEnabled(false);
     tile->imageShow = picture;
     ui_building::Picture("MedalNamePlate", &root, Vec2(0.0f, -150.0f), Vec2(200.0f, 50.0f), kTilePlate);
-    tile->showText = Caption(names::kTileName, &root, Vec2(0.0f, -150.0f), Vec2(200.0f, 50.0f), 32);
+    tile->showText = ui_building::FitsItsName(Caption(names::kTileName, &root, Vec2(0.0f, -150.0f), Vec2(200.0f, 50.0f), 32), 20);
     tile->padlock = Hidden(names::kTilePadlock, &root);
     GameObject* badge = Hidden(names::kTileCount, &root);
     badge->GetComponent<engine::ui::RectTransform>()->SetAnchoredPosition(Vec2(80.0f, 100.0f));
@@ -137,9 +137,14 @@ void RegisterRows() {
   });
 }
 
+// The score bar shows whether or not the header's band does, so it keeps to the strip over the rows that
+// the list leaves when the band is hidden, between the medal picture and the close button in the top corners.
+constexpr Vec2 kScoreBarSize(760.0f, 150.0f);
+constexpr float kScoreBarFromTop = 18.0f;
+
 ScoreBarHeaderUI* AddScoreBar(std::string_view name, GameObject* panel) {
-  GameObject* go = Box(name, panel, Vec2(0.0f), Vec2(1000.0f, 160.0f));
-  KeepToEdge(go, Vec2(0.0f, 740.0f), 1.0f);
+  GameObject* go = Box(name, panel, Vec2(0.0f), kScoreBarSize);
+  KeepToEdge(go, Vec2(0.0f, 960.0f - kScoreBarFromTop - kScoreBarSize.y / 2.0f), 1.0f);
   auto* bar = go->AddComponent<ScoreBarHeaderUI>();
   ui_building::Backdrop(go, palette::kPanel);
   engine::ui::Image* fill = ui_building::Picture(names::kScoreFill, go, palette::kMark);
@@ -147,10 +152,10 @@ ScoreBarHeaderUI* AddScoreBar(std::string_view name, GameObject* panel) {
   fill->fillMethod = engine::ui::Image::FillMethod::Horizontal;
   fill->SetFillAmount(0.0f);
   bar->scoreBarFill = fill;
-  GameObject* badge = ui_building::Panel(names::kScoreLevelBadge, go, Vec2(-420.0f, 0.0f), Vec2(120.0f, 120.0f), palette::kTile);
+  GameObject* badge = ui_building::Panel(names::kScoreLevelBadge, go, Vec2(-300.0f, 0.0f), Vec2(120.0f, 120.0f), palette::kTile);
   bar->levelGO = badge;
   bar->levelText = Caption(names::kScoreLevelText, badge, Vec2(0.0f), Vec2(120.0f, 120.0f), 44);
-  bar->xpText = Caption(names::kScoreXpText, go, Vec2(120.0f, 0.0f), Vec2(700.0f, 120.0f), 56);
+  bar->xpText = Caption(names::kScoreXpText, go, Vec2(70.0f, 0.0f), Vec2(580.0f, 120.0f), 56);
   return bar;
 }
 

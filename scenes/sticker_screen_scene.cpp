@@ -107,7 +107,7 @@ void RegisterRailCell() {
     const Vec2 titleAt(0.0f, -kRailCellSize * 0.5f + 45.0f), titleSize(kRailCellSize, 48.0f);
     // Only as tall as the words, so the thumbnail's ground still shows in the shutter's middle below them.
     ui_building::Picture("TitlePlate", &root, titleAt, Vec2(kRailCellSize, 38.0f), kTitlePlate);
-    auto* label = Label("Label", &root, titleAt, "", titleSize, text_size::kSmall);
+    auto* label = ui_building::FitsItsName(Label("Label", &root, titleAt, "", titleSize, text_size::kSmall), 18);
     auto* cell = root.AddComponent<StickersCarouselItem>();
     cell->background = background;
     cell->thumb = thumb;

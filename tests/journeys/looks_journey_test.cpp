@@ -3,7 +3,9 @@
 // beneath show through, the scanner's instructions and viewfinders over a white wall, the placement ring on
 // a pale floor, the photo thumbnail over the light room it was taken in, and the names a host gives that are
 // longer than their places hold at their usual size.
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/ui/rect_transform.hpp"
@@ -325,9 +327,12 @@ constexpr const char* kTwoLongCollections =
     R"({"action":"config","data":{"packs":[],"hth":{"is_live":true,"locked_medal_background_colour":"#808080",)"
     R"("results_header_points_visibility":"show","play_button_shortcut_copy":"PLAY NOW","user_levels":[{"name":"Rookie","required_xp":100}],"medal_collections":[)"
     R"({"hth_collection_medal_name":"Clues Around The Old Harbour","hth_game_mode":true,"medals":[{"id":"lighthouse",)"
-    R"("name":"Lighthouse","is_available":true,"levels":[{"name":"Bronze","required_xp":100,"colour":"#CD7F32"}]}]},)"
+    R"("name":"Golden Harbour Lighthouse","is_available":true,"levels":[{"name":"Bronze","required_xp":100,"colour":"#CD7F32"}]}]},)"
     R"({"hth_collection_medal_name":"Clues Around The Old Market","hth_game_mode":true,"medals":[{"id":"anchor",)"
-    R"("name":"Anchor","is_available":true,"levels":[{"name":"Bronze","required_xp":100,"colour":"#CD7F32"}]}]}]}}})";
+    R"("name":"Golden Harbour Anchor","is_available":true,"levels":[{"name":"Bronze","required_xp":100,"colour":"#CD7F32"}]}]}]}}})";
+
+// Upright, sideways and on a tablet, as width and height.
+constexpr std::pair<int, int> kUprightSidewaysTablet[] = {{1080, 1920}, {1920, 1080}, {1080, 1440}};
 
 class NamesJourney : public ShapesJourney {
  public:
@@ -345,8 +350,9 @@ class NamesJourney : public ShapesJourney {
 
 struct LongNames {
   const char* name;
-  const char* config;  // two items whose names differ only in their last word
+  std::string (*config)();  // two items whose names differ only in their last word
   const char* caption;  // the object that shows each item's name
+  const char* shared;  // the words both names start with
   void (NamesJourney::*open)();  // from the start to the screen
 };
 void PrintTo(const LongNames& names, std::ostream* os) { *os << names.name; }
@@ -355,18 +361,19 @@ class LongNamesJourney : public NamesJourney, public ::testing::WithParamInterfa
 
 // Names the host gives that are longer than their place holds at its usual size, upright, sideways and on
 // a tablet: each reads where it is shown and keeps its last word, so two names that differ only there are
-// drawn differently (the packs' titles on their buttons' plates, the clue hunt's rows in the medal menu).
+// drawn differently (the packs' titles on their buttons' plates, the clue hunt's rows and medal tiles in the
+// medal menu).
 TEST_P(LongNamesJourney, TwoLongNamesThatDifferOnlyInTheirLastWordShowDifferently) {
-  Start(GetParam().config);
+  Start(GetParam().config());
   ASSERT_NO_FATAL_FAILURE((this->*GetParam().open)());
-  for (const auto& [width, height] : {std::pair{1080, 1920}, std::pair{1920, 1080}, std::pair{1080, 1440}}) {
+  for (const auto& [width, height] : kUprightSidewaysTablet) {
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     SCOPED_TRACE(size);
     ASSERT_NO_FATAL_FAILURE(Turn(width, height));
     const auto frame = Frame(std::string("long-names-") + GetParam().name + "-" + size);
     std::vector<engine::Rect> shown;
     for (const engine::ui::Text* text : engine::World::FindAll<engine::ui::Text>())
-      if (text->gameObject().name == GetParam().caption)
+      if (text->gameObject().name == GetParam().caption && text->text.rfind(GetParam().shared, 0) == 0)
         shown.push_back(engine::ui::RectTransform::Of(text->gameObject())->ScreenRect());
     ASSERT_EQ(shown.size(), 2u);
     for (const engine::Rect& box : shown) EXPECT_GE(TextContrast(frame, box), kReadable);
@@ -376,11 +383,67 @@ TEST_P(LongNamesJourney, TwoLongNamesThatDifferOnlyInTheirLastWordShowDifferentl
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, LongNamesJourney,
-    ::testing::Values(LongNames{"pack_plates", kTwoLongPacks, "NamePlateCaption",
-                                &LongNamesJourney::OpenThePacks},
-                      LongNames{"clue_rows", kTwoLongCollections, "CollectionName",
-                                &LongNamesJourney::OpenTheMedals}),
+    ::testing::Values(LongNames{"pack_plates", [] { return std::string(kTwoLongPacks); }, "NamePlateCaption",
+                                "The Really Big", &LongNamesJourney::OpenThePacks},
+                      LongNames{"clue_rows", [] { return std::string(kTwoLongCollections); }, "CollectionName",
+                                "Clues Around", &LongNamesJourney::OpenTheMedals},
+                      LongNames{"medal_tiles", [] { return std::string(kTwoLongCollections); }, "MedalName",
+                                "Golden Harbour", &LongNamesJourney::OpenTheMedals}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Two stickers whose titles are longer than a rail cell holds at its usual size and differ only in their
+// last word, upright, sideways and on a tablet: each title reads on its cell and its white words differ
+// from the other's in more than a sliver of the cell's title box.
+TEST_F(NamesJourney, TwoLongStickerTitlesShowWholeOnTheirRailCells) {
+  std::string config = ExampleLine("demo.session", R"({"action":"config")");
+  config = Replaced(config, R"("title":"Meadow")", R"("title":"Sunny Beach Castle")");
+  ASSERT_NO_FATAL_FAILURE(PlaceTheFirstSticker(Replaced(config, R"("title":"Lagoon")", R"("title":"Sunny Beach Rocket")"),
+                                               Vec2(540, 700)));
+  for (const auto& [width, height] : kUprightSidewaysTablet) {
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    SCOPED_TRACE(size);
+    ASSERT_NO_FATAL_FAILURE(Turn(width, height));
+    const auto frame = Frame("long-sticker-titles-" + size);
+    std::vector<engine::Rect> shown;
+    for (const engine::ui::Text* text : engine::World::FindAll<engine::ui::Text>()) {
+      const engine::Transform* cell = text->gameObject().transform().parent();
+      if (text->gameObject().name == "Label" && cell != nullptr && cell->gameObject().name.rfind("Sticker_", 0) == 0 &&
+          text->text.rfind("Sunny Beach", 0) == 0)
+        shown.push_back(engine::ui::RectTransform::Of(text->gameObject())->ScreenRect());
+    }
+    ASSERT_EQ(shown.size(), 2u);
+    int differing = 0;
+    for (float y = 0.0f; y < shown[0].height; y += 1.0f)
+      for (float x = 0.0f; x < shown[0].width; x += 1.0f) {
+        const auto a = Pixel(frame, {shown[0].x + x, shown[0].y + y}), b = Pixel(frame, {shown[1].x + x, shown[1].y + y});
+        differing += (std::min({a[0], a[1], a[2]}) > 200) != (std::min({b[0], b[1], b[2]}) > 200);
+      }
+    for (const engine::Rect& box : shown) EXPECT_GE(TextContrast(frame, box), kReadable);
+    // A share, not any pixel: the two cells stand at different fractions of a pixel, which alone moves a few.
+    EXPECT_GT(differing, shown[0].width * shown[0].height / 100.0f) << "the last words show";
+  }
+}
+
+// With the points header left hidden, the medal menu's first row shows its title clear of the score bar and
+// of the close button, and it reads, upright, sideways and on a tablet.
+TEST_F(NamesJourney, WithThePointsHeaderHiddenTheFirstRowsTitleIsClearOfTheScoreBar) {
+  Start(Replaced(kTwoLongCollections, R"("results_header_points_visibility":"show",)", ""));
+  ASSERT_NO_FATAL_FAILURE(OpenTheMedals());
+  for (const auto& [width, height] : kUprightSidewaysTablet) {
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    SCOPED_TRACE(size);
+    ASSERT_NO_FATAL_FAILURE(Turn(width, height));
+    const auto frame = Frame("medal-menu-header-hidden-" + size);
+    const engine::ui::Text* first = nullptr;
+    for (const engine::ui::Text* text : engine::World::FindAll<engine::ui::Text>())
+      if (text->gameObject().name == "CollectionName" && text->text == "Clues Around The Old Harbour") first = text;
+    ASSERT_NE(first, nullptr);
+    const engine::Rect title = engine::ui::RectTransform::Of(first->gameObject())->ScreenRect();
+    EXPECT_TRUE(Apart(title, ScreenRectOf("ScoreBarPortrait"))) << "the title is clear of the score bar";
+    EXPECT_TRUE(Apart(title, ScreenRectOf("HTHMainMenuCloseButton"))) << "the title is clear of the close button";
+    EXPECT_GE(TextContrast(frame, title), kReadable) << "the title reads";
+  }
+}
 
 // A clue longer than the search's header holds at its usual size, upright, sideways and on a tablet: it
 // reads to its last word, so two clues that differ only there are shown differently.
@@ -402,7 +465,7 @@ TEST_F(NamesJourney, ALongClueReadsToItsLastWordOnTheSearch) {
     EXPECT_EQ(State(), "HTHFindTheClue");
     return Frame(label);
   };
-  for (const auto& [width, height] : {std::pair{1080, 1920}, std::pair{1920, 1080}, std::pair{1080, 1440}}) {
+  for (const auto& [width, height] : kUprightSidewaysTablet) {
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     SCOPED_TRACE(size);
     ASSERT_NO_FATAL_FAILURE(Turn(width, height));
@@ -437,7 +500,7 @@ class ScannerJourney : public WallJourney, public ::testing::WithParamInterface<
 // fitted in stands out from the wall seen through it, 3:1 and more, as a mark a user must find has to.
 TEST_P(ScannerJourney, TheViewfinderShowsOverAWhiteWall) {
   ASSERT_NO_FATAL_FAILURE((this->*GetParam().open)());
-  for (const auto& [width, height] : {std::pair{1080, 1920}, std::pair{1920, 1080}, std::pair{1080, 1440}}) {
+  for (const auto& [width, height] : kUprightSidewaysTablet) {
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     SCOPED_TRACE(size);
     ASSERT_NO_FATAL_FAILURE(HoldUpToAWhiteWall(width, height));
