@@ -2,7 +2,8 @@
 // the floor, a photo and a video saved; the frames and the saved files show the feed, the sticker and the
 // watermark. Also: what a finger on and around a placed 2D or 3D sticker reaches, a pinch, the video
 // tooltip put away, a slow download's progress and the remaining-downloads button upright and turned, and a
-// placed sticker's sounds, its placement's and its own looping one, however late its sound lands or it shows.
+// placed sticker's sounds, its placement's and its own looping one, however late its sound lands or it shows;
+// the rail of stickers that share their thumbnails.
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -1198,6 +1199,52 @@ INSTANTIATE_TEST_SUITE_P(Roads, StickerSoundJourney,
                          ::testing::Values(SoundRoad{"linked_from_outside", "", false},
                                            SoundRoad{"linked_in_the_lobby", "menu", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The demo pack with its second and third stickers showing the first one's two thumbnails, as a host may
+// reuse one picture for several stickers.
+std::string PackSharingOnePicture() {
+  std::string config = ExampleLine("demo.session", R"({"action":"config")");
+  for (const char* own : {"6e02/thumb_", "6e03/thumb_"})
+    for (int both = 0; both < 2; ++both) config = Replaced(config, own, "6e01/thumb_");
+  return config;
+}
+
+// A 2D sticker is known by its two thumbnails, so stickers sharing them are one sticker while it waits for
+// its files: the first visit's rail has one cell. Once it is cached, the next configuration lists it for
+// every entry: each has its cell showing the shared picture, a touch at a cell's centre reaches it, and
+// after selecting the last one every cell still shows.
+TEST_F(Journey, StickersSharingTheirThumbnailsEachHaveARailCellShowingThePictureOnceCached) {
+  const std::string config = PackSharingOnePicture();
+  ASSERT_NO_FATAL_FAILURE(PlaceTheFirstSticker(config, Vec2(540, 700)));
+  const std::string cell = "Sticker_sticker_demo_sunset";
+  EXPECT_EQ(LocateAll(cell).size(), 1u) << "one sticker while its files were fetched";
+
+  Say({config, "@frames 8", HostState("sticker_demo_sunset", "pre"), "@seconds 1"});
+  Press("IntroOkayButton");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "Stickers");
+  const auto served = engine::image::DecodeFile(app_test::kDemoContent / "5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6e01" /
+                                                "thumb_foreground.png");
+  ASSERT_GT(served.width, 0);
+  const std::uint8_t* disc = &served.pixels[(static_cast<std::size_t>(served.height / 2) * served.width + served.width / 2) * 4];
+  // Every cell but the selected one, behind the shutter, is reached at its centre and shows the disc.
+  const auto expectCellsShowThePicture = [&](const std::string& name, std::size_t selected) {
+    const auto frame = Frame(name);
+    const auto cells = LocateAll(cell);
+    ASSERT_EQ(cells.size(), 3u) << "a cell for each sticker";
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      if (i == selected) continue;
+      SCOPED_TRACE("cell " + std::to_string(i));
+      EXPECT_EQ(Reach(cells[i]), cell);
+      const auto shown = Pixel(frame, cells[i] + Vec2(0, 16));
+      for (int c = 0; c < 3; ++c) EXPECT_NEAR(shown[c], disc[c], 12) << "the picture's disc, channel " << c;
+    }
+  };
+  ASSERT_NO_FATAL_FAILURE(expectCellsShowThePicture("shared-thumbnails-cached", 0));
+  const Vec2 last = LocateAll(cell).back();
+  Say(std::vector<std::string>{"@tap " + std::to_string(last.x) + " " + std::to_string(last.y), "@seconds 2"});
+  expectCellsShowThePicture("shared-thumbnails-last-selected", 2);
+}
 
 }  // namespace
 }  // namespace journeys
