@@ -108,7 +108,9 @@ ShotSlider BuildSlider(GameObject& canvas, BasketballGame& game) {
 }
 
 void BuildTutorial(GameObject& canvas, BasketballGame& game, const Variant& variant, ShotSlider slider) {
-  GameObject* go = ui_building::Sheet(Rect(names::kTutorial, canvas, {0.0f, 300.0f}, {900.0f, 500.0f}));
+  // Below the hoop, which stands in the upper half of the screen however it is held: a child reads how to
+  // shoot while looking at what to shoot at.
+  GameObject* go = ui_building::Sheet(Rect(names::kTutorial, canvas, {0.0f, -420.0f}, {900.0f, 500.0f}));
   auto* panel = go->AddComponent<TutorialPanel>();
   panel->_panelRectTransform = RectTransform::Of(*go);
   panel->instructionsText = Label<engine::ui::TextPro>(names::kTutorialText, *go, {0.0f, 80.0f}, {},

@@ -1477,7 +1477,7 @@ INSTANTIATE_TEST_SUITE_P(Games, TutorialWordsJourney,
 // A game's tutorial and what the game stands on the camera picture behind it: the page's words, its arrow
 // and its page dots stand on one plate, each 16 units of the upright design and more in from the plate's
 // edges, and neither the plate nor the Play button lies over the mitt, the goal, its sponsor's banner and
-// the marks it stands on in each level, or the board; on the first page (with its next arrow) and the last
+// the marks it stands on in each level, the board, or the backboard, hoop and net; on the first page (with its next arrow) and the last
 // (with its previous arrow), over a light camera picture, upright, turned sideways and on a tablet's shape.
 // The phone upright, turned sideways, and a tablet's shape; and a test's name from its game and shape.
 const auto kUprightSidewaysAndTablet =
@@ -1491,6 +1491,7 @@ const auto kGameAndShape = [](const auto& info) {
 const std::vector<std::string> kMitt{"Leather", "Palm", "Thumb"};
 const std::vector<std::string> kGoal{"Banner", "LegLeft", "LegRight", "PostLeft", "PostRight", "Crossbar", "Spot"};
 const std::vector<std::string> kBoard{"Board", "Grass", "HoleLook"};
+const std::vector<std::string> kHoop{"BoardLook", "Paint", "RimLook", "Bracket", "NetLook"};
 
 struct TutorialLayout {
   const char* game;
@@ -1498,12 +1499,13 @@ struct TutorialLayout {
   float lookDown;  // degrees, for the game to stand in view
   const char* plate;
   const char* words;
-  const char* dots;
+  const char* dots;  // none for a tutorial without page dots
   const char* next;
   const char* previous;
-  const char* play;
+  const char* play;  // the next arrow of a tutorial whose last page's arrow starts the game
   // The objects whose renderers draw what the game stands on the camera picture.
   std::vector<std::string> scenery;
+  int pages = 3;
 };
 void PrintTo(const TutorialLayout& t, std::ostream* os) { *os << t.game; }
 
@@ -1521,7 +1523,7 @@ TEST_P(TutorialLayoutJourney, TheTutorialStandsOnOnePlateAndItAndPlayStandClearO
   for (const std::string arrow : {game.next, game.previous}) {
     SCOPED_TRACE(arrow);
     if (arrow == game.previous) {
-      for (int page = 0; page < 2; ++page) {
+      for (int page = 1; page < game.pages; ++page) {
         Press(game.next);
         Say("@seconds 0.5");
       }
@@ -1530,7 +1532,9 @@ TEST_P(TutorialLayoutJourney, TheTutorialStandsOnOnePlateAndItAndPlayStandClearO
     Frame(label + "-" + arrow);
     const Drawn scenery = DrawnBy(game.scenery);
     ASSERT_GT(scenery.pixels, 0) << "the game is drawn";
-    ExpectOnThePlate(game.plate, {arrow, game.dots, game.words}, margin);
+    std::vector<std::string> onThePlate{arrow, game.words};
+    if (game.dots != nullptr) onThePlate.emplace_back(game.dots);
+    ExpectOnThePlate(game.plate, onThePlate, margin);
     const engine::Rect plate = ScreenRectOf(game.plate);
     EXPECT_EQ(scenery.In(plate), 0) << "the plate lies over the game";
     const engine::Rect play = ScreenRectOf(game.play);
@@ -1549,7 +1553,10 @@ INSTANTIATE_TEST_SUITE_P(
                           TutorialLayout{"football", 2, 0, "TutorialPlate", "TutorialText", "TutorialDots",
                                          "TutorialRight", "TutorialLeft", "TutorialPlay", kGoal},
                           TutorialLayout{"whackamole", 1, 35, "InstructionsPlate", "InstructionsText",
-                                         "PaginationDots", "RightInstructionButton", "LeftInstructionButton", "Play", kBoard}),
+                                         "PaginationDots", "RightInstructionButton", "LeftInstructionButton", "Play", kBoard},
+                          TutorialLayout{"basketball", 0, 0, "BasketballTutorial", "BasketballTutorialText", nullptr,
+                                         "BasketballTutorialNext", "BasketballTutorialPrevious",
+                                         "BasketballTutorialNext", kHoop, 2}),
         kUprightSidewaysAndTablet),
     kGameAndShape);
 
