@@ -44,6 +44,11 @@ const Vec2 kLivesRowSize(720.0f, 80.0f);
 const Vec2 kLivesCounterSize(200.0f, 120.0f);
 constexpr float kLivesGap = 24.0f;
 constexpr int kFigureSize = 110;
+// The evergreen end plate, below the hoop; each score's column: its width and its middle's distance from
+// the plate's.
+const Vec2 kEndPlateAt(0.0f, -560.0f);
+const Vec2 kEndPlateSize(1000.0f, 560.0f);
+const Vec2 kEndColumn(460.0f, 250.0f);
 
 namespace palette = ui_building::palette;
 
@@ -62,8 +67,8 @@ TextKind* Label(std::string_view name, GameObject& parent, Vec2 at, std::string_
 // A score figure: the styled and the plain text of one number lie on each other in one style, so the two
 // copies the end screen writes read as one.
 template <typename TextKind>
-TextKind* Figure(std::string_view name, GameObject& parent, Vec2 at) {
-  return Label<TextKind>(name, parent, at, {}, kFigureSize, {800.0f, 160.0f});
+TextKind* Figure(std::string_view name, GameObject& parent, Vec2 at, float width = 800.0f) {
+  return Label<TextKind>(name, parent, at, {}, kFigureSize, {width, 160.0f});
 }
 
 engine::ui::Button* MakeButton(std::string_view name, GameObject& parent, Vec2 at) {
@@ -71,8 +76,8 @@ engine::ui::Button* MakeButton(std::string_view name, GameObject& parent, Vec2 a
 }
 
 // A screen of the game: a sheet that takes the touches landing on it.
-GameObject* Sheet(std::string_view name, GameObject& canvas, Vec2 size) {
-  return ui_building::Sheet(ui_building::Box(name, &canvas, {0.0f, 0.0f}, size));
+GameObject* Sheet(std::string_view name, GameObject& canvas, Vec2 size, Vec2 at = {0.0f, 0.0f}) {
+  return ui_building::Sheet(ui_building::Box(name, &canvas, at, size));
 }
 
 // The shot slider stands on the screen only while a round runs: it slides in from the right as the round
@@ -170,29 +175,34 @@ void BuildLives(GameObject& canvas, BasketballGame& game) {
 }
 
 void BuildEvergreenEnd(GameObject& canvas, BasketballGame& game, ShotSlider slider) {
-  // On a dark plate: the white words would barely read over the light backboard behind them. The plate
-  // stops short of the shot slider beside it, which stays up until the end screen comes.
+  // On a dark plate: the white words would barely read over a light camera picture. The plate stops short
+  // of the shot slider beside it, which stays up until the end screen comes.
   const Vec2 plate(2.0f * (kSliderAt.x - kSliderSize.x * 0.5f) - 20.0f, 200.0f);
-  GameObject* over = Rect(names::kGameOverText, canvas, {0.0f, 200.0f}, plate);
+  // Below the hoop, as the tutorial and the end plate after it stand: over the rim it hid what was missed.
+  GameObject* over = Rect(names::kGameOverText, canvas, kEndPlateAt, plate);
   ui_building::Backdrop(over, palette::kSheet);
   auto* overText = Label<engine::ui::TextPro>("GameOverCaption", *over, {0.0f, 0.0f}, {},
                                               ui_building::text_size::kTitle, plate);
   overText->text = "Game Over";
   game.GameOverTextGO = over;
 
-  GameObject* go = Sheet(names::kEndScreen, canvas, {1000.0f, 1200.0f});
+  // A short plate below the hoop, the two scores side by side over Play Again: the board, rim and net stay
+  // in view above it, upright, sideways and on a tablet.
+  GameObject* go = Sheet(names::kEndScreen, canvas, kEndPlateSize, kEndPlateAt);
   auto* screen = go->AddComponent<EvergreenBasketballEndScreen>();
   screen->scoreVar = game.GameScore;
   screen->highScore = game.HighScore;
-  Label<engine::ui::TextPro>("YourScoreHeading", *go, {0.0f, 420.0f}, keys::EVERGREEN_BASKETBALL_YOUR_SCORE,
-                             ui_building::text_size::kTitle);
-  screen->scoreText = Figure<engine::ui::TextPro>("Score", *go, {0.0f, 280.0f});
-  screen->scoreTextSTD = Figure<engine::ui::Text>("ScoreSTD", *go, {0.0f, 280.0f});
-  Label<engine::ui::TextPro>("HighScoreHeading", *go, {0.0f, 80.0f}, keys::EVERGREEN_BASKETBALL_HIGH_SCORE,
-                             ui_building::text_size::kTitle);
-  screen->highScoreText = Figure<engine::ui::TextPro>("HighScore", *go, {0.0f, -60.0f});
-  screen->hiScoreTextSTD = Figure<engine::ui::Text>("HighScoreSTD", *go, {0.0f, -60.0f});
-  engine::ui::Button* again = ui_building::PlainButton(names::kPlayAgain, go, {0.0f, -380.0f}, kWideButtonSize);
+  const Vec2 heading(kEndColumn.y, 190.0f), figure(kEndColumn.y, 50.0f);
+  const Vec2 left(-1.0f, 1.0f);
+  Label<engine::ui::TextPro>("YourScoreHeading", *go, heading * left, keys::EVERGREEN_BASKETBALL_YOUR_SCORE,
+                             ui_building::text_size::kTitle, {kEndColumn.x, 120.0f});
+  screen->scoreText = Figure<engine::ui::TextPro>("Score", *go, figure * left, kEndColumn.x);
+  screen->scoreTextSTD = Figure<engine::ui::Text>("ScoreSTD", *go, figure * left, kEndColumn.x);
+  Label<engine::ui::TextPro>("HighScoreHeading", *go, heading, keys::EVERGREEN_BASKETBALL_HIGH_SCORE,
+                             ui_building::text_size::kTitle, {kEndColumn.x, 120.0f});
+  screen->highScoreText = Figure<engine::ui::TextPro>("HighScore", *go, figure, kEndColumn.x);
+  screen->hiScoreTextSTD = Figure<engine::ui::Text>("HighScoreSTD", *go, figure, kEndColumn.x);
+  engine::ui::Button* again = ui_building::PlainButton(names::kPlayAgain, go, {0.0f, -170.0f}, kWideButtonSize);
   ui_building::CopyCaption(&again->gameObject(), keys::EVERGREEN_BASKETBALL_PLAY_AGAIN);
   go->SetActive(false);
   // The end screen takes the play view's read-outs off the screen: the lives counter's "00" beside the

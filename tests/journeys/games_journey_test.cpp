@@ -193,6 +193,31 @@ class GamesMenuJourney : public ShapesJourney {
     for (const auto& t : Tracks("RU Devo")) n += t.find(line) != std::string::npos;
     return n;
   }
+  // The game's screens in UI units are drawn this many pixels each: the whole upright design held on the
+  // screen.
+  static float UiScale() {
+    return std::min(static_cast<float>(engine::screen::Width()) / 1080.0f,
+                    static_cast<float>(engine::screen::Height()) / 1920.0f);
+  }
+  // Shots pulled `pull` of the way down the shot slider (800 UI units high), each once the next ball has
+  // settled.
+  void Shoot(float pull) {
+    Say("@seconds 1.2");
+    const auto slider = Locate("BasketballShotSlider");
+    ASSERT_TRUE(slider);
+    const std::string x = std::to_string(slider->x);
+    const float top = slider->y + 390 * UiScale();
+    Say({"@drag " + x + " " + std::to_string(top) + " " + x + " " + std::to_string(top - 800 * pull * UiScale()) +
+             " 0.3",
+         "@seconds 1.5"});
+  }
+  // Shots that fall short, the slider pulled only a little, until the round is `over`.
+  void ShootShort(int shots, const std::function<bool()>& over) {
+    for (int shot = 0; shot < shots && !over(); ++shot) {
+      SCOPED_TRACE("short shot " + std::to_string(shot));
+      Shoot(10.0f / 800.0f);
+    }
+  }
   bool WaitFor(const std::function<bool()>& done, double seconds) {
     return RunUntil(done, static_cast<int>(seconds * 60.0));
   }
@@ -245,12 +270,6 @@ class GameJourneys : public GamesMenuJourney, public ::testing::WithParamInterfa
   // Half the turn that brings a point one pixel off the screen's centre to it: the 60 degrees the camera
   // sees spread over the screen's height.
   static float TurnPerPixel() { return 0.5f * 60.0f / static_cast<float>(engine::screen::Height()); }
-  // The game's screens in UI units are drawn this many pixels each: the whole upright design held on the
-  // screen.
-  static float UiScale() {
-    return std::min(static_cast<float>(engine::screen::Width()) / 1080.0f,
-                    static_cast<float>(engine::screen::Height()) / 1920.0f);
-  }
   // A frame's name: the game's id, how the phone is held when not upright, and what it shows.
   std::string label;
   std::string Label(const std::string& what) const { return label + "-" + what; }
@@ -295,25 +314,6 @@ class GameJourneys : public GamesMenuJourney, public ::testing::WithParamInterfa
       for (auto* trail : trails) trail->SetEnabled(on);
     };
     return test_support::ShareCoveredBy([&] { show(false); }, [&] { show(true); });
-  }
-  // Shots pulled `pull` of the way down the shot slider (800 UI units high), each once the next ball has
-  // settled.
-  void Shoot(float pull) {
-    Say("@seconds 1.2");
-    const auto slider = Locate("BasketballShotSlider");
-    ASSERT_TRUE(slider);
-    const std::string x = std::to_string(slider->x);
-    const float top = slider->y + 390 * UiScale();
-    Say({"@drag " + x + " " + std::to_string(top) + " " + x + " " + std::to_string(top - 800 * pull * UiScale()) +
-             " 0.3",
-         "@seconds 1.5"});
-  }
-  // Shots that fall short, the slider pulled only a little, until the round is `over`.
-  void ShootShort(int shots, const std::function<bool()>& over) {
-    for (int shot = 0; shot < shots && !over(); ++shot) {
-      SCOPED_TRACE("short shot " + std::to_string(shot));
-      Shoot(10.0f / 800.0f);
-    }
   }
   // Plays the first round as a player aiming to score; taps on targets go on until `over` holds.
   void PlayToScore(const GameJourney& game, const std::function<bool()>& over) {
@@ -1117,11 +1117,6 @@ class FootballJourney : public GamesMenuJourney {
     ASSERT_TRUE(WaitListed("TutorialPlay"));
     Press("TutorialPlay");
   }
-  // Pixels per unit of the game's screens, the whole upright design held on the screen.
-  static float UiScale() {
-    return std::min(static_cast<float>(engine::screen::Width()) / 1080.0f,
-                    static_cast<float>(engine::screen::Height()) / 1920.0f);
-  }
   // The football from its tutorial's Play on, once the count-down is over.
   void PlayFromTheTutorialToTheKicks(const std::string& label) {
     PlayFromTheTutorial(label);
@@ -1561,7 +1556,8 @@ INSTANTIATE_TEST_SUITE_P(
     kGameAndShape);
 
 // A game's end screen over what the game still stands on the camera picture: its plate of scores and its
-// Play Again button lie clear of the mitt, the goal, its banner and marks, or the board and its holes; a
+// Play Again button lie clear of the mitt, the goal, its banner and marks, the board and its holes, or the
+// backboard, rim and net; a
 // Play Again on the plate stands 16 units of the upright design and more in from its edges; and it takes a
 // finger on its middle. Over a light camera picture, upright, turned sideways and on a tablet's shape.
 struct EndLayout {
@@ -1577,6 +1573,8 @@ struct EndLayout {
   bool lowered;
   const char* endKey;
   std::vector<std::string> scenery;
+  // The shot slider pulled a little while it shows, so that every shot falls short and costs a life.
+  const char* shortShots = nullptr;
 };
 void PrintTo(const EndLayout& e, std::ostream* os) { *os << e.game; }
 
@@ -1597,6 +1595,7 @@ TEST_P(EndLayoutJourney, TheEndPlateAndPlayAgainStandClearOfTheGame) {
   ASSERT_TRUE(WaitFor(
       [&] {
         if (Listed(game.play)) Press(game.play);
+        if (game.shortShots != nullptr && Locate(game.shortShots)) Shoot(10.0f / 800.0f);
         return Listed(game.playAgain);
       },
       300))
@@ -1624,7 +1623,9 @@ INSTANTIATE_TEST_SUITE_P(
         ::testing::Values(EndLayout{"baseball", 3, 0, "Play", "PlayAgain", nullptr, false, true, nullptr, kMitt},
                           EndLayout{"football", 2, 0, "TutorialPlay", "PlayAgain", "EndPlate", true, false, "2", kGoal},
                           EndLayout{"whackamole", 1, 35, "Play", "PlayAgain", "GameOverPlate", false, false, nullptr,
-                                    kBoard}),
+                                    kBoard},
+                          EndLayout{"basketball", 0, 0, "BasketballTutorialNext", "BasketballPlayAgain",
+                                    "BasketballEndScreen", true, false, nullptr, kHoop, "BasketballShotSlider"}),
         kUprightSidewaysAndTablet),
     kGameAndShape);
 
