@@ -31,12 +31,17 @@ void CamConfetti::ConfettiStartWhile(std::function<bool()> shown) {
 
 void CamConfetti::KeepClearOf(engine::Weak<engine::ui::RectTransform> words) {
   keepClearOf_ = std::move(words);
-  SetKeptClear(keepClearOf_ ? std::vector<engine::Rect>{keepClearOf_->ScreenRect()} : std::vector<engine::Rect>{});
+  SetKeptClear();
 }
 
-void CamConfetti::SetKeptClear(const std::vector<engine::Rect>& rects) {
-  for (auto& system : confetti)
-    if (system) system->renderer.keepClear = rects;
+// Refreshed in place every frame while the words are kept clear: no list is made anew.
+void CamConfetti::SetKeptClear() {
+  for (auto& system : confetti) {
+    if (!system) continue;
+    std::vector<engine::Rect>& kept = system->renderer.keepClear;
+    kept.clear();
+    if (keepClearOf_) kept.push_back(keepClearOf_->ScreenRect());
+  }
 }
 
 void CamConfetti::ConfettiStop() {
@@ -58,7 +63,7 @@ void CamConfetti::LateUpdate() {
     return;
   }
   // Where the words are laid this frame: a turn of the screen moves them.
-  if (keepClearOf_) SetKeptClear({keepClearOf_->ScreenRect()});
+  if (keepClearOf_) SetKeptClear();
   // Once the last flake has landed there is nothing left to take away.
   if (std::all_of(confetti.begin(), confetti.end(), [](const auto& s) { return !s || s->isStopped(); })) {
     shown_ = nullptr;

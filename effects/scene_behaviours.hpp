@@ -32,7 +32,7 @@ class CamConfetti : public engine::Component {
   void LateUpdate() override;
 
  private:
-  void SetKeptClear(const std::vector<engine::Rect>& rects);
+  void SetKeptClear();
 
   std::function<bool()> shown_;
   engine::Weak<engine::ui::RectTransform> keepClearOf_;
