@@ -57,6 +57,9 @@ const Vec2 kTutorialPlayAt(0.0f, -220.0f);
 const Vec2 kEndHeadingAt(0.0f, 320.0f);
 const Vec2 kEndScoreAt(0.0f, 40.0f);
 constexpr int kCountDownSize = 180;
+// The inning's messages and count-down stand high, between the HUD and the pitching machine, whose top the
+// player following the pitches brings up to about 110 units above the screen's middle: there they hid it.
+const Vec2 kAnnouncementAt(0.0f, 430.0f);
 // The play panel's score box in the top middle, and its row of lives left of it.
 const Vec2 kScoreAt(0.0f, 800.0f);
 const Vec2 kScoreSize(300.0f, 120.0f);
@@ -221,7 +224,7 @@ constexpr int kEndScoreSize = 150;
 void AddEndPanels(GameObject* canvas, const Assets& assets, ui::ScreensTransitionsUI& screens) {
   GameObject* inning = Panel("EndInning", canvas);
   screens.screens.push_back({ui::ScreenType::EndInning, Group(*inning)});
-  Heading(*ui_building::Panel("Title", inning, Vec2(0.0f, 200.0f), Vec2(900.0f, 200.0f)), "Inning over!");
+  Heading(*ui_building::Panel("Title", inning, kAnnouncementAt, Vec2(900.0f, 200.0f)), "Inning over!");
 
   // The end of the game on a plate of its own, above its score and the Play Again button, all above the mitt
   // as the tutorial is.
@@ -291,17 +294,17 @@ void AddGameplayPanel(GameObject* canvas, const Assets& assets, ui::ScreensTrans
 void AddInningAnimation(GameObject* canvas, ui::ScreensTransitionsUI& screens) {
   GameObject* holder = Panel("InningAnimation", canvas);
   auto* intro = holder->AddComponent<ui::InningAnimation>();
-  GameObject* message = Widget("InningMessage", holder, Vec2(0.0f, 200.0f), Vec2(800.0f, 300.0f));
+  GameObject* message = Widget("InningMessage", holder, kAnnouncementAt, Vec2(800.0f, 300.0f));
   intro->inningGO = message;
   intro->inningImages = {Picture(*message, palette::kSheet)};
   Heading(*Widget("InningText", message, Vec2(0.0f), Vec2(800.0f, 300.0f)), "New inning!");
   // The count-down and the call to catch are plates with their words on them.
-  GameObject* countDown = Widget("CountDown", holder, Vec2(0.0f), Vec2(300.0f, 300.0f));
+  GameObject* countDown = Widget("CountDown", holder, kAnnouncementAt, Vec2(300.0f, 300.0f));
   intro->countDown = Picture(*countDown, palette::kButton);
   intro->countDownNumber = Heading(*countDown, "3", kCountDownSize);
   intro->coundDownSprites = {Sprite("CountDown3", 300, 300), Sprite("CountDown2", 300, 300),
                              Sprite("CountDown1", 300, 300)};
-  GameObject* catchIt = Widget("CatchIt", holder, Vec2(0.0f), Vec2(600.0f, 300.0f));
+  GameObject* catchIt = Widget("CatchIt", holder, kAnnouncementAt, Vec2(600.0f, 300.0f));
   intro->catchIt = Picture(*catchIt, palette::kGood);
   intro->catchIt->sprite = Sprite("CatchIt", 600, 300);
   // Dark words on the light green: white ones did not read on it.

@@ -44,7 +44,7 @@ const Vec2 kLivesRowSize(720.0f, 80.0f);
 const Vec2 kLivesCounterSize(200.0f, 120.0f);
 constexpr float kLivesGap = 24.0f;
 constexpr int kFigureSize = 110;
-// The evergreen end plate, below the hoop; each score's column: its width and its middle's distance from
+// The end plates, below the hoop; each evergreen score's column: its width and its middle's distance from
 // the plate's.
 const Vec2 kEndPlateAt(0.0f, -560.0f);
 const Vec2 kEndPlateSize(1000.0f, 560.0f);
@@ -224,13 +224,15 @@ void BuildEvergreenEnd(GameObject& canvas, BasketballGame& game, ShotSlider slid
 }
 
 void BuildDosEnd(engine::GameObject& root, GameObject& canvas, BasketballGame& game, ShotSlider slider) {
-  GameObject* go = Sheet(names::kDosEndScreen, canvas, {1000.0f, 1200.0f});
+  // The evergreen end plate's place and size, the score over the message over the way to the feed: the
+  // board, rim and net stay in view above it.
+  GameObject* go = Sheet(names::kDosEndScreen, canvas, kEndPlateSize, kEndPlateAt);
   auto* screen = go->AddComponent<DOSBasketballEndScreen>();
   screen->GameScore = game.GameScore;
-  screen->scoreText = Figure<engine::ui::TextPro>("Score", *go, {0.0f, 280.0f});
-  Label<engine::ui::TextPro>("EndMessage", *go, {0.0f, 50.0f}, keys::DOS_BASKETBALL_END_SCREEN,
-                             ui_building::text_size::kCaption, {900.0f, 240.0f});
-  engine::ui::Button* feed = ui_building::PlainButton(names::kGoToFeed, go, {0.0f, -350.0f}, kWideButtonSize);
+  screen->scoreText = Figure<engine::ui::TextPro>("Score", *go, {0.0f, 170.0f});
+  Label<engine::ui::TextPro>("EndMessage", *go, {0.0f, 20.0f}, keys::DOS_BASKETBALL_END_SCREEN,
+                             ui_building::text_size::kCaption, {900.0f, 120.0f});
+  engine::ui::Button* feed = ui_building::PlainButton(names::kGoToFeed, go, {0.0f, -170.0f}, kWideButtonSize);
   ui_building::CopyCaption(&feed->gameObject(), keys::EVERGREEN_BASKETBALL_QUIT);
   go->SetActive(false);
   Bind(game.OnGameEndEventsDOS, *screen, [go, slider] {

@@ -288,21 +288,34 @@ void BuildPlayScreen(GameObject* canvas, fb::UIController& ui, Screens& screens)
   screens.play = play;
 }
 
+// The level's announcement and the last level's result stand where the tutorial's plate stood, over the
+// crossbar, which rises up to 200 units above the screen's middle at the first level's marker: in the
+// middle they hid the goal's top and its banner.
+const Vec2 kAnnouncementAt(0.0f, 450.0f);
+const Vec2 kAnnouncementPlate(600.0f, 300.0f);
+const Vec2 kAnnouncementLine(0.0f, 60.0f);
+
 void BuildAnnouncements(GameObject* canvas, fb::UIController& ui) {
   GameObject* level = Panel("LevelPanel", canvas);
   ui.levelPanel = level;
   // The level's plate: without a picture of its own it shows only its colour, which must not be the white
   // of the level's name written over it.
-  GameObject* image = &Picture("LevelImage", level, Vec2(600.0f, 300.0f), Vec2(0.0f), palette::kPanel)->gameObject();
+  GameObject* image =
+      &Picture("LevelImage", level, kAnnouncementPlate, kAnnouncementAt, palette::kPanel)->gameObject();
   ui.levelImg = image;
-  ui.levelTxt = Label("LevelText", level, Vec2(0.0f, 60.0f), {}, ui_building::text_size::kTitle);
-  ui.countDownTxt = Label("CountDownText", level, Vec2(0.0f, -60.0f), {}, ui_building::text_size::kTitle);
+  ui.levelTxt = Label("LevelText", level, kAnnouncementAt + kAnnouncementLine, {}, ui_building::text_size::kTitle);
+  ui.countDownTxt =
+      Label("CountDownText", level, kAnnouncementAt - kAnnouncementLine, {}, ui_building::text_size::kTitle);
   level->SetActive(false);
 
   GameObject* result = Panel("RoundScorePanel", canvas);
   ui.roundScorePanel = result;
-  ui.roundScoreNameTxt = Label("RoundScoreName", result, Vec2(0.0f, 300.0f), {}, ui_building::text_size::kTitle);
-  ui.roundScoreTxt = Label("RoundScore", result, Vec2(0.0f, 180.0f), {}, kFigureSize, Vec2(600.0f, 160.0f));
+  // On the level's plate: white words alone barely read over a light camera picture.
+  ui_building::Panel("RoundScorePlate", result, kAnnouncementAt, kAnnouncementPlate, palette::kPanel);
+  ui.roundScoreNameTxt =
+      Label("RoundScoreName", result, kAnnouncementAt + kAnnouncementLine, {}, ui_building::text_size::kTitle);
+  ui.roundScoreTxt = Label("RoundScore", result, kAnnouncementAt - kAnnouncementLine, {}, kFigureSize,
+                           Vec2(600.0f, 160.0f));
   result->SetActive(false);
 
   auto* added =

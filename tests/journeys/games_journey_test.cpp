@@ -6,8 +6,9 @@
 // it, with nothing of the play view left over it. Besides: each sponsored game's logo and its tap, the mole
 // game played badly to its game-over screen, the football's blimp hit, goal shake and developer keys, the
 // basketball tutorial's previous arrow, every game paused and resumed, then left by a host link or a
-// tracking pause, and what reads over a white table: tutorial words and dots, play figures, the mole game's
-// score however wide, the games menu's dots and the basketball lives.
+// tracking pause, the football's and the catching game's announcements over play standing clear of the
+// goal and the pitching machine, and what reads over a white table: tutorial words and dots, play figures,
+// the mole game's score however wide, the games menu's dots and the basketball lives.
 #include <algorithm>
 #include <cctype>
 #include <sstream>
@@ -29,6 +30,13 @@
 
 namespace journeys {
 namespace {
+
+// What each game stands on the camera picture: the objects whose renderers draw it.
+const std::vector<std::string> kMitt{"Leather", "Palm", "Thumb"};
+const std::vector<std::string> kGoal{"Banner", "LegLeft", "LegRight", "PostLeft", "PostRight", "Crossbar", "Spot"};
+const std::vector<std::string> kBoard{"Board", "Grass", "HoleLook"};
+const std::vector<std::string> kHoop{"BoardLook", "Paint", "RimLook", "Bracket", "NetLook"};
+const std::vector<std::string> kMachine{"Base", "Stand", "Body", "Wheel", "Barrel"};
 
 // How a player scores in a game: kicks on the power slider, shots pulled on the shot slider, taps on the
 // targets that have come up, and, in the catching game, whose glove hangs from the phone, the phone turned
@@ -85,6 +93,8 @@ struct GameJourney {
   std::vector<std::string> readAtRoundEnd;
   // What those words stand clear of, still on the screen beside them.
   std::vector<std::string> clearAtRoundEnd = {};
+  // What the game stands on the camera picture, drawn by these objects, which those words lie clear of too.
+  std::vector<std::string> sceneryAtRoundEnd = {};
 };
 
 // How the phone is held from the games menu on: upright, or turned sideways by the host before the menu.
@@ -114,14 +124,26 @@ class GamesMenuJourney : public ShapesJourney {
     ASSERT_TRUE(engine::image::WritePng(light, white));
     Say("@camera-feed " + white.string());
   }
-  // The app started and held as `held`, a game placed from the games menu over a light camera picture.
-  void PlaceOverALightPicture(const Held& held, int place, float lookDown, const std::string& label) {
+  // The app started and held as `held` over a light camera picture.
+  void HoldOverALightPicture(const Held& held) {
     Start(GamesConfig());
     if (held.hostTurn != nullptr) Say(std::vector<std::string>{held.hostTurn, "@frames 2"});
     if (engine::screen::Width() != held.width || engine::screen::Height() != held.height) Turn(held.width, held.height);
     ASSERT_EQ(engine::screen::Height(), held.height);
     ASSERT_NO_FATAL_FAILURE(OverALightCameraPicture());
+  }
+  // The app started and held as `held`, a game placed from the games menu over a light camera picture.
+  void PlaceOverALightPicture(const Held& held, int place, float lookDown, const std::string& label) {
+    ASSERT_NO_FATAL_FAILURE(HoldOverALightPicture(held));
     PlaceFromMenu(place, lookDown, label);
+  }
+  // The same with the game the host's `link` opens from the lobby.
+  void PlaceFromALinkOverALightPicture(const Held& held, const std::string& link) {
+    ASSERT_NO_FATAL_FAILURE(HoldOverALightPicture(held));
+    Say({HostState("screen_menu"), "@seconds 2"});
+    ASSERT_EQ(State(), "EverGreen");
+    Say({HostState(link), "@seconds 2"});
+    PlaceOnTheFloor(0);
   }
   // The contrast ratio of two colours (1 to 21): 3 and more for a mark to stand out.
   static double Contrast(const std::array<int, 4>& a, const std::array<int, 4>& b) {
@@ -229,7 +251,7 @@ class GamesMenuJourney : public ShapesJourney {
   // below looked at from above and a tap on it; then the phone held level or turned down by `lookDown`
   // degrees. The menu's frame is `label`-menu.
   void PlaceFromMenu(int place, float lookDown, const std::string& label) {
-    const int width = engine::screen::Width(), height = engine::screen::Height();
+    const int width = engine::screen::Width();
     Say({HostState("games"), "@seconds 1.5"});
     ASSERT_EQ(State(), "Games");
     const auto tiles = [&] {
@@ -257,19 +279,58 @@ class GamesMenuJourney : public ShapesJourney {
     Say("@tap " + std::to_string(middle.x) + " " + std::to_string(middle.y));
     Say("@seconds 1.5");
     ASSERT_EQ(State(), "EvergreenIntro");
+    PlaceOnTheFloor(lookDown);
+  }
+  // The game's intro's Okay, the floor 1.4 m below looked at from above and a tap on it; then the phone held
+  // level or turned down by `lookDown` degrees.
+  void PlaceOnTheFloor(float lookDown) {
+    const int width = engine::screen::Width(), height = engine::screen::Height();
     Press("IntroOkayButton");
     Say({"@seconds 1.5", "@ar floor found -1.4", "@ar camera 0 0 0 35 0", "@seconds 1.2",
          "@tap " + std::to_string(width / 2) + " " + std::to_string(height / 2), "@seconds 3",
          "@ar camera 0 0 0 " + std::to_string(lookDown) + " 0", "@seconds 2"});
     ASSERT_EQ(State(), "GameStarted");
   }
+  // Half the turn that brings a point one pixel off the screen's centre to it: the 60 degrees the camera
+  // sees spread over the screen's height.
+  static float TurnPerPixel() { return 0.5f * 60.0f / static_cast<float>(engine::screen::Height()); }
+  // The catching game played by a catcher until `over`: the phone held where it was at placement, 1.4 m
+  // above the floor, and turned a little each frame toward the ball in flight, so that the ball shows where
+  // the glove hangs: it then flies into the glove. The machine's own ball sits at its mouth and is not
+  // followed. World points are located with heights counted up from the screen's bottom.
+  void CatchThePitches(const std::function<bool()>& over) {
+    float pitch = 0.0f, yaw = 0.0f;
+    for (int frame = 0; frame < 120 * 60 && !over(); ++frame) {
+      const auto glove = Locate("Glove");
+      const auto mouth = Locate("ThrowPoint");
+      std::optional<Vec2> ball;
+      float farthest = 40.0f;
+      for (const Vec2& at : LocateAll("Ball")) {
+        const float away = mouth ? glm::distance(at, *mouth) : 0.0f;
+        if (away <= farthest) continue;
+        farthest = away;
+        ball = at;
+      }
+      if (glove && ball) {
+        yaw += (ball->x - glove->x) * TurnPerPixel();
+        pitch = std::clamp(pitch - (ball->y - glove->y) * TurnPerPixel(), -30.0f, 60.0f);
+      }
+      Say({"@ar camera 0 0 0 " + std::to_string(pitch) + " " + std::to_string(yaw), "@frames 1"});
+    }
+  }
+  // Whether the object of that name shows now: active, with every picture or text on it on, and not faded
+  // out with a panel it stands on.
+  static bool Showing(const std::string& name) {
+    engine::GameObject* go = engine::World::Find(name);
+    if (go == nullptr || engine::ui::CanvasGroup::AlphaAt(*go) < 0.99f) return false;
+    for (const auto* graphic : go->GetComponents<engine::ui::Graphic>())
+      if (!graphic->enabled()) return false;
+    return true;
+  }
 };
 
 class GameJourneys : public GamesMenuJourney, public ::testing::WithParamInterface<std::tuple<GameJourney, Held>> {
  protected:
-  // Half the turn that brings a point one pixel off the screen's centre to it: the 60 degrees the camera
-  // sees spread over the screen's height.
-  static float TurnPerPixel() { return 0.5f * 60.0f / static_cast<float>(engine::screen::Height()); }
   // A frame's name: the game's id, how the phone is held when not upright, and what it shows.
   std::string label;
   std::string Label(const std::string& what) const { return label + "-" + what; }
@@ -354,30 +415,7 @@ class GameJourneys : public GamesMenuJourney, public ::testing::WithParamInterfa
         }
         return;
       case Aim::Catches: {
-        // The phone held where it was at placement, 1.4 m above the floor, and turned a little each frame
-        // toward the ball in flight, so that the ball shows where the glove hangs: it then flies into the
-        // glove. The machine's own ball sits at its mouth and is not followed. World points are located
-        // with heights counted up from the screen's bottom.
-        const float height = 0.0f;
-        float pitch = 0.0f, yaw = 0.0f;
-        for (int frame = 0; frame < 120 * 60 && !over(); ++frame) {
-          const auto glove = Locate("Glove");
-          const auto mouth = Locate("ThrowPoint");
-          std::optional<Vec2> ball;
-          float farthest = 40.0f;
-          for (const Vec2& at : LocateAll("Ball")) {
-            const float away = mouth ? glm::distance(at, *mouth) : 0.0f;
-            if (away <= farthest) continue;
-            farthest = away;
-            ball = at;
-          }
-          if (glove && ball) {
-            yaw += (ball->x - glove->x) * TurnPerPixel();
-            pitch = std::clamp(pitch - (ball->y - glove->y) * TurnPerPixel(), -30.0f, 60.0f);
-          }
-          Say({"@ar camera 0 " + std::to_string(height) + " 0 " + std::to_string(pitch) + " " + std::to_string(yaw),
-               "@frames 1"});
-        }
+        CatchThePitches(over);
         // Lowered to knee height, below the glove's warning height, the phone loses a life with every ball
         // that reaches the glove.
         Say("@ar camera 0 -1 0 " + std::to_string(game.lookDown) + " 0");
@@ -507,10 +545,13 @@ TEST_P(GameJourneys, EveryRoundToTheEndInEveryShapeThenPlayAgainThenBackMidPlay)
       // What the round's end shows, once it has faded in.
       Say("@seconds 1.2");
       Frame(Label("round-end"));
+      const Drawn scenery = DrawnBy(game.sceneryAtRoundEnd);
+      EXPECT_EQ(scenery.pixels > 0, !game.sceneryAtRoundEnd.empty()) << "the game is drawn";
       for (const auto& words : game.readAtRoundEnd) {
         EXPECT_GT(Contrast(words), 90) << words;
         for (const auto& other : game.clearAtRoundEnd)
           EXPECT_TRUE(Apart(ScreenRectOf(words), ScreenRectOf(other))) << words << " lies over " << other;
+        EXPECT_EQ(scenery.In(ScreenRectOf(words)), 0) << words << " lies over the game";
       }
       const std::string asked = Say("@sounds");
       for (const auto& sound : game.sounds) EXPECT_NE(asked.find("@sound " + sound), std::string::npos) << sound;
@@ -589,12 +630,12 @@ INSTANTIATE_TEST_SUITE_P(
         GameJourney{"evergreen_football", 2, "RUDevo_evergreen_football", {"TutorialPlay"}, 3, true, nullptr,
                     "PlayAgain", 0, "_game end", true,
                     {{"Crossbar"}, {"Disc"}, {"Stripe"}}, 0, Aim::Kicks, {"EndScore"}, {}, {}, {},
-                    {"FootballCountDown", "FootballKick"}, {"RoundScoreName", "RoundScore"}},
+                    {"FootballCountDown", "FootballKick"}, {"RoundScoreName", "RoundScore"}, {}, kGoal},
         // Every ball of the first inning caught; in the second the phone is lowered and three lost lives end it.
         GameJourney{"evergreen_baseball", 3, "RUDevo_evergreen_baseball", {"Play"}, 1, true, nullptr, "PlayAgain", 0,
                     "_game end", true, {{"PitchingMachine", engine::Vec3(0.0f, 1.45f, 0.0f)}, {"Glove"}}, 0, Aim::Catches,
                     {"BaseballEndScore"}, {}, {}, {}, {"BaseballCrowd", "BaseballIntro", "BaseballHit", "BaseballCatch"},
-                    {"TitleCaption"}},
+                    {"TitleCaption"}, {}, kMachine},
         // Scoring in the first round only: each later round without a point is a strike, and the third ends
         // the game.
         GameJourney{"evergreen_whackamole", 1, "RUDevo_evergreen_whack", {"Play"}, 4, true, "Play", "PlayAgain", 0,
@@ -1482,11 +1523,6 @@ const auto kUprightSidewaysAndTablet =
 const auto kGameAndShape = [](const auto& info) {
   return std::string(std::get<0>(info.param).game) + "_" + std::get<1>(info.param).name;
 };
-// What each game stands on the camera picture: the objects whose renderers draw it.
-const std::vector<std::string> kMitt{"Leather", "Palm", "Thumb"};
-const std::vector<std::string> kGoal{"Banner", "LegLeft", "LegRight", "PostLeft", "PostRight", "Crossbar", "Spot"};
-const std::vector<std::string> kBoard{"Board", "Grass", "HoleLook"};
-const std::vector<std::string> kHoop{"BoardLook", "Paint", "RimLook", "Bracket", "NetLook"};
 
 struct TutorialLayout {
   const char* game;
@@ -1559,7 +1595,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Play Again button lie clear of the mitt, the goal, its banner and marks, the board and its holes, or the
 // backboard, rim and net; a
 // Play Again on the plate stands 16 units of the upright design and more in from its edges; and it takes a
-// finger on its middle. Over a light camera picture, upright, turned sideways and on a tablet's shape.
+// finger on its middle. So too the day-of-show basketball's end plate and its way to the feed, once its
+// round's clock has run out. Over a light camera picture, upright, turned sideways and on a tablet's shape.
 struct EndLayout {
   const char* game;
   int place;       // in the games menu's row
@@ -1575,6 +1612,8 @@ struct EndLayout {
   std::vector<std::string> scenery;
   // The shot slider pulled a little while it shows, so that every shot falls short and costs a life.
   const char* shortShots = nullptr;
+  // The host's link that opens the game from the lobby; none for a game of the games menu.
+  const char* link = nullptr;
 };
 void PrintTo(const EndLayout& e, std::ostream* os) { *os << e.game; }
 
@@ -1583,7 +1622,10 @@ class EndLayoutJourney : public GamesMenuJourney, public ::testing::WithParamInt
 TEST_P(EndLayoutJourney, TheEndPlateAndPlayAgainStandClearOfTheGame) {
   const auto& [game, held] = GetParam();
   const std::string label = std::string(game.game) + "-end-layout-" + held.name;
-  PlaceOverALightPicture(held, game.place, game.lookDown, label);
+  if (game.link != nullptr)
+    PlaceFromALinkOverALightPicture(held, game.link);
+  else
+    PlaceOverALightPicture(held, game.place, game.lookDown, label);
   if (HasFatalFailure()) return;
   ASSERT_TRUE(WaitListed(game.play));
   Say("@seconds 1");
@@ -1625,7 +1667,60 @@ INSTANTIATE_TEST_SUITE_P(
                           EndLayout{"whackamole", 1, 35, "Play", "PlayAgain", "GameOverPlate", false, false, nullptr,
                                     kBoard},
                           EndLayout{"basketball", 0, 0, "BasketballTutorialNext", "BasketballPlayAgain",
-                                    "BasketballEndScreen", true, false, nullptr, kHoop, "BasketballShotSlider"}),
+                                    "BasketballEndScreen", true, false, nullptr, kHoop, "BasketballShotSlider"},
+                          EndLayout{"dos_basketball", -1, 0, "BasketballTutorialNext", "BasketballGoToFeed",
+                                    "BasketballDosEndScreen", true, false, nullptr, kHoop, nullptr, "dos_basketball"}),
+        kUprightSidewaysAndTablet),
+    kGameAndShape);
+
+// What a game announces over play and takes away again: the football's level and its count-down, and the
+// last level's result as the next comes; the catching game's new inning, its count-down and its call to
+// catch, and "Inning over!" once a catcher has played the inning through. Each, while it shows, lies clear
+// of the goal, its banner and marks, or the pitching machine. Over a light camera picture, upright, turned
+// sideways and on a tablet's shape.
+struct Announcements {
+  const char* game;
+  int place;         // in the games menu's row
+  const char* play;  // the press that starts play
+  std::vector<std::string> plates;  // in the order they show
+  std::vector<std::string> scenery;
+  bool catches;  // the pitches followed with the glove between the plates, else only waited through
+};
+void PrintTo(const Announcements& a, std::ostream* os) { *os << a.game; }
+
+class AnnouncementLayoutJourney : public GamesMenuJourney,
+                                  public ::testing::WithParamInterface<std::tuple<Announcements, Held>> {};
+
+TEST_P(AnnouncementLayoutJourney, EachAnnouncementStandsClearOfTheGameWhileItShows) {
+  const auto& [game, held] = GetParam();
+  const std::string label = std::string(game.game) + "-announcements-" + held.name;
+  PlaceOverALightPicture(held, game.place, 0, label);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(WaitListed(game.play));
+  Say("@seconds 1");
+  Press(game.play);
+  for (const std::string& plate : game.plates) {
+    SCOPED_TRACE(plate);
+    const auto shown = [&] { return Showing(plate); };
+    if (game.catches) CatchThePitches(shown);
+    ASSERT_TRUE(WaitFor(shown, 60)) << ::testing::PrintToString(Tracks("RU Devo"));
+    Frame(label + "-" + plate);
+    const Drawn scenery = DrawnBy(game.scenery);
+    ASSERT_GT(scenery.pixels, 0) << "the game is drawn";
+    const engine::Rect at = ScreenRectOf(plate);
+    EXPECT_EQ(scenery.In(at), 0) << "at " << at.x << " " << at.y << " " << at.width << "x" << at.height
+                                 << " it lies over the game, drawn round " << scenery.box.x << " " << scenery.box.y
+                                 << " " << scenery.box.width << "x" << scenery.box.height;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Games, AnnouncementLayoutJourney,
+    ::testing::Combine(
+        ::testing::Values(Announcements{"football", 2, "TutorialPlay",
+                                        {"LevelImage", "CountDownText", "RoundScorePlate", "RoundScore"}, kGoal, false},
+                          Announcements{"baseball", 3, "Play", {"InningMessage", "CountDown", "CatchIt", "Title"},
+                                        kMachine, true}),
         kUprightSidewaysAndTablet),
     kGameAndShape);
 
