@@ -340,8 +340,9 @@ engine::GameObject* AddCanvas(GameObject& root, const Assets& assets, bb::MittLo
   AddEndPanels(canvas, assets, *screens);
   AddGameplayPanel(canvas, assets, *screens);
   AddInningAnimation(canvas, *screens);
+  // Under the mitt: a phone held too low shows the machine high on the screen, where the warning hid it.
   GameObject* warning =
-      ui_building::Panel(bbnames::kWarningScreen, canvas, Vec2(0.0f, 300.0f), Vec2(900.0f, 200.0f), palette::kLeave);
+      ui_building::Panel(bbnames::kWarningScreen, canvas, Vec2(0.0f, -860.0f), Vec2(900.0f, 150.0f), palette::kLeave);
   Label(*warning, "Hold your phone higher!", ui_building::text_size::kTitle);
   mitt.warningScreen = warning;
   AddSponsorLogo(canvas);

@@ -1675,9 +1675,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // What a game announces over play and takes away again: the football's level and its count-down, and the
 // last level's result as the next comes; the catching game's new inning, its count-down and its call to
-// catch, and "Inning over!" once a catcher has played the inning through. Each, while it shows, lies clear
-// of the goal, its banner and marks, or the pitching machine. Over a light camera picture, upright, turned
-// sideways and on a tablet's shape.
+// catch, "Inning over!" once a catcher has played the inning through, and its warning to a phone held too
+// low. Each, while it shows, lies clear of the goal, its banner and marks, or the pitching machine. Over a
+// light camera picture, upright, turned sideways and on a tablet's shape.
 struct Announcements {
   const char* game;
   int place;         // in the games menu's row
@@ -1685,6 +1685,8 @@ struct Announcements {
   std::vector<std::string> plates;  // in the order they show
   std::vector<std::string> scenery;
   bool catches;  // the pitches followed with the glove between the plates, else only waited through
+  // The phone lowered to 30 cm over the floor once play starts, well under the height a catch needs.
+  bool lowered = false;
 };
 void PrintTo(const Announcements& a, std::ostream* os) { *os << a.game; }
 
@@ -1699,6 +1701,7 @@ TEST_P(AnnouncementLayoutJourney, EachAnnouncementStandsClearOfTheGameWhileItSho
   ASSERT_TRUE(WaitListed(game.play));
   Say("@seconds 1");
   Press(game.play);
+  if (game.lowered) Say("@ar camera 0 -1.1 0 0 0");
   for (const std::string& plate : game.plates) {
     SCOPED_TRACE(plate);
     const auto shown = [&] { return Showing(plate); };
@@ -1720,7 +1723,8 @@ INSTANTIATE_TEST_SUITE_P(
         ::testing::Values(Announcements{"football", 2, "TutorialPlay",
                                         {"LevelImage", "CountDownText", "RoundScorePlate", "RoundScore"}, kGoal, false},
                           Announcements{"baseball", 3, "Play", {"InningMessage", "CountDown", "CatchIt", "Title"},
-                                        kMachine, true}),
+                                        kMachine, true},
+                          Announcements{"baseball_held_low", 3, "Play", {"LowCameraWarning"}, kMachine, false, true}),
         kUprightSidewaysAndTablet),
     kGameAndShape);
 
