@@ -123,12 +123,18 @@ void RegisterMedalTile() {
 
 void RegisterRows() {
   engine::Templates::Register(std::string(names::kCollectionRowTemplate), [](GameObject& root) {
-    engine::ui::RectTransform::Ensure(root).sizeDelta = Vec2(1000.0f, 360.0f);
+    // The collection's title and count along the top, over the medal tiles (their name plates hang below
+    // them). The title is the host's: it has two lines' room, so a long one goes on to a second line beside
+    // the count instead of losing its end.
+    constexpr float kRowHeight = 400.0f, kHeading = 96.0f, kTilesHeight = 360.0f;
+    engine::ui::RectTransform::Ensure(root).sizeDelta = Vec2(1000.0f, kRowHeight);
     auto* row = root.AddComponent<MedalCollectionUI>();
+    constexpr float kHeadingAt = kRowHeight * 0.5f - kHeading * 0.5f;
     row->collectionNameText =
-        ui_building::FitsItsName(Caption(names::kRowTitle, &root, Vec2(-200.0f, 150.0f), Vec2(560.0f, 60.0f), 44));
-    row->collectedNumberText = Caption(names::kRowCount, &root, Vec2(380.0f, 150.0f), Vec2(200.0f, 60.0f), 44);
-    row->medalListContent = ui_building::List(names::kRowMedals, &root, ui_building::kRow);
+        ui_building::FitsItsName(Caption(names::kRowTitle, &root, Vec2(-200.0f, kHeadingAt), Vec2(560.0f, kHeading), 44));
+    row->collectedNumberText = Caption(names::kRowCount, &root, Vec2(380.0f, kHeadingAt), Vec2(200.0f, 60.0f), 44);
+    row->medalListContent = ui_building::List(names::kRowMedals, &root, Vec2(0.0f, kTilesHeight * 0.5f - kRowHeight * 0.5f),
+                                              Vec2(1000.0f, kTilesHeight), ui_building::kRow);
     row->medalTemplate = std::string(names::kMedalTileTemplate);
   });
   // Under the last row, as high as the menu's foot band, so the last row scrolls clear of it.
