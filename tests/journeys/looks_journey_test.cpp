@@ -4,6 +4,8 @@
 // a pale floor, the photo thumbnail over the light room it was taken in, and the names a host gives that are
 // longer than their places hold at their usual size.
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -548,6 +550,70 @@ TEST_F(NamesJourney, ALongClueReadsToItsLastWordOnTheSearch) {
     EXPECT_EQ(Words("InstructionText"), other);
     EXPECT_GT(DifferingPixels(first, words, second, ScreenRectOf("InstructionText")), 0) << "the last words show";
     Press("HTHBackButton");
+    Say("@seconds 1.5");
+  }
+}
+
+// The end of the JSON object that starts at `from` in `text`, just past its closing brace.
+std::size_t ObjectEnd(const std::string& text, std::size_t from) {
+  int depth = 0;
+  for (std::size_t i = from; i < text.size(); ++i) {
+    depth += text[i] == '{' ? 1 : text[i] == '}' ? -1 : 0;
+    if (depth == 0) return i + 1;
+  }
+  return std::string::npos;
+}
+
+// Two medals whose long names differ only in their last word, each with a clue for every screen shape,
+// upright, sideways and on a tablet: the popup that praises a found clue reads the medal's name to its last
+// word, so the two are shown differently.
+TEST_F(NamesJourney, ALongMedalNameReadsToItsLastWordOnTheFoundCluesPopup) {
+  const std::string config = ExampleLine("clue_hunt.session", R"({"action":"config")");
+  const auto medalAt = config.find(R"({"id":"medal_lamp")");
+  ASSERT_NE(medalAt, std::string::npos);
+  const std::string medal = config.substr(medalAt, ObjectEnd(config, medalAt) - medalAt);
+  const auto clueAt = medal.find(R"({"id":"CLUE-DEMO")");
+  ASSERT_NE(clueAt, std::string::npos);
+  const std::string clue = medal.substr(clueAt, ObjectEnd(medal, clueAt) - clueAt);
+  const auto named = [&](const std::string& id, const std::string& name) {
+    std::string clues;
+    for (int shape = 0; shape < 3; ++shape)
+      clues += (shape > 0 ? "," : "") + Replaced(clue, "CLUE-DEMO", id + std::to_string(shape));
+    return Replaced(Replaced(Replaced(medal, "medal_lamp", id), R"("name":"Lamp Finder")", R"("name":")" + name + "\""),
+                    clue, clues);
+  };
+  Start(Replaced(config, medal,
+                 named("CLUE-A", "The Great Golden Harbour Lighthouse Lamp Finder") + "," +
+                     named("CLUE-B", "The Great Golden Harbour Lighthouse Lamp Keeper")));
+  Say({HostState("hth-qr"), "@seconds 2"});
+  const auto found = [&](const std::string& code, const std::string& label) {
+    Say({"@qr " + code, "@seconds 2.5"});
+    Press("HuntThisHintButton");
+    Say("@seconds 3");
+    EXPECT_EQ(State(), "HTHFindTheClue");
+    // The clue's spot is the picture's upper-left quarter.
+    const engine::Rect picture = ScreenRectOf("SnapshotImage");
+    Say({"@tap " + std::to_string(picture.x + picture.width * 0.25f) + " " +
+             std::to_string(picture.yMax() - picture.height * 0.25f),
+         "@seconds 2.5"});
+    EXPECT_EQ(State(), "HTHCongrats");
+    return Frame(label);
+  };
+  for (std::size_t shape = 0; shape < std::size(kUprightSidewaysTablet); ++shape) {
+    const auto& [width, height] = kUprightSidewaysTablet[shape];
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    SCOPED_TRACE(size);
+    ASSERT_NO_FATAL_FAILURE(Turn(width, height));
+    const auto first = found("CLUE-A" + std::to_string(shape), "long-medal-name-" + size);
+    const engine::Rect words = ScreenRectOf("Message");
+    EXPECT_EQ(Words("Message"), "The Great Golden Harbour Lighthouse Lamp Finder");
+    EXPECT_GE(TextContrast(first, words), kReadable);
+    Press("ClueKeepPlayingButton");
+    Say("@seconds 1.5");
+    const auto second = found("CLUE-B" + std::to_string(shape), "long-medal-name-other-" + size);
+    EXPECT_EQ(Words("Message"), "The Great Golden Harbour Lighthouse Lamp Keeper");
+    EXPECT_GT(DifferingPixels(first, words, second, ScreenRectOf("Message")), 0) << "the last words show";
+    Press("ClueKeepPlayingButton");
     Say("@seconds 1.5");
   }
 }
