@@ -348,6 +348,13 @@ class NamesJourney : public ShapesJourney {
     ToTheMedalMenu();
     ASSERT_EQ(State(), "HTHMainMenu");
   }
+  // On the clue hunt's scanner: the clue's code read, its popup's Hunt This Hint, its search.
+  void SearchTheClue(const std::string& code) {
+    Say({"@qr " + code, "@seconds 2.5"});
+    Press("HuntThisHintButton");
+    Say("@seconds 3");
+    EXPECT_EQ(State(), "HTHFindTheClue");
+  }
 };
 
 struct LongNames {
@@ -408,7 +415,15 @@ INSTANTIATE_TEST_SUITE_P(
                                 "CollectionName", "Clues Around", &LongNamesJourney::OpenTheMedals,
                                 {"CollectedNumber", "MedalBackground"}},
                       LongNames{"medal_tiles", [] { return std::string(kTwoLongCollections); }, "MedalName",
-                                "Golden Harbour", &LongNamesJourney::OpenTheMedals, {"MedalBackground"}}),
+                                "Golden Harbour", &LongNamesJourney::OpenTheMedals, {"MedalBackground"}},
+                      LongNames{"medal_tiles_three_lines",
+                                [] {
+                                  return Replaced(Replaced(kTwoLongCollections, "Golden Harbour Lighthouse",
+                                                           "Golden Harbour Old Lighthouse Lamp Finder"),
+                                                  "Golden Harbour Anchor", "Golden Harbour Old Lighthouse Lamp Keeper");
+                                },
+                                "MedalName", "Golden Harbour", &LongNamesJourney::OpenTheMedals,
+                                {"MedalBackground", "CollectionName"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RailTitles {
@@ -530,10 +545,7 @@ TEST_F(NamesJourney, ALongClueReadsToItsLastWordOnTheSearch) {
   Start(Replaced(config, "Find the lamp", one));
   Say({HostState("hth-qr"), "@seconds 2"});
   const auto search = [&](const std::string& clue, const std::string& label) {
-    Say({"@qr " + clue, "@seconds 2.5"});
-    Press("HuntThisHintButton");
-    Say("@seconds 3");
-    EXPECT_EQ(State(), "HTHFindTheClue");
+    SearchTheClue(clue);
     return Frame(label);
   };
   for (const auto& [width, height] : kUprightSidewaysTablet) {
@@ -587,10 +599,7 @@ TEST_F(NamesJourney, ALongMedalNameReadsToItsLastWordOnTheFoundCluesPopup) {
                      named("CLUE-B", "The Great Golden Harbour Lighthouse Lamp Keeper")));
   Say({HostState("hth-qr"), "@seconds 2"});
   const auto found = [&](const std::string& code, const std::string& label) {
-    Say({"@qr " + code, "@seconds 2.5"});
-    Press("HuntThisHintButton");
-    Say("@seconds 3");
-    EXPECT_EQ(State(), "HTHFindTheClue");
+    SearchTheClue(code);
     // The clue's spot is the picture's upper-left quarter.
     const engine::Rect picture = ScreenRectOf("SnapshotImage");
     Say({"@tap " + std::to_string(picture.x + picture.width * 0.25f) + " " +
