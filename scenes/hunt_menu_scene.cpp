@@ -110,8 +110,10 @@ void RegisterMedalTile() {
     engine::ui::Image* picture = ui_building::Picture(names::kTilePicture, &root, Vec2(0.0f, 30.0f), Vec2(130.0f, 130.0f));
     picture->SetEnabled(false);
     tile->imageShow = picture;
-    ui_building::Picture("MedalNamePlate", &root, Vec2(0.0f, -150.0f), Vec2(200.0f, 50.0f), kTilePlate);
-    tile->showText = ui_building::FitsItsName(Caption(names::kTileName, &root, Vec2(0.0f, -150.0f), Vec2(200.0f, 50.0f), 32), 20);
+    // Three lines' room under the tile: a medal's name is the host's, and a long one keeps its last words.
+    constexpr Vec2 kNameAt(0.0f, -162.0f), kNameSize(200.0f, 74.0f);
+    ui_building::Picture("MedalNamePlate", &root, kNameAt, kNameSize, kTilePlate);
+    tile->showText = ui_building::FitsItsName(Caption(names::kTileName, &root, kNameAt, kNameSize, 32), 20);
     tile->padlock = Hidden(names::kTilePadlock, &root);
     GameObject* badge = Hidden(names::kTileCount, &root);
     badge->GetComponent<engine::ui::RectTransform>()->SetAnchoredPosition(Vec2(80.0f, 100.0f));
@@ -123,12 +125,18 @@ void RegisterMedalTile() {
 
 void RegisterRows() {
   engine::Templates::Register(std::string(names::kCollectionRowTemplate), [](GameObject& root) {
-    engine::ui::RectTransform::Ensure(root).sizeDelta = Vec2(1000.0f, 360.0f);
+    // The collection's title and count along the top, over the medal tiles (their name plates hang below
+    // them). The title is the host's: it has two lines' room, so a long one goes on to a second line beside
+    // the count instead of losing its end.
+    constexpr float kRowHeight = 430.0f, kHeading = 96.0f, kTilesAt = -10.0f;
+    engine::ui::RectTransform::Ensure(root).sizeDelta = Vec2(1000.0f, kRowHeight);
     auto* row = root.AddComponent<MedalCollectionUI>();
+    constexpr float kHeadingAt = kRowHeight * 0.5f - kHeading * 0.5f;
     row->collectionNameText =
-        ui_building::FitsItsName(Caption(names::kRowTitle, &root, Vec2(-200.0f, 150.0f), Vec2(560.0f, 60.0f), 44));
-    row->collectedNumberText = Caption(names::kRowCount, &root, Vec2(380.0f, 150.0f), Vec2(200.0f, 60.0f), 44);
-    row->medalListContent = ui_building::List(names::kRowMedals, &root, ui_building::kRow);
+        ui_building::FitsItsName(Caption(names::kRowTitle, &root, Vec2(-200.0f, kHeadingAt), Vec2(560.0f, kHeading), 44));
+    row->collectedNumberText = Caption(names::kRowCount, &root, Vec2(380.0f, kHeadingAt), Vec2(200.0f, 60.0f), 44);
+    row->medalListContent =
+        ui_building::List(names::kRowMedals, &root, Vec2(0.0f, kTilesAt), Vec2(1000.0f, 360.0f), ui_building::kRow);
     row->medalTemplate = std::string(names::kMedalTileTemplate);
   });
   // Under the last row, as high as the menu's foot band, so the last row scrolls clear of it.

@@ -302,7 +302,9 @@ template <typename Popup>
 Popup* AddPopup(std::string_view name, GameObject* canvas, GameObject** panel) {
   auto* popup = Filling(name, canvas)->AddComponent<Popup>();
   *panel = SheetPanel("Panel", &popup->gameObject());
-  popup->messageText = Caption("Message", *panel, kMessageAt, Vec2(960.0f, 200.0f), {}, 72);
+  // Often a medal's name, which the host gives: a long one takes a smaller size rather than lose its end
+  // where the screen's shape rounds its lines a little wider.
+  popup->messageText = ui_building::FitsItsName(Caption("Message", *panel, kMessageAt, Vec2(960.0f, 200.0f), {}, 72), 44);
   popup->medalUI = AddMedalTile(*panel);
   if (NativeBridge* bridge = NativeBridge::Instance()) popup->hthMainMenuUI = bridge->hthMainMenuUI;
   popup->confetti = World::FindFirst<CamConfetti>(true);

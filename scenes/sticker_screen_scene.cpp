@@ -101,13 +101,16 @@ void RegisterRailCell() {
     GameObject* thumbObject = Stretched("Thumb", &root);
     thumbObject->AddComponent<engine::ui::CanvasGroup>();
     auto* thumb = ui_building::Picture(thumbObject);
-    // The sticker's title in the cell's lower half, as wide as the cell; high enough that the round shutter's
-    // clear middle holds a short title whole on the selected cell. It stands on a dark plate: the cells'
-    // pictures are the pack's own, often pale, and white words on them did not read.
-    const Vec2 titleAt(0.0f, -kRailCellSize * 0.5f + 45.0f), titleSize(kRailCellSize, 48.0f);
-    // Only as tall as the words, so the thumbnail's ground still shows in the shutter's middle below them.
-    ui_building::Picture("TitlePlate", &root, titleAt, Vec2(kRailCellSize, 38.0f), kTitlePlate);
+    // The sticker's title stands on the cell's lower part, its lines stacked upwards from there, a long title
+    // taking up to three of them; the box is narrower than the cell so that its corners stay inside the round
+    // clear middle the shutter leaves on the selected cell, whose ring hid a wide title's ends. Its lines
+    // stand on a dark plate as high as they are, so a short title covers no more of the thumbnail than it
+    // must: the cells' pictures are the pack's own, often pale, and white words on them did not read.
+    constexpr float kTitleWidth = 120.0f, kTitleFoot = -42.0f, kTitleHeight = 78.0f;
+    const Vec2 titleAt(0.0f, kTitleFoot + kTitleHeight * 0.5f), titleSize(kTitleWidth, kTitleHeight);
     auto* label = ui_building::FitsItsName(Label("Label", &root, titleAt, "", titleSize, text_size::kSmall), 18);
+    label->alignment = engine::ui::TextAnchor::LowerCenter;
+    label->backdrop = kTitlePlate;
     auto* cell = root.AddComponent<StickersCarouselItem>();
     cell->background = background;
     cell->thumb = thumb;

@@ -334,6 +334,24 @@ class Journey : public app_test::DemoServerFixture {
     }
     return best;
   }
+  // The band of a text's box that its lines stand in: the rows from the highest to the lowest that hold a
+  // pixel of the text's own colour, across the box. A box that holds more lines than it shows now has ground
+  // of what lies behind it above or below the words.
+  static engine::Rect LinesOf(const engine::image::Texture& frame, const engine::ui::Text& text) {
+    const engine::Rect box = engine::ui::RectTransform::Of(text.gameObject())->ScreenRect();
+    const std::array<int, 3> ink{static_cast<int>(std::lround(text.color.r * 255.0f)),
+                                 static_cast<int>(std::lround(text.color.g * 255.0f)),
+                                 static_cast<int>(std::lround(text.color.b * 255.0f))};
+    float low = box.yMax(), high = box.y;
+    for (float y = box.y; y < box.yMax(); y += 1.0f)
+      for (float x = box.x; x < box.xMax(); x += 1.0f) {
+        const auto p = Pixel(frame, Vec2(x, y));
+        if (std::abs(p[0] - ink[0]) + std::abs(p[1] - ink[1]) + std::abs(p[2] - ink[2]) > 24) continue;
+        low = std::min(low, y), high = std::max(high, y + 1.0f);
+        break;
+      }
+    return high > low ? engine::Rect{box.x, low, box.width, high - low} : box;
+  }
   using Behind = bool (*)(const engine::image::Texture&, Vec2, int);
   // Each object shows where @locate puts it: its pixel there is not the feed's (or, over a scanner, not the
   // scanner's camera view).

@@ -4,6 +4,8 @@
 // a pale floor, the photo thumbnail over the light room it was taken in, and the names a host gives that are
 // longer than their places hold at their usual size.
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -83,7 +85,7 @@ TEST_F(Journey, EveryRailTitleReadsBesideTheSelectedOne) {
     if (box.xMax() <= 0.0f || box.x >= static_cast<float>(frame.width)) continue;
     ++seen;
     EXPECT_FALSE(text->text.empty()) << cell->gameObject().name;
-    EXPECT_GE(TextContrast(frame, box), kReadable) << "the title of " << cell->gameObject().name;
+    EXPECT_GE(TextContrast(frame, LinesOf(frame, *text)), kReadable) << "the title of " << cell->gameObject().name;
   }
   EXPECT_GE(seen, 3) << "the selected sticker and a neighbour on each side";
 }
@@ -346,6 +348,13 @@ class NamesJourney : public ShapesJourney {
     ToTheMedalMenu();
     ASSERT_EQ(State(), "HTHMainMenu");
   }
+  // On the clue hunt's scanner: the clue's code read, its popup's Hunt This Hint, its search.
+  void SearchTheClue(const std::string& code) {
+    Say({"@qr " + code, "@seconds 2.5"});
+    Press("HuntThisHintButton");
+    Say("@seconds 3");
+    EXPECT_EQ(State(), "HTHFindTheClue");
+  }
 };
 
 struct LongNames {
@@ -354,15 +363,16 @@ struct LongNames {
   const char* caption;  // the object that shows each item's name
   const char* shared;  // the words both names start with
   void (NamesJourney::*open)();  // from the start to the screen
+  std::vector<std::string> clearOf;  // the things on the screen no name lies over
 };
 void PrintTo(const LongNames& names, std::ostream* os) { *os << names.name; }
 
 class LongNamesJourney : public NamesJourney, public ::testing::WithParamInterface<LongNames> {};
 
 // Names the host gives that are longer than their place holds at its usual size, upright, sideways and on
-// a tablet: each reads where it is shown and keeps its last word, so two names that differ only there are
-// drawn differently (the packs' titles on their buttons' plates, the clue hunt's rows and medal tiles in the
-// medal menu).
+// a tablet: each reads where it is shown, clear of what stands beside it, and keeps its last word, so two
+// names that differ only there are drawn differently (the packs' titles on their buttons' plates, the clue
+// hunt's rows, one line's worth and two, and medal tiles in the medal menu).
 TEST_P(LongNamesJourney, TwoLongNamesThatDifferOnlyInTheirLastWordShowDifferently) {
   Start(GetParam().config());
   ASSERT_NO_FATAL_FAILURE((this->*GetParam().open)());
@@ -378,39 +388,82 @@ TEST_P(LongNamesJourney, TwoLongNamesThatDifferOnlyInTheirLastWordShowDifferentl
     ASSERT_EQ(shown.size(), 2u);
     for (const engine::Rect& box : shown) EXPECT_GE(TextContrast(frame, box), kReadable);
     EXPECT_GT(DifferingPixels(frame, shown[0], frame, shown[1]), 0) << "the last words show";
+    for (const engine::ui::Graphic* other : engine::World::FindAll<engine::ui::Graphic>()) {
+      const auto& clear = GetParam().clearOf;
+      if (!other->gameObject().activeInHierarchy() ||
+          std::find(clear.begin(), clear.end(), other->gameObject().name) == clear.end())
+        continue;
+      for (const engine::Rect& box : shown)
+        EXPECT_TRUE(Apart(box, other->rectTransform().ScreenRect())) << "a name over " << other->gameObject().name;
+    }
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, LongNamesJourney,
     ::testing::Values(LongNames{"pack_plates", [] { return std::string(kTwoLongPacks); }, "NamePlateCaption",
-                                "The Really Big", &LongNamesJourney::OpenThePacks},
+                                "The Really Big", &LongNamesJourney::OpenThePacks, {}},
                       LongNames{"clue_rows", [] { return std::string(kTwoLongCollections); }, "CollectionName",
-                                "Clues Around", &LongNamesJourney::OpenTheMedals},
+                                "Clues Around", &LongNamesJourney::OpenTheMedals, {"CollectedNumber", "MedalBackground"}},
+                      LongNames{"clue_rows_two_lines",
+                                [] {
+                                  return Replaced(Replaced(kTwoLongCollections, "Clues Around The Old Harbour",
+                                                           "Clues Around The Old Harbour Near The Lighthouse"),
+                                                  "Clues Around The Old Market",
+                                                  "Clues Around The Old Harbour Near The Boatyard");
+                                },
+                                "CollectionName", "Clues Around", &LongNamesJourney::OpenTheMedals,
+                                {"CollectedNumber", "MedalBackground"}},
                       LongNames{"medal_tiles", [] { return std::string(kTwoLongCollections); }, "MedalName",
-                                "Golden Harbour", &LongNamesJourney::OpenTheMedals}),
+                                "Golden Harbour", &LongNamesJourney::OpenTheMedals, {"MedalBackground"}},
+                      LongNames{"medal_tiles_three_lines",
+                                [] {
+                                  return Replaced(Replaced(kTwoLongCollections, "Golden Harbour Lighthouse",
+                                                           "Golden Harbour Old Lighthouse Lamp Finder"),
+                                                  "Golden Harbour Anchor", "Golden Harbour Old Lighthouse Lamp Keeper");
+                                },
+                                "MedalName", "Golden Harbour", &LongNamesJourney::OpenTheMedals,
+                                {"MedalBackground", "CollectionName"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Two stickers whose titles are longer than a rail cell holds at its usual size and differ only in their
-// last word, upright, sideways and on a tablet: each title reads on its cell and its white words differ
-// from the other's in more than a sliver of the cell's title box.
-TEST_F(NamesJourney, TwoLongStickerTitlesShowWholeOnTheirRailCells) {
-  std::string config = ExampleLine("demo.session", R"({"action":"config")");
-  config = Replaced(config, R"("title":"Meadow")", R"("title":"Sunny Beach Castle")");
-  ASSERT_NO_FATAL_FAILURE(PlaceTheFirstSticker(Replaced(config, R"("title":"Lagoon")", R"("title":"Sunny Beach Rocket")"),
-                                               Vec2(540, 700)));
-  for (const auto& [width, height] : kUprightSidewaysTablet) {
-    const std::string size = std::to_string(width) + "x" + std::to_string(height);
-    SCOPED_TRACE(size);
-    ASSERT_NO_FATAL_FAILURE(Turn(width, height));
-    const auto frame = Frame("long-sticker-titles-" + size);
+struct RailTitles {
+  const char* name;
+  const char* meadow;  // the second sticker's title, in place of "Meadow"
+  const char* lagoon;  // the third's, in place of "Lagoon"; both start with `shared`
+  const char* shared;
+};
+void PrintTo(const RailTitles& titles, std::ostream* os) { *os << titles.name; }
+
+class RailTitlesJourney : public NamesJourney, public ::testing::WithParamInterface<RailTitles> {
+ public:
+  // The rail cells' titles that start with the shared words, as drawn now.
+  std::vector<engine::Rect> SharedTitles() {
     std::vector<engine::Rect> shown;
     for (const engine::ui::Text* text : engine::World::FindAll<engine::ui::Text>()) {
       const engine::Transform* cell = text->gameObject().transform().parent();
       if (text->gameObject().name == "Label" && cell != nullptr && cell->gameObject().name.rfind("Sticker_", 0) == 0 &&
-          text->text.rfind("Sunny Beach", 0) == 0)
+          text->text.rfind(GetParam().shared, 0) == 0)
         shown.push_back(engine::ui::RectTransform::Of(text->gameObject())->ScreenRect());
     }
+    return shown;
+  }
+};
+
+// Two stickers whose titles are longer than a rail cell holds at its usual size and differ only in their
+// last word, upright, sideways and on a tablet: beside the selected one each title reads on its cell and its
+// white words differ from the other's in more than a sliver of the cell's title box; once one of them is
+// selected, its title lies in the shutter's clear middle, none of it under the ring, and reads there.
+TEST_P(RailTitlesJourney, TwoLongStickerTitlesShowWholeOnTheirRailCells) {
+  std::string config = ExampleLine("demo.session", R"({"action":"config")");
+  config = Replaced(config, R"("title":"Meadow")", std::string(R"("title":")") + GetParam().meadow + "\"");
+  ASSERT_NO_FATAL_FAILURE(PlaceTheFirstSticker(
+      Replaced(config, R"("title":"Lagoon")", std::string(R"("title":")") + GetParam().lagoon + "\""), Vec2(540, 700)));
+  for (const auto& [width, height] : kUprightSidewaysTablet) {
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    SCOPED_TRACE(size);
+    ASSERT_NO_FATAL_FAILURE(Turn(width, height));
+    const auto frame = Frame(std::string("long-sticker-titles-") + GetParam().name + "-" + size);
+    const std::vector<engine::Rect> shown = SharedTitles();
     ASSERT_EQ(shown.size(), 2u);
     int differing = 0;
     for (float y = 0.0f; y < shown[0].height; y += 1.0f)
@@ -422,7 +475,40 @@ TEST_F(NamesJourney, TwoLongStickerTitlesShowWholeOnTheirRailCells) {
     // A share, not any pixel: the two cells stand at different fractions of a pixel, which alone moves a few.
     EXPECT_GT(differing, shown[0].width * shown[0].height / 100.0f) << "the last words show";
   }
+
+  // The second sticker, a drag to the left away.
+  ASSERT_NO_FATAL_FAILURE(Turn(1080, 1920));
+  Say(std::vector<std::string>{"@drag 600 160 440 160 1", "@seconds 3"});
+  for (const auto& [width, height] : kUprightSidewaysTablet) {
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    SCOPED_TRACE(size);
+    ASSERT_NO_FATAL_FAILURE(Turn(width, height));
+    const auto frame = Frame(std::string("long-sticker-title-selected-") + GetParam().name + "-" + size);
+    const engine::Rect shutter = ScreenRectOf("Shutter");
+    const std::vector<engine::Rect> shown = SharedTitles();
+    const auto selected = std::find_if(shown.begin(), shown.end(), [&](const engine::Rect& box) {
+      return box.x < shutter.center().x && shutter.center().x < box.xMax();
+    });
+    ASSERT_NE(selected, shown.end()) << "a long title under the shutter";
+    // The ring's colour, on its band above the clear middle.
+    const auto ring = Pixel(frame, {shutter.center().x, shutter.center().y + shutter.height * 0.45f});
+    int underRing = 0;
+    for (float y = selected->y; y < selected->yMax(); y += 1.0f)
+      for (float x = selected->x; x < selected->xMax(); x += 1.0f) {
+        const auto p = Pixel(frame, {x, y});
+        underRing += std::abs(p[0] - ring[0]) + std::abs(p[1] - ring[1]) + std::abs(p[2] - ring[2]) < 24;
+      }
+    EXPECT_EQ(underRing, 0) << "pixels of the title's box under the ring";
+    EXPECT_GE(TextContrast(frame, *selected), kReadable) << "the selected title reads";
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Titles, RailTitlesJourney,
+    ::testing::Values(RailTitles{"two_lines", "Sunny Beach Castle", "Sunny Beach Rocket", "Sunny Beach"},
+                      RailTitles{"three_lines", "The Biggest Sandcastle Ever Built", "The Biggest Sandcastle Ever Seen",
+                                 "The Biggest"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // With the points header left hidden, the medal menu's first row shows its title clear of the score bar and
 // of the close button, and it reads, upright, sideways and on a tablet.
@@ -459,10 +545,7 @@ TEST_F(NamesJourney, ALongClueReadsToItsLastWordOnTheSearch) {
   Start(Replaced(config, "Find the lamp", one));
   Say({HostState("hth-qr"), "@seconds 2"});
   const auto search = [&](const std::string& clue, const std::string& label) {
-    Say({"@qr " + clue, "@seconds 2.5"});
-    Press("HuntThisHintButton");
-    Say("@seconds 3");
-    EXPECT_EQ(State(), "HTHFindTheClue");
+    SearchTheClue(clue);
     return Frame(label);
   };
   for (const auto& [width, height] : kUprightSidewaysTablet) {
@@ -479,6 +562,67 @@ TEST_F(NamesJourney, ALongClueReadsToItsLastWordOnTheSearch) {
     EXPECT_EQ(Words("InstructionText"), other);
     EXPECT_GT(DifferingPixels(first, words, second, ScreenRectOf("InstructionText")), 0) << "the last words show";
     Press("HTHBackButton");
+    Say("@seconds 1.5");
+  }
+}
+
+// The end of the JSON object that starts at `from` in `text`, just past its closing brace.
+std::size_t ObjectEnd(const std::string& text, std::size_t from) {
+  int depth = 0;
+  for (std::size_t i = from; i < text.size(); ++i) {
+    depth += text[i] == '{' ? 1 : text[i] == '}' ? -1 : 0;
+    if (depth == 0) return i + 1;
+  }
+  return std::string::npos;
+}
+
+// Two medals whose long names differ only in their last word, each with a clue for every screen shape,
+// upright, sideways and on a tablet: the popup that praises a found clue reads the medal's name to its last
+// word, so the two are shown differently.
+TEST_F(NamesJourney, ALongMedalNameReadsToItsLastWordOnTheFoundCluesPopup) {
+  const std::string config = ExampleLine("clue_hunt.session", R"({"action":"config")");
+  const auto medalAt = config.find(R"({"id":"medal_lamp")");
+  ASSERT_NE(medalAt, std::string::npos);
+  const std::string medal = config.substr(medalAt, ObjectEnd(config, medalAt) - medalAt);
+  const auto clueAt = medal.find(R"({"id":"CLUE-DEMO")");
+  ASSERT_NE(clueAt, std::string::npos);
+  const std::string clue = medal.substr(clueAt, ObjectEnd(medal, clueAt) - clueAt);
+  const auto named = [&](const std::string& id, const std::string& name) {
+    std::string clues;
+    for (int shape = 0; shape < 3; ++shape)
+      clues += (shape > 0 ? "," : "") + Replaced(clue, "CLUE-DEMO", id + std::to_string(shape));
+    return Replaced(Replaced(Replaced(medal, "medal_lamp", id), R"("name":"Lamp Finder")", R"("name":")" + name + "\""),
+                    clue, clues);
+  };
+  Start(Replaced(config, medal,
+                 named("CLUE-A", "The Great Golden Harbour Lighthouse Lamp Finder") + "," +
+                     named("CLUE-B", "The Great Golden Harbour Lighthouse Lamp Keeper")));
+  Say({HostState("hth-qr"), "@seconds 2"});
+  const auto found = [&](const std::string& code, const std::string& label) {
+    SearchTheClue(code);
+    // The clue's spot is the picture's upper-left quarter.
+    const engine::Rect picture = ScreenRectOf("SnapshotImage");
+    Say({"@tap " + std::to_string(picture.x + picture.width * 0.25f) + " " +
+             std::to_string(picture.yMax() - picture.height * 0.25f),
+         "@seconds 2.5"});
+    EXPECT_EQ(State(), "HTHCongrats");
+    return Frame(label);
+  };
+  for (std::size_t shape = 0; shape < std::size(kUprightSidewaysTablet); ++shape) {
+    const auto& [width, height] = kUprightSidewaysTablet[shape];
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    SCOPED_TRACE(size);
+    ASSERT_NO_FATAL_FAILURE(Turn(width, height));
+    const auto first = found("CLUE-A" + std::to_string(shape), "long-medal-name-" + size);
+    const engine::Rect words = ScreenRectOf("Message");
+    EXPECT_EQ(Words("Message"), "The Great Golden Harbour Lighthouse Lamp Finder");
+    EXPECT_GE(TextContrast(first, words), kReadable);
+    Press("ClueKeepPlayingButton");
+    Say("@seconds 1.5");
+    const auto second = found("CLUE-B" + std::to_string(shape), "long-medal-name-other-" + size);
+    EXPECT_EQ(Words("Message"), "The Great Golden Harbour Lighthouse Lamp Keeper");
+    EXPECT_GT(DifferingPixels(first, words, second, ScreenRectOf("Message")), 0) << "the last words show";
+    Press("ClueKeepPlayingButton");
     Say("@seconds 1.5");
   }
 }

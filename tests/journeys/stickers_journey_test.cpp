@@ -956,7 +956,8 @@ TEST_F(PlacedStickerJourney, TheSelectedRailCellsTitleReadsOnItsPicture) {
     const engine::Rect box = engine::ui::RectTransform::Of(*go)->ScreenRect();
     if (!box.Contains(middle) && std::abs(box.center().x - middle.x) > 1.0f) continue;  // the selected cell only
     ++seen;
-    EXPECT_GE(TextContrast(frame, box), 4.5) << "the title of " << go->transform().parent()->gameObject().name;
+    EXPECT_GE(TextContrast(frame, LinesOf(frame, *text)), 4.5)
+        << "the title of " << go->transform().parent()->gameObject().name;
   }
   EXPECT_EQ(seen, 1);
 }

@@ -174,6 +174,7 @@ struct PictureKey {
 struct Drawn {
   std::vector<std::pair<detail::PixImage, Color>> layers;
   int x = 0, y = 0, width = 0, height = 0;
+  float linesTop = 0.0f, linesHeight = 0.0f;
   std::uint64_t lastUsed = 0;
 };
 std::map<PictureKey, Drawn>& Pictures() {
@@ -349,6 +350,8 @@ Drawn Render(Font& font, const std::string& text, const detail::TextStyle& style
   const int column = static_cast<int>(style.alignment) % 3, row = static_cast<int>(style.alignment) / 3;
   const float total = lineHeight * float(shown);
   const float top = row == 0 ? 0.0f : row == 1 ? (float(style.boxHeight) - total) * 0.5f : float(style.boxHeight) - total;
+  made.linesTop = top;
+  made.linesHeight = total;
 
   pixman_glyph_cache_t* cache = font.glyphs();
   pixman_glyph_cache_freeze(cache);
@@ -492,6 +495,7 @@ TextPicture DrawText(const std::string& text, const TextStyle& style, bool asPic
   TextPicture out;
   if (drawn.layers.empty()) return out;
   out.x = drawn.x, out.y = drawn.y, out.width = drawn.width, out.height = drawn.height;
+  out.linesTop = drawn.linesTop, out.linesHeight = drawn.linesHeight;
   for (const auto& [coverage, colour] : drawn.layers)
     out.layers.push_back({coverage.get(), Resolved(colour, style.color())});
   if (asPicture) {

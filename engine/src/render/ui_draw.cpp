@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 #include <limits>
 #include <numbers>
 
@@ -258,8 +260,12 @@ void AddRawImage(const Placement& p, const ui::RawImage& image, const Rect& r, f
   AddPart(p, source, {uv.x * w, (1.0f - uv.yMax()) * h, uv.width * w, uv.height * h}, r, alpha, out);
 }
 
-void PlaceText(const std::string& text, const TextStyle& style, Vec2 origin, Vec2 ex, Vec2 ey, float group,
-               std::vector<UiPiece>& out);
+// The lines a placed text shows, in its pixels from the box's top.
+struct LinesBlock {
+  float top = 0.0f, height = 0.0f;
+};
+LinesBlock PlaceText(const std::string& text, const TextStyle& style, Vec2 origin, Vec2 ex, Vec2 ey, float group,
+                     std::vector<UiPiece>& out);
 
 struct TextLook {
   const std::string& text;
@@ -268,6 +274,7 @@ struct TextLook {
   bool wrap, truncate, rich;
   float lineSpacing;
   float fitFontSize = 0.0f;  // above 0: the smallest size a best fit may take
+  Color backdrop{0.0f, 0.0f, 0.0f, 0.0f};
 };
 
 void AddText(const Placement& p, const ui::Graphic& g, const TextLook& look, const Rect& r, float group,
@@ -290,16 +297,26 @@ void AddText(const Placement& p, const ui::Graphic& g, const TextLook& look, con
   if (look.fitFontSize > 0.0f)
     style.fitPixelSize = std::max(1, static_cast<int>(std::lround(std::min(look.fitFontSize, look.fontSize) * k)));
   style.rgba = {g.color.r, g.color.g, g.color.b, g.color.a};
-  PlaceText(look.text, style, origin, across / k, down / k, group, out);
+  const std::size_t first = out.size();
+  const LinesBlock lines = PlaceText(look.text, style, origin, across / k, down / k, group, out);
+  if (look.backdrop.a <= 0.0f || lines.height <= 0.0f || first == out.size()) return;
+  // Under the glyphs: across the rectangle, as high as the lines drawn.
+  std::vector<UiPiece> behind;
+  Color colour = look.backdrop;
+  colour.a *= group;
+  AddColour(p, {r.x, r.yMax() - (lines.top + lines.height) / k, r.width, lines.height / k}, colour, behind);
+  out.insert(out.begin() + static_cast<std::ptrdiff_t>(first), std::make_move_iterator(behind.begin()),
+             std::make_move_iterator(behind.end()));
 }
 
 // A laid-out text whose box's top-left corner is at `origin`; ex and ey: one of its pixels along and down.
-void PlaceText(const std::string& text, const TextStyle& style, Vec2 origin, Vec2 ex, Vec2 ey, float group,
-               std::vector<UiPiece>& out) {
+LinesBlock PlaceText(const std::string& text, const TextStyle& style, Vec2 origin, Vec2 ex, Vec2 ey, float group,
+                     std::vector<UiPiece>& out) {
   const bool upright = std::abs(ex.x - 1.0f) < 1e-3f && std::abs(ex.y) < 1e-3f && std::abs(ey.x) < 1e-3f &&
                        std::abs(ey.y - 1.0f) < 1e-3f;
   TextPicture drawn = DrawText(text, style, !upright);
-  if (drawn.layers.empty()) return;
+  if (drawn.layers.empty()) return {};
+  const LinesBlock lines{drawn.linesTop, drawn.linesHeight};
   if (upright) {
     // On whole pixels, so the glyphs stay as sharp as they were drawn.
     const int x = static_cast<int>(std::lround(origin.x)) + drawn.x, y = static_cast<int>(std::lround(origin.y)) + drawn.y;
@@ -312,7 +329,7 @@ void PlaceText(const std::string& text, const TextStyle& style, Vec2 origin, Vec
       piece.coverageY = y;
       out.push_back(std::move(piece));
     }
-    return;
+    return lines;
   }
   const float w = float(drawn.width), h = float(drawn.height);
   UiPiece piece;
@@ -325,6 +342,7 @@ void PlaceText(const std::string& text, const TextStyle& style, Vec2 origin, Vec
   const Vec2 at = origin + ex * float(drawn.x) + ey * float(drawn.y);
   piece.quad = {at, at + ex * w, at + ex * w + ey * h, at + ey * h};
   out.push_back(std::move(piece));
+  return lines;
 }
 
 }  // namespace
@@ -350,7 +368,7 @@ void AddUiPieces(GameObject& go, const CanvasToFrame& map, std::vector<UiPiece>&
               {text->text, float(text->fontSize), text->alignment,
                text->horizontalOverflow == ui::HorizontalWrapMode::Wrap,
                text->verticalOverflow == ui::VerticalWrapMode::Truncate, text->supportRichText, text->lineSpacing,
-               text->resizeTextForBestFit ? float(std::max(1, text->resizeTextMinSize)) : 0.0f},
+               text->resizeTextForBestFit ? float(std::max(1, text->resizeTextMinSize)) : 0.0f, text->backdrop},
               r, group, out);
     } else if (const auto* pro = As<ui::TextPro>(g)) {
       AddText(place, *pro, {pro->text, pro->fontSize, pro->alignment, pro->enableWordWrapping, false, true, 1.0f}, r,

@@ -69,6 +69,8 @@ struct TextLayer {
 struct TextPicture {
   std::vector<TextLayer> layers;
   int x = 0, y = 0, width = 0, height = 0;
+  // The lines shown, from the box's top: where they start and how high they stand together.
+  float linesTop = 0.0f, linesHeight = 0.0f;
   PixImage picture;
 };
 TextPicture DrawText(const std::string& text, const TextStyle& style, bool asPicture);

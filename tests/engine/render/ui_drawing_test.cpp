@@ -217,6 +217,50 @@ TEST_F(UiDrawingTest, ABestFitTextShrinksUntilEveryWordFitsWholeAndNoFurther) {
   EXPECT_LE(InkOf(engine::render::ComposeScreen()).x1, 280);
 }
 
+// The box of the pixels that have some blue, the backdrop's colour below.
+Ink BlueOf(const Texture& t) {
+  Ink ink;
+  for (int y = 0; y < t.height; ++y)
+    for (int x = 0; x < t.width; ++x) {
+      if (Px(t, x, y)[2] == 0) continue;
+      ink.x0 = std::min(ink.x0, x), ink.x1 = std::max(ink.x1, x);
+      ink.y0 = std::min(ink.y0, y), ink.y1 = std::max(ink.y1, y);
+      ++ink.count;
+    }
+  return ink;
+}
+
+TEST_F(UiDrawingTest, ABackdropStandsBehindTheLinesShownAcrossTheRectangle) {
+  // The rectangle spans x 120..280, y 140..260; the lines stand on its foot.
+  auto* label = Label("one", {160, 120}, 30);
+  label->alignment = TextAnchor::LowerCenter;
+  EXPECT_FALSE(BlueOf(engine::render::ComposeScreen()).any()) << "no backdrop unless given a colour";
+  label->backdrop = {0, 0, 1, 1};
+  const Texture oneLine = engine::render::ComposeScreen();
+  const Ink plate = BlueOf(oneLine), words = InkOf(oneLine);
+  ASSERT_TRUE(plate.any());
+  EXPECT_NEAR(plate.x0, 120, 1);
+  EXPECT_NEAR(plate.x1, 279, 1);
+  EXPECT_NEAR(plate.y1, 259, 1);
+  EXPECT_GT(plate.height(), 30) << "as high as a line";
+  EXPECT_LT(plate.height(), 40) << "as high as a line";
+  // The glyphs are drawn over it, in their own colour.
+  long red = 0;
+  for (int y = plate.y0; y <= plate.y1; ++y)
+    for (int x = plate.x0; x <= plate.x1; ++x) red += Px(oneLine, x, y)[0] == 255 && Px(oneLine, x, y)[2] == 0;
+  EXPECT_GT(red, 50);
+  EXPECT_GE(words.y0, plate.y0);
+  // Three lines: a plate three times as high, still on the foot; what the rectangle cannot hold is not under it.
+  label->text = "one\ntwo\nthree";
+  const Ink three = BlueOf(engine::render::ComposeScreen());
+  EXPECT_NEAR(three.height(), 3 * plate.height(), 3);
+  EXPECT_NEAR(three.y1, 259, 1);
+  label->text = "one\ntwo\nthree\nfour\nfive";
+  const Ink cut = BlueOf(engine::render::ComposeScreen());
+  EXPECT_GE(cut.y0, 140);
+  EXPECT_NEAR(cut.height(), three.height(), 1);
+}
+
 TEST_F(UiDrawingTest, MultiByteCharactersDrawTheirOwnGlyphs) {
   auto* label = Label("e", {300, 100}, 60);
   const Ink plain = InkOf(engine::render::ComposeScreen());

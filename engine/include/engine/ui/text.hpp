@@ -41,6 +41,9 @@ class Text : public Graphic {
   // resizeTextMinSize when none fits.
   bool resizeTextForBestFit = false;
   int resizeTextMinSize = 10;
+  // Drawn behind the lines shown, across the rectangle and as high as they stand, when not clear: a plate
+  // that keeps a name of one line or three readable over any picture without covering more of it.
+  Color backdrop{0.0f, 0.0f, 0.0f, 0.0f};
 };
 
 // Its lines go on below the rectangle when they do not fit.
