@@ -244,15 +244,18 @@ void RunConfig(benchmark::State& state, bool cached) {
 void BM_ConfigSteady(benchmark::State& state) { RunConfig(state, false); }
 void BM_ConfigCached(benchmark::State& state) { RunConfig(state, true); }
 
-// The main thread's part: the settings' commit and the app data file's write
-// run on their writer threads, and the untimed teardown waits for them.
-void BM_ConfigFirstRun(benchmark::State& state) {
+// The main thread's part of a fresh World's configuration after `before`
+// untimed ones of the same message: the settings' commit and the app data
+// file's write run on their writer threads, and the untimed teardown waits
+// for them.
+void RunFresh(benchmark::State& state, int before) {
   const int packs = static_cast<int>(state.range(0));
   const int perPack = static_cast<int>(state.range(1));
   const std::string text = Message(packs, perPack);
   for (auto _ : state) {
     state.PauseTiming();
     auto world = std::make_unique<World>(packs, perPack, false);
+    for (int k = 0; k < before; ++k) world->Apply(text);
     state.ResumeTiming();
     world->Apply(text);
     state.PauseTiming();
@@ -261,6 +264,12 @@ void BM_ConfigFirstRun(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * packs * perPack);
 }
+
+void BM_ConfigFirstRun(benchmark::State& state) { RunFresh(state, 0); }
+// The second configuration, the same as the first, over the records the
+// first made (which keep no digests of their values, so it compares them
+// field by field).
+void BM_ConfigSecondRun(benchmark::State& state) { RunFresh(state, 1); }
 
 // Each configuration changed from the one before: its video quality, which
 // the app data file holds, alternates, so that every one writes the file
@@ -461,6 +470,7 @@ BENCHMARK(BM_ReaderFirstParseHanded)->Apply(Sizes)->UseManualTime();
 BENCHMARK(BM_ConfigSteady)->Apply(Sizes);
 BENCHMARK(BM_ConfigCached)->Apply(Sizes);
 BENCHMARK(BM_ConfigFirstRun)->Apply(Sizes)->Iterations(5);
+BENCHMARK(BM_ConfigSecondRun)->Apply(Sizes)->Iterations(5);
 BENCHMARK(BM_ConfigChanged)->Apply(Sizes);
 BENCHMARK(BM_PackDigests)->Apply(Sizes);
 

@@ -137,8 +137,13 @@ void PackConfig::Assign(const engine::json::Node& json, std::uint64_t digest, st
     if (count + 2 < collectableData.size()) collectableData[count + 2].PrefetchFlag();
     // A list longer than its counted size (which saturates) moves as it grows: the batch goes first.
     if (uniqueIds != nullptr && count == out.capacity()) uniqueIds->Flush();
-    StickerConfig& sticker = count < out.size() ? out[count] : out.emplace_back();
-    sticker.AssignUnlessSame(element, element.Fingerprint(), count > 0 ? &out[count - 1] : nullptr, arena);
+    // A record made by this read takes no digest of its value: taking it
+    // walked the value's tape and texts once more, which cost a first
+    // configuration about a quarter of its time. The next read compares such
+    // a record field by field, once, and keeps the digest from then on.
+    const bool made = count >= out.size();
+    StickerConfig& sticker = made ? out.emplace_back() : out[count];
+    sticker.AssignUnlessSame(element, made ? 0 : element.Fingerprint(), count > 0 ? &out[count - 1] : nullptr, arena);
     if (uniqueIds != nullptr) uniqueIds->Add(sticker);
     warned = warned || sticker.WarnsOnRead();
     ReadCollectable(count, sticker);

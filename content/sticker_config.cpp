@@ -136,12 +136,12 @@ void StickerConfig::Assign(const engine::json::Node& json, const StickerConfig* 
   // Grows with a field added to the record: that field must be read below
   // and copied by the copy constructor.
   static_assert(sizeof(StickerConfig) == 336, "a new record field must be read by Assign and copied");
-  revision_ = NextRevision();
   fingerprint_ = 0;
   // Every field is written only where it differs: read over with the same
   // configuration (the usual case) the record is compared, never rewritten.
   std::array<engine::json::Node, kKeyCount> n;
   json.Read(kKeys, n);
+  bool changed = false;
   // A changed text is taken from the neighbour's field when it reads the same
   // there; true when the field changed.
   auto text = [&](engine::SharedText StickerConfig::*field, std::string_view value) {
@@ -154,21 +154,27 @@ void StickerConfig::Assign(const engine::json::Node& json, const StickerConfig* 
       mine = arena->Make(value);
     else
       mine = value;
+    changed = true;
     return true;
   };
-  SetText(id, n[kId].TextView());
+  auto set = [&](auto& field, auto value) {
+    if (field == value) return;
+    field = value;
+    changed = true;
+  };
+  changed |= id.Set(n[kId].TextView());
   text(&StickerConfig::state, n[kState].TextView());
   text(&StickerConfig::title, n[kTitle].TextView());
-  SetText(dosTriggerId, n[kDosTriggerId].TextView());
+  changed |= dosTriggerId.Set(n[kDosTriggerId].TextView());
   text(&StickerConfig::dosBonusContentId, n[kDosBonusContentId].TextView());
-  frame_size_x = n[kFrameSizeX].AsInt();
-  frame_size_y = n[kFrameSizeY].AsInt();
-  frames_count = n[kFramesCount].AsInt();
-  asset_size = n[kAssetSize].AsFloat();
+  set(frame_size_x, n[kFrameSizeX].AsInt());
+  set(frame_size_y, n[kFrameSizeY].AsInt());
+  set(frames_count, n[kFramesCount].AsInt());
+  set(asset_size, n[kAssetSize].AsFloat());
 
   // A text kept at "" when not given reads as the given node's text (which
   // is "" for an absent, null or non-text value) either way.
-  SetText(type, IsGiven(n[kType]) ? n[kType].TextView() : std::string_view("2d"));
+  changed |= type.Set(IsGiven(n[kType]) ? n[kType].TextView() : std::string_view("2d"));
   // Both thumbnails read as they were: the cache id worked out for them holds.
   const bool thumbnailChanged = text(&StickerConfig::asset_thumbnail, n[kAssetThumbnail].TextView());
   if (text(&StickerConfig::asset_thumbnail_bg, n[kAssetThumbnailBg].TextView()) || thumbnailChanged)
@@ -178,19 +184,22 @@ void StickerConfig::Assign(const engine::json::Node& json, const StickerConfig* 
   auto flag = [&](Key key, bool fallback) { return IsGiven(n[key]) ? n[key].AsBool() : fallback; };
   auto integer = [&](Key key, int fallback) { return IsGiven(n[key]) ? n[key].AsInt() : fallback; };
   auto real = [&](Key key, float fallback) { return IsGiven(n[key]) ? n[key].AsFloat() : fallback; };
-  is_locked = flag(kIsLocked, false);
-  frame_rate = integer(kFrameRate, 24);
-  scale_default = real(kScaleDefault, 1.0f);
-  scale_max = real(kScaleMax, 1.5f);
-  scale_min = real(kScaleMin, 0.75f);
-  drop_shadow = flag(kDropShadow, true);
+  set(is_locked, flag(kIsLocked, false));
+  set(frame_rate, integer(kFrameRate, 24));
+  set(scale_default, real(kScaleDefault, 1.0f));
+  set(scale_max, real(kScaleMax, 1.5f));
+  set(scale_min, real(kScaleMin, 0.75f));
+  set(drop_shadow, flag(kDropShadow, true));
   text(&StickerConfig::sponsor_title, n[kSponsorTitle].TextView());
   text(&StickerConfig::sponsor_image_url, n[kSponsorImageUrl].TextView());
-  containsSponsorImage = IsGiven(n[kSponsorImageUrl]);
+  set(containsSponsorImage, IsGiven(n[kSponsorImageUrl]));
   text(&StickerConfig::sponsor_clickthrough_url, n[kSponsorClickthroughUrl].TextView());
 
-  thumbnailMissing_ = !IsGiven(n[kAssetThumbnail]) || !IsGiven(n[kAssetThumbnailBg]);
+  set(thumbnailMissing_, !IsGiven(n[kAssetThumbnail]) || !IsGiven(n[kAssetThumbnailBg]));
   if (thumbnailMissing_) WarnOfMissingThumbnail(id);
+  // A read that finds every field as it was keeps the record's revision, and
+  // so what was worked out from it; a record never read (or a copy) gets one.
+  if (changed || revision_ == 0) revision_ = NextRevision();
 }
 
 const engine::prefs::Handle& StickerConfig::DownloadedFlagKey() const {

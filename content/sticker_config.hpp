@@ -32,6 +32,7 @@ class StickerConfig {
   // The same, except that a record last read by this call from a value of
   // the same digest (json.Fingerprint()) is left as it is: a configuration
   // read over with unchanged stickers compares one number per sticker.
+  // A digest of 0 is none: the record is read field by field.
   // Records are changed only by reading them, never by hand.
   void AssignUnlessSame(const engine::json::Node& json, std::uint64_t fingerprint,
                         const StickerConfig* neighbour = nullptr, engine::SharedTextArena* arena = nullptr);
@@ -50,8 +51,9 @@ class StickerConfig {
   }
 
   // Names what the record holds: a new number, unique in the process, each
-  // time it is read; 0 for a record never read (or a copy). While it stays
-  // the same, what was worked out from the record (its cache id) holds.
+  // time a read changes it (or first reads it); 0 for a record never read
+  // (or a copy). While it stays the same, what was worked out from the
+  // record (its cache id) holds.
   std::uint64_t Revision() const { return revision_; }
 
   engine::SharedText id;
