@@ -116,8 +116,10 @@ const Vec2 kMessageSize(960.0f, 300.0f);
 const Vec2 kButtonAt(0.0f, -480.0f);
 constexpr int kMessageFont = 52;
 
+// A message carries the badge's or the pack's title the host gives, of any length: it takes a smaller size
+// rather than lose its last line.
 engine::ui::Text* Message(GameObject* panel, Vec2 at = kMessageAt, Vec2 size = kMessageSize) {
-  return Caption("Message", panel, at, size, {}, kMessageFont);
+  return ui_building::FitsItsName(Caption("Message", panel, at, size, {}, kMessageFont));
 }
 engine::ui::Text* Title(std::string_view name, GameObject* parent, Vec2 at) {
   auto* title = Caption(name, parent, at, Vec2(1000.0f, 110.0f), {}, 80);

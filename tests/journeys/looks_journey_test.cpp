@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "collection/badge_popups.hpp"
+#include "engine/render/fonts.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
@@ -157,10 +159,15 @@ TEST_F(LooksJourney, TheDownloadQuestionAndTheIntroOverTheCameraHideItWhole) {
   ExpectCoversTheCamera(Frame("sheet-intro"), "the placement intro");
 }
 
-class WallJourney : public Journey {
+// The day of the show's configuration, its badges collectable and none of their files here yet.
+std::string ShowConfig() { return ExampleLine("day_of_show.session", R"({"action":"config")", "dos_trigger_id"); }
+
+class ShowJourney : public ShapesJourney {
  protected:
-  void OpenTheShow() {
-    Start(ExampleLine("day_of_show.session", R"({"action":"config")", "dos_trigger_id"));
+  // From the start, past the badges' download and the on-site intro, to the day of the show's scanner.
+  void OpenTheShow() { OpenTheShow(ShowConfig()); }
+  void OpenTheShow(const std::string& config) {
+    Start(config);
     Say({HostState("screen_dos"), "@seconds 1.5"});
     Press("PacksDownloadButton");
     ASSERT_TRUE(RunUntil([&] { return State() == "DayOfShowIntro" && Listed("DOSIntroContinueButton"); }, 600))
@@ -169,6 +176,10 @@ class WallJourney : public Journey {
     Say("@seconds 1.5");
     ASSERT_EQ(State(), "DayOfShow");
   }
+};
+
+class WallJourney : public ShowJourney {
+ protected:
   void OpenTheClues() {
     Start(ExampleLine("clue_hunt.session", R"({"action":"config")"));
     Say({HostState("hth-qr"), "@seconds 1.5"});
@@ -336,7 +347,7 @@ constexpr const char* kTwoLongCollections =
 // Upright, sideways and on a tablet, as width and height.
 constexpr std::pair<int, int> kUprightSidewaysTablet[] = {{1080, 1920}, {1920, 1080}, {1080, 1440}};
 
-class NamesJourney : public ShapesJourney {
+class NamesJourney : public ShowJourney {
  public:
   void OpenThePacks() {
     Say({HostState("menu"), "@seconds 1.5"});
@@ -624,6 +635,31 @@ TEST_F(NamesJourney, ALongMedalNameReadsToItsLastWordOnTheFoundCluesPopup) {
     EXPECT_GT(DifferingPixels(first, words, second, ScreenRectOf("Message")), 0) << "the last words show";
     Press("ClueKeepPlayingButton");
     Say("@seconds 1.5");
+  }
+}
+
+// A badge whose title is longer than the day-of-show popup's message holds at its usual size, collected by
+// its code, upright, sideways and on a tablet: the message shows every line its words take, each word whole
+// on a line, and reads on the popup.
+TEST_F(NamesJourney, ALongBadgeTitleKeepsEveryLineOfTheBadgePopupsMessage) {
+  const std::string title = "Golden Harbour Lighthouse Lamp";
+  ASSERT_NO_FATAL_FAILURE(OpenTheShow(Replaced(ShowConfig(), R"("title":"Sunset")", R"("title":")" + title + "\"")));
+  Say(std::vector<std::string>{"@qr GALA-1", "@seconds 2.5"});
+  const auto* popup = engine::World::FindFirst<com::kelvane::glowtide::PackCollectionUI>();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_NE(popup->messageText.get(), nullptr);
+  const engine::ui::Text& message = *popup->messageText;
+  ASSERT_TRUE(message.gameObject().activeInHierarchy());
+  ASSERT_NE(message.text.find(title), std::string::npos) << message.text;
+  for (const auto& [width, height] : kUprightSidewaysTablet) {
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    SCOPED_TRACE(size);
+    ASSERT_NO_FATAL_FAILURE(Turn(width, height));
+    const auto frame = Frame("long-badge-title-" + size);
+    const engine::render::TextLines lines = engine::render::LinesOnScreen(message);
+    EXPECT_EQ(lines.shown, lines.needed) << "lines of the message shown at " << lines.pixelSize << " px";
+    EXPECT_TRUE(lines.wordsWhole) << "a word broken at " << lines.pixelSize << " px";
+    EXPECT_GE(TextContrast(frame, message.rectTransform().ScreenRect()), kReadable);
   }
 }
 

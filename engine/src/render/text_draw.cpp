@@ -331,22 +331,39 @@ bool Fits(const std::vector<Line>& lines, float lineHeight, const detail::TextSt
   });
 }
 
-Drawn Render(Font& font, const std::string& text, const detail::TextStyle& style) {
-  Drawn made;
-  int px = std::clamp(style.pixelSize, 1, kMaxPixelSize);
-  const Styled styled = Style(text, style.rich, kBaseColour);
-  const std::string& plain = styled.plain;
+// A text's words laid out in its box: at its size, or the largest of a best fit's sizes at which they fit,
+// and the first `shown` of its lines drawn.
+struct Laid {
+  int px = 1;
+  float lineHeight = 0.0f;
   std::vector<Shaped> glyphs;
   std::vector<Line> lines;
-  LayOut(font, px, plain, style, glyphs, lines);
+  std::size_t shown = 0;
+};
+Laid LayOutInBox(Font& font, const std::string& plain, const detail::TextStyle& style) {
+  Laid laid;
+  laid.px = std::clamp(style.pixelSize, 1, kMaxPixelSize);
+  LayOut(font, laid.px, plain, style, laid.glyphs, laid.lines);
   if (style.fitPixelSize > 0)
-    while (px > style.fitPixelSize && !Fits(lines, font.LineHeight(px) * style.lineSpacing, style))
-      LayOut(font, --px, plain, style, glyphs, lines);
-  const float lineHeight = font.LineHeight(px) * style.lineSpacing;
-  std::size_t shown = lines.size();
-  if (style.truncate && lineHeight > 0.0f)
-    shown = std::clamp<std::size_t>(static_cast<std::size_t>((float(style.boxHeight) + 0.5f) / lineHeight), 1,
-                                    lines.size());
+    while (laid.px > style.fitPixelSize && !Fits(laid.lines, font.LineHeight(laid.px) * style.lineSpacing, style))
+      LayOut(font, --laid.px, plain, style, laid.glyphs, laid.lines);
+  laid.lineHeight = font.LineHeight(laid.px) * style.lineSpacing;
+  laid.shown = laid.lines.size();
+  if (style.truncate && laid.lineHeight > 0.0f)
+    laid.shown = std::clamp<std::size_t>(static_cast<std::size_t>((float(style.boxHeight) + 0.5f) / laid.lineHeight),
+                                         1, laid.lines.size());
+  return laid;
+}
+
+Drawn Render(Font& font, const std::string& text, const detail::TextStyle& style) {
+  Drawn made;
+  const Styled styled = Style(text, style.rich, kBaseColour);
+  const Laid laid = LayOutInBox(font, styled.plain, style);
+  const int px = laid.px;
+  const float lineHeight = laid.lineHeight;
+  const std::vector<Shaped>& glyphs = laid.glyphs;
+  const std::vector<Line>& lines = laid.lines;
+  const std::size_t shown = laid.shown;
   const int column = static_cast<int>(style.alignment) % 3, row = static_cast<int>(style.alignment) / 3;
   const float total = lineHeight * float(shown);
   const float top = row == 0 ? 0.0f : row == 1 ? (float(style.boxHeight) - total) * 0.5f : float(style.boxHeight) - total;
@@ -473,8 +490,9 @@ bool CheckFont(std::string& error) {
 
 namespace detail {
 
-TextPicture DrawText(const std::string& text, const TextStyle& style, bool asPicture) {
-  if (text.empty() || style.rgba[3] <= 0.0f || style.pixelSize < 1) return {};
+namespace {
+// The font loaded, or null when none can be.
+Font* FontForText() {
   if (!CurrentFont()) {
     // Said once: the program stops at start without a font, so only a font whose tables turn out broken
     // when first read, or a library user, gets here.
@@ -483,9 +501,26 @@ TextPicture DrawText(const std::string& text, const TextStyle& style, bool asPic
     if (!EnsureFont(error)) {
       if (!told) log::Error("Text: " + error);
       told = true;
-      return {};
+      return nullptr;
     }
   }
+  return CurrentFont().get();
+}
+}  // namespace
+
+TextLines LayOutText(const std::string& text, const TextStyle& style) {
+  if (text.empty() || style.pixelSize < 1) return {};
+  Font* font = FontForText();
+  if (font == nullptr) return {};
+  const Laid laid = LayOutInBox(*font, Style(text, style.rich, kBaseColour).plain, style);
+  const bool whole =
+      std::none_of(laid.lines.begin(), laid.lines.end(), [](const Line& line) { return line.splitsWord; });
+  return {laid.px, static_cast<int>(laid.shown), static_cast<int>(laid.lines.size()), whole};
+}
+
+TextPicture DrawText(const std::string& text, const TextStyle& style, bool asPicture) {
+  if (text.empty() || style.rgba[3] <= 0.0f || style.pixelSize < 1) return {};
+  if (FontForText() == nullptr) return {};
   TextStyle layout = style;
   layout.rgba = {};
   auto [it, added] = Pictures().try_emplace(PictureKey{text, layout});

@@ -277,14 +277,20 @@ struct TextLook {
   Color backdrop{0.0f, 0.0f, 0.0f, 0.0f};
 };
 
-void AddText(const Placement& p, const ui::Graphic& g, const TextLook& look, const Rect& r, float group,
-             std::vector<UiPiece>& out) {
-  if (look.text.empty() || group <= 0.0f || g.color.a <= 0.0f) return;
-  // Frame pixels per canvas unit along the rectangle's sides.
-  const Vec2 origin = p.at(r.x, r.yMax());
-  const Vec2 across = p.at(r.x + 1.0f, r.yMax()) - origin, down = p.at(r.x, r.yMax() - 1.0f) - origin;
-  const float k = glm::length(down);
-  if (!(k > 1e-4f)) return;
+TextLook LookOf(const ui::Text& text) {
+  return {text.text,
+          float(text.fontSize),
+          text.alignment,
+          text.horizontalOverflow == ui::HorizontalWrapMode::Wrap,
+          text.verticalOverflow == ui::VerticalWrapMode::Truncate,
+          text.supportRichText,
+          text.lineSpacing,
+          text.resizeTextForBestFit ? float(std::max(1, text.resizeTextMinSize)) : 0.0f,
+          text.backdrop};
+}
+
+// The look of a text whose rectangle `r` stands `k` frame pixels to its unit, in those pixels.
+TextStyle StyleOf(const TextLook& look, const Rect& r, float k, Color colour) {
   TextStyle style;
   style.pixelSize = static_cast<int>(std::lround(look.fontSize * k));
   style.boxWidth = static_cast<int>(std::lround(r.width * k));
@@ -296,7 +302,19 @@ void AddText(const Placement& p, const ui::Graphic& g, const TextLook& look, con
   style.lineSpacing = look.lineSpacing;
   if (look.fitFontSize > 0.0f)
     style.fitPixelSize = std::max(1, static_cast<int>(std::lround(std::min(look.fitFontSize, look.fontSize) * k)));
-  style.rgba = {g.color.r, g.color.g, g.color.b, g.color.a};
+  style.rgba = {colour.r, colour.g, colour.b, colour.a};
+  return style;
+}
+
+void AddText(const Placement& p, const ui::Graphic& g, const TextLook& look, const Rect& r, float group,
+             std::vector<UiPiece>& out) {
+  if (look.text.empty() || group <= 0.0f || g.color.a <= 0.0f) return;
+  // Frame pixels per canvas unit along the rectangle's sides.
+  const Vec2 origin = p.at(r.x, r.yMax());
+  const Vec2 across = p.at(r.x + 1.0f, r.yMax()) - origin, down = p.at(r.x, r.yMax() - 1.0f) - origin;
+  const float k = glm::length(down);
+  if (!(k > 1e-4f)) return;
+  const TextStyle style = StyleOf(look, r, k, g.color);
   const std::size_t first = out.size();
   const LinesBlock lines = PlaceText(look.text, style, origin, across / k, down / k, group, out);
   if (look.backdrop.a <= 0.0f || lines.height <= 0.0f || first == out.size()) return;
@@ -364,12 +382,7 @@ void AddUiPieces(GameObject& go, const CanvasToFrame& map, std::vector<UiPiece>&
     } else if (const auto* raw = As<ui::RawImage>(g)) {
       AddRawImage(place, *raw, r, group, out);
     } else if (const auto* text = As<ui::Text>(g)) {
-      AddText(place, *text,
-              {text->text, float(text->fontSize), text->alignment,
-               text->horizontalOverflow == ui::HorizontalWrapMode::Wrap,
-               text->verticalOverflow == ui::VerticalWrapMode::Truncate, text->supportRichText, text->lineSpacing,
-               text->resizeTextForBestFit ? float(std::max(1, text->resizeTextMinSize)) : 0.0f, text->backdrop},
-              r, group, out);
+      AddText(place, *text, LookOf(*text), r, group, out);
     } else if (const auto* pro = As<ui::TextPro>(g)) {
       AddText(place, *pro, {pro->text, pro->fontSize, pro->alignment, pro->enableWordWrapping, false, true, 1.0f}, r,
               group, out);
@@ -410,3 +423,20 @@ void TrimUiPictures() {
 }
 
 }  // namespace engine::render::detail
+
+namespace engine::render {
+
+TextLines LinesOnScreen(const ui::Text& text) {
+  const ui::RectTransform* rt = ui::RectTransform::Of(text.gameObject());
+  if (rt == nullptr) return {};
+  rt->SyncTransform();
+  // Screen pixels per unit of the rectangle, as a frame of the screen's size draws it.
+  const Transform& transform = text.gameObject().transform();
+  const Vec3 down = transform.TransformPoint(Vec3(0.0f, 1.0f, 0.0f)) - transform.TransformPoint(Vec3(0.0f));
+  const float k = glm::length(Vec2(down));
+  if (!(k > 1e-4f)) return {};
+  const detail::TextLook look = detail::LookOf(text);
+  return detail::LayOutText(text.text, detail::StyleOf(look, rt->rect(), k, text.color));
+}
+
+}  // namespace engine::render

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/math.hpp"
+#include "engine/render/fonts.hpp"
 #include "engine/ui/text.hpp"
 #include "camera_view.hpp"
 #include "pixman_draw.hpp"
@@ -74,6 +75,8 @@ struct TextPicture {
   PixImage picture;
 };
 TextPicture DrawText(const std::string& text, const TextStyle& style, bool asPicture);
+// How `text` lays out in the style's box, without drawing it.
+TextLines LayOutText(const std::string& text, const TextStyle& style);
 // Draws `color` through `coverage` with its top-left corner at (x, y), on the given rows only.
 void DrawCoverage(pixman_image_t* target, Color color, pixman_image_t* coverage, int x, int y, Rows rows);
 

@@ -217,6 +217,45 @@ TEST_F(UiDrawingTest, ABestFitTextShrinksUntilEveryWordFitsWholeAndNoFurther) {
   EXPECT_LE(InkOf(engine::render::ComposeScreen()).x1, 280);
 }
 
+// What a text shows of its lines where it stands, at the size it is drawn: the truncated lines are told from
+// those shown, a best fit's smaller size is the one drawn, and a scaled rectangle's text is drawn larger.
+TEST_F(UiDrawingTest, ATextsLinesOnTheScreenAreThoseItShowsOfThoseItsWordsTake) {
+  struct Case {
+    const char* text;
+    int leastFit;  // 0: no best fit
+    float scale;  // the rectangle's
+    int pixelSize, shown, needed;  // 0: below the text's 30
+    bool wordsWhole;
+  };
+  const Case cases[] = {
+      {"one two three four five six", 0, 1.0f, 30, 2, 3, true},
+      {"one two three four five six", 8, 1.0f, 0, 3, 3, true},
+      {"one", 8, 1.0f, 30, 1, 1, true},
+      {"one", 0, 2.0f, 60, 1, 1, true},
+      {"Unbreakablewordhere", 28, 1.0f, 28, 2, 2, false},
+  };
+  auto* label = Label("", {160, 80}, 30);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " fit " + std::to_string(c.leastFit) + " scale " + std::to_string(c.scale));
+    label->text = c.text;
+    label->resizeTextForBestFit = c.leastFit > 0;
+    label->resizeTextMinSize = c.leastFit;
+    label->transform().localScale = engine::Vec3(c.scale, c.scale, 1.0f);
+    const Ink drawn = InkOf(engine::render::ComposeScreen());
+    const engine::render::TextLines lines = engine::render::LinesOnScreen(*label);
+    if (c.pixelSize > 0)
+      EXPECT_EQ(lines.pixelSize, c.pixelSize);
+    else
+      EXPECT_LT(lines.pixelSize, 30);
+    EXPECT_EQ(lines.shown, c.shown);
+    EXPECT_EQ(lines.needed, c.needed);
+    EXPECT_EQ(lines.wordsWhole, c.wordsWhole);
+    // The glyphs drawn stand as high as the lines shown at that size, and no higher.
+    EXPECT_LE(drawn.height(), static_cast<int>(lines.shown * lines.pixelSize * 1.3f));
+    EXPECT_GT(drawn.height(), static_cast<int>((lines.shown - 1) * lines.pixelSize));
+  }
+}
+
 // The box of the pixels that have some blue, the backdrop's colour below.
 Ink BlueOf(const Texture& t) {
   Ink ink;

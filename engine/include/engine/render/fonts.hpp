@@ -3,6 +3,10 @@
 // fonts-dejavu-core). The GLOWTIDE_FONT environment variable names another font file.
 #include <string>
 
+namespace engine::ui {
+class Text;
+}
+
 namespace engine::render {
 
 // The file LoadFont reads by default.
@@ -16,5 +20,16 @@ bool EnsureFont(std::string& error);
 // give. An OpenType or TrueType file is only looked over (its tables are read when the first text is drawn);
 // another kind is loaded at once.
 bool CheckFont(std::string& error);
+
+// How a text lays out in its rectangle at the size it is drawn on the screen, a best fit's shrinking done:
+// its em in pixels, the lines it shows, the lines its words take in the rectangle's width, and whether
+// every word stands whole on one line. Fewer lines shown than taken: its last lines are cut off.
+struct TextLines {
+  int pixelSize = 0;
+  int shown = 0, needed = 0;
+  bool wordsWhole = true;
+};
+// For a text on a screen-space canvas, as the next frame of the screen's size draws it.
+TextLines LinesOnScreen(const ui::Text& text);
 
 }  // namespace engine::render
