@@ -251,6 +251,8 @@ void BuildDosEnd(engine::GameObject& root, GameObject& canvas, BasketballGame& g
   // board in any screen shape instead of running from its middle off the screen's edge.
   timer->timerText->anchor = engine::ui::TextAnchor::LowerCenter;
   timer->timerText->characterSize = 0.2f;
+  // White figures with a dark edge, readable over a light camera picture as over the board.
+  timer->timerText->outline = ui_building::palette::kInk;
   Bind(game.OnGameStart, *timer, [timer] { timer->StartTimer(); });
   Bind(timer->OnTimerEnded, game, [g = &game] { g->OnGameEnd(); });
 }

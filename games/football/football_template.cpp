@@ -306,6 +306,9 @@ void BuildAnnouncements(GameObject* canvas, fb::UIController& ui) {
   ui.levelTxt = Label("LevelText", level, kAnnouncementAt + kAnnouncementLine, {}, ui_building::text_size::kTitle);
   ui.countDownTxt =
       Label("CountDownText", level, kAnnouncementAt - kAnnouncementLine, {}, ui_building::text_size::kTitle);
+  // The count-down shows without the level's plate: a dark edge keeps its white figures readable over a
+  // light camera picture.
+  ui.countDownTxt->outline = palette::kInk;
   level->SetActive(false);
 
   GameObject* result = Panel("RoundScorePanel", canvas);

@@ -8,7 +8,8 @@
 // basketball tutorial's previous arrow, every game paused and resumed, then left by a host link or a
 // tracking pause, the football's and the catching game's announcements over play standing clear of the
 // goal and the pitching machine, and what reads over a white table: tutorial words and dots, play figures,
-// the mole game's score however wide, the games menu's dots and the basketball lives.
+// the mole game's score however wide, the games menu's dots, the basketball lives, and the football's and
+// the day-of-show basketball's count-downs.
 #include <algorithm>
 #include <cctype>
 #include <sstream>
@@ -145,16 +146,17 @@ class GamesMenuJourney : public ShapesJourney {
     Say({HostState(link), "@seconds 2"});
     PlaceOnTheFloor(0);
   }
+  // Either: the game the host's `link` opens when there is one, else the menu's game at `place`.
+  void PlaceEitherOverALightPicture(const Held& held, const char* link, int place, float lookDown,
+                                    const std::string& label) {
+    if (link != nullptr)
+      PlaceFromALinkOverALightPicture(held, link);
+    else
+      PlaceOverALightPicture(held, place, lookDown, label);
+  }
   // The contrast ratio of two colours (1 to 21): 3 and more for a mark to stand out.
   static double Contrast(const std::array<int, 4>& a, const std::array<int, 4>& b) {
-    const auto luminance = [](const std::array<int, 4>& p) {
-      const auto linear = [](int c) {
-        const double v = c / 255.0;
-        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-      };
-      return 0.2126 * linear(p[0]) + 0.7152 * linear(p[1]) + 0.0722 * linear(p[2]);
-    };
-    const double x = luminance(a), y = luminance(b);
+    const double x = Luminance(a), y = Luminance(b);
     return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
   }
   // Where the renderers on objects of those names draw now, under the screens over them too: the pixels
@@ -1622,10 +1624,7 @@ class EndLayoutJourney : public GamesMenuJourney, public ::testing::WithParamInt
 TEST_P(EndLayoutJourney, TheEndPlateAndPlayAgainStandClearOfTheGame) {
   const auto& [game, held] = GetParam();
   const std::string label = std::string(game.game) + "-end-layout-" + held.name;
-  if (game.link != nullptr)
-    PlaceFromALinkOverALightPicture(held, game.link);
-  else
-    PlaceOverALightPicture(held, game.place, game.lookDown, label);
+  PlaceEitherOverALightPicture(held, game.link, game.place, game.lookDown, label);
   if (HasFatalFailure()) return;
   ASSERT_TRUE(WaitListed(game.play));
   Say("@seconds 1");
@@ -1726,6 +1725,108 @@ INSTANTIATE_TEST_SUITE_P(
                                         kMachine, true},
                           Announcements{"baseball_held_low", 3, "Play", {"LowCameraWarning"}, kMachine, false, true}),
         kUprightSidewaysAndTablet),
+    kGameAndShape);
+
+// The count-downs that stand on the camera picture without a plate: the football's before each level and
+// the day-of-show basketball's round clock. Over a white table their white figures stand out from what lies
+// round them by 4.5:1 and more, upright, turned sideways and on a tablet's shape.
+struct CountDown {
+  const char* game;
+  int place;            // in the games menu's row
+  const char* link;     // the host's link that opens the game from the lobby; none for a game of the menu
+  const char* play;     // pressed while it is listed, until the figures show
+  const char* figures;  // the object whose text draws them
+};
+void PrintTo(const CountDown& c, std::ostream* os) { *os << c.game; }
+
+class CountDownJourney : public GamesMenuJourney, public ::testing::WithParamInterface<std::tuple<CountDown, Held>> {
+ protected:
+  // The text that draws the figures, a UI text or a 3D one, with its words and colour; null until it shows.
+  struct Figures {
+    engine::Component* text = nullptr;
+    std::string words;
+    engine::Color ink;
+  };
+  static Figures FiguresOn(const std::string& name) {
+    engine::GameObject* go = engine::World::Find(name);
+    if (go == nullptr || !go->activeInHierarchy()) return {};
+    if (auto* ui = go->GetComponent<engine::ui::Text>(); ui != nullptr && ui->enabled() && !ui->text.empty())
+      return {ui, ui->text, ui->color};
+    if (auto* mesh = go->GetComponent<engine::ui::TextMesh>(); mesh != nullptr && mesh->enabled() && !mesh->text.empty())
+      return {mesh, mesh->text, mesh->color};
+    return {};
+  }
+  // The contrast (1 to 21) between the text's own colour where it draws it (the pixels of that colour that
+  // change when the text is off) and the middle of the colours two pixels round those, of which it draws
+  // none; with how many pixels it draws in its colour.
+  static std::pair<double, int> FiguresContrast(const Figures& figures) {
+    const engine::image::Texture with = Screen();
+    figures.text->SetEnabled(false);
+    const engine::image::Texture without = Screen();
+    figures.text->SetEnabled(true);
+    const int w = with.width, h = with.height;
+    const std::array<int, 4> ink{static_cast<int>(std::lround(figures.ink.r * 255.0f)),
+                                 static_cast<int>(std::lround(figures.ink.g * 255.0f)),
+                                 static_cast<int>(std::lround(figures.ink.b * 255.0f)), 255};
+    std::vector<bool> inked(static_cast<std::size_t>(w) * h);
+    int count = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const Vec2 at(static_cast<float>(x), static_cast<float>(y));
+        const auto got = Pixel(with, at);
+        bool same = true;
+        for (int c = 0; c < 3; ++c) same = same && std::abs(got[c] - ink[c]) <= 3;
+        if (same && got != Pixel(without, at)) inked[static_cast<std::size_t>(y) * w + x] = true, ++count;
+      }
+    // Whether an inked pixel lies within `reach` pixels each way.
+    const auto near = [&](int x, int y, int reach) {
+      for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx) {
+          const int u = x + dx, v = y + dy;
+          if (u >= 0 && v >= 0 && u < w && v < h && inked[static_cast<std::size_t>(v) * w + u]) return true;
+        }
+      return false;
+    };
+    std::vector<std::array<int, 4>> round;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (!near(x, y, 1) && near(x, y, 2)) round.push_back(Pixel(with, Vec2(x, y)));
+    if (round.empty()) return {1.0, count};
+    std::nth_element(round.begin(), round.begin() + static_cast<std::ptrdiff_t>(round.size() / 2), round.end(),
+                     [](const auto& a, const auto& b) { return Luminance(a) < Luminance(b); });
+    return {Contrast(ink, round[round.size() / 2]), count};
+  }
+};
+
+TEST_P(CountDownJourney, TheCountDownsFiguresReadOverALightCameraPicture) {
+  const auto& [game, held] = GetParam();
+  const std::string label = std::string(game.game) + "-count-down-" + held.name;
+  PlaceEitherOverALightPicture(held, game.link, game.place, 0, label);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(WaitListed(game.play));
+  Say("@seconds 1");
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        if (Listed(game.play)) Press(game.play);
+        return FiguresOn(game.figures).text != nullptr;
+      },
+      30))
+      << game.figures;
+  Say("@frames 2");
+  Frame(label);
+  const Figures figures = FiguresOn(game.figures);
+  ASSERT_NE(figures.text, nullptr);
+  const auto [contrast, pixels] = FiguresContrast(figures);
+  EXPECT_GT(pixels, 100) << "\"" << figures.words << "\" drawn in its own colour";
+  EXPECT_GE(contrast, 4.5) << "\"" << figures.words << "\"";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Games, CountDownJourney,
+    ::testing::Combine(::testing::Values(CountDown{"football", 2, nullptr, "TutorialPlay", "CountDownText"},
+                                         CountDown{"dos_basketball", -1, "dos_basketball", "BasketballTutorialNext",
+                                                   "BasketballCountdown"}),
+                       kUprightSidewaysAndTablet),
     kGameAndShape);
 
 // What a game keeps on the screen during play over the camera picture: its score line, time or count of balls.

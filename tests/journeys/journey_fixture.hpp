@@ -310,26 +310,27 @@ class Journey : public app_test::DemoServerFixture {
       if (std::abs(got[c] - want[c]) > tolerance) return false;
     return true;
   }
+  // A colour's relative luminance (0 to 1), from which contrast ratios are reckoned.
+  static double Luminance(const std::array<int, 4>& p) {
+    const auto linear = [](int c) {
+      const double v = c / 255.0;
+      return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(p[0]) + 0.7152 * linear(p[1]) + 0.0722 * linear(p[2]);
+  }
   // The contrast ratio (1 to 21, as for readable text: 4.5 and more for small words) between the most common
   // colour in the box, taken as the ground, and the colour in it that stands out most from that ground.
   static double TextContrast(const engine::image::Texture& frame, const engine::Rect& box) {
-    const auto luminance = [](const std::array<int, 4>& p) {
-      const auto linear = [](int c) {
-        const double v = c / 255.0;
-        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-      };
-      return 0.2126 * linear(p[0]) + 0.7152 * linear(p[1]) + 0.0722 * linear(p[2]);
-    };
     std::map<std::array<int, 4>, int> counts;
     for (float y = box.y; y < box.yMax(); y += 1.0f)
       for (float x = box.x; x < box.xMax(); x += 1.0f) ++counts[Pixel(frame, Vec2(x, y))];
     if (counts.empty()) return 1.0;
     const auto ground = std::max_element(counts.begin(), counts.end(),
                                          [](const auto& a, const auto& b) { return a.second < b.second; })->first;
-    const double g = luminance(ground);
+    const double g = Luminance(ground);
     double best = 1.0;
     for (const auto& [colour, n] : counts) {
-      const double l = luminance(colour);
+      const double l = Luminance(colour);
       best = std::max(best, (std::max(l, g) + 0.05) / (std::min(l, g) + 0.05));
     }
     return best;

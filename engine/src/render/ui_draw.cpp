@@ -265,7 +265,7 @@ struct LinesBlock {
   float top = 0.0f, height = 0.0f;
 };
 LinesBlock PlaceText(const std::string& text, const TextStyle& style, Vec2 origin, Vec2 ex, Vec2 ey, float group,
-                     std::vector<UiPiece>& out);
+                     std::vector<UiPiece>& out, Color outline = {0.0f, 0.0f, 0.0f, 0.0f});
 
 struct TextLook {
   const std::string& text;
@@ -275,6 +275,7 @@ struct TextLook {
   float lineSpacing;
   float fitFontSize = 0.0f;  // above 0: the smallest size a best fit may take
   Color backdrop{0.0f, 0.0f, 0.0f, 0.0f};
+  Color outline{0.0f, 0.0f, 0.0f, 0.0f};
 };
 
 TextLook LookOf(const ui::Text& text) {
@@ -286,7 +287,8 @@ TextLook LookOf(const ui::Text& text) {
           text.supportRichText,
           text.lineSpacing,
           text.resizeTextForBestFit ? float(std::max(1, text.resizeTextMinSize)) : 0.0f,
-          text.backdrop};
+          text.backdrop,
+          text.outline};
 }
 
 // The look of a text whose rectangle `r` stands `k` frame pixels to its unit, in those pixels.
@@ -316,7 +318,7 @@ void AddText(const Placement& p, const ui::Graphic& g, const TextLook& look, con
   if (!(k > 1e-4f)) return;
   const TextStyle style = StyleOf(look, r, k, g.color);
   const std::size_t first = out.size();
-  const LinesBlock lines = PlaceText(look.text, style, origin, across / k, down / k, group, out);
+  const LinesBlock lines = PlaceText(look.text, style, origin, across / k, down / k, group, out, look.outline);
   if (look.backdrop.a <= 0.0f || lines.height <= 0.0f || first == out.size()) return;
   // Under the glyphs: across the rectangle, as high as the lines drawn.
   std::vector<UiPiece> behind;
@@ -328,38 +330,63 @@ void AddText(const Placement& p, const ui::Graphic& g, const TextLook& look, con
 }
 
 // A laid-out text whose box's top-left corner is at `origin`; ex and ey: one of its pixels along and down.
+// An outline that is not clear is the glyphs drawn in its colour under them, shifted each way round.
 LinesBlock PlaceText(const std::string& text, const TextStyle& style, Vec2 origin, Vec2 ex, Vec2 ey, float group,
-                     std::vector<UiPiece>& out) {
+                     std::vector<UiPiece>& out, Color outline) {
   const bool upright = std::abs(ex.x - 1.0f) < 1e-3f && std::abs(ex.y) < 1e-3f && std::abs(ey.x) < 1e-3f &&
                        std::abs(ey.y - 1.0f) < 1e-3f;
   TextPicture drawn = DrawText(text, style, !upright);
   if (drawn.layers.empty()) return {};
   const LinesBlock lines{drawn.linesTop, drawn.linesHeight};
+  static constexpr int kRound[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+  const int edge = outline.a > 0.0f ? std::max(1, static_cast<int>(std::lround(style.pixelSize / 20.0f))) : 0;
   if (upright) {
     // On whole pixels, so the glyphs stay as sharp as they were drawn.
     const int x = static_cast<int>(std::lround(origin.x)) + drawn.x, y = static_cast<int>(std::lround(origin.y)) + drawn.y;
-    for (const TextLayer& layer : drawn.layers) {
+    const auto add = [&](const TextLayer& layer, Color colour, int dx, int dy) {
       UiPiece piece;
-      piece.color = layer.color;
+      piece.color = colour;
       piece.color.a *= group;
       piece.coverage = layer.coverage;
-      piece.coverageX = x;
-      piece.coverageY = y;
+      piece.coverageX = x + dx;
+      piece.coverageY = y + dy;
       out.push_back(std::move(piece));
-    }
+    };
+    if (edge > 0)
+      for (const auto& [dx, dy] : kRound)
+        for (const TextLayer& layer : drawn.layers)
+          add(layer, {outline.r, outline.g, outline.b, outline.a * layer.color.a}, dx * edge, dy * edge);
+    for (const TextLayer& layer : drawn.layers) add(layer, layer.color, 0, 0);
     return lines;
   }
-  const float w = float(drawn.width), h = float(drawn.height);
-  UiPiece piece;
-  MadePicture made;
-  made.image = std::move(drawn.picture);
-  piece.source = {made.image.get(), drawn.width, drawn.height, false};
-  FramePictures().push_back(std::move(made));
-  piece.from = {0, 0, w, h};
-  piece.opacity = group;
-  const Vec2 at = origin + ex * float(drawn.x) + ey * float(drawn.y);
-  piece.quad = {at, at + ex * w, at + ex * w + ey * h, at + ey * h};
-  out.push_back(std::move(piece));
+  const auto place = [&](TextPicture& picture) {
+    const float w = float(picture.width), h = float(picture.height);
+    UiPiece piece;
+    MadePicture made;
+    made.image = std::move(picture.picture);
+    piece.source = {made.image.get(), picture.width, picture.height, false};
+    FramePictures().push_back(std::move(made));
+    piece.from = {0, 0, w, h};
+    piece.opacity = group;
+    const Vec2 at = origin + ex * float(picture.x) + ey * float(picture.y);
+    piece.quad = {at, at + ex * w, at + ex * w + ey * h, at + ey * h};
+    return piece;
+  };
+  if (edge > 0) {
+    TextStyle dark = style;
+    dark.rgba = {outline.r, outline.g, outline.b, outline.a * style.rgba[3]};
+    TextPicture ring = DrawText(text, dark, true);
+    if (!ring.layers.empty()) {
+      const UiPiece under = place(ring);
+      for (const auto& [dx, dy] : kRound) {
+        UiPiece piece = under;
+        const Vec2 shift = (ex * float(dx) + ey * float(dy)) * float(edge);
+        for (Vec2& corner : piece.quad) corner += shift;
+        out.push_back(std::move(piece));
+      }
+    }
+  }
+  out.push_back(place(drawn));
   return lines;
 }
 
@@ -410,7 +437,7 @@ void AddWorldTexts(const CameraView& view, std::vector<UiPiece>& out) {
     style.alignment = t->anchor;
     style.wrap = false;
     style.rgba = {t->color.r, t->color.g, t->color.b, t->color.a};
-    PlaceText(t->text, style, origin, across / k, down / k, 1.0f, out);
+    PlaceText(t->text, style, origin, across / k, down / k, 1.0f, out, t->outline);
   }
 }
 

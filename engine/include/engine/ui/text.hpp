@@ -44,6 +44,9 @@ class Text : public Graphic {
   // Drawn behind the lines shown, across the rectangle and as high as they stand, when not clear: a plate
   // that keeps a name of one line or three readable over any picture without covering more of it.
   Color backdrop{0.0f, 0.0f, 0.0f, 0.0f};
+  // Drawn round each glyph, a twentieth of the em wide, when not clear: an edge that keeps light figures
+  // readable over a light picture without a plate over more of it.
+  Color outline{0.0f, 0.0f, 0.0f, 0.0f};
 };
 
 // Its lines go on below the rectangle when they do not fit.
@@ -65,6 +68,8 @@ class TextMesh : public Component {
   float characterSize = 1.0f;
   int fontSize = 0;
   TextAnchor anchor = TextAnchor::UpperLeft;
+  // As a UI text's.
+  Color outline{0.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace engine::ui
