@@ -94,14 +94,18 @@ class Session {
     engine::host::SetIsEditor(false);
     engine::paths::SetPersistentDataPath(dataDir.string());
     engine::paths::SetStreamingAssetsPath(readonlyDir.string());
+    // Every frame that saves waits for its commits (see StepFrame): they are made in that wait, on this
+    // thread, rather than handed to the writer thread and waited for.
+    engine::prefs::CommitWhenWaitedFor(true);
     // Opened and loaded while the demo server starts and the boot scene is built: the first read or write
     // of a setting waits for it, and whether it opened is asked once the boot scene stands. On a first start
-    // there is nothing to load: the store is made by the first save, on the writer thread.
+    // there is nothing to load: the store is made by the first save, in the wait of its frame.
     engine::prefs::BeginOpen((dataDir / kSettingsFile).string());
   }
   ~Session() {
     engine::prefs::Save();
     engine::prefs::Close();
+    engine::prefs::CommitWhenWaitedFor(false);
     engine::host::SetChannel(previousChannel_);
     engine::log::SetSink(previousSink_);
   }

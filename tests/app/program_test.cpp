@@ -477,9 +477,9 @@ TEST_F(GlowtideBinary, TheDemoContentServerRunsOneThreadUntilSomethingIsAskedOfI
   while ((line = child.ReadLine()) && line->rfind("@state", 0) != 0) {
   }
   ASSERT_TRUE(line) << "no answer to @state";
-  // The frame loop, the settings store's writer (the session has saved by now) and the server's
-  // listener; no worker waits for connections nobody makes.
-  EXPECT_EQ(ThreadsOf(child.pid()), 3);
+  // The frame loop, which has made the session's settings commits in its waits (no writer thread), and
+  // the server's listener; no worker waits for connections nobody makes.
+  EXPECT_EQ(ThreadsOf(child.pid()), 2);
   child.CloseStdin();
   child.ReadAll();
   EXPECT_EQ(child.Wait(), 0);
