@@ -76,7 +76,7 @@ class WorkersOnDemand : public httplib::TaskQueue {
     {
       std::lock_guard lock(mutex_);
       jobs_.push_back(std::move(fn));
-      if (jobs_.size() > idle_ && threads_.size() < max_) threads_.emplace_back([this] { Work(); });
+      if (jobs_.size() > idle_ && threads_.size() < Max()) threads_.emplace_back([this] { Work(); });
     }
     wake_.notify_one();
   }
@@ -111,7 +111,13 @@ class WorkersOnDemand : public httplib::TaskQueue {
   std::condition_variable wake_;
   std::deque<std::function<void()>> jobs_;
   std::vector<std::thread> threads_;
-  const std::size_t max_ = CPPHTTPLIB_THREAD_POOL_COUNT;
+  // The library's pool size, worked out when a worker is first wanted: it reads the system's list of
+  // processors (twice), which a server asked for nothing need not.
+  std::size_t Max() {
+    if (max_ == 0) max_ = CPPHTTPLIB_THREAD_POOL_COUNT;
+    return max_;
+  }
+  std::size_t max_ = 0;
   std::size_t idle_ = 0;
   bool shutdown_ = false;
 };
