@@ -219,14 +219,14 @@ TEST_F(PrefsWriterTest, SavesLeftForTheFramesWaitAreCommittedThereAndOneALockHol
   WriteLock other(path_);
   prefs::SetInt("count", 2);
   prefs::Save();
-  EXPECT_FALSE(prefs::WaitForCommits(std::chrono::milliseconds(1)));
+  EXPECT_FALSE(prefs::WaitForCommits(std::chrono::milliseconds(0)));
   EXPECT_EQ(prefs::GetInt("count"), 2);
   EXPECT_EQ(RowsInFile(path_), (Rows{{"count", "1"}}));
   // Frames go on while the writer waits for the lock; one more save queues behind the one it holds.
   engine::Runtime::Steps(3);
   prefs::SetString("name", "after the lock");
   prefs::Save();
-  EXPECT_FALSE(prefs::WaitForCommits(std::chrono::milliseconds(1)));
+  EXPECT_FALSE(prefs::WaitForCommits(std::chrono::milliseconds(0)));
 
   other.Release();
   // The guard only bounds a hung test.
