@@ -228,6 +228,12 @@ LoopbackServer::LoopbackServer(fs::path root) : root_(std::move(root)), shared_(
 LoopbackServer::~LoopbackServer() { Stop(); }
 
 int LoopbackServer::Start() {
+  const int port = Bind();
+  if (port != 0) Serve();
+  return port;
+}
+
+int LoopbackServer::Bind() {
   if (server_) return port_;
   std::error_code ec;
   shared_->root = fs::weakly_canonical(fs::absolute(root_), ec);
@@ -299,16 +305,23 @@ int LoopbackServer::Start() {
   server_ = std::move(server);
   port_ = port;
   listening_ = true;
+  return port_;
+}
+
+void LoopbackServer::Serve() {
+  std::lock_guard lock(serving_);
+  if (!server_ || thread_.joinable()) return;
   // The socket already listens: a connection made before the thread accepts waits in its backlog.
   thread_ = std::thread([s = server_.get(), &listening = listening_] {
     s->listen_after_bind();
     listening = false;
   });
-  return port_;
 }
 
 void LoopbackServer::Stop() {
   if (!server_) return;
+  // The library closes the socket only from its loop: a server bound and never served begins it now.
+  Serve();
   shared_->stopping = true;
   // The library's stop() does nothing until its loop has begun: a Stop right after Start waits for that.
   while (listening_ && !server_->is_running()) std::this_thread::yield();
