@@ -53,9 +53,10 @@ std::string ReplaceAll(std::string text, std::string_view what, std::string_view
 
 // Permission answers come from worker threads: each frame waits for the ones already asked for, so a
 // session gives the same frames every run. So it does, for a while, for the settings commits a frame
-// handed over, as a phone's frame is long enough for them to land: what waits to be told until its
-// settings are stored is told in the next frame, every run. A store locked by another connection holds
-// no frame longer than that while. Waiting after the frame lets the first overlap the store's opening.
+// made, as a phone's frame is long enough for them to land: what waits to be told until its settings are
+// stored is told in the next frame, every run. The commits are made in that wait (see the session's
+// settings); a store locked by another connection holds no frame longer than that while, the writer
+// thread then carrying on. Waiting after the frame lets the first overlap the store's opening.
 constexpr std::chrono::milliseconds kCommitWait{25};
 void StepFrame() {
   engine::android::WaitForAnswers();

@@ -76,7 +76,7 @@ class WorkersOnDemand : public httplib::TaskQueue {
     {
       std::lock_guard lock(mutex_);
       jobs_.push_back(std::move(fn));
-      if (jobs_.size() > idle_ && threads_.size() < max_) threads_.emplace_back([this] { Work(); });
+      if (jobs_.size() > idle_ && threads_.size() < Max()) threads_.emplace_back([this] { Work(); });
     }
     wake_.notify_one();
   }
@@ -111,7 +111,13 @@ class WorkersOnDemand : public httplib::TaskQueue {
   std::condition_variable wake_;
   std::deque<std::function<void()>> jobs_;
   std::vector<std::thread> threads_;
-  const std::size_t max_ = CPPHTTPLIB_THREAD_POOL_COUNT;
+  // The library's pool size, worked out when a worker is first wanted: it reads the system's list of
+  // processors (twice), which a server asked for nothing need not.
+  std::size_t Max() {
+    if (max_ == 0) max_ = CPPHTTPLIB_THREAD_POOL_COUNT;
+    return max_;
+  }
+  std::size_t max_ = 0;
   std::size_t idle_ = 0;
   bool shutdown_ = false;
 };
@@ -222,6 +228,12 @@ LoopbackServer::LoopbackServer(fs::path root) : root_(std::move(root)), shared_(
 LoopbackServer::~LoopbackServer() { Stop(); }
 
 int LoopbackServer::Start() {
+  const int port = Bind();
+  if (port != 0) Serve();
+  return port;
+}
+
+int LoopbackServer::Bind() {
   if (server_) return port_;
   std::error_code ec;
   shared_->root = fs::weakly_canonical(fs::absolute(root_), ec);
@@ -293,16 +305,23 @@ int LoopbackServer::Start() {
   server_ = std::move(server);
   port_ = port;
   listening_ = true;
+  return port_;
+}
+
+void LoopbackServer::Serve() {
+  std::lock_guard lock(serving_);
+  if (!server_ || thread_.joinable()) return;
   // The socket already listens: a connection made before the thread accepts waits in its backlog.
   thread_ = std::thread([s = server_.get(), &listening = listening_] {
     s->listen_after_bind();
     listening = false;
   });
-  return port_;
 }
 
 void LoopbackServer::Stop() {
   if (!server_) return;
+  // The library closes the socket only from its loop: a server bound and never served begins it now.
+  Serve();
   shared_->stopping = true;
   // The library's stop() does nothing until its loop has begun: a Stop right after Start waits for that.
   while (listening_ && !server_->is_running()) std::this_thread::yield();

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -43,6 +44,10 @@ class LoopbackServer {
   // Binds an ephemeral port and starts serving; returns the port, or 0 on
   // failure (logged). Starting a running server returns its port.
   int Start();
+  // Start() without the serving: the port listens, and a connection made to it
+  // waits there until Serve() (or Start()) starts the listening thread.
+  int Bind();
+  void Serve();
   // Ends stalls and delays, closes the connections and joins the threads.
   void Stop();
   bool IsRunning() const;
@@ -77,6 +82,7 @@ class LoopbackServer {
   std::filesystem::path root_;
   std::shared_ptr<Shared> shared_;
   std::unique_ptr<httplib::Server> server_;
+  std::mutex serving_;  // starting thread_
   std::thread thread_;
   std::atomic<bool> listening_{false};
   int port_ = 0;

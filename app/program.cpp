@@ -94,14 +94,18 @@ class Session {
     engine::host::SetIsEditor(false);
     engine::paths::SetPersistentDataPath(dataDir.string());
     engine::paths::SetStreamingAssetsPath(readonlyDir.string());
+    // Every frame that saves waits for its commits (see StepFrame): they are made in that wait, on this
+    // thread, rather than handed to the writer thread and waited for.
+    engine::prefs::CommitWhenWaitedFor(true);
     // Opened and loaded while the demo server starts and the boot scene is built: the first read or write
     // of a setting waits for it, and whether it opened is asked once the boot scene stands. On a first start
-    // there is nothing to load: the store is made by the first save, on the writer thread.
+    // there is nothing to load: the store is made by the first save, in the wait of its frame.
     engine::prefs::BeginOpen((dataDir / kSettingsFile).string());
   }
   ~Session() {
     engine::prefs::Save();
     engine::prefs::Close();
+    engine::prefs::CommitWhenWaitedFor(false);
     engine::host::SetChannel(previousChannel_);
     engine::log::SetSink(previousSink_);
   }
@@ -111,6 +115,20 @@ class Session {
  private:
   std::shared_ptr<engine::LogSink> previousSink_;
   std::shared_ptr<engine::host::Channel> previousChannel_;
+};
+
+// The demo server's listening thread starts when something is about to connect to it (a transfer, a
+// video's address): a session that asks it for nothing starts no thread for it, nor ends one at its exit.
+// Only this process connects to it; a connection waits in the port's backlog until the thread accepts.
+class ServeWhenConnectedTo {
+ public:
+  ServeWhenConnectedTo() = default;
+  ~ServeWhenConnectedTo() { engine::http::SetBeforeConnect({}); }
+  ServeWhenConnectedTo(const ServeWhenConnectedTo&) = delete;
+  ServeWhenConnectedTo& operator=(const ServeWhenConnectedTo&) = delete;
+  void Set(::glowtide::app::LoopbackServer& server) {
+    engine::http::SetBeforeConnect([&server] { server.Serve(); });
+  }
 };
 }  // namespace
 
@@ -167,12 +185,14 @@ int RunProgram(const std::vector<std::string>& args, std::istream& in, std::ostr
   // begun opening the settings store.
   std::unique_ptr<::glowtide::app::LoopbackServer> demoServer;
   Session session(out, err, *dataDir, readonlyDir);
+  ServeWhenConnectedTo serving;
   if (options->demoContent) {
     demoServer = std::make_unique<::glowtide::app::LoopbackServer>(*options->demoContent);
-    if (demoServer->Start() == 0) {
+    if (demoServer->Bind() == 0) {
       err << "glowtide: cannot serve the demo content on 127.0.0.1\n" << std::flush;
       return 2;
     }
+    serving.Set(*demoServer);
   }
   const std::string demoUrl = demoServer ? demoServer->BaseUrl() : std::string();
   const std::string demoProbe = demoServer ? demoUrl + kDemoProbeFile : std::string();

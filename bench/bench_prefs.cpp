@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -60,6 +61,33 @@ void BM_FirstSaveOfANewStore(benchmark::State& state) {
   fs::remove_all(dir);
 }
 BENCHMARK(BM_FirstSaveOfANewStore)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
+// A first run's store as the program has it: begun where there is no file, made by the first of four saves,
+// each waited for as a frame waits for its commits, closed; the saves handed to the writer thread (0) or
+// committed in the wait (1). Process CPU time, the writer thread's included (started once, it stays for the
+// next file, so what starting it costs is not in the figure).
+void BM_FramesSavesOfANewStore(benchmark::State& state) {
+  const fs::path dir = fs::temp_directory_path() / ("bench_prefs_frames_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string path = (dir / "prefs.db").string();
+  prefs::CommitWhenWaitedFor(state.range(0) != 0);
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(path + suffix);
+    state.ResumeTiming();
+    prefs::BeginOpen(path);
+    for (int i = 0; i < 4; ++i) {
+      prefs::SetInt("key" + std::to_string(i), i);
+      prefs::Save();
+      if (!prefs::WaitForCommits(std::chrono::milliseconds(25))) state.SkipWithError("a commit did not land");
+    }
+    prefs::Close();
+  }
+  prefs::CommitWhenWaitedFor(false);
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_FramesSavesOfANewStore)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 void BM_GetInt(benchmark::State& state) {
   const auto count = static_cast<int>(state.range(0));

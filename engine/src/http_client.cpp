@@ -230,6 +230,7 @@ void Client::Cancel(Request& r) {
 }
 
 void Client::AddQueued() {
+  if (!queued_.empty()) BeforeConnect();
   for (auto& p : queued_) {
     if (Curl().multi_add_handle(multi_, p->transfer_->easy) == CURLM_OK) {
       active_.push_back(std::move(p));

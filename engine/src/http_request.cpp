@@ -85,6 +85,19 @@ const std::string& DefaultScheme() { return SchemeSlot(); }
 
 void SetPlainHttpOrigin(std::string origin) { PlainOriginSlot() = std::move(origin); }
 
+namespace {
+std::function<void()>& BeforeConnectSlot() {
+  static std::function<void()> hook;
+  return hook;
+}
+}  // namespace
+
+void SetBeforeConnect(std::function<void()> hook) { BeforeConnectSlot() = std::move(hook); }
+
+void BeforeConnect() {
+  if (const std::function<void()>& hook = BeforeConnectSlot()) hook();
+}
+
 namespace detail {
 void ResetDefaultScheme() {
   SchemeSlot() = std::string(kStartScheme);

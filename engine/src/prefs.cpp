@@ -320,6 +320,7 @@ class Database {
     corrupt_ = false;
     error_.clear();
     busyTimeout_ = busyTimeout;
+    lockWait_ = busyTimeout;
     if (CanMakeLater(path)) {
       unmade_ = path;
       open_ = true;
@@ -344,11 +345,13 @@ class Database {
   // stays to be made (the save fails and is kept for the next), Error() saying why.
   bool Make() {
     const bool fresh = IsNewStore(unmade_);  // else made by another run meanwhile: used as it is
+    lockedOut_ = false;
     if (Connect(unmade_) && sqlite3_exec(db_, fresh ? kNewStoreSql : kSchemaSql, nullptr, nullptr, nullptr) == SQLITE_OK &&
         Prepare()) {
       unmade_.clear();
       return true;
     }
+    lockedOut_ = db_ != nullptr && (sqlite3_errcode(db_) & 0xff) == SQLITE_BUSY;
     error_ = Error();
     CloseConnection();
     return false;
@@ -372,10 +375,24 @@ class Database {
 
   // Steps a statement without result rows and resets it for the next use.
   bool Run(sqlite3_stmt* s) const {
-    const bool ok = sqlite3_step(s) == SQLITE_DONE;
+    const int stepped = sqlite3_step(s);
+    lockedOut_ = (stepped & 0xff) == SQLITE_BUSY;
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
-    return ok;
+    return stepped == SQLITE_DONE;
+  }
+  // The last statement run (or the last Make) failed on another connection's lock, which outlasted the wait.
+  bool LockedOut() const { return lockedOut_; }
+
+  // Another connection's lock is waited for until `deadline` at the latest (never past the busy timeout);
+  // without one, for the whole busy timeout again.
+  void LimitLockWait(std::optional<std::chrono::steady_clock::time_point> deadline) {
+    lockWait_ = busyTimeout_;
+    if (deadline) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
+      lockWait_ = std::clamp(left, std::chrono::milliseconds(0), busyTimeout_);
+    }
+    if (db_ != nullptr) sqlite3_busy_timeout(db_, static_cast<int>(lockWait_.count()));
   }
   bool InTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
 
@@ -386,7 +403,7 @@ class Database {
     if (opened != SQLITE_OK) return false;
     // Another connection's lock is waited for, not taken for a broken file. Saves wait as long as opening
     // does: they commit on the writer thread, not in a frame.
-    sqlite3_busy_timeout(db_, static_cast<int>(busyTimeout_.count()));
+    sqlite3_busy_timeout(db_, static_cast<int>(lockWait_.count()));
     // A short log is left beside the file at close rather than copied in: that copy synced the log and
     // the file, which made every quit wait for the disk twice. The log holds every commit as soundly (the
     // next open reads it back), and a later run's first commit appends to it instead of restarting it
@@ -482,6 +499,8 @@ class Database {
   bool open_ = false;
   std::string unmade_;  // the file of a store still to be made (see Make)
   std::chrono::milliseconds busyTimeout_{};
+  std::chrono::milliseconds lockWait_{};  // what a lock is waited for now (see LimitLockWait)
+  mutable bool lockedOut_ = false;        // see LockedOut
   // Pages in the log after the last commit.
   std::atomic<int> logPages_ = 0;
   sqlite3_stmt* statements_[kQueryCount] = {};
@@ -632,6 +651,16 @@ class Writer : WriterThread<Writer, SaveJob> {
   // run starts one thread for the store rather than two. False when the thread runs already.
   using WriterThread::StartWith;
 
+  // See prefs::CommitWhenWaitedFor.
+  void CommitWhenWaitedFor(bool on) {
+    std::lock_guard lock(mutex_);
+    LeaveForWaiter(on);
+  }
+  bool CommitsWhenWaitedFor() {
+    std::lock_guard lock(mutex_);
+    return LeavesForWaiter();
+  }
+
   void Post(SaveJob&& job) {
     std::lock_guard lock(mutex_);
     queue_.push_back(std::move(job));
@@ -646,7 +675,8 @@ class Writer : WriterThread<Writer, SaveJob> {
     return !failed_;
   }
 
-  // Wait() for at most `limit`, the thread alone committing: true when every save is committed.
+  // Wait() for at most `limit`, committing on this thread only the saves left for it (see
+  // CommitWhenWaitedFor): true when every save is committed.
   bool WaitFor(std::chrono::milliseconds limit) {
     Lock lock(mutex_);
     WaitForAllFor(lock, limit);
@@ -703,18 +733,33 @@ class Writer : WriterThread<Writer, SaveJob> {
 
   // The error, when the save was not committed.
   std::optional<std::string> Do(const SaveJob& job) {
+    lockedOut_ = false;
     if (job.Empty()) return std::nullopt;
     if (!db_->Made()) {
       // Erasing from a store that holds nothing yet leaves it as it is: still not made.
       if (!job.StoresAny()) return std::nullopt;
-      if (!db_->Make()) return db_->Error();
+      if (!db_->Make()) {
+        lockedOut_ = db_->LockedOut();
+        return db_->Error();
+      }
     }
     if (WriteJob(*db_, job)) {
       if (++commits_ == killAfter_) ::raise(SIGKILL);
       return std::nullopt;
     }
     std::string error = db_->Error();
+    lockedOut_ = db_->LockedOut();
     if (db_->InTransaction()) db_->Run(db_->Statement(kRollback));
+    return error;
+  }
+
+  // Do, with another connection's lock waited for no later than `deadline`: nothing, the save left as it
+  // was, when that lock outlasted it; the thread then commits it, waiting the whole busy timeout.
+  std::optional<std::optional<std::string>> DoBefore(const SaveJob& job, Deadline deadline) {
+    db_->LimitLockWait(deadline);
+    std::optional<std::string> error = Do(job);
+    db_->LimitLockWait(std::nullopt);
+    if (error && lockedOut_) return std::nullopt;
     return error;
   }
 
@@ -736,6 +781,7 @@ class Writer : WriterThread<Writer, SaveJob> {
   Database* db_ = nullptr;
   std::uint64_t commits_ = 0;
   std::uint64_t killAfter_ = 0;
+  bool lockedOut_ = false;  // the last Do failed on another connection's lock
 };
 
 struct Store {
@@ -928,6 +974,9 @@ void BeginOpen(const std::string& file_path) {
   if (CanMakeLater(file_path)) {
     Open(file_path);
     Store& s = TheStore();
+    // Its saves committed by the frames' waits, it needs no thread at all (one is started if a lock holds
+    // a save up).
+    if (s.writer.CommitsWhenWaitedFor()) return;
     try {
       s.writer.StartWith([] { sqlite3_initialize(); });
     } catch (const std::system_error&) {
@@ -1169,6 +1218,8 @@ bool WaitForCommits(std::chrono::milliseconds limit) {
   if (s.batchDepth > 0 && s.saveAsked) return false;
   return !s.db.IsOpen() || s.writer.WaitFor(limit);
 }
+
+void CommitWhenWaitedFor(bool on) { StoreItself().writer.CommitWhenWaitedFor(on); }
 
 bool Flush() {
   const bool saved = TheStore().writer.Wait();

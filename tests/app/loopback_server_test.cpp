@@ -126,4 +126,33 @@ TEST_F(LoopbackServerTest, StopsAndStartsAgainOnAFreshPort) {
   EXPECT_EQ(Fetch(server_.BaseUrl() + "/inside.txt")->BodyText(), "inside");
 }
 
+// A server bound and not yet serving answers a request made to it once a hook before connecting (as the
+// program sets) starts it; one bound and never served stops all the same.
+TEST(LoopbackServerBound, ServesWhenTheHookBeforeConnectingStartsItAndStopsUnserved) {
+  ScratchDir dir;
+  dir.Write("www/probe.txt", "ok");
+  LoopbackServer server{dir.path() / "www"};
+  const int port = server.Bind();
+  ASSERT_GT(port, 0);
+  EXPECT_TRUE(server.IsRunning());
+  int hooked = 0;
+  http::SetBeforeConnect([&] {
+    ++hooked;
+    server.Serve();
+  });
+  const auto r = Fetch(server.BaseUrl() + "/probe.txt");
+  http::SetBeforeConnect({});
+  EXPECT_GE(hooked, 1);
+  EXPECT_EQ(r->ResponseCode(), 200);
+  EXPECT_EQ(r->BodyText(), "ok");
+  http::Shutdown();
+  server.Stop();
+  EXPECT_FALSE(server.IsRunning());
+
+  LoopbackServer unserved{dir.path() / "www"};
+  ASSERT_GT(unserved.Bind(), 0);
+  unserved.Stop();
+  EXPECT_FALSE(unserved.IsRunning());
+}
+
 }  // namespace

@@ -466,7 +466,7 @@ int ThreadsOf(pid_t pid) {
 }
 }  // namespace
 
-TEST_F(GlowtideBinary, TheDemoContentServerRunsOneThreadUntilSomethingIsAskedOfIt) {
+TEST_F(GlowtideBinary, TheDemoContentServerRunsNoThreadUntilSomethingConnects) {
   app_test::ChildProcess child({GLOWTIDE_BINARY, "--demo-content", std::string(GLOWTIDE_SOURCE_DIR) + "/data/demo",
                                 "--data-dir", (dir / "d").string()},
                                "");
@@ -477,9 +477,10 @@ TEST_F(GlowtideBinary, TheDemoContentServerRunsOneThreadUntilSomethingIsAskedOfI
   while ((line = child.ReadLine()) && line->rfind("@state", 0) != 0) {
   }
   ASSERT_TRUE(line) << "no answer to @state";
-  // The frame loop, the settings store's writer (the session has saved by now) and the server's
-  // listener; no worker waits for connections nobody makes.
-  EXPECT_EQ(ThreadsOf(child.pid()), 3);
+  // The frame loop alone, which has made the session's settings commits in its waits (no writer thread):
+  // the server listens on its port, its listening thread started only once something connects, and no
+  // worker waits for connections nobody makes.
+  EXPECT_EQ(ThreadsOf(child.pid()), 1);
   child.CloseStdin();
   child.ReadAll();
   EXPECT_EQ(child.Wait(), 0);

@@ -1,6 +1,7 @@
-// Saves are committed by the store's writer thread: a frame never waits for
-// the file, the file ends up holding what the saves made in the order they
-// were made, and a commit that fails is kept and lands with the next save.
+// Saves are committed by the store's writer thread (or, for a loop that waits
+// for them anyway, in that wait): a frame never waits for the file longer than
+// it asks, the file ends up holding what the saves made in the order they were
+// made, and a commit that fails is kept and lands with the next save.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -53,6 +54,7 @@ class PrefsWriterTest : public ::testing::Test {
   }
   void TearDown() override {
     prefs::Close();
+    prefs::CommitWhenWaitedFor(false);
     engine::Runtime::Reset();
     engine::log::SetSink(previous_);
   }
@@ -199,3 +201,59 @@ TEST_F(PrefsWriterTest, SavesMadeWithoutWaitingLandInTheOrderTheyWereMade) {
 }
 
 }  // namespace
+
+// A loop that waits for the saves at the end of each frame has them committed in that wait: a store still
+// to be made is made there, and a save that another connection's lock holds up past the wait is left to the
+// writer thread, which lands it once the lock goes, with no error.
+TEST_F(PrefsWriterTest, SavesLeftForTheFramesWaitAreCommittedThereAndOneALockHoldsUpGoesOnToTheWriter) {
+  prefs::CommitWhenWaitedFor(true);
+  prefs::Open(path_, std::chrono::minutes(10));
+  prefs::SetInt("count", 1);
+  prefs::Save();
+  EXPECT_FALSE(std::filesystem::exists(path_));  // left for the wait: nothing made yet
+  EXPECT_FALSE(prefs::Saved());
+  EXPECT_TRUE(prefs::WaitForCommits(std::chrono::milliseconds(25)));
+  EXPECT_TRUE(prefs::Saved());
+  EXPECT_EQ(RowsInFile(path_), (Rows{{"count", "1"}}));
+
+  WriteLock other(path_);
+  prefs::SetInt("count", 2);
+  prefs::Save();
+  EXPECT_FALSE(prefs::WaitForCommits(std::chrono::milliseconds(0)));
+  EXPECT_EQ(prefs::GetInt("count"), 2);
+  EXPECT_EQ(RowsInFile(path_), (Rows{{"count", "1"}}));
+  // Frames go on while the writer waits for the lock; one more save queues behind the one it holds.
+  engine::Runtime::Steps(3);
+  prefs::SetString("name", "after the lock");
+  prefs::Save();
+  EXPECT_FALSE(prefs::WaitForCommits(std::chrono::milliseconds(0)));
+
+  other.Release();
+  // The guard only bounds a hung test.
+  EXPECT_TRUE(prefs::WaitForCommits(std::chrono::minutes(1)));
+  EXPECT_EQ(RowsInFile(path_), (Rows{{"count", "2"}, {"name", "after the lock"}}));
+  EXPECT_FALSE(sink_->Contains(engine::LogLevel::Error, "prefs"));
+}
+
+// Saves left for a wait that never comes are committed by whatever ends or flushes the store.
+TEST_F(PrefsWriterTest, SavesLeftForAWaitThatNeverComesLandWhenTheStoreIsFlushedOrClosed) {
+  const struct {
+    const char* what;
+    std::function<void()> end;
+  } ends[] = {{"flushed", [] { EXPECT_TRUE(prefs::Flush()); }}, {"closed", [] { prefs::Close(); }}};
+  for (const auto& e : ends) {
+    SCOPED_TRACE(e.what);
+    prefs::Close();
+    std::filesystem::remove(path_);
+    std::filesystem::remove(path_ + "-wal");
+    prefs::CommitWhenWaitedFor(true);
+    prefs::Open(path_);
+    prefs::SetInt("first", 1);
+    prefs::Save();
+    prefs::SetString("second", "two");
+    prefs::Save();
+    e.end();
+    EXPECT_EQ(RowsInFile(path_), (Rows{{"first", "1"}, {"second", "two"}}));
+  }
+  EXPECT_FALSE(sink_->Contains(engine::LogLevel::Error, "prefs"));
+}

@@ -177,6 +177,13 @@ const std::string& DefaultScheme();
 // Empty: none (the start value).
 void SetPlainHttpOrigin(std::string origin);
 
+// Run on the main thread before a transfer is handed to the network and before a video player opens an
+// http(s) address: for the program's own loopback server, whose listening thread then starts only once
+// something may connect to it. Empty: none (the start value).
+void SetBeforeConnect(std::function<void()> hook);
+// Runs that hook, if any.
+void BeforeConnect();
+
 // Ends every request as Aborted without calling anything back, releases the
 // connections and restores the default scheme and the plain http origin. For tests and program exit.
 void Shutdown();

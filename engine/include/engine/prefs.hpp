@@ -139,10 +139,19 @@ void Save();
 // True once every save asked for so far is committed (or the store is not
 // open): a kill from then on cannot take them back. Does not wait.
 bool Saved();
-// Waits up to `limit` for the writer thread to try every save handed over (it
-// commits none on the calling thread and retries no failed one); true when all
-// are committed, as Saved() would then say.
+// Waits up to `limit` for every save handed over to be tried: by the writer
+// thread, or, while CommitWhenWaitedFor is on, by the calling thread for those
+// the writer has not taken (it retries no failed one); true when all are
+// committed, as Saved() would then say.
 bool WaitForCommits(std::chrono::milliseconds limit);
+// For a loop that, at the end of every frame that saved, waits for the saves
+// (WaitForCommits): while on, a save is left for that wait, which commits it on
+// the waiting thread, instead of being handed to the writer thread at once, and
+// a store still to be made (see BeginOpen) starts no writer thread. A save the
+// wait cannot commit in its time (another connection holding the store's lock)
+// goes on to the writer thread, which waits the whole busy timeout for it, as
+// every save does while off. Flush() and Close() commit what is left either way.
+void CommitWhenWaitedFor(bool on);
 // Waits until every save handed over has been committed or has failed (those
 // the writer has not taken yet are committed on the calling thread): what a
 // reader of the file itself (another connection or process) sees from then on

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/http.hpp"
 #include "engine/log.hpp"
 #include "engine/posted_work.hpp"
 #include "engine/runtime.hpp"
@@ -203,6 +204,7 @@ void VideoPlayer::Prepare() {
     Fail("only files and http(s) addresses play, not [" + where + "]");
     return;
   }
+  if (where.starts_with("http://") || where.starts_with("https://")) http::BeforeConnect();
   EnsureEpochCounting();
   EnsurePictureDelivery();
   core_ = std::make_shared<PlayerCore>();
