@@ -58,6 +58,10 @@ std::string ReplaceAll(std::string text, std::string_view what, std::string_view
 // settings); a store locked by another connection holds no frame longer than that while, the writer
 // thread then carrying on. Waiting after the frame lets the first overlap the store's opening.
 constexpr std::chrono::milliseconds kCommitWait{25};
+// The app data file's write waits on nothing but the disk, whose sync on a loaded machine can outlast a
+// phone's frame: an unlock waiting for it is told in the same frame every run only if the wait outlasts
+// any working disk's sync.
+constexpr std::chrono::milliseconds kWriteWait{2000};
 void StepFrame() {
   engine::android::WaitForAnswers();
   engine::media::WaitForVideoOpens();
@@ -65,7 +69,7 @@ void StepFrame() {
   if (!engine::prefs::Saved()) engine::prefs::WaitForCommits(kCommitWait);
   // So it does for the app data file's writes while an unlock waits for them to be told.
   namespace data_file = com::kelvane::glowtide::app_data_file;
-  if (data_file::Awaited()) data_file::WaitForWrites(kCommitWait);
+  if (data_file::Awaited()) data_file::WaitForWrites(kWriteWait);
 }
 
 // A host message is kept until its handling ends, and read in place when it
