@@ -127,6 +127,8 @@ void DeliverContacts() {
   std::vector<Previous> old = std::move(s.previous);
   std::vector<Previous>& next = buf.next;
   next.clear();
+  // With no receiver anywhere, the pairs are only kept for the next step.
+  const bool telling = ContactReceiver::live() > 0;
   auto prev = old.begin();
   std::size_t i = 0;
   const std::size_t n = touches.size();
@@ -135,7 +137,7 @@ void DeliverContacts() {
     const bool both = !take_prev && prev != old.end() && !(touches[i].key < prev->key);
     if (take_prev) {
       // Ended: told only while both colliders still take part.
-      if (prev->a && prev->b && prev->a->IsActiveAndEnabled() && prev->b->IsActiveAndEnabled())
+      if (telling && prev->a && prev->b && prev->a->IsActiveAndEnabled() && prev->b->IsActiveAndEnabled())
         buf.events.push_back({Kind::Exit, prev->trigger, prev->a, prev->b, 0, 0, Vec3(0.0f), Vec3(0.0f)});
       ++prev;
       continue;
@@ -143,12 +145,14 @@ void DeliverContacts() {
     const Touch& t = touches[i];
     const auto first = static_cast<std::uint32_t>(buf.points.size());
     std::size_t j = i;
-    for (; j < n && touches[j].key == t.key; ++j) buf.points.push_back(touches[j].point);
+    for (; j < n && touches[j].key == t.key; ++j)
+      if (telling) buf.points.push_back(touches[j].point);
     // A pair that goes on keeps its references.
     Weak<Collider> a = both && prev->a.get() == t.a->collider ? std::move(prev->a) : Weak<Collider>(t.a->collider);
     Weak<Collider> b = both && prev->b.get() == t.b->collider ? std::move(prev->b) : Weak<Collider>(t.b->collider);
-    buf.events.push_back({both ? Kind::Stay : Kind::Enter, t.trigger, a, b, first,
-                          static_cast<std::uint32_t>(j - i), VelocityOf(t.a), VelocityOf(t.b)});
+    if (telling)
+      buf.events.push_back({both ? Kind::Stay : Kind::Enter, t.trigger, a, b, first,
+                            static_cast<std::uint32_t>(j - i), VelocityOf(t.a), VelocityOf(t.b)});
     next.push_back({t.key, t.trigger, std::move(a), std::move(b)});
     if (both) ++prev;
     i = j;

@@ -122,10 +122,10 @@ struct BodyEntry {
   bool differs = false;
   std::vector<ColliderEntry*> pending;
   std::vector<ChildKey> pending_keys;
-  PhysicMaterial pending_material;  // the first collider's
   ObjectInfo info;
   bool kinematic = false;
-  PhysicMaterial material;
+  // Its first collider's, while it is in the world (a collider that goes takes the body out with it).
+  const PhysicMaterial* material = nullptr;
   bool has_written = false;
   Vec3 written_position{0.0f};
   Quat written_rotation = QuatIdentity();
@@ -224,8 +224,15 @@ struct State {
   // Bumped when a rigid body comes or goes (starts at 1: a collider's 0 means never looked up).
   std::uint64_t bodies_version = 1;
   bool structure_changed = false;
-  // A rigid body has a collider that is an object of its own (a trigger or a concave mesh).
-  bool body_owns = false;
+  // A collider's shape, center or trigger flag was written since the last full sync.
+  bool shapes_changed = false;
+  // The versions of the hierarchy, of the objects' layers and of the set of bodies the last full sync read.
+  std::uint64_t synced_structure = 0;
+  std::uint64_t synced_layers = 0;
+  std::uint64_t synced_bodies = 0;
+  // The colliders of rigid bodies that are objects of their own (triggers, concave meshes), in collider
+  // order, as the last full sync found them.
+  std::vector<ColliderEntry*> body_owned;
   // A step moved a rigid body since the last full sync: the colliders it owns must follow it.
   bool bodies_stepped = true;
   std::uint64_t syncs = 0;  // full syncs so far
@@ -238,7 +245,8 @@ struct State {
 State& S();
 // Hooks the physics phase and the reset handler in, once.
 void Install();
-// Reads the scene into Bullet (see the order of a step in engine/physics/physics.hpp).
+// Reads the scene into Bullet (see the order of a step in engine/physics/physics.hpp): every collider after
+// a change that may touch any of them, otherwise only the moved static colliders and the rigid bodies.
 void Sync();
 // Re-poses the colliders without a rigid body that have moved, so a query sees where they are now.
 void SyncStaticColliders();
