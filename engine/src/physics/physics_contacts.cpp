@@ -19,8 +19,10 @@ namespace {
 using Kind = ContactKind;
 
 // This step's touching points, grouped by pair in pair order and, within a pair, in the order Bullet gave them.
-void GatherTouches(std::vector<Touch>& touches) {
+// Their points only when they are to be told.
+void GatherTouches(std::vector<Touch>& touches, std::vector<ContactPoint>& found, bool points) {
   touches.clear();
+  found.clear();
   auto& dispatcher = S().world->dispatcher;
   const int manifolds = dispatcher.getNumManifolds();
   std::uint32_t seq = 0;
@@ -40,12 +42,14 @@ void GatherTouches(std::vector<Touch>& touches) {
       if (p.getDistance() > (trigger ? 0.0f : 1e-3f)) continue;
       const bool swap = e1->order < e0->order;
       const ContactKey key = swap ? ContactKey{e1->order, e0->order} : ContactKey{e0->order, e1->order};
-      const Vec3 normal_toward_0 = Gl(p.m_normalWorldOnB);
-      ContactPoint cp;
-      cp.point = (Gl(p.getPositionWorldOnA()) + Gl(p.getPositionWorldOnB())) * 0.5f;
-      cp.normal = swap ? -normal_toward_0 : normal_toward_0;
-      cp.separation = p.getDistance();
-      touches.push_back({key, seq++, trigger, swap ? e1 : e0, swap ? e0 : e1, cp});
+      if (points) {
+        const Vec3 normal_toward_0 = Gl(p.m_normalWorldOnB);
+        ContactPoint& cp = found.emplace_back();
+        cp.point = (Gl(p.getPositionWorldOnA()) + Gl(p.getPositionWorldOnB())) * 0.5f;
+        cp.normal = swap ? -normal_toward_0 : normal_toward_0;
+        cp.separation = p.getDistance();
+      }
+      touches.push_back({key, seq++, trigger, swap ? e1 : e0, swap ? e0 : e1});
     }
   }
   std::sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) {
@@ -120,15 +124,15 @@ void DeliverContacts() {
   auto& s = S();
   // Taken out for the pass: a receiver may step or reset the world while it runs.
   ContactBuffers buf = std::move(s.contact_buffers);
+  // With no receiver anywhere, the pairs are only kept for the next step.
+  const bool telling = ContactReceiver::live() > 0;
   std::vector<Touch>& touches = buf.touches;
-  GatherTouches(touches);
+  GatherTouches(touches, buf.found, telling);
   buf.points.clear();
   buf.events.clear();
   std::vector<Previous> old = std::move(s.previous);
   std::vector<Previous>& next = buf.next;
   next.clear();
-  // With no receiver anywhere, the pairs are only kept for the next step.
-  const bool telling = ContactReceiver::live() > 0;
   auto prev = old.begin();
   std::size_t i = 0;
   const std::size_t n = touches.size();
@@ -146,7 +150,7 @@ void DeliverContacts() {
     const auto first = static_cast<std::uint32_t>(buf.points.size());
     std::size_t j = i;
     for (; j < n && touches[j].key == t.key; ++j)
-      if (telling) buf.points.push_back(touches[j].point);
+      if (telling) buf.points.push_back(buf.found[touches[j].seq]);
     // A pair that goes on keeps its references.
     Weak<Collider> a = both && prev->a.get() == t.a->collider ? std::move(prev->a) : Weak<Collider>(t.a->collider);
     Weak<Collider> b = both && prev->b.get() == t.b->collider ? std::move(prev->b) : Weak<Collider>(t.b->collider);

@@ -5,6 +5,7 @@
 #include <map>
 #include <array>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/physics/physics.hpp"
@@ -61,6 +62,17 @@ struct ShapeKey {
   bool operator==(const ShapeKey&) const = default;
 };
 
+struct ShapeKeyHash {
+  std::size_t operator()(const ShapeKey& k) const {
+    std::size_t h = static_cast<std::size_t>(k.type);
+    for (int i = 0; i < 3; ++i) {
+      h = h * 1000003u ^ std::hash<float>{}(k.dims[i]);
+      h = h * 1000003u ^ std::hash<float>{}(k.scale[i]);
+    }
+    return h ^ std::hash<std::uint64_t>{}(k.mesh_version);
+  }
+};
+
 struct BodyEntry;
 
 // What the filters and the contact pass need to know of one Bullet object.
@@ -77,7 +89,7 @@ struct ColliderEntry {
   std::uint64_t order = 0;  // the collider's, kept here for the contact pass
   ShapeType form = ShapeType::None;  // the collider's kind; ConvexMesh stands for any mesh
   ShapeKey key;
-  std::unique_ptr<btCollisionShape> shape;
+  std::shared_ptr<btCollisionShape> shape;  // a box, sphere or capsule is shared by the colliders of its key
   std::unique_ptr<btTriangleIndexVertexArray> mesh;
   std::vector<btScalar> mesh_vertices;
   std::vector<int> mesh_indices;
@@ -156,11 +168,10 @@ struct ContactKey {
 // One touching point of this step, before the points are grouped by pair.
 struct Touch {
   ContactKey key;
-  std::uint32_t seq;  // the order Bullet gave it, kept within a pair
+  std::uint32_t seq;  // the order Bullet gave it, kept within a pair; its point in ContactBuffers::found
   bool trigger;
   ColliderEntry* a;
   ColliderEntry* b;
-  ContactPoint point;  // normal toward a
 };
 
 struct Previous {
@@ -182,6 +193,7 @@ struct ContactEvent {
 // The contact pass's working lists, kept from step to step so a step allocates nothing once they have grown.
 struct ContactBuffers {
   std::vector<Touch> touches;
+  std::vector<ContactPoint> found;  // the touches' points in Bullet's order (normals toward a), while told
   std::vector<ContactPoint> points;
   std::vector<ContactEvent> events;
   std::vector<Previous> next;
@@ -217,7 +229,11 @@ struct State {
   // The same bodies in the same order, for the syncs' walks; rebuilt after a body comes or goes.
   std::vector<BodyEntry*> body_list;
   bool body_list_stale = true;
-  std::vector<std::unique_ptr<btCollisionShape>> retired;
+  std::vector<std::shared_ptr<btCollisionShape>> retired;
+  // The boxes, spheres and capsules in use, one per key, so that colliders of one size share their shape
+  // (as a Bullet user shares one shape among many bodies); expired ones are swept as the table grows.
+  std::unordered_map<ShapeKey, std::weak_ptr<btCollisionShape>, ShapeKeyHash> shapes;
+  std::size_t shapes_swept = 0;  // the table's size after the last sweep
   std::vector<Previous> previous;
   ContactBuffers contact_buffers;
   std::uint64_t next_order = 1;

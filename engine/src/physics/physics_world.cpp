@@ -175,21 +175,39 @@ Fit KeyOf(const ColliderEntry& e, bool on_moving_body, ShapeKey& key, Vec3& cent
   return Fit::Faulty;
 }
 
+btCollisionShape* NewPrimitive(const ShapeKey& key) {
+  if (key.type == ShapeType::Box) return new btBoxShape(Bt(key.dims));
+  if (key.type == ShapeType::Sphere) return new btSphereShape(key.dims.x);
+  const int axis = static_cast<int>(key.dims.z);
+  const float r = key.dims.x, h = key.dims.y * 2.0f;
+  if (axis == 0) return new btCapsuleShapeX(r, h);
+  if (axis == 2) return new btCapsuleShapeZ(r, h);
+  return new btCapsuleShape(r, h);
+}
+
+// The shared box, sphere or capsule of a key, made when none is in use.
+std::shared_ptr<btCollisionShape> SharedPrimitive(const ShapeKey& key) {
+  auto& s = S();
+  std::weak_ptr<btCollisionShape>& slot = s.shapes[key];
+  if (auto shape = slot.lock()) return shape;
+  std::shared_ptr<btCollisionShape> shape(NewPrimitive(key));
+  slot = shape;
+  // Colliders that grow or shrink leave a key behind at each step.
+  if (s.shapes.size() > 2 * s.shapes_swept + 64) {
+    std::erase_if(s.shapes, [](const auto& entry) { return entry.second.expired(); });
+    s.shapes_swept = s.shapes.size();
+  }
+  return shape;
+}
+
 void BuildShape(ColliderEntry& e, const ShapeKey& key) {
   auto& s = S();
   if (e.shape) s.retired.push_back(std::move(e.shape));
   e.key = key;
   switch (key.type) {
-    case ShapeType::Box: e.shape = std::make_unique<btBoxShape>(Bt(key.dims)); break;
-    case ShapeType::Sphere: e.shape = std::make_unique<btSphereShape>(key.dims.x); break;
-    case ShapeType::Capsule: {
-      const int axis = static_cast<int>(key.dims.z);
-      const float r = key.dims.x, h = key.dims.y * 2.0f;
-      if (axis == 0) e.shape = std::make_unique<btCapsuleShapeX>(r, h);
-      else if (axis == 2) e.shape = std::make_unique<btCapsuleShapeZ>(r, h);
-      else e.shape = std::make_unique<btCapsuleShape>(r, h);
-      break;
-    }
+    case ShapeType::Box:
+    case ShapeType::Sphere:
+    case ShapeType::Capsule: e.shape = SharedPrimitive(key); break;
     case ShapeType::ConvexMesh: {
       auto* mesh = static_cast<const MeshCollider*>(e.collider);
       auto hull = std::make_unique<btConvexHullShape>();
