@@ -441,3 +441,17 @@ TEST_F(PhysicsDetails, ABodyOrItsColliderMovedBeforeARayCastIsWhereItWasPutAfter
   EXPECT_FALSE(Physics::Raycast(Ray{{3, 5, 0}, {0, -1, 0}}));
   EXPECT_TRUE(Physics::Raycast(Ray{{3, 5, 2}, {0, -1, 0}}));
 }
+
+TEST_F(PhysicsDetails, OfTwoBoxesOfOneSizeGrowingOneLeavesTheOtherAsItWas) {
+  BoxCollider* grown = Box("grown", {0, 0, 5}, {1, 1, 1});
+  Box("kept", {3, 0, 5}, {1, 1, 1});
+  Runtime::Step();
+  grown->size = Vec3(3.0f);
+  Runtime::Step();
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Ray{{0, 0, 0}, {0, 0, 1}}, &hit));
+  EXPECT_NEAR(hit.distance, 3.5f, 1e-3f);
+  ASSERT_TRUE(Physics::Raycast(Ray{{3, 0, 0}, {0, 0, 1}}, &hit));
+  EXPECT_EQ(hit.collider->gameObject().name, "kept");
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+}
