@@ -53,7 +53,8 @@ void GatherTouches(std::vector<Touch>& touches, std::vector<ContactPoint>& found
     }
   }
   std::sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) {
-    if (x.key != y.key) return x.key < y.key;
+    if (x.key.a != y.key.a) return x.key.a < y.key.a;
+    if (x.key.b != y.key.b) return x.key.b < y.key.b;
     return x.seq < y.seq;
   });
 }
