@@ -94,6 +94,9 @@ struct EngineState {
   // Bumped whenever an object's parent changes, so what is derived from the hierarchy (a collider's rigid
   // body) can be kept until it does.
   std::uint64_t structure_version = 0;
+  // Bumped whenever an object's layer changes, so that what is derived from layers (physics' pair filters)
+  // can be kept until it does.
+  std::uint64_t layer_version = 0;
   // Bumped when a change may move a UI rectangle other than one being built: a parent change of an object
   // that has components or children, a rectangle added to an object with children, a canvas or scaler
   // coming, going or switched, an object destroyed. Remembered rectangles are kept until it does.

@@ -258,6 +258,8 @@ void UnmarkMoved(Transform& t) {
 
 Transform::~Transform() { UnmarkMoved(*this); }
 
+void detail::LayerChanged(GameObject*) { ++State().layer_version; }
+
 Transform* Transform::GetChild(int index) const {
   if (index < 0 || index >= childCount()) return nullptr;
   return children_[index];

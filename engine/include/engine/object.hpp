@@ -147,44 +147,79 @@ struct ComponentCast {
  private:
   static T* Learn(Component* c);
 };
-// One of a transform's local pose values. It reads as the plain value; a write that changes it marks its
-// transform as moved, so that what follows transforms (physics) visits the few that moved, not all of them.
-// A copy is a plain value that marks nothing. Write whole values: a write through a component (`.x = `) or
-// through a reference to the plain value is not seen.
-template <typename V>
-class LocalPose : public V {
+// A value that reads as the plain one; a write that changes it calls Mark(owner), so that what follows such
+// values (physics) visits the few that changed, not all of them. A copy is a plain value that marks nothing.
+// Write whole values: a write through a component (`.x = `) or through a reference to the plain value is not
+// seen.
+template <typename V, typename Owner, void (*Mark)(Owner*)>
+class Marked : public V {
  public:
-  LocalPose(Transform* owner, const V& value) : V(value), owner_(owner) {}
-  LocalPose(const LocalPose& other) : V(other), owner_(nullptr) {}
-  LocalPose& operator=(const LocalPose& other) { return *this = static_cast<const V&>(other); }
-  LocalPose& operator=(const V& value) {
+  Marked(Owner* owner, const V& value) : V(value), owner_(owner) {}
+  Marked(const Marked& other) : V(other), owner_(nullptr) {}
+  Marked& operator=(const Marked& other) { return *this = static_cast<const V&>(other); }
+  Marked& operator=(const V& value) {
     if (!(static_cast<const V&>(*this) == value)) {
       static_cast<V&>(*this) = value;
-      if (owner_) MarkMoved(owner_);
+      if (owner_) Mark(owner_);
     }
     return *this;
   }
   template <typename U>
-  LocalPose& operator+=(const U& u) { return Apply([&](V& v) { v += u; }); }
+  Marked& operator+=(const U& u) { return Apply([&](V& v) { v += u; }); }
   template <typename U>
-  LocalPose& operator-=(const U& u) { return Apply([&](V& v) { v -= u; }); }
+  Marked& operator-=(const U& u) { return Apply([&](V& v) { v -= u; }); }
   template <typename U>
-  LocalPose& operator*=(const U& u) { return Apply([&](V& v) { v *= u; }); }
+  Marked& operator*=(const U& u) { return Apply([&](V& v) { v *= u; }); }
   template <typename U>
-  LocalPose& operator/=(const U& u) { return Apply([&](V& v) { v /= u; }); }
+  Marked& operator/=(const U& u) { return Apply([&](V& v) { v /= u; }); }
   // Read only: a component is written by writing the whole value.
   auto operator[](int i) const { return static_cast<const V&>(*this)[i]; }
 
  private:
   template <typename F>
-  LocalPose& Apply(F&& f) {
+  Marked& Apply(F&& f) {
     V next = *this;
     f(next);
     return *this = next;
   }
-  static void MarkMoved(Transform* t);
-  Transform* owner_;
+  Owner* owner_;
 };
+
+// The same for a number or a flag.
+template <typename T, typename Owner, void (*Mark)(Owner*)>
+class MarkedScalar {
+ public:
+  MarkedScalar(Owner* owner, T value) : value_(value), owner_(owner) {}
+  MarkedScalar(const MarkedScalar& other) : value_(other.value_), owner_(nullptr) {}
+  operator T() const { return value_; }
+  MarkedScalar& operator=(const MarkedScalar& other) { return *this = other.value_; }
+  MarkedScalar& operator=(T value) {
+    if (!(value_ == value)) {
+      value_ = value;
+      if (owner_) Mark(owner_);
+    }
+    return *this;
+  }
+  template <typename U>
+  MarkedScalar& operator+=(const U& u) { return *this = static_cast<T>(value_ + u); }
+  template <typename U>
+  MarkedScalar& operator-=(const U& u) { return *this = static_cast<T>(value_ - u); }
+  template <typename U>
+  MarkedScalar& operator*=(const U& u) { return *this = static_cast<T>(value_ * u); }
+
+ private:
+  T value_;
+  Owner* owner_;
+};
+
+// Marks a transform as moved (see Transform::moved).
+inline void MarkMoved(Transform* t);
+// Counts a change of an object's layer (see GameObject::layer).
+void LayerChanged(GameObject* go);
+
+// One of a transform's local pose values: a write that changes it marks its transform as moved.
+template <typename V>
+using LocalPose = Marked<V, Transform, &MarkMoved>;
 
 }  // namespace detail
 
@@ -242,8 +277,7 @@ class Transform {
  private:
   friend class GameObject;
   friend struct WorldAccess;
-  template <typename V>
-  friend class detail::LocalPose;
+  friend void detail::MarkMoved(Transform* t);
   void MarkMoved();
   GameObject* owner_;
   Transform* parent_ = nullptr;
@@ -251,8 +285,7 @@ class Transform {
   int moved_slot_ = -1;  // where the world lists it as moved, or -1
 };
 
-template <typename V>
-void detail::LocalPose<V>::MarkMoved(Transform* t) {
+inline void detail::MarkMoved(Transform* t) {
   if (t->moved_slot_ < 0) t->MarkMoved();
 }
 
@@ -264,7 +297,8 @@ class GameObject {
 
   std::string name;
   std::string tag = "Untagged";
-  int layer = 0;
+  // Changes are counted (engine/src/state.hpp: layer_version), so that physics' pair filters see them.
+  detail::MarkedScalar<int, GameObject, &detail::LayerChanged> layer{this, 0};
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }

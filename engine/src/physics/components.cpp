@@ -37,7 +37,7 @@ render::Bounds Collider::bounds() const {
   if (auto* sphere = As<SphereCollider>(this))
     return Around(t.TransformPoint(sphere->center), sphere->radius * std::max({scale.x, scale.y, scale.z}));
   if (auto* capsule = As<CapsuleCollider>(this)) {
-    const int axis = std::clamp(capsule->direction, 0, 2);
+    const int axis = std::clamp<int>(capsule->direction, 0, 2);
     const float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
     const float radius = capsule->radius * across;
     const float half = std::max(capsule->height * scale[axis] * 0.5f - radius, 0.0f);
@@ -58,6 +58,7 @@ void MeshCollider::SetMesh(std::vector<Vec3> vertices, std::vector<int> triangle
   vertices_ = std::move(vertices);
   triangles_ = std::move(triangles);
   ++version_;
+  detail::ShapeChanged(this);
 }
 
 // ---- rigid bodies ----

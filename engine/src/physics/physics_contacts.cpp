@@ -19,8 +19,10 @@ namespace {
 using Kind = ContactKind;
 
 // This step's touching points, grouped by pair in pair order and, within a pair, in the order Bullet gave them.
-void GatherTouches(std::vector<Touch>& touches) {
+// Their points only when they are to be told.
+void GatherTouches(std::vector<Touch>& touches, std::vector<ContactPoint>& found, bool points) {
   touches.clear();
+  found.clear();
   auto& dispatcher = S().world->dispatcher;
   const int manifolds = dispatcher.getNumManifolds();
   std::uint32_t seq = 0;
@@ -40,16 +42,19 @@ void GatherTouches(std::vector<Touch>& touches) {
       if (p.getDistance() > (trigger ? 0.0f : 1e-3f)) continue;
       const bool swap = e1->order < e0->order;
       const ContactKey key = swap ? ContactKey{e1->order, e0->order} : ContactKey{e0->order, e1->order};
-      const Vec3 normal_toward_0 = Gl(p.m_normalWorldOnB);
-      ContactPoint cp;
-      cp.point = (Gl(p.getPositionWorldOnA()) + Gl(p.getPositionWorldOnB())) * 0.5f;
-      cp.normal = swap ? -normal_toward_0 : normal_toward_0;
-      cp.separation = p.getDistance();
-      touches.push_back({key, seq++, trigger, swap ? e1 : e0, swap ? e0 : e1, cp});
+      if (points) {
+        const Vec3 normal_toward_0 = Gl(p.m_normalWorldOnB);
+        ContactPoint& cp = found.emplace_back();
+        cp.point = (Gl(p.getPositionWorldOnA()) + Gl(p.getPositionWorldOnB())) * 0.5f;
+        cp.normal = swap ? -normal_toward_0 : normal_toward_0;
+        cp.separation = p.getDistance();
+      }
+      touches.push_back({key, seq++, trigger, swap ? e1 : e0, swap ? e0 : e1});
     }
   }
   std::sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) {
-    if (x.key != y.key) return x.key < y.key;
+    if (x.key.a != y.key.a) return x.key.a < y.key.a;
+    if (x.key.b != y.key.b) return x.key.b < y.key.b;
     return x.seq < y.seq;
   });
 }
@@ -120,8 +125,10 @@ void DeliverContacts() {
   auto& s = S();
   // Taken out for the pass: a receiver may step or reset the world while it runs.
   ContactBuffers buf = std::move(s.contact_buffers);
+  // With no receiver anywhere, the pairs are only kept for the next step.
+  const bool telling = ContactReceiver::live() > 0;
   std::vector<Touch>& touches = buf.touches;
-  GatherTouches(touches);
+  GatherTouches(touches, buf.found, telling);
   buf.points.clear();
   buf.events.clear();
   std::vector<Previous> old = std::move(s.previous);
@@ -135,7 +142,7 @@ void DeliverContacts() {
     const bool both = !take_prev && prev != old.end() && !(touches[i].key < prev->key);
     if (take_prev) {
       // Ended: told only while both colliders still take part.
-      if (prev->a && prev->b && prev->a->IsActiveAndEnabled() && prev->b->IsActiveAndEnabled())
+      if (telling && prev->a && prev->b && prev->a->IsActiveAndEnabled() && prev->b->IsActiveAndEnabled())
         buf.events.push_back({Kind::Exit, prev->trigger, prev->a, prev->b, 0, 0, Vec3(0.0f), Vec3(0.0f)});
       ++prev;
       continue;
@@ -143,12 +150,14 @@ void DeliverContacts() {
     const Touch& t = touches[i];
     const auto first = static_cast<std::uint32_t>(buf.points.size());
     std::size_t j = i;
-    for (; j < n && touches[j].key == t.key; ++j) buf.points.push_back(touches[j].point);
+    for (; j < n && touches[j].key == t.key; ++j)
+      if (telling) buf.points.push_back(buf.found[touches[j].seq]);
     // A pair that goes on keeps its references.
     Weak<Collider> a = both && prev->a.get() == t.a->collider ? std::move(prev->a) : Weak<Collider>(t.a->collider);
     Weak<Collider> b = both && prev->b.get() == t.b->collider ? std::move(prev->b) : Weak<Collider>(t.b->collider);
-    buf.events.push_back({both ? Kind::Stay : Kind::Enter, t.trigger, a, b, first,
-                          static_cast<std::uint32_t>(j - i), VelocityOf(t.a), VelocityOf(t.b)});
+    if (telling)
+      buf.events.push_back({both ? Kind::Stay : Kind::Enter, t.trigger, a, b, first,
+                            static_cast<std::uint32_t>(j - i), VelocityOf(t.a), VelocityOf(t.b)});
     next.push_back({t.key, t.trigger, std::move(a), std::move(b)});
     if (both) ++prev;
     i = j;

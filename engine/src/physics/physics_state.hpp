@@ -5,6 +5,7 @@
 #include <map>
 #include <array>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/physics/physics.hpp"
@@ -61,6 +62,17 @@ struct ShapeKey {
   bool operator==(const ShapeKey&) const = default;
 };
 
+struct ShapeKeyHash {
+  std::size_t operator()(const ShapeKey& k) const {
+    std::size_t h = static_cast<std::size_t>(k.type);
+    for (int i = 0; i < 3; ++i) {
+      h = h * 1000003u ^ std::hash<float>{}(k.dims[i]);
+      h = h * 1000003u ^ std::hash<float>{}(k.scale[i]);
+    }
+    return h ^ std::hash<std::uint64_t>{}(k.mesh_version);
+  }
+};
+
 struct BodyEntry;
 
 // What the filters and the contact pass need to know of one Bullet object.
@@ -77,7 +89,7 @@ struct ColliderEntry {
   std::uint64_t order = 0;  // the collider's, kept here for the contact pass
   ShapeType form = ShapeType::None;  // the collider's kind; ConvexMesh stands for any mesh
   ShapeKey key;
-  std::unique_ptr<btCollisionShape> shape;
+  std::shared_ptr<btCollisionShape> shape;  // a box, sphere or capsule is shared by the colliders of its key
   std::unique_ptr<btTriangleIndexVertexArray> mesh;
   std::vector<btScalar> mesh_vertices;
   std::vector<int> mesh_indices;
@@ -122,10 +134,10 @@ struct BodyEntry {
   bool differs = false;
   std::vector<ColliderEntry*> pending;
   std::vector<ChildKey> pending_keys;
-  PhysicMaterial pending_material;  // the first collider's
   ObjectInfo info;
   bool kinematic = false;
-  PhysicMaterial material;
+  // Its first collider's, while it is in the world (a collider that goes takes the body out with it).
+  const PhysicMaterial* material = nullptr;
   bool has_written = false;
   Vec3 written_position{0.0f};
   Quat written_rotation = QuatIdentity();
@@ -156,11 +168,10 @@ struct ContactKey {
 // One touching point of this step, before the points are grouped by pair.
 struct Touch {
   ContactKey key;
-  std::uint32_t seq;  // the order Bullet gave it, kept within a pair
+  std::uint32_t seq;  // the order Bullet gave it, kept within a pair; its point in ContactBuffers::found
   bool trigger;
   ColliderEntry* a;
   ColliderEntry* b;
-  ContactPoint point;  // normal toward a
 };
 
 struct Previous {
@@ -182,6 +193,7 @@ struct ContactEvent {
 // The contact pass's working lists, kept from step to step so a step allocates nothing once they have grown.
 struct ContactBuffers {
   std::vector<Touch> touches;
+  std::vector<ContactPoint> found;  // the touches' points in Bullet's order (normals toward a), while told
   std::vector<ContactPoint> points;
   std::vector<ContactEvent> events;
   std::vector<Previous> next;
@@ -217,15 +229,26 @@ struct State {
   // The same bodies in the same order, for the syncs' walks; rebuilt after a body comes or goes.
   std::vector<BodyEntry*> body_list;
   bool body_list_stale = true;
-  std::vector<std::unique_ptr<btCollisionShape>> retired;
+  std::vector<std::shared_ptr<btCollisionShape>> retired;
+  // The boxes, spheres and capsules in use, one per key, so that colliders of one size share their shape
+  // (as a Bullet user shares one shape among many bodies); expired ones are swept as the table grows.
+  std::unordered_map<ShapeKey, std::weak_ptr<btCollisionShape>, ShapeKeyHash> shapes;
+  std::size_t shapes_swept = 0;  // the table's size after the last sweep
   std::vector<Previous> previous;
   ContactBuffers contact_buffers;
   std::uint64_t next_order = 1;
   // Bumped when a rigid body comes or goes (starts at 1: a collider's 0 means never looked up).
   std::uint64_t bodies_version = 1;
   bool structure_changed = false;
-  // A rigid body has a collider that is an object of its own (a trigger or a concave mesh).
-  bool body_owns = false;
+  // A collider's shape, center or trigger flag was written since the last full sync.
+  bool shapes_changed = false;
+  // The versions of the hierarchy, of the objects' layers and of the set of bodies the last full sync read.
+  std::uint64_t synced_structure = 0;
+  std::uint64_t synced_layers = 0;
+  std::uint64_t synced_bodies = 0;
+  // The colliders of rigid bodies that are objects of their own (triggers, concave meshes), in collider
+  // order, as the last full sync found them.
+  std::vector<ColliderEntry*> body_owned;
   // A step moved a rigid body since the last full sync: the colliders it owns must follow it.
   bool bodies_stepped = true;
   std::uint64_t syncs = 0;  // full syncs so far
@@ -238,7 +261,8 @@ struct State {
 State& S();
 // Hooks the physics phase and the reset handler in, once.
 void Install();
-// Reads the scene into Bullet (see the order of a step in engine/physics/physics.hpp).
+// Reads the scene into Bullet (see the order of a step in engine/physics/physics.hpp): every collider after
+// a change that may touch any of them, otherwise only the moved static colliders and the rigid bodies.
 void Sync();
 // Re-poses the colliders without a rigid body that have moved, so a query sees where they are now.
 void SyncStaticColliders();

@@ -51,7 +51,7 @@ bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphasePro
 namespace {
 
 const PhysicMaterial& MaterialOf(const btCollisionObject* o) {
-  if (o->getUserIndex() == kBody) return static_cast<const BodyEntry*>(o->getUserPointer())->material;
+  if (o->getUserIndex() == kBody) return *static_cast<const BodyEntry*>(o->getUserPointer())->material;
   return static_cast<const ColliderEntry*>(o->getUserPointer())->collider->material;
 }
 
@@ -141,23 +141,23 @@ Fit KeyOf(const ColliderEntry& e, bool on_moving_body, ShapeKey& key, Vec3& cent
   if (e.form == ShapeType::Box) {
     auto* box = static_cast<const BoxCollider*>(&c);
     key.type = ShapeType::Box;
-    key.dims = glm::abs(box->size) * scale * 0.5f;
+    key.dims = glm::abs(Vec3(box->size)) * scale * 0.5f;
     center = box->center * scale;
     return Usable(Positive(key.dims));
   }
   if (e.form == ShapeType::Sphere) {
     auto* sphere = static_cast<const SphereCollider*>(&c);
     key.type = ShapeType::Sphere;
-    key.dims = Vec3(std::abs(sphere->radius) * MaxComponent(scale), 0, 0);
+    key.dims = Vec3(std::abs(float(sphere->radius)) * MaxComponent(scale), 0, 0);
     center = sphere->center * scale;
     return Usable(key.dims.x > 0);
   }
   if (e.form == ShapeType::Capsule) {
     auto* capsule = static_cast<const CapsuleCollider*>(&c);
-    const int axis = std::clamp(capsule->direction, 0, 2);
+    const int axis = std::clamp<int>(capsule->direction, 0, 2);
     const float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
-    const float radius = std::abs(capsule->radius) * across;
-    const float half_cylinder = std::max(0.0f, std::abs(capsule->height) * scale[axis] * 0.5f - radius);
+    const float radius = std::abs(float(capsule->radius)) * across;
+    const float half_cylinder = std::max(0.0f, std::abs(float(capsule->height)) * scale[axis] * 0.5f - radius);
     key.type = ShapeType::Capsule;
     key.dims = Vec3(radius, half_cylinder, static_cast<float>(axis));
     center = capsule->center * scale;
@@ -175,21 +175,39 @@ Fit KeyOf(const ColliderEntry& e, bool on_moving_body, ShapeKey& key, Vec3& cent
   return Fit::Faulty;
 }
 
+btCollisionShape* NewPrimitive(const ShapeKey& key) {
+  if (key.type == ShapeType::Box) return new btBoxShape(Bt(key.dims));
+  if (key.type == ShapeType::Sphere) return new btSphereShape(key.dims.x);
+  const int axis = static_cast<int>(key.dims.z);
+  const float r = key.dims.x, h = key.dims.y * 2.0f;
+  if (axis == 0) return new btCapsuleShapeX(r, h);
+  if (axis == 2) return new btCapsuleShapeZ(r, h);
+  return new btCapsuleShape(r, h);
+}
+
+// The shared box, sphere or capsule of a key, made when none is in use.
+std::shared_ptr<btCollisionShape> SharedPrimitive(const ShapeKey& key) {
+  auto& s = S();
+  std::weak_ptr<btCollisionShape>& slot = s.shapes[key];
+  if (auto shape = slot.lock()) return shape;
+  std::shared_ptr<btCollisionShape> shape(NewPrimitive(key));
+  slot = shape;
+  // Colliders that grow or shrink leave a key behind at each step.
+  if (s.shapes.size() > 2 * s.shapes_swept + 64) {
+    std::erase_if(s.shapes, [](const auto& entry) { return entry.second.expired(); });
+    s.shapes_swept = s.shapes.size();
+  }
+  return shape;
+}
+
 void BuildShape(ColliderEntry& e, const ShapeKey& key) {
   auto& s = S();
   if (e.shape) s.retired.push_back(std::move(e.shape));
   e.key = key;
   switch (key.type) {
-    case ShapeType::Box: e.shape = std::make_unique<btBoxShape>(Bt(key.dims)); break;
-    case ShapeType::Sphere: e.shape = std::make_unique<btSphereShape>(key.dims.x); break;
-    case ShapeType::Capsule: {
-      const int axis = static_cast<int>(key.dims.z);
-      const float r = key.dims.x, h = key.dims.y * 2.0f;
-      if (axis == 0) e.shape = std::make_unique<btCapsuleShapeX>(r, h);
-      else if (axis == 2) e.shape = std::make_unique<btCapsuleShapeZ>(r, h);
-      else e.shape = std::make_unique<btCapsuleShape>(r, h);
-      break;
-    }
+    case ShapeType::Box:
+    case ShapeType::Sphere:
+    case ShapeType::Capsule: e.shape = SharedPrimitive(key); break;
     case ShapeType::ConvexMesh: {
       auto* mesh = static_cast<const MeshCollider*>(e.collider);
       auto hull = std::make_unique<btConvexHullShape>();
@@ -330,6 +348,7 @@ void RebuildBody(BodyEntry& b) {
   b.built = b.pending_keys;
   b.children = b.pending;
   if (b.children.empty()) return;
+  b.material = &b.children.front()->collider->material;
   // One collider at the body's own pose is used as it is: Bullet sweeps only convex shapes for continuous
   // detection, and a compound is not one.
   btCollisionShape* shape = b.children.front()->shape.get();
@@ -374,14 +393,15 @@ void ApplyTorques(Rigidbody& rb, btRigidBody& body) {
   torque = impulse = spin = Vec3(0.0f);
 }
 
-void PushBody(BodyEntry& b) {
+// `unmoved`: nothing but the steps has moved the body's transform since its pose was last written back.
+void PushBody(BodyEntry& b, bool unmoved) {
   auto& s = S();
   Rigidbody& rb = *b.rb;
   btRigidBody& body = *b.body;
   auto& w = *s.world;
-  const Transform& t = rb.gameObject().transform();
-  const Vec3 position = WorldPosition(t);
-  const Quat rotation = WorldRotation(t);
+  const Transform* t = unmoved && b.has_written ? nullptr : &rb.gameObject().transform();
+  const Vec3 position = t ? WorldPosition(*t) : b.written_position;
+  const Quat rotation = t ? WorldRotation(*t) : b.written_rotation;
   bool moved = !b.has_written || position != b.written_position || rotation != b.written_rotation;
   Vec3 target_position = position;
   if (RA::HasTarget(rb)) {
@@ -526,7 +546,6 @@ void Gather(BodyEntry& b, ColliderEntry& e, const ChildKey& key, std::uint64_t s
     b.gathered = sync;
     b.matched = 0;
     b.differs = false;
-    b.pending_material = e.collider->material;
   }
   if (!b.differs) {
     if (b.matched < b.built.size() && b.children[b.matched] == &e && b.built[b.matched] == key) {
@@ -550,20 +569,40 @@ ObjectInfo OwnInfo(const Collider& c, const BodyEntry* body) {
   info.dynamic = false;
   return info;
 }
-}  // namespace
 
-void Sync() {
+// What a body takes from the scene each step (its pose, velocities, forces and settings), and the velocity
+// it starts the step with.
+void PushAndNote(BodyEntry& b, bool unmoved = false) {
+  PushBody(b, unmoved);
+  b.velocity_before = b.kinematic ? Vec3(0.0f) : Gl(b.body->getLinearVelocity());
+}
+
+// Whether anything but moves of static colliders and the bodies' own values may have changed since the last
+// full sync: a collider or body that came, went or changed kind, a shape, a parent or a layer that changed, a
+// collider of a body or a left-out one that moved.
+bool SceneChanged() {
   auto& s = S();
-  if (s.colliders.empty() && s.bodies.empty()) return;
-  EnsureWorld();
+  const auto& engine_state = engine::State();
+  if (s.structure_changed || s.shapes_changed || s.synced_structure != engine_state.structure_version ||
+      s.synced_layers != engine_state.layer_version || s.synced_bodies != s.bodies_version)
+    return true;
+  for (ColliderEntry* e : s.moved)
+    if (e->body || !e->own || BodyOf(*e)) return true;
+  for (BodyEntry* b : BodyList())
+    if (b->kinematic != b->rb->isKinematic) return true;
+  return false;
+}
+
+// Every collider and body, as the last full sync left them but for what has changed since.
+void SyncAll() {
+  auto& s = S();
   ++s.syncs;
   if (s.ordered_stale) {
     s.ordered.clear();
     for (auto& [order, ptr] : s.colliders) s.ordered.push_back(ptr.get());
     s.ordered_stale = false;
   }
-  TakeMoves();
-  s.body_owns = false;
+  s.body_owned.clear();
   for (ColliderEntry* ptr : s.ordered) {
     ColliderEntry& e = *ptr;
     Collider& c = *e.collider;
@@ -576,7 +615,7 @@ void Sync() {
     if (!RefreshShape(e, body, key, unmoved ? &scale : nullptr)) continue;
     const bool own = c.isTrigger || !body || key.type == ShapeType::ConcaveMesh;
     if (own) {
-      s.body_owns = s.body_owns || body != nullptr;
+      if (body) s.body_owned.push_back(&e);
       PlaceOwn(e, OwnInfo(c, body), unmoved);
       continue;
     }
@@ -614,32 +653,76 @@ void Sync() {
       }
       RebuildBody(b);
     }
-    if (!b.body) continue;
-    b.material = b.pending_material;
-    PushBody(b);
-    b.velocity_before = b.kinematic ? Vec3(0.0f) : Gl(b.body->getLinearVelocity());
+    if (b.body) PushAndNote(b);
   }
+  const auto& engine_state = engine::State();
+  s.synced_structure = engine_state.structure_version;
+  s.synced_layers = engine_state.layer_version;
+  s.synced_bodies = s.bodies_version;
+  s.structure_changed = false;
+  s.shapes_changed = false;
+}
+
+// Only what moved: the static colliders under moved transforms, a body's own objects after its step moved it,
+// and the bodies.
+void SyncMovesOnly() {
+  auto& s = S();
+  auto& moved = s.moved;
+  // In collider order, as the full sync would place them.
+  if (moved.size() > 1)
+    std::sort(moved.begin(), moved.end(), [](const ColliderEntry* a, const ColliderEntry* b) {
+      return a->order < b->order;
+    });
+  for (ColliderEntry* e : moved) {
+    ShapeKey key;
+    if (RefreshShape(*e, nullptr, key)) PlaceOwn(*e, OwnInfo(*e->collider, nullptr), false);
+  }
+  if (s.bodies_stepped)
+    for (ColliderEntry* e : s.body_owned) {
+      BodyEntry* body = BodyOf(*e);
+      ShapeKey key;
+      if (RefreshShape(*e, body, key)) PlaceOwn(*e, OwnInfo(*e->collider, body), false);
+    }
+  // No transform of a body has moved: that would have marked its colliders and asked for the full sync.
+  for (BodyEntry* b : BodyList())
+    if (b->body) PushAndNote(*b, true);
+}
+
+}  // namespace
+
+void Sync() {
+  auto& s = S();
+  if (s.colliders.empty() && s.bodies.empty()) return;
+  EnsureWorld();
+  TakeMoves();
+  if (SceneChanged()) SyncAll();
+  else SyncMovesOnly();
   ClearColliderMarks();
   s.retired.clear();
-  s.structure_changed = false;
   s.bodies_stepped = false;
 }
 
+void ShapeChanged(Collider*) { S().shapes_changed = true; }
 
 void SyncStaticColliders() {
   auto& s = S();
   if (!s.world) return;
   TakeMoves();
+  std::size_t kept = 0;
   for (ColliderEntry* ptr : s.moved) {
     ColliderEntry& e = *ptr;
+    // A body's collider, one left out, or one of a body added since the last step: the next full sync places
+    // it, and its mark tells the next step to make one.
+    if (e.body || !e.own || BodyOf(e)) {
+      s.moved[kept++] = ptr;
+      continue;
+    }
     e.moved = false;
-    if (e.body || !e.own) continue;  // the next full sync places it
-    if (BodyOf(e)) continue;         // a body added since the last step: the same
     ShapeKey key;
     if (!RefreshShape(e, nullptr, key)) continue;
     PlaceOwn(e, OwnInfo(*e.collider, nullptr), false);
   }
-  s.moved.clear();
+  s.moved.resize(kept);
   s.retired.clear();
 }
 
@@ -647,7 +730,7 @@ void SyncMoves() {
   auto& s = S();
   if (s.colliders.empty() && s.bodies.empty()) return;
   // A body's trigger or concave mesh is placed by the full sync, which follows the body's step moves.
-  if (s.structure_changed || !s.world || (s.body_owns && s.bodies_stepped)) return Sync();
+  if (s.structure_changed || !s.world || (!s.body_owned.empty() && s.bodies_stepped)) return Sync();
   TakeMoves();
   // A body's collider moved on it, or a collider left out may be whole again: that is the full sync's work.
   for (ColliderEntry* e : s.moved)
@@ -655,10 +738,7 @@ void SyncMoves() {
   for (BodyEntry* b : BodyList())
     if (!b->body || b->kinematic != b->rb->isKinematic) return Sync();
   SyncStaticColliders();
-  for (BodyEntry* b : BodyList()) {
-    PushBody(*b);
-    b->velocity_before = b->kinematic ? Vec3(0.0f) : Gl(b->body->getLinearVelocity());
-  }
+  for (BodyEntry* b : BodyList()) PushAndNote(*b);
 }
 
 namespace {
@@ -788,6 +868,7 @@ void Unregister(Collider* c) {
   ColliderEntry& e = *it->second;
   ColliderAccess::Entry(*c) = nullptr;
   if (e.moved) std::erase(s.moved, &e);
+  std::erase(s.body_owned, &e);
   if (s.world) {
     RemoveOwn(e);
     // A body built with this collider is rebuilt without it before anything steps or casts again.

@@ -345,3 +345,113 @@ TEST_F(PhysicsDetails, AColliderFollowsTheRigidBodyItsParentsGainLoseOrChange) {
   Runtime::Steps(10);
   EXPECT_EQ(part->transform().position(), left);
 }
+
+namespace {
+// A square in the object's plane x = `x`, facing both ways.
+void SetSquare(MeshCollider& mesh, float x) {
+  mesh.SetMesh({{x, -1, -1}, {x, 1, -1}, {x, 1, 1}, {x, -1, 1}}, {0, 1, 2, 0, 2, 3});
+}
+}  // namespace
+
+TEST_F(PhysicsDetails, AColliderChangedBetweenStepsPushesABallItLeftAloneFromTheNextStep) {
+  // Each wall stands a metre to the side of a ball at rest (radius 0.25), clear of it or not touching it as a
+  // solid, until one of its values (or the ball's radius) is written between two steps.
+  struct Case {
+    const char* name;
+    void (*build)(GameObject& wall);
+    void (*change)(GameObject& wall, GameObject& ball);
+  };
+  const Case cases[] = {
+      {"box grown", [](GameObject& w) { w.AddComponent<BoxCollider>(); },
+       [](GameObject& w, GameObject&) { w.GetComponent<BoxCollider>()->size = Vec3(2.0f); }},
+      {"box centre", [](GameObject& w) { w.AddComponent<BoxCollider>(); },
+       [](GameObject& w, GameObject&) { w.GetComponent<BoxCollider>()->center = {-0.6f, 0, 0}; }},
+      {"sphere grown", [](GameObject& w) { w.AddComponent<SphereCollider>(); },
+       [](GameObject& w, GameObject&) { w.GetComponent<SphereCollider>()->radius = 0.9f; }},
+      {"sphere centre", [](GameObject& w) { w.AddComponent<SphereCollider>(); },
+       [](GameObject& w, GameObject&) { w.GetComponent<SphereCollider>()->center = {-0.5f, 0, 0}; }},
+      {"capsule grown", [](GameObject& w) { w.AddComponent<CapsuleCollider>(); },
+       [](GameObject& w, GameObject&) { w.GetComponent<CapsuleCollider>()->radius = 0.9f; }},
+      {"capsule lengthened",
+       [](GameObject& w) {
+         auto* capsule = w.AddComponent<CapsuleCollider>();
+         capsule->direction = 0;
+         capsule->height = 1;
+       },
+       [](GameObject& w, GameObject&) { w.GetComponent<CapsuleCollider>()->height = 2; }},
+      {"capsule turned", [](GameObject& w) { w.AddComponent<CapsuleCollider>()->height = 2.6f; },
+       [](GameObject& w, GameObject&) { w.GetComponent<CapsuleCollider>()->direction = 0; }},
+      {"capsule centre", [](GameObject& w) { w.AddComponent<CapsuleCollider>(); },
+       [](GameObject& w, GameObject&) { w.GetComponent<CapsuleCollider>()->center = {-0.5f, 0, 0}; }},
+      {"mesh replaced", [](GameObject& w) { SetSquare(*w.AddComponent<MeshCollider>(), -0.5f); },
+       [](GameObject& w, GameObject&) { SetSquare(*w.GetComponent<MeshCollider>(), -0.9f); }},
+      {"trigger made solid",
+       [](GameObject& w) {
+         auto* box = w.AddComponent<BoxCollider>();
+         box->size = Vec3(2.0f);
+         box->isTrigger = true;
+       },
+       [](GameObject& w, GameObject&) { w.GetComponent<BoxCollider>()->isTrigger = false; }},
+      {"layer no longer ignored",
+       [](GameObject& w) {
+         w.AddComponent<BoxCollider>()->size = Vec3(2.0f);
+         w.layer = 9;  // the ball's layer, 10, ignores it
+       },
+       [](GameObject& w, GameObject&) { w.layer = 0; }},
+      {"ball grown", [](GameObject& w) { w.AddComponent<BoxCollider>(); },
+       [](GameObject&, GameObject& ball) { ball.GetComponent<SphereCollider>()->radius = 0.6f; }},
+  };
+  Physics::IgnoreLayerCollision(9, 10);
+  float z = 0;
+  for (const Case& c : cases) {
+    z += 10;
+    GameObject* ball = World::Create(std::string("ball by ") + c.name);
+    ball->transform().localPosition = {0, 0, z};
+    ball->AddComponent<SphereCollider>()->radius = 0.25f;
+    ball->layer = 10;
+    auto* rb = ball->AddComponent<Rigidbody>();
+    rb->useGravity = false;
+    GameObject* wall = World::Create(c.name);
+    wall->transform().localPosition = {1, 0, z};
+    c.build(*wall);
+    Runtime::Steps(3);
+    ASSERT_EQ(ball->transform().position(), Vec3(0, 0, z)) << c.name << ": left alone before the change";
+    c.change(*wall, *ball);
+    Runtime::Step();
+    EXPECT_LT(ball->transform().position().x, 0.0f) << c.name << ": pushed away at the step after the change";
+  }
+}
+
+TEST_F(PhysicsDetails, ABodyOrItsColliderMovedBeforeARayCastIsWhereItWasPutAfterTheNextStep) {
+  GameObject* body = World::Create("body");
+  body->AddComponent<Rigidbody>()->useGravity = false;
+  GameObject* part = World::Create("part", body);
+  part->AddComponent<BoxCollider>()->size = Vec3(0.2f);
+  Runtime::Steps(2);
+  // The body is put elsewhere and a ray cast asks for the scene before the step that carries the move.
+  body->transform().localPosition = {3, 0, 0};
+  EXPECT_FALSE(Physics::Raycast(Ray{{3, 5, 0}, {0, -1, 0}})) << "bodies answer where the last step left them";
+  Runtime::Step();
+  EXPECT_EQ(body->transform().position(), Vec3(3, 0, 0));
+  EXPECT_TRUE(Physics::Raycast(Ray{{3, 5, 0}, {0, -1, 0}}));
+  // The same for a collider moved on its body.
+  part->transform().localPosition = {0, 0, 2};
+  EXPECT_TRUE(Physics::Raycast(Ray{{3, 5, 0}, {0, -1, 0}}));
+  Runtime::Step();
+  EXPECT_FALSE(Physics::Raycast(Ray{{3, 5, 0}, {0, -1, 0}}));
+  EXPECT_TRUE(Physics::Raycast(Ray{{3, 5, 2}, {0, -1, 0}}));
+}
+
+TEST_F(PhysicsDetails, OfTwoBoxesOfOneSizeGrowingOneLeavesTheOtherAsItWas) {
+  BoxCollider* grown = Box("grown", {0, 0, 5}, {1, 1, 1});
+  Box("kept", {3, 0, 5}, {1, 1, 1});
+  Runtime::Step();
+  grown->size = Vec3(3.0f);
+  Runtime::Step();
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Ray{{0, 0, 0}, {0, 0, 1}}, &hit));
+  EXPECT_NEAR(hit.distance, 3.5f, 1e-3f);
+  ASSERT_TRUE(Physics::Raycast(Ray{{3, 0, 0}, {0, 0, 1}}, &hit));
+  EXPECT_EQ(hit.collider->gameObject().name, "kept");
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+}

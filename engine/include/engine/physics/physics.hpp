@@ -27,6 +27,7 @@
 // Receivers are components that also derive from ContactReceiver; only active and enabled ones are called.
 // A receiver may destroy anything: nothing is delivered for a collider, receiver or object that has been
 // destroyed, and a pair whose collider was disabled or destroyed ends without an exit notification.
+#include <atomic>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -44,7 +45,13 @@ class Collider;
 class Rigidbody;
 namespace detail {
 struct ColliderEntry;
-}
+// Tells the world that a collider's shape, center or trigger flag changed: the next step reads it.
+void ShapeChanged(Collider* c);
+template <typename V>
+using ShapeValue = engine::detail::Marked<V, Collider, &ShapeChanged>;
+template <typename T>
+using ShapeScalar = engine::detail::MarkedScalar<T, Collider, &ShapeChanged>;
+}  // namespace detail
 
 enum class PhysicMaterialCombine { Average = 0, Minimum = 2, Multiply = 1, Maximum = 3 };
 
@@ -79,18 +86,29 @@ struct Collision {
 
 class ContactReceiver {
  public:
-  virtual ~ContactReceiver() = default;
+  ContactReceiver() { live_.fetch_add(1, std::memory_order_relaxed); }
+  ContactReceiver(const ContactReceiver&) : ContactReceiver() {}
+  ContactReceiver& operator=(const ContactReceiver&) = default;
+  virtual ~ContactReceiver() { live_.fetch_sub(1, std::memory_order_relaxed); }
+  // How many receivers exist (destroyed components included until they are freed): with none, a step's
+  // contacts are only kept for the next step's comparison.
+  static int live() { return live_.load(std::memory_order_relaxed); }
   virtual void OnCollisionEnter(const Collision&) {}
   virtual void OnCollisionStay(const Collision&) {}
   virtual void OnCollisionExit(const Collision&) {}
   virtual void OnTriggerEnter(Collider& /*other*/) {}
   virtual void OnTriggerStay(Collider& /*other*/) {}
   virtual void OnTriggerExit(Collider& /*other*/) {}
+
+ private:
+  static inline std::atomic<int> live_{0};
 };
 
+// A collider's shape values and trigger flag are marked when written (engine/object.hpp: Marked), so a step
+// reads the colliders again only after one changed. Write them whole: `size = ` is seen, `size.x = ` is not.
 class Collider : public Component {
  public:
-  bool isTrigger = false;
+  detail::ShapeScalar<bool> isTrigger{this, false};
   PhysicMaterial material;
   // The rigid body this collider moves with, none for a static collider.
   Rigidbody* attachedRigidbody() const;
@@ -113,29 +131,29 @@ class Collider : public Component {
 
 class BoxCollider : public Collider {
  public:
-  Vec3 center{0.0f};
-  Vec3 size{1.0f};
+  detail::ShapeValue<Vec3> center{this, Vec3(0.0f)};
+  detail::ShapeValue<Vec3> size{this, Vec3(1.0f)};
 };
 
 class SphereCollider : public Collider {
  public:
-  Vec3 center{0.0f};
-  float radius = 0.5f;  // scaled by the largest of the object's scale components
+  detail::ShapeValue<Vec3> center{this, Vec3(0.0f)};
+  detail::ShapeScalar<float> radius{this, 0.5f};  // scaled by the largest of the object's scale components
 };
 
 class CapsuleCollider : public Collider {
  public:
-  Vec3 center{0.0f};
-  float radius = 0.5f;
-  float height = 2.0f;  // end to end, caps included
-  int direction = 1;    // the axis of its length: 0 x, 1 y, 2 z
+  detail::ShapeValue<Vec3> center{this, Vec3(0.0f)};
+  detail::ShapeScalar<float> radius{this, 0.5f};
+  detail::ShapeScalar<float> height{this, 2.0f};  // end to end, caps included
+  detail::ShapeScalar<int> direction{this, 1};    // the axis of its length: 0 x, 1 y, 2 z
 };
 
 // A triangle mesh (three indices per triangle) in the object's local space. A mesh that is not convex
 // collides only as a static collider or on a kinematic body; on a moving body it is logged and left out.
 class MeshCollider : public Collider {
  public:
-  bool convex = false;
+  detail::ShapeScalar<bool> convex{this, false};
   void SetMesh(std::vector<Vec3> vertices, std::vector<int> triangles);
   const std::vector<Vec3>& vertices() const { return vertices_; }
   const std::vector<int>& triangles() const { return triangles_; }
