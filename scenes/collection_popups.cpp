@@ -121,8 +121,9 @@ constexpr int kMessageFont = 52;
 engine::ui::Text* Message(GameObject* panel, Vec2 at = kMessageAt, Vec2 size = kMessageSize) {
   return ui_building::FitsItsName(Caption("Message", panel, at, size, {}, kMessageFont));
 }
+// A title line carries the host's title too, split only at its first words: the rest may be of any length.
 engine::ui::Text* Title(std::string_view name, GameObject* parent, Vec2 at) {
-  auto* title = Caption(name, parent, at, Vec2(1000.0f, 110.0f), {}, 80);
+  auto* title = ui_building::FitsItsName(Caption(name, parent, at, Vec2(1000.0f, 110.0f), {}, 80));
   title->color = ui_building::palette::kMark;
   return title;
 }

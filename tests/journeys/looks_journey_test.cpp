@@ -638,28 +638,41 @@ TEST_F(NamesJourney, ALongMedalNameReadsToItsLastWordOnTheFoundCluesPopup) {
   }
 }
 
-// A badge whose title is longer than the day-of-show popup's message holds at its usual size, collected by
-// its code, upright, sideways and on a tablet: the message shows every line its words take, each word whole
-// on a line, and reads on the popup.
-TEST_F(NamesJourney, ALongBadgeTitleKeepsEveryLineOfTheBadgePopupsMessage) {
-  const std::string title = "Golden Harbour Lighthouse Lamp";
+// A badge whose title is longer than the day-of-show popup's heading lines and message hold at their usual
+// sizes, collected by its code, upright, sideways and on a tablet: each shows every line its words take, each
+// word whole on a line, and reads on the popup.
+TEST_F(NamesJourney, ALongBadgeTitleKeepsEveryLineOfTheBadgePopupsHeadingAndMessage) {
+  const std::string title = "Golden Harbour Lighthouse Lamp On The Pier";
   ASSERT_NO_FATAL_FAILURE(OpenTheShow(Replaced(ShowConfig(), R"("title":"Sunset")", R"("title":")" + title + "\"")));
   Say(std::vector<std::string>{"@qr GALA-1", "@seconds 2.5"});
   const auto* popup = engine::World::FindFirst<com::kelvane::glowtide::PackCollectionUI>();
   ASSERT_NE(popup, nullptr);
   ASSERT_NE(popup->messageText.get(), nullptr);
+  ASSERT_NE(popup->titleTxtDoubleL1.get(), nullptr);
+  ASSERT_NE(popup->titleTxtDoubleL2.get(), nullptr);
   const engine::ui::Text& message = *popup->messageText;
   ASSERT_TRUE(message.gameObject().activeInHierarchy());
   ASSERT_NE(message.text.find(title), std::string::npos) << message.text;
+  const struct {
+    const char* part;
+    const engine::ui::Text& text;
+  } parts[] = {{"heading's first line", *popup->titleTxtDoubleL1},
+               {"heading's second line", *popup->titleTxtDoubleL2},
+               {"message", message}};
+  EXPECT_EQ(popup->titleTxtDoubleL2->text, "LIGHTHOUSE LAMP ON THE PIER");
   for (const auto& [width, height] : kUprightSidewaysTablet) {
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     SCOPED_TRACE(size);
     ASSERT_NO_FATAL_FAILURE(Turn(width, height));
     const auto frame = Frame("long-badge-title-" + size);
-    const engine::render::TextLines lines = engine::render::LinesOnScreen(message);
-    EXPECT_EQ(lines.shown, lines.needed) << "lines of the message shown at " << lines.pixelSize << " px";
-    EXPECT_TRUE(lines.wordsWhole) << "a word broken at " << lines.pixelSize << " px";
-    EXPECT_GE(TextContrast(frame, message.rectTransform().ScreenRect()), kReadable);
+    for (const auto& [part, text] : parts) {
+      SCOPED_TRACE(part);
+      ASSERT_TRUE(text.gameObject().activeInHierarchy());
+      const engine::render::TextLines lines = engine::render::LinesOnScreen(text);
+      EXPECT_EQ(lines.shown, lines.needed) << "lines shown at " << lines.pixelSize << " px";
+      EXPECT_TRUE(lines.wordsWhole) << "a word broken at " << lines.pixelSize << " px";
+      EXPECT_GE(TextContrast(frame, text.rectTransform().ScreenRect()), kReadable);
+    }
   }
 }
 
