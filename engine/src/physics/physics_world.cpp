@@ -577,6 +577,13 @@ void PushAndNote(BodyEntry& b, bool unmoved = false) {
   b.velocity_before = b.kinematic ? Vec3(0.0f) : Gl(b.body->getLinearVelocity());
 }
 
+// A body's collider moved on it, or a collider left out may be whole again: that is the full sync's work.
+bool MovesNeedFullSync() {
+  for (ColliderEntry* e : S().moved)
+    if (e->body || !e->own || BodyOf(*e)) return true;
+  return false;
+}
+
 // Whether anything but moves of static colliders and the bodies' own values may have changed since the last
 // full sync: a collider or body that came, went or changed kind, a shape, a parent or a layer that changed, a
 // collider of a body or a left-out one that moved.
@@ -586,8 +593,7 @@ bool SceneChanged() {
   if (s.structure_changed || s.shapes_changed || s.synced_structure != engine_state.structure_version ||
       s.synced_layers != engine_state.layer_version || s.synced_bodies != s.bodies_version)
     return true;
-  for (ColliderEntry* e : s.moved)
-    if (e->body || !e->own || BodyOf(*e)) return true;
+  if (MovesNeedFullSync()) return true;
   for (BodyEntry* b : BodyList())
     if (b->kinematic != b->rb->isKinematic) return true;
   return false;
@@ -732,9 +738,7 @@ void SyncMoves() {
   // A body's trigger or concave mesh is placed by the full sync, which follows the body's step moves.
   if (s.structure_changed || !s.world || (!s.body_owned.empty() && s.bodies_stepped)) return Sync();
   TakeMoves();
-  // A body's collider moved on it, or a collider left out may be whole again: that is the full sync's work.
-  for (ColliderEntry* e : s.moved)
-    if (e->body || !e->own || BodyOf(*e)) return Sync();
+  if (MovesNeedFullSync()) return Sync();
   for (BodyEntry* b : BodyList())
     if (!b->body || b->kinematic != b->rb->isKinematic) return Sync();
   SyncStaticColliders();
