@@ -3,6 +3,8 @@
 #include "content/config_parser.hpp"
 #include "framework/permissions/allow_camera_plugin.hpp"
 
+#include <malloc.h>
+
 #include <exception>
 
 #include "bridge/bridge_keys.hpp"
@@ -45,18 +47,30 @@ namespace {
 // About two seconds of frames: configurations sent back to back share the
 // parser's buffers; one alone does not keep them for the rest of the session.
 constexpr int kFramesKeepingReader = 120;
+// A message this long (a configuration of thousands of stickers) has the heap
+// grow and leaves much of it free once handled and its settings committed.
+constexpr std::size_t kLargeMessage = std::size_t{1} << 20;
 }  // namespace
 
 void NativeBridge::Update() {
   UpdateDebugGesture();
   if (framesUntilReaderRelease_ > 0 && --framesUntilReaderRelease_ == 0) reader_.ReleaseMemory();
+  // The heap's free pages after a large message (the settings it stored, handed to the store and let go
+  // of once committed, lie among the records it made) go back to the system rather than stay resident
+  // beside those records for the rest of the session.
+  if (heapTrimDue_ && engine::prefs::Saved()) {
+    heapTrimDue_ = false;
+    ::malloc_trim(0);
+  }
 }
 
 void NativeBridge::OnNativeMessage(const std::string& jsonString) {
+  heapTrimDue_ = heapTrimDue_ || jsonString.size() >= kLargeMessage;
   HandleNativeMessage(reader_.Parse(jsonString), jsonString);
 }
 
 void NativeBridge::OnNativeMessage(std::string&& jsonString) {
+  heapTrimDue_ = heapTrimDue_ || jsonString.size() >= kLargeMessage;
   // The document keeps its own copy of every text, so a configuration's
   // megabytes are let go of as they are read, not held beside the document
   // or while its records are built. A refused text is kept for the log where

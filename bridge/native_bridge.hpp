@@ -129,6 +129,8 @@ class NativeBridge : public KelvaneKit::Singleton<NativeBridge> {
   // while, a parser grown for a large one lets its buffers go.
   engine::json::Reader reader_;
   int framesUntilReaderRelease_ = 0;
+  // A large message was handled: the heap is trimmed once the settings it stored are committed.
+  bool heapTrimDue_ = false;
   // The menu was shown or hidden before the start-up: a host message of the first frame, which the
   // start-up's hide must not undo.
   bool debugMenuSetBeforeStart_ = false;

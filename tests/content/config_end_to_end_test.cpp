@@ -1,5 +1,8 @@
 // A configuration message from the host, as text, through to the content
 // model, the stored settings on disk and the app data file.
+#include <malloc.h>
+
+#include <fstream>
 #include <limits>
 #include <string>
 #include <utility>
@@ -175,6 +178,55 @@ TEST_F(ConfigEndToEndTest, OtherMessagesWithAHalfSurrogateAreRoutedAndAnswered) 
   ASSERT_FALSE(host->texts.empty());
   EXPECT_EQ(host->texts.back(), R"({"action":"log","data":["Action Received","orientlandscapeleft"]})");
   EXPECT_EQ(engine::screen::GetOrientation(), engine::screen::Orientation::LandscapeLeft);
+}
+
+// The program's resident memory in KiB.
+long ResidentKiB() {
+  std::ifstream status("/proc/self/status");
+  long resident = 0;
+  for (std::string field; status >> field;)
+    if (field == "VmRSS:") status >> resident;
+  return resident;
+}
+
+// A configuration of `packs` packs of `perPack` stickers, each with its texts and addresses.
+std::string LargeConfiguration(int packs, int perPack) {
+  std::string s = R"({"action":"config","data":{"packs":[)";
+  for (int p = 0; p < packs; ++p) {
+    s += std::string(p ? "," : "") + R"({"id":"pack_)" + std::to_string(p) + R"(","state":"active","stickers":[)";
+    for (int i = 0; i < perPack; ++i) {
+      const std::string n = std::to_string(p * perPack + i);
+      s += std::string(i ? "," : "") + R"({"id":"sticker_)" + n + R"(","state":")" +
+           (i % 10 == 0 ? "collectable" : "unlocked") + R"(","title":"Sticker number )" + n +
+           R"(","dos_trigger_id":"QR-)" + n + R"(","asset_thumbnail":"//cdn/)" + n +
+           R"(/thumb_foreground.png","asset_thumbnail_bg":"//cdn/)" + n +
+           R"(/thumb_background.png","asset_sprite_sheet":"//cdn/)" + n + R"(/sprite_sheet.png",)"
+           R"("frames_count":48,"frame_rate":24,"scale_max":1.5,"sponsor_title":"Sticker sponsor"})";
+    }
+    s += "]}";
+  }
+  return s + R"(],"hth":{"is_live":false}}})";
+}
+
+// A configuration of thousands of stickers leaves the heap with a megabyte or so free among the records
+// it made once the settings it stored are committed: the frame after, that memory is the system's again,
+// not resident beside the records for the rest of the session.
+TEST_F(ConfigEndToEndTest, ALargeConfigurationGivesItsFreedHeapBackOnceItsSettingsAreCommitted) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer keeps freed memory in quarantine, so no free heap is given back";
+#endif
+  engine::prefs::Open((dataDir / "settings.db").string());
+  NativeBridge* bridge = engine::World::Create("NativeBridge")->AddComponent<NativeBridge>();
+  bridge->OnNativeMessage(LargeConfiguration(100, 100));
+  ASSERT_EQ(dm->numPacks, 100);
+  // Frames as the device runs them, each one's settings committed before the next.
+  for (int frame = 0; frame < 2; ++frame) {
+    ASSERT_TRUE(engine::prefs::Flush());
+    engine::Runtime::Step();
+  }
+  const long resident = ResidentKiB();
+  ::malloc_trim(0);
+  EXPECT_LT(resident - ResidentKiB(), 128) << "KiB of free heap were still resident";
 }
 
 }  // namespace
