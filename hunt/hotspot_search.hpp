@@ -101,11 +101,14 @@ class HuntAHintUI : public engine::Component {
   void OnHit(engine::Vec2 pointer, const ClueRef& clue);
   void OnMiss(engine::Vec2 pointer, const ClueRef& clue);
   void PlaceMarker(engine::GameObject* marker, engine::Vec2 pointer) const;
+  // The markers' size from the layout's picture and the pointer-to-canvas factors, for the screen now.
+  void FitMarkersToScreen();
   // Only the overlays: a running picture download goes on.
   void StopOverlays();
   void SetIgnoreBackButton(int value);
 
   engine::Connection stateConnection_;
+  int fittedWidth_ = 0, fittedHeight_ = 0;  // the screen's size the markers were last fitted to
   engine::RoutineHandle overlay_, pause_;
   // The picture fetch of the latest showing.
   engine::RoutineHandle download_;
