@@ -28,7 +28,7 @@ void ShapeLayout::Add(engine::GameObject* piece, const RectPlace& upright, const
 }
 
 void ShapeLayout::Apply() {
-  seen_.Changed();
+  Seen();
   const bool sideways = com::kelvane::utils::ScreenUtils::IsLandscape();
   for (const Piece& piece : pieces_) {
     engine::GameObject* go = piece.go.get();

@@ -6,7 +6,7 @@
 
 #include "engine/math.hpp"
 #include "engine/object.hpp"
-#include "framework/utils/screen_utils.hpp"
+#include "framework/ui/follows_screen_shape.hpp"
 
 namespace com::kelvane::ui {
 
@@ -22,17 +22,11 @@ struct RectPlace {
   static RectPlace TopStrip(float height);
 };
 
-class ShapeLayout : public engine::Component {
+class ShapeLayout : public FollowsScreenShape {
  public:
   void Add(engine::GameObject* piece, const RectPlace& upright, const RectPlace& sideways);
   // Puts every piece in its place for the screen as it is now.
-  void Apply();
-
- protected:
-  void Start() override { Apply(); }
-  void LateUpdate() override {
-    if (seen_.Changed()) Apply();
-  }
+  void Apply() override;
 
  private:
   struct Piece {
@@ -40,7 +34,6 @@ class ShapeLayout : public engine::Component {
     RectPlace upright, sideways;
   };
   std::vector<Piece> pieces_;
-  com::kelvane::utils::ScreenSizeSeen seen_;
 };
 
 }  // namespace com::kelvane::ui
