@@ -209,8 +209,7 @@ void HuntAHintUI::FitMarkersToScreen() {
     inputScaleFactorX = r.width / static_cast<float>(engine::screen::Width());
     inputScaleFactorY = r.height / static_cast<float>(engine::screen::Height());
   }
-  fittedWidth_ = engine::screen::Width();
-  fittedHeight_ = engine::screen::Height();
+  fitted_.Changed();
 }
 
 std::string HuntAHintUI::GetThumb() const {
@@ -270,7 +269,7 @@ void HuntAHintUI::Update() {
 
 void HuntAHintUI::TestTap(engine::Vec2 pointer) {
   // The screen turned since the search opened: the layout's picture has another size, the canvas others.
-  if (engine::screen::Width() != fittedWidth_ || engine::screen::Height() != fittedHeight_) FitMarkersToScreen();
+  if (fitted_.Changed()) FitMarkersToScreen();
   const float screenHeight = static_cast<float>(engine::screen::Height());
   const engine::Vec2 tap(pointer.x, screenHeight - pointer.y);
   const auto layout = static_cast<std::size_t>(resIndex);

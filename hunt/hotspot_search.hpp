@@ -17,6 +17,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/text.hpp"
+#include "framework/utils/screen_utils.hpp"
 
 namespace com::kelvane::glowtide {
 class MedalCollectionConfig;
@@ -108,7 +109,7 @@ class HuntAHintUI : public engine::Component {
   void SetIgnoreBackButton(int value);
 
   engine::Connection stateConnection_;
-  int fittedWidth_ = 0, fittedHeight_ = 0;  // the screen's size the markers were last fitted to
+  com::kelvane::utils::ScreenSizeSeen fitted_;  // the screen the markers were last fitted to
   engine::RoutineHandle overlay_, pause_;
   // The picture fetch of the latest showing.
   engine::RoutineHandle download_;
