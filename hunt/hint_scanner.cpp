@@ -118,7 +118,7 @@ engine::Routine HTHQRCodeReader::BeginScanning() {
   co_await engine::WaitForAsync(engine::qr::RequestCameraAccess());
   SetActive(loadingObj, true);
   ScanQRCode();
-  QRCodeReader::CoverScreen(rawImage.get());
+  cover_.Cover(rawImage.get());
   SetIgnoreScanning(0);
   keys::StoreInt(keys::kAlreadyCollected, 0);
   SetActive(instructions, true);
@@ -275,6 +275,7 @@ void HTHQRCodeReader::StopPulse() { startQrCodePulse = false; }
 
 void HTHQRCodeReader::Update() {
   ignoreScanning = engine::prefs::GetInt(keys::kIgnoreScanning, 0);
+  cover_.Follow(rawImage.get());
   if (startQrCodePulse) UpdatePulse();
 }
 

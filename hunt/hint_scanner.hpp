@@ -13,6 +13,7 @@
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/raw_image.hpp"
 #include "engine/ui/text.hpp"
+#include "showday/dos_triggers.hpp"
 
 namespace com::huntthehint {
 
@@ -73,6 +74,7 @@ class HTHQRCodeReader : public engine::Component {
   void UpdatePulse();
 
   engine::Connection stateConnection_, foundConnection_, errorConnection_;
+  FeedCover cover_;
 };
 
 }  // namespace com::huntthehint

@@ -190,22 +190,26 @@ void HuntAHintUI::SetUpClueDisplay() {
   SetActive(attemptsHolder[layout], false);
   SetActive(screengrabUI[layout], true);
 
-  if (auto* frame = snapshotImage[layout].get()) {
-    const float side = frame->rectTransform().rect().width / 730.0f * 80.0f;
-    for (const auto* marker : {&tickGO, &crossGO})
-      if (auto* go = marker->get()) engine::ui::RectTransform::Ensure(*go).sizeDelta = engine::Vec2(side, side);
-  }
   SetActive(greenImage[layout], false);
   SetActive(redImage[layout], false);
   SetActive(tickGO, false);
   SetActive(crossGO, false);
+  FitMarkersToScreen();
+  lastEncouragement = -1;
+}
 
+void HuntAHintUI::FitMarkersToScreen() {
+  if (auto* frame = snapshotImage[static_cast<std::size_t>(resIndex)].get()) {
+    const float side = frame->rectTransform().rect().width / 730.0f * 80.0f;
+    for (const auto* marker : {&tickGO, &crossGO})
+      if (auto* go = marker->get()) engine::ui::RectTransform::Ensure(*go).sizeDelta = engine::Vec2(side, side);
+  }
   if (auto* canvas = canvasUI.get()) {
     const engine::Rect r = engine::ui::RectTransform::Ensure(*canvas).rect();
     inputScaleFactorX = r.width / static_cast<float>(engine::screen::Width());
     inputScaleFactorY = r.height / static_cast<float>(engine::screen::Height());
   }
-  lastEncouragement = -1;
+  fitted_.Changed();
 }
 
 std::string HuntAHintUI::GetThumb() const {
@@ -264,6 +268,8 @@ void HuntAHintUI::Update() {
 }
 
 void HuntAHintUI::TestTap(engine::Vec2 pointer) {
+  // The screen turned since the search opened: the layout's picture has another size, the canvas others.
+  if (fitted_.Changed()) FitMarkersToScreen();
   const float screenHeight = static_cast<float>(engine::screen::Height());
   const engine::Vec2 tap(pointer.x, screenHeight - pointer.y);
   const auto layout = static_cast<std::size_t>(resIndex);

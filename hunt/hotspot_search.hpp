@@ -17,6 +17,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/text.hpp"
+#include "framework/utils/screen_utils.hpp"
 
 namespace com::kelvane::glowtide {
 class MedalCollectionConfig;
@@ -101,11 +102,14 @@ class HuntAHintUI : public engine::Component {
   void OnHit(engine::Vec2 pointer, const ClueRef& clue);
   void OnMiss(engine::Vec2 pointer, const ClueRef& clue);
   void PlaceMarker(engine::GameObject* marker, engine::Vec2 pointer) const;
+  // The markers' size from the layout's picture and the pointer-to-canvas factors, for the screen now.
+  void FitMarkersToScreen();
   // Only the overlays: a running picture download goes on.
   void StopOverlays();
   void SetIgnoreBackButton(int value);
 
   engine::Connection stateConnection_;
+  com::kelvane::utils::ScreenSizeSeen fitted_;  // the screen the markers were last fitted to
   engine::RoutineHandle overlay_, pause_;
   // The picture fetch of the latest showing.
   engine::RoutineHandle download_;

@@ -146,10 +146,10 @@ void AddFrameBand(GameObject* go, std::string_view kind, float inset, float widt
   }
 }
 
-void AddPhotoViews(GameObject* screen, PictureUI& picture) {
+void AddPhotoViews(GameObject* screen, GameObject* controls, PictureUI& picture) {
   // In the shutter's clear middle, in place of the selected cell's thumbnail, which fades out first; dark on
   // the cell's light background, above the cell's title.
-  GameObject* icon = Rect(names::kModeIcon, screen, Vec2(110, 110), Vec2(0.5f, 0.0f), Vec2(0, 180));
+  GameObject* icon = Rect(names::kModeIcon, controls, Vec2(110, 110), Vec2(0.5f, 0.0f), Vec2(0, 180));
   ui_building::Picture(icon, palette::kInk)->raycastTarget = false;
   icon->AddComponent<ui::CanvasGroup>()->alpha = 0.0f;
   picture.takePictureIcon = icon;
@@ -345,7 +345,9 @@ void AddCaptureObjects(GameObject& arCamera) {
   auto* picture = screen->AddComponent<PictureUI>();
   picture->watermark = WatermarkOfData();
   // The shutter and its mode switch show and hide together, so neither covers other screens' controls.
-  GameObject* shutterGroup = Rect("ShutterGroup", screen, Vec2(400, 400), Vec2(0.5f, 0.0f), Vec2(0, 200));
+  // Sideways they are drawn larger, as the rail under them is, the mode icon in the shutter's middle with them.
+  GameObject* controls = ui_building::FootZoom("CaptureControls", screen);
+  GameObject* shutterGroup = Rect("ShutterGroup", controls, Vec2(400, 400), Vec2(0.5f, 0.0f), Vec2(0, 200));
   auto* shutter = AddShutter(shutterGroup);
   picture->takePictureButton = shutter;
   auto* shutterAnimator = shutterGroup->AddComponent<animation::ScaleAnimator>();
@@ -353,7 +355,7 @@ void AddCaptureObjects(GameObject& arCamera) {
   shutterAnimator->resetOnInit = true;
   picture->takePictureButtonAnimator = shutterAnimator;
   AddModeSelector(shutterGroup);
-  AddPhotoViews(screen, *picture);
+  AddPhotoViews(screen, controls, *picture);
   AddVideoPanels(screen, *picture);
   AddSponsorObjects(arCamera, canvas, picture->watermark);
   picture->videoRecorder = World::Create(std::string(names::kVideoRecorder))->AddComponent<VideoCaptureDriver>();

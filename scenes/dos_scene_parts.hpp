@@ -91,14 +91,29 @@ inline engine::ui::RawImage* AddCameraView(engine::GameObject* parent) {
 }
 
 // A border of `size` at the centre: four edges in `colour`, clear inside, so what it frames is seen through it.
+// Its edges keep to its sides when it is given another size.
 inline engine::GameObject* Border(std::string_view name, engine::GameObject* parent, engine::Vec2 size,
                                   engine::Color colour, float edge = 12.0f) {
   engine::GameObject* frame = ui_building::Box(name, parent, engine::Vec2(0.0f), size);
-  const engine::Vec2 h = size / 2.0f - engine::Vec2(edge / 2.0f);
-  ui_building::Picture("Top", frame, engine::Vec2(0.0f, h.y), engine::Vec2(size.x, edge), colour);
-  ui_building::Picture("Bottom", frame, engine::Vec2(0.0f, -h.y), engine::Vec2(size.x, edge), colour);
-  ui_building::Picture("Left", frame, engine::Vec2(-h.x, 0.0f), engine::Vec2(edge, size.y), colour);
-  ui_building::Picture("Right", frame, engine::Vec2(h.x, 0.0f), engine::Vec2(edge, size.y), colour);
+  struct Side {
+    std::string_view name;
+    engine::Vec2 anchorMin, anchorMax;
+    engine::Vec2 size;
+  };
+  for (const Side& side : {Side{"Top", {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, edge}},
+                           Side{"Bottom", {0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, edge}},
+                           Side{"Left", {0.0f, 0.0f}, {0.0f, 1.0f}, {edge, 0.0f}},
+                           Side{"Right", {1.0f, 0.0f}, {1.0f, 1.0f}, {edge, 0.0f}}}) {
+    engine::GameObject* band = ui_building::Box(side.name, frame, engine::Vec2(0.0f), side.size);
+    auto& rect = engine::ui::RectTransform::Ensure(*band);
+    rect.anchorMin = side.anchorMin;
+    rect.anchorMax = side.anchorMax;
+    // Each edge lies inside the border's rectangle, along its own side.
+    rect.pivot = engine::Vec2(side.anchorMin.x == side.anchorMax.x ? side.anchorMin.x : 0.5f,
+                              side.anchorMin.y == side.anchorMax.y ? side.anchorMin.y : 0.5f);
+    rect.SetAnchoredPosition(engine::Vec2(0.0f));
+    ui_building::Picture(band, colour);
+  }
   return frame;
 }
 

@@ -19,6 +19,7 @@
 #include "framework/copy/copy_keys.hpp"
 #include "framework/ui/button_animator.hpp"
 #include "framework/ui/scale_animator.hpp"
+#include "framework/ui/shape_layout.hpp"
 #include "scenes/scene_names.hpp"
 #include "scenes/scene_parts.hpp"
 #include "scenes/ui_building.hpp"
@@ -188,8 +189,16 @@ void AddIntro(GameObject* canvas) {
 }
 
 void AddTooltip(GameObject* canvas) {
-  // Above the capture controls, over the sticker screen.
-  GameObject* go = Box(names::kNewTooltipObject, canvas, Vec2(0.0f, -420.0f), Vec2(600.0f, 200.0f));
+  // Above the capture controls, over the sticker screen: sideways, where those are drawn larger, as far
+  // above their mode switch (400 high upright) as upright.
+  const Vec2 size(600.0f, 200.0f);
+  GameObject* go = Box(names::kNewTooltipObject, canvas, Vec2(0.0f, -420.0f), size);
+  com::kelvane::ui::RectPlace sideways;
+  sideways.anchorMin = sideways.anchorMax = Vec2(0.5f, 0.0f);
+  sideways.position = Vec2(0.0f, 400.0f * ui_building::kSidewaysFootScale + 40.0f + size.y / 2.0f);
+  sideways.size = size;
+  go->AddComponent<com::kelvane::ui::ShapeLayout>()->Add(go, com::kelvane::ui::RectPlace::Centred(Vec2(0.0f, -420.0f), size),
+                                                        sideways);
   go->AddComponent<ScaleAnimator>();
   // It takes the tap that puts it away, which would otherwise reach the sticker behind it.
   ui_building::Sheet(go, palette::kPanel);

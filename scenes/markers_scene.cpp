@@ -22,6 +22,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/raw_image.hpp"
 #include "engine/world.hpp"
+#include "framework/ui/shape_layout.hpp"
 #include "hunt/hint_popups.hpp"
 #include "hunt/hint_scanner.hpp"
 #include "hunt/hint_scanner_nav.hpp"
@@ -68,12 +69,13 @@ class HotspotCameraRig : public engine::Component {
   }
 };
 
-// The picture frames per layout (portrait 4:3, portrait 16:9, landscape 4:3, landscape 16:9), in canvas
-// units at the screen's centre; their heights follow the clue's ratio. Sideways a frame stays clear of the
-// back button in the top-left corner, beside it on a 16:9 screen or a wider one and below it on a squarer
-// one, so that no corner of the picture, where a hotspot may lie, is under the button.
-constexpr std::array<float, HuntAHintUI::kLayouts> kFrameWidths = {1000.0f, 1000.0f, 1000.0f, 1120.0f};
-constexpr std::array<float, HuntAHintUI::kLayouts> kFrameRatios = {3.0f / 4.0f, 9.0f / 16.0f, 3.0f / 4.0f, 9.0f / 16.0f};
+// The picture frame's width in canvas units at the screen's centre, upright and sideways, by the clue's
+// ratio (4:3, 16:9); its height follows the ratio. Sideways a frame stays clear of the back button in the
+// top-left corner, beside it on a 16:9 screen or a wider one and below it on a squarer one, so that no
+// corner of the picture, where a hotspot may lie, is under the button.
+constexpr std::array<float, 2> kUprightFrameWidths = {1000.0f, 1000.0f};
+constexpr std::array<float, 2> kSidewaysFrameWidths = {1000.0f, 1120.0f};
+constexpr std::array<float, 2> kFrameRatios = {3.0f / 4.0f, 9.0f / 16.0f};
 
 GameObject* AddCanvas() {
   GameObject* go = World::Create(std::string(names::kHuntCanvas));
@@ -166,42 +168,49 @@ HTHQRCodeReader* AddScanner(GameObject* canvas) {
 }
 
 // One layout: the clue's text and the points to win in a bar above the picture, the picture in its frame
-// (bordered red after a miss, green after the hit), and the won points in a plate below it.
-void AddLayout(HuntAHintUI& hunt, GameObject* panel, std::size_t k) {
+// (bordered red after a miss, green after the hit), and the won points in a plate below it. The layout is
+// chosen as the search opens; its pieces then stand as the screen's shape asks, and move when it turns.
+void AddLayout(HuntAHintUI& hunt, GameObject* panel, std::size_t k, com::kelvane::ui::ShapeLayout& shapes) {
+  using com::kelvane::ui::RectPlace;
   GameObject* root = Filling(std::string(names::kLayoutPrefix) + std::to_string(k), panel);
   root->SetActive(false);
   hunt.screengrabUI[k] = root;
-  const Vec2 frameSize(kFrameWidths[k], kFrameWidths[k] * kFrameRatios[k]);
-  // The texts above the picture, clear of the back button: stacked in a portrait layout, side by side in
-  // a landscape one, where only a strip is left above the picture. That strip is a bar as deep as the back
-  // button's margins and height, which it holds; it is made before the picture, so that on a screen wider
-  // than 16:9, where the picture rises beside the button into the bar, the bar lies under the picture.
-  const float top = frameSize.y / 2.0f;
-  const bool landscape = k >= 2;
-  if (landscape) {
-    GameObject* header = PinTopStrip(ui_building::Panel("Header", root, ui_building::palette::kBar), 0.0f,
-                                     -2.0f * kBackFromTopLeft.y);
-    hunt.instructionTxt[k] =
-        ui_building::FitsItsName(Caption("InstructionText", header, Vec2(-220.0f, 0.0f), Vec2(620.0f, 120.0f), {}, 46));
-    hunt.rewardTxt[k] = Caption("RewardText", header, Vec2(320.0f, 0.0f), Vec2(440.0f, 120.0f), {}, 48);
-    hunt.bonusTxt[k] = Caption("BonusText", header, Vec2(740.0f, 0.0f), Vec2(380.0f, 120.0f), {}, 40);
-  } else {
-    GameObject* header = ui_building::Panel("Header", root, Vec2(0.0f, top + 190.0f), Vec2(1080.0f, 340.0f),
-                                            ui_building::palette::kBar);
-    hunt.instructionTxt[k] =
-        ui_building::FitsItsName(Caption("InstructionText", header, Vec2(0.0f, 90.0f), Vec2(1000.0f, 140.0f), {}, 56));
-    hunt.rewardTxt[k] = Caption("RewardText", header, Vec2(0.0f, -30.0f), Vec2(1000.0f, 90.0f), {}, 60);
-    hunt.bonusTxt[k] = Caption("BonusText", header, Vec2(0.0f, -120.0f), Vec2(1000.0f, 80.0f), {}, 48);
-  }
-  auto* frame = ui_building::Picture(names::kClueFrame, root, Vec2(0.0f), frameSize);
+  const std::size_t ratio = k % 2;
+  const Vec2 upright(kUprightFrameWidths[ratio], kUprightFrameWidths[ratio] * kFrameRatios[ratio]);
+  const Vec2 sideways(kSidewaysFrameWidths[ratio], kSidewaysFrameWidths[ratio] * kFrameRatios[ratio]);
+  // The texts above the picture, clear of the back button: stacked upright, side by side sideways, where
+  // only a strip is left above the picture. That strip is a bar as deep as the back button's margins and
+  // height, which it holds; it is made before the picture, so that on a screen wider than 16:9, where the
+  // picture rises beside the button into the bar, the bar lies under the picture.
+  GameObject* header = ui_building::Panel("Header", root, ui_building::palette::kBar);
+  shapes.Add(header, RectPlace::Centred(Vec2(0.0f, upright.y / 2.0f + 190.0f), Vec2(1080.0f, 340.0f)),
+             RectPlace::TopStrip(-2.0f * kBackFromTopLeft.y));
+  hunt.instructionTxt[k] = ui_building::FitsItsName(Caption("InstructionText", header, Vec2(0.0f), Vec2(0.0f)));
+  shapes.Add(&hunt.instructionTxt[k]->gameObject(), RectPlace::Centred(Vec2(0.0f, 90.0f), Vec2(1000.0f, 140.0f), 56),
+             RectPlace::Centred(Vec2(-220.0f, 0.0f), Vec2(620.0f, 120.0f), 46));
+  hunt.rewardTxt[k] = Caption("RewardText", header, Vec2(0.0f), Vec2(0.0f));
+  shapes.Add(&hunt.rewardTxt[k]->gameObject(), RectPlace::Centred(Vec2(0.0f, -30.0f), Vec2(1000.0f, 90.0f), 60),
+             RectPlace::Centred(Vec2(320.0f, 0.0f), Vec2(440.0f, 120.0f), 48));
+  hunt.bonusTxt[k] = Caption("BonusText", header, Vec2(0.0f), Vec2(0.0f));
+  shapes.Add(&hunt.bonusTxt[k]->gameObject(), RectPlace::Centred(Vec2(0.0f, -120.0f), Vec2(1000.0f, 80.0f), 48),
+             RectPlace::Centred(Vec2(740.0f, 0.0f), Vec2(380.0f, 120.0f), 40));
+  auto* frame = ui_building::Picture(names::kClueFrame, root, Vec2(0.0f), upright);
+  shapes.Add(&frame->gameObject(), RectPlace::Centred(Vec2(0.0f), upright), RectPlace::Centred(Vec2(0.0f), sideways));
   hunt.snapshotImage[k] = frame;
   hunt.clueImage[k] = ui_building::Picture(names::kClueImage, &frame->gameObject());
-  hunt.redImage[k] = Border("RedFrame", &frame->gameObject(), frameSize, ui_building::palette::kLeave, 16.0f);
-  hunt.greenImage[k] = Border("GreenFrame", &frame->gameObject(), frameSize, ui_building::palette::kGood, 16.0f);
-  const float plate = landscape ? 110.0f : 140.0f;
-  hunt.attemptsHolder[k] = ui_building::Panel("Attempts", root, Vec2(0.0f, -top - plate / 2.0f - 20.0f),
-                                              Vec2(600.0f, plate), ui_building::palette::kSheet);
-  hunt.attemptsTxt[k] = Caption("AttemptsText", hunt.attemptsHolder[k].get(), Vec2(0.0f), Vec2(560.0f, plate - 20.0f), {}, 60);
+  hunt.redImage[k] = Border("RedFrame", &frame->gameObject(), upright, ui_building::palette::kLeave, 16.0f);
+  hunt.greenImage[k] = Border("GreenFrame", &frame->gameObject(), upright, ui_building::palette::kGood, 16.0f);
+  for (GameObject* border : {hunt.redImage[k].get(), hunt.greenImage[k].get()})
+    engine::ui::RectTransform::Ensure(*border).Stretch();
+  // Under the picture, a little flatter sideways.
+  const auto plate = [](Vec2 picture, float height) {
+    return RectPlace::Centred(Vec2(0.0f, -picture.y / 2.0f - height / 2.0f - 20.0f), Vec2(600.0f, height));
+  };
+  hunt.attemptsHolder[k] = ui_building::Panel("Attempts", root, Vec2(0.0f), Vec2(600.0f, 140.0f), ui_building::palette::kSheet);
+  shapes.Add(hunt.attemptsHolder[k].get(), plate(upright, 140.0f), plate(sideways, 110.0f));
+  hunt.attemptsTxt[k] = Caption("AttemptsText", hunt.attemptsHolder[k].get(), Vec2(0.0f), Vec2(0.0f), {}, 60);
+  shapes.Add(&hunt.attemptsTxt[k]->gameObject(), RectPlace::Centred(Vec2(0.0f), Vec2(560.0f, 120.0f)),
+             RectPlace::Centred(Vec2(0.0f), Vec2(560.0f, 90.0f)));
   hunt.loadingSprite[k] = std::make_shared<engine::ui::Sprite>(engine::ui::Sprite{"ClueLoading", 0, 0, Vec2(0.0f), nullptr});
 }
 
@@ -220,7 +229,8 @@ HuntAHintUI* AddHotspotScreen(GameObject* canvas, HTHQRCodeReader& reader) {
   hunt->rawImage = &reader.rawImage->gameObject();
   hunt->overlayGO = Filling("Overlay", go);
   GameObject* panel = AnimatedPanel("Panel", go);
-  for (std::size_t k = 0; k < HuntAHintUI::kLayouts; ++k) AddLayout(*hunt, panel, k);
+  auto* shapes = go->AddComponent<com::kelvane::ui::ShapeLayout>();
+  for (std::size_t k = 0; k < HuntAHintUI::kLayouts; ++k) AddLayout(*hunt, panel, k, *shapes);
   hunt->tickGO = &ui_building::Picture(names::kTick, panel, Vec2(0.0f), Vec2(100.0f, 100.0f),
                                         ui_building::palette::kGood)->gameObject();
   hunt->crossGO = &ui_building::Picture(names::kCross, panel, Vec2(0.0f), Vec2(100.0f, 100.0f),
@@ -241,8 +251,9 @@ void AddBackButton(GameObject* canvas) {
 
 // The scanner's first-time tooltip: a bubble under the viewfinder whose tail points up at it, saying what to
 // do with a clue's code. It is laid out large and scaled down by the tooltip, by 0.7 upright and 0.75
-// sideways. Sideways it keeps to the strip under the viewfinder at its portrait size, which the viewfinder
-// keeps when the screen is turned after the scanner was made, down to a 19.5:9 screen's.
+// sideways. Either way it keeps to the strip under the viewfinder at its portrait size, which the viewfinder
+// keeps when the screen is turned after the scanner was made, down to a 19.5:9 screen's: a bubble placed
+// upright stays whole when the phone is then turned.
 constexpr Vec2 kScannerTooltipSize(900.0f, 100.0f);
 constexpr std::string_view kScannerTooltipWords = "Fit a clue's code in the frame";
 
@@ -257,7 +268,7 @@ void AddTooltip(GameObject* canvas) {
   tooltip->toolTipObjects = {bubble.tail, bubble.plate};
   tooltip->portraitPos = Sized("PortraitPos", panel, Vec2(1.0f, 1.0f));
   tooltip->landscapePos = Sized("LandscapePos", panel, Vec2(1.0f, 1.0f));
-  tooltip->portraitPos->GetComponent<engine::ui::RectTransform>()->SetAnchoredPosition(Vec2(0.0f, -470.0f));
+  tooltip->portraitPos->GetComponent<engine::ui::RectTransform>()->SetAnchoredPosition(Vec2(0.0f, -445.0f));
   tooltip->landscapePos->GetComponent<engine::ui::RectTransform>()->SetAnchoredPosition(Vec2(0.0f, -445.0f));
 }
 

@@ -155,8 +155,9 @@ void AddStickerScreen(GameObject* canvas) {
   GameObject* screen = Stretched(prompt_names::kStickers, canvas);
   auto* stickers = screen->AddComponent<StickersUI>();
 
-  // Behind the rail: touches that miss a cell do not reach the AR view.
-  GameObject* blocker = World::Create(std::string(names::kTouchBlocker), screen);
+  // Behind the rail: touches that miss a cell do not reach the AR view. Sideways the rail and its blocker
+  // are drawn larger, with the shutter over them, so the cells' titles read.
+  GameObject* blocker = World::Create(std::string(names::kTouchBlocker), ui_building::FootZoom("BlockerZoom", screen));
   BottomStrip(*blocker, kRailHeight + 2.0f * kRailBottom, 0.0f);
   blocker->AddComponent<engine::ui::Image>()->color = kClear;
   stickers->touchBlocker = blocker;
@@ -171,7 +172,7 @@ void AddStickerScreen(GameObject* canvas) {
   auto& titleRect = RectTransform::Ensure(stickers->packTitleText->gameObject());
   titleRect.anchorMin = titleRect.anchorMax = Vec2(0.5f, 1.0f);
   titleRect.SetAnchoredPosition(Vec2(100.0f, -100.0f));
-  stickers->stickersCarousel = AddRail(panel);
+  stickers->stickersCarousel = AddRail(ui_building::FootZoom("RailZoom", panel));
   // Behind the title and the back button, ending above the sponsor logo, which a recording shows in the
   // camera view under the screens; the camera view under the band still takes its touches.
   GameObject* band = ui_building::HeaderBand(panel, names::kStickersHeaderBand, 140.0f);

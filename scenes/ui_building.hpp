@@ -20,6 +20,7 @@
 #include "framework/copy/copy_text_lookup.hpp"
 #include "framework/ui/button_animator.hpp"
 #include "framework/ui/scale_animator.hpp"
+#include "framework/ui/sideways_zoom.hpp"
 
 namespace com::kelvane::glowtide::ui_building {
 
@@ -71,6 +72,21 @@ inline engine::ui::CanvasScaler* PortraitScaler(engine::GameObject* canvas) {
 inline engine::GameObject* Stretched(std::string_view name, engine::GameObject* parent) {
   engine::GameObject* go = engine::World::Create(std::string(name), parent);
   engine::ui::RectTransform::Ensure(*go).Stretch();
+  return go;
+}
+
+// How much larger the capture controls along the screen's foot (the sticker rail, its touch blocker, the
+// shutter, its mode switch and icon) are drawn sideways than the portrait reference's fit would draw them:
+// at its 0.56 the rail's titles stood 10 to 12 pixels high, too small for a child to read; at this they
+// stand some 17 (24 to the em), and the controls keep to the screen's lower third, the camera's picture
+// clear above them.
+inline constexpr float kSidewaysFootScale = 1.5f;
+
+// A box over `parent` whose content, sideways, is drawn kSidewaysFootScale larger about the middle of the
+// parent's foot; upright it is the parent.
+inline engine::GameObject* FootZoom(std::string_view name, engine::GameObject* parent) {
+  engine::GameObject* go = Stretched(name, parent);
+  go->AddComponent<com::kelvane::ui::SidewaysZoom>()->sidewaysScale = kSidewaysFootScale;
   return go;
 }
 

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "engine/screen.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "framework/utils/screen_utils.hpp"
 
@@ -16,12 +15,11 @@ void LobbyLayout::Start() {
 }
 
 void LobbyLayout::LateUpdate() {
-  if (engine::screen::Width() != width_ || engine::screen::Height() != height_) Apply();
+  if (seen_.Changed()) Apply();
 }
 
 void LobbyLayout::Apply() {
-  width_ = engine::screen::Width();
-  height_ = engine::screen::Height();
+  seen_.Changed();
   const bool sideways = com::kelvane::utils::ScreenUtils::IsLandscape();
   const float scale = sideways ? sidewaysScale : 1.0f;
   const float count = static_cast<float>(tiles.size());

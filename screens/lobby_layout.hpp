@@ -8,6 +8,7 @@
 
 #include "engine/math.hpp"
 #include "engine/object.hpp"
+#include "framework/utils/screen_utils.hpp"
 
 namespace com::kelvane::glowtide {
 
@@ -34,7 +35,7 @@ class LobbyLayout : public engine::Component {
 
  private:
   std::vector<engine::Vec2> column_;  // the tiles' upright places, as built
-  int width_ = 0, height_ = 0;        // the screen's size when last laid out
+  com::kelvane::utils::ScreenSizeSeen seen_;
 };
 
 }  // namespace com::kelvane::glowtide

@@ -74,7 +74,7 @@ engine::Routine QRCodeReader::Opening() {
   co_await engine::WaitForAsync(engine::qr::RequestCameraAccess());
   SetActive(loadingObj, true);
   ScanQRCode();
-  Cover();
+  cover_.Cover(rawImage.get());
   ignoreScanning = 0;
   flags::StoreInt(flags::kIgnoreScanning, 0);
   flags::StoreInt(flags::kAlreadyCollected, 0);
@@ -85,15 +85,7 @@ engine::Routine QRCodeReader::Opening() {
 
 void QRCodeReader::Update() {
   ignoreScanning = engine::prefs::GetInt(flags::kIgnoreScanning, 0);
-  // A screen turned or resized keeps the feed covering it.
-  if (coveredWidth_ != 0 && (coveredWidth_ != engine::screen::Width() || coveredHeight_ != engine::screen::Height()))
-    Cover();
-}
-
-void QRCodeReader::Cover() {
-  CoverScreen(rawImage.get());
-  coveredWidth_ = engine::screen::Width();
-  coveredHeight_ = engine::screen::Height();
+  cover_.Follow(rawImage.get());
 }
 
 void QRCodeReader::Show() {
@@ -135,7 +127,13 @@ void QRCodeReader::StartScanner(engine::ui::RawImage* image) {
   engine::qr::Scanner::Start(settings, image);
 }
 
-void QRCodeReader::CoverScreen(engine::ui::RawImage* image) {
+void FeedCover::Follow(engine::ui::RawImage* image) {
+  if (covered_ && seen_.Changed()) Cover(image);
+}
+
+void FeedCover::Cover(engine::ui::RawImage* image) {
+  covered_ = true;
+  seen_.Changed();
   if (image == nullptr) return;
   // The screen's longer side in pixels, in the units of the canvas the picture lies on.
   const engine::ui::Canvas* canvas = engine::ui::Canvas::Of(image->gameObject());

@@ -10,6 +10,7 @@
 #include "engine/qr/scanner.hpp"
 #include "engine/routine.hpp"
 #include "engine/ui/raw_image.hpp"
+#include "framework/utils/screen_utils.hpp"
 
 class DetectImage : public engine::ar::DefaultTrackableEventHandler {
  public:
@@ -24,6 +25,20 @@ class DetectImage : public engine::ar::DefaultTrackableEventHandler {
   void OnTrackingLost() override;
 };
 
+// A scanner's feed picture kept square and as long as the screen's long side, in the units of its canvas,
+// so it covers the view in any orientation: laid out as the scanner opens and again whenever the screen
+// turns or resizes while it is up.
+class FeedCover {
+ public:
+  void Cover(engine::ui::RawImage* image);
+  // Covers again when the screen's size is not the one last covered; nothing before the first cover.
+  void Follow(engine::ui::RawImage* image);
+
+ private:
+  bool covered_ = false;
+  com::kelvane::utils::ScreenSizeSeen seen_;
+};
+
 class QRCodeReader : public engine::Component {
  public:
   engine::Weak<engine::ui::RawImage> rawImage;
@@ -36,9 +51,6 @@ class QRCodeReader : public engine::Component {
   static std::optional<std::string> GetRearCamName();
   // The scanner settings both QR screens use, on the device's rear camera, into `image`.
   static void StartScanner(engine::ui::RawImage* image);
-  // The feed's picture is square and as long as the screen's long side, in the units of its canvas, so it
-  // covers the view in any orientation.
-  static void CoverScreen(engine::ui::RawImage* image);
 
  protected:
   void Awake() override;
@@ -56,7 +68,5 @@ class QRCodeReader : public engine::Component {
   void Hide();
   void TurnGreen();
   engine::Connection stateConnection_, foundConnection_, errorConnection_;
-  // The screen size the feed's picture last covered; 0 until the scanner has opened.
-  int coveredWidth_ = 0, coveredHeight_ = 0;
-  void Cover();
+  FeedCover cover_;
 };

@@ -28,4 +28,12 @@ bool ScreenUtils::IsPointerOverARObject() {
 
 bool ScreenUtils::IsLandscape() { return engine::screen::Width() > engine::screen::Height(); }
 
+bool ScreenSizeSeen::Changed() {
+  const int width = engine::screen::Width(), height = engine::screen::Height();
+  if (width == width_ && height == height_) return false;
+  width_ = width;
+  height_ = height;
+  return true;
+}
+
 }  // namespace com::kelvane::utils

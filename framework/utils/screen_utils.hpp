@@ -12,4 +12,14 @@ struct ScreenUtils {
   static bool IsLandscape();
 };
 
+// The screen's size last seen, for what lays itself out again when the screen turns or resizes.
+class ScreenSizeSeen {
+ public:
+  // True the first time and whenever the screen's size is not the one seen last; remembers it.
+  bool Changed();
+
+ private:
+  int width_ = 0, height_ = 0;
+};
+
 }  // namespace com::kelvane::utils

@@ -73,23 +73,33 @@ TEST_F(Journey, APackButtonWhosePictureCameShowsThePictureWithoutThePlate) {
   EXPECT_GT(foot[2], 200) << "the picture's light blue at the foot";
 }
 
-// Every title on the rail reads, the neighbours' as well as the selected one's: beside the shutter they are
-// drawn whole, not faded into the camera picture.
-TEST_F(Journey, EveryRailTitleReadsBesideTheSelectedOne) {
-  ASSERT_NO_FATAL_FAILURE(PlaceTheFirstSticker(ExampleLine("demo.session", R"({"action":"config")"), Vec2(540, 700)));
-  const auto frame = Frame("rail-every-title");
-  int seen = 0;
+// The titles of the rail's cells, each with its cell's name, that lie on the screen: wholly when `whole`,
+// else in part.
+std::vector<std::pair<const engine::ui::Text*, std::string>> RailTitlesOnScreen(bool whole) {
+  std::vector<std::pair<const engine::ui::Text*, std::string>> titles;
+  const float width = static_cast<float>(engine::screen::Width());
   for (const engine::ui::Text* text : engine::World::FindAll<engine::ui::Text>()) {
     const engine::GameObject* go = &text->gameObject();
     const engine::Transform* cell = go->transform().parent();
     if (go->name != "Label" || cell == nullptr || cell->gameObject().name.rfind("Sticker_", 0) != 0) continue;
     const engine::Rect box = engine::ui::RectTransform::Of(*go)->ScreenRect();
-    if (box.xMax() <= 0.0f || box.x >= static_cast<float>(frame.width)) continue;
-    ++seen;
-    EXPECT_FALSE(text->text.empty()) << cell->gameObject().name;
-    EXPECT_GE(TextContrast(frame, LinesOf(frame, *text)), kReadable) << "the title of " << cell->gameObject().name;
+    const bool shown = whole ? box.x >= 0.0f && box.xMax() <= width : box.xMax() > 0.0f && box.x < width;
+    if (shown) titles.emplace_back(text, cell->gameObject().name);
   }
-  EXPECT_GE(seen, 3) << "the selected sticker and a neighbour on each side";
+  return titles;
+}
+
+// Every title on the rail reads, the neighbours' as well as the selected one's: beside the shutter they are
+// drawn whole, not faded into the camera picture.
+TEST_F(Journey, EveryRailTitleReadsBesideTheSelectedOne) {
+  ASSERT_NO_FATAL_FAILURE(PlaceTheFirstSticker(ExampleLine("demo.session", R"({"action":"config")"), Vec2(540, 700)));
+  const auto frame = Frame("rail-every-title");
+  const auto titles = RailTitlesOnScreen(false);
+  for (const auto& [text, cell] : titles) {
+    EXPECT_FALSE(text->text.empty()) << cell;
+    EXPECT_GE(TextContrast(frame, LinesOf(frame, *text)), kReadable) << "the title of " << cell;
+  }
+  EXPECT_GE(titles.size(), 3u) << "the selected sticker and a neighbour on each side";
 }
 
 // Where a button's words are its only label, they read on its face: white on the orange of what a finger
@@ -294,6 +304,44 @@ TEST_P(LightRoomPhotoJourney, ThePhotoThumbnailsEdgeShowsOverTheRoomItWasTakenIn
 }
 
 INSTANTIATE_TEST_SUITE_P(Held, LightRoomPhotoJourney, HeldWays(),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+using RailTitleSizeJourney = HeldJourney;
+
+// The rail's titles are drawn large enough for a child to read, 20 pixels to the em and more, each whole,
+// upright, sideways and on a tablet, and once more with the phone turned the other way round; the selected
+// cell still settles in the shutter's middle, a touch on a neighbour reaches it, and the capture controls
+// keep to the screen's lower third, the camera's picture clear above them.
+TEST_P(RailTitleSizeJourney, TheRailsTitlesAreDrawnLargeEnoughToRead) {
+  const Held& held = GetParam();
+  ASSERT_NO_FATAL_FAILURE(PlaceAStickerInALightRoom(ExampleLine("demo.session", R"({"action":"config")")));
+  const auto expectReadable = [&](const std::string& frame) {
+    SCOPED_TRACE(frame);
+    Frame(frame);
+    const auto titles = RailTitlesOnScreen(true);
+    for (const auto& [text, cell] : titles) {
+      const auto lines = engine::render::LinesOnScreen(*text);
+      EXPECT_GE(lines.pixelSize, 20) << cell;
+      EXPECT_EQ(lines.shown, lines.needed) << cell;
+      EXPECT_TRUE(lines.wordsWhole) << cell;
+    }
+    EXPECT_GE(titles.size(), 3u) << "the selected sticker and its neighbours";
+    const auto shutter = Locate("Shutter"), selected = Locate("Sticker_sticker_demo_meadow"),
+               neighbour = Locate("Sticker_sticker_demo_lagoon");
+    ASSERT_TRUE(shutter && selected && neighbour);
+    EXPECT_NEAR(selected->x, shutter->x, 2.0f) << "the selected cell in the shutter's middle";
+    EXPECT_EQ(Reach(*shutter), "Shutter");
+    EXPECT_EQ(Reach(*neighbour), "Sticker_sticker_demo_lagoon");
+    EXPECT_LT(ScreenRectOf("CaptureModeSelector").yMax(), engine::screen::Height() / 3.0f)
+        << "the controls reach up the picture";
+  };
+  expectReadable(std::string("rail-title-size-") + held.name);
+  const bool upright = held.height > held.width;
+  Say(std::vector<std::string>{upright ? "@screen 1920 1080" : "@screen 1080 1920", "@frames 2"});
+  expectReadable(std::string("rail-title-size-") + held.name + "-turned");
+}
+
+INSTANTIATE_TEST_SUITE_P(Held, RailTitleSizeJourney, HeldWays(),
                          [](const auto& info) { return std::string(info.param.name); });
 
 using LongPackTitleJourney = HeldJourney;

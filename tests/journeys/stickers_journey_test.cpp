@@ -374,11 +374,12 @@ TEST_P(PhotoJourney, ADoubleTapTakesOnePhotoThatTheThumbnailAndPreviewShowAtOnce
   ASSERT_TRUE(thumb);
   EXPECT_FALSE(White(Pixel(end, *thumb))) << "a blank thumbnail";
   EXPECT_TRUE(Near(Pixel(end, *thumb), middle)) << "the thumbnail's middle is the photo's";
-  // The thumbnail takes the photo's shape, its longer side 320 points whichever way the photo was taken.
-  const engine::Rect box =
-      engine::ui::RectTransform::Of(*engine::World::Find("PicturePreviewThumb"))->ScreenRect();
+  // The thumbnail takes the photo's shape, its longer side 320 points of its canvas whichever way the photo
+  // was taken (sideways the controls along the foot are drawn larger; the thumbnail is not), as it pops up.
+  const auto* thumbRect = engine::ui::RectTransform::Of(*engine::World::Find("PicturePreviewThumb"));
+  const engine::Rect box = thumbRect->ScreenRect();
   EXPECT_NEAR(box.width / box.height, static_cast<float>(photo.width) / static_cast<float>(photo.height), 0.02f);
-  EXPECT_NEAR(std::max(box.width, box.height), 320.0f * LayoutScale(), 2.0f);
+  EXPECT_NEAR(std::max(thumbRect->rect().width, thumbRect->rect().height), 320.0f, 1.0f);
 
   Press("PicturePreviewThumb");
   Say(std::vector<std::string>{"@frames 3", "@seconds 0.5"});

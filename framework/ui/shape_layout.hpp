@@ -1,0 +1,39 @@
+#pragma once
+// Pieces of a screen that stand one way on an upright screen and another on a sideways one: each is put
+// in its place for the screen's shape before the first frame and again whenever the screen turns or
+// resizes, so a screen opened in one shape and turned looks as it would have opened in the other.
+#include <vector>
+
+#include "engine/math.hpp"
+#include "engine/object.hpp"
+#include "framework/ui/follows_screen_shape.hpp"
+
+namespace com::kelvane::ui {
+
+// A rectangle's place in its parent and, for a text, the size its words are drawn at (0 leaves it).
+struct RectPlace {
+  engine::Vec2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f}, pivot{0.5f, 0.5f};
+  engine::Vec2 position{0.0f, 0.0f}, size{100.0f, 100.0f};
+  int fontSize = 0;
+
+  // Of `size` at `position` from the parent's centre.
+  static RectPlace Centred(engine::Vec2 position, engine::Vec2 size, int fontSize = 0);
+  // A strip `height` high along the parent's top, as wide as the parent.
+  static RectPlace TopStrip(float height);
+};
+
+class ShapeLayout : public FollowsScreenShape {
+ public:
+  void Add(engine::GameObject* piece, const RectPlace& upright, const RectPlace& sideways);
+  // Puts every piece in its place for the screen as it is now.
+  void Apply() override;
+
+ private:
+  struct Piece {
+    engine::Weak<engine::GameObject> go;
+    RectPlace upright, sideways;
+  };
+  std::vector<Piece> pieces_;
+};
+
+}  // namespace com::kelvane::ui

@@ -1,0 +1,21 @@
+#pragma once
+// A box over its parent for what stands along the screen's foot. Upright it is its parent and shows its
+// content as built. Sideways, where a screen laid out for the upright reference is drawn at little more
+// than half its upright size, its content is laid out on a box `sidewaysScale` times smaller than the
+// parent and drawn that much larger about the middle of the parent's foot: it keeps its shape and stands
+// out further from the foot, its words large enough to read, while the rest of the screen keeps its size.
+// Laid out again whenever the screen turns or resizes.
+#include "engine/object.hpp"
+#include "framework/ui/follows_screen_shape.hpp"
+
+namespace com::kelvane::ui {
+
+class SidewaysZoom : public FollowsScreenShape {
+ public:
+  float sidewaysScale = 1.0f;
+
+  // Fits the box to the screen as it is now.
+  void Apply() override;
+};
+
+}  // namespace com::kelvane::ui

@@ -1,0 +1,148 @@
+// The phone turned while a screen is up: the screen lays itself out for its new shape as it does when it
+// opens in that shape, its words whole, its buttons in reach of a touch at their centre, nothing cut at an
+// edge, and a touch on it lands where the finger is.
+#include <string>
+#include <vector>
+
+#include "engine/render/fonts.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/world.hpp"
+#include "tests/journeys/journey_fixture.hpp"
+#include "tests/journeys/shapes.hpp"
+
+namespace journeys {
+namespace {
+
+enum class Screen { ClueSearch, ClueScanner };
+
+struct TurnRow {
+  const char* name;
+  Screen screen;
+  Shape from, to;
+};
+void PrintTo(const TurnRow& row, std::ostream* os) { *os << row.name; }
+
+bool Sunny(const std::array<int, 4>& p) { return p[0] > 220 && p[1] > 170 && p[2] < 80; }
+
+class TurnedScreenJourney : public ShapesJourney, public ::testing::WithParamInterface<TurnRow> {
+ protected:
+  // The clue hunt's scanner, its tooltip up for a user with no points yet; with `search`, on to the clue's
+  // search, its picture in.
+  void Open(bool search) {
+    Start(ExampleLine("clue_hunt.session", R"({"action":"config")"));
+    Say({HostState("hth-qr"), "@seconds 1.5"});
+    ASSERT_EQ(State(), "HTHQRCapture");
+    if (search) {
+      ASSERT_NO_FATAL_FAILURE(OpenTheSearch());
+    }
+  }
+  // From the scanner: the clue's code read, its popup's Hunt This Hint, the picture shown.
+  void OpenTheSearch() {
+    Say(std::vector<std::string>{"@qr CLUE-DEMO", "@seconds 2.5"});
+    ASSERT_EQ(State(), "HTHClueDetected");
+    Press("HuntThisHintButton");
+    Say("@seconds 1");
+    ASSERT_EQ(State(), "HTHFindTheClue");
+    ASSERT_TRUE(RunUntil([&] { return Sunny(Pixel(Screen(), Lamp())); }, 300)) << "the clue's lamp";
+  }
+  // The lamp, in the middle of the picture's top-left quarter.
+  static Vec2 Lamp() {
+    const engine::Rect picture = ScreenRectOf("ClueImage");
+    return {picture.x + 0.25f * picture.width, picture.y + 0.75f * picture.height};
+  }
+  static bool OnScreen(const engine::Rect& r) {
+    return r.width > 0 && r.height > 0 && r.x >= -0.5f && r.y >= -0.5f &&
+           r.xMax() <= engine::screen::Width() + 0.5f && r.yMax() <= engine::screen::Height() + 0.5f;
+  }
+  // Each is wholly on the screen; a text shows every line its words take.
+  static void ExpectWhole(const std::vector<std::string>& names) {
+    for (const auto& name : names) {
+      const engine::Rect r = ScreenRectOf(name);
+      EXPECT_TRUE(OnScreen(r)) << name << " is cut off: " << r.x << " " << r.y << " " << r.width << "x" << r.height;
+      engine::GameObject* go = engine::World::Find(name);
+      if (auto* text = go != nullptr ? go->GetComponent<engine::ui::Text>() : nullptr) {
+        const auto lines = engine::render::LinesOnScreen(*text);
+        EXPECT_EQ(lines.shown, lines.needed) << name << " loses lines";
+        EXPECT_TRUE(lines.wordsWhole) << name << " breaks a word";
+      }
+    }
+  }
+};
+
+// The clue's search turned either way: its clue, the points to win and the picture stand whole in their
+// bar and frame, clear of the back button, which a touch at its centre presses; a miss marks the spot under
+// the finger; turned back it shows as it did; and left and opened again in the new shape it stands exactly
+// where it stood turned. The scanner turned to a wide phone: the camera's picture still covers the whole
+// screen and the first-time tooltip stands whole under the viewfinder.
+TEST_P(TurnedScreenJourney, TheScreenLaysItselfOutForItsNewShape) {
+  const TurnRow& row = GetParam();
+  const bool search = row.screen == Screen::ClueSearch;
+  Turn(row.from.width, row.from.height);
+  ASSERT_NO_FATAL_FAILURE(Open(search));
+  const auto before = Frame(std::string("turned-") + row.name + "-before");
+  const std::vector<std::string> pieces =
+      search ? std::vector<std::string>{"Header", "InstructionText", "BonusText", "SnapshotImage", "HTHBackButton"}
+             : std::vector<std::string>{"TooltipText", "TooltipArrow", "FrameMask", "ScannerInstructionText",
+                                        "HTHBackButton"};
+
+  Turn(row.to.width, row.to.height);
+  const auto turned = Frame(std::string("turned-") + row.name);
+  ExpectWhole(pieces);
+  const engine::Rect back = ScreenRectOf("HTHBackButton");
+  EXPECT_EQ(Reach(back.center()), "HTHBackButton");
+  if (!search) {
+    const float w = static_cast<float>(row.to.width), h = static_cast<float>(row.to.height);
+    for (const Vec2 corner : {Vec2(6.0f, 6.0f), Vec2(w - 6.0f, 6.0f), Vec2(6.0f, h - 6.0f), Vec2(w - 6.0f, h - 6.0f)})
+      EXPECT_TRUE(ShowsScannerView(turned, corner)) << "the camera at " << corner.x << " " << corner.y;
+    EXPECT_TRUE(Apart(ScreenRectOf("TooltipText"), ScreenRectOf("FrameMask"))) << "the tooltip over the viewfinder";
+    return;
+  }
+  EXPECT_EQ(Words("InstructionText"), "Find the lamp");
+  const engine::Rect header = ScreenRectOf("Header"), picture = ScreenRectOf("SnapshotImage");
+  for (const char* words : {"InstructionText", "BonusText"}) {
+    const engine::Rect r = ScreenRectOf(words);
+    EXPECT_TRUE(header.Contains(r.center())) << words << " out of its bar";
+    EXPECT_TRUE(Apart(r, back)) << words << " under the back button";
+  }
+  EXPECT_TRUE(Apart(picture, back)) << "the picture under the back button";
+  EXPECT_TRUE(Sunny(Pixel(turned, Lamp()))) << "the lamp drawn where the picture lies";
+  std::vector<engine::Rect> boxes;
+  for (const auto& piece : pieces) boxes.push_back(ScreenRectOf(piece));
+
+  Turn(row.from.width, row.from.height);
+  EXPECT_LT(test_support::ShareDiffering(before, Frame(std::string("turned-") + row.name + "-back")), 0.001)
+      << "turned back";
+  Turn(row.to.width, row.to.height);
+  const Vec2 miss(picture.x + 0.75f * picture.width, picture.y + 0.25f * picture.height);
+  Say({"@tap " + std::to_string(miss.x) + " " + std::to_string(miss.y), "@frames 2"});
+  const auto cross = Locate("Cross");
+  ASSERT_TRUE(cross) << "no mark of the miss";
+  EXPECT_NEAR(cross->x, miss.x, 1.5f);
+  EXPECT_NEAR(cross->y, miss.y, 1.5f);
+
+  Say("@seconds 2.5");
+  Press("HTHBackButton");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "HTHQRCapture");
+  ASSERT_NO_FATAL_FAILURE(OpenTheSearch());
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const engine::Rect r = ScreenRectOf(pieces[i]);
+    EXPECT_NEAR(r.x, boxes[i].x, 0.5f) << pieces[i];
+    EXPECT_NEAR(r.y, boxes[i].y, 0.5f) << pieces[i];
+    EXPECT_NEAR(r.width, boxes[i].width, 0.5f) << pieces[i];
+    EXPECT_NEAR(r.height, boxes[i].height, 0.5f) << pieces[i];
+  }
+  EXPECT_LT(test_support::ShareDiffering(turned, Frame(std::string("turned-") + row.name + "-opened")), 0.001)
+      << "opened in that shape";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Turns, TurnedScreenJourney,
+    ::testing::Values(TurnRow{"search_upright_to_sideways", Screen::ClueSearch, {1080, 1920}, {1920, 1080}},
+                      TurnRow{"search_upright_to_wide_sideways", Screen::ClueSearch, {1080, 1920}, {2340, 1080}},
+                      TurnRow{"search_sideways_to_upright", Screen::ClueSearch, {1920, 1080}, {1080, 1920}},
+                      TurnRow{"scanner_upright_to_wide_sideways", Screen::ClueScanner, {1080, 1920}, {2340, 1080}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace journeys
