@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <map>
-#include <typeindex>
 #include <typeinfo>
-#include <unordered_map>
 
 #include "engine/log.hpp"
 #include "state.hpp"
@@ -25,7 +23,6 @@ struct Bucket {
 };
 struct Registry {
   std::vector<Bucket> buckets;  // by exact type number
-  std::unordered_map<std::type_index, int> numbers;
   std::vector<int> dirty;
   std::vector<Component*> scratch;
   // Bumped when a bucket appears or an empty one gets a component: what the queries know may be stale.
@@ -42,11 +39,10 @@ Registry& Types() {
 
 namespace detail {
 
-int ComponentTypeNumber(const std::type_info& type) {
+int NewComponentTypeNumber() {
   Registry& r = Types();
-  auto [it, inserted] = r.numbers.try_emplace(std::type_index(type), static_cast<int>(r.buckets.size()));
-  if (inserted) r.buckets.emplace_back();
-  return it->second;
+  r.buckets.emplace_back();
+  return static_cast<int>(r.buckets.size()) - 1;
 }
 
 void CastTable::Set(std::uint32_t type, std::int32_t offset) {
