@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <map>
-#include <typeindex>
 #include <typeinfo>
-#include <unordered_map>
 
 #include "engine/log.hpp"
 #include "state.hpp"
@@ -25,7 +23,6 @@ struct Bucket {
 };
 struct Registry {
   std::vector<Bucket> buckets;  // by exact type number
-  std::unordered_map<std::type_index, int> numbers;
   std::vector<int> dirty;
   std::vector<Component*> scratch;
   // Bumped when a bucket appears or an empty one gets a component: what the queries know may be stale.
@@ -42,11 +39,10 @@ Registry& Types() {
 
 namespace detail {
 
-int ComponentTypeNumber(const std::type_info& type) {
+int NewComponentTypeNumber() {
   Registry& r = Types();
-  auto [it, inserted] = r.numbers.try_emplace(std::type_index(type), static_cast<int>(r.buckets.size()));
-  if (inserted) r.buckets.emplace_back();
-  return it->second;
+  r.buckets.emplace_back();
+  return static_cast<int>(r.buckets.size()) - 1;
 }
 
 void CastTable::Set(std::uint32_t type, std::int32_t offset) {
@@ -202,14 +198,43 @@ void GameObject::SetActive(bool active) {
   WorldAccess::SetActiveInHierarchy(this, active && parent_active);
 }
 
+namespace {
+// A copy of a list taken by a change of activity in progress, kept on a stack that the changes it sets off
+// (a hook's, a child's) take theirs above and give back before it goes on: changing the activity of a whole
+// screen allocates nothing once the stack has grown.
+template <class T>
+class Snapshot {
+ public:
+  template <class Items, class Get>
+  Snapshot(const Items& items, Get get) : base_(Stack().size()) {
+    for (const auto& item : items) Stack().push_back(get(item));
+    size_ = Stack().size() - base_;
+  }
+  ~Snapshot() { Stack().resize(base_); }
+  Snapshot(const Snapshot&) = delete;
+  Snapshot& operator=(const Snapshot&) = delete;
+  std::size_t size() const { return size_; }
+  T* operator[](std::size_t i) const { return Stack()[base_ + i]; }
+
+ private:
+  // Never destroyed: objects may change activity as the statics go.
+  static std::vector<T*>& Stack() {
+    static auto* stack = new std::vector<T*>();
+    return *stack;
+  }
+  std::size_t base_;
+  std::size_t size_;
+};
+}  // namespace
+
 void WorldAccess::SetActiveInHierarchy(GameObject* go, bool value) {
   if (go->active_in_hierarchy_ == value) return;
   go->active_in_hierarchy_ = value;
   ++State().liveness;
   // Snapshot: hooks may add components.
-  std::vector<Component*> comps;
-  for (auto& c : go->components_) comps.push_back(c.get());
-  for (Component* c : comps) {
+  const Snapshot<Component> comps(go->components_, [](const std::unique_ptr<Component>& c) { return c.get(); });
+  for (std::size_t i = 0; i < comps.size(); ++i) {
+    Component* c = comps[i];
     if (c->destroyed_) continue;
     if (value) {
       if (c->enabled_) CallEnable(c);
@@ -218,9 +243,9 @@ void WorldAccess::SetActiveInHierarchy(GameObject* go, bool value) {
       StopRoutinesOf(c);
     }
   }
-  auto children = go->transform_.children_;
-  for (Transform* child : children)
-    if (child->owner_->active_self_) SetActiveInHierarchy(child->owner_, value);
+  const Snapshot<Transform> children(go->transform_.children_, [](Transform* child) { return child; });
+  for (std::size_t i = 0; i < children.size(); ++i)
+    if (children[i]->owner_->active_self_) SetActiveInHierarchy(children[i]->owner_, value);
 }
 
 // ---- Transform ----
@@ -290,7 +315,11 @@ void Transform::SetParent(Transform* parent, bool world_position_stays) {
   }
   if (!parent) owner_->scene_id_ = owner_->sceneId();
   parent_ = parent;
-  if (parent) parent->children_.push_back(this);
+  if (parent) {
+    // A parent most often gets a few children: room for them at once rather than three reallocations.
+    if (parent->children_.empty()) parent->children_.reserve(4);
+    parent->children_.push_back(this);
+  }
   ++State().structure_version;
   // An object just made, with nothing on it yet, changes no measured rectangle wherever it goes.
   if (!children_.empty() || !owner_->components_.empty()) ++State().layout_shape;

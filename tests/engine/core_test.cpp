@@ -272,6 +272,60 @@ TEST_F(Core, TimedCallsDispatcherAndDeltaTime) {
   EXPECT_EQ(posted, 1);
 }
 
+namespace {
+// Activates another object from its own enable, as a screen that brings up its panel does.
+struct ActivatesOnEnable : Hooks {
+  GameObject* other = nullptr;
+  using Hooks::Hooks;
+  void OnEnable() override {
+    Hooks::OnEnable();
+    if (other) other->SetActive(true);
+    gameObject().AddComponent<Hooks>("added-by-" + id);
+  }
+};
+}  // namespace
+
+// An enable that activates a second hierarchy and adds a component runs to the end before the first
+// hierarchy goes on to its own next component and children, which all come up after it.
+TEST_F(Core, AnEnableThatActivatesAnotherHierarchyFinishesItBeforeItsOwnGoesOn) {
+  GameObject* panel = World::Create("panel");
+  panel->AddComponent<Hooks>("panel");
+  World::Create("panel-child", panel)->AddComponent<Hooks>("panel-child");
+  panel->SetActive(false);
+  GameObject* screen = World::Create("screen");
+  screen->SetActive(false);
+  screen->AddComponent<ActivatesOnEnable>("screen")->other = panel;
+  screen->AddComponent<Hooks>("screen-second");
+  World::Create("screen-child", screen)->AddComponent<Hooks>("screen-child");
+  g_trace.clear();
+
+  screen->SetActive(true);
+
+  EXPECT_EQ(g_trace, (std::vector<std::string>{"screen:enable", "panel:enable", "panel-child:enable",
+                                               "added-by-screen:awake", "added-by-screen:enable",
+                                               "screen-second:enable", "screen-child:enable"}));
+  EXPECT_TRUE(panel->transform().children().front()->gameObject().activeInHierarchy());
+  EXPECT_EQ(screen->components().size(), 3u);  // the added one enabled once, by its own attach
+}
+
+// An event nobody has subscribed to yet marks, clears and unsubscribes like one whose handlers all left:
+// a handler subscribed after the mark is the first one a raise since it reaches.
+TEST(Events, AnEventNeverSubscribedToMarksClearsAndUnsubscribesAsAnEmptyOne) {
+  Event<int> never;
+  EXPECT_FALSE(never.HasListeners());
+  EXPECT_EQ(never.ListenerCount(), 0u);
+  never.Raise(1);
+  never.Clear();
+  never.Unsubscribe(7);
+  const std::uint64_t mark = never.NextSubscriptionId();
+  std::vector<int> calls;
+  const std::uint64_t token = never.Subscribe([&](int v) { calls.push_back(v); });
+  EXPECT_EQ(token, mark);
+  never.RaiseSince(mark, 2);
+  never.RaiseSince(mark + 1, 3);
+  EXPECT_EQ(calls, (std::vector<int>{2}));
+}
+
 TEST(Events, SnapshotOrderAndRaii) {
   Event<int> e;
   std::vector<std::string> calls;

@@ -76,27 +76,34 @@ class Event {
   using Handler = std::function<void(Args...)>;
 
   Event() : Event(RemovedDuringRaise::NotCalled) {}
-  explicit Event(RemovedDuringRaise removed) : core_(std::make_shared<Core>()), removed_(removed) {}
+  // The handlers' list is made by the first subscription: most events of a scene are never subscribed to.
+  explicit Event(RemovedDuringRaise removed) : removed_(removed) {}
   Event(const Event&) = delete;
   Event& operator=(const Event&) = delete;
 
   // Returns a token for Unsubscribe; the handler stays until then.
-  std::uint64_t Subscribe(Handler h) { return core_->Add(std::move(h)); }
+  std::uint64_t Subscribe(Handler h) { return Made().Add(std::move(h)); }
   // Returns an RAII connection.
-  [[nodiscard]] Connection Connect(Handler h) { return Connection(core_, core_->Add(std::move(h))); }
+  [[nodiscard]] Connection Connect(Handler h) {
+    const std::uint64_t id = Made().Add(std::move(h));
+    return Connection(core_, id);
+  }
   // The same for an owner, given by its life token: once the owner is destroyed the handler is not
   // called again, even before the connection goes.
   [[nodiscard]] Connection Connect(std::weak_ptr<const void> owner, Handler h) {
-    const std::uint64_t id = core_->Add(std::move(h));
+    const std::uint64_t id = Made().Add(std::move(h));
     core_->slots.back()->tied = true;
     core_->slots.back()->owner = std::move(owner);
     return Connection(core_, id);
   }
-  void Unsubscribe(std::uint64_t token) { core_->Disconnect(token); }
+  void Unsubscribe(std::uint64_t token) {
+    if (core_) core_->Disconnect(token);
+  }
 
-  bool HasListeners() const { return !core_->slots.empty(); }
-  std::size_t ListenerCount() const { return core_->slots.size(); }
+  bool HasListeners() const { return core_ && !core_->slots.empty(); }
+  std::size_t ListenerCount() const { return core_ ? core_->slots.size() : 0; }
   void Clear() {
+    if (!core_) return;
     for (auto& s : core_->slots) s->connected = false;
     core_->slots.clear();
   }
@@ -106,9 +113,9 @@ class Event {
 
   // The id the next subscription takes: RaiseSince(mark, ...) reaches only the handlers subscribed from then on,
   // so those that came too late for an earlier raise can be given it.
-  std::uint64_t NextSubscriptionId() const { return core_->next_id; }
+  std::uint64_t NextSubscriptionId() const { return core_ ? core_->next_id : Core::kFirstId; }
   void RaiseSince(std::uint64_t mark, Args... args) const {
-    if (core_->slots.empty()) return;
+    if (!core_ || core_->slots.empty()) return;
     // Keep the core alive even if the event's owner is destroyed by a handler.
     auto core = core_;
     auto snapshot = core->slots;
@@ -132,8 +139,9 @@ class Event {
     Handler handler;
   };
   struct Core : detail::EventCore {
+    static constexpr std::uint64_t kFirstId = 1;
     std::vector<std::shared_ptr<Slot>> slots;
-    std::uint64_t next_id = 1;
+    std::uint64_t next_id = kFirstId;
     std::uint64_t Add(Handler h) {
       auto s = std::make_shared<Slot>();
       s->id = next_id++;
@@ -150,7 +158,11 @@ class Event {
         }
     }
   };
-  std::shared_ptr<Core> core_;
+  Core& Made() {
+    if (!core_) core_ = std::make_shared<Core>();
+    return *core_;
+  }
+  std::shared_ptr<Core> core_;  // none until the first subscription
   RemovedDuringRaise removed_;
 };
 

@@ -135,8 +135,15 @@ struct CastTable {
   std::uint32_t size = 0;
   void Set(std::uint32_t type, std::int32_t offset);
 };
-// The number of an exact component type, given at its first attach.
-int ComponentTypeNumber(const std::type_info& type);
+// A number for a component type not numbered yet: its bucket in the registry of components by type.
+int NewComponentTypeNumber();
+// The number of an exact component type, given at its first attach: one static per type in the program
+// (whatever arguments it is attached with), so no lookup by its type's name is needed.
+template <typename T>
+int ComponentTypeNumber() {
+  static const int number = NewComponentTypeNumber();
+  return number;
+}
 template <typename T>
 struct ComponentCast {
   static inline CastTable table{};
@@ -317,10 +324,9 @@ class GameObject {
   template <typename T, typename... A>
   T* AddComponent(A&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
-    static const int type = detail::ComponentTypeNumber(typeid(T));
     auto c = std::make_unique<T>(std::forward<A>(args)...);
     T* raw = c.get();
-    Attach(std::move(c), type);
+    Attach(std::move(c), detail::ComponentTypeNumber<T>());
     return raw;
   }
   template <typename T>

@@ -19,6 +19,13 @@ constexpr int kRingSegments = 32;
 // written by hand.
 class Builder {
  public:
+  // Room for a shape's vertices and triangles at once, rather than a reallocation of each list every time
+  // it doubles.
+  void Reserve(std::size_t vertices, std::size_t triangles) {
+    mesh_->vertices.reserve(vertices);
+    mesh_->uv.reserve(vertices);
+    mesh_->triangles.reserve(3 * triangles);
+  }
   int Vertex(Vec3 position, Vec2 uv) {
     mesh_->vertices.push_back(position);
     mesh_->uv.push_back(uv);
@@ -79,10 +86,16 @@ float Cos(float a) {
   return std::abs(c) < 1e-6f ? 0.0f : c;
 }
 
+// Vertices and triangles of a lathe of `rings` rings.
+constexpr std::size_t LatheVertices(std::size_t rings) { return rings * (kAround + 1); }
+constexpr std::size_t LatheTriangles(std::size_t rings) { return rings > 0 ? 2 * (rings - 1) * kAround : 0; }
+
 void AddLathe(Builder& b, const std::vector<RingAt>& rings, float height) {
-  std::vector<int> previous;
+  std::vector<int> previous, ring;
+  previous.reserve(kAround + 1);
+  ring.reserve(kAround + 1);
   for (std::size_t i = 0; i < rings.size(); ++i) {
-    std::vector<int> ring;
+    ring.clear();
     for (int j = 0; j <= kAround; ++j) {
       const float a = 2.0f * std::numbers::pi_v<float> * j / kAround;
       const Vec3 p(std::sin(a) * rings[i].rx, rings[i].y, std::cos(a) * rings[i].rz);
@@ -90,7 +103,7 @@ void AddLathe(Builder& b, const std::vector<RingAt>& rings, float height) {
     }
     if (!previous.empty())
       for (int j = 0; j < kAround; ++j) b.QuadOut(previous[j], previous[j + 1], ring[j + 1], ring[j]);
-    previous = std::move(ring);
+    std::swap(previous, ring);
   }
 }
 
@@ -188,12 +201,30 @@ MeshRef PrimitiveMesh(PrimitiveType type, Vec3 size) {
   Builder b;
   const Vec3 h = glm::abs(size) * 0.5f;
   switch (type) {
-    case PrimitiveType::Box: AddBox(b, h); break;
-    case PrimitiveType::Sphere: AddSphere(b, h); break;
-    case PrimitiveType::Cylinder: AddCylinder(b, h); break;
-    case PrimitiveType::Capsule: AddCapsule(b, h); break;
-    case PrimitiveType::Plane: AddPlane(b, h); break;
-    case PrimitiveType::Ring: AddRing(b, h, std::abs(size.y)); break;
+    case PrimitiveType::Box:
+      b.Reserve(6 * 4, 6 * 2);
+      AddBox(b, h);
+      break;
+    case PrimitiveType::Sphere:
+      b.Reserve(LatheVertices(kRings + 1), LatheTriangles(kRings + 1));
+      AddSphere(b, h);
+      break;
+    case PrimitiveType::Cylinder:
+      b.Reserve(LatheVertices(2) + 2 * (kAround + 2), LatheTriangles(2) + 2 * kAround);
+      AddCylinder(b, h);
+      break;
+    case PrimitiveType::Capsule:
+      b.Reserve(LatheVertices(2 * (kRings / 2 + 1)), LatheTriangles(2 * (kRings / 2 + 1)));
+      AddCapsule(b, h);
+      break;
+    case PrimitiveType::Plane:
+      b.Reserve(2 * 4, 2 * 2);
+      AddPlane(b, h);
+      break;
+    case PrimitiveType::Ring:
+      b.Reserve(2 * 2 * (kRingSegments + 1), 2 * 2 * kRingSegments);
+      AddRing(b, h, std::abs(size.y));
+      break;
   }
   return b.Finish(NameOf(type));
 }
