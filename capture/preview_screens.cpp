@@ -1,5 +1,6 @@
 #include "capture/preview_screens.hpp"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/log.hpp"
@@ -54,6 +55,8 @@ void FullScreenPicturePreview::Bind() {
     if (engine::Transform* parent = gameObject().transform().parent())
       parentRT = engine::ui::RectTransform::Of(parent->gameObject());
   if (!overlayCG && overlay) overlayCG = overlay->GetComponent<engine::ui::CanvasGroup>();
+  if (!backHome_ && backButton)
+    if (auto* back = engine::ui::RectTransform::Of(backButton->gameObject())) backHome_ = back->anchoredPosition();
 }
 
 void FullScreenPicturePreview::Hidden() {
@@ -73,6 +76,7 @@ void FullScreenPicturePreview::Close() {
 
 void FullScreenPicturePreview::Start() {
   Bind();
+  FollowsScreenShape::Start();
   if (backButton) back_ = backButton->OnClickFinished.Connect(Life(), [this] { OnBackButtonPress(); });
 }
 
@@ -101,13 +105,25 @@ void FullScreenPicturePreview::Fit() {
   marginT = margin;
   size = engine::Vec2(hp * r, hp);
   fittedTo_ = engine::Vec2(parent.width, parent.height);
+  // Grown, the preview's left edge stands marginR from the parent's.
+  if (backHome_ && backButton)
+    if (auto* back = engine::ui::RectTransform::Of(backButton->gameObject()))
+      back->SetAnchoredPosition(*backHome_ + engine::Vec2(std::max(0.0f, -marginR), 0.0f));
+}
+
+engine::Vec2 FullScreenPicturePreview::ThumbPlace() const {
+  // The thumbnail's transform is brought up to date first: the screen may have turned since it was placed.
+  thumbRT->SyncTransform();
+  const engine::Vec3 at = thumbRT->gameObject().transform().localPosition;
+  return engine::Vec2(at.x, at.y) + (engine::Vec2(rt->pivot) - engine::Vec2(thumbRT->pivot)) * thumbRT->sizeDelta;
 }
 
 void FullScreenPicturePreview::ResetPosition() {
   Bind();
   if (!rt || !thumbRT) return;
   rt->sizeDelta = thumbRT->sizeDelta;
-  rt->gameObject().transform().localPosition = thumbRT->gameObject().transform().localPosition;
+  const engine::Vec2 at = ThumbPlace();
+  rt->gameObject().transform().localPosition = {at.x, at.y, 0.0f};
   SetBackdrop(0.0f);
 }
 
@@ -135,7 +151,9 @@ void FullScreenPicturePreview::BeginGrow(float delaySeconds) {
       });
 }
 
-void FullScreenPicturePreview::LateUpdate() {
+void FullScreenPicturePreview::Apply() {
+  Seen();
+  Bind();
   if (!grown_ || !parentRT || !rt) return;
   const engine::Rect parent = parentRT->rect();
   if (engine::Vec2(parent.width, parent.height) == fittedTo_) return;
@@ -158,12 +176,15 @@ void FullScreenPicturePreview::AnimateOut() {
   if (!rt || !thumbRT) return;
   engine::tween::SizeDelta(*rt, thumbRT->sizeDelta, speedOut).SetEase(easeOut).SetDelay(delay);
   if (overlayCG) engine::tween::Fade(*overlayCG, 0.0f, speedIn).SetEase(easeIn).SetDelay(delay);
-  const engine::Vec3 from = rt->gameObject().transform().localPosition;
-  const engine::Vec3 to = thumbRT->gameObject().transform().localPosition;
+  const engine::Vec3 at = rt->gameObject().transform().localPosition;
+  const engine::Vec2 from(at.x, at.y);
   const engine::Weak<FullScreenPicturePreview> self(this);
-  engine::tween::Value(engine::Vec2(from.x, from.y), engine::Vec2(to.x, to.y), speedOut,
-                       [self](engine::Vec2 p) {
-                         if (self && self->rt) self->rt->gameObject().transform().localPosition = {p.x, p.y, 0.0f};
+  // Heads for the thumbnail's place as it is at each step, so a turn on the way still ends on it.
+  engine::tween::Value(0.0f, 1.0f, speedOut,
+                       [self, from](float t) {
+                         if (!self || !self->rt || !self->thumbRT) return;
+                         const engine::Vec2 p = from + (self->ThumbPlace() - from) * t;
+                         self->rt->gameObject().transform().localPosition = {p.x, p.y, 0.0f};
                        })
       .SetEase(easeOut)
       .SetDelay(delay)

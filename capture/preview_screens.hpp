@@ -12,6 +12,7 @@
 #include "engine/render/texture.hpp"
 #include "framework/state/state_machine.hpp"
 #include "framework/ui/button_animator.hpp"
+#include "framework/ui/follows_screen_shape.hpp"
 
 namespace engine::ui {
 class CanvasGroup;
@@ -35,7 +36,7 @@ class PicturePreviewThumb : public engine::Component {
   void Awake() override;
 };
 
-class FullScreenPicturePreview : public engine::Component {
+class FullScreenPicturePreview : public com::kelvane::ui::FollowsScreenShape {
  public:
   engine::Weak<engine::GameObject> overlay;
   engine::Weak<animation::ButtonAnimator> backButton;
@@ -67,25 +68,31 @@ class FullScreenPicturePreview : public engine::Component {
   // Gone at once, whatever it was doing: backdrop clear, overlay and back button hidden. A state that takes
   // over from the open preview must not leave its backdrop over the screen, catching every touch.
   void Close();
+  // Turned or resized while open, the grown preview fits the new screen at once (a grow under way heads
+  // there).
+  void Apply() override;
 
  protected:
   // The back button is bound when the preview first shows: the capture screen keeps it inactive until then.
   void Start() override;
   void OnDestroy() override;
-  // Turned while open, the grown preview fits the new screen at once (a grow under way heads there).
-  void LateUpdate() override;
 
  private:
   // Its own, its parent's and the backdrop's parts, taken once they can be: the preview may be used before
   // its first frame.
   void Bind();
   void SetBackdrop(float alpha);
-  // The grown size and offsets for the photo's aspect in the parent as it is now.
+  // The grown size and offsets for the photo's aspect in the parent as it is now, and the back button
+  // within the part of it on the screen: a photo wider than the screen's shape overhangs both sides.
   void Fit();
+  // Where the preview's pivot stands when it covers the thumbnail as the thumbnail is laid out now: the
+  // two need not pivot on the same point.
+  engine::Vec2 ThumbPlace() const;
   void BeginGrow(float delaySeconds);
   engine::Connection back_;
-  engine::Vec2 fittedTo_{0.0f, 0.0f};  // the parent's size that size and the margins were made for
-  bool grown_ = false;                 // growing or grown, until it shrinks
+  engine::Vec2 fittedTo_{0.0f, 0.0f};     // the parent's size that size and the margins were made for
+  std::optional<engine::Vec2> backHome_;  // the back button's place in the preview as built
+  bool grown_ = false;                    // growing or grown, until it shrinks
 };
 
 // A panel shown in one application state and hidden in every other.

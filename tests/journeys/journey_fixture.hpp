@@ -127,6 +127,17 @@ class Journey : public app_test::DemoServerFixture {
     return done();
   }
 
+  // On the sticker screen: the save allowed, a photo taken and its full-screen preview opened from its
+  // thumbnail and grown.
+  void OpenThePhotosPreview() {
+    Say("@permission storage granted");
+    Press("Shutter");
+    Say({"@frames 8", "@media-wait", "@seconds 1"});
+    Press("PicturePreviewThumb");
+    Say(std::vector<std::string>{"@frames 3", "@seconds 0.5"});
+    ASSERT_EQ(State(), "PicturePreview");
+  }
+
   // On the sticker screen, with the save allowed: a photo, then a video of two seconds kept with the
   // confirmation's yes, each written out before this returns.
   void KeepAPhotoAndAVideo() {

@@ -401,12 +401,7 @@ TEST_P(PhotoJourney, ADoubleTapTakesOnePhotoThatTheThumbnailAndPreviewShowAtOnce
 // takes the next photo.
 TEST_P(PhotoJourney, AHostRequestOverTheOpenPreviewLeavesNoBackdropOverTheStickerScreen) {
   ASSERT_NO_FATAL_FAILURE(PlaceSticker());
-  Say("@permission storage granted");
-  Press("Shutter");
-  Say({"@frames 8", "@media-wait", "@seconds 1"});
-  Press("PicturePreviewThumb");
-  Say(std::vector<std::string>{"@frames 3", "@seconds 0.5"});
-  ASSERT_EQ(State(), "PicturePreview");
+  ASSERT_NO_FATAL_FAILURE(OpenThePhotosPreview());
   Say({HostState("sticker_demo_lagoon", "pre"), "@seconds 2"});
   ASSERT_EQ(State(), "Stickers");
   const auto back = Frame(std::string("preview-left-") + GetParam().name);

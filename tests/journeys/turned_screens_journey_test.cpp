@@ -146,3 +146,64 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace journeys
+
+namespace journeys {
+namespace {
+
+struct PreviewTurn {
+  const char* name;
+  Shape from, to;  // the photo taken and its preview opened in `from`, then the phone turned to `to`
+  Vec2 floor;      // a tap on the floor in `from`
+};
+void PrintTo(const PreviewTurn& row, std::ostream* os) { *os << row.name; }
+
+class TurnedPreviewJourney : public ShapesJourney, public ::testing::WithParamInterface<PreviewTurn> {};
+
+// A photo's full-screen preview opened and the phone turned: the preview stands on the new screen with its
+// close button wholly on it, a touch at the button's centre presses it, and the preview shrinks back onto
+// the thumbnail where the thumbnail stands in the new shape.
+TEST_P(TurnedPreviewJourney, ThePhotosPreviewTurnedOpenClosesOntoItsThumbnail) {
+  const PreviewTurn& row = GetParam();
+  Turn(row.from.width, row.from.height);
+  ASSERT_NO_FATAL_FAILURE(
+      PlaceTheFirstSticker(ExampleLine("demo.session", R"({"action":"config")"), row.floor, "sticker_demo_sunset"));
+  ASSERT_NO_FATAL_FAILURE(OpenThePhotosPreview());
+
+  Turn(row.to.width, row.to.height);
+  const auto turned = Frame(std::string("preview-turned-") + row.name);
+  const engine::Rect back = ScreenRectOf("PreviewBack");
+  EXPECT_TRUE(Inside(back, row.to.width, row.to.height))
+      << "the close button is cut off: " << back.x << " " << back.y << " " << back.width << "x" << back.height;
+  EXPECT_TRUE(Inside(ScreenRectOf("FullScreenPicturePreview"), row.to.width, row.to.height) ||
+              row.from.width > row.from.height)
+      << "an upright photo fits any shape";
+  ExpectDrawn(turned, {"PreviewBack"});
+  EXPECT_EQ(Buttons(), std::vector<std::string>{"PreviewBack"}) << "the preview is all there is to press";
+
+  Press("PreviewBack");
+  engine::Rect shrunk;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        if (State() == "PictureEnd") return true;
+        shrunk = ScreenRectOf("FullScreenPicturePreview");
+        return false;
+      },
+      120))
+      << "the preview never closed";
+  Say("@seconds 1");
+  const engine::Rect thumb = ScreenRectOf("PicturePreviewThumb");
+  // Its last frame before it closed, all but at the end of its way.
+  EXPECT_NEAR(shrunk.center().x, thumb.center().x, 10.0f) << "the preview shrank to somewhere else";
+  EXPECT_NEAR(shrunk.center().y, thumb.center().y, 10.0f) << "the preview shrank to somewhere else";
+  EXPECT_TRUE(Listed("PicturePreviewThumb"));
+  ExpectDrawn(Frame(std::string("preview-closed-") + row.name), {"PicturePreviewThumb", "Shutter"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Turns, TurnedPreviewJourney,
+    ::testing::Values(PreviewTurn{"sideways_to_upright", {1920, 1080}, {1080, 1920}, {960, 400}},
+                      PreviewTurn{"upright_to_sideways", {1080, 1920}, {1920, 1080}, {540, 700}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace journeys
