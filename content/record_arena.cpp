@@ -1,0 +1,67 @@
+#include "content/record_arena.hpp"
+
+#include <new>
+
+namespace com::kelvane::glowtide {
+
+// A chunk's header; its blocks follow, each after the room that names the
+// chunk (null for a block allocated alone), from one aligned boundary to the next.
+struct RecordArena::Chunk {
+  // The blocks made in the chunk that are still held. While the arena fills
+  // it: kFilling less those made there and gone already, which the arena's
+  // letting go turns into the blocks still held.
+  std::atomic<std::size_t> live;
+};
+
+namespace {
+constexpr std::size_t kChunkBytes = 64 * 1024;
+// Larger blocks are allocated alone: a chunk holds many blocks at least.
+constexpr std::size_t kLargestInChunk = kChunkBytes / 16;
+constexpr std::size_t RoundUp(std::size_t n, std::size_t to) { return (n + to - 1) & ~(to - 1); }
+}  // namespace
+
+RecordArena::~RecordArena() {
+  if (chunk_ != nullptr) LetGo(chunk_, kFilling - made_);
+}
+
+void RecordArena::LetGo(Chunk* chunk, std::size_t holds) noexcept {
+  if (chunk->live.fetch_sub(holds, std::memory_order_acq_rel) == holds) {
+    chunk->~Chunk();
+    ::operator delete(chunk);
+  }
+}
+
+void* RecordArena::Take(std::size_t bytes) {
+  static_assert(sizeof(Chunk*) <= kAlignment && sizeof(Chunk) <= kAlignment);
+  const std::size_t need = kAlignment + RoundUp(bytes, kAlignment);
+  char* room = nullptr;
+  Chunk* in = nullptr;
+  if (bytes > kLargestInChunk) {
+    room = static_cast<char*>(::operator new(need));
+  } else {
+    if (chunk_ == nullptr || used_ + need > kChunkBytes) {
+      if (chunk_ != nullptr) LetGo(chunk_, kFilling - made_);
+      chunk_ = ::new (::operator new(kChunkBytes)) Chunk{};
+      chunk_->live.store(kFilling, std::memory_order_relaxed);
+      used_ = kAlignment;
+      made_ = 0;
+    }
+    room = reinterpret_cast<char*>(chunk_) + used_;
+    used_ += need;
+    ++made_;
+    in = chunk_;
+  }
+  ::new (room) Chunk*(in);
+  return room + kAlignment;
+}
+
+void RecordArena::Release(void* block) noexcept {
+  char* room = static_cast<char*>(block) - kAlignment;
+  if (Chunk* chunk = *std::launder(reinterpret_cast<Chunk**>(room)); chunk != nullptr) {
+    LetGo(chunk, 1);
+  } else {
+    ::operator delete(room);
+  }
+}
+
+}  // namespace com::kelvane::glowtide

@@ -1,0 +1,85 @@
+#include "content/record_arena.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using com::kelvane::glowtide::RecordArena;
+
+// A record that counts how many of its kind are alive, of a few sizes: small
+// ones many to a chunk, a large one beyond a chunk's share.
+template <std::size_t N>
+struct Record {
+  static inline int alive = 0;
+  explicit Record(int v) : value(v) {
+    ++alive;
+    payload.fill(static_cast<char>(v));
+  }
+  ~Record() { --alive; }
+  int value;
+  std::array<char, N> payload{};
+};
+using Small = Record<400>;
+using Large = Record<20000>;
+
+TEST(RecordArena, MakesSharedRecordsThatBehaveAsMadeShared) {
+  RecordArena arena;
+  std::shared_ptr<Small> small = arena.MakeShared<Small>(3);
+  std::shared_ptr<Large> large = arena.MakeShared<Large>(4);
+  EXPECT_EQ(small->value, 3);
+  EXPECT_EQ(large->value, 4);
+  EXPECT_EQ(small->payload.back(), 3);
+  EXPECT_EQ(large->payload.back(), 4);
+  EXPECT_EQ(small.use_count(), 1);
+  std::shared_ptr<Small> copy = small;
+  EXPECT_EQ(small.use_count(), 2);
+  std::weak_ptr<Small> watcher = small;
+  small.reset();
+  EXPECT_EQ(Small::alive, 1);
+  copy.reset();
+  EXPECT_TRUE(watcher.expired());
+  EXPECT_EQ(Small::alive, 0);
+  large.reset();
+  EXPECT_EQ(Large::alive, 0);
+}
+
+// Records made across many chunks outlive the arena, each kept by its own
+// holders in whatever order they go, on whichever thread; the memory checker
+// of the sanitizer build sees every chunk go back once and only once.
+TEST(RecordArena, RecordsOutliveTheArenaAndGoInAnyOrderOnAnyThread) {
+  std::vector<std::shared_ptr<Small>> records;
+  std::vector<std::shared_ptr<Small>> copies;
+  std::weak_ptr<Small> last;
+  {
+    RecordArena arena;
+    for (int i = 0; i < 2000; ++i) records.push_back(arena.MakeShared<Small>(i));
+    records.push_back(std::static_pointer_cast<Small>(arena.MakeShared<Small>(-1)));
+    last = records.back();
+    for (std::size_t i = 0; i < records.size(); i += 3) copies.push_back(records[i]);
+  }
+  EXPECT_EQ(Small::alive, 2001);
+  std::vector<std::size_t> order(records.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::shuffle(order.begin(), order.end(), std::mt19937(7));
+  for (std::size_t k = 0; k < order.size() / 2; ++k) records[order[k]].reset();
+  for (std::size_t k = order.size() / 2; k < order.size(); ++k) {
+    ASSERT_TRUE(records[order[k]]);
+    EXPECT_EQ(records[order[k]]->value, order[k] + 1 == records.size() ? -1 : static_cast<int>(order[k]));
+  }
+  for (std::size_t i = 0, c = 0; i < 2000; i += 3, ++c) EXPECT_EQ(copies[c]->value, static_cast<int>(i));
+  std::thread elsewhere([moved = std::move(copies)]() mutable { moved.clear(); });
+  elsewhere.join();
+  records.clear();
+  EXPECT_TRUE(last.expired());
+  EXPECT_EQ(Small::alive, 0);
+}
+
+}  // namespace
