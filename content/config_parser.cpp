@@ -127,8 +127,9 @@ void ApplyPacks(const Node& data, ApplicationData& model, DataManager& dm) {
   //
   // The new long texts and cache ids, packed together rather than allocated one by one.
   engine::SharedTextArena texts;
-  // The new pack records and sticker lists, the same.
+  // The new pack records and sticker lists, and their lists' buffers, the same.
   RecordArena records;
+  RecordArena::Scope inRecords(records);
   // A new record's cache id, worked out soon after it is read.
   StickerConfig::UniqueIdBatch uniqueIds(&texts);
   // The digests of the packs read over a record read before, taken in one

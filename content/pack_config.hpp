@@ -102,7 +102,7 @@ class PackConfig {
   bool packHasBeenCollected = false;
   bool mandatoryDownloadRequired = false;
   bool sponsorImageDownloaded = false;
-  std::vector<CollectableConfig> collectableData;
+  std::vector<CollectableConfig, RecordAllocator<CollectableConfig>> collectableData;
   std::string packImage_bgPath;
   std::string sponsorImage_bgPath;
 

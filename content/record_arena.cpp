@@ -16,9 +16,11 @@ struct RecordArena::Chunk {
 namespace {
 constexpr std::size_t kChunkBytes = 64 * 1024;
 // Larger blocks are allocated alone: a chunk holds many blocks at least.
-constexpr std::size_t kLargestInChunk = kChunkBytes / 16;
+constexpr std::size_t kLargestInChunk = kChunkBytes / 8;
 constexpr std::size_t RoundUp(std::size_t n, std::size_t to) { return (n + to - 1) & ~(to - 1); }
 }  // namespace
+
+thread_local RecordArena* RecordArena::current_ = nullptr;
 
 RecordArena::~RecordArena() {
   if (chunk_ != nullptr) LetGo(chunk_, kFilling - made_);
@@ -31,29 +33,31 @@ void RecordArena::LetGo(Chunk* chunk, std::size_t holds) noexcept {
   }
 }
 
-void* RecordArena::Take(std::size_t bytes) {
-  static_assert(sizeof(Chunk*) <= kAlignment && sizeof(Chunk) <= kAlignment);
-  const std::size_t need = kAlignment + RoundUp(bytes, kAlignment);
-  char* room = nullptr;
-  Chunk* in = nullptr;
-  if (bytes > kLargestInChunk) {
-    room = static_cast<char*>(::operator new(need));
-  } else {
-    if (chunk_ == nullptr || used_ + need > kChunkBytes) {
-      if (chunk_ != nullptr) LetGo(chunk_, kFilling - made_);
-      chunk_ = ::new (::operator new(kChunkBytes)) Chunk{};
-      chunk_->live.store(kFilling, std::memory_order_relaxed);
-      used_ = kAlignment;
-      made_ = 0;
-    }
-    room = reinterpret_cast<char*>(chunk_) + used_;
-    used_ += need;
-    ++made_;
-    in = chunk_;
-  }
-  ::new (room) Chunk*(in);
+void* RecordArena::TakeAlone(std::size_t bytes) {
+  char* room = static_cast<char*>(::operator new(kAlignment + RoundUp(bytes, kAlignment)));
+  ::new (room) Chunk*(nullptr);
   return room + kAlignment;
 }
+
+void* RecordArena::Take(std::size_t bytes) {
+  static_assert(sizeof(Chunk*) <= kAlignment && sizeof(Chunk) <= kAlignment);
+  if (bytes > kLargestInChunk) return TakeAlone(bytes);
+  const std::size_t need = kAlignment + RoundUp(bytes, kAlignment);
+  if (chunk_ == nullptr || used_ + need > kChunkBytes) {
+    if (chunk_ != nullptr) LetGo(chunk_, kFilling - made_);
+    chunk_ = ::new (::operator new(kChunkBytes)) Chunk{};
+    chunk_->live.store(kFilling, std::memory_order_relaxed);
+    used_ = kAlignment;
+    made_ = 0;
+  }
+  char* room = reinterpret_cast<char*>(chunk_) + used_;
+  used_ += need;
+  ++made_;
+  ::new (room) Chunk*(chunk_);
+  return room + kAlignment;
+}
+
+void* RecordArena::TakeHere(std::size_t bytes) { return current_ != nullptr ? current_->Take(bytes) : TakeAlone(bytes); }
 
 void RecordArena::Release(void* block) noexcept {
   char* room = static_cast<char*>(block) - kAlignment;

@@ -6,9 +6,12 @@
 // in it goes, whichever the arena has moved on to, so records outlive the
 // arena. A first configuration of many small packs then makes one allocation
 // for dozens of them, and a pass over its packs reads them side by side.
+// RecordAllocator does the same for the buffers of the lists those records
+// hold.
 #include <atomic>
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <utility>
 
 namespace com::kelvane::glowtide {
@@ -27,7 +30,22 @@ class RecordArena {
     return std::allocate_shared<T>(Allocator<T>(this), std::forward<Args>(args)...);
   }
 
+  // While one is open, the buffers RecordAllocator makes on this thread are
+  // made in the arena; otherwise each has an allocation of its own. Scopes nest.
+  class Scope {
+   public:
+    explicit Scope(RecordArena& arena) noexcept : previous_(current_) { current_ = &arena; }
+    ~Scope() { current_ = previous_; }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    RecordArena* previous_;
+  };
+
  private:
+  template <typename T>
+  friend struct RecordAllocator;
   struct Chunk;
   // Every block's alignment, and the room before it that names its chunk.
   static constexpr std::size_t kAlignment = 16;
@@ -35,6 +53,11 @@ class RecordArena {
   // written just before it, for Release.
   void* Take(std::size_t bytes);
   static void Release(void* block) noexcept;
+  // Room with an allocation of its own.
+  static void* TakeAlone(std::size_t bytes);
+  // Take in the open scope's arena, or alone when none is open.
+  static void* TakeHere(std::size_t bytes);
+  static thread_local RecordArena* current_;
   // Takes `holds` off the chunk's count; the last one frees it.
   static void LetGo(Chunk* chunk, std::size_t holds) noexcept;
 
@@ -66,6 +89,29 @@ class RecordArena {
   Chunk* chunk_ = nullptr;
   std::size_t used_ = 0;  // bytes of the chunk taken, its header included
   std::size_t made_ = 0;  // blocks made in the chunk
+};
+
+// An allocator for the lists that records made together hold (a pack's
+// stickers and collected flags): a buffer made while a RecordArena::Scope is
+// open on the thread is made in its arena. Every buffer names where it came
+// from, so any allocator frees any buffer, on any thread, arena gone or not:
+// the lists copy, move and swap as with std::allocator.
+template <typename T>
+struct RecordAllocator {
+  using value_type = T;
+  RecordAllocator() noexcept = default;
+  template <typename U>
+  RecordAllocator(const RecordAllocator<U>&) noexcept {}  // NOLINT(google-explicit-constructor)
+  T* allocate(std::size_t n) {
+    static_assert(alignof(T) <= RecordArena::kAlignment, "an element is aligned as a chunk's blocks are");
+    if (n > std::size_t{1} << 48) throw std::bad_array_new_length();
+    return static_cast<T*>(RecordArena::TakeHere(n * sizeof(T)));
+  }
+  void deallocate(T* p, std::size_t) noexcept { RecordArena::Release(p); }
+  template <typename U>
+  bool operator==(const RecordAllocator<U>&) const noexcept {
+    return true;
+  }
 };
 
 // arena->MakeShared<T>(args...), or std::make_shared<T>(args...) with no arena.

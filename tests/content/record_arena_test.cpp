@@ -82,4 +82,36 @@ TEST(RecordArena, RecordsOutliveTheArenaAndGoInAnyOrderOnAnyThread) {
   EXPECT_EQ(Small::alive, 0);
 }
 
+// Lists whose buffers were made in an arena's scope, and others made with
+// none open, outlive the arena, swap, copy and grow as std::vector's do, and
+// go on another thread.
+TEST(RecordAllocator, ListsMadeInAScopeOutliveTheArenaAndMixWithOthers) {
+  using List = std::vector<std::string, com::kelvane::glowtide::RecordAllocator<std::string>>;
+  std::vector<List> lists;
+  {
+    RecordArena arena;
+    RecordArena::Scope scope(arena);
+    for (int i = 0; i < 300; ++i) {
+      List list;
+      list.reserve(static_cast<std::size_t>(i % 40));
+      for (int k = 0; k <= i % 40; ++k) list.push_back("text " + std::to_string(i) + " " + std::to_string(k));
+      lists.push_back(std::move(list));
+    }
+    lists.emplace_back(20000, "many");  // beyond a chunk's share
+  }
+  List outside{"a", "b"};
+  outside.swap(lists[7]);
+  EXPECT_EQ(outside.size(), 8u);
+  EXPECT_EQ(outside.back(), "text 7 7");
+  EXPECT_EQ(lists[7], (List{"a", "b"}));
+  List copy = lists[39];
+  for (int k = 0; k < 100; ++k) lists[39].push_back("more");  // grows with no scope open
+  EXPECT_EQ(copy.size(), 40u);
+  EXPECT_EQ(lists[39].size(), 140u);
+  EXPECT_EQ(lists[39][39], "text 39 39");
+  EXPECT_EQ(lists.back().size(), 20000u);
+  std::thread elsewhere([moved = std::move(lists)]() mutable { moved.clear(); });
+  elsewhere.join();
+}
+
 }  // namespace
