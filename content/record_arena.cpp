@@ -18,9 +18,14 @@ constexpr std::size_t kChunkBytes = 64 * 1024;
 // Larger blocks are allocated alone: a chunk holds many blocks at least.
 constexpr std::size_t kLargestInChunk = kChunkBytes / 8;
 constexpr std::size_t RoundUp(std::size_t n, std::size_t to) { return (n + to - 1) & ~(to - 1); }
+// The arena of the innermost scope open on this thread. Read and written in
+// this file alone, so every access is to the thread's slot itself.
+thread_local RecordArena* tCurrent = nullptr;
 }  // namespace
 
-thread_local RecordArena* RecordArena::current_ = nullptr;
+RecordArena::Scope::Scope(RecordArena& arena) noexcept : previous_(tCurrent) { tCurrent = &arena; }
+
+RecordArena::Scope::~Scope() { tCurrent = previous_; }
 
 RecordArena::~RecordArena() {
   if (chunk_ != nullptr) LetGo(chunk_, kFilling - made_);
@@ -57,7 +62,7 @@ void* RecordArena::Take(std::size_t bytes) {
   return room + kAlignment;
 }
 
-void* RecordArena::TakeHere(std::size_t bytes) { return current_ != nullptr ? current_->Take(bytes) : TakeAlone(bytes); }
+void* RecordArena::TakeHere(std::size_t bytes) { return tCurrent != nullptr ? tCurrent->Take(bytes) : TakeAlone(bytes); }
 
 void RecordArena::Release(void* block) noexcept {
   char* room = static_cast<char*>(block) - kAlignment;

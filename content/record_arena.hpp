@@ -34,8 +34,8 @@ class RecordArena {
   // made in the arena; otherwise each has an allocation of its own. Scopes nest.
   class Scope {
    public:
-    explicit Scope(RecordArena& arena) noexcept : previous_(current_) { current_ = &arena; }
-    ~Scope() { current_ = previous_; }
+    explicit Scope(RecordArena& arena) noexcept;
+    ~Scope();
     Scope(const Scope&) = delete;
     Scope& operator=(const Scope&) = delete;
 
@@ -57,7 +57,6 @@ class RecordArena {
   static void* TakeAlone(std::size_t bytes);
   // Take in the open scope's arena, or alone when none is open.
   static void* TakeHere(std::size_t bytes);
-  static thread_local RecordArena* current_;
   // Takes `holds` off the chunk's count; the last one frees it.
   static void LetGo(Chunk* chunk, std::size_t holds) noexcept;
 
