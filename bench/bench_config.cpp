@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <optional>
 #include <span>
 #include <string>
@@ -38,6 +39,40 @@
 #include "engine/runtime.hpp"
 #include "engine/world.hpp"
 #include "tests/support/scratch_dir.hpp"
+
+// What this thread has allocated so far through operator new, for the
+// configuration runs' allocation counters (the main thread's part, which the
+// runs time). Thread-local: the writer threads' allocations are not counted,
+// and counting costs no atomic update.
+thread_local std::size_t tAllocations = 0;
+thread_local std::size_t tAllocatedBytes = 0;
+
+namespace {
+void* CountedAllocation(std::size_t size) noexcept {
+  ++tAllocations;
+  tAllocatedBytes += size;
+  return std::malloc(size != 0 ? size : 1);
+}
+// Out of line: the compiler, seeing free meet operator new's memory, would take it for a mismatch.
+[[gnu::noinline]] void CountedRelease(void* p) noexcept { std::free(p); }
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (void* p = CountedAllocation(size)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+  if (void* p = CountedAllocation(size)) return p;
+  throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return CountedAllocation(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return CountedAllocation(size); }
+void operator delete(void* p) noexcept { CountedRelease(p); }
+void operator delete[](void* p) noexcept { CountedRelease(p); }
+void operator delete(void* p, std::size_t) noexcept { CountedRelease(p); }
+void operator delete[](void* p, std::size_t) noexcept { CountedRelease(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { CountedRelease(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { CountedRelease(p); }
 
 namespace {
 
@@ -247,22 +282,33 @@ void BM_ConfigCached(benchmark::State& state) { RunConfig(state, true); }
 // The main thread's part of a fresh World's configuration after `before`
 // untimed ones of the same message: the settings' commit and the app data
 // file's write run on their writer threads, and the untimed teardown waits
-// for them.
+// for them. "allocs" and "alloc_KiB" count what the timed configuration
+// allocated on the main thread (the same stickers packed as 1 x 10,000 and
+// 1,000 x 10 differ by what 999 more packs cost).
 void RunFresh(benchmark::State& state, int before) {
   const int packs = static_cast<int>(state.range(0));
   const int perPack = static_cast<int>(state.range(1));
   const std::string text = Message(packs, perPack);
+  std::size_t allocations = 0;
+  std::size_t bytes = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto world = std::make_unique<World>(packs, perPack, false);
     for (int k = 0; k < before; ++k) world->Apply(text);
+    const std::size_t allocationsBefore = tAllocations;
+    const std::size_t bytesBefore = tAllocatedBytes;
     state.ResumeTiming();
     world->Apply(text);
     state.PauseTiming();
+    allocations += tAllocations - allocationsBefore;
+    bytes += tAllocatedBytes - bytesBefore;
     world.reset();
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * packs * perPack);
+  state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+  state.counters["alloc_KiB"] =
+      benchmark::Counter(static_cast<double>(bytes) / 1024.0, benchmark::Counter::kAvgIterations);
 }
 
 void BM_ConfigFirstRun(benchmark::State& state) { RunFresh(state, 0); }

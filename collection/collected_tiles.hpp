@@ -92,7 +92,7 @@ class CollectedPackUI : public CollectedTileBase {
 
   virtual void InitWithData(gt::PackConfigRef m);
   void Show();
-  std::string GetThumb() const { return meta ? meta->packImage_bg : std::string(); }
+  std::string GetThumb() const { return meta ? meta->packImage_bg.str() : std::string(); }
   // The pack picture's file: the cached one when the downloader recorded it, else the configured path.
   std::optional<std::string> PicturePath() const;
 };

@@ -39,7 +39,7 @@ std::vector<std::shared_ptr<StickerConfigList>> NewConfigLists(int count) {
 // started with) is never changed under its holder: it goes to `replaced` and
 // a new one takes its place, as do the lists past `count`.
 void RenewPerPackLists(ApplicationData::PerPackLists& lists, int count,
-                       std::vector<std::vector<BundleMetaListRef>>& replaced) {
+                       std::vector<std::vector<BundleMetaListRef>>& replaced, RecordArena* records) {
   const auto n = static_cast<std::size_t>(count);
   if (replaced.size() < lists.size()) replaced.resize(lists.size());
   for (std::size_t p = 0; p < lists.size(); ++p) {
@@ -54,7 +54,7 @@ void RenewPerPackLists(ApplicationData::PerPackLists& lists, int count,
   }
   lists.resize(n);
   for (BundleMetaListRef& list : lists)
-    if (!list) list = std::make_shared<BundleMetaList>();
+    if (!list) list = MakeSharedIn<BundleMetaList>(records);
 }
 
 // The configured packs: entries 0 to numPacks - 1 of the data manager's list.
@@ -119,11 +119,11 @@ void ApplicationData::Reset() {
   deepLinkId.clear();
 }
 
-void ApplicationData::InitStickerLists(int packNum) {
+void ApplicationData::InitStickerLists(int packNum, RecordArena* records) {
   packNum = std::max(packNum, 0);
   ReleaseReplacedStickerLists();
   for (PerPackLists* lists : {&oldStickersList, &downloadedStickersList, &stickersToBeDownloaded, &stickersList})
-    RenewPerPackLists(*lists, packNum, replacedLists_);
+    RenewPerPackLists(*lists, packNum, replacedLists_, records);
   lastConfig = NewConfigLists(packNum);
 }
 

@@ -11,6 +11,7 @@
 
 #include "content/bundle_meta.hpp"
 #include "content/pack_config.hpp"
+#include "content/record_arena.hpp"
 #include "content/sticker_config.hpp"
 #include "engine/event.hpp"
 
@@ -67,7 +68,8 @@ class ApplicationData {
   // video capture options titled from the copy table.
   void OnEnable();
   void Reset();
-  void InitStickerLists(int packNum);
+  // New lists are made in `records` when one is given.
+  void InitStickerLists(int packNum, RecordArena* records = nullptr);
   // The lists InitStickerLists replaces are kept until ConfigureStickerList
   // fills that pack again: a pack's old records are then freed just before
   // its new ones are made, and the allocator hands the same blocks straight

@@ -154,18 +154,21 @@ engine::SharedText HexText(const engine::md5::Digest& digest, engine::SharedText
 }
 
 template <typename Text>
-void Remember(JoinedURLsMemo& memo, const Text& first, const Text& second, const engine::md5::Digest& digest) {
-  memo.cacheId = HexText(digest);
+void Remember(JoinedURLsMemo& memo, const Text& first, const Text& second, const engine::md5::Digest& digest,
+              engine::SharedTextArena* arena) {
+  memo.cacheId = HexText(digest, arena);
   memo.first = first;
   memo.second = second;
 }
 
 template <typename Text>
-std::string_view Answer(const Text& first, const Text& second, JoinedURLsMemo& memo) {
-  if (!memo.cacheId.empty() && SameTexts(memo, first, second)) return memo.cacheId.view();
+const engine::SharedText& Answer(const Text& first, const Text& second, JoinedURLsMemo& memo,
+                                 engine::SharedTextArena* arena = nullptr) {
+  if (!memo.cacheId.empty() && SameTexts(memo, first, second)) return memo.cacheId;
   const JoinedIds joined = Join(first, second);
-  if (!SameAssetIds(memo, first, second, joined)) Remember(memo, first, second, engine::md5::Compute(joined.View()));
-  return memo.cacheId.view();
+  if (!SameAssetIds(memo, first, second, joined))
+    Remember(memo, first, second, engine::md5::Compute(joined.View()), arena);
+  return memo.cacheId;
 }
 }  // namespace
 
@@ -210,6 +213,12 @@ std::string ForJoinedURLs(std::string_view first, std::string_view second, Joine
 
 // The second asset id of an empty text is empty: the digest is ForURL's.
 std::string_view ForURLView(std::string_view url, JoinedURLsMemo& memo) { return ForJoinedURLsView(url, {}, memo); }
+
+const engine::SharedText& ForURLText(const engine::SharedText& url, JoinedURLsMemo& memo,
+                                     engine::SharedTextArena* arena) {
+  static const engine::SharedText kNone;
+  return Answer(url, kNone, memo, arena);
+}
 
 bool IsCacheId(std::string_view id) {
   if (id.empty()) return false;

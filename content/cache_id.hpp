@@ -65,6 +65,11 @@ engine::SharedText JoinedIdsText(std::string_view first, std::string_view second
 // memo's cache id, valid until the memo is next asked.
 std::string_view ForURLView(std::string_view url, JoinedURLsMemo& memo);
 
+// The same for a text the memo may share rather than copy, as the memo's
+// cache id itself (a holder shares it), made in `arena` when one is given.
+const engine::SharedText& ForURLText(const engine::SharedText& url, JoinedURLsMemo& memo,
+                                     engine::SharedTextArena* arena = nullptr);
+
 // True for a text of upper-case hex digits only (what ForURL gives).
 bool IsCacheId(std::string_view id);
 

@@ -9,6 +9,7 @@
 #include "content/shared_block.hpp"
 #include "content/content_keys.hpp"
 #include "content/data_manager.hpp"
+#include "content/record_arena.hpp"
 #include "content/game_config.hpp"
 #include "engine/host.hpp"
 #include "engine/log.hpp"
@@ -124,8 +125,11 @@ void ApplyPacks(const Node& data, ApplicationData& model, DataManager& dm) {
   // configuration's records, nothing new is made, and the next parse would
   // only fault those pages back in.
   //
-  // The stickers' new long texts and cache ids, packed together rather than allocated one by one.
+  // The new long texts and cache ids, packed together rather than allocated one by one.
   engine::SharedTextArena texts;
+  // The new pack records and sticker lists, and their lists' buffers, the same.
+  RecordArena records;
+  RecordArena::Scope inRecords(records);
   // A new record's cache id, worked out soon after it is read.
   StickerConfig::UniqueIdBatch uniqueIds(&texts);
   // The digests of the packs read over a record read before, taken in one
@@ -155,7 +159,8 @@ void ApplyPacks(const Node& data, ApplicationData& model, DataManager& dm) {
       pack = std::move(sparePacks[nextPack]);
       pack->Assign(element, digests[nextPack++], std::move(list), &texts);
     } else {
-      pack = std::make_shared<PackConfig>(element, std::move(list), &texts, &uniqueIds);
+      if (!list) list = records.MakeShared<StickerConfigList>();
+      pack = records.MakeShared<PackConfig>(element, std::move(list), &texts, &uniqueIds);
     }
     stickersRead += pack->stickers->size();
     if (pack->state != ApplicationData::HIDDEN)
@@ -171,7 +176,7 @@ void ApplyPacks(const Node& data, ApplicationData& model, DataManager& dm) {
   }
   uniqueIds.Flush();
   if (spareStickers < stickersRead) packs.ReleaseContents();
-  dm.SetNumberOfPacks(static_cast<int>(dm.configsPacks.size()));
+  dm.SetNumberOfPacks(static_cast<int>(dm.configsPacks.size()), &records);
   {
     // Every pack's cache ids together, ahead of the passes that ask for them.
     std::vector<std::span<const StickerConfig>> lists;

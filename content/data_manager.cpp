@@ -74,7 +74,7 @@ void ResetFieldsStickersLeave(BundleMeta& m) {
 }
 }  // namespace
 
-void DataManager::SetNumberOfPacks(int packAmount) {
+void DataManager::SetNumberOfPacks(int packAmount, RecordArena* records) {
   packAmount = std::max(packAmount, 0);
   // A new configuration: a download still running belongs to the old one and
   // completes nothing; its progress goes.
@@ -103,11 +103,11 @@ void DataManager::SetNumberOfPacks(int packAmount) {
     lists.clear();
   }
   TakeSpareStickerRecords();
-  if (applicationData != nullptr) applicationData->InitStickerLists(packAmount);
+  if (applicationData != nullptr) applicationData->InitStickerLists(packAmount, records);
   if (downloader != nullptr) {
     for (int i = 0; i < packAmount; ++i) {
       if (spareDownloadLists_.empty()) {
-        downloader->DataToBeDownloaded.push_back(std::make_shared<BundleMetaList>());
+        downloader->DataToBeDownloaded.push_back(MakeSharedIn<BundleMetaList>(records));
       } else {
         downloader->DataToBeDownloaded.push_back(std::move(spareDownloadLists_.back()));
         spareDownloadLists_.pop_back();

@@ -97,7 +97,8 @@ class DataManager : public KelvaneKit::Singleton<DataManager> {
   std::string nextState;
 
   // Configuration support.
-  void SetNumberOfPacks(int packAmount);
+  // New per-pack lists are made in `records` when one is given.
+  void SetNumberOfPacks(int packAmount, RecordArena* records = nullptr);
   BundleMetaRef CreateSticker(const StickerConfig& config);
   // The same, with the configuration's cache id already taken.
   // The record shares the configuration's texts (and that cache id).

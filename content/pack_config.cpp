@@ -79,7 +79,7 @@ void PackConfig::Assign(const engine::json::Node& json, std::shared_ptr<StickerC
 void PackConfig::Assign(const engine::json::Node& json, std::uint64_t digest, std::shared_ptr<StickerConfigList> spare,
                         engine::SharedTextArena* arena, StickerConfig::UniqueIdBatch* uniqueIds) {
   // Grows with a field added to the record: that field must be set below.
-  static_assert(sizeof(PackConfig) == 592, "a new record field must be set by Assign");
+  static_assert(sizeof(PackConfig) == 416, "a new record field must be set by Assign");
   stickers = spare ? std::move(spare) : std::make_shared<StickerConfigList>();
   // The sticker loop fetches two records ahead, which a short list's first
   // two never get: theirs are on the way while the pack's own fields are read.
@@ -109,22 +109,29 @@ void PackConfig::Assign(const engine::json::Node& json, std::uint64_t digest, st
   }
   std::array<engine::json::Node, kKeyCount> n;
   json.Read(kKeys, n);
-  SetText(title, n[kTitle].TextView());
-  SetText(id, n[kId].TextView());
-  SetText(state, n[kState].TextView());
+  // A text that changes is made in the arena when there is one.
+  auto text = [arena](engine::SharedText& field, std::string_view value) {
+    if (field == value) return;
+    field = arena != nullptr ? arena->Make(value) : engine::SharedText(value);
+  };
+  text(title, n[kTitle].TextView());
+  text(id, n[kId].TextView());
+  text(state, n[kState].TextView());
   ReadStoredState();
 
-  SetText(packImage_bg, GivenText(n[kBackground]));
-  SetText(uniqueId, IsGiven(n[kBackground]) ? cache_id::ForURLView(packImage_bg, uniqueIdMemo_) : std::string_view());
-  SetText(dosTrigger, GivenText(n[kDosTriggerId]));
-  SetText(btnSize, GivenText(n[kSize]));
+  // The cache ids are the memos' own texts, shared: the memos share the addresses in turn.
+  static const engine::SharedText kNone;
+  text(packImage_bg, GivenText(n[kBackground]));
+  uniqueId.Set(IsGiven(n[kBackground]) ? cache_id::ForURLText(packImage_bg, uniqueIdMemo_, arena) : kNone);
+  text(dosTrigger, GivenText(n[kDosTriggerId]));
+  text(btnSize, GivenText(n[kSize]));
   containsSponsorImage = IsGiven(n[kSponsorImageUrl]);
-  SetText(sponsorImage_bg, GivenText(n[kSponsorImageUrl]));
-  SetText(sponsorUniqueId,
-          containsSponsorImage ? cache_id::ForURLView(sponsorImage_bg, sponsorUniqueIdMemo_) : std::string_view());
+  text(sponsorImage_bg, GivenText(n[kSponsorImageUrl]));
+  sponsorUniqueId.Set(containsSponsorImage ? cache_id::ForURLText(sponsorImage_bg, sponsorUniqueIdMemo_, arena)
+                                           : kNone);
   containsSponsorURL = IsGiven(n[kSponsorClickthroughUrl]);
-  SetText(sponsorClickThroughURL, GivenText(n[kSponsorClickthroughUrl]));
-  SetText(sponsorTitle, IsGiven(n[kSponsorTitle]) ? n[kSponsorTitle].TextView() : std::string_view("sponsor title"));
+  text(sponsorClickThroughURL, GivenText(n[kSponsorClickthroughUrl]));
+  text(sponsorTitle, IsGiven(n[kSponsorTitle]) ? n[kSponsorTitle].TextView() : std::string_view("sponsor title"));
 
   const auto list = n[kStickers];
   StickerConfigList& out = *stickers;

@@ -9,6 +9,7 @@
 #include "content/collectable_config.hpp"
 #include "content/sticker_config.hpp"
 #include "engine/json.hpp"
+#include "engine/shared_text.hpp"
 
 namespace com::kelvane::glowtide {
 
@@ -38,8 +39,9 @@ class PackConfig {
   explicit PackConfig(const engine::json::Node& json);
   // The same, with the stickers read over the records of `spare`, a list that
   // nothing else holds (a new one when null).
-  // New long sticker texts are made in `arena` when one is given, and the
-  // stickers read are handed to `uniqueIds` when one is given.
+  // New long texts (the pack's, its stickers' and the pack's cache ids) are
+  // made in `arena` when one is given, and the stickers read are handed to
+  // `uniqueIds` when one is given.
   PackConfig(const engine::json::Node& json, std::shared_ptr<StickerConfigList> spare,
              engine::SharedTextArena* arena = nullptr, StickerConfig::UniqueIdBatch* uniqueIds = nullptr);
 
@@ -80,10 +82,15 @@ class PackConfig {
     __builtin_prefetch(reinterpret_cast<const char*>(&collectableData + 1) - 1);
   }
 
+  // The configured texts are shared texts: a reader that keeps one (a screen,
+  // a download) shares it, and a long one made by a configuration's reader
+  // sits in that configuration's arena beside its neighbours' rather than in
+  // an allocation of its own.
+  //
   // What every configuration's passes read of a pack, one read unchanged
   // included, comes first and together: a few lines of the record rather
   // than one in each part of it (see PrefetchPassFields).
-  std::string state;
+  engine::SharedText state;
   // Never null; the content model keeps this very list as the pack's last configuration.
   std::shared_ptr<StickerConfigList> stickers = std::make_shared<StickerConfigList>();
 
@@ -95,22 +102,22 @@ class PackConfig {
   bool packHasBeenCollected = false;
   bool mandatoryDownloadRequired = false;
   bool sponsorImageDownloaded = false;
-  std::vector<CollectableConfig> collectableData;
+  std::vector<CollectableConfig, RecordAllocator<CollectableConfig>> collectableData;
   std::string packImage_bgPath;
   std::string sponsorImage_bgPath;
 
-  std::string title;
-  std::string id;
-  std::string btnSize;
-  std::string dosTrigger;
-  std::string packImage_bg;
-  std::string uniqueId;
+  engine::SharedText title;
+  engine::SharedText id;
+  engine::SharedText btnSize;
+  engine::SharedText dosTrigger;
+  engine::SharedText packImage_bg;
+  engine::SharedText uniqueId;
   bool containsSponsorImage = false;
   bool containsSponsorURL = false;
-  std::string sponsorTitle = "sponsor title";
-  std::string sponsorClickThroughURL;
-  std::string sponsorImage_bg;
-  std::string sponsorUniqueId;
+  engine::SharedText sponsorTitle = "sponsor title";
+  engine::SharedText sponsorClickThroughURL;
+  engine::SharedText sponsorImage_bg;
+  engine::SharedText sponsorUniqueId;
 
   // Stores "collected" + id = 1 and marks this pack collected.
   void SetPackCollected(const std::string& collectedId);

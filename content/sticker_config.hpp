@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/cache_id.hpp"
+#include "content/record_arena.hpp"
 #include "engine/json.hpp"
 #include "engine/prefs.hpp"
 #include "engine/shared_text.hpp"
@@ -154,6 +155,7 @@ class StickerConfig {
 
 // A pack's stickers: one list object, shared by the pack record and the
 // content model's last configuration.
-using StickerConfigList = std::vector<StickerConfig>;
+// Made in a configuration's record arena while its reader reads (see RecordAllocator).
+using StickerConfigList = std::vector<StickerConfig, RecordAllocator<StickerConfig>>;
 
 }  // namespace com::kelvane::glowtide

@@ -9,7 +9,7 @@
 namespace image_downloads = com::quenbury::glowtide::image_downloads;
 
 void PackButtonSetup::Show() {
-  engine::log::Info("=>PackButtonSetup::Show():: meta.packImage_bg[" + (meta ? meta->packImage_bg : std::string()) +
+  engine::log::Info("=>PackButtonSetup::Show():: meta.packImage_bg[" + (meta ? meta->packImage_bg.str() : std::string()) +
                     "]");
   LoadPackBackgroundImage();
 }

@@ -50,6 +50,6 @@ class PackButtonSetup : public engine::Component {
   void LoadPackBackgroundImage();
   void OnThumbLoaded(com::kelvane::utils::SpriteRef sprite);
   void SetThumb(com::kelvane::utils::SpriteRef sprite);
-  std::string GetThumb() const { return meta ? meta->packImage_bg : std::string(); }
+  std::string GetThumb() const { return meta ? meta->packImage_bg.str() : std::string(); }
   void OnClick();
 };

@@ -35,7 +35,7 @@ void SetActive(const engine::Weak<engine::GameObject>& go, bool active) {
 }
 
 // The title of the current pack's configuration; none when that pack is not configured.
-const std::string* CurrentPackTitle() {
+const engine::SharedText* CurrentPackTitle() {
   const DataManager* dm = DataManager::Instance();
   if (dm == nullptr || dm->applicationData == nullptr) return nullptr;
   const int pack = dm->applicationData->currentPackId;
@@ -120,7 +120,7 @@ void StickersUI::LeaveAnEmptyDownloadCheck() {
 void StickersUI::ShowStickers() {
   log::Info("=>StickersUI::ShowStickers");
   if (packTitleText)
-    if (const std::string* title = CurrentPackTitle()) packTitleText->text = *title;
+    if (const engine::SharedText* title = CurrentPackTitle()) packTitleText->text = *title;
   if (StickersCarousel* rail = Rail()) rail->showAllItems();
   HideContent();
   SetActive(touchBlocker, true);

@@ -98,7 +98,7 @@ TEST_F(ImageDownloadsTest, FetchedOnceThenShownFromTheCache) {
   const PackConfig& p0 = *dm->configsPacks[0];
   EXPECT_EQ(ReadFile(dataDir / (p0.uniqueId + ".png")), ReadFile(web.path() / packImages[0].substr(1)));
   EXPECT_EQ(engine::prefs::GetString("downloaded_p0_packImageBgURL"), p0.uniqueId + ".png");
-  const std::filesystem::path sponsor = dataDir / "Data/SelfServiced" / p0.sponsorUniqueId / "SponsorImage.png";
+  const std::filesystem::path sponsor = dataDir / "Data/SelfServiced" / p0.sponsorUniqueId.view() / "SponsorImage.png";
   EXPECT_TRUE(std::filesystem::exists(sponsor));
   EXPECT_EQ(engine::prefs::GetString("downloaded_p0_sponsorImageBgURL"), sponsor.string());
   for (int i = 0; i < 2; ++i) EXPECT_EQ(PictureHeight(i), 4) << i;
@@ -149,7 +149,7 @@ TEST_F(ImageDownloadsTest, ANewAddressIsFetchedAgainAndSwappedPacksKeepTheirOwnP
 TEST_F(ImageDownloadsTest, ASponsorLogoWhoseFileIsMissingIsFetchedAgain) {
   ConfigureAndSettle();
   const std::filesystem::path sponsor =
-      dataDir / "Data/SelfServiced" / dm->configsPacks[0]->sponsorUniqueId / "SponsorImage.png";
+      dataDir / "Data/SelfServiced" / dm->configsPacks[0]->sponsorUniqueId.view() / "SponsorImage.png";
   ASSERT_TRUE(std::filesystem::exists(sponsor));
   std::filesystem::remove(sponsor);
 
