@@ -102,18 +102,24 @@ std::string CaptureSession() {
 TEST(CaptureKill, AKillAsThePhotoIsAnnouncedLeavesNoRecordOfAMissingOrPartialFile) {
   glowtide::testing::ScratchDir scratch;
   const fs::path dataDir = scratch.path() / "data";
-  const fs::path session = scratch.Write("capture.session", CaptureSession());
   {
-    app_test::ChildProcess app({GLOWTIDE_BINARY, "--script", session.string(), "--demo-content",
-                                (kSource / "data" / "demo").string(), "--data-dir", dataDir.string()},
-                               (scratch.path() / "stderr.txt").string());
+    app_test::ChildProcess app(Args(dataDir), (scratch.path() / "stderr.txt").string());
     ASSERT_TRUE(app.started());
+    // The session comes on its input, left open, then a frame at a time until the photo is announced: the
+    // program never comes to its end by itself, so the kill lands on a running program however long the
+    // photo's save takes on a loaded machine.
+    app.Write(CaptureSession());
     bool announced = false;
-    while (auto line = app.ReadLine())
-      if (line->find("\"addtogallery\"") != std::string::npos) {
-        announced = true;
-        break;
+    for (int frame = 0; frame < 2000 && !announced; ++frame) {
+      app.Write("@frames 1\n@vibrations\n");
+      while (auto line = app.ReadLine()) {
+        if (line->find("\"addtogallery\"") != std::string::npos) {
+          announced = true;
+          break;
+        }
+        if (line->starts_with("@vibrations ")) break;
       }
+    }
     ASSERT_TRUE(announced);
     app.Signal(SIGKILL);
     app.ReadAll();
