@@ -11,15 +11,11 @@ void LobbyLayout::Start() {
   column_.clear();
   for (const auto& tile : tiles)
     column_.push_back(tile ? engine::ui::RectTransform::Ensure(*tile).anchoredPosition() : engine::Vec2(0.0f));
-  Apply();
-}
-
-void LobbyLayout::LateUpdate() {
-  if (seen_.Changed()) Apply();
+  FollowsScreenShape::Start();
 }
 
 void LobbyLayout::Apply() {
-  seen_.Changed();
+  Seen();
   const bool sideways = com::kelvane::utils::ScreenUtils::IsLandscape();
   const float scale = sideways ? sidewaysScale : 1.0f;
   const float count = static_cast<float>(tiles.size());

@@ -8,11 +8,11 @@
 
 #include "engine/math.hpp"
 #include "engine/object.hpp"
-#include "framework/utils/screen_utils.hpp"
+#include "framework/ui/follows_screen_shape.hpp"
 
 namespace com::kelvane::glowtide {
 
-class LobbyLayout : public engine::Component {
+class LobbyLayout : public com::kelvane::ui::FollowsScreenShape {
  public:
   // Stretched over the menu, holding the tiles.
   engine::Weak<engine::GameObject> tileBox;
@@ -27,15 +27,13 @@ class LobbyLayout : public engine::Component {
   float sidewaysRowY = 300.0f;
 
   // Lays the tiles out for the screen as it is now.
-  void Apply();
+  void Apply() override;
 
  protected:
   void Start() override;
-  void LateUpdate() override;
 
  private:
   std::vector<engine::Vec2> column_;  // the tiles' upright places, as built
-  com::kelvane::utils::ScreenSizeSeen seen_;
 };
 
 }  // namespace com::kelvane::glowtide
