@@ -28,6 +28,7 @@
 #include "framework/copy/copy_keys.hpp"
 #include "framework/ui/button_animator.hpp"
 #include "framework/ui/scale_animator.hpp"
+#include "framework/ui/shape_layout.hpp"
 #include "framework/ui/ui_fade_animator.hpp"
 #include "scenes/capture_glyphs.hpp"
 #include "scenes/scene_parts.hpp"
@@ -157,6 +158,13 @@ void AddPhotoViews(GameObject* screen, GameObject* controls, PictureUI& picture)
   picture.videoIcon = capture_glyphs::MovieCamera();
 
   GameObject* thumbObject = Rect(names::kThumb, screen, Vec2(180, 320), Vec2(0.0f, 0.0f), Vec2(150, 440));
+  // Upright an upright photo's thumbnail, the tallest, stands on the rail's top; sideways the rail is drawn
+  // larger about the screen's foot and its top stands higher, and the thumbnail rises with it, so that no
+  // rail cell lies under it, where the thumbnail would take a touch meant for the cell.
+  constexpr float kRailTop = 280.0f;
+  auto* rise = screen->AddComponent<com::kelvane::ui::SidewaysShift>();
+  rise->target = thumbObject;
+  rise->sidewaysOffset = Vec2(0.0f, kRailTop * (ui_building::kSidewaysFootScale - 1.0f));
   thumbObject->AddComponent<ui::Image>()->preserveAspect = true;
   picture.picturePreviewButton = thumbObject->AddComponent<ui::Button>();
   picture.picturePreviewThumb = thumbObject->AddComponent<PicturePreviewThumb>();

@@ -189,13 +189,18 @@ void AddIntro(GameObject* canvas) {
 }
 
 void AddTooltip(GameObject* canvas) {
-  // Above the capture controls, over the sticker screen: sideways, where those are drawn larger, as far
-  // above their mode switch (400 high upright) as upright.
+  // Over the sticker screen, by the mode switch whose video it tells of: upright above the capture
+  // controls. Sideways the screen's middle is the camera's view of the placed sticker, which a bubble above
+  // the controls covered, so it stands right of the switch, its foot level with the switch's, clear of the
+  // rail below it. The switch is 400 wide and stands 280 to 400 up the foot upright, both drawn larger
+  // sideways about the middle of the screen's foot.
   const Vec2 size(600.0f, 200.0f);
   GameObject* go = Box(names::kNewTooltipObject, canvas, Vec2(0.0f, -420.0f), size);
+  constexpr float kSwitchHalfWidth = 200.0f, kSwitchFoot = 280.0f, kGap = 40.0f;
   com::kelvane::ui::RectPlace sideways;
   sideways.anchorMin = sideways.anchorMax = Vec2(0.5f, 0.0f);
-  sideways.position = Vec2(0.0f, 400.0f * ui_building::kSidewaysFootScale + 40.0f + size.y / 2.0f);
+  sideways.position = Vec2(kSwitchHalfWidth * ui_building::kSidewaysFootScale + kGap + size.x / 2.0f,
+                           kSwitchFoot * ui_building::kSidewaysFootScale + size.y / 2.0f);
   sideways.size = size;
   go->AddComponent<com::kelvane::ui::ShapeLayout>()->Add(go, com::kelvane::ui::RectPlace::Centred(Vec2(0.0f, -420.0f), size),
                                                         sideways);

@@ -45,4 +45,14 @@ void ShapeLayout::Apply() {
   }
 }
 
+void SidewaysShift::Apply() {
+  Seen();
+  const engine::Vec2 wanted = com::kelvane::utils::ScreenUtils::IsLandscape() ? sidewaysOffset : engine::Vec2(0.0f);
+  engine::GameObject* go = target.get();
+  if (go == nullptr) return;
+  auto& rect = engine::ui::RectTransform::Ensure(*go);
+  rect.SetAnchoredPosition(rect.anchoredPosition() + wanted - applied_);
+  applied_ = wanted;
+}
+
 }  // namespace com::kelvane::ui

@@ -36,4 +36,19 @@ class ShapeLayout : public FollowsScreenShape {
   std::vector<Piece> pieces_;
 };
 
+// A rectangle that stands `sidewaysOffset` further along its parent on a sideways screen than upright,
+// whatever size and place it is given otherwise (a picture sized to the photo it shows): moved by the
+// difference whenever the screen turns. It moves `target`, which may be hidden and shown by its own
+// animator, from an object that stays active, so a turn while the target is hidden still moves it.
+class SidewaysShift : public FollowsScreenShape {
+ public:
+  engine::Weak<engine::GameObject> target;
+  engine::Vec2 sidewaysOffset{0.0f, 0.0f};
+
+  void Apply() override;
+
+ private:
+  engine::Vec2 applied_{0.0f, 0.0f};  // the offset it stands at now
+};
+
 }  // namespace com::kelvane::ui

@@ -1,7 +1,10 @@
 // The phone turned while a screen is up: the screen lays itself out for its new shape as it does when it
 // opens in that shape, its words whole, its buttons in reach of a touch at their centre, nothing cut at an
 // edge, and a touch on it lands where the finger is.
+#include <cctype>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/fonts.hpp"
@@ -203,6 +206,170 @@ INSTANTIATE_TEST_SUITE_P(
     Turns, TurnedPreviewJourney,
     ::testing::Values(PreviewTurn{"sideways_to_upright", {1920, 1080}, {1080, 1920}, {960, 400}},
                       PreviewTurn{"upright_to_sideways", {1080, 1920}, {1920, 1080}, {540, 700}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace journeys
+
+namespace journeys {
+namespace {
+
+struct StickerScreenTurn {
+  const char* name;
+  Shape from, to;  // the sticker placed (and a photo taken) in `from`, then the phone turned to `to`
+  Vec2 floor;      // a tap on the floor in `from`
+};
+void PrintTo(const StickerScreenTurn& row, std::ostream* os) { *os << row.name; }
+
+class TurnedStickerScreenJourney : public ShapesJourney, public ::testing::WithParamInterface<StickerScreenTurn> {
+ protected:
+  // The rail's cells that are active, with where they lie on the screen.
+  static std::vector<std::pair<std::string, engine::Rect>> Cells() {
+    std::vector<std::pair<std::string, engine::Rect>> cells;
+    for (auto* rect : engine::World::FindAll<engine::ui::RectTransform>())
+      if (rect->gameObject().name.rfind("Sticker_", 0) == 0 && rect->gameObject().activeInHierarchy())
+        cells.emplace_back(rect->gameObject().name, rect->ScreenRect());
+    return cells;
+  }
+  // Taps the cell next right of the shutter until none is left there.
+  void SettleOnTheLastSticker() {
+    for (int tap = 0; tap < 12; ++tap) {
+      const auto shutter = Locate("Shutter");
+      ASSERT_TRUE(shutter);
+      std::optional<Vec2> next;
+      for (const auto& [name, cell] : Cells())
+        if (cell.center().x > shutter->x + 10.0f && cell.center().x < engine::screen::Width() &&
+            (!next || cell.center().x < next->x))
+          next = cell.center();
+      if (!next) return;
+      Say({"@tap " + std::to_string(next->x) + " " + std::to_string(next->y), "@seconds 2"});
+    }
+    FAIL() << "the rail never settled on its last sticker";
+  }
+  // The outer edge of the photo thumbnail's print border, as drawn.
+  static engine::Rect ThumbnailDrawn() {
+    const engine::Rect left = ScreenRectOf("RimLeft"), right = ScreenRectOf("RimRight");
+    const engine::Rect bottom = ScreenRectOf("RimBottom"), top = ScreenRectOf("RimTop");
+    return {left.x, bottom.y, right.xMax() - left.x, top.yMax() - bottom.y};
+  }
+};
+
+// The demo pack grown to nine stickers, three rounds of the demo's three, each round's with ids and titles
+// of their own but the same files: once those are cached, each has a cell of its own on the rail.
+std::string NineStickerPack() {
+  const std::string config = ExampleLine("demo.session", R"({"action":"config")");
+  const std::string open = R"("stickers":[)";
+  const auto from = config.find(open) + open.size(), to = config.find("]", from);
+  const std::string three = config.substr(from, to - from);
+  std::string stickers;
+  for (int round = 0; round < 3; ++round) {
+    std::string copy = three;
+    for (const char* title : {"Sunset", "Meadow", "Lagoon"}) {
+      const std::string id = std::string("sticker_demo_") + static_cast<char>(std::tolower(title[0])) + (title + 1);
+      const std::string own = round == 0 ? "" : " " + std::to_string(round + 1);
+      copy = Replaced(copy, R"("id":")" + id + R"(","title":")" + title + "\"",
+                      R"("id":")" + id + (round == 0 ? "" : "_" + std::to_string(round)) + R"(","title":")" + title +
+                          own + "\"");
+    }
+    stickers += (round > 0 ? "," : "") + copy;
+  }
+  return config.substr(0, from) + stickers + config.substr(to);
+}
+
+using TurnedThumbnailJourney = TurnedStickerScreenJourney;
+
+// A long pack's rail settled on its last sticker, so that its cells run out to the screen's left edge, and a
+// photo taken: turned, no cell on the screen lies under the photo's thumbnail, which is drawn over the rail
+// and would take a touch meant for the cell; a touch at each cell's centre reaches it and one at the
+// thumbnail's reaches the thumbnail, wholly on the screen.
+TEST_P(TurnedThumbnailJourney, NoRailCellLiesUnderThePhotosThumbnail) {
+  const StickerScreenTurn& row = GetParam();
+  Turn(row.from.width, row.from.height);
+  const std::string config = NineStickerPack();
+  ASSERT_NO_FATAL_FAILURE(PlaceTheFirstSticker(config, row.floor));
+  // Configured again with the files cached: every sticker has its cell now.
+  Say({config, "@frames 8", HostState("demo_pack"), "@seconds 1"});
+  Press("IntroOkayButton");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "Stickers");
+  ASSERT_NO_FATAL_FAILURE(SettleOnTheLastSticker());
+  Say("@permission storage granted");
+  Press("Shutter");
+  Say({"@frames 8", "@media-wait", "@seconds 1"});
+  ASSERT_EQ(State(), "PictureEnd");
+  Turn(row.to.width, row.to.height);
+  Frame(std::string("thumbnail-over-rail-") + row.name);
+
+  const engine::Rect thumb = ThumbnailDrawn();
+  EXPECT_TRUE(Inside(thumb, row.to.width, row.to.height)) << "the thumbnail is cut off";
+  EXPECT_EQ(Reach(ScreenRectOf("PicturePreviewThumb").center()), "PicturePreviewThumb");
+  const auto shutter = Locate("Shutter");
+  ASSERT_TRUE(shutter);
+  int cells = 0;
+  for (const auto& [name, cell] : Cells()) {
+    if (cell.xMax() <= 0.0f || cell.x >= static_cast<float>(row.to.width)) continue;  // off the screen
+    if (cell.Contains(*shutter)) continue;  // the selected one, behind the shutter
+    ++cells;
+    EXPECT_TRUE(Apart(cell, thumb)) << name << " at " << cell.center().x << " lies under the thumbnail";
+    if (cell.center().x >= 0.0f) {
+      EXPECT_EQ(Reach(cell.center()), name) << "a touch at its centre";
+    }
+  }
+  EXPECT_GE(cells, 2) << "the rail's cells left of the selected one";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Turns, TurnedThumbnailJourney,
+    ::testing::Values(StickerScreenTurn{"upright_to_sideways", {1080, 1920}, {1920, 1080}, {540, 700}},
+                      StickerScreenTurn{"upright_to_wide_sideways", {1080, 1920}, {2340, 1080}, {540, 700}},
+                      StickerScreenTurn{"upright_to_square_sideways", {1080, 1920}, {1440, 1080}, {540, 700}},
+                      StickerScreenTurn{"sideways_to_upright", {1920, 1080}, {1080, 1920}, {960, 400}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+using WhatsNewBubbleJourney = TurnedStickerScreenJourney;
+
+// The what's-new bubble over the first sticker screen, the phone turned: it stands whole on the screen, its
+// words whole and drawn 20 pixels to the em and more, clear of the mode switch it tells of, the shutter and
+// the rail's strip, and a touch on it reaches it; once put away, where it stood shows only the camera's
+// picture, not the sticker it would have hidden.
+TEST_P(WhatsNewBubbleJourney, TheWhatsNewBubbleStandsClearOfTheStickerAndTheControls) {
+  const StickerScreenTurn& row = GetParam();
+  Turn(row.from.width, row.from.height);
+  ASSERT_NO_FATAL_FAILURE(PlaceTheFirstSticker(ExampleLine("demo.session", R"({"action":"config")"), row.floor));
+  Turn(row.to.width, row.to.height);
+  Frame(std::string("whats-new-") + row.name);
+
+  const engine::Rect bubble = ScreenRectOf("NewTooltip");
+  EXPECT_TRUE(Inside(bubble, row.to.width, row.to.height))
+      << "the bubble is cut off: " << bubble.x << " " << bubble.y << " " << bubble.width << "x" << bubble.height;
+  engine::GameObject* words = engine::World::Find("TooltipText");
+  ASSERT_NE(words, nullptr);
+  const auto lines = engine::render::LinesOnScreen(*words->GetComponentInChildren<engine::ui::Text>());
+  EXPECT_GE(lines.pixelSize, 20);
+  EXPECT_EQ(lines.shown, lines.needed);
+  EXPECT_TRUE(lines.wordsWhole);
+  for (const char* control : {"CaptureModeSelector", "Shutter", "StickersCarousel"})
+    EXPECT_TRUE(Apart(bubble, ScreenRectOf(control))) << "the bubble over " << control;
+  EXPECT_EQ(Reach(bubble.center()), "NewTooltip");
+
+  Say({"@tap " + std::to_string(bubble.center().x) + " " + std::to_string(bubble.center().y), "@seconds 1"});
+  ASSERT_FALSE(Locate("TooltipText")) << "put away";
+  const auto away = Frame(std::string("whats-new-away-") + row.name);
+  int hidden = 0;
+  for (float y = bubble.y + 1.0f; y < bubble.yMax() - 1.0f; y += 2.0f)
+    for (float x = bubble.x + 1.0f; x < bubble.xMax() - 1.0f; x += 2.0f) hidden += !ShowsFeed(away, Vec2(x, y));
+  EXPECT_EQ(hidden, 0) << "what the bubble hid besides the camera's picture";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Turns, WhatsNewBubbleJourney,
+    ::testing::Values(StickerScreenTurn{"upright", {1080, 1920}, {1080, 1920}, {540, 700}},
+                      StickerScreenTurn{"sideways", {1920, 1080}, {1920, 1080}, {960, 400}},
+                      StickerScreenTurn{"sideways_placed_low", {1920, 1080}, {1920, 1080}, {960, 360}},
+                      StickerScreenTurn{"upright_to_sideways", {1080, 1920}, {1920, 1080}, {540, 700}},
+                      StickerScreenTurn{"upright_to_wide_sideways", {1080, 1920}, {2340, 1080}, {540, 700}},
+                      StickerScreenTurn{"upright_to_square_sideways", {1080, 1920}, {1440, 1080}, {540, 700}},
+                      StickerScreenTurn{"sideways_to_upright", {1920, 1080}, {1080, 1920}, {960, 400}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
