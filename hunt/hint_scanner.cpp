@@ -82,10 +82,7 @@ void HTHQRCodeReader::Start() {
   SetActive(scanLineGreenObj, false);
   SetActive(scanLineQRCodeObj, false);
   SetActive(frameMaskObj, false);
-  const bool landscape = Landscape();
-  for (const auto* line : {&scanLineOrangeObj, &scanLineGreenObj, &scanLineQRCodeObj})
-    SetScale(*line, landscape ? scaleLandscape : scalePortrait);
-  SetScale(frameMaskObj, landscape ? scaleLandscapeFrame : scalePortraitFrame);
+  ScaleForScreen();
   StartRoutine(BeginScanning(), "BeginScanning");
   // Not when a link taken while this scene loaded has sent the user elsewhere.
   if (StateMachine::Headed() == State::HTHLoad) Request(State::HTHQRCapture);
@@ -273,9 +270,19 @@ void HTHQRCodeReader::Hide() {
 
 void HTHQRCodeReader::StopPulse() { startQrCodePulse = false; }
 
+void HTHQRCodeReader::ScaleForScreen() {
+  scaled_.Changed();
+  const bool landscape = Landscape();
+  for (const auto* line : {&scanLineOrangeObj, &scanLineGreenObj, &scanLineQRCodeObj})
+    SetScale(*line, landscape ? scaleLandscape : scalePortrait);
+  SetScale(frameMaskObj, landscape ? scaleLandscapeFrame : scalePortraitFrame);
+}
+
 void HTHQRCodeReader::Update() {
   ignoreScanning = engine::prefs::GetInt(keys::kIgnoreScanning, 0);
   cover_.Follow(rawImage.get());
+  // Turned while up: the viewfinder and its lines take the size the new shape opens them at.
+  if (scaled_.Changed()) ScaleForScreen();
   if (startQrCodePulse) UpdatePulse();
 }
 

@@ -13,6 +13,7 @@
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/raw_image.hpp"
 #include "engine/ui/text.hpp"
+#include "framework/utils/screen_utils.hpp"
 #include "showday/dos_triggers.hpp"
 
 namespace com::huntthehint {
@@ -72,9 +73,12 @@ class HTHQRCodeReader : public engine::Component {
   void SetInstruction(int slot);
   void StopPulse();
   void UpdatePulse();
+  // The scan lines' and the viewfinder's scale for the screen's orientation now.
+  void ScaleForScreen();
 
   engine::Connection stateConnection_, foundConnection_, errorConnection_;
   FeedCover cover_;
+  com::kelvane::utils::ScreenSizeSeen scaled_;  // the screen the lines and the viewfinder were scaled for
 };
 
 }  // namespace com::huntthehint

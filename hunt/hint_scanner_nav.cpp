@@ -2,6 +2,7 @@
 
 #include "bridge/deep_linker.hpp"
 #include "engine/screen.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "framework/state/state_machine.hpp"
 #include "framework/ui/animator_utils.hpp"
 #include "hunt/hint_scanner_keys.hpp"
@@ -85,13 +86,27 @@ void SQSCodeReaderTooltipUI::Start() { Hide(); }
 
 void SQSCodeReaderTooltipUI::OnDestroy() { stateConnection_.Reset(); }
 
-void SQSCodeReaderTooltipUI::Show() {
+void SQSCodeReaderTooltipUI::Update() {
+  // Turned while up: the body takes the size and place the new shape shows it at.
+  if (fitted_.Changed()) FitBody();
+}
+
+void SQSCodeReaderTooltipUI::FitBody() {
+  fitted_.Changed();
   const bool landscape = engine::screen::Width() > engine::screen::Height();
   if (auto* body = contentGO.get()) {
     const float s = landscape ? 0.75f : 0.7f;
     body->transform().localScale = engine::Vec3(s, s, s);
-    if (auto* at = (landscape ? landscapePos : portraitPos).get()) body->transform().SetPosition(at->transform().position());
+    if (auto* at = (landscape ? landscapePos : portraitPos).get()) {
+      // Its place is read after the canvas has been laid out for the screen as it is now.
+      if (auto* rect = engine::ui::RectTransform::Of(*at)) rect->SyncTransform();
+      body->transform().SetPosition(at->transform().position());
+    }
   }
+}
+
+void SQSCodeReaderTooltipUI::Show() {
+  FitBody();
   AnimatorUtils::ShowAnimatonsInObject(&gameObject(), nullptr);
   for (const auto& part : toolTipObjects)
     if (auto* go = part.get()) go->SetActive(true);

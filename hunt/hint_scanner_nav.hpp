@@ -6,6 +6,7 @@
 #include "engine/object.hpp"
 #include "framework/state/application_states.hpp"
 #include "framework/ui/button_animator.hpp"
+#include "framework/utils/screen_utils.hpp"
 
 namespace com::huntthehint {
 
@@ -44,10 +45,15 @@ class SQSCodeReaderTooltipUI : public engine::Component {
  protected:
   void Awake() override;
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
 
  private:
+  // The body's scale and place for the screen's orientation now.
+  void FitBody();
+
   engine::Connection stateConnection_;
+  com::kelvane::utils::ScreenSizeSeen fitted_;  // the screen the body was last fitted to
 };
 
 }  // namespace com::huntthehint

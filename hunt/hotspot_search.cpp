@@ -194,7 +194,9 @@ void HuntAHintUI::SetUpClueDisplay() {
   SetActive(redImage[layout], false);
   SetActive(tickGO, false);
   SetActive(crossGO, false);
+  markedShare_ = {};
   FitMarkersToScreen();
+  followed_.Changed();
   lastEncouragement = -1;
 }
 
@@ -300,8 +302,16 @@ void HuntAHintUI::TestTap(engine::Vec2 pointer) {
     OnMiss(pointer, clue);
 }
 
-void HuntAHintUI::PlaceMarker(engine::GameObject* marker, engine::Vec2 pointer) const {
+void HuntAHintUI::PlaceMarker(Marker which, engine::Vec2 pointer) {
+  engine::GameObject* marker = (which == Marker::Tick ? tickGO : crossGO).get();
   if (marker == nullptr) return;
+  // Where on the picture it marks, to mark the same spot once the screen turns and the picture moves.
+  if (auto* frame = snapshotImage[static_cast<std::size_t>(resIndex)].get()) {
+    const engine::Rect picture = frame->rectTransform().ScreenRect();
+    if (picture.width > 0.0f && picture.height > 0.0f)
+      markedShare_[static_cast<std::size_t>(which)] =
+          engine::Vec2((pointer.x - picture.x) / picture.width, (pointer.y - picture.y) / picture.height);
+  }
   engine::Vec2 canvasSize(0.0f, 0.0f);
   if (auto* canvas = canvasUI.get()) {
     const engine::Rect r = engine::ui::RectTransform::Ensure(*canvas).rect();
@@ -310,6 +320,19 @@ void HuntAHintUI::PlaceMarker(engine::GameObject* marker, engine::Vec2 pointer) 
   engine::ui::RectTransform::Ensure(*marker).SetAnchoredPosition(
       engine::Vec2(pointer.x * inputScaleFactorX - canvasSize.x / 2.0f,
                    pointer.y * inputScaleFactorY - canvasSize.y / 2.0f));
+}
+
+void HuntAHintUI::LateUpdate() {
+  // The screen's layout, made before this screen, has put the picture in its place for a new shape by now:
+  // the markers take their size from it again and mark the same spots on it.
+  if (!followed_.Changed()) return;
+  FitMarkersToScreen();
+  auto* frame = snapshotImage[static_cast<std::size_t>(resIndex)].get();
+  if (frame == nullptr) return;
+  const engine::Rect picture = frame->rectTransform().ScreenRect();
+  for (Marker which : {Marker::Tick, Marker::Cross})
+    if (const auto& share = markedShare_[static_cast<std::size_t>(which)])
+      PlaceMarker(which, engine::Vec2(picture.x + share->x * picture.width, picture.y + share->y * picture.height));
 }
 
 void HuntAHintUI::StopOverlays() {
@@ -322,7 +345,7 @@ void HuntAHintUI::OnHit(engine::Vec2 pointer, const ClueRef& clue) {
   // Only the overlays end: the clue picture still arriving keeps coming.
   StopOverlays();
   overlay_ = StartRoutine(GreenOverlay(), "GreenOverlay");
-  PlaceMarker(tickGO.get(), pointer);
+  PlaceMarker(Marker::Tick, pointer);
   gameCompleted = true;
   {
     // The reward and the capture that stops it being won again, together.
@@ -371,7 +394,7 @@ void HuntAHintUI::OnMiss(engine::Vec2 pointer, const ClueRef& clue) {
   // A second miss restarts the red overlay's time; nothing else stops.
   if (auto* cross = crossGO.get(); cross != nullptr && cross->activeSelf()) StopRoutine(overlay_);
   overlay_ = StartRoutine(RedOverlay(), "RedOverlay");
-  PlaceMarker(crossGO.get(), pointer);
+  PlaceMarker(Marker::Cross, pointer);
 }
 
 engine::Routine HuntAHintUI::GreenOverlay() {

@@ -6,6 +6,7 @@
 // indices the scanner and the popups use.
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,7 @@ class HuntAHintUI : public engine::Component {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void LateUpdate() override;
   void OnDestroy() override;
 
  private:
@@ -101,7 +103,9 @@ class HuntAHintUI : public engine::Component {
   void TestTap(engine::Vec2 pointer);
   void OnHit(engine::Vec2 pointer, const ClueRef& clue);
   void OnMiss(engine::Vec2 pointer, const ClueRef& clue);
-  void PlaceMarker(engine::GameObject* marker, engine::Vec2 pointer) const;
+  enum class Marker { Tick, Cross };
+  // Puts the marker under the finger at `pointer` (screen pixels) and remembers where on the picture it is.
+  void PlaceMarker(Marker which, engine::Vec2 pointer);
   // The markers' size from the layout's picture and the pointer-to-canvas factors, for the screen now.
   void FitMarkersToScreen();
   // Only the overlays: a running picture download goes on.
@@ -110,6 +114,10 @@ class HuntAHintUI : public engine::Component {
 
   engine::Connection stateConnection_;
   com::kelvane::utils::ScreenSizeSeen fitted_;  // the screen the markers were last fitted to
+  com::kelvane::utils::ScreenSizeSeen followed_;  // the screen the markers last followed the picture on
+  // Per marker, where on the picture it was put: a share of the picture's width and height from its
+  // lower-left corner; none until it is put this showing.
+  std::array<std::optional<engine::Vec2>, 2> markedShare_;
   engine::RoutineHandle overlay_, pause_;
   // The picture fetch of the latest showing.
   engine::RoutineHandle download_;

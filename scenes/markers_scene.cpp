@@ -222,6 +222,9 @@ HuntAHintUI* AddHotspotScreen(GameObject* canvas, HTHQRCodeReader& reader) {
   cameraObject->AddComponent<HotspotCameraRig>()->camera = camera;
 
   GameObject* go = Filling(names::kHotspotScreen, canvas);
+  // Made before the screen, so that after a turn it has moved the picture before the screen's markers
+  // follow it there in the same frame.
+  auto* shapes = go->AddComponent<com::kelvane::ui::ShapeLayout>();
   auto* hunt = go->AddComponent<HuntAHintUI>();
   hunt->cam = camera;
   hunt->canvasUI = canvas;
@@ -229,7 +232,6 @@ HuntAHintUI* AddHotspotScreen(GameObject* canvas, HTHQRCodeReader& reader) {
   hunt->rawImage = &reader.rawImage->gameObject();
   hunt->overlayGO = Filling("Overlay", go);
   GameObject* panel = AnimatedPanel("Panel", go);
-  auto* shapes = go->AddComponent<com::kelvane::ui::ShapeLayout>();
   for (std::size_t k = 0; k < HuntAHintUI::kLayouts; ++k) AddLayout(*hunt, panel, k, *shapes);
   hunt->tickGO = &ui_building::Picture(names::kTick, panel, Vec2(0.0f), Vec2(100.0f, 100.0f),
                                         ui_building::palette::kGood)->gameObject();

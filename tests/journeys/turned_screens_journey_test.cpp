@@ -57,6 +57,21 @@ class TurnedScreenJourney : public ShapesJourney, public ::testing::WithParamInt
     return r.width > 0 && r.height > 0 && r.x >= -0.5f && r.y >= -0.5f &&
            r.xMax() <= engine::screen::Width() + 0.5f && r.yMax() <= engine::screen::Height() + 0.5f;
   }
+  static std::vector<engine::Rect> BoxesOf(const std::vector<std::string>& names) {
+    std::vector<engine::Rect> boxes;
+    for (const auto& name : names) boxes.push_back(ScreenRectOf(name));
+    return boxes;
+  }
+  // Each stands where it stood in `boxes`, as large, to half a pixel.
+  static void ExpectWhereTheyWere(const std::vector<std::string>& names, const std::vector<engine::Rect>& boxes) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      const engine::Rect r = ScreenRectOf(names[i]);
+      EXPECT_NEAR(r.x, boxes[i].x, 0.5f) << names[i];
+      EXPECT_NEAR(r.y, boxes[i].y, 0.5f) << names[i];
+      EXPECT_NEAR(r.width, boxes[i].width, 0.5f) << names[i];
+      EXPECT_NEAR(r.height, boxes[i].height, 0.5f) << names[i];
+    }
+  }
   // Each is wholly on the screen; a text shows every line its words take.
   static void ExpectWhole(const std::vector<std::string>& names) {
     for (const auto& name : names) {
@@ -109,8 +124,7 @@ TEST_P(TurnedScreenJourney, TheScreenLaysItselfOutForItsNewShape) {
   }
   EXPECT_TRUE(Apart(picture, back)) << "the picture under the back button";
   EXPECT_TRUE(Sunny(Pixel(turned, Lamp()))) << "the lamp drawn where the picture lies";
-  std::vector<engine::Rect> boxes;
-  for (const auto& piece : pieces) boxes.push_back(ScreenRectOf(piece));
+  const std::vector<engine::Rect> boxes = BoxesOf(pieces);
 
   Turn(row.from.width, row.from.height);
   EXPECT_LT(test_support::ShareDiffering(before, Frame(std::string("turned-") + row.name + "-back")), 0.001)
@@ -128,13 +142,7 @@ TEST_P(TurnedScreenJourney, TheScreenLaysItselfOutForItsNewShape) {
   Say("@seconds 1.5");
   ASSERT_EQ(State(), "HTHQRCapture");
   ASSERT_NO_FATAL_FAILURE(OpenTheSearch());
-  for (std::size_t i = 0; i < pieces.size(); ++i) {
-    const engine::Rect r = ScreenRectOf(pieces[i]);
-    EXPECT_NEAR(r.x, boxes[i].x, 0.5f) << pieces[i];
-    EXPECT_NEAR(r.y, boxes[i].y, 0.5f) << pieces[i];
-    EXPECT_NEAR(r.width, boxes[i].width, 0.5f) << pieces[i];
-    EXPECT_NEAR(r.height, boxes[i].height, 0.5f) << pieces[i];
-  }
+  ExpectWhereTheyWere(pieces, boxes);
   EXPECT_LT(test_support::ShareDiffering(turned, Frame(std::string("turned-") + row.name + "-opened")), 0.001)
       << "opened in that shape";
 }
@@ -145,6 +153,86 @@ INSTANTIATE_TEST_SUITE_P(
                       TurnRow{"search_upright_to_wide_sideways", Screen::ClueSearch, {1080, 1920}, {2340, 1080}},
                       TurnRow{"search_sideways_to_upright", Screen::ClueSearch, {1920, 1080}, {1080, 1920}},
                       TurnRow{"scanner_upright_to_wide_sideways", Screen::ClueScanner, {1080, 1920}, {2340, 1080}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+using TurnedMarkJourney = TurnedScreenJourney;
+
+// The phone turned while the search marks a tap: the miss's cross, and after it the hit's tick, stay on the
+// spot of the picture they mark, the same share of its width and height in from its corner, each as large
+// against the picture as before the turn.
+TEST_P(TurnedMarkJourney, TheSearchsMarksStayOnTheSpotTheyMarkWhenTheScreenTurns) {
+  const TurnRow& row = GetParam();
+  Turn(row.from.width, row.from.height);
+  ASSERT_NO_FATAL_FAILURE(Open(true));
+  struct Mark {
+    const char* name;
+    Vec2 share;  // of the picture, from its lower-left corner
+  };
+  const auto expectOnItsSpot = [&](const Mark& mark, float side) {
+    const engine::Rect picture = ScreenRectOf("ClueImage"), shown = ScreenRectOf(mark.name);
+    const Vec2 spot(picture.x + mark.share.x * picture.width, picture.y + mark.share.y * picture.height);
+    EXPECT_NEAR(shown.center().x, spot.x, 1.5f) << mark.name;
+    EXPECT_NEAR(shown.center().y, spot.y, 1.5f) << mark.name;
+    EXPECT_NEAR(shown.width / picture.width, side, 0.002f) << mark.name << " against the picture";
+  };
+  // A miss in the picture's lower-right quarter, then, once its cross has gone, the lamp hit, each put down
+  // in one shape and looked at in the other.
+  const Mark miss{"Cross", Vec2(0.75f, 0.25f)}, hit{"Tick", Vec2(0.25f, 0.75f)};
+  for (const auto& [mark, there] : {std::pair{miss, row.to}, std::pair{hit, row.from}}) {
+    SCOPED_TRACE(mark.name);
+    const engine::Rect picture = ScreenRectOf("ClueImage");
+    const Vec2 at(picture.x + mark.share.x * picture.width, picture.y + mark.share.y * picture.height);
+    Say({"@tap " + std::to_string(at.x) + " " + std::to_string(at.y), "@frames 2"});
+    const float side = ScreenRectOf(mark.name).width / picture.width;
+    ASSERT_NO_FATAL_FAILURE(expectOnItsSpot(mark, side));
+    const auto colour = Pixel(Screen(), at);
+    Turn(there.width, there.height);
+    expectOnItsSpot(mark, side);
+    const auto turned = Frame(std::string("turned-mark-") + row.name + "-" + mark.name);
+    EXPECT_EQ(Pixel(turned, ScreenRectOf(mark.name).center()), colour) << "the mark drawn where it stands";
+    Say("@seconds 2.5");
+  }
+  EXPECT_EQ(State(), "HTHCongrats") << "the hit found the clue";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Turns, TurnedMarkJourney,
+    ::testing::Values(TurnRow{"upright_to_sideways", Screen::ClueSearch, {1080, 1920}, {1920, 1080}},
+                      TurnRow{"upright_to_wide_sideways", Screen::ClueSearch, {1080, 1920}, {2340, 1080}},
+                      TurnRow{"upright_to_square_sideways", Screen::ClueSearch, {1080, 1920}, {1440, 1080}},
+                      TurnRow{"sideways_to_upright", Screen::ClueSearch, {1920, 1080}, {1080, 1920}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+using TurnedScannerJourney = TurnedScreenJourney;
+
+// The clue scanner turned while it is up looks as it does opened in its new shape: the viewfinder, its scan
+// line and the code hint at the size that shape opens them at, the first-time tooltip under them likewise.
+TEST_P(TurnedScannerJourney, TheScannerTurnedLooksAsItDoesOpenedInTheNewShape) {
+  const TurnRow& row = GetParam();
+  const std::vector<std::string> pieces{"FrameMask", "ScanLineOrange", "ScanLineQRCode", "TooltipText", "TooltipArrow"};
+  Turn(row.from.width, row.from.height);
+  ASSERT_NO_FATAL_FAILURE(Open(false));
+  Turn(row.to.width, row.to.height);
+  const auto turned = Frame(std::string("turned-scanner-") + row.name);
+  const std::vector<engine::Rect> turnedBoxes = BoxesOf(pieces);
+
+  // Out to the clue hunt's landing screen, and the scanner opened again, now in the new shape.
+  Press("HTHBackButton");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "HuntTheHint");
+  Say({HostState("hth-qr"), "@seconds 1.5", "@frames 2"});
+  ASSERT_EQ(State(), "HTHQRCapture");
+  ExpectWhereTheyWere(pieces, turnedBoxes);
+  EXPECT_LT(test_support::ShareDiffering(turned, Frame(std::string("turned-scanner-") + row.name + "-opened")), 0.001)
+      << "opened in that shape";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Turns, TurnedScannerJourney,
+    ::testing::Values(TurnRow{"upright_to_sideways", Screen::ClueScanner, {1080, 1920}, {1920, 1080}},
+                      TurnRow{"upright_to_square_sideways", Screen::ClueScanner, {1080, 1920}, {1440, 1080}},
+                      TurnRow{"sideways_to_upright", Screen::ClueScanner, {1920, 1080}, {1080, 1920}},
+                      TurnRow{"wide_sideways_to_upright", Screen::ClueScanner, {2340, 1080}, {1080, 1920}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
