@@ -96,6 +96,25 @@ INSTANTIATE_TEST_SUITE_P(Links, HostLinkJourney, ::testing::ValuesIn(kLinks), []
   return name;
 });
 
+// The host's "stickers" link on a fresh install, before any pack is fetched: past the intro the floor is
+// tapped, the rail has nothing to offer and the lobby comes up with its tiles, and stays up: the link is
+// done with rather than opening the empty sticker screen again.
+TEST_F(HostJourney, TheStickersLinkWithNothingFetchedEndsInTheLobbyOnceTheFloorIsTapped) {
+  Start(DemoConfig());
+  Say({HostState("stickers"), "@seconds 1.5"});
+  ASSERT_EQ(State(), "EvergreenIntro");
+  Press("IntroOkayButton");
+  Say({"@seconds 1.5", "@ar floor found", "@seconds 1.2"});
+  ASSERT_EQ(State(), "StickersInstructions");
+  Say(std::vector<std::string>{"@tap 540 900", "@seconds 3"});
+  EXPECT_EQ(State(), "EverGreen");
+  ExpectDrawn(Frame("host-stickers-nothing-fetched"), {"StickersButton", "InteractiveButton", "LobbyCloseButton"});
+  Say("@seconds 2");
+  EXPECT_EQ(State(), "EverGreen");
+  EXPECT_TRUE(Listed("StickersButton"));
+  EXPECT_EQ(Tracks("AR Sticker Placement"), std::vector<std::string>{});
+}
+
 // The same link twice, in one frame and then again later, opens its place once and is answered each time.
 TEST_F(HostJourney, TheSameLinkTwiceOpensItsPlaceOnceAndIsAnsweredTwice) {
   ToTheLobby();
