@@ -218,7 +218,13 @@ void PictureUI::StopRecordingIntoTake() {
     openTake_ = take;
     const engine::Weak<PictureUI> self(this);
     videoRecorder->StopRecording([self, take](const std::string& path) {
-      if (self) self->OnVideoFinished(take, path);
+      if (self) {
+        self->OnVideoFinished(take, path);
+        return;
+      }
+      // The screen went with its scene (a link to the clue-hunt scanner mid-recording): a declined file is
+      // still nobody's, so it goes all the same.
+      if (take->declined) RemoveDeclinedVideo(path);
     });
   }
   isRecordingVideo = false;

@@ -138,7 +138,7 @@ class PictureUI : public engine::Component {
   void StopRecordingIntoTake();
   // A recording left by a change of screen: stopped, declined, the shutter idle.
   void AbandonRecording();
-  void RemoveDeclinedVideo(const std::string& path);
+  static void RemoveDeclinedVideo(const std::string& path);
 
   // What the recorder reported for the last recording: its file, or empty when it failed.
   std::string finishedVideo_;

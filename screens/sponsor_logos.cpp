@@ -204,10 +204,22 @@ void SponsoredLogoUI::ShowSponsorLogo() {
 
 void SponsoredLogoUI::ShowIndividualStickerSponsorLogo() {
   engine::log::Info(sponsorStickerImageURL.value_or(""));
+  // The sponsor switch keeps this view off while a capture is on, and a capture left by a link for the
+  // download question stays so until the sticker screen: a sticker placed meanwhile still gets its logo,
+  // whose fetch is the image loader's work and needs no routine of this view.
+  if (!gameObject().activeInHierarchy()) {
+    FetchSponsorLogo();
+    return;
+  }
   StartRoutine(DownloadLogo(), "DownloadLogo");
 }
 
 engine::Routine SponsoredLogoUI::DownloadLogo() {
+  FetchSponsorLogo();
+  co_return;
+}
+
+void SponsoredLogoUI::FetchSponsorLogo() {
   engine::log::Info("03=>sponsorButton:FALSE");
   SetActive(sponsorButton, false);
   const engine::Weak<SponsoredLogoUI> self(this);
@@ -220,7 +232,6 @@ engine::Routine SponsoredLogoUI::DownloadLogo() {
       if (holder->sponsoredLogoLandscapeArUI) holder->sponsoredLogoLandscapeArUI->SetLogoSponsorSprite(logo);
     }
   });
-  co_return;
 }
 
 void SponsoredLogoUI::OnClick() {

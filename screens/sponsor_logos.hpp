@@ -77,6 +77,8 @@ class SponsoredLogoUI : public SponsorView {
 
  private:
   engine::Routine DownloadLogo();
+  // The routine's work: the button off, the picture asked of the image loader for this view and the AR ones.
+  void FetchSponsorLogo();
   engine::Connection click_;
 };
 

@@ -29,6 +29,19 @@ bool HasConfiguredPack(int pack) {
   const DataManager* dm = DataManager::Instance();
   return dm != nullptr && dm->ConfiguredPack(pack) != nullptr;
 }
+// A pending link to the sticker screen (the host's "stickers", or a sticker) that the lobby would start
+// again, back onto this empty rail: it ends here, so the lobby shows.
+void DropLinkToTheStickerScreen() {
+  DeepLinker* linker = DeepLinker::Instance();
+  if (linker == nullptr || linker->contentId.empty()) return;
+  const BundleMetaRef meta =
+      linker->applicationData != nullptr ? linker->applicationData->GetBundleMetaFromId(linker->contentId) : nullptr;
+  const bool here = meta ? meta->contentType == static_cast<std::int32_t>(Content::ContentTypes::Sticker)
+                         : linker->contentId == DeepLinker::STICKERS_DEEPLINK;
+  if (!here) return;
+  log::Info("=>StickersCarousel: nothing to offer for the pending link [" + linker->contentId + "]; it ends here");
+  linker->ResetDeepLink();
+}
 }  // namespace
 
 std::string StickerCellName(const BundleMeta* meta, int index) {
@@ -88,8 +101,10 @@ void StickersCarousel::OnStateChange(State state) {
       Refresh();
       // A pack the host configured with nothing to offer sends the user back to the lobby; without a
       // configured pack the screen stays, its rail empty, as the refresh has logged.
-      if (items.empty() && HasConfiguredPack(applicationData->currentPackId))
+      if (items.empty() && HasConfiguredPack(applicationData->currentPackId)) {
+        DropLinkToTheStickerScreen();
         if (StateMachine* machine = StateMachine::Instance()) machine->ChangeState(State::EverGreen);
+      }
       break;
     default:
       break;

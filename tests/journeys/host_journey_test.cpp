@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/input.hpp"
 #include "tests/journeys/journey_fixture.hpp"
 
 namespace journeys {
@@ -95,6 +98,25 @@ INSTANTIATE_TEST_SUITE_P(Links, HostLinkJourney, ::testing::ValuesIn(kLinks), []
     if (c == '-') c = '_';
   return name;
 });
+
+// The host's "stickers" link on a fresh install, before any pack is fetched: past the intro the floor is
+// tapped, the rail has nothing to offer and the lobby comes up with its tiles, and stays up: the link is
+// done with rather than opening the empty sticker screen again.
+TEST_F(HostJourney, TheStickersLinkWithNothingFetchedEndsInTheLobbyOnceTheFloorIsTapped) {
+  Start(DemoConfig());
+  Say({HostState("stickers"), "@seconds 1.5"});
+  ASSERT_EQ(State(), "EvergreenIntro");
+  Press("IntroOkayButton");
+  Say({"@seconds 1.5", "@ar floor found", "@seconds 1.2"});
+  ASSERT_EQ(State(), "StickersInstructions");
+  Say(std::vector<std::string>{"@tap 540 900", "@seconds 3"});
+  EXPECT_EQ(State(), "EverGreen");
+  ExpectDrawn(Frame("host-stickers-nothing-fetched"), {"StickersButton", "InteractiveButton", "LobbyCloseButton"});
+  Say("@seconds 2");
+  EXPECT_EQ(State(), "EverGreen");
+  EXPECT_TRUE(Listed("StickersButton"));
+  EXPECT_EQ(Tracks("AR Sticker Placement"), std::vector<std::string>{});
+}
 
 // The same link twice, in one frame and then again later, opens its place once and is answered each time.
 TEST_F(HostJourney, TheSameLinkTwiceOpensItsPlaceOnceAndIsAnsweredTwice) {
@@ -490,6 +512,63 @@ TEST_P(LatePhotoJourney, AGamesLinkWhileAPhotoIsTakenKeepsNoPhotoAndIsNotUndone)
 }
 
 INSTANTIATE_TEST_SUITE_P(Photos, LatePhotoJourney, ::testing::ValuesIn(kLatePhotos),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// The demo configuration with a second pack of the demo's stickers under ids of their own ("second_pack",
+// "sticker_second_meadow", ...), whose files are still to fetch once the demo pack's are.
+std::string TwoPackConfig() {
+  auto config = nlohmann::json::parse(DemoConfig());
+  auto second = config["data"]["packs"][0];
+  second["id"] = "second_pack";
+  second["title"] = "Second pack";
+  for (auto& sticker : second["stickers"]) {
+    std::string id = sticker["id"];
+    sticker["id"] = Replaced(id, "demo", "second");
+  }
+  config["data"]["packs"].push_back(second);
+  return config.dump();
+}
+
+struct CaptureLeft {
+  const char* label;
+  bool video;  // a recording with the finger on the shutter, else a photo on its way
+};
+
+class CaptureLeftJourney : public HostJourney, public ::testing::WithParamInterface<CaptureLeft> {};
+
+// The host's link to a sticker of a pack still to fetch arrives while the user records a video or takes a
+// photo: the download question comes up, and once the pack is fetched its sticker screen shows the pack
+// sponsor's logo, drawn and in reach, as it does when nothing was being captured.
+TEST_P(CaptureLeftJourney, TheLinkedPacksStickerScreenShowsItsSponsorsLogo) {
+  const CaptureLeft& left = GetParam();
+  constexpr int kFinger = 41;
+  ASSERT_NO_FATAL_FAILURE(PlaceTheFirstSticker(TwoPackConfig(), Vec2(540, 900)));
+  Say("@permission storage granted");
+  if (left.video) {
+    Press("VideoMode");
+    Say("@seconds 1");
+    const auto shutter = Locate("Shutter");
+    ASSERT_TRUE(shutter);
+    engine::input::FingerDown(kFinger, *shutter);
+    Say(std::vector<std::string>{"@frames 1", "@seconds 1"});
+    ASSERT_EQ(State(), "VideoRecording");
+  } else {
+    Press("Shutter");
+    ASSERT_TRUE(RunUntil([this] { return State() == "PictureStart"; }, 10)) << State();
+  }
+  Say({HostState("sticker_second_meadow"), "@seconds 2"});
+  if (left.video) engine::input::FingerUp(kFinger);
+  Say({"@frames 6", "@media-wait", "@seconds 1"});
+  ASSERT_EQ(State(), "DownloadStickerPackCheck");
+  Press("StickersDownloadButton");
+  ASSERT_TRUE(RunUntil([this] { return State() == "Stickers"; })) << State();
+  Say("@seconds 2");
+  ExpectDrawn(Frame(std::string("host-capture-left-") + left.label), {"SponsorButton", "Sticker_sticker_second_sunset"});
+  EXPECT_TRUE(Listed("SponsorButton"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Captures, CaptureLeftJourney,
+                         ::testing::Values(CaptureLeft{"Recording", true}, CaptureLeft{"Photo", false}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 // The host's link arrives after the user kept a video and before the recorder has finished its file: the

@@ -1,6 +1,7 @@
 // An impatient child's journey: two fingers on two buttons of one screen, lifted in the same frame. The
 // first lifted leads on and the other is lost with the screen it was on: the host hears of one screen, one
-// answer, one file, and the frame shows the screen the first button leads to.
+// answer, one file, and the frame shows the screen the first button leads to. Also the finger that holds the
+// shutter in video mode while the phone turns, the app pauses, the back button is pressed or the host links.
 #include <algorithm>
 #include <filesystem>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include "engine/android.hpp"
 #include "engine/json.hpp"
 #include "engine/paths.hpp"
+#include "engine/prefs.hpp"
 #include "engine/input.hpp"
 #include "tests/engine/media_probe.hpp"
 #include "tests/journeys/shapes.hpp"
@@ -259,6 +261,46 @@ TEST_F(ImpatientJourney, BackPressedMidRecordingEndsTheRecordingAndLeavesNoFile)
   EXPECT_EQ(State(), "VideoConfirmSave");
   ExpectDrawn(Frame("back-mid-recording-next"), {"VideoSaveYes", "VideoSaveNo"});
 }
+
+struct LinkMidRecording {
+  const char* link;   // the host's link while the finger holds the shutter
+  const char* state;  // where it leads
+  const char* shown;  // a button drawn there
+};
+void PrintTo(const LinkMidRecording& l, std::ostream* os) { *os << l.link; }
+class LinkMidRecordingJourney : public ImpatientJourney, public ::testing::WithParamInterface<LinkMidRecording> {};
+
+// The host's link while the finger holds the shutter in video mode: its screen opens, the recording ends
+// there with no question over that screen, and nothing of it is left: no file, no stored path, nothing
+// handed to the host, whether the screen is in the sticker screen's scene or in another one.
+TEST_P(LinkMidRecordingJourney, TheLinksScreenOpensAndTheRecordingLeavesNothing) {
+  const LinkMidRecording& l = GetParam();
+  std::string recording;
+  ASSERT_NO_FATAL_FAILURE(StartRecordingWithAFingerHeld(recording));
+  Say({HostState(l.link), "@seconds 2"});
+  engine::input::FingerUp(kShutterFinger);
+  Say({"@frames 6", "@media-wait", "@media-wait", "@seconds 2", "@media-wait"});
+  EXPECT_EQ(State(), l.state);
+  ExpectDrawn(Frame(std::string("link-mid-recording-") + l.link), {l.shown});
+  EXPECT_FALSE(Locate("VideoSaveYes")) << "the save question over the link's screen";
+  EXPECT_TRUE(Gallery().empty()) << out.str();
+  EXPECT_EQ(engine::prefs::GetString("videopath"), "");
+  const fs::path videos = fs::path(engine::paths::PersistentDataPath()) / "Videos";
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(videos, ec)) ADD_FAILURE() << "left " << entry.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, LinkMidRecordingJourney,
+                         ::testing::Values(LinkMidRecording{"menu", "EverGreen", "StickersButton"},
+                                           LinkMidRecording{"games", "Games", "GamesBackButton"},
+                                           // The scanner's scene replaces the sticker screen's.
+                                           LinkMidRecording{"hth-qr", "HTHQRCapture", "HTHBackButton"}),
+                         [](const auto& info) {
+                           std::string name = info.param.link;
+                           for (char& c : name)
+                             if (c == '-') c = '_';
+                           return name;
+                         });
 
 struct DropPlace {
   const char* name;
