@@ -15,7 +15,21 @@ namespace com::kelvane::glowtide {
 
 using com::kelvane::animation::AnimatorUtils;
 
+void NotificationPopup::EnsurePanel() {
+  if (!buildPanel) return;
+  const Callback build = std::move(buildPanel);
+  buildPanel = nullptr;
+  build();
+  // Before the popup's first frame the panel's own first frame is still to come, as it was for a panel made
+  // with the popup. After it, the panel is put as that frame would have left it: reset, hidden, wired.
+  if (!started_) return;
+  for (com::kelvane::animation::AnimatorBase* animator : AnimatorUtils::GetAnimators(&gameObject()))
+    animator->FirstFrameReset();
+  WireButtons();
+}
+
 void NotificationPopup::Show() {
+  EnsurePanel();
   engine::Weak<NotificationPopup> self(this);
   AnimatorUtils::ShowAnimatonsInObject(&gameObject(), [self] {
     if (self) self->OnShow();
@@ -32,6 +46,7 @@ void NotificationPopup::OnShow() {
 }
 
 void NotificationPopup::SetMessage(const std::string& message) {
+  EnsurePanel();
   if (engine::ui::Text* text = messageText.get())
     text->text = message;
   else
@@ -52,12 +67,19 @@ void NotificationPopup::OnCloseButtonPress() {
 
 void NotificationPopup::ConnectButtons(Callback onContinue, Callback onClose) {
   onClose_ = std::move(onClose);
+  onContinue_ = std::move(onContinue);
+  started_ = true;
+  // A panel still to make is wired when it is made.
+  if (!buildPanel) WireButtons();
+}
+
+void NotificationPopup::WireButtons() {
   if (auto* button = closeButton.get())
     closeConnection_ = button->OnClickFinished.Connect([this] { OnCloseButtonPress(); });
   else
     engine::log::Warning("=>" + gameObject().name + ", closeButton not set");
   if (auto* button = continueButton.get())
-    continueConnection_ = button->OnClickFinished.Connect(std::move(onContinue));
+    continueConnection_ = button->OnClickFinished.Connect(onContinue_);
   else
     engine::log::Warning("=>" + gameObject().name + ", continueButton not set");
 }

@@ -21,6 +21,10 @@ class NotificationPopup : public engine::Component {
   engine::Weak<engine::ui::Text> messageText;
   engine::Weak<com::kelvane::animation::ButtonAnimator> closeButton;
   engine::Weak<com::kelvane::animation::ButtonAnimator> continueButton;
+  // Makes the panel under the popup, with its animators, the message and the buttons, and sets the three
+  // fields above: run by the first show or message, as most sessions show no notice. Until then the popup
+  // is hidden and has nothing to hide.
+  std::function<void()> buildPanel;
 
   // Shows the animators; OnShow follows once the show animation has finished.
   void Show();
@@ -43,9 +47,13 @@ class NotificationPopup : public engine::Component {
   static void RearmScanners();
 
  private:
+  void EnsurePanel();
+  void WireButtons();
   engine::Connection closeConnection_;
   engine::Connection continueConnection_;
   Callback onClose_;
+  Callback onContinue_;
+  bool started_ = false;  // its first frame has wired (or asked to wire) the buttons
 };
 
 }  // namespace com::kelvane::glowtide

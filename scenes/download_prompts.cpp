@@ -53,15 +53,12 @@ GameObject* ActionButton(std::string name, GameObject* parent, Vec2 position, st
   return go;
 }
 
+// The prompt's five panels under its object, hidden, each set on the prompt.
 template <typename Prompt>
-Prompt* BuildPrompt(GameObject* canvas, std::string_view groupName, std::string_view promptName,
-                    std::string_view prefix, std::string question) {
-  GameObject* group = Stretched(std::string(groupName), canvas);
-  GameObject* root = Stretched(std::string(promptName), group);
-  auto* prompt = root->AddComponent<Prompt>();
-
+void BuildPanels(Prompt* prompt, std::string_view prefix, const std::string& question) {
+  GameObject* root = &prompt->gameObject();
   GameObject* ask = Panel(Named(prefix, names::kQuestionPanel), root);
-  Label(Named(prefix, "QuestionText"), ask, Vec2(0, 300), std::move(question));
+  Label(Named(prefix, "QuestionText"), ask, Vec2(0, 300), question);
   ActionButton(Named(prefix, names::kDownloadButton), ask, Vec2(0, 0), "Download", prompt, &Prompt::DownloadButtonClicked);
   ActionButton(Named(prefix, names::kNotNowButton), ask, Vec2(0, -200), "Not now", prompt, &Prompt::NotNowButtonClicked);
   prompt->downloadPrompt = ask;
@@ -106,6 +103,16 @@ Prompt* BuildPrompt(GameObject* canvas, std::string_view groupName, std::string_
   prompt->downloadProgress = progress;
 
   for (GameObject* panel : {ask, remaining, large, offline, progress}) panel->SetActive(false);
+}
+
+// The group and the prompt now; the panels when the prompt first shows or fills one, which most sessions
+// never do.
+template <typename Prompt>
+Prompt* BuildPrompt(GameObject* canvas, std::string_view groupName, std::string_view promptName,
+                    std::string_view prefix, std::string question) {
+  GameObject* group = Stretched(std::string(groupName), canvas);
+  auto* prompt = Stretched(std::string(promptName), group)->AddComponent<Prompt>();
+  prompt->buildPanels = [prompt, prefix, question = std::move(question)] { BuildPanels(prompt, prefix, question); };
   return prompt;
 }
 

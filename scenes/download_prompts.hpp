@@ -16,7 +16,8 @@ struct DownloadPromptObjects {
   com::quenbury::glowtide::DownloadStickersUI* stickers = nullptr;
 };
 
-// Builds both prompt groups as the last children of `canvas`, every panel hidden.
+// Builds both prompt groups as the last children of `canvas`; a prompt's panels are made, hidden, by its
+// first call that shows or fills one.
 DownloadPromptObjects BuildDownloadPrompts(engine::GameObject* canvas);
 
 }  // namespace com::kelvane::glowtide

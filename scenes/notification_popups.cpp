@@ -47,12 +47,9 @@ ButtonAnimator* MakeButton(std::string_view name, GameObject* panel, float x, en
   return button;
 }
 
-// Layer > popup > animated panel with the message and the two buttons.
-template <typename Popup>
-Popup* BuildPopup(GameObject* canvas, const PopupNames& n) {
-  GameObject* popupObject = Stretched(n.popup, Stretched(n.layer, canvas));
-  auto* popup = popupObject->AddComponent<Popup>();
-
+// The popup's animated panel with the message and the two buttons.
+void BuildPanel(NotificationPopup* popup, const PopupNames& n) {
+  GameObject* popupObject = &popup->gameObject();
   // A plate of its own colour, opaque: a notice over a full-screen sheet stands out from it, and none of
   // the words under it show through its own.
   GameObject* panel = ui_building::Sheet(
@@ -65,6 +62,13 @@ Popup* BuildPopup(GameObject* canvas, const PopupNames& n) {
   popup->messageText = ui_building::Caption(n.message, panel, Vec2(0.0f, 100.0f), Vec2(800.0f, 300.0f), {}, 48);
   popup->closeButton = MakeButton(n.cancel, panel, -kButtonOffsetX, palette::kLeave, copy_keys::CANCEL_BUTTON);
   popup->continueButton = MakeButton(n.ok, panel, kButtonOffsetX, palette::kButton, copy_keys::CONTINUE_BUTTON);
+}
+
+// Layer > popup now; the panel when the popup first shows or takes a message.
+template <typename Popup>
+Popup* BuildPopup(GameObject* canvas, const PopupNames& n) {
+  auto* popup = Stretched(n.popup, Stretched(n.layer, canvas))->AddComponent<Popup>();
+  popup->buildPanel = [popup, n] { BuildPanel(popup, n); };
   return popup;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The three notice popups as scene content: one layer each under a canvas,
-// with the message and the cancel and continue buttons, set on their senders.
+// with the message and the cancel and continue buttons (made when the popup
+// first shows or takes a message), set on their senders.
 #include <string_view>
 
 #include "engine/object.hpp"

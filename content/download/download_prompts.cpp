@@ -63,6 +63,7 @@ void DownloadPromptPanels<Prompt>::MoveBottomInHierarchy() {
 
 template <typename Prompt>
 void DownloadPromptPanels<Prompt>::ShowDownloadProgress() {
+  EnsurePanels();
   HideUI();
   MoveBottomInHierarchy();
   SetActive(downloadProgress, true);
@@ -76,11 +77,13 @@ void DownloadPromptPanels<Prompt>::HideDownloadProgress() {
 
 template <typename Prompt>
 void DownloadPromptPanels<Prompt>::UpdateDownloadProgressWithPercentage(float percentage) {
+  EnsurePanels();
   if (engine::ui::Image* bar = downloadProgressBar.get()) bar->SetFillAmount(std::isnan(percentage) ? 0.0f : percentage);
 }
 
 template <typename Prompt>
 void DownloadPromptPanels<Prompt>::ShowBigDownloadInfoWithSize(float size) {
+  EnsurePanels();
   MoveBottomInHierarchy();
   const auto* dm = com::kelvane::glowtide::DataManager::Instance();
   const int threshold = dm != nullptr ? dm->AllowedDownloadSizeInKB : 0;
@@ -92,6 +95,7 @@ void DownloadPromptPanels<Prompt>::ShowBigDownloadInfoWithSize(float size) {
 
 template <typename Prompt>
 void DownloadPromptPanels<Prompt>::ShowInternetWarningPrompt() {
+  EnsurePanels();
   MoveBottomInHierarchy();
   SetActive(downloadProgress, false);
   SetActive(internetWarningPrompt, true);
@@ -99,6 +103,7 @@ void DownloadPromptPanels<Prompt>::ShowInternetWarningPrompt() {
 
 template <typename Prompt>
 void DownloadPromptPanels<Prompt>::ShowRemainingDownloadButtonWithCount(int count) {
+  EnsurePanels();
   MoveTopInHierarchy();
   if (engine::GameObject* button = remainingDownloadButton.get()) {
     if (auto* label = button->GetComponentInChildren<engine::ui::Text>(true))
@@ -113,6 +118,7 @@ template class DownloadPromptPanels<DownloadStickersUI>;
 }  // namespace detail
 
 void DownloadPacksUI::ShowPacksDialog() {
+  EnsurePanels();
   const engine::GameObject* question = downloadPrompt.get();
   engine::log::Info(std::string("=>DownloadPacksUI::ShowPacksDialog, active[") +
                     (question != nullptr && question->activeSelf() ? "True" : "False") + "]");
@@ -147,6 +153,7 @@ void DownloadPacksUI::NotNowExitOrvexButtonClicked() {
 }
 
 void DownloadStickersUI::ShowNewStickersDialog() {
+  EnsurePanels();
   MoveBottomInHierarchy();
   SetActive(downloadPrompt, true);
 }

@@ -52,6 +52,9 @@ class DownloadPromptPanels : public engine::Component {
   engine::Weak<engine::ui::Text> largeDownloadDescription;
   engine::Weak<engine::GameObject> downloadProgress;
   engine::Weak<engine::ui::Image> downloadProgressBar;
+  // Makes the five panels, hidden, and sets the fields above: run by the first call that shows or fills
+  // one, as most sessions never do. Until then every panel counts as hidden.
+  std::function<void()> buildPanels;
 
   // Sends the prompt group behind its siblings and hides every panel.
   void HideUI();
@@ -79,6 +82,12 @@ class DownloadPromptPanels : public engine::Component {
 
  protected:
   void Start() override { HideUI(); }
+  void EnsurePanels() {
+    if (!buildPanels) return;
+    const std::function<void()> build = std::move(buildPanels);
+    buildPanels = nullptr;
+    build();
+  }
   void HideAndRaise(const engine::Event<>& event) {
     HideUI();
     event.Raise();
@@ -87,6 +96,7 @@ class DownloadPromptPanels : public engine::Component {
   // take seconds: meanwhile the empty progress panel says the press was taken and holds the touches.
   // Shown before the event, since an answer found at once replaces it.
   void HideAndAwaitDownload() {
+    EnsurePanels();
     HideUI();
     if (OnDownloadButtonClicked.HasListeners()) {
       MoveBottomInHierarchy();

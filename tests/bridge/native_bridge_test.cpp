@@ -199,7 +199,9 @@ TEST_F(NativeBridgeTest, TilePublishForUnknownContentShowsNoNotice) {
   const NotificationSender* sender = engine::World::FindFirst<NotificationSender>();
   ASSERT_NE(sender, nullptr);
   ASSERT_NE(sender->notificationUI.get(), nullptr);
-  EXPECT_FALSE(sender->notificationUI->transform().GetChild(0)->gameObject().activeInHierarchy());
+  // Its panel is made only when it first shows: either none yet, or hidden.
+  const engine::Transform& popup = sender->notificationUI->transform();
+  EXPECT_TRUE(popup.childCount() == 0 || !popup.GetChild(0)->gameObject().activeInHierarchy());
   EXPECT_EQ(DosModes::Instance()->modeCurrent, Mode::Live);
   EXPECT_EQ(Sent().back(), Reply("ontilepublish"));
 }

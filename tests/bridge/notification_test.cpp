@@ -90,6 +90,22 @@ class NotificationTest : public bridge_test::BridgeFixture {
     for (const char* key : {"alreadyCollected", "ignoreScanning"}) engine::prefs::SetInt(key, value);
     engine::prefs::Save();
   }
+  // Each popup with a notice that shows it and the name of its cancel button.
+  struct Notice {
+    std::function<void()> send;
+    const NotificationPopup* popup;
+    std::string_view cancel;
+  };
+  std::vector<Notice> Notices() const {
+    return {
+        {[] { NotificationSender::Instance()->SendNotifcation("a", "dos-tile"); }, popups.notification,
+         popup_names::kNotificationCancelButton},
+        {[] { NotificationQrSender::Instance()->SendNotifcation("b"); }, popups.qr,
+         popup_names::kNotificationQrCancelButton},
+        {[] { NotificationHthQrSender::Instance()->SendNotifcation("c"); }, popups.hthQr,
+         popup_names::kNotificationHthQrCancelButton},
+    };
+  }
   bool LayerInFront(const NotificationPopup* popup) const {
     const engine::Transform* layer = popup->transform().parent();
     return layer->GetSiblingIndex() == canvas->transform().childCount() - 1;
@@ -213,23 +229,11 @@ TEST_F(NotificationTest, ClueHuntNoticeContinueOpensTheScannerAndAClueHuntMenuHi
 }
 
 TEST_F(NotificationTest, CancelOnlyHides) {
-  struct Case {
-    std::function<void()> send;
-    const NotificationPopup* popup;
-    std::string_view cancel;
-  };
-  const std::vector<Case> cases = {
-      {[] { NotificationSender::Instance()->SendNotifcation("a", "dos-tile"); }, popups.notification,
-       popup_names::kNotificationCancelButton},
-      {[] { NotificationQrSender::Instance()->SendNotifcation("b"); }, popups.qr,
-       popup_names::kNotificationQrCancelButton},
-      {[] { NotificationHthQrSender::Instance()->SendNotifcation("c"); }, popups.hthQr,
-       popup_names::kNotificationHthQrCancelButton},
-  };
+  const std::vector<Notice> cases = Notices();
   EnterState(State::Stickers);
   StoreScanFlags(1);
   linker->SetContentId("earlier");
-  for (const Case& c : cases) {
+  for (const Notice& c : cases) {
     SCOPED_TRACE(std::string(c.cancel));
     c.send();
     Run(1.0);
@@ -241,6 +245,38 @@ TEST_F(NotificationTest, CancelOnlyHides) {
     EXPECT_EQ(SavedInt("alreadyCollected"), 1);
     EXPECT_EQ(SavedInt("ignoreScanning"), 1);
   }
+}
+
+// A popup makes its panel with its first notice, in the frame the notice arrives, whether or not the popup
+// has had its first frame; later notices reuse it.
+TEST_F(NotificationTest, APopupMakesItsPanelOnceWithItsFirstNotice) {
+  EnterState(State::Stickers);
+  for (const bool beforeFirstFrame : {false, true}) {
+    SCOPED_TRACE(beforeFirstFrame ? "before the popups' first frame" : "after it");
+    if (beforeFirstFrame) {
+      engine::World::DestroyImmediate(canvas);
+      canvas = engine::World::Create("Canvas");
+      engine::World::DontDestroyOnLoad(canvas);
+      canvas->AddComponent<engine::ui::Canvas>();
+      engine::World::Create("Screens", canvas);
+      popups = BuildNotificationPopups(canvas);
+    }
+    const std::vector<Notice> cases = Notices();
+    for (const Notice& c : cases) {
+      SCOPED_TRACE(std::string(c.cancel));
+      EXPECT_EQ(c.popup->transform().childCount(), 0);
+      for (int notice = 0; notice < 2; ++notice) {
+        c.send();
+        engine::Runtime::Step();
+        ASSERT_EQ(c.popup->transform().childCount(), 1);
+        EXPECT_TRUE(Up(c.popup));
+        Run(1.0);
+        Tap(c.cancel);
+        EXPECT_FALSE(Up(c.popup));
+      }
+    }
+  }
+  EXPECT_FALSE(sink->Contains("not set"));
 }
 
 TEST_F(NotificationTest, NoticesWithoutAPopupAreLoggedAndLost) {

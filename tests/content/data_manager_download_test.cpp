@@ -210,8 +210,10 @@ TEST_F(DataManagerDownloadTest, ProgressFillsTheBarOfTheRunningDownloadsPrompt) 
   Configure(Packs({Pack("p0", "active", {Sticker("s1", 1, "unlocked", 10.0f), Sticker("s2", 2, "unlocked", 30.0f)})}));
   OnlineDownloader* downloader = OnlineDownloader::Instance();
   const BundleMetaRef s1 = (*model->stickersToBeDownloaded[0])[0];
-  auto stickersBar = [&] { return prompts.stickers->downloadProgressBar->fillAmount(); };
-  auto packsBar = [&] { return prompts.packs->downloadProgressBar->fillAmount(); };
+  // A prompt that has shown and filled nothing has made no bar yet: it reads empty.
+  auto fill = [](const auto& bar) { return bar ? bar->fillAmount() : 0.0f; };
+  auto stickersBar = [&] { return fill(prompts.stickers->downloadProgressBar); };
+  auto packsBar = [&] { return fill(prompts.packs->downloadProgressBar); };
   struct Step {
     int kb;
     float fill;

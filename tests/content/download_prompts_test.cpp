@@ -70,5 +70,37 @@ TEST_F(DownloadPromptsTest, ButtonsHideThePanelsAndRaiseOnlyTheirPromptsEvent) {
   EXPECT_TRUE(sink->Contains("=>DownloadPacksUI::DownloadButtonClicked()"));
 }
 
+// A prompt makes its panels when it first shows or fills one: hiding makes none, showing again reuses the
+// ones made, the other prompt's stay unmade, and a fill given first is kept by the bar it makes.
+TEST_F(DownloadPromptsTest, PanelsAreMadeOnceByTheFirstCallThatShowsOrFillsOne) {
+  auto made = [](const std::string& name) {
+    int n = 0;
+    for (engine::GameObject* go : engine::World::Objects()) n += !go->IsDestroyed() && go->name == name;
+    return n;
+  };
+  const std::vector<std::string> panels = {"Question", "RemainingButton", "LargeSizeWarning", "NoInternetWarning",
+                                           "Progress", "ProgressBar"};
+  DownloadStickersUI& stickers = *prompts.stickers;
+  stickers.HideUI();
+  stickers.HideDownloadProgress();
+  for (const std::string& panel : panels) EXPECT_EQ(made("Stickers" + panel), 0) << panel;
+  EXPECT_EQ(stickers.transform().parent()->GetSiblingIndex(), 0);
+
+  stickers.ShowNewStickersDialog();
+  EXPECT_EQ(ActivePanels("Stickers"), std::vector<std::string>{"Question"});
+  stickers.HideUI();
+  stickers.ShowNewStickersDialog();
+  for (const std::string& panel : panels) {
+    EXPECT_EQ(made("Stickers" + panel), 1) << panel;
+    EXPECT_EQ(made("Packs" + panel), 0) << panel;
+  }
+
+  DownloadPacksUI& packs = *prompts.packs;
+  packs.UpdateDownloadProgressWithPercentage(0.6f);
+  EXPECT_TRUE(ActivePanels("Packs").empty());
+  ASSERT_NE(packs.downloadProgressBar.get(), nullptr);
+  EXPECT_FLOAT_EQ(packs.downloadProgressBar->fillAmount(), 0.6f);
+}
+
 }  // namespace
 }  // namespace content_test
