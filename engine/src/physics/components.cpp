@@ -71,17 +71,18 @@ void Rigidbody::OnDestroy() { detail::BodiesChanged(); }
 
 void Rigidbody::SetVelocity(const Vec3& v) {
   velocity_ = v;
-  velocity_set_ = true;
+  velocity_set_ = pending_ = true;
 }
 
 void Rigidbody::SetAngularVelocity(const Vec3& w) {
   angular_velocity_ = w;
-  velocity_set_ = true;
+  velocity_set_ = pending_ = true;
 }
 
 void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
   if (isKinematic) return;
   const float m = std::max(mass, 1e-7f);
+  pending_ = true;
   switch (mode) {
     case ForceMode::Force: force_ += force; break;
     case ForceMode::Acceleration: force_ += force * m; break;
@@ -92,6 +93,7 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
 
 void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
   if (isKinematic) return;
+  pending_ = true;
   switch (mode) {
     case ForceMode::Force: torque_ += torque; break;
     case ForceMode::Acceleration: spin_change_ += torque * static_cast<float>(Physics::kFixedDeltaTime); break;
@@ -102,7 +104,7 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
 
 void Rigidbody::MovePosition(const Vec3& position) {
   target_ = position;
-  has_target_ = true;
+  has_target_ = pending_ = true;
 }
 
 Vec3 Rigidbody::position() const {

@@ -258,6 +258,7 @@ void RemoveBody(BodyEntry& b) {
   b.body.reset();
   b.compound.reset();
   b.children.clear();
+  b.front = nullptr;
   b.built.clear();
 }
 
@@ -348,6 +349,8 @@ void RebuildBody(BodyEntry& b) {
   b.built = b.pending_keys;
   b.children = b.pending;
   if (b.children.empty()) return;
+  b.front = b.children.front();
+  b.front_order = b.front->order;
   b.material = &b.children.front()->collider->material;
   // One collider at the body's own pose is used as it is: Bullet sweeps only convex shapes for continuous
   // detection, and a compound is not one.
@@ -367,7 +370,6 @@ void RebuildBody(BodyEntry& b) {
   b.body = std::make_unique<btRigidBody>(info);
   b.body->setUserPointer(&b);
   b.body->setUserIndex(kBody);
-  b.damped_drag = b.damped_angular_drag = std::numeric_limits<float>::quiet_NaN();  // the new body has none yet
   if (b.kinematic) {
     b.body->setCollisionFlags(b.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
     b.body->setActivationState(DISABLE_DEACTIVATION);
@@ -395,11 +397,14 @@ void ApplyTorques(Rigidbody& rb, btRigidBody& body) {
 
 // `unmoved`: nothing but the steps has moved the body's transform since its pose was last written back.
 void PushBody(BodyEntry& b, bool unmoved) {
-  auto& s = S();
   Rigidbody& rb = *b.rb;
+  const BodySettings settings = SettingsOf(rb);
+  // Most bodies, most steps: nothing asked of them and nothing changed, so Bullet has it all already.
+  if (unmoved && b.has_written && b.pushed && !RA::Pending(rb) && settings == b.pushed_settings) return;
+  auto& s = S();
   btRigidBody& body = *b.body;
   auto& w = *s.world;
-  const Transform* t = unmoved && b.has_written ? nullptr : &rb.gameObject().transform();
+  const Transform* t = unmoved && b.has_written ? nullptr : b.transform;
   const Vec3 position = t ? WorldPosition(*t) : b.written_position;
   const Quat rotation = t ? WorldRotation(*t) : b.written_rotation;
   bool moved = !b.has_written || position != b.written_position || rotation != b.written_rotation;
@@ -417,10 +422,14 @@ void PushBody(BodyEntry& b, bool unmoved) {
     w.world.updateSingleAabb(&body);
     body.activate(true);
   }
+  RA::Pending(rb) = false;
   if (b.kinematic) {
     RA::Force(rb) = Vec3(0.0f);
     RA::Torque(rb) = RA::TorqueImpulse(rb) = RA::SpinChange(rb) = Vec3(0.0f);
     RA::VelocitySet(rb) = false;
+    // Its own values mean nothing to Bullet while it is kinematic (a change of kind rebuilds it).
+    b.pushed_settings = settings;
+    b.pushed = true;
     return;
   }
   if (RA::VelocitySet(rb)) {
@@ -443,38 +452,38 @@ void PushBody(BodyEntry& b, bool unmoved) {
   }
   ApplyTorques(rb, body);
   // Set only on a change: each setter works out derived values again.
-  const std::uint32_t c = rb.constraints;
+  const BodySettings& was = b.pushed_settings;
   const bool again = !b.pushed;
-  if (again || rb.useGravity != b.pushed_use_gravity || (rb.useGravity && s.gravity != b.pushed_gravity)) {
-    body.setGravity(rb.useGravity ? Bt(s.gravity) : btVector3(0, 0, 0));
-    b.pushed_use_gravity = rb.useGravity;
+  if (again || settings.use_gravity != was.use_gravity || (settings.use_gravity && s.gravity != b.pushed_gravity)) {
+    body.setGravity(settings.use_gravity ? Bt(s.gravity) : btVector3(0, 0, 0));
     b.pushed_gravity = s.gravity;
   }
-  if (rb.drag != b.damped_drag || rb.angularDrag != b.damped_angular_drag) {
-    b.damped_drag = rb.drag;
-    b.damped_angular_drag = rb.angularDrag;
-    body.setDamping(DampingFor(rb.drag), DampingFor(rb.angularDrag));
-  }
-  if (again || c != b.pushed_constraints) {
+  // Compared as written, so that a drag that is not a number is set again each step, as it always was.
+  if (again || !(settings.drag == was.drag) || !(settings.angular_drag == was.angular_drag))
+    body.setDamping(DampingFor(settings.drag), DampingFor(settings.angular_drag));
+  const std::uint32_t c = settings.constraints;
+  if (again || c != was.constraints) {
     body.setLinearFactor(
         btVector3(c & kFreezePositionX ? 0 : 1, c & kFreezePositionY ? 0 : 1, c & kFreezePositionZ ? 0 : 1));
     body.setAngularFactor(
         btVector3(c & kFreezeRotationX ? 0 : 1, c & kFreezeRotationY ? 0 : 1, c & kFreezeRotationZ ? 0 : 1));
-    b.pushed_constraints = c;
   }
+  if (again || settings.mode != was.mode) {
+    const bool continuous = settings.mode == CollisionDetectionMode::Continuous ||
+                            settings.mode == CollisionDetectionMode::ContinuousDynamic;
+    if (continuous) {
+      btVector3 lo, hi;
+      body.getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
+      const btVector3 half = (hi - lo) * 0.5f;
+      const float inner = std::max(1e-3f, std::min(half.x(), std::min(half.y(), half.z())));
+      body.setCcdMotionThreshold(inner * 0.5f);
+      body.setCcdSweptSphereRadius(inner * 0.9f);
+    } else {
+      body.setCcdMotionThreshold(0);
+    }
+  }
+  b.pushed_settings = settings;
   b.pushed = true;
-  const bool continuous = rb.collisionDetectionMode == CollisionDetectionMode::Continuous ||
-                          rb.collisionDetectionMode == CollisionDetectionMode::ContinuousDynamic;
-  if (continuous) {
-    btVector3 lo, hi;
-    body.getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
-    const btVector3 half = (hi - lo) * 0.5f;
-    const float inner = std::max(1e-3f, std::min(half.x(), std::min(half.y(), half.z())));
-    body.setCcdMotionThreshold(inner * 0.5f);
-    body.setCcdSweptSphereRadius(inner * 0.9f);
-  } else {
-    body.setCcdMotionThreshold(0);
-  }
 }
 
 }  // namespace
@@ -571,10 +580,10 @@ ObjectInfo OwnInfo(const Collider& c, const BodyEntry* body) {
 }
 
 // What a body takes from the scene each step (its pose, velocities, forces and settings), and the velocity
-// it starts the step with.
+// it starts the step with, which only contact receivers are told.
 void PushAndNote(BodyEntry& b, bool unmoved = false) {
   PushBody(b, unmoved);
-  b.velocity_before = b.kinematic ? Vec3(0.0f) : Gl(b.body->getLinearVelocity());
+  if (ContactReceiver::live() > 0) b.velocity_before = b.kinematic ? Vec3(0.0f) : Gl(b.body->getLinearVelocity());
 }
 
 // A body's collider moved on it, or a collider left out may be whole again: that is the full sync's work.
@@ -585,18 +594,15 @@ bool MovesNeedFullSync() {
 }
 
 // Whether anything but moves of static colliders and the bodies' own values may have changed since the last
-// full sync: a collider or body that came, went or changed kind, a shape, a parent or a layer that changed, a
-// collider of a body or a left-out one that moved.
+// full sync: a collider or body that came, went or changed kind (marked when written), a shape, a parent or a
+// layer that changed, a collider of a body or a left-out one that moved.
 bool SceneChanged() {
   auto& s = S();
   const auto& engine_state = engine::State();
   if (s.structure_changed || s.shapes_changed || s.synced_structure != engine_state.structure_version ||
       s.synced_layers != engine_state.layer_version || s.synced_bodies != s.bodies_version)
     return true;
-  if (MovesNeedFullSync()) return true;
-  for (BodyEntry* b : BodyList())
-    if (b->kinematic != b->rb->isKinematic) return true;
-  return false;
+  return MovesNeedFullSync();
 }
 
 // Every collider and body, as the last full sync left them but for what has changed since.
@@ -710,6 +716,8 @@ void Sync() {
 
 void ShapeChanged(Collider*) { S().shapes_changed = true; }
 
+void KindChanged(Rigidbody*) { S().structure_changed = true; }
+
 void SyncStaticColliders() {
   auto& s = S();
   if (!s.world) return;
@@ -740,7 +748,7 @@ void SyncMoves() {
   TakeMoves();
   if (MovesNeedFullSync()) return Sync();
   for (BodyEntry* b : BodyList())
-    if (!b->body || b->kinematic != b->rb->isKinematic) return Sync();
+    if (!b->body) return Sync();
   SyncStaticColliders();
   for (BodyEntry* b : BodyList()) PushAndNote(*b);
 }
@@ -752,16 +760,15 @@ void WriteBack() {
   for (BodyEntry* ptr : BodyList()) {
     BodyEntry& b = *ptr;
     if (!b.body) continue;
+    // Asleep since its last write-back: its pose and velocities (zero) are written already.
+    const bool asleep = b.body->getActivationState() == ISLAND_SLEEPING;
+    if (asleep && b.written_asleep && b.has_written) continue;
+    b.written_asleep = asleep;
     Rigidbody& rb = *b.rb;
     const btTransform& pose = b.body->getWorldTransform();
-    if (b.kinematic) {
-      RA::Velocity(rb) = Gl(b.body->getLinearVelocity());
-      RA::AngularVelocity(rb) = Gl(b.body->getAngularVelocity());
-      b.velocity_before = RA::Velocity(rb);
-    } else {
-      RA::Velocity(rb) = Gl(b.body->getLinearVelocity());
-      RA::AngularVelocity(rb) = Gl(b.body->getAngularVelocity());
-    }
+    RA::Velocity(rb) = Gl(b.body->getLinearVelocity());
+    RA::AngularVelocity(rb) = Gl(b.body->getAngularVelocity());
+    if (b.kinematic) b.velocity_before = RA::Velocity(rb);
     const Vec3 position = Gl(pose.getOrigin());
     // A body that does not turn keeps its basis: its rotation need not be worked out again.
     if (!b.has_basis || !(pose.getBasis() == b.basis)) {
@@ -770,7 +777,7 @@ void WriteBack() {
       b.has_basis = true;
     }
     const Quat rotation = b.basis_rotation;
-    Transform& t = rb.gameObject().transform();
+    Transform& t = *b.transform;
     if (!b.has_written || position != b.written_position || rotation != b.written_rotation) {
       s.bodies_stepped = true;
       if (!t.parent() && !t.moved()) {
@@ -888,6 +895,7 @@ void Register(Rigidbody* rb) {
   Install();
   auto b = std::make_unique<BodyEntry>();
   b->rb = rb;
+  b->transform = &rb->transform();
   S().bodies[RA::Order(*rb)] = std::move(b);
   S().body_list_stale = true;
   ++S().bodies_version;

@@ -51,6 +51,8 @@ template <typename V>
 using ShapeValue = engine::detail::Marked<V, Collider, &ShapeChanged>;
 template <typename T>
 using ShapeScalar = engine::detail::MarkedScalar<T, Collider, &ShapeChanged>;
+// Tells the world that a rigid body became kinematic or stopped being so: the next step rebuilds it.
+void KindChanged(Rigidbody* rb);
 }  // namespace detail
 
 enum class PhysicMaterialCombine { Average = 0, Minimum = 2, Multiply = 1, Maximum = 3 };
@@ -188,9 +190,10 @@ class Rigidbody : public Component {
   float drag = 0.0f;          // each step: v *= 1 / (1 + drag * dt)
   float angularDrag = 0.05f;
   bool useGravity = true;
-  bool isKinematic = false;
   CollisionDetectionMode collisionDetectionMode = CollisionDetectionMode::Discrete;
   std::uint32_t constraints = kFreezeNone;
+  // Marked when written (engine/object.hpp: Marked), so that a step need not look at every body for it.
+  engine::detail::MarkedScalar<bool, Rigidbody, &detail::KindChanged> isKinematic{this, false};
 
   Vec3 velocity() const { return velocity_; }
   void SetVelocity(const Vec3& v);
@@ -216,6 +219,9 @@ class Rigidbody : public Component {
 
  private:
   friend struct RigidbodyAccess;
+  // A velocity, force, torque or target below waits for the next step, which otherwise passes the body by.
+  // Beside the values above, which a step reads with it.
+  bool pending_ = false;
   std::uint64_t order_ = 0;
   Vec3 velocity_{0.0f};
   Vec3 angular_velocity_{0.0f};
