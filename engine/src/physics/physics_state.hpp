@@ -27,6 +27,7 @@ struct RigidbodyAccess {
   static bool& VelocitySet(Rigidbody& rb) { return rb.velocity_set_; }
   static bool& HasTarget(Rigidbody& rb) { return rb.has_target_; }
   static bool& Pending(Rigidbody& rb) { return rb.pending_; }
+  static detail::BodyEntry*& Entry(Rigidbody& rb) { return rb.entry_; }
   static Vec3& Target(Rigidbody& rb) { return rb.target_; }
 };
 
@@ -150,6 +151,7 @@ struct BodyEntry {
   // or after the world's gravity changed, which Bullet gives every body).
   bool pushed = false;
   bool has_basis = false;
+  bool asked = false;  // listed in State::asked
   BodySettings pushed_settings;
   Vec3 written_position{0.0f};
   Quat written_rotation = QuatIdentity();
@@ -246,6 +248,10 @@ struct State {
   bool ordered_stale = true;
   // The colliders whose transforms moved since they were last placed, each once.
   std::vector<ColliderEntry*> moved;
+  // The bodies with a value changed or something asked since the last sync, each once; every body after the
+  // world's gravity changed.
+  std::vector<BodyEntry*> asked;
+  bool ask_all = false;
   std::map<std::uint64_t, std::unique_ptr<BodyEntry>> bodies;
   // The same bodies in the same order, for the syncs' walks; rebuilt after a body comes or goes.
   std::vector<BodyEntry*> body_list;

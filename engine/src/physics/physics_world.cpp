@@ -362,7 +362,7 @@ void RebuildBody(BodyEntry& b) {
     shape = b.compound.get();
   }
   Rigidbody& rb = *b.rb;
-  const float mass = b.kinematic ? 0.0f : std::max(rb.mass, 1e-7f);
+  const float mass = b.kinematic ? 0.0f : std::max<float>(rb.mass, 1e-7f);
   btVector3 inertia(0, 0, 0);
   if (!b.kinematic) shape->calculateLocalInertia(mass, inertia);
   btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
@@ -443,7 +443,7 @@ void PushBody(BodyEntry& b, bool unmoved) {
     body.activate(true);
     RA::Force(rb) = Vec3(0.0f);
   }
-  const float mass = std::max(rb.mass, 1e-7f);
+  const float mass = std::max<float>(rb.mass, 1e-7f);
   if (body.getInvMass() != 1.0f / mass) {
     btVector3 inertia;
     body.getCollisionShape()->calculateLocalInertia(mass, inertia);
@@ -579,13 +579,6 @@ ObjectInfo OwnInfo(const Collider& c, const BodyEntry* body) {
   return info;
 }
 
-// What a body takes from the scene each step (its pose, velocities, forces and settings), and the velocity
-// it starts the step with, which only contact receivers are told.
-void PushAndNote(BodyEntry& b, bool unmoved = false) {
-  PushBody(b, unmoved);
-  if (ContactReceiver::live() > 0) b.velocity_before = b.kinematic ? Vec3(0.0f) : Gl(b.body->getLinearVelocity());
-}
-
 // A body's collider moved on it, or a collider left out may be whole again: that is the full sync's work.
 bool MovesNeedFullSync() {
   for (ColliderEntry* e : S().moved)
@@ -665,7 +658,7 @@ void SyncAll() {
       }
       RebuildBody(b);
     }
-    if (b.body) PushAndNote(b);
+    if (b.body) PushBody(b, false);
   }
   const auto& engine_state = engine::State();
   s.synced_structure = engine_state.structure_version;
@@ -695,9 +688,28 @@ void SyncMovesOnly() {
       ShapeKey key;
       if (RefreshShape(*e, body, key)) PlaceOwn(*e, OwnInfo(*e->collider, body), false);
     }
-  // No transform of a body has moved: that would have marked its colliders and asked for the full sync.
-  for (BodyEntry* b : BodyList())
-    if (b->body) PushAndNote(*b, true);
+  // No transform of a body has moved: that would have marked its colliders and asked for the full sync. Of
+  // the bodies, only those with a value changed or something asked.
+  if (s.ask_all) {
+    for (BodyEntry* b : BodyList())
+      if (b->body) PushBody(*b, true);
+    return;
+  }
+  // In body order, as the full sync pushes them.
+  auto& asked = s.asked;
+  if (asked.size() > 1)
+    std::sort(asked.begin(), asked.end(),
+              [](BodyEntry* a, BodyEntry* b) { return RA::Order(*a->rb) < RA::Order(*b->rb); });
+  for (BodyEntry* b : asked)
+    if (b->body) PushBody(*b, true);
+}
+
+// The bodies have been pushed: the next step passes by those that nothing changes.
+void ClearAsked() {
+  auto& s = S();
+  for (BodyEntry* b : s.asked) b->asked = false;
+  s.asked.clear();
+  s.ask_all = false;
 }
 
 }  // namespace
@@ -709,6 +721,7 @@ void Sync() {
   TakeMoves();
   if (SceneChanged()) SyncAll();
   else SyncMovesOnly();
+  ClearAsked();
   ClearColliderMarks();
   s.retired.clear();
   s.bodies_stepped = false;
@@ -717,6 +730,15 @@ void Sync() {
 void ShapeChanged(Collider*) { S().shapes_changed = true; }
 
 void KindChanged(Rigidbody*) { S().structure_changed = true; }
+
+void Ask(Rigidbody* rb) {
+  RA::Pending(*rb) = true;
+  BodyEntry* b = RA::Entry(*rb);
+  if (b && !b->asked) {
+    b->asked = true;
+    S().asked.push_back(b);
+  }
+}
 
 void SyncStaticColliders() {
   auto& s = S();
@@ -750,7 +772,8 @@ void SyncMoves() {
   for (BodyEntry* b : BodyList())
     if (!b->body) return Sync();
   SyncStaticColliders();
-  for (BodyEntry* b : BodyList()) PushAndNote(*b);
+  for (BodyEntry* b : BodyList()) PushBody(*b, false);
+  ClearAsked();
 }
 
 namespace {
@@ -762,10 +785,15 @@ void WriteBack() {
     if (!b.body) continue;
     // Asleep since its last write-back: its pose and velocities (zero) are written already.
     const bool asleep = b.body->getActivationState() == ISLAND_SLEEPING;
-    if (asleep && b.written_asleep && b.has_written) continue;
+    if (asleep && b.written_asleep && b.has_written) {
+      b.velocity_before = Vec3(0.0f);
+      continue;
+    }
     b.written_asleep = asleep;
     Rigidbody& rb = *b.rb;
     const btTransform& pose = b.body->getWorldTransform();
+    // The velocity the step began with: the last write-back's or a setter's, which the sync gave Bullet.
+    if (!b.kinematic) b.velocity_before = RA::Velocity(rb);
     RA::Velocity(rb) = Gl(b.body->getLinearVelocity());
     RA::AngularVelocity(rb) = Gl(b.body->getAngularVelocity());
     if (b.kinematic) b.velocity_before = RA::Velocity(rb);
@@ -896,6 +924,7 @@ void Register(Rigidbody* rb) {
   auto b = std::make_unique<BodyEntry>();
   b->rb = rb;
   b->transform = &rb->transform();
+  RA::Entry(*rb) = b.get();
   S().bodies[RA::Order(*rb)] = std::move(b);
   S().body_list_stale = true;
   ++S().bodies_version;
@@ -906,6 +935,8 @@ void Unregister(Rigidbody* rb) {
   auto& s = S();
   auto it = s.bodies.find(RA::Order(*rb));
   if (it == s.bodies.end()) return;
+  RA::Entry(*rb) = nullptr;
+  if (it->second->asked) std::erase(s.asked, it->second.get());
   if (s.world) RemoveBody(*it->second);
   for (auto& [order, e] : s.colliders)
     if (e->body == it->second.get()) e->body = nullptr;
@@ -942,7 +973,9 @@ void Physics::SetGravity(const Vec3& g) {
   auto& s = detail::S();
   s.gravity = g;
   if (s.world) s.world->world.setGravity(detail::Bt(g));
-  for (auto& [order, b] : s.bodies) b->pushed = false;  // Bullet has given every body the world's gravity
+  // Bullet has given every body the world's gravity.
+  for (auto& [order, b] : s.bodies) b->pushed = false;
+  s.ask_all = true;
 }
 
 

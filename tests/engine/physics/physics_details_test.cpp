@@ -566,3 +566,48 @@ TEST_F(PhysicsDetails, ASleepingBodyStaysPutAndFollowsAMoveAPushOrAHit) {
   EXPECT_GT(ball->transform().position().x, before.x + 0.2f);
   EXPECT_GT(rb->velocity().x, 0.0f);
 }
+
+// Keeps the first collision it is told of.
+struct FirstHit : Component, ContactReceiver {
+  bool hit = false;
+  Vec3 relative{0.0f};
+  void OnCollisionEnter(const Collision& c) override {
+    if (hit) return;
+    hit = true;
+    relative = c.relativeVelocity;
+  }
+};
+
+TEST_F(PhysicsDetails, AHitTellsTheVelocitiesBothSidesHadBeforeTheStepThatMetThem) {
+  // Gliding towards each other over quiet steps, then met.
+  Rigidbody* a = Floater("a");
+  Rigidbody* b = Floater("b");
+  b->transform().localPosition = {1, 0, 0};
+  a->SetVelocity({2, 0, 0});
+  b->SetVelocity({-1, 0, 0});
+  auto* heard = a->gameObject().AddComponent<FirstHit>();
+  Runtime::Steps(30);
+  ASSERT_TRUE(heard->hit);
+  EXPECT_NEAR(heard->relative.x, -3.0f, 1e-4f) << "the other's velocity minus its own";
+  EXPECT_NEAR(heard->relative.y, 0.0f, 1e-4f);
+
+  // Asleep on the floor when a ball rolls into it: it had none.
+  Runtime::Reset();
+  Box("floor", {0, -0.5f, 0}, {20, 1, 20});
+  GameObject* ball = World::Create("ball");
+  ball->transform().localPosition = {0, 0.1f, 0};
+  ball->AddComponent<SphereCollider>()->radius = 0.1f;
+  auto* rb = ball->AddComponent<Rigidbody>();
+  Runtime::Steps(300);
+  ASSERT_EQ(rb->velocity(), Vec3(0.0f)) << "asleep";
+  heard = ball->AddComponent<FirstHit>();
+  GameObject* striker = World::Create("striker");
+  striker->transform().localPosition = {-0.5f, 0.1f, 0};
+  striker->AddComponent<SphereCollider>()->radius = 0.1f;
+  auto* moving = striker->AddComponent<Rigidbody>();
+  moving->useGravity = false;
+  moving->SetVelocity({3, 0, 0});
+  Runtime::Steps(30);
+  ASSERT_TRUE(heard->hit);
+  EXPECT_NEAR(heard->relative.x, 3.0f, 1e-4f);
+}
