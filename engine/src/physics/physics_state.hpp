@@ -124,7 +124,8 @@ struct ChildKey {
   bool operator==(const ChildKey&) const = default;
 };
 
-// A rigid body's own values that Bullet is told of, as one record so that a quiet step compares them at once.
+// A rigid body's own values that Bullet is told of, as one record, so that a body pushed with none of them
+// changed (one written and written back, or every body after a gravity change) is passed in one comparison.
 struct BodySettings {
   float mass = 0, drag = 0, angular_drag = 0;
   std::uint32_t constraints = 0;
@@ -138,7 +139,7 @@ inline BodySettings SettingsOf(const Rigidbody& rb) {
 }
 
 struct BodyEntry {
-  // What each step's sync and write-back read, first and together: a quiet step reads little else.
+  // What each step's write-back reads, first and together.
   Rigidbody* rb = nullptr;
   std::unique_ptr<btCompoundShape> compound;  // before the body that uses it, which goes first
   std::unique_ptr<btRigidBody> body;
@@ -147,12 +148,11 @@ struct BodyEntry {
   bool has_written = false;
   // The step's write-back found the body asleep: until it wakes, Bullet leaves its pose and velocities be.
   bool written_asleep = false;
-  // What the body's mass, gravity, damping, factors and sweeping were last set from (none yet on a new body,
-  // or after the world's gravity changed, which Bullet gives every body).
+  // Whether the body's mass, gravity, damping, factors and sweeping have been set (not yet on a new body, nor
+  // after the world's gravity changed, which Bullet gives every body), and from what.
   bool pushed = false;
   bool has_basis = false;
   bool asked = false;  // listed in State::asked
-  BodySettings pushed_settings;
   Vec3 written_position{0.0f};
   Quat written_rotation = QuatIdentity();
   Vec3 velocity_before{0.0f};
@@ -177,6 +177,7 @@ struct BodyEntry {
   bool differs = false;
   std::vector<ColliderEntry*> pending;
   std::vector<ChildKey> pending_keys;
+  BodySettings pushed_settings;
   Vec3 pushed_gravity{0.0f};
 };
 

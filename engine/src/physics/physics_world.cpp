@@ -399,7 +399,7 @@ void ApplyTorques(Rigidbody& rb, btRigidBody& body) {
 void PushBody(BodyEntry& b, bool unmoved) {
   Rigidbody& rb = *b.rb;
   const BodySettings settings = SettingsOf(rb);
-  // Most bodies, most steps: nothing asked of them and nothing changed, so Bullet has it all already.
+  // Nothing asked of it and nothing changed since it was pushed: Bullet has it all already.
   if (unmoved && b.has_written && b.pushed && !RA::Pending(rb) && settings == b.pushed_settings) return;
   auto& s = S();
   btRigidBody& body = *b.body;
@@ -869,7 +869,10 @@ void Install() {
       // Components have unregistered themselves while the objects were destroyed; drop what is left.
       s.previous.clear();
       for (auto& [order, e] : s.colliders) RemoveOwn(*e);
-      for (auto& [order, b] : s.bodies) RemoveBody(*b);
+      for (auto& [order, b] : s.bodies) {
+        RemoveBody(*b);
+        RA::Entry(*b->rb) = nullptr;  // a body still registered is alive, and must not list itself again
+      }
       s.colliders.clear();
       s.bodies.clear();
       s.retired.clear();

@@ -524,15 +524,31 @@ TEST_F(PhysicsDetails, ContinuousDetectionSwitchedOnBetweenQuietStepsStopsAFastB
   EXPECT_LT(ball->transform().position().z, 8.5f);
 }
 
+namespace {
+// A small ball put on a floor and stepped until it has gone to sleep there (Bullet then gives it no velocity at
+// all), and one that floats along the floor into it.
+Rigidbody* BallAsleepOnAFloor() {
+  Box("floor", {0, -0.5f, 0}, {20, 1, 20});
+  GameObject* go = World::Create("ball");
+  go->transform().localPosition = {0, 0.1f, 0};
+  go->AddComponent<SphereCollider>()->radius = 0.1f;
+  auto* rb = go->AddComponent<Rigidbody>();
+  Runtime::Steps(300);
+  return rb;
+}
+
+void Strike(const Rigidbody& target, float speed) {
+  Rigidbody* striker = Floater("striker");
+  striker->transform().localPosition = target.transform().position() + Vec3(-0.5f, 0, 0);
+  striker->SetVelocity({speed, 0, 0});
+}
+}  // namespace
+
 // A body at rest goes to sleep, and Bullet then leaves it be: what the step writes back of it must still follow
 // whatever wakes it.
 TEST_F(PhysicsDetails, ASleepingBodyStaysPutAndFollowsAMoveAPushOrAHit) {
-  Box("floor", {0, -0.5f, 0}, {20, 1, 20});
-  GameObject* ball = World::Create("ball");
-  ball->transform().localPosition = {0, 0.1f, 0};
-  ball->AddComponent<SphereCollider>()->radius = 0.1f;
-  auto* rb = ball->AddComponent<Rigidbody>();
-  Runtime::Steps(300);
+  Rigidbody* rb = BallAsleepOnAFloor();
+  GameObject* ball = &rb->gameObject();
   ASSERT_EQ(rb->velocity(), Vec3(0.0f)) << "asleep";
   const Vec3 rest = ball->transform().position();
   Runtime::Steps(10);
@@ -558,10 +574,7 @@ TEST_F(PhysicsDetails, ASleepingBodyStaysPutAndFollowsAMoveAPushOrAHit) {
 
   // Hit by another ball: it wakes and moves off.
   const Vec3 before = ball->transform().position();
-  GameObject* striker = World::Create("striker");
-  striker->transform().localPosition = before + Vec3(-1, 0, 0);
-  striker->AddComponent<SphereCollider>()->radius = 0.1f;
-  striker->AddComponent<Rigidbody>()->SetVelocity({4, 0, 0});
+  Strike(*rb, 4);
   Runtime::Steps(30);
   EXPECT_GT(ball->transform().position().x, before.x + 0.2f);
   EXPECT_GT(rb->velocity().x, 0.0f);
@@ -593,20 +606,10 @@ TEST_F(PhysicsDetails, AHitTellsTheVelocitiesBothSidesHadBeforeTheStepThatMetThe
 
   // Asleep on the floor when a ball rolls into it: it had none.
   Runtime::Reset();
-  Box("floor", {0, -0.5f, 0}, {20, 1, 20});
-  GameObject* ball = World::Create("ball");
-  ball->transform().localPosition = {0, 0.1f, 0};
-  ball->AddComponent<SphereCollider>()->radius = 0.1f;
-  auto* rb = ball->AddComponent<Rigidbody>();
-  Runtime::Steps(300);
+  Rigidbody* rb = BallAsleepOnAFloor();
   ASSERT_EQ(rb->velocity(), Vec3(0.0f)) << "asleep";
-  heard = ball->AddComponent<FirstHit>();
-  GameObject* striker = World::Create("striker");
-  striker->transform().localPosition = {-0.5f, 0.1f, 0};
-  striker->AddComponent<SphereCollider>()->radius = 0.1f;
-  auto* moving = striker->AddComponent<Rigidbody>();
-  moving->useGravity = false;
-  moving->SetVelocity({3, 0, 0});
+  heard = rb->gameObject().AddComponent<FirstHit>();
+  Strike(*rb, 3);
   Runtime::Steps(30);
   ASSERT_TRUE(heard->hit);
   EXPECT_NEAR(heard->relative.x, 3.0f, 1e-4f);
