@@ -72,16 +72,19 @@ void Rigidbody::OnDestroy() { detail::BodiesChanged(); }
 void Rigidbody::SetVelocity(const Vec3& v) {
   velocity_ = v;
   velocity_set_ = true;
+  detail::Ask(this);
 }
 
 void Rigidbody::SetAngularVelocity(const Vec3& w) {
   angular_velocity_ = w;
   velocity_set_ = true;
+  detail::Ask(this);
 }
 
 void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
   if (isKinematic) return;
-  const float m = std::max(mass, 1e-7f);
+  const float m = std::max<float>(mass, 1e-7f);
+  detail::Ask(this);
   switch (mode) {
     case ForceMode::Force: force_ += force; break;
     case ForceMode::Acceleration: force_ += force * m; break;
@@ -92,6 +95,7 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
 
 void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
   if (isKinematic) return;
+  detail::Ask(this);
   switch (mode) {
     case ForceMode::Force: torque_ += torque; break;
     case ForceMode::Acceleration: spin_change_ += torque * static_cast<float>(Physics::kFixedDeltaTime); break;
@@ -103,6 +107,7 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
 void Rigidbody::MovePosition(const Vec3& position) {
   target_ = position;
   has_target_ = true;
+  detail::Ask(this);
 }
 
 Vec3 Rigidbody::position() const {

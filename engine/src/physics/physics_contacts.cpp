@@ -18,6 +18,26 @@ namespace {
 
 using Kind = ContactKind;
 
+// One side of a touching point: its collider, that one's order, and whether it is a trigger (always an object
+// of its own, placed by the sync this step began with).
+struct Side {
+  ColliderEntry* entry;
+  std::uint64_t order;
+  bool trigger;
+};
+
+// EntryOf, reading no more than it must: a body's first collider and its order are kept on the body.
+Side SideOf(const btCollisionObject* o, int child) {
+  if (o->getUserIndex() == kOwnCollider) {
+    auto* e = static_cast<ColliderEntry*>(o->getUserPointer());
+    return {e, e->order, e->own_info.trigger};
+  }
+  auto* b = static_cast<const BodyEntry*>(o->getUserPointer());
+  if (child <= 0 || child >= static_cast<int>(b->children.size())) return {b->front, b->front_order, false};
+  ColliderEntry* e = b->children[child];
+  return {e, e->order, false};
+}
+
 // This step's touching points, grouped by pair in pair order and, within a pair, in the order Bullet gave them.
 // Their points only when they are to be told.
 void GatherTouches(std::vector<Touch>& touches, std::vector<ContactPoint>& found, bool points) {
@@ -30,18 +50,16 @@ void GatherTouches(std::vector<Touch>& touches, std::vector<ContactPoint>& found
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
     for (int j = 0; j < m->getNumContacts(); ++j) {
       const btManifoldPoint& p = m->getContactPoint(j);
-      const btCollisionObject* o0 = m->getBody0();
-      const btCollisionObject* o1 = m->getBody1();
-      ColliderEntry* e0 = EntryOf(o0, p.m_index0);
-      ColliderEntry* e1 = EntryOf(o1, p.m_index1);
+      const Side s0 = SideOf(m->getBody0(), p.m_index0);
+      const Side s1 = SideOf(m->getBody1(), p.m_index1);
+      ColliderEntry* e0 = s0.entry;
+      ColliderEntry* e1 = s1.entry;
       if (!e0 || !e1 || e0 == e1) continue;
-      // A trigger is always an object of its own, placed by the sync this step began with.
-      const bool trigger = (o0->getUserIndex() == kOwnCollider && e0->own_info.trigger) ||
-                           (o1->getUserIndex() == kOwnCollider && e1->own_info.trigger);
+      const bool trigger = s0.trigger || s1.trigger;
       // Resting contacts hover around zero; triggers need a real overlap.
       if (p.getDistance() > (trigger ? 0.0f : 1e-3f)) continue;
-      const bool swap = e1->order < e0->order;
-      const ContactKey key = swap ? ContactKey{e1->order, e0->order} : ContactKey{e0->order, e1->order};
+      const bool swap = s1.order < s0.order;
+      const ContactKey key = swap ? ContactKey{s1.order, s0.order} : ContactKey{s0.order, s1.order};
       if (points) {
         const Vec3 normal_toward_0 = Gl(p.m_normalWorldOnB);
         ContactPoint& cp = found.emplace_back();
@@ -152,9 +170,10 @@ void DeliverContacts() {
     std::size_t j = i;
     for (; j < n && touches[j].key == t.key; ++j)
       if (telling) buf.points.push_back(buf.found[touches[j].seq]);
-    // A pair that goes on keeps its references.
-    Weak<Collider> a = both && prev->a.get() == t.a->collider ? std::move(prev->a) : Weak<Collider>(t.a->collider);
-    Weak<Collider> b = both && prev->b.get() == t.b->collider ? std::move(prev->b) : Weak<Collider>(t.b->collider);
+    // A pair that goes on keeps its references: its orders name the same two colliders, registered still (a
+    // collider's order is its own and goes with it).
+    Weak<Collider> a = both ? std::move(prev->a) : Weak<Collider>(t.a->collider);
+    Weak<Collider> b = both ? std::move(prev->b) : Weak<Collider>(t.b->collider);
     if (telling)
       buf.events.push_back({both ? Kind::Stay : Kind::Enter, t.trigger, a, b, first,
                             static_cast<std::uint32_t>(j - i), VelocityOf(t.a), VelocityOf(t.b)});

@@ -26,6 +26,8 @@ struct RigidbodyAccess {
   static Vec3& SpinChange(Rigidbody& rb) { return rb.spin_change_; }
   static bool& VelocitySet(Rigidbody& rb) { return rb.velocity_set_; }
   static bool& HasTarget(Rigidbody& rb) { return rb.has_target_; }
+  static bool& Pending(Rigidbody& rb) { return rb.pending_; }
+  static detail::BodyEntry*& Entry(Rigidbody& rb) { return rb.entry_; }
   static Vec3& Target(Rigidbody& rb) { return rb.target_; }
 };
 
@@ -86,7 +88,9 @@ struct ObjectInfo {
 
 struct ColliderEntry {
   Collider* collider = nullptr;
-  std::uint64_t order = 0;  // the collider's, kept here for the contact pass
+  // The collider's order, and what its own object is, kept together for the contact pass.
+  std::uint64_t order = 0;
+  ObjectInfo own_info;
   ShapeType form = ShapeType::None;  // the collider's kind; ConvexMesh stands for any mesh
   ShapeKey key;
   std::shared_ptr<btCollisionShape> shape;  // a box, sphere or capsule is shared by the colliders of its key
@@ -96,7 +100,6 @@ struct ColliderEntry {
   bool reported_invalid = false;
   // Static, trigger and concave colliders are objects of their own.
   std::unique_ptr<btCollisionObject> own;
-  ObjectInfo own_info;
   // The rigid body this step (may be none).
   BodyEntry* body = nullptr;
   // The nearest registered rigid body on the collider's object or above it, as last looked up, and the
@@ -121,11 +124,51 @@ struct ChildKey {
   bool operator==(const ChildKey&) const = default;
 };
 
+// A rigid body's own values that Bullet is told of, as one record, so that a body pushed with none of them
+// changed (one written and written back, or every body after a gravity change) is passed in one comparison.
+struct BodySettings {
+  float mass = 0, drag = 0, angular_drag = 0;
+  std::uint32_t constraints = 0;
+  CollisionDetectionMode mode = CollisionDetectionMode::Discrete;
+  bool use_gravity = false;
+  bool operator==(const BodySettings&) const = default;
+};
+
+inline BodySettings SettingsOf(const Rigidbody& rb) {
+  return {rb.mass, rb.drag, rb.angularDrag, rb.constraints, rb.collisionDetectionMode, rb.useGravity};
+}
+
 struct BodyEntry {
+  // What each step's write-back reads, first and together.
   Rigidbody* rb = nullptr;
-  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btCompoundShape> compound;  // before the body that uses it, which goes first
   std::unique_ptr<btRigidBody> body;
+  Transform* transform = nullptr;  // the rigid body's object's, for life
+  bool kinematic = false;
+  bool has_written = false;
+  // The step's write-back found the body asleep: until it wakes, Bullet leaves its pose and velocities be.
+  bool written_asleep = false;
+  // Whether the body's mass, gravity, damping, factors and sweeping have been set (not yet on a new body, nor
+  // after the world's gravity changed, which Bullet gives every body), and from what.
+  bool pushed = false;
+  bool has_basis = false;
+  bool asked = false;  // listed in State::asked
+  Vec3 written_position{0.0f};
+  Quat written_rotation = QuatIdentity();
+  Vec3 velocity_before{0.0f};
+  // The last basis read back from Bullet and the rotation it gave.
+  btMatrix3x3 basis;
+  Quat basis_rotation = QuatIdentity();
+  // What the contact pass and Bullet's callbacks read.
+  ObjectInfo info;
+  // Its first collider and that one's order, as built: most bodies have one collider, which the contact pass
+  // then finds here.
+  ColliderEntry* front = nullptr;
+  std::uint64_t front_order = 0;
+  // Its first collider's, while it is in the world (a collider that goes takes the body out with it).
+  const PhysicMaterial* material = nullptr;
   std::vector<ColliderEntry*> children;  // built, in child index order
+  // The rest is read when colliders or bodies change.
   std::vector<ChildKey> built;
   // This sync's colliders, while they agree with what the body was built from: how many, in order.
   std::uint64_t gathered = 0;  // the sync that counted them (none this sync: no colliders)
@@ -134,27 +177,8 @@ struct BodyEntry {
   bool differs = false;
   std::vector<ColliderEntry*> pending;
   std::vector<ChildKey> pending_keys;
-  ObjectInfo info;
-  bool kinematic = false;
-  // Its first collider's, while it is in the world (a collider that goes takes the body out with it).
-  const PhysicMaterial* material = nullptr;
-  bool has_written = false;
-  Vec3 written_position{0.0f};
-  Quat written_rotation = QuatIdentity();
-  Vec3 velocity_before{0.0f};
-  // The last basis read back from Bullet and the rotation it gave.
-  bool has_basis = false;
-  btMatrix3x3 basis;
-  Quat basis_rotation = QuatIdentity();
-  // What the body's gravity and factors were last set from (none yet on a new body, or after the world's
-  // gravity changed, which Bullet gives every body).
-  bool pushed = false;
-  bool pushed_use_gravity = false;
+  BodySettings pushed_settings;
   Vec3 pushed_gravity{0.0f};
-  std::uint32_t pushed_constraints = 0;
-  // The drags the body's damping was last set from.
-  float damped_drag = std::numeric_limits<float>::quiet_NaN();
-  float damped_angular_drag = std::numeric_limits<float>::quiet_NaN();
 };
 
 // Marks of this world's objects (Bullet's default user index is -1).
@@ -225,6 +249,10 @@ struct State {
   bool ordered_stale = true;
   // The colliders whose transforms moved since they were last placed, each once.
   std::vector<ColliderEntry*> moved;
+  // The bodies with a value changed or something asked since the last sync, each once; every body after the
+  // world's gravity changed.
+  std::vector<BodyEntry*> asked;
+  bool ask_all = false;
   std::map<std::uint64_t, std::unique_ptr<BodyEntry>> bodies;
   // The same bodies in the same order, for the syncs' walks; rebuilt after a body comes or goes.
   std::vector<BodyEntry*> body_list;

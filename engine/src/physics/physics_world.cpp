@@ -258,6 +258,7 @@ void RemoveBody(BodyEntry& b) {
   b.body.reset();
   b.compound.reset();
   b.children.clear();
+  b.front = nullptr;
   b.built.clear();
 }
 
@@ -348,6 +349,8 @@ void RebuildBody(BodyEntry& b) {
   b.built = b.pending_keys;
   b.children = b.pending;
   if (b.children.empty()) return;
+  b.front = b.children.front();
+  b.front_order = b.front->order;
   b.material = &b.children.front()->collider->material;
   // One collider at the body's own pose is used as it is: Bullet sweeps only convex shapes for continuous
   // detection, and a compound is not one.
@@ -359,7 +362,7 @@ void RebuildBody(BodyEntry& b) {
     shape = b.compound.get();
   }
   Rigidbody& rb = *b.rb;
-  const float mass = b.kinematic ? 0.0f : std::max(rb.mass, 1e-7f);
+  const float mass = b.kinematic ? 0.0f : std::max<float>(rb.mass, 1e-7f);
   btVector3 inertia(0, 0, 0);
   if (!b.kinematic) shape->calculateLocalInertia(mass, inertia);
   btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
@@ -367,7 +370,6 @@ void RebuildBody(BodyEntry& b) {
   b.body = std::make_unique<btRigidBody>(info);
   b.body->setUserPointer(&b);
   b.body->setUserIndex(kBody);
-  b.damped_drag = b.damped_angular_drag = std::numeric_limits<float>::quiet_NaN();  // the new body has none yet
   if (b.kinematic) {
     b.body->setCollisionFlags(b.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
     b.body->setActivationState(DISABLE_DEACTIVATION);
@@ -395,11 +397,14 @@ void ApplyTorques(Rigidbody& rb, btRigidBody& body) {
 
 // `unmoved`: nothing but the steps has moved the body's transform since its pose was last written back.
 void PushBody(BodyEntry& b, bool unmoved) {
-  auto& s = S();
   Rigidbody& rb = *b.rb;
+  const BodySettings settings = SettingsOf(rb);
+  // Nothing asked of it and nothing changed since it was pushed: Bullet has it all already.
+  if (unmoved && b.has_written && b.pushed && !RA::Pending(rb) && settings == b.pushed_settings) return;
+  auto& s = S();
   btRigidBody& body = *b.body;
   auto& w = *s.world;
-  const Transform* t = unmoved && b.has_written ? nullptr : &rb.gameObject().transform();
+  const Transform* t = unmoved && b.has_written ? nullptr : b.transform;
   const Vec3 position = t ? WorldPosition(*t) : b.written_position;
   const Quat rotation = t ? WorldRotation(*t) : b.written_rotation;
   bool moved = !b.has_written || position != b.written_position || rotation != b.written_rotation;
@@ -417,10 +422,14 @@ void PushBody(BodyEntry& b, bool unmoved) {
     w.world.updateSingleAabb(&body);
     body.activate(true);
   }
+  RA::Pending(rb) = false;
   if (b.kinematic) {
     RA::Force(rb) = Vec3(0.0f);
     RA::Torque(rb) = RA::TorqueImpulse(rb) = RA::SpinChange(rb) = Vec3(0.0f);
     RA::VelocitySet(rb) = false;
+    // Its own values mean nothing to Bullet while it is kinematic (a change of kind rebuilds it).
+    b.pushed_settings = settings;
+    b.pushed = true;
     return;
   }
   if (RA::VelocitySet(rb)) {
@@ -434,7 +443,7 @@ void PushBody(BodyEntry& b, bool unmoved) {
     body.activate(true);
     RA::Force(rb) = Vec3(0.0f);
   }
-  const float mass = std::max(rb.mass, 1e-7f);
+  const float mass = std::max<float>(rb.mass, 1e-7f);
   if (body.getInvMass() != 1.0f / mass) {
     btVector3 inertia;
     body.getCollisionShape()->calculateLocalInertia(mass, inertia);
@@ -443,38 +452,38 @@ void PushBody(BodyEntry& b, bool unmoved) {
   }
   ApplyTorques(rb, body);
   // Set only on a change: each setter works out derived values again.
-  const std::uint32_t c = rb.constraints;
+  const BodySettings& was = b.pushed_settings;
   const bool again = !b.pushed;
-  if (again || rb.useGravity != b.pushed_use_gravity || (rb.useGravity && s.gravity != b.pushed_gravity)) {
-    body.setGravity(rb.useGravity ? Bt(s.gravity) : btVector3(0, 0, 0));
-    b.pushed_use_gravity = rb.useGravity;
+  if (again || settings.use_gravity != was.use_gravity || (settings.use_gravity && s.gravity != b.pushed_gravity)) {
+    body.setGravity(settings.use_gravity ? Bt(s.gravity) : btVector3(0, 0, 0));
     b.pushed_gravity = s.gravity;
   }
-  if (rb.drag != b.damped_drag || rb.angularDrag != b.damped_angular_drag) {
-    b.damped_drag = rb.drag;
-    b.damped_angular_drag = rb.angularDrag;
-    body.setDamping(DampingFor(rb.drag), DampingFor(rb.angularDrag));
-  }
-  if (again || c != b.pushed_constraints) {
+  // Compared as written, so that a drag that is not a number is set again each step, as it always was.
+  if (again || !(settings.drag == was.drag) || !(settings.angular_drag == was.angular_drag))
+    body.setDamping(DampingFor(settings.drag), DampingFor(settings.angular_drag));
+  const std::uint32_t c = settings.constraints;
+  if (again || c != was.constraints) {
     body.setLinearFactor(
         btVector3(c & kFreezePositionX ? 0 : 1, c & kFreezePositionY ? 0 : 1, c & kFreezePositionZ ? 0 : 1));
     body.setAngularFactor(
         btVector3(c & kFreezeRotationX ? 0 : 1, c & kFreezeRotationY ? 0 : 1, c & kFreezeRotationZ ? 0 : 1));
-    b.pushed_constraints = c;
   }
+  if (again || settings.mode != was.mode) {
+    const bool continuous = settings.mode == CollisionDetectionMode::Continuous ||
+                            settings.mode == CollisionDetectionMode::ContinuousDynamic;
+    if (continuous) {
+      btVector3 lo, hi;
+      body.getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
+      const btVector3 half = (hi - lo) * 0.5f;
+      const float inner = std::max(1e-3f, std::min(half.x(), std::min(half.y(), half.z())));
+      body.setCcdMotionThreshold(inner * 0.5f);
+      body.setCcdSweptSphereRadius(inner * 0.9f);
+    } else {
+      body.setCcdMotionThreshold(0);
+    }
+  }
+  b.pushed_settings = settings;
   b.pushed = true;
-  const bool continuous = rb.collisionDetectionMode == CollisionDetectionMode::Continuous ||
-                          rb.collisionDetectionMode == CollisionDetectionMode::ContinuousDynamic;
-  if (continuous) {
-    btVector3 lo, hi;
-    body.getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
-    const btVector3 half = (hi - lo) * 0.5f;
-    const float inner = std::max(1e-3f, std::min(half.x(), std::min(half.y(), half.z())));
-    body.setCcdMotionThreshold(inner * 0.5f);
-    body.setCcdSweptSphereRadius(inner * 0.9f);
-  } else {
-    body.setCcdMotionThreshold(0);
-  }
 }
 
 }  // namespace
@@ -570,13 +579,6 @@ ObjectInfo OwnInfo(const Collider& c, const BodyEntry* body) {
   return info;
 }
 
-// What a body takes from the scene each step (its pose, velocities, forces and settings), and the velocity
-// it starts the step with.
-void PushAndNote(BodyEntry& b, bool unmoved = false) {
-  PushBody(b, unmoved);
-  b.velocity_before = b.kinematic ? Vec3(0.0f) : Gl(b.body->getLinearVelocity());
-}
-
 // A body's collider moved on it, or a collider left out may be whole again: that is the full sync's work.
 bool MovesNeedFullSync() {
   for (ColliderEntry* e : S().moved)
@@ -585,18 +587,15 @@ bool MovesNeedFullSync() {
 }
 
 // Whether anything but moves of static colliders and the bodies' own values may have changed since the last
-// full sync: a collider or body that came, went or changed kind, a shape, a parent or a layer that changed, a
-// collider of a body or a left-out one that moved.
+// full sync: a collider or body that came, went or changed kind (marked when written), a shape, a parent or a
+// layer that changed, a collider of a body or a left-out one that moved.
 bool SceneChanged() {
   auto& s = S();
   const auto& engine_state = engine::State();
   if (s.structure_changed || s.shapes_changed || s.synced_structure != engine_state.structure_version ||
       s.synced_layers != engine_state.layer_version || s.synced_bodies != s.bodies_version)
     return true;
-  if (MovesNeedFullSync()) return true;
-  for (BodyEntry* b : BodyList())
-    if (b->kinematic != b->rb->isKinematic) return true;
-  return false;
+  return MovesNeedFullSync();
 }
 
 // Every collider and body, as the last full sync left them but for what has changed since.
@@ -659,7 +658,7 @@ void SyncAll() {
       }
       RebuildBody(b);
     }
-    if (b.body) PushAndNote(b);
+    if (b.body) PushBody(b, false);
   }
   const auto& engine_state = engine::State();
   s.synced_structure = engine_state.structure_version;
@@ -689,9 +688,28 @@ void SyncMovesOnly() {
       ShapeKey key;
       if (RefreshShape(*e, body, key)) PlaceOwn(*e, OwnInfo(*e->collider, body), false);
     }
-  // No transform of a body has moved: that would have marked its colliders and asked for the full sync.
-  for (BodyEntry* b : BodyList())
-    if (b->body) PushAndNote(*b, true);
+  // No transform of a body has moved: that would have marked its colliders and asked for the full sync. Of
+  // the bodies, only those with a value changed or something asked.
+  if (s.ask_all) {
+    for (BodyEntry* b : BodyList())
+      if (b->body) PushBody(*b, true);
+    return;
+  }
+  // In body order, as the full sync pushes them.
+  auto& asked = s.asked;
+  if (asked.size() > 1)
+    std::sort(asked.begin(), asked.end(),
+              [](BodyEntry* a, BodyEntry* b) { return RA::Order(*a->rb) < RA::Order(*b->rb); });
+  for (BodyEntry* b : asked)
+    if (b->body) PushBody(*b, true);
+}
+
+// The bodies have been pushed: the next step passes by those that nothing changes.
+void ClearAsked() {
+  auto& s = S();
+  for (BodyEntry* b : s.asked) b->asked = false;
+  s.asked.clear();
+  s.ask_all = false;
 }
 
 }  // namespace
@@ -703,12 +721,24 @@ void Sync() {
   TakeMoves();
   if (SceneChanged()) SyncAll();
   else SyncMovesOnly();
+  ClearAsked();
   ClearColliderMarks();
   s.retired.clear();
   s.bodies_stepped = false;
 }
 
 void ShapeChanged(Collider*) { S().shapes_changed = true; }
+
+void KindChanged(Rigidbody*) { S().structure_changed = true; }
+
+void Ask(Rigidbody* rb) {
+  RA::Pending(*rb) = true;
+  BodyEntry* b = RA::Entry(*rb);
+  if (b && !b->asked) {
+    b->asked = true;
+    S().asked.push_back(b);
+  }
+}
 
 void SyncStaticColliders() {
   auto& s = S();
@@ -740,9 +770,10 @@ void SyncMoves() {
   TakeMoves();
   if (MovesNeedFullSync()) return Sync();
   for (BodyEntry* b : BodyList())
-    if (!b->body || b->kinematic != b->rb->isKinematic) return Sync();
+    if (!b->body) return Sync();
   SyncStaticColliders();
-  for (BodyEntry* b : BodyList()) PushAndNote(*b);
+  for (BodyEntry* b : BodyList()) PushBody(*b, false);
+  ClearAsked();
 }
 
 namespace {
@@ -752,16 +783,20 @@ void WriteBack() {
   for (BodyEntry* ptr : BodyList()) {
     BodyEntry& b = *ptr;
     if (!b.body) continue;
+    // Asleep since its last write-back: its pose and velocities (zero) are written already.
+    const bool asleep = b.body->getActivationState() == ISLAND_SLEEPING;
+    if (asleep && b.written_asleep && b.has_written) {
+      b.velocity_before = Vec3(0.0f);
+      continue;
+    }
+    b.written_asleep = asleep;
     Rigidbody& rb = *b.rb;
     const btTransform& pose = b.body->getWorldTransform();
-    if (b.kinematic) {
-      RA::Velocity(rb) = Gl(b.body->getLinearVelocity());
-      RA::AngularVelocity(rb) = Gl(b.body->getAngularVelocity());
-      b.velocity_before = RA::Velocity(rb);
-    } else {
-      RA::Velocity(rb) = Gl(b.body->getLinearVelocity());
-      RA::AngularVelocity(rb) = Gl(b.body->getAngularVelocity());
-    }
+    // The velocity the step began with: the last write-back's or a setter's, which the sync gave Bullet.
+    if (!b.kinematic) b.velocity_before = RA::Velocity(rb);
+    RA::Velocity(rb) = Gl(b.body->getLinearVelocity());
+    RA::AngularVelocity(rb) = Gl(b.body->getAngularVelocity());
+    if (b.kinematic) b.velocity_before = RA::Velocity(rb);
     const Vec3 position = Gl(pose.getOrigin());
     // A body that does not turn keeps its basis: its rotation need not be worked out again.
     if (!b.has_basis || !(pose.getBasis() == b.basis)) {
@@ -770,7 +805,7 @@ void WriteBack() {
       b.has_basis = true;
     }
     const Quat rotation = b.basis_rotation;
-    Transform& t = rb.gameObject().transform();
+    Transform& t = *b.transform;
     if (!b.has_written || position != b.written_position || rotation != b.written_rotation) {
       s.bodies_stepped = true;
       if (!t.parent() && !t.moved()) {
@@ -834,7 +869,10 @@ void Install() {
       // Components have unregistered themselves while the objects were destroyed; drop what is left.
       s.previous.clear();
       for (auto& [order, e] : s.colliders) RemoveOwn(*e);
-      for (auto& [order, b] : s.bodies) RemoveBody(*b);
+      for (auto& [order, b] : s.bodies) {
+        RemoveBody(*b);
+        RA::Entry(*b->rb) = nullptr;  // a body still registered is alive, and must not list itself again
+      }
       s.colliders.clear();
       s.bodies.clear();
       s.retired.clear();
@@ -888,6 +926,8 @@ void Register(Rigidbody* rb) {
   Install();
   auto b = std::make_unique<BodyEntry>();
   b->rb = rb;
+  b->transform = &rb->transform();
+  RA::Entry(*rb) = b.get();
   S().bodies[RA::Order(*rb)] = std::move(b);
   S().body_list_stale = true;
   ++S().bodies_version;
@@ -898,6 +938,8 @@ void Unregister(Rigidbody* rb) {
   auto& s = S();
   auto it = s.bodies.find(RA::Order(*rb));
   if (it == s.bodies.end()) return;
+  RA::Entry(*rb) = nullptr;
+  if (it->second->asked) std::erase(s.asked, it->second.get());
   if (s.world) RemoveBody(*it->second);
   for (auto& [order, e] : s.colliders)
     if (e->body == it->second.get()) e->body = nullptr;
@@ -934,7 +976,9 @@ void Physics::SetGravity(const Vec3& g) {
   auto& s = detail::S();
   s.gravity = g;
   if (s.world) s.world->world.setGravity(detail::Bt(g));
-  for (auto& [order, b] : s.bodies) b->pushed = false;  // Bullet has given every body the world's gravity
+  // Bullet has given every body the world's gravity.
+  for (auto& [order, b] : s.bodies) b->pushed = false;
+  s.ask_all = true;
 }
 
 

@@ -455,3 +455,162 @@ TEST_F(PhysicsDetails, OfTwoBoxesOfOneSizeGrowingOneLeavesTheOtherAsItWas) {
   EXPECT_EQ(hit.collider->gameObject().name, "kept");
   EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
 }
+
+// A step with nothing asked of a body passes it by; these values, written after some such steps, must still
+// reach it at the next step.
+TEST_F(PhysicsDetails, ABodysOwnValuesWrittenBetweenQuietStepsActFromTheNextStep) {
+  struct Case {
+    const char* name;
+    void (*change)(Rigidbody& rb);
+    Vec3 velocity;  // the floater's after the step that follows the change
+    float spin_y;   // its turn
+  };
+  // It glides at 1 m/s along x and turns at 2 rad/s about y, without drag.
+  const float dt = static_cast<float>(Physics::kFixedDeltaTime);
+  const float fall = -9.81f * dt;
+  const Case cases[] = {
+      {"drag", [](Rigidbody& rb) { rb.drag = 3; }, {1 / (1 + 3 * dt), 0, 0}, 2},
+      {"angular drag", [](Rigidbody& rb) { rb.angularDrag = 5; }, {1, 0, 0}, 2 / (1 + 5 * dt)},
+      {"gravity", [](Rigidbody& rb) { rb.useGravity = true; }, {1, fall, 0}, 2},
+      {"gravity, height frozen",
+       [](Rigidbody& rb) {
+         rb.useGravity = true;
+         rb.constraints = kFreezePositionY;
+       },
+       {1, 0, 0}, 2},
+      {"nothing", [](Rigidbody&) {}, {1, 0, 0}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Runtime::Reset();
+    Rigidbody* rb = Floater("floater");
+    rb->angularDrag = 0;
+    rb->SetVelocity({1, 0, 0});
+    rb->SetAngularVelocity({0, 2, 0});
+    Runtime::Steps(5);
+    c.change(*rb);
+    Runtime::Step();
+    EXPECT_NEAR(rb->velocity().x, c.velocity.x, 1e-4f);
+    EXPECT_NEAR(rb->velocity().y, c.velocity.y, 1e-4f);
+    EXPECT_NEAR(rb->angularVelocity().y, c.spin_y, 1e-3f);
+  }
+}
+
+TEST_F(PhysicsDetails, AMassWrittenBetweenQuietStepsDecidesTheNextHit) {
+  for (const float mass : {1.0f, 1000.0f}) {
+    SCOPED_TRACE(mass);
+    Runtime::Reset();
+    Rigidbody* target = Floater("target");
+    Rigidbody* striker = Floater("striker");
+    striker->transform().localPosition = {-1, 0, 0};
+    striker->SetVelocity({3, 0, 0});
+    Runtime::Steps(3);
+    target->mass = mass;
+    Runtime::Steps(30);
+    // Of two equal balls that do not bounce, both go on at half the speed; a heavy one is hardly moved.
+    if (mass == 1.0f) EXPECT_NEAR(target->velocity().x, 1.5f, 0.05f);
+    else EXPECT_LT(target->velocity().x, 0.05f);
+  }
+}
+
+TEST_F(PhysicsDetails, ContinuousDetectionSwitchedOnBetweenQuietStepsStopsAFastBall) {
+  // Between two of the ball's places a step apart, where a step with discrete detection would not see it.
+  Box("wall", {0, 0, 8.5f}, {4, 4, 0.05f});
+  Rigidbody* ball = Floater("ball");
+  ball->SetVelocity({0, 0, 60});  // a metre per step
+  Runtime::Steps(3);
+  ball->collisionDetectionMode = CollisionDetectionMode::Continuous;
+  Runtime::Steps(10);
+  EXPECT_LT(ball->transform().position().z, 8.5f);
+}
+
+namespace {
+// A small ball put on a floor and stepped until it has gone to sleep there (Bullet then gives it no velocity at
+// all), and one that floats along the floor into it.
+Rigidbody* BallAsleepOnAFloor() {
+  Box("floor", {0, -0.5f, 0}, {20, 1, 20});
+  GameObject* go = World::Create("ball");
+  go->transform().localPosition = {0, 0.1f, 0};
+  go->AddComponent<SphereCollider>()->radius = 0.1f;
+  auto* rb = go->AddComponent<Rigidbody>();
+  Runtime::Steps(300);
+  return rb;
+}
+
+void Strike(const Rigidbody& target, float speed) {
+  Rigidbody* striker = Floater("striker");
+  striker->transform().localPosition = target.transform().position() + Vec3(-0.5f, 0, 0);
+  striker->SetVelocity({speed, 0, 0});
+}
+}  // namespace
+
+// A body at rest goes to sleep, and Bullet then leaves it be: what the step writes back of it must still follow
+// whatever wakes it.
+TEST_F(PhysicsDetails, ASleepingBodyStaysPutAndFollowsAMoveAPushOrAHit) {
+  Rigidbody* rb = BallAsleepOnAFloor();
+  GameObject* ball = &rb->gameObject();
+  ASSERT_EQ(rb->velocity(), Vec3(0.0f)) << "asleep";
+  const Vec3 rest = ball->transform().position();
+  Runtime::Steps(10);
+  EXPECT_EQ(ball->transform().position(), rest);
+  EXPECT_EQ(rb->position(), rest);
+
+  // Moved by its transform: it is there from the next step.
+  ball->transform().localPosition = rest + Vec3(2, 0, 0);
+  Runtime::Step();
+  EXPECT_NEAR(rb->position().x, rest.x + 2, 1e-4f);
+  EXPECT_NEAR(ball->transform().position().x, rest.x + 2, 1e-4f);
+  Runtime::Steps(300);
+  ASSERT_EQ(rb->velocity(), Vec3(0.0f)) << "asleep again";
+
+  // Pushed up: it hops, and its transform with it, then comes to rest again.
+  rb->AddForce({0, 2, 0}, ForceMode::VelocityChange);
+  Runtime::Steps(10);
+  EXPECT_GT(ball->transform().position().y, rest.y + 0.1f);
+  EXPECT_NEAR(rb->position().y, ball->transform().position().y, 1e-5f);
+  Runtime::Steps(400);
+  ASSERT_EQ(rb->velocity(), Vec3(0.0f)) << "asleep once more";
+  EXPECT_NEAR(ball->transform().position().y, rest.y, 1e-3f);
+
+  // Hit by another ball: it wakes and moves off.
+  const Vec3 before = ball->transform().position();
+  Strike(*rb, 4);
+  Runtime::Steps(30);
+  EXPECT_GT(ball->transform().position().x, before.x + 0.2f);
+  EXPECT_GT(rb->velocity().x, 0.0f);
+}
+
+// Keeps the first collision it is told of.
+struct FirstHit : Component, ContactReceiver {
+  bool hit = false;
+  Vec3 relative{0.0f};
+  void OnCollisionEnter(const Collision& c) override {
+    if (hit) return;
+    hit = true;
+    relative = c.relativeVelocity;
+  }
+};
+
+TEST_F(PhysicsDetails, AHitTellsTheVelocitiesBothSidesHadBeforeTheStepThatMetThem) {
+  // Gliding towards each other over quiet steps, then met.
+  Rigidbody* a = Floater("a");
+  Rigidbody* b = Floater("b");
+  b->transform().localPosition = {1, 0, 0};
+  a->SetVelocity({2, 0, 0});
+  b->SetVelocity({-1, 0, 0});
+  auto* heard = a->gameObject().AddComponent<FirstHit>();
+  Runtime::Steps(30);
+  ASSERT_TRUE(heard->hit);
+  EXPECT_NEAR(heard->relative.x, -3.0f, 1e-4f) << "the other's velocity minus its own";
+  EXPECT_NEAR(heard->relative.y, 0.0f, 1e-4f);
+
+  // Asleep on the floor when a ball rolls into it: it had none.
+  Runtime::Reset();
+  Rigidbody* rb = BallAsleepOnAFloor();
+  ASSERT_EQ(rb->velocity(), Vec3(0.0f)) << "asleep";
+  heard = rb->gameObject().AddComponent<FirstHit>();
+  Strike(*rb, 3);
+  Runtime::Steps(30);
+  ASSERT_TRUE(heard->hit);
+  EXPECT_NEAR(heard->relative.x, 3.0f, 1e-4f);
+}

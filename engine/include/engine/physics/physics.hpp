@@ -51,6 +51,14 @@ template <typename V>
 using ShapeValue = engine::detail::Marked<V, Collider, &ShapeChanged>;
 template <typename T>
 using ShapeScalar = engine::detail::MarkedScalar<T, Collider, &ShapeChanged>;
+// Tells the world that a rigid body became kinematic or stopped being so: the next step rebuilds it.
+void KindChanged(Rigidbody* rb);
+// Tells the world that one of a rigid body's values changed or something was asked of it: the next step
+// pushes it (a step passes the others by).
+void Ask(Rigidbody* rb);
+template <typename T>
+using BodyValue = engine::detail::MarkedScalar<T, Rigidbody, &Ask>;
+struct BodyEntry;
 }  // namespace detail
 
 enum class PhysicMaterialCombine { Average = 0, Minimum = 2, Multiply = 1, Maximum = 3 };
@@ -182,15 +190,17 @@ enum RigidbodyConstraints : std::uint32_t {
   kFreezeAll = kFreezePosition | kFreezeRotation,
 };
 
+// Its values are marked when written (engine/object.hpp: Marked), so that a step visits only the bodies that
+// changed or were asked something, not all of them.
 class Rigidbody : public Component {
  public:
-  float mass = 1.0f;
-  float drag = 0.0f;          // each step: v *= 1 / (1 + drag * dt)
-  float angularDrag = 0.05f;
-  bool useGravity = true;
-  bool isKinematic = false;
-  CollisionDetectionMode collisionDetectionMode = CollisionDetectionMode::Discrete;
-  std::uint32_t constraints = kFreezeNone;
+  detail::BodyValue<float> mass{this, 1.0f};
+  detail::BodyValue<float> drag{this, 0.0f};  // each step: v *= 1 / (1 + drag * dt)
+  detail::BodyValue<float> angularDrag{this, 0.05f};
+  detail::BodyValue<bool> useGravity{this, true};
+  detail::BodyValue<CollisionDetectionMode> collisionDetectionMode{this, CollisionDetectionMode::Discrete};
+  detail::BodyValue<std::uint32_t> constraints{this, kFreezeNone};
+  engine::detail::MarkedScalar<bool, Rigidbody, &detail::KindChanged> isKinematic{this, false};
 
   Vec3 velocity() const { return velocity_; }
   void SetVelocity(const Vec3& v);
@@ -216,6 +226,9 @@ class Rigidbody : public Component {
 
  private:
   friend struct RigidbodyAccess;
+  // A value above changed, or a velocity, force, torque or target below waits for the next step.
+  bool pending_ = false;
+  detail::BodyEntry* entry_ = nullptr;  // while registered with the world
   std::uint64_t order_ = 0;
   Vec3 velocity_{0.0f};
   Vec3 angular_velocity_{0.0f};
