@@ -11,6 +11,7 @@
 #include "content/download/download_prompts.hpp"
 #include "content/shared_block.hpp"
 #include "content/download/online_downloader.hpp"
+#include "content/record_arena.hpp"
 #include "content/image_downloads.hpp"
 #include "engine/log.hpp"
 #include "engine/paths.hpp"
@@ -188,7 +189,7 @@ void DataManager::PrefetchPackLists(int p) const {
 
 BundleMetaRef DataManager::SpareStickerRecord() {
   const int p = applicationData != nullptr ? applicationData->currentPackId : -1;
-  if (p < 0 || static_cast<std::size_t>(p) >= stickerPools_.size()) return std::make_shared<BundleMeta>();
+  if (p < 0 || static_cast<std::size_t>(p) >= stickerPools_.size()) return RecordArena::MakeSharedHere<BundleMeta>();
   StickerPool& pool = stickerPools_[static_cast<std::size_t>(p)];
   BundleMetaRef m;
   // Only a record the pool alone still holds may be filled again: lists,
@@ -210,7 +211,7 @@ BundleMetaRef DataManager::SpareStickerRecord() {
   // record filled again from the same configuration compares their handles.
   if (pool.next + 1 < pool.previous.size())
     if (const BundleMeta* after = pool.previous[pool.next + 1].get()) PrefetchShared(after);
-  if (!m) m = std::make_shared<BundleMeta>();
+  if (!m) m = RecordArena::MakeSharedHere<BundleMeta>();
   return m;
 }
 

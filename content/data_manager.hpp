@@ -236,7 +236,8 @@ class DataManager : public KelvaneKit::Singleton<DataManager> {
   // Makes `packId` the current pack; its to-download list, or null (logged) for no such pack.
   const BundleMetaList* OpenPack(int packId, const char* origin);
   // A sticker record to fill: the previous configuration's record for the
-  // current pack when nothing but the pool holds it any more, else a new one.
+  // current pack when nothing but the pool holds it any more, else a new one
+  // (made in the configuration's record arena while its reader's scope is open).
   BundleMetaRef SpareStickerRecord();
   // Moves the sticker records of the model's to-download and downloaded
   // lists that nothing else holds into the packs' pools, as a new

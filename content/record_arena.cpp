@@ -62,6 +62,8 @@ void* RecordArena::Take(std::size_t bytes) {
   return room + kAlignment;
 }
 
+RecordArena* RecordArena::Open() noexcept { return tCurrent; }
+
 void* RecordArena::TakeHere(std::size_t bytes) { return tCurrent != nullptr ? tCurrent->Take(bytes) : TakeAlone(bytes); }
 
 void RecordArena::Release(void* block) noexcept {

@@ -1,11 +1,13 @@
 #pragma once
 // Room for many shared records in one allocation, for records a configuration
-// makes together (its packs and their sticker lists): each record made here
-// is a std::shared_ptr like any other, its block (the record and its sharing
-// count) in a chunk of the arena's. A chunk goes back when the last block made
-// in it goes, whichever the arena has moved on to, so records outlive the
-// arena. A first configuration of many small packs then makes one allocation
-// for dozens of them, and a pass over its packs reads them side by side.
+// makes together (its packs, their sticker lists and the content records made
+// from those): each record made here is a std::shared_ptr like any other, its
+// block (the record and its sharing count) in a chunk of the arena's. A chunk
+// goes back when the last block made in it goes, whichever the arena has moved
+// on to, so records outlive the arena. A first configuration of many small
+// packs then makes one allocation for dozens of them, its 10,000 content
+// records one for every hundred or so rather than one each, and a pass over
+// its packs reads them side by side.
 // RecordAllocator does the same for the buffers of the lists those records
 // hold.
 #include <atomic>
@@ -28,6 +30,14 @@ class RecordArena {
   template <typename T, typename... Args>
   std::shared_ptr<T> MakeShared(Args&&... args) {
     return std::allocate_shared<T>(Allocator<T>(this), std::forward<Args>(args)...);
+  }
+
+  // MakeShared in the arena of the scope open on this thread, or
+  // std::make_shared<T>(args...) when none is open.
+  template <typename T, typename... Args>
+  static std::shared_ptr<T> MakeSharedHere(Args&&... args) {
+    if (RecordArena* arena = Open()) return arena->MakeShared<T>(std::forward<Args>(args)...);
+    return std::make_shared<T>(std::forward<Args>(args)...);
   }
 
   // While one is open, the buffers RecordAllocator makes on this thread are
@@ -55,6 +65,8 @@ class RecordArena {
   static void Release(void* block) noexcept;
   // Room with an allocation of its own.
   static void* TakeAlone(std::size_t bytes);
+  // The arena of the innermost scope open on this thread; null for none.
+  static RecordArena* Open() noexcept;
   // Take in the open scope's arena, or alone when none is open.
   static void* TakeHere(std::size_t bytes);
   // Takes `holds` off the chunk's count; the last one frees it.

@@ -82,6 +82,31 @@ TEST(RecordArena, RecordsOutliveTheArenaAndGoInAnyOrderOnAnyThread) {
   EXPECT_EQ(Small::alive, 0);
 }
 
+// Records made "here": in the open scope's arena (one after another in its
+// chunk, as MakeShared makes them), or alone with no scope open; either kind
+// outlives the arena and goes on another thread.
+TEST(RecordArena, MakesSharedRecordsInTheOpenScopesArenaOrAloneWithoutOne) {
+  std::vector<std::shared_ptr<Small>> records;
+  {
+    RecordArena arena;
+    RecordArena::Scope scope(arena);
+    for (int i = 0; i < 3; ++i) records.push_back(RecordArena::MakeSharedHere<Small>(i));
+    RecordArena other;
+    const std::shared_ptr<Small> direct = other.MakeShared<Small>(9);
+    const std::shared_ptr<Small> next = other.MakeShared<Small>(9);
+    const auto stride = reinterpret_cast<const char*>(next.get()) - reinterpret_cast<const char*>(direct.get());
+    for (std::size_t i = 1; i < records.size(); ++i)
+      EXPECT_EQ(reinterpret_cast<const char*>(records[i].get()) - reinterpret_cast<const char*>(records[i - 1].get()),
+                stride);
+  }
+  records.push_back(RecordArena::MakeSharedHere<Small>(3));
+  EXPECT_EQ(Small::alive, 4);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(records[static_cast<std::size_t>(i)]->value, i);
+  std::thread elsewhere([moved = std::move(records)]() mutable { moved.clear(); });
+  elsewhere.join();
+  EXPECT_EQ(Small::alive, 0);
+}
+
 // Lists whose buffers were made in an arena's scope, and others made with
 // none open, outlive the arena, swap, copy and grow as std::vector's do, and
 // go on another thread.
