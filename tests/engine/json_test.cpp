@@ -245,15 +245,66 @@ TEST(Json, HandingAnArraysTextsBackItemByItemLeavesTheUnreadItemsAndTheNextParse
   }
 }
 
-// An array's texts handed back item by item go in whole huge pages, and
-// the array handed back whole afterwards takes the rest of them, however
+// A message whose array's structure alone runs to megabytes (numbers take
+// two tape words each), handed back item by item, texts only or structure
+// too, then whole: every item reads whole until its turn, an iteration over
+// the array steps on from each, the rest of the message reads as before, and
+// the reader's next parse of the same text reads the whole of it again.
+TEST(Json, HandingAnArraysStructureBackItemByItemLeavesTheUnreadItemsAndTheNextParseWhole) {
+  constexpr int kRecords = 30000;
+  auto record = [](int i) {
+    std::string r = R"({"id":"record )" + std::to_string(i) + R"(","v":[)";
+    for (int k = 0; k < 16; ++k) r += (k ? "," : "") + std::to_string(i * 16 + k);
+    return r + R"(],"on":true})";
+  };
+  std::string text = R"({"before":"kept before","numbers":[1,2.5],"middle":[)";
+  for (int i = 0; i < kRecords; ++i) text += (i ? "," : "") + record(i);
+  text += R"(],"after":{"title":"kept after","list":["a","b"]},"tail":"the last text"})";
+  struct Case {
+    const char* name;
+    void (Node::*through)(const Node&) const;
+  };
+  for (const Case& c : {Case{"texts", &Node::ReleaseTextsThrough}, Case{"contents", &Node::ReleaseContentsThrough}}) {
+    SCOPED_TRACE(c.name);
+    engine::json::Reader reader;
+    for (int pass = 0; pass < 2; ++pass) {
+      SCOPED_TRACE(pass);
+      std::optional<Document> doc = reader.Parse(text);
+      ASSERT_TRUE(doc);
+      const Node root = doc->Root();
+      const Node middle = root["middle"];
+      (middle.*c.through)(root["after"]);  // not one of its items: nothing
+      (root["numbers"].*c.through)(middle);
+      int i = 0;
+      for (const Node& item : middle.Elements()) {
+        ASSERT_EQ(item.ToJsonText(), record(i));
+        ++i;
+        if (i % 256 == 0) (middle.*c.through)(item);
+      }
+      EXPECT_EQ(i, kRecords);
+      middle.ReleaseContents();
+      EXPECT_EQ(root["before"].AsText(), "kept before");
+      EXPECT_EQ(root["numbers"].ToJsonText(), "[1,2.5]");
+      EXPECT_EQ(root["after"].ToJsonText(), R"({"title":"kept after","list":["a","b"]})");
+      EXPECT_EQ(root["tail"].AsText(), "the last text");
+      EXPECT_EQ(middle.Size(), static_cast<std::size_t>(kRecords));
+      static_cast<void>(root.Fingerprint());
+      EXPECT_NE(root.ToJsonText().find(R"("tail":"the last text")"), std::string::npos);
+    }
+  }
+}
+
+// An array's texts handed back item by item (its structure too, or not) go
+// in huge pages, and the array handed back whole afterwards takes the rest of them, however
 // little is left past the last whole huge page: none of the pages between
 // the first item's text and the last one's stays resident. The sizes step
 // the array's end through the span of a huge page.
 TEST(Json, AnArraysTextsHandedBackItemByItemThenWholeLeaveNoneOfItsPagesResident) {
   const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-  for (int items = 60000; items < 96000; items += 4000) {
+  for (int items = 60000; items < 96000; items += 4000)
+  for (auto through : {&Node::ReleaseTextsThrough, &Node::ReleaseContentsThrough}) {
     SCOPED_TRACE(items);
+    SCOPED_TRACE(through == &Node::ReleaseTextsThrough ? "texts" : "contents");
     std::string text = R"({"list":[)";
     for (int i = 0; i < items; ++i) text += (i ? ",\"" : "\"") + ItemName(i) + '"';
     text += R"(],"tail":"kept"})";
@@ -270,7 +321,7 @@ TEST(Json, AnArraysTextsHandedBackItemByItemThenWholeLeaveNoneOfItsPagesResident
       ASSERT_EQ(name, ItemName(i++));
       if (first == nullptr) first = name.data();
       end = name.data() + name.size();
-      list.ReleaseTextsThrough(item);
+      (list.*through)(item);
     }
     list.ReleaseContents();
     EXPECT_EQ(doc->Root()["tail"].AsText(), "kept");
@@ -290,7 +341,7 @@ TEST(Json, AnArraysTextsHandedBackItemByItemThenWholeLeaveNoneOfItsPagesResident
 TEST(Json, HandingBackPartsWhoseLastValuesHoldNoTextLeavesTheRestWhole) {
   const std::string text = LargeText("[7,[8,{}]]");
   engine::json::Reader reader;
-  for (int pass = 0; pass < 3; ++pass) {
+  for (int pass = 0; pass < 4; ++pass) {
     SCOPED_TRACE(pass);
     std::optional<Document> doc = reader.Parse(text);
     ASSERT_TRUE(doc);
@@ -302,9 +353,10 @@ TEST(Json, HandingBackPartsWhoseLastValuesHoldNoTextLeavesTheRestWhole) {
       ASSERT_EQ(item["inner"].ToJsonText(), "[7,[8,{}]]");
       ++i;
       if (pass == 0) middle.ReleaseTextsThrough(item);
+      if (pass == 3) middle.ReleaseContentsThrough(item);
     }
     if (pass == 1) middle.ReleaseTexts();
-    if (pass == 2) middle.ReleaseContents();
+    if (pass == 2 || pass == 3) middle.ReleaseContents();
     ExpectAllButTheMiddle(root, text.size());
   }
 }
