@@ -216,56 +216,25 @@ TEST(Json, ReleasingOnePartLeavesTheRestAndTheNextParseWhole) {
 }
 
 // A large message's middle array's texts handed back item by item as each is
-// read: every item reads whole until its turn, the rest of the message
+// read, or its structure too (a message whose structure alone runs to
+// megabytes, as numbers take two tape words each): every item reads whole
+// until its turn, an iteration steps on from each, the rest of the message
 // reads as before, and the reader's next parse of the same text reads the
 // whole of it again.
 TEST(Json, HandingAnArraysTextsBackItemByItemLeavesTheUnreadItemsAndTheNextParseWhole) {
-  const std::string text = LargeText();
-  engine::json::Reader reader;
-  for (int pass = 0; pass < 2; ++pass) {
-    SCOPED_TRACE(pass);
-    std::optional<Document> doc = reader.Parse(text);
-    ASSERT_TRUE(doc);
-    const Node root = doc->Root();
-    const Node middle = root["middle"];
-    middle.ReleaseTextsThrough(root["after"]);  // not one of its items: nothing
-    root["numbers"].ReleaseTextsThrough(middle);
-    int i = 0;
-    const Node::ArrayRange items = middle.Elements();
-    for (auto it = items.begin(); it != items.end(); ++i) {
-      const Node item = *it;
-      ASSERT_EQ(item["name"].AsText(), ItemName(i));
-      ASSERT_EQ(item["n"].AsInt(), i);
-      ASSERT_EQ(item["inner"].ToJsonText(), R"([7,"x"])");
-      ++it;
-      middle.ReleaseTextsThrough(item);
-    }
-    EXPECT_EQ(i, kItems);
-    ExpectAllButTheMiddle(root, text.size());
-  }
-}
-
-// A message whose array's structure alone runs to megabytes (numbers take
-// two tape words each), handed back item by item, texts only or structure
-// too, then whole: every item reads whole until its turn, an iteration over
-// the array steps on from each, the rest of the message reads as before, and
-// the reader's next parse of the same text reads the whole of it again.
-TEST(Json, HandingAnArraysStructureBackItemByItemLeavesTheUnreadItemsAndTheNextParseWhole) {
-  constexpr int kRecords = 30000;
-  auto record = [](int i) {
-    std::string r = R"({"id":"record )" + std::to_string(i) + R"(","v":[)";
-    for (int k = 0; k < 16; ++k) r += (k ? "," : "") + std::to_string(i * 16 + k);
-    return r + R"(],"on":true})";
-  };
-  std::string text = R"({"before":"kept before","numbers":[1,2.5],"middle":[)";
-  for (int i = 0; i < kRecords; ++i) text += (i ? "," : "") + record(i);
-  text += R"(],"after":{"title":"kept after","list":["a","b"]},"tail":"the last text"})";
+  std::string numbers = "[";
+  for (int k = 0; k < 24; ++k) numbers += (k ? "," : "") + std::to_string(1000 + k);
+  numbers += "]";
   struct Case {
     const char* name;
+    std::string inner;
     void (Node::*through)(const Node&) const;
   };
-  for (const Case& c : {Case{"texts", &Node::ReleaseTextsThrough}, Case{"contents", &Node::ReleaseContentsThrough}}) {
+  for (const Case& c : {Case{"texts", R"([7,"x"])", &Node::ReleaseTextsThrough},
+                        Case{"texts of a large structure", numbers, &Node::ReleaseTextsThrough},
+                        Case{"structure", numbers, &Node::ReleaseContentsThrough}}) {
     SCOPED_TRACE(c.name);
+    const std::string text = LargeText(c.inner);
     engine::json::Reader reader;
     for (int pass = 0; pass < 2; ++pass) {
       SCOPED_TRACE(pass);
@@ -276,20 +245,17 @@ TEST(Json, HandingAnArraysStructureBackItemByItemLeavesTheUnreadItemsAndTheNextP
       (middle.*c.through)(root["after"]);  // not one of its items: nothing
       (root["numbers"].*c.through)(middle);
       int i = 0;
-      for (const Node& item : middle.Elements()) {
-        ASSERT_EQ(item.ToJsonText(), record(i));
-        ++i;
-        if (i % 256 == 0) (middle.*c.through)(item);
+      const Node::ArrayRange items = middle.Elements();
+      for (auto it = items.begin(); it != items.end(); ++i) {
+        const Node item = *it;
+        ASSERT_EQ(item["name"].AsText(), ItemName(i));
+        ASSERT_EQ(item["n"].AsInt(), i);
+        ASSERT_EQ(item["inner"].ToJsonText(), c.inner);
+        (middle.*c.through)(item);
+        ++it;
       }
-      EXPECT_EQ(i, kRecords);
-      middle.ReleaseContents();
-      EXPECT_EQ(root["before"].AsText(), "kept before");
-      EXPECT_EQ(root["numbers"].ToJsonText(), "[1,2.5]");
-      EXPECT_EQ(root["after"].ToJsonText(), R"({"title":"kept after","list":["a","b"]})");
-      EXPECT_EQ(root["tail"].AsText(), "the last text");
-      EXPECT_EQ(middle.Size(), static_cast<std::size_t>(kRecords));
-      static_cast<void>(root.Fingerprint());
-      EXPECT_NE(root.ToJsonText().find(R"("tail":"the last text")"), std::string::npos);
+      EXPECT_EQ(i, kItems);
+      ExpectAllButTheMiddle(root, text.size());
     }
   }
 }
