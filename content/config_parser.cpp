@@ -170,7 +170,7 @@ void ApplyPacks(const Node& data, ApplicationData& model, DataManager& dm) {
     // Texts go back in whole huge pages (a couple of thousand stickers' worth),
     // so looking for where the packs' texts end is left for every so many stickers.
     if (spareStickers < stickersRead && stickersRead - releasedThrough >= kStickersPerRelease) {
-      packs.ReleaseTextsThrough(element);
+      packs.ReleaseContentsThrough(element);
       releasedThrough = stickersRead;
     }
   }

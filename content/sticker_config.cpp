@@ -102,11 +102,11 @@ StickerConfig::StickerConfig(const StickerConfig& other)
       is_locked(other.is_locked),
       drop_shadow(other.drop_shadow),
       containsSponsorImage(other.containsSponsorImage),
+      thumbnailMissing_(other.thumbnailMissing_),
       sponsor_title(other.sponsor_title),
       sponsor_image_url(other.sponsor_image_url),
       sponsor_clickthrough_url(other.sponsor_clickthrough_url),
       uniqueId_(other.uniqueId_),
-      thumbnailMissing_(other.thumbnailMissing_),
       downloadedFlag_(other.downloadedFlag_) {}
 
 StickerConfig& StickerConfig::operator=(const StickerConfig& other) {
@@ -135,7 +135,7 @@ void StickerConfig::Assign(const engine::json::Node& json, const StickerConfig* 
                            engine::SharedTextArena* arena) {
   // Grows with a field added to the record: that field must be read below
   // and copied by the copy constructor.
-  static_assert(sizeof(StickerConfig) == 336, "a new record field must be read by Assign and copied");
+  static_assert(sizeof(StickerConfig) == 328, "a new record field must be read by Assign and copied");
   fingerprint_ = 0;
   // Every field is written only where it differs: read over with the same
   // configuration (the usual case) the record is compared, never rewritten.

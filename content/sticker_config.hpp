@@ -79,6 +79,16 @@ class StickerConfig {
   bool drop_shadow = true;
   // "sponsor_image_url" was present, even if empty: the sticker then has a sponsor of its own.
   bool containsSponsorImage = false;
+
+ private:
+  // Beside the public flags, so that the record has no gap: a pack's list holds thousands.
+  // The value last read lacked a thumbnail address (it is warned of on every read).
+  bool thumbnailMissing_ = false;
+  // uniqueId_ is the cache id of the thumbnails as the record was read (never
+  // so for a copy). A read that leaves both thumbnails as they were keeps it.
+  mutable bool uniqueIdWorkedOut_ = false;
+
+ public:
   engine::SharedText sponsor_title;
   engine::SharedText sponsor_image_url;
   engine::SharedText sponsor_clickthrough_url;
@@ -142,11 +152,6 @@ class StickerConfig {
   std::uint64_t revision_ = 0;
   // The digest of the value last read by AssignUnlessSame; 0 after Assign.
   std::uint64_t fingerprint_ = 0;
-  // The value last read lacked a thumbnail address (it is warned of on every read).
-  bool thumbnailMissing_ = false;
-  // uniqueId_ is the cache id of the thumbnails as the record was read (never
-  // so for a copy). A read that leaves both thumbnails as they were keeps it.
-  mutable bool uniqueIdWorkedOut_ = false;
   // Works out the cache ids of `records` that need them, side by side.
   static void FillUniqueIds(const StickerConfig* const* records, std::size_t count, engine::SharedTextArena* arena);
   // See DownloadedFlagKey; a cache of the store's, so kept by const reads.

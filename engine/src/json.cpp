@@ -129,10 +129,15 @@ struct ReleasedPages {
     std::uintptr_t last = 0;
   };
   // An array being handed back element by element: its tape index and
-  // where its texts begin.
+  // where its texts begin. When its structure goes back too: the last
+  // element handed back (its tape index, 0 before) and where its texts end,
+  // and the tape index from which the array's words are whole (0 for all).
   struct Sweep {
     std::size_t array = 0;
     const std::uint8_t* texts = nullptr;
+    std::size_t handed = 0;
+    const std::uint8_t* textsThrough = nullptr;
+    std::size_t whole = 0;
   };
   const dom::document* doc = nullptr;
   std::array<Range, kBuffers> ranges{};
@@ -359,13 +364,15 @@ bool IsContainer(const TapeRef& at) {
 }
 
 // The first or the last text inside the container `at`; none when it holds
-// no text. Only one path down is followed.
-std::optional<TapeRef> TextInside(const TapeRef& at, bool last) {
+// no text. Only one path down is followed. Its children are looked at from
+// tape index `from` on, when that is past the first (one of them).
+std::optional<TapeRef> TextInside(const TapeRef& at, bool last, std::size_t from = 0) {
   const std::size_t end = at.after_element() - 1;  // the closing word
+  const std::size_t begin = std::max(at.json_index + 1, from);
   // The last child that is a text or a container: nearly always a text, or
   // a container holding one, so the children are listed only when it is not.
   std::optional<TapeRef> lastCandidate;
-  for (TapeRef i(at.doc, at.json_index + 1); i.json_index < end; i.json_index = i.after_element()) {
+  for (TapeRef i(at.doc, begin); i.json_index < end; i.json_index = i.after_element()) {
     if (last) {
       if (i.tape_ref_type() == TapeType::STRING || IsContainer(i)) lastCandidate = i;
       continue;
@@ -378,7 +385,7 @@ std::optional<TapeRef> TextInside(const TapeRef& at, bool last) {
   if (lastCandidate->tape_ref_type() == TapeType::STRING) return lastCandidate;
   if (auto found = TextInside(*lastCandidate, true)) return found;
   std::vector<TapeRef> children;
-  for (TapeRef i(at.doc, at.json_index + 1); i.json_index < lastCandidate->json_index; i.json_index = i.after_element())
+  for (TapeRef i(at.doc, begin); i.json_index < lastCandidate->json_index; i.json_index = i.after_element())
     children.push_back(i);
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
     if (it->tape_ref_type() == TapeType::STRING) return *it;
@@ -394,7 +401,11 @@ std::optional<TapeRef> TextInside(const TapeRef& at, bool last) {
 constexpr std::ptrdiff_t kWorthReleasing = std::ptrdiff_t{1} << 20;
 // An array's texts handed back element by element go in whole huge pages:
 // handing back part of one splits it, which costs more than the texts'
-// reading, and leaves no more than one resident beyond what is read.
+// reading, and leaves no more than one resident beyond what is read. The
+// first stretch is the exception, from where the array's texts begin to the
+// first huge page's end, once that is worth it: the array rarely begins on a
+// huge page, and waiting for a whole one keeps up to two resident, while the
+// records read from them pile up. That splits one huge page per sweep.
 constexpr std::ptrdiff_t kWholeHugePage = std::ptrdiff_t{2} << 20;
 
 // The pages of [from, to), all released now (some perhaps by an earlier call
@@ -1008,12 +1019,16 @@ namespace {
 // one word at a time; the words left on either side become nulls, stepped
 // over the same way, so no walk lands inside a value cut in half and jumps
 // out of the container.
-void ReleaseTape(const dom::document& doc, std::uint64_t* inside, std::uint64_t* end, std::ptrdiff_t worth) {
-  const std::optional<ReleasedPages::Range> pages = ReleasePages(doc, ReleasedPages::kTape, inside, end, worth);
-  if (!pages) return;
+// True when any went back (the words around them made nulls then).
+bool ReleaseTape(const dom::document& doc, std::uint64_t* inside, std::uint64_t* end, std::ptrdiff_t worth,
+                 std::uintptr_t ending = 0) {
+  const std::optional<ReleasedPages::Range> pages =
+      ReleasePages(doc, ReleasedPages::kTape, inside, end, worth, ending);
+  if (!pages) return false;
   constexpr std::uint64_t kNullWord = static_cast<std::uint64_t>(TapeType::NULL_VALUE) << 56;
-  std::fill(inside, reinterpret_cast<std::uint64_t*>(pages->first), kNullWord);
-  std::fill(reinterpret_cast<std::uint64_t*>(pages->last), end, kNullWord);
+  std::fill(inside, std::max(inside, reinterpret_cast<std::uint64_t*>(pages->first)), kNullWord);
+  std::fill(std::min(end, reinterpret_cast<std::uint64_t*>(pages->last)), end, kNullWord);
+  return true;
 }
 
 }  // namespace
@@ -1024,6 +1039,18 @@ void Node::ReleaseTexts() const {
   static_assert(sizeof(dom::element) == sizeof(TapeRef));
   const auto ref = Load<TapeRef>(element_);
   if (!IsContainer(ref)) return;
+  // An array handed back element by element, structure too: its texts are
+  // found from what that sweep kept, never by a walk over the words gone or
+  // a read of the texts gone.
+  if (released.doc == ref.doc && released.sweep.array == ref.json_index && released.sweep.handed != 0) {
+    const ReleasedPages::Sweep& sweep = released.sweep;
+    const std::optional<TapeRef> last = TextInside(ref, true, sweep.whole);
+    // The last element handed back still has its opening word (see ReleaseContentsThrough).
+    const bool afterHanded = last && last->json_index >= TapeRef(ref.doc, sweep.handed).after_element();
+    const std::uint8_t* end = afterHanded ? EndOfText(*last) : sweep.textsThrough;
+    if (sweep.texts != nullptr && end != nullptr) ReleasePages(*ref.doc, ReleasedPages::kTexts, sweep.texts, end);
+    return;
+  }
   const std::optional<TapeRef> first = TextInside(ref, false);
   const std::optional<TapeRef> last = TextInside(ref, true);
   if (!first || !last) return;
@@ -1055,8 +1082,30 @@ void Node::ReleaseTextsThrough(const Node& element) const {
   }
   const std::optional<TapeRef> lastText = LastTextOf(last);
   if (released.sweep.texts != nullptr && lastText)
-    ReleasePages(*ref.doc, ReleasedPages::kTexts, released.sweep.texts, EndOfText(*lastText), kWholeHugePage,
+    ReleasePages(*ref.doc, ReleasedPages::kTexts, released.sweep.texts, EndOfText(*lastText), kWorthReleasing,
                  kWholeHugePage);
+}
+
+void Node::ReleaseContentsThrough(const Node& element) const {
+  if (!present_ || !element.present_) return;
+  const auto ref = Load<TapeRef>(element_);
+  const auto last = Load<TapeRef>(element.element_);
+  if (ref.tape_ref_type() != TapeType::START_ARRAY || last.doc != ref.doc) return;
+  if (last.json_index <= ref.json_index || last.json_index >= ref.after_element() - 1) return;
+  // Where the element's texts end, read while they are whole (the call
+  // below may hand them back): ReleaseTexts of the array ends there at least.
+  const std::optional<TapeRef> lastText = LastTextOf(last);
+  const std::uint8_t* textsEnd = lastText ? EndOfText(*lastText) : nullptr;
+  ReleaseTextsThrough(element);
+  if (released.doc != ref.doc || released.sweep.array != ref.json_index) return;
+  ReleasedPages::Sweep& sweep = released.sweep;
+  sweep.handed = last.json_index;
+  sweep.textsThrough = std::max(sweep.textsThrough, textsEnd);
+  // The words before the element: its own opening word stays whole, as an
+  // iteration over the array steps from it to the next element.
+  std::uint64_t* tape = ref.doc->tape.get();
+  if (ReleaseTape(*ref.doc, tape + ref.json_index + 1, tape + last.json_index, kWorthReleasing, kWholeHugePage))
+    sweep.whole = last.json_index;
 }
 
 

@@ -16,8 +16,10 @@
 #include <functional>
 #include <future>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <system_error>
 #include <thread>
 #include <unordered_set>
@@ -32,13 +34,63 @@
 namespace engine::prefs {
 namespace {
 
-using Value = std::variant<int, float, std::string>;
+// A text is a shared text: two words in the entry where a string takes four.
+using Value = std::variant<int, float, SharedText>;
 
 struct KeyHash {
   using is_transparent = void;
   std::size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
 };
 using KeySet = std::unordered_set<std::string, KeyHash, std::equal_to<>>;
+
+// The entries' keys, side by side in chunks that never move: a key costs no
+// allocation of its own (most stored keys are too long for a string to keep
+// inline) and its entry only a pointer. The bytes of an erased key stay until
+// the table copies its live keys afresh (see ValueTable::Erase).
+class KeyChunks {
+ public:
+  // A copy of `key`, where it stays until Clear (or the chunks are let go).
+  const char* Add(std::string_view key) {
+    live_ += key.size();
+    if (key.size() > kChunkBytes / 8) {
+      // A long key has a chunk of its own, so a chunk never ends mostly unused.
+      chunks_.push_back(std::make_unique<char[]>(key.size()));
+      std::memcpy(chunks_.back().get(), key.data(), key.size());
+      return chunks_.back().get();
+    }
+    if (room_ < key.size()) {
+      chunks_.push_back(std::make_unique<char[]>(kChunkBytes));
+      next_ = chunks_.back().get();
+      room_ = kChunkBytes;
+    }
+    char* at = next_;
+    if (!key.empty()) std::memcpy(at, key.data(), key.size());
+    next_ += key.size();
+    room_ -= key.size();
+    return at;
+  }
+  // A key's bytes are no longer named by any entry.
+  void Forget(std::size_t size) {
+    live_ -= size;
+    dead_ += size;
+  }
+  // Enough bytes are dead that copying the live ones afresh is worth it.
+  bool WorthCompacting() const { return dead_ > kChunkBytes && dead_ > live_; }
+  void Clear() {
+    chunks_.clear();
+    next_ = nullptr;
+    room_ = 0;
+    live_ = dead_ = 0;
+  }
+
+ private:
+  static constexpr std::size_t kChunkBytes = 16384;
+  std::vector<std::unique_ptr<char[]>> chunks_;
+  char* next_ = nullptr;
+  std::size_t room_ = 0;
+  std::size_t live_ = 0;  // bytes of keys that entries name
+  std::size_t dead_ = 0;  // bytes of keys erased since
+};
 
 // The in-memory store: open addressing over a dense array of entries. A slot
 // holds part of its key's hash and the entry's position, so a lookup touches
@@ -118,8 +170,10 @@ class ValueTable {
   }
   // Adds `key`, known to be missing, with its hash; its new entry's position.
   std::uint32_t Add(std::string_view key, std::uint64_t hash) {
+    if (key.size() > kLongestKey) throw std::length_error("prefs: key too long");
     if ((entries_.size() + 1) * 2 > slots_.size()) Grow();
-    entries_.push_back(Entry{std::string(key), hash, Value{}});
+    entries_.push_back(Entry{keys_.Add(key), static_cast<std::uint32_t>(key.size()), false,
+                             static_cast<std::uint32_t>(hash), Value{}});
     lastAdded_ = ++clock_;
     Place(hash, static_cast<std::uint32_t>(entries_.size() - 1));
     return static_cast<std::uint32_t>(entries_.size() - 1);
@@ -137,7 +191,8 @@ class ValueTable {
   std::uint64_t Now() const { return clock_; }
   // Whether the entry's key is already in the store's list of keys to save
   // (kept here so that a key is listed once however often it changes).
-  bool& Listed(std::uint32_t position) { return entries_[position].listed; }
+  bool Listed(std::uint32_t position) const { return entries_[position].listed; }
+  void SetListed(std::uint32_t position, bool listed) { entries_[position].listed = listed; }
 
   // Erases `key`; `wasListed` says whether its entry was listed.
   bool Erase(std::string_view key, bool& wasListed) {
@@ -147,10 +202,11 @@ class ValueTable {
     std::size_t i = Home(hash);
     for (;; i = Next(i)) {
       if (slots_[i].entry == kEmpty) return false;
-      if (slots_[i].tag == Tag(hash) && entries_[slots_[i].entry].key == key) break;
+      if (slots_[i].tag == Tag(hash) && KeyOf(entries_[slots_[i].entry]) == key) break;
     }
     const std::uint32_t gone = slots_[i].entry;
     wasListed = entries_[gone].listed;
+    keys_.Forget(entries_[gone].keySize);
     RemoveSlot(i);
     // The last entry fills the hole, and its slot follows it.
     const std::uint32_t last = static_cast<std::uint32_t>(entries_.size() - 1);
@@ -160,22 +216,30 @@ class ValueTable {
     }
     entries_.pop_back();
     lastMoved_ = ++clock_;
+    if (keys_.WorthCompacting()) CompactKeys();
     return true;
   }
 
   void Clear() {
     entries_.clear();
     slots_.clear();
+    keys_.Clear();
     lastMoved_ = ++clock_;
   }
 
  private:
+  // Forty bytes: the key's bytes lie in keys_, and of its hash the entry
+  // keeps the half that places it among the slots (its slot keeps the other).
   struct Entry {
-    std::string key;
-    std::uint64_t hash;
+    const char* key;
+    std::uint32_t keySize : 31;
+    std::uint32_t listed : 1;  // see Listed()
+    std::uint32_t hashLow;
     Value value;
-    bool listed = false;  // see Listed()
   };
+  static constexpr std::size_t kLongestKey = (std::size_t{1} << 31) - 1;
+  static_assert(sizeof(Entry) == 40);
+  static std::string_view KeyOf(const Entry& e) { return {e.key, e.keySize}; }
   struct Slot {
     std::uint32_t tag;
     std::uint32_t entry;
@@ -183,7 +247,10 @@ class ValueTable {
   static constexpr std::uint32_t kEmpty = std::numeric_limits<std::uint32_t>::max();
 
   static std::uint32_t Tag(std::uint64_t hash) { return static_cast<std::uint32_t>(hash >> 32); }
-  std::size_t Home(std::uint64_t hash) const { return static_cast<std::size_t>(hash) & (slots_.size() - 1); }
+  // Only the hash's low half places a key: the slots never number more than 2^32.
+  std::size_t Home(std::uint64_t hash) const {
+    return static_cast<std::size_t>(static_cast<std::uint32_t>(hash)) & (slots_.size() - 1);
+  }
   std::size_t Next(std::size_t i) const { return (i + 1) & (slots_.size() - 1); }
 
   Value* Find(std::string_view key, std::uint64_t hash) {
@@ -201,12 +268,12 @@ class ValueTable {
     for (std::size_t i = Home(hash);; i = Next(i)) {
       const Slot slot = slots_[i];
       if (slot.entry == kEmpty) return kMissing;
-      if (slot.tag == Tag(hash) && isKey(entries_[slot.entry].key)) return slot.entry;
+      if (slot.tag == Tag(hash) && isKey(KeyOf(entries_[slot.entry]))) return slot.entry;
     }
   }
 
   Slot& SlotOf(std::uint32_t entry) {
-    for (std::size_t i = Home(entries_[entry].hash);; i = Next(i))
+    for (std::size_t i = Home(entries_[entry].hashLow);; i = Next(i))
       if (slots_[i].entry == entry) return slots_[i];
   }
 
@@ -220,7 +287,7 @@ class ValueTable {
   // hole move back when the hole lies between them and their home.
   void RemoveSlot(std::size_t hole) {
     for (std::size_t j = Next(hole); slots_[j].entry != kEmpty; j = Next(j)) {
-      const std::size_t home = Home(entries_[slots_[j].entry].hash);
+      const std::size_t home = Home(entries_[slots_[j].entry].hashLow);
       const bool homeAfterHole = hole <= j ? (home > hole && home <= j) : (home > hole || home <= j);
       if (homeAfterHole) continue;
       slots_[hole] = slots_[j];
@@ -229,13 +296,26 @@ class ValueTable {
     slots_[hole] = Slot{0, kEmpty};
   }
 
+  // Each key's whole hash is its slot's tag joined with its entry's low half.
   void Grow() {
-    slots_.assign(std::max<std::size_t>(16, slots_.size() * 2), Slot{0, kEmpty});
-    for (std::uint32_t e = 0; e < entries_.size(); ++e) Place(entries_[e].hash, e);
+    const std::size_t size = std::max<std::size_t>(16, slots_.size() * 2);
+    if (size > (std::size_t{1} << 32)) throw std::length_error("prefs: too many keys");
+    std::vector<Slot> old(size, Slot{0, kEmpty});
+    old.swap(slots_);
+    for (const Slot& slot : old)
+      if (slot.entry != kEmpty) Place(std::uint64_t{slot.tag} << 32 | entries_[slot.entry].hashLow, slot.entry);
+  }
+
+  // Every live key copied into fresh chunks; the entries keep their positions.
+  void CompactKeys() {
+    KeyChunks fresh;
+    for (Entry& e : entries_) e.key = fresh.Add(KeyOf(e));
+    keys_ = std::move(fresh);
   }
 
   std::vector<Entry> entries_;
   std::vector<Slot> slots_;  // a power of two in size, at most half full
+  KeyChunks keys_;
   // Ticks on every addition, erasure and clearing, never goes back: what a
   // handle learnt holds while nothing it depends on happened after it.
   std::uint64_t clock_ = 1;
@@ -476,7 +556,7 @@ class Database {
                                           : static_cast<float>(sqlite3_column_double(s, 2));
           break;
         case kString:
-          *out.FindOrAdd(key).first = Text(s, 2);
+          *out.FindOrAdd(key).first = SharedText(Text(s, 2));
           break;
         default:
           skipped_.push_back(key);
@@ -857,7 +937,7 @@ void PutAt(Store& s, std::string_view key, std::uint32_t position, bool added, V
   if (!added && SameValue(stored, value)) return;  // nothing to save
   stored = std::move(value);
   if (!s.db.IsOpen() || s.values.Listed(position)) return;
-  s.values.Listed(position) = true;
+  s.values.SetListed(position, true);
   if (added && !s.listedGone.empty()) {
     if (const auto gone = s.listedGone.find(key); gone != s.listedGone.end()) {
       s.listedGone.erase(gone);  // listed before it was deleted
@@ -889,7 +969,7 @@ SaveJob TakeChanges(Store& s) {
     ChangedKey& changed = s.changed[n];
     const Value* value = s.values.Find(changed.key, changed.learnt, changed.position);
     if (value == nullptr) continue;  // deleted: kErased
-    s.values.Listed(changed.position) = false;
+    s.values.SetListed(changed.position, false);
     SavedValue& saved = job.values[n];
     if (const int* i = std::get_if<int>(value)) {
       saved.type = kInt;
@@ -898,7 +978,7 @@ SaveJob TakeChanges(Store& s) {
       saved.type = kFloat;
       saved.f = *f;
     } else {
-      const std::string& text = std::get<std::string>(*value);
+      const SharedText& text = std::get<SharedText>(*value);
       saved.type = kString;
       saved.textAt = static_cast<std::uint32_t>(job.texts.size());
       saved.textSize = static_cast<std::uint32_t>(text.size());
@@ -1054,8 +1134,8 @@ float GetFloat(std::string_view key, float fallback) {
 std::string GetString(std::string_view key, std::string_view fallback) { return std::string(GetStringView(key, fallback)); }
 
 std::string_view GetStringView(std::string_view key, std::string_view fallback) {
-  const std::string* v = Find<std::string>(key);
-  return v ? std::string_view(*v) : fallback;
+  const SharedText* v = Find<SharedText>(key);
+  return v ? v->view() : fallback;
 }
 
 void GetStringViews(std::span<const std::string_view> keys, std::span<std::string_view> values) {
@@ -1065,8 +1145,8 @@ void GetStringViews(std::span<const std::string_view> keys, std::span<std::strin
     Value* found[kBatch];
     TheStore().values.FindAll(keys.subspan(start, n), found);
     for (std::size_t i = 0; i < n; ++i) {
-      const std::string* text = found[i] ? std::get_if<std::string>(found[i]) : nullptr;
-      values[start + i] = text ? std::string_view(*text) : std::string_view();
+      const SharedText* text = found[i] ? std::get_if<SharedText>(found[i]) : nullptr;
+      values[start + i] = text ? text->view() : std::string_view();
     }
   }
 }
@@ -1147,8 +1227,8 @@ std::string_view GetStringView(const Handle& key, std::string_view fallback) {
   const std::uint32_t position = HandleAccess::Position(values, key, hash);
   const Value* v = position == ValueTable::kMissing ? nullptr : &values.At(position);
   assert(values.Find(key.Key()) == v);  // what was learnt is what a plain read finds
-  const std::string* text = v ? std::get_if<std::string>(v) : nullptr;
-  return text ? std::string_view(*text) : fallback;
+  const SharedText* text = v ? std::get_if<SharedText>(v) : nullptr;
+  return text ? text->view() : fallback;
 }
 
 int GetOrSetInt(const Handle& key, int value, bool& stored) {
@@ -1174,7 +1254,7 @@ void Prefetch(const Handle& key) { HandleAccess::Prefetch(TheStore().values, key
 
 void SetInt(std::string_view key, int value) { Put(key, value); }
 void SetFloat(std::string_view key, float value) { Put(key, value); }
-void SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }
+void SetString(std::string_view key, std::string_view value) { Put(key, SharedText(value)); }
 
 bool HasKey(std::string_view key) { return TheStore().values.Find(key) != nullptr; }
 

@@ -216,44 +216,61 @@ TEST(Json, ReleasingOnePartLeavesTheRestAndTheNextParseWhole) {
 }
 
 // A large message's middle array's texts handed back item by item as each is
-// read: every item reads whole until its turn, the rest of the message
+// read, or its structure too (a message whose structure alone runs to
+// megabytes, as numbers take two tape words each): every item reads whole
+// until its turn, an iteration steps on from each, the rest of the message
 // reads as before, and the reader's next parse of the same text reads the
 // whole of it again.
 TEST(Json, HandingAnArraysTextsBackItemByItemLeavesTheUnreadItemsAndTheNextParseWhole) {
-  const std::string text = LargeText();
-  engine::json::Reader reader;
-  for (int pass = 0; pass < 2; ++pass) {
-    SCOPED_TRACE(pass);
-    std::optional<Document> doc = reader.Parse(text);
-    ASSERT_TRUE(doc);
-    const Node root = doc->Root();
-    const Node middle = root["middle"];
-    middle.ReleaseTextsThrough(root["after"]);  // not one of its items: nothing
-    root["numbers"].ReleaseTextsThrough(middle);
-    int i = 0;
-    const Node::ArrayRange items = middle.Elements();
-    for (auto it = items.begin(); it != items.end(); ++i) {
-      const Node item = *it;
-      ASSERT_EQ(item["name"].AsText(), ItemName(i));
-      ASSERT_EQ(item["n"].AsInt(), i);
-      ASSERT_EQ(item["inner"].ToJsonText(), R"([7,"x"])");
-      ++it;
-      middle.ReleaseTextsThrough(item);
+  std::string numbers = "[";
+  for (int k = 0; k < 24; ++k) numbers += (k ? "," : "") + std::to_string(1000 + k);
+  numbers += "]";
+  struct Case {
+    const char* name;
+    std::string inner;
+    void (Node::*through)(const Node&) const;
+  };
+  for (const Case& c : {Case{"texts", R"([7,"x"])", &Node::ReleaseTextsThrough},
+                        Case{"texts of a large structure", numbers, &Node::ReleaseTextsThrough},
+                        Case{"structure", numbers, &Node::ReleaseContentsThrough}}) {
+    SCOPED_TRACE(c.name);
+    const std::string text = LargeText(c.inner);
+    engine::json::Reader reader;
+    for (int pass = 0; pass < 2; ++pass) {
+      SCOPED_TRACE(pass);
+      std::optional<Document> doc = reader.Parse(text);
+      ASSERT_TRUE(doc);
+      const Node root = doc->Root();
+      const Node middle = root["middle"];
+      (middle.*c.through)(root["after"]);  // not one of its items: nothing
+      (root["numbers"].*c.through)(middle);
+      int i = 0;
+      const Node::ArrayRange items = middle.Elements();
+      for (auto it = items.begin(); it != items.end(); ++i) {
+        const Node item = *it;
+        ASSERT_EQ(item["name"].AsText(), ItemName(i));
+        ASSERT_EQ(item["n"].AsInt(), i);
+        ASSERT_EQ(item["inner"].ToJsonText(), c.inner);
+        (middle.*c.through)(item);
+        ++it;
+      }
+      EXPECT_EQ(i, kItems);
+      ExpectAllButTheMiddle(root, text.size());
     }
-    EXPECT_EQ(i, kItems);
-    ExpectAllButTheMiddle(root, text.size());
   }
 }
 
-// An array's texts handed back item by item go in whole huge pages, and
-// the array handed back whole afterwards takes the rest of them, however
+// An array's texts handed back item by item (its structure too, or not) go
+// in huge pages, and the array handed back whole afterwards takes the rest of them, however
 // little is left past the last whole huge page: none of the pages between
 // the first item's text and the last one's stays resident. The sizes step
 // the array's end through the span of a huge page.
 TEST(Json, AnArraysTextsHandedBackItemByItemThenWholeLeaveNoneOfItsPagesResident) {
   const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-  for (int items = 60000; items < 96000; items += 4000) {
+  for (int items = 60000; items < 96000; items += 4000)
+  for (auto through : {&Node::ReleaseTextsThrough, &Node::ReleaseContentsThrough}) {
     SCOPED_TRACE(items);
+    SCOPED_TRACE(through == &Node::ReleaseTextsThrough ? "texts" : "contents");
     std::string text = R"({"list":[)";
     for (int i = 0; i < items; ++i) text += (i ? ",\"" : "\"") + ItemName(i) + '"';
     text += R"(],"tail":"kept"})";
@@ -270,7 +287,7 @@ TEST(Json, AnArraysTextsHandedBackItemByItemThenWholeLeaveNoneOfItsPagesResident
       ASSERT_EQ(name, ItemName(i++));
       if (first == nullptr) first = name.data();
       end = name.data() + name.size();
-      list.ReleaseTextsThrough(item);
+      (list.*through)(item);
     }
     list.ReleaseContents();
     EXPECT_EQ(doc->Root()["tail"].AsText(), "kept");
@@ -290,7 +307,7 @@ TEST(Json, AnArraysTextsHandedBackItemByItemThenWholeLeaveNoneOfItsPagesResident
 TEST(Json, HandingBackPartsWhoseLastValuesHoldNoTextLeavesTheRestWhole) {
   const std::string text = LargeText("[7,[8,{}]]");
   engine::json::Reader reader;
-  for (int pass = 0; pass < 3; ++pass) {
+  for (int pass = 0; pass < 4; ++pass) {
     SCOPED_TRACE(pass);
     std::optional<Document> doc = reader.Parse(text);
     ASSERT_TRUE(doc);
@@ -302,9 +319,10 @@ TEST(Json, HandingBackPartsWhoseLastValuesHoldNoTextLeavesTheRestWhole) {
       ASSERT_EQ(item["inner"].ToJsonText(), "[7,[8,{}]]");
       ++i;
       if (pass == 0) middle.ReleaseTextsThrough(item);
+      if (pass == 3) middle.ReleaseContentsThrough(item);
     }
     if (pass == 1) middle.ReleaseTexts();
-    if (pass == 2) middle.ReleaseContents();
+    if (pass == 2 || pass == 3) middle.ReleaseContents();
     ExpectAllButTheMiddle(root, text.size());
   }
 }

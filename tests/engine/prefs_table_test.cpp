@@ -154,6 +154,45 @@ TEST(PrefsTable, HandleReadsAgreeWithPlainReadsThroughAddsDeletesClearsAndReopen
   prefs::Close();
 }
 
+// Keys from empty to far longer than any usual key keep their values while
+// many others come and go around them, and through a reopen.
+TEST(PrefsTable, KeysOfEveryLengthReadBackWhileOthersComeAndGo) {
+  const StoreFile store;
+  const std::string& file = store.file;
+  ASSERT_TRUE(prefs::IsOpen());
+
+  std::vector<std::string> kept;
+  for (const std::size_t length : {0, 1, 15, 16, 2047, 2048, 2049, 16384, 70000})
+    kept.push_back(std::string(length, static_cast<char>('a' + kept.size())));
+  Model model;
+  for (std::size_t k = 0; k < kept.size(); ++k) {
+    prefs::SetInt(kept[k], static_cast<int>(k));
+    model[kept[k]] = static_cast<int>(k);
+  }
+  // Passing keys, long and short, set and deleted in turn: far more of their
+  // bytes gone than kept.
+  const std::vector<std::string> passing = StickerFlagKeys(2000, 13);
+  for (int round = 0; round < 6; ++round) {
+    for (const std::string& key : passing) prefs::SetString(key + std::string(round * 500, 'x'), "CACHE/thumb.png");
+    ExpectSameAs(model, kept);
+    for (const std::string& key : passing) prefs::DeleteKey(key + std::string(round * 500, 'x'));
+    ExpectSameAs(model, kept);
+  }
+  prefs::SetString(kept[2], "now a text");
+  model[kept[2]] = "now a text";
+  ExpectSameAs(model, kept);
+  ExpectSameAs(Model{}, passing);
+
+  prefs::Save();
+  prefs::Close();
+  prefs::Open(file);
+  ExpectSameAs(model, kept);
+  ExpectSameAs(Model{}, passing);
+  prefs::DeleteAll();
+  prefs::Save();
+  prefs::Close();
+}
+
 TEST(PrefsTable, BatchReadsGiveWhatSingleReadsGive) {
   prefs::Close();
   prefs::SetString("a", "first");

@@ -176,6 +176,13 @@ class Node {
   // texts back as it goes. Nothing for an element not in the array, or for
   // any other node.
   void ReleaseTextsThrough(const Node& element) const;
+  // ReleaseTextsThrough, and the structure of the elements before that one
+  // too (in whole huge pages): those elements, and the array written back or
+  // fingerprinted whole, read as unspecified values afterwards (never from
+  // outside the document), while that element and the ones after it read as
+  // before, an iteration from it included. Nothing for an element not in the
+  // array, or for any other node.
+  void ReleaseContentsThrough(const Node& element) const;
   // A digest of the value as read (its structure, keys, texts and numbers,
   // never where it sits in the message): equal values give equal digests,
   // different ones the same digest by chance only (one in 2^64). Lets a
