@@ -102,7 +102,8 @@ com::kelvane::ui::CameraButton* AddShutter(GameObject* parent) {
 void AddModeSelector(GameObject* parent) {
   // Just above the rail, where the sticker screen keeps its strip for it, below the floor area that
   // placement taps aim at.
-  GameObject* selectorObject = Rect(names::kModeSelector, parent, Vec2(400, 120), Vec2(0.5f, 0.0f), Vec2(0, 340));
+  GameObject* selectorObject = Rect(names::kModeSelector, parent, Vec2(ui_building::kModeSwitchWidth, ui_building::kModeSwitchHeight),
+                                   Vec2(0.5f, 0.0f), Vec2(0.0f, ui_building::kModeSwitchCentreY));
   ui_building::Backdrop(selectorObject, palette::kSheet);
   // The colour slides under the chosen mode; the two buttons are see-through, their names over it.
   GameObject* background = Rect("ColorBackground", selectorObject, Vec2(200, 120), Vec2(0.5f, 0.5f), Vec2(-100, 0));
@@ -161,7 +162,7 @@ void AddPhotoViews(GameObject* screen, GameObject* controls, PictureUI& picture)
   // Upright an upright photo's thumbnail, the tallest, stands on the rail's top; sideways the rail is drawn
   // larger about the screen's foot and its top stands higher, and the thumbnail rises with it, so that no
   // rail cell lies under it, where the thumbnail would take a touch meant for the cell.
-  constexpr float kRailTop = 280.0f;
+  constexpr float kRailTop = ui_building::kModeSwitchFoot;
   auto* rise = screen->AddComponent<com::kelvane::ui::SidewaysShift>();
   rise->target = thumbObject;
   rise->sidewaysOffset = Vec2(0.0f, kRailTop * (ui_building::kSidewaysFootScale - 1.0f));

@@ -192,11 +192,12 @@ void AddTooltip(GameObject* canvas) {
   // Over the sticker screen, by the mode switch whose video it tells of: upright above the capture
   // controls. Sideways the screen's middle is the camera's view of the placed sticker, which a bubble above
   // the controls covered, so it stands right of the switch, its foot level with the switch's, clear of the
-  // rail below it. The switch is 400 wide and stands 280 to 400 up the foot upright, both drawn larger
-  // sideways about the middle of the screen's foot.
+  // rail below it. The switch and the bubble are both drawn larger sideways about the middle of the screen's
+  // foot.
   const Vec2 size(600.0f, 200.0f);
   GameObject* go = Box(names::kNewTooltipObject, canvas, Vec2(0.0f, -420.0f), size);
-  constexpr float kSwitchHalfWidth = 200.0f, kSwitchFoot = 280.0f, kGap = 40.0f;
+  constexpr float kSwitchHalfWidth = ui_building::kModeSwitchWidth / 2.0f, kSwitchFoot = ui_building::kModeSwitchFoot;
+  constexpr float kGap = 40.0f;
   com::kelvane::ui::RectPlace sideways;
   sideways.anchorMin = sideways.anchorMax = Vec2(0.5f, 0.0f);
   sideways.position = Vec2(kSwitchHalfWidth * ui_building::kSidewaysFootScale + kGap + size.x / 2.0f,

@@ -82,6 +82,12 @@ inline engine::GameObject* Stretched(std::string_view name, engine::GameObject* 
 // clear above them.
 inline constexpr float kSidewaysFootScale = 1.5f;
 
+// The sticker screen's photo/video switch, upright: its size and its centre's height above the middle of the
+// screen's foot. The rail's top meets its foot, and the "what's new" bubble and the photo's thumbnail are
+// placed by it.
+inline constexpr float kModeSwitchWidth = 400.0f, kModeSwitchHeight = 120.0f, kModeSwitchCentreY = 340.0f;
+inline constexpr float kModeSwitchFoot = kModeSwitchCentreY - kModeSwitchHeight / 2.0f;
+
 // A box over `parent` whose content, sideways, is drawn kSidewaysFootScale larger about the middle of the
 // parent's foot; upright it is the parent.
 inline engine::GameObject* FootZoom(std::string_view name, engine::GameObject* parent) {
