@@ -432,6 +432,8 @@ std::optional<ReleasedPages::Range> ReleasePages(const dom::document& doc, Relea
   if (last <= fresh || static_cast<std::ptrdiff_t>(last - first) < worth ||
       ::madvise(reinterpret_cast<void*>(fresh), last - fresh, MADV_DONTNEED) != 0)
     return std::nullopt;
+  // Else the kernel's huge page collapsing may fill a huge page partly handed back with zeroed pages again.
+  ::madvise(reinterpret_cast<void*>(fresh), last - fresh, MADV_NOHUGEPAGE);
   kept = {extends ? kept.first : first, std::max(last, extends ? kept.last : last)};
   return ReleasedPages::Range{first, last};
 }
@@ -439,8 +441,10 @@ std::optional<ReleasedPages::Range> ReleasePages(const dom::document& doc, Relea
 void RepopulateReleasedPages(const dom::parser& parser) {
   if (released.doc != &parser.doc) return;
   for (const ReleasedPages::Range& range : released.ranges)
-    if (range.last > range.first)
+    if (range.last > range.first) {
+      ::madvise(reinterpret_cast<void*>(range.first), range.last - range.first, MADV_HUGEPAGE);
       ::madvise(reinterpret_cast<void*>(range.first), range.last - range.first, MADV_POPULATE_WRITE);
+    }
   released = {};
 }
 
