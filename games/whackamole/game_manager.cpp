@@ -70,8 +70,11 @@ void GameManager::OnDestroy() {
   slimed_.Reset();
   missed_.Reset();
   balloon_.Reset();
-  const bool over = fsm && fsm->State() == States::GameOver;
-  Analytics::GameExited(over ? Analytics::ExitReason::gameEnd : Analytics::ExitReason::abandon, score, currentRound);
+  // Only a game that started ends: one made ready out of view and cleared with the games menu never did.
+  if (fsm && fsm->State()) {
+    const bool over = fsm->State() == States::GameOver;
+    Analytics::GameExited(over ? Analytics::ExitReason::gameEnd : Analytics::ExitReason::abandon, score, currentRound);
+  }
   RemoveMallet();
   // A game left mid-round (a popped balloon, a round's time factor) leaves the app at normal speed.
   engine::time::SetTimeScale(1);
