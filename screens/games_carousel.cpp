@@ -144,7 +144,8 @@ void GamesCarouselItem::StartIfCentred(const std::string& caller) {
     log::Warning(prefix + " no hero cell for [" + meta->id + "]");
     return;
   }
-  if (!hero->startButton || !hero->startButton->enabled()) return;
+  // A start the hero would drop (a second tap while the first one's scroll runs) is no tile tap to report.
+  if (!hero->startButton || !hero->startButton->enabled() || !hero->StartsNow()) return;
   engine::prefs::SetString(lobby_keys::kSelectedGame, meta->id);
   engine::prefs::Save();
   const std::string page = "Game Menu Tile_" + (meta->id.size() > kGameIdPrefix ? meta->id.substr(kGameIdPrefix) : "");

@@ -76,9 +76,10 @@ void GamesCellBase::OnContentUnlocked(BundleMetaRef m) {
   Show();
 }
 
+bool GamesCellBase::StartsNow() { return Selected().HasListeners() && !CarouselBase::isTweening; }
+
 void GamesCellBase::DispatchOnItemSelected() {
-  // A start while any carousel's scroll tween runs is dropped.
-  if (Selected().HasListeners() && !CarouselBase::isTweening) Selected().Raise(meta);
+  if (StartsNow()) Selected().Raise(meta);
 }
 
 std::string GamesCellBase::GetHero() const {

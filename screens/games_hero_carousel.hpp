@@ -53,6 +53,8 @@ class GamesCellBase : public engine::Component {
   void OnContentUnlocked(glowtide::BundleMetaRef m);
   void OnStartButtonGamePress() { DispatchOnItemSelected(); }
   void DispatchOnItemSelected();
+  // Whether a start now would be taken: a start while any carousel's scroll tween runs is dropped.
+  bool StartsNow();
   std::string GetHero() const;
   void LoadHero();
   void OnHeroLoaded(utils::SpriteRef sprite);
