@@ -780,6 +780,50 @@ TEST_P(SponsoredGames, LogoAnsweredWithAWebPageShowsNothingAndTakesNoTouch) {
   EXPECT_TRUE(ShowsFeed(frame, place.center())) << "the camera where the logo would stand";
 }
 
+// Back on the games menu from the host's linked game, the menu makes the game at its middle (the sponsored game
+// played before) ready out of sight and clears it with the menu: the player hears nothing of it, its sponsor's
+// logo is not asked for again and the menu shows its row.
+TEST_P(SponsoredGames, MenusGameMadeReadyOutOfSightPlaysNothingAndAsksForNoLogo) {
+  const SponsoredGame& game = GetParam();
+  const std::string path = "/5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6eb1/sponsor.png";
+  const auto asked = [&] {
+    const auto log = server.RequestLog();
+    return std::count(log.begin(), log.end(), path);
+  };
+  Start(GamesConfig(R"(,"is_sponsored":true,"sponsor_title":"Acme",)"
+                    R"("sponsor_image":"${DEMO_ORIGIN})" + path + R"(",)"
+                    R"("sponsor_clickthrough":"https://acme.example/go")"));
+  PlaceFromMenu(game.place, game.lookDown, std::string(game.id) + "-played");
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(RunUntil([&] { return asked() > 0; })) << "the played game's logo was never asked for";
+  Press("GamesBackButton");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "Games");
+  Say({HostState("screen_menu"), "@seconds 2", HostState("dos_basketball"), "@seconds 2"});
+  PlaceOnTheFloor(0);
+  if (HasFatalFailure()) return;
+  const auto askedBefore = asked();
+  Say("@sounds");
+  sink->Clear();
+  Press("GamesBackButton");
+  Say("@seconds 3");
+  ASSERT_EQ(State(), "Games");
+  ASSERT_TRUE(sink->Contains("=>ARObjectLoader::InstantiateGame, id[" + std::string(game.id) + "]"))
+      << "the menu's game was not made ready";
+  std::istringstream heard(Say("@sounds"));
+  for (std::string line; std::getline(heard, line);)
+    EXPECT_TRUE(line == "@sound BUTTON_PRESS" || line == "@sound BUTTON_RELEASE") << line;
+  EXPECT_EQ(asked(), askedBefore);
+  const auto menu = Frame(std::string(game.id) + "-menu-again");
+  ExpectDrawn(menu, {"GamesBackButton"});
+  const float centre = static_cast<float>(engine::screen::Width()) * 0.5f;
+  std::optional<Vec2> middle;
+  for (const Vec2& at : LocateAll("GamesCarouselItem(Clone)"))
+    if (!middle || std::abs(at.x - centre) < std::abs(middle->x - centre)) middle = at;
+  ASSERT_TRUE(middle);
+  EXPECT_FALSE(ShowsFeed(menu, *middle)) << "the middle tile";
+}
+
 // The mole game played badly, once Ready, Set, Go! has said when taps count: a swing at the board between the
 // holes and one at an empty hole each light a
 // strike on the HUD, and a round without a point gives the third, which ends the game on its game-over
