@@ -66,7 +66,7 @@ class Again : public Journey, public ::testing::WithParamInterface<Road> {
       if (!step.press.empty()) Press(step.press, step.hold);
       if (!step.then.empty()) Say(step.then);
       if (step.screen.empty()) continue;
-      seen.frames.push_back(Frame(std::string(road.name) + "-" + step.screen + "-" + std::to_string(round)));
+      seen.frames.push_back(Look(std::string(road.name) + "-" + step.screen + "-" + std::to_string(round)));
       seen.buttons.push_back(Buttons());
     }
     std::istringstream lines(out.str().substr(heard));
@@ -74,6 +74,13 @@ class Again : public Journey, public ::testing::WithParamInterface<Road> {
     const auto all = sink->Lines();
     for (std::size_t i = logged; i < all.size(); ++i) seen.logs.push_back(WithoutNumbers(all[i].text));
     return seen;
+  }
+
+  // The frame on the screen now; written out as Frame does only when the frames are to be kept, since a visit
+  // looks at many.
+  engine::image::Texture Look(const std::string& name) {
+    const char* keep = std::getenv("GLOWTIDE_JOURNEY_FRAMES");
+    return keep != nullptr && *keep != '\0' ? Frame(name) : Screen();
   }
 
   // The pixels whose colour moved by more than a fade's last rounding step between two frames.
