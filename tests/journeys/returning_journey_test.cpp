@@ -327,6 +327,57 @@ INSTANTIATE_TEST_SUITE_P(Today, SaveRefusedYesterday,
                                            SaveAnswer{"GrantedInTheSettings", "granted", "PictureEnd", 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Day one the lobby's sticker-packs tile and the pack's button carry their New marks, and the child answers
+// the pack's download question. The next day, on the same configuration: a pack downloaded yesterday is not
+// shown as new again and opens without the question, nothing fetched; a pack put off with Not now is still
+// new, and the question comes again.
+struct DayOneAnswer {
+  const char* name;
+  const char* button;  // the download question's button pressed on day one
+  bool newTomorrow;
+};
+void PrintTo(const DayOneAnswer& c, std::ostream* os) { *os << c.name; }
+
+class NewMarksTheNextDay : public Returning, public ::testing::WithParamInterface<DayOneAnswer> {};
+
+TEST_P(NewMarksTheNextDay, OnlyAPackNotDownloadedIsShownAsNewAndAskedAgain) {
+  const DayOneAnswer& answer = GetParam();
+  const std::string config = ExampleLine("demo.session", R"({"action":"config")");
+  Start(config);
+  Say({HostState("screen_menu"), "@seconds 1.5"});
+  ExpectDrawn(Frame(std::string("new-marks-lobby-day-one-") + answer.name), {"NewStickersBadge"});
+  Press("StickersButton");
+  Say("@seconds 1.5");
+  ExpectDrawn(Frame(std::string("new-marks-packs-day-one-") + answer.name), {"NewSticker"});
+  Press("PackButton_demo_pack");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "DownloadStickerPackCheck");
+  Press(answer.button);
+  Say("@seconds 5");
+
+  Relaunch();
+  Say({"@seconds 1", config, "@seconds 1.5", HostState("screen_menu"), "@seconds 1.5"});
+  ASSERT_EQ(State(), "EverGreen");
+  const auto lobby = Frame(std::string("new-marks-lobby-day-two-") + answer.name);
+  EXPECT_EQ(Locate("NewStickersBadge").has_value(), answer.newTomorrow);
+  if (answer.newTomorrow) ExpectDrawn(lobby, {"NewStickersBadge"});
+  ExpectEveryButtonDrawnAndInReach(lobby);
+  Press("StickersButton");
+  Say("@seconds 1.5");
+  const auto packs = Frame(std::string("new-marks-packs-day-two-") + answer.name);
+  EXPECT_EQ(Locate("NewSticker").has_value(), answer.newTomorrow);
+  if (answer.newTomorrow) ExpectDrawn(packs, {"NewSticker"});
+  Press("PackButton_demo_pack");
+  Say("@seconds 1.5");
+  EXPECT_EQ(State() == "DownloadStickerPackCheck", answer.newTomorrow) << State();
+  EXPECT_EQ(Tracks("AR Sticker Download"), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, NewMarksTheNextDay,
+                         ::testing::Values(DayOneAnswer{"Downloaded", "StickersDownloadButton", false},
+                                           DayOneAnswer{"NotNow", "StickersNotNowButton", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The scanner's back button takes the child out through the lobby, which stays hidden for the landing
 // screen; the run ends on that way, killed or quit before the lobby came up. The next run's lobby is whole
 // over the camera with its buttons in reach, not the bare camera.
@@ -371,6 +422,53 @@ TEST_P(BackFromTheScanner, TheNextRunsLobbyIsWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, BackFromTheScanner,
+                         ::testing::Values(CutShort{"kill", true}, CutShort{"quit", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Yesterday the child read the clue's code and found the lamp at the first tap; the run ended as the
+// clue-found popup came up, killed or quit. Today, the same configuration: the medal menu counts the points
+// and shows the medal won, and the code read again only says the child has it.
+class ClueFoundYesterday : public Returning, public ::testing::WithParamInterface<CutShort> {};
+
+TEST_P(ClueFoundYesterday, TheMedalMenuKeepsItsPointsAndTheCodeIsKnown) {
+  const std::string config = ExampleLine("clue_hunt.session", R"({"action":"config")");
+  Start(config);
+  Say({HostState("hth-qr"), "@seconds 2", "@qr CLUE-DEMO", "@seconds 3"});
+  ASSERT_EQ(State(), "HTHClueDetected");
+  Press("HuntThisHintButton");
+  Say({"@seconds 1", "@tap 290 1100", "@seconds 2.5"});
+  ASSERT_EQ(State(), "HTHCongrats");
+  ASSERT_TRUE(Listed("ClueKeepPlayingButton")) << "the clue-found popup";
+
+  Relaunch(!GetParam().killed);
+  Say({"@seconds 1", config, "@seconds 1.5"});
+  ToTheMedalMenu();
+  ASSERT_EQ(State(), "HTHMainMenu");
+  // 100 for the code and the whole 1000 for a first tap on the lamp: past the first user level of 500.
+  EXPECT_TRUE(RunUntil([] { return Words("XpText") == "1100 POINTS"; }, 300)) << Words("XpText");
+  EXPECT_EQ(Words("LevelText"), "2");
+  // The won medal's tile shows its picture, the orange disc, once it has loaded.
+  const auto picture = Locate("MedalImage");
+  ASSERT_TRUE(picture);
+  EXPECT_TRUE(RunUntil([&] {
+    const auto disc = Pixel(Screen(), *picture);
+    return disc[0] > 220 && disc[1] > 150 && disc[1] < 200 && disc[2] < 60;
+  }, 120)) << "the won medal's picture";
+  const auto medals = Frame(std::string("returning-clue-medals-after-") + GetParam().name);
+  ExpectDrawn(medals, {"XpText", "LevelText", "MedalImage"});
+  ExpectEveryButtonDrawnAndInReach(medals);
+
+  Press("HTHMainMenuPlayButton");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "HTHQRCapture");
+  Say(std::vector<std::string>{"@qr CLUE-DEMO", "@seconds 1"});
+  EXPECT_EQ(Words("ScannerInstructionText"), "You have this one");
+  Say("@seconds 2");
+  EXPECT_EQ(State(), "HTHQRCapture");
+  EXPECT_EQ(Buttons(), std::vector<std::string>{"HTHBackButton"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, ClueFoundYesterday,
                          ::testing::Values(CutShort{"kill", true}, CutShort{"quit", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
