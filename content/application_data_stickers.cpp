@@ -397,6 +397,8 @@ void ApplicationData::ConfigureStickerList(const std::shared_ptr<StickerConfigLi
     if (e + 2 < entries.size()) entries[e + 2].Prefetch();
     // The next entry's download flag is on its way too.
     if (e + 1 < entries.size()) {
+      // So are the counts its record will share (the entry itself was asked for a turn ago).
+      entries[e + 1].PrefetchShares();
       nextFlagKey = &entries[e + 1].DownloadedFlagKey();
       engine::prefs::Prefetch(*nextFlagKey);
     }

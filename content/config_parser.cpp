@@ -138,6 +138,13 @@ void ApplyPacks(const Node& data, ApplicationData& model, DataManager& dm) {
   // a few large ones does.
   std::vector<std::uint64_t> digests;
   digests.reserve(sparePacks.size());
+  if (sparePacks.empty()) {
+    // Each sticker read stores its collected flag: with none read before,
+    // the settings store most likely lacks them all, and makes room once.
+    std::size_t stickers = 0;
+    for (const Node& element : packs.Elements()) stickers += element["stickers"].Size();
+    engine::prefs::ReserveKeys(stickers);
+  }
   for (const Node& element : packs.Elements()) {
     if (digests.size() == sparePacks.size()) break;
     digests.push_back(element.Fingerprint());

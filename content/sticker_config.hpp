@@ -51,6 +51,15 @@ class StickerConfig {
       __builtin_prefetch(reinterpret_cast<const char*>(this) + line);
   }
 
+  // Asks for the counts of the texts a content record made from this one
+  // shares (see DataManager::CreateSticker), a record ahead of its turn.
+  void PrefetchShares() const {
+    for (const engine::SharedText* text : {&title, &asset_thumbnail, &asset_thumbnail_bg, &asset_sprite_sheet,
+                                           &asset_sound, &sponsor_image_url, &sponsor_clickthrough_url,
+                                           static_cast<const engine::SharedText*>(&uniqueId_)})
+      text->PrefetchShare();
+  }
+
   // Names what the record holds: a new number, unique in the process, each
   // time a read changes it (or first reads it); 0 for a record never read
   // (or a copy). While it stays the same, what was worked out from the

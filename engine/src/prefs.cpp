@@ -157,6 +157,16 @@ class ValueTable {
     for (std::size_t i = 0; i < n; ++i) out[i] = Find(keys[i], hashes[i]);
   }
 
+  // The keys held.
+  std::size_t Size() const { return entries_.size(); }
+  // Room for `count` keys in all, taken at once rather than doubled again
+  // and again as they are added. Positions and what handles learnt hold.
+  void Reserve(std::size_t count) {
+    if (count <= entries_.size()) return;
+    entries_.reserve(count);
+    if (count * 2 > slots_.size()) Grow(std::bit_ceil(count * 2));
+  }
+
   // The value under `key`, created empty (as the int 0) when missing; the
   // flag says whether it was created.
   std::pair<Value*, bool> FindOrAdd(std::string_view key) {
@@ -297,8 +307,8 @@ class ValueTable {
   }
 
   // Each key's whole hash is its slot's tag joined with its entry's low half.
-  void Grow() {
-    const std::size_t size = std::max<std::size_t>(16, slots_.size() * 2);
+  void Grow(std::size_t atLeast = 0) {
+    const std::size_t size = std::max<std::size_t>({16, slots_.size() * 2, atLeast});
     if (size > (std::size_t{1} << 32)) throw std::length_error("prefs: too many keys");
     std::vector<Slot> old(size, Slot{0, kEmpty});
     old.swap(slots_);
@@ -1152,6 +1162,14 @@ void GetStringViews(std::span<const std::string_view> keys, std::span<std::strin
 }
 
 void Prefetch(std::string_view key) { TheStore().values.Prefetch(key); }
+
+void ReserveKeys(std::size_t count) {
+  Store& s = TheStore();
+  const std::size_t held = s.values.Size();
+  if (held >= count) return;  // most likely holds them already
+  s.values.Reserve(held + count);
+  if (s.db.IsOpen()) s.changed.reserve(s.changed.size() + count);
+}
 
 void Handle::Rename(std::string_view prefix, std::string_view rest) { Rename(prefix, SharedText(rest)); }
 

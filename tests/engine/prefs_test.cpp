@@ -301,6 +301,18 @@ TEST_F(PrefsTest, GetOrSetIntGivesAStoredIntOrStoresTheOneGiven) {
          for (int i = 0; i < 2000; ++i) prefs::SetInt("k" + std::to_string(i), i);
        },
        4, false},
+      {"room made for many keys, some of them added",
+       [] {
+         prefs::ReserveKeys(5000);
+         for (int i = 0; i < 2000; ++i) prefs::SetInt("k" + std::to_string(i), i);
+       },
+       4, false},
+      {"no key, room made for it",
+       [] {
+         prefs::DeleteKey("downloaded_s1");
+         prefs::ReserveKeys(100);
+       },
+       9, true},
       {"the store cleared", [] { prefs::DeleteAll(); }, 9, true},
       {"the store closed", [] { prefs::Close(); }, 9, true},
   };

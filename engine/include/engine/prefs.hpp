@@ -68,6 +68,12 @@ void GetStringViews(std::span<const std::string_view> keys, std::span<std::strin
 // memory now (the store of a large configuration does not stay in cache);
 // reads and changes nothing.
 void Prefetch(std::string_view key);
+// Room for `count` keys more than the store holds, for a caller about to add
+// that many (a first configuration's stickers): the store grows once rather
+// than doubling again and again as they come. A store already holding at
+// least `count` keys most likely holds those, and is left as it is. Reads and
+// changes no value.
+void ReserveKeys(std::size_t count);
 
 // A key read over and over (a record's flag, on every configuration), kept
 // with what the store last told about it. While no entry has moved or gone

@@ -113,6 +113,11 @@ class SharedText {
   bool SharesWith(const SharedText& other) const noexcept {
     return word_[0] == other.word_[0] && word_[1] == other.word_[1];
   }
+  // Asks for the line a copy of this handle writes (a long text's count),
+  // ahead of a pass that copies it; reads and changes nothing.
+  void PrefetchShare() const noexcept {
+    if (IsLong()) __builtin_prefetch(LongBlock(), 1);
+  }
   // Heap bytes this handle keeps alive (0 inline); for memory accounts.
   std::size_t StorageBytes() const noexcept { return IsLong() ? sizeof(Block) + LongSize() + 1 : 0; }
 
