@@ -3,6 +3,7 @@
 // games menu only made ready behind the scenes.
 #include <cmath>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -96,6 +97,21 @@ TEST_P(LinkedPlayJourney, OnlyTheGamesPlayedAreReportedAsEnded) {
   Say("@seconds 2");
   EXPECT_EQ(State(), "Games");
   EXPECT_EQ(Tracks("Game Ended"), moleLeft);
+}
+
+// The host's link placed and left through the games screen's back. The link's content plays on through the
+// back button's spring-back, as any screen does until its click; once the games menu has taken its place,
+// nothing of it sounds: no ball launched, bounced or hitting the rim.
+TEST_P(LinkedPlayJourney, LeftContentIsSilentOnTheGamesMenu) {
+  ASSERT_NO_FATAL_FAILURE(OnTheGamesMenu());
+  Say({HostState("screen_menu"), "@seconds 2", HostState(GetParam().link), "@seconds 2"});
+  ASSERT_NO_FATAL_FAILURE(PlaceOnTheFloor());
+  Say("@seconds 1");
+  Press("GamesBackButton");
+  ASSERT_TRUE(RunUntil([&] { return State() == "Games"; }));
+  Say("@sounds");
+  std::istringstream heard(Say(std::vector<std::string>{"@seconds 3", "@sounds"}));
+  for (std::string line; std::getline(heard, line);) EXPECT_NE(line.rfind("@sound BASKETBALL", 0), 0u) << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, LinkedPlayJourney,
