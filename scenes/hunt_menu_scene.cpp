@@ -164,6 +164,9 @@ ScoreBarHeaderUI* AddScoreBar(std::string_view name, GameObject* panel) {
   bar->levelGO = badge;
   bar->levelText = Caption(names::kScoreLevelText, badge, Vec2(0.0f), Vec2(120.0f, 120.0f), 44);
   bar->xpText = Caption(names::kScoreXpText, go, Vec2(70.0f, 0.0f), Vec2(580.0f, 120.0f), 56);
+  // The fill runs on under the words as the points grow: a dark edge keeps the light figures readable on
+  // the light fill as on the dark track.
+  bar->xpText->outline = palette::kInk;
   return bar;
 }
 

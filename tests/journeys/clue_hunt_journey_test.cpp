@@ -142,6 +142,16 @@ TEST_F(Journey, ClueHuntFromTheLobbyTileToAFoundClueAndBack) {
 // Journeys through the clue hunt's screens.
 class HuntJourney : public ShapesJourney {
  protected:
+  // A fresh start on the example's hunt, the scanner opened by the host, the clue's code read and its hint
+  // hunted: the clue's search.
+  void OpenTheClueSearch() {
+    Start(ExampleLine("clue_hunt.session", R"({"action":"config")"));
+    Say({HostState("hth-qr"), "@seconds 2"});
+    Say(std::vector<std::string>{"@qr CLUE-DEMO", "@seconds 2.5"});
+    Press("HuntThisHintButton");
+    Say("@seconds 1");
+    ASSERT_EQ(State(), "HTHFindTheClue");
+  }
   // On the clue's search: waits for its picture to show the lamp, taps the lamp and lets the praise come.
   ::testing::AssertionResult FindTheLamp() {
     if (!RunUntil([&] { return Sunny(Pixel(Screen(), kLamp)); }, 300))
@@ -394,12 +404,7 @@ TEST_F(HuntJourney, AClueReadAgainOpensWithNoPointsThenOnlySaysSoOnceFound) {
 class ClueFoundConfetti : public HuntJourney, public ::testing::WithParamInterface<Shape> {};
 
 TEST_P(ClueFoundConfetti, NoFlakeFallsOverThePopupsTitle) {
-  Start(ExampleLine("clue_hunt.session", R"({"action":"config")"));
-  Say({HostState("hth-qr"), "@seconds 2"});
-  Say(std::vector<std::string>{"@qr CLUE-DEMO", "@seconds 2.5"});
-  Press("HuntThisHintButton");
-  Say("@seconds 1");
-  ASSERT_EQ(State(), "HTHFindTheClue");
+  ASSERT_NO_FATAL_FAILURE(OpenTheClueSearch());
   ASSERT_TRUE(RunUntil([&] { return Sunny(Pixel(Screen(), kLamp)); }, 300)) << "the clue's lamp";
   Say({"@tap " + std::to_string(kLamp.x) + " " + std::to_string(kLamp.y), "@frames 1"});
   Turn(GetParam().width, GetParam().height);
@@ -441,6 +446,52 @@ TEST_P(ClueFoundConfetti, NoFlakeFallsOverThePopupsTitle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ClueFoundConfetti,
+                         ::testing::Values(Shape{1080, 1920}, Shape{1920, 1080}, Shape{1080, 1440}),
+                         [](const auto& info) { return info.param.Name(); });
+
+// The medal menu's points with the score bar's fill ending under them: 1100 points, past the first user
+// level, fill the bar up to within the words. Upright, turned sideways and on a 3:4 screen, the words read
+// as well where the fill lies behind them as where the bar's track does.
+class ScoreBarPoints : public HuntJourney, public ::testing::WithParamInterface<Shape> {};
+
+TEST_P(ScoreBarPoints, ReadOverTheFillAndOverTheTrack) {
+  ASSERT_NO_FATAL_FAILURE(OpenTheClueSearch());
+  ASSERT_TRUE(FindTheLamp());
+  ASSERT_EQ(State(), "HTHCongrats");
+  Press("ClueViewMedalsButton");
+  Say("@seconds 2");
+  ASSERT_EQ(State(), "HTHMainMenu");
+  ASSERT_TRUE(RunUntil([] { return Words("XpText") == "1100 POINTS"; }, 300)) << Words("XpText");
+  Turn(GetParam().width, GetParam().height);
+  const auto frame = Frame("score-bar-points-" + GetParam().Name());
+
+  // Where the fill ends: along the bar's foot, below the words and the level badge, the last of its colour.
+  const engine::Rect bar = ScreenRectOf("ScoreBarPortrait");
+  const auto filled = [&](float x) {
+    const auto p = Pixel(frame, Vec2(x, bar.y + 3.0f));
+    return p[0] > 230 && p[1] > 190 && p[1] < 235 && p[2] < 90;
+  };
+  ASSERT_TRUE(filled(bar.x + 3.0f)) << "the fill from the bar's start";
+  float fillEnd = bar.x + 3.0f;
+  while (fillEnd < bar.xMax() && filled(fillEnd + 1.0f)) fillEnd += 1.0f;
+  // The words' band, and how far across it their white figures reach.
+  engine::GameObject* points = engine::World::Find("XpText");
+  ASSERT_NE(points, nullptr);
+  const engine::Rect lines = LinesOf(frame, *points->GetComponent<engine::ui::Text>());
+  float first = lines.xMax(), last = lines.x;
+  for (float y = lines.y; y < lines.yMax(); y += 1.0f)
+    for (float x = lines.x; x < lines.xMax(); x += 1.0f) {
+      const auto p = Pixel(frame, Vec2(x, y));
+      if (p[0] > 240 && p[1] > 240 && p[2] > 240) first = std::min(first, x), last = std::max(last, x);
+    }
+  ASSERT_LT(first + 4.0f, fillEnd) << "the fill ends within the words";
+  ASSERT_LT(fillEnd + 4.0f, last) << "the fill ends within the words";
+  EXPECT_GE(TextContrast(frame, {first, lines.y, fillEnd - first, lines.height}), 4.5) << "the words over the fill";
+  EXPECT_GE(TextContrast(frame, {fillEnd + 1.0f, lines.y, last - fillEnd, lines.height}), 4.5)
+      << "the words over the track";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScoreBarPoints,
                          ::testing::Values(Shape{1080, 1920}, Shape{1920, 1080}, Shape{1080, 1440}),
                          [](const auto& info) { return info.param.Name(); });
 
