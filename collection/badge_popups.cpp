@@ -47,7 +47,7 @@ const BundleMetaList* CollectedPackList() {
 }  // namespace
 
 // Badge-collected popup.
-void PackCollectionUI::Start() {
+void PackCollectionUI::WireButtons() {
   Bind(continueButtonAnimator, [this] { OnContinueButtonPress(); });
   Bind(closeButtonAnimator, [this] { OnCloseButtonPress(); });
   Bind(viewBadgesButtonAnimator, [] {
@@ -80,6 +80,7 @@ PackCollectionUI::Title PackCollectionUI::SplitTitle(const std::string& title) {
 
 void PackCollectionUI::ShowNotificationMessage(const std::string& message, const std::string& id,
                                                const std::string& sponsorUrl) {
+  ReadyParts();
   ApplicationData& model = ApplicationData::Shared();
   const std::string title = model.GetStickerTitleFromId(id).value_or("");
   engine::log::Info("=>PackCollectionUI::ShowNotificationMessage, title[" + title + "] length[" +
@@ -132,6 +133,7 @@ engine::Routine PackCollectionUI::FetchSponsor(std::string url) {
 }
 
 void PackCollectionUI::Show() {
+  ReadyParts();
   if (auto* overlay = overlayGO.get()) AnimatorUtils::ShowAnimatonsInObject(overlay, nullptr);
   ShowThen([this] {
     PlaySound(sound_ids::kStickerUnlocked);
@@ -140,11 +142,13 @@ void PackCollectionUI::Show() {
 }
 
 void PackCollectionUI::Hide() {
+  ReadyParts();
   if (auto* overlay = overlayGO.get()) AnimatorUtils::HideAnimationsInObject(overlay, nullptr);
   CollectionPopup::Hide();
 }
 
 void PackCollectionUI::SetUpStickerBadge(const std::string& id) {
+  ReadyParts();
   auto* badge = badgeUI.get();
   if (badge == nullptr) return;
   badge->meta = ApplicationData::Shared().GetBundleMetaFromId(id);
@@ -152,6 +156,7 @@ void PackCollectionUI::SetUpStickerBadge(const std::string& id) {
 }
 
 void PackCollectionUI::OnContinueButtonPress() {
+  ReadyParts();
   engine::log::Info("=>PackCollectionUI::OnContinueButtonPress");
   if (auto* tracker = Tracker())
     tracker->ARSuccessfulTriggerInteracted("Continue", engine::prefs::GetString(flags::kCollectedPackName));
@@ -228,12 +233,13 @@ std::string PackCurrentCollectionSender::GetTitleFromId(const std::string& id) {
 }
 
 // Current-collection popup.
-void PackCurrentCollectionUI::Start() {
+void PackCurrentCollectionUI::WireButtons() {
   Bind(continueButton, [this] { OnContinueButtonPress(); });
 }
 
 void PackCurrentCollectionUI::ShowNotificationMessage(const std::string& message, bool awardFlag,
                                                       const std::string& awardId) {
+  ReadyParts();
   award3DSticker = awardFlag;
   id3DSticker = awardId;
   engine::log::Info("=>PackCurrentCollectionUI::ShowNotificationMessage, message[" + message + "]");
@@ -246,6 +252,7 @@ void PackCurrentCollectionUI::ShowNotificationMessage(const std::string& message
 }
 
 void PackCurrentCollectionUI::SetUpStickerBadgeMeta() {
+  ReadyParts();
   ReadySlots();
   const BundleMetaList* list = CollectedPackList();
   const std::size_t n = list != nullptr ? list->size() : 0;
@@ -322,11 +329,12 @@ std::string PackBadgesCompleteRedeemSender::GetTitleFromId(const std::string& id
   return GetStickerTitleLogged("PackBadgesCompleteRedeemSender", id);
 }
 
-void PackBadgesCompleteRedeemUI::Start() {
+void PackBadgesCompleteRedeemUI::WireButtons() {
   Bind(continueButton, [this] { OnContinueButtonPress(); });
 }
 
 void PackBadgesCompleteRedeemUI::ShowNotificationMessage(const std::string& message) {
+  ReadyParts();
   engine::log::Info("=>PackBadgesCompleteRedeemUI::ShowNotificationMessage, message[" + message + "]");
   if (auto* text = messageText.get()) text->text = message;
   is3DstickerAwarded = true;

@@ -50,7 +50,7 @@ class PackCollectionUI : public CollectionPopup {
   static Title SplitTitle(const std::string& title);
 
  protected:
-  void Start() override;
+  void WireButtons() override;
   engine::ui::Text* MessageText() override { return messageText.get(); }
 
  private:
@@ -91,7 +91,7 @@ class PackCurrentCollectionUI : public CollectionPopup {
   void GoToDOS();
 
  protected:
-  void Start() override;
+  void WireButtons() override;
   engine::ui::Text* MessageText() override { return messageText.get(); }
 
  private:
@@ -121,7 +121,7 @@ class PackBadgesCompleteRedeemUI : public CollectionPopup {
   void GoToDOS();
 
  protected:
-  void Start() override;
+  void WireButtons() override;
   engine::ui::Text* MessageText() override { return messageText.get(); }
 };
 

@@ -1,6 +1,7 @@
 #include "collection/collection_popup.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "collection/dos_flags.hpp"
 #include "content/application_data.hpp"
@@ -24,16 +25,32 @@ bool CollectionPopup::IsShown() const {
   return false;
 }
 
+void CollectionPopup::Start() {
+  started_ = true;
+  // Parts still to make are wired when they are made.
+  if (!buildParts) WireButtons();
+}
+
+void CollectionPopup::ReadyParts() {
+  if (!buildParts) return;
+  std::exchange(buildParts, nullptr)();
+  if (!started_) return;
+  for (AnimatorBase* animator : AnimatorUtils::GetAnimators(&gameObject())) animator->FirstFrameReset();
+  WireButtons();
+}
+
 void CollectionPopup::Show() { ShowThen(nullptr); }
 void CollectionPopup::Hide() { HideThen(nullptr); }
 
 void CollectionPopup::ShowNotificationWithDeepLink(const std::string& message, const std::string& contentId) {
+  ReadyParts();
   deepLinkContentId = contentId;
   if (auto* text = MessageText()) text->text = message;
   Show();
 }
 
 void CollectionPopup::ShowThen(Callback onShown) {
+  ReadyParts();
   const engine::Weak<CollectionPopup> self(this);
   AnimatorUtils::ShowAnimatonsInObject(&gameObject(), onShown ? Callback([self, onShown] {
     if (self) onShown();
@@ -42,6 +59,7 @@ void CollectionPopup::ShowThen(Callback onShown) {
 }
 
 void CollectionPopup::HideThen(Callback then) {
+  ReadyParts();
   const engine::Weak<CollectionPopup> self(this);
   AnimatorUtils::HideAnimationsInObject(&gameObject(), then ? Callback([self, then] {
     if (self) then();

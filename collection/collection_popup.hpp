@@ -29,6 +29,10 @@ class CollectionPopup : public engine::Component {
   std::string deepLinkContentId;
   // Set by a scene that leaves the popup's badge slots to be built when they are first filled.
   Callback buildSlots;
+  // Set by a scene that leaves the popup's parts (its panels, texts, buttons and tile) to be made when the
+  // popup is first shown, hidden or filled, as most sessions show none. Until then it has nothing to show
+  // or hide, and counts as hidden.
+  Callback buildParts;
 
   virtual void Show();
   virtual void Hide();
@@ -46,6 +50,12 @@ class CollectionPopup : public engine::Component {
   void ReadySlots() {
     if (buildSlots) std::exchange(buildSlots, nullptr)();
   }
+  // Makes the parts, once, if they were left to be made. Made after the popup's first frame, they are put
+  // as that frame would have left them: their animators reset, hidden, and the buttons wired.
+  void ReadyParts();
+  // Connects the popup's buttons to its actions: at its first frame, or when its parts are made after it.
+  virtual void WireButtons() {}
+  void Start() override;
   void StartConfetti();
   virtual engine::ui::Text* MessageText() { return nullptr; }
   // The words its confetti keeps clear of, if any.
@@ -55,6 +65,7 @@ class CollectionPopup : public engine::Component {
 
  private:
   std::vector<engine::Connection> buttonConnections_;
+  bool started_ = false;  // its first frame has come
 };
 
 // The main overlay's close button and the scanning instructions, which a chain switches off and back on.

@@ -38,6 +38,7 @@ std::shared_ptr<engine::ui::Sprite> CentredSprite(const com::kelvane::utils::Spr
 
 // Pack-collected popup and its sender.
 void PackCollectedUI::ShowNotificationMessage(const std::string& message, const std::string& id) {
+  ReadyParts();
   engine::log::Info("=>PackCollectedUI::ShowNotificationMessage, message[" + message + "] id[" + id + "]");
   SetActive(dosInstructions, false);
   if (auto* text = titleText.get()) text->text = message;
@@ -164,7 +165,7 @@ void PackStickerCollectionSender::GoToPack() {
   if (auto* popup = notificationUI.get()) popup->HideAllImages();
 }
 
-void PackStickerCollectionUI::Start() {
+void PackStickerCollectionUI::WireButtons() {
   Bind(continueButton, [this] { OnContinueButtonPress(); });
 }
 
@@ -184,6 +185,7 @@ void PackStickerCollectionUI::ShowNotificationWithDeepLink(const std::string&, c
 }
 
 void PackStickerCollectionUI::SetUpStickerBadgeMeta() {
+  ReadyParts();
   ReadySlots();
   engine::log::Info("=>SetUpStickerBadgeMeta:: packId[" + packId + "]");
   const auto* packs = ConfiguredPacks();
@@ -312,11 +314,12 @@ std::string Pack3DAwardedSender::GetTitleFromId(const std::string& id) {
   return GetStickerTitleLogged("Pack3DAwardedSender", id);
 }
 
-void Pack3DAwardUI::Start() {
+void Pack3DAwardUI::WireButtons() {
   Bind(continueButton, [this] { OnContinueButtonPress(); });
 }
 
 void Pack3DAwardUI::ShowNotificationMessage(const std::string& message, const std::string& id) {
+  ReadyParts();
   engine::log::Info("=>Pack3DAwardUI::ShowNotificationMessage, message[" + message + "] id[" + id + "]");
   if (auto* text = messageText.get()) text->text = message;
   is3DstickerAwarded = false;

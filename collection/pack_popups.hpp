@@ -73,7 +73,7 @@ class PackStickerCollectionUI : public CollectionPopup {
   void HideAllImages();
 
  protected:
-  void Start() override;
+  void WireButtons() override;
 
  private:
   engine::Routine GetImage(int index, engine::Weak<com::kelvane::ui::StickerBadgeUI> badge);
@@ -107,7 +107,7 @@ class Pack3DAwardUI : public CollectionPopup {
   void GoToDOS();
 
  protected:
-  void Start() override;
+  void WireButtons() override;
   engine::ui::Text* MessageText() override { return messageText.get(); }
 };
 

@@ -128,8 +128,7 @@ engine::ui::Text* Title(std::string_view name, GameObject* parent, Vec2 at) {
   return title;
 }
 
-PackCollectionUI* AddBadgeCollected(GameObject* canvas, CamConfetti* confetti) {
-  auto* popup = Filling(names::kPackCollectionUI, canvas)->AddComponent<PackCollectionUI>();
+void BuildBadgeCollected(PackCollectionUI* popup) {
   popup->overlayGO = AnimatedPanel(names::kPackCollectionOverlay, &popup->gameObject());
   GameObject* panel = SheetPanel("Panel", &popup->gameObject());
   popup->singleParent = Filling("SingleTitle", panel);
@@ -139,7 +138,6 @@ PackCollectionUI* AddBadgeCollected(GameObject* canvas, CamConfetti* confetti) {
   popup->titleTxtDoubleL2 = Title("TitleLine2", popup->doubleParent.get(), kTitleAt - Vec2(0.0f, 60.0f));
   popup->messageText = Message(panel, Vec2(0.0f, 400.0f), Vec2(960.0f, 240.0f));
   popup->badgeUI = AddTile<com::kelvane::ui::CollectedBadgeUI>(panel);
-  popup->confetti = confetti;
   popup->continueButtonAnimator = CopyLabelled(Button(names::kBadgeContinueButton, panel, kButtonAt), copy_keys::CONTINUE_BUTTON);
   popup->continueButton = &popup->continueButtonAnimator->gameObject();
   popup->viewBadgesButtonAnimator = Labelled(Button(names::kViewBadgesButton, panel, kButtonAt), "View Badges");
@@ -150,11 +148,9 @@ PackCollectionUI* AddBadgeCollected(GameObject* canvas, CamConfetti* confetti) {
   popup->img = Picture("SponsorImage", popup->adSponsor.get(), Vec2(300.0f, 120.0f));
   popup->img->rectTransform().SetAnchoredPosition(Vec2(0.0f, -700.0f));
   popup->img->SetEnabled(true);
-  return popup;
 }
 
-PackCurrentCollectionUI* AddCurrentCollection(GameObject* canvas) {
-  auto* popup = Filling(names::kPackCurrentCollectionUI, canvas)->AddComponent<PackCurrentCollectionUI>();
+void BuildCurrentCollection(PackCurrentCollectionUI* popup) {
   GameObject* panel = SheetPanel("Panel", &popup->gameObject());
   popup->messageText = Message(panel, Vec2(0.0f, 560.0f));
   popup->continueButton = Button(names::kCurrentCollectionContinueButton, panel, kButtonAt);
@@ -169,29 +165,21 @@ PackCurrentCollectionUI* AddCurrentCollection(GameObject* canvas) {
       popup->stickerBadgesGO[i] = &slot->gameObject();
     }
   };
-  return popup;
 }
 
-PackBadgesCompleteRedeemUI* AddCompleteRedeem(GameObject* canvas, CamConfetti* confetti) {
-  auto* popup = Filling(names::kPackBadgesCompleteRedeemUI, canvas)->AddComponent<PackBadgesCompleteRedeemUI>();
+void BuildCompleteRedeem(PackBadgesCompleteRedeemUI* popup) {
   GameObject* panel = SheetPanel("Panel", &popup->gameObject());
   popup->messageText = Message(panel, Vec2(0.0f, 160.0f), Vec2(960.0f, 600.0f));
   popup->continueButton = CopyLabelled(Button(names::kCompleteRedeemContinueButton, panel, kButtonAt), copy_keys::CONTINUE_BUTTON);
-  popup->confetti = confetti;
-  return popup;
 }
 
-PackCollectedUI* AddPackCollected(GameObject* canvas, CamConfetti* confetti) {
-  auto* popup = Filling(names::kPackCollectedUI, canvas)->AddComponent<PackCollectedUI>();
+void BuildPackCollected(PackCollectedUI* popup) {
   GameObject* panel = SheetPanel("Panel", &popup->gameObject());
   popup->titleText = Title("Title", panel, Vec2(0.0f, 480.0f));
   popup->badgeUI = AddTile<com::kelvane::ui::CollectedPackUI>(panel);
-  popup->confetti = confetti;
-  return popup;
 }
 
-PackStickerCollectionUI* AddPackOverview(GameObject* canvas) {
-  auto* popup = Filling(names::kPackStickerCollectionUI, canvas)->AddComponent<PackStickerCollectionUI>();
+void BuildPackOverview(PackStickerCollectionUI* popup) {
   GameObject* panel = SheetPanel("Panel", &popup->gameObject());
   popup->continueButton = Labelled(Button(names::kPackOverviewContinueButton, panel, kButtonAt), "Continue Playing");
   for (std::size_t k = 0; k < PackStickerCollectionUI::kLayouts; ++k)
@@ -203,16 +191,22 @@ PackStickerCollectionUI* AddPackOverview(GameObject* canvas) {
       if (GameObject* layout = popup->stickerBadgeParents[k].get())
         for (std::size_t j = 0; j <= k; ++j) popup->stickerBadges[k].emplace_back(AddSlot(layout, static_cast<int>(j)));
   };
-  return popup;
 }
 
-Pack3DAwardUI* AddAward(GameObject* canvas, CamConfetti* confetti) {
-  auto* popup = Filling(names::kPack3DAwardUI, canvas)->AddComponent<Pack3DAwardUI>();
+void BuildAward(Pack3DAwardUI* popup) {
   GameObject* panel = SheetPanel("Panel", &popup->gameObject());
   popup->messageText = Message(panel);
   popup->continueButton = CopyLabelled(Button(names::kAwardContinueButton, panel, kButtonAt), copy_keys::CONTINUE_BUTTON);
   popup->badgeUI = AddTile<com::kelvane::ui::CollectedBadgeUI>(panel);
-  popup->confetti = confetti;
+}
+
+// The popup's object and component now, with its confetti; its parts when it is first shown, hidden or
+// filled (see CollectionPopup::buildParts).
+template <typename Popup>
+Popup* AddPopup(std::string_view name, GameObject* parent, void (*build)(Popup*), CamConfetti* confetti = nullptr) {
+  auto* popup = Filling(name, parent)->template AddComponent<Popup>();
+  if (confetti != nullptr) popup->confetti = confetti;
+  popup->buildParts = [popup, build] { build(popup); };
   return popup;
 }
 
@@ -228,12 +222,12 @@ Opener* AddOpener(std::string_view name, GameObject* parent) {
 void BuildCollectionPopups(GameObject* canvas, DataManager& dm) {
   GameObject* root = Filling(names::kCollectionPopups, canvas);
   CamConfetti* confetti = AddConfetti();
-  auto* badge = AddBadgeCollected(root, confetti);
-  auto* current = AddCurrentCollection(root);
-  auto* redeem = AddCompleteRedeem(root, confetti);
-  auto* packCollected = AddPackCollected(root, confetti);
-  auto* overview = AddPackOverview(root);
-  auto* award = AddAward(root, confetti);
+  auto* badge = AddPopup<PackCollectionUI>(names::kPackCollectionUI, root, BuildBadgeCollected, confetti);
+  auto* current = AddPopup<PackCurrentCollectionUI>(names::kPackCurrentCollectionUI, root, BuildCurrentCollection);
+  auto* redeem = AddPopup<PackBadgesCompleteRedeemUI>(names::kPackBadgesCompleteRedeemUI, root, BuildCompleteRedeem, confetti);
+  auto* packCollected = AddPopup<PackCollectedUI>(names::kPackCollectedUI, root, BuildPackCollected, confetti);
+  auto* overview = AddPopup<PackStickerCollectionUI>(names::kPackStickerCollectionUI, root, BuildPackOverview);
+  auto* award = AddPopup<Pack3DAwardUI>(names::kPack3DAwardUI, root, BuildAward, confetti);
   auto* currentOpener = AddOpener<DebugPackCurrentCollectionButton>(names::kCurrentCollectionOpener, root);
   auto* packOpener = AddOpener<DebugPackStickerCollectedButton>(names::kPackStickerCollectedOpener, root);
 

@@ -59,10 +59,9 @@ void CastTable::Set(std::uint32_t type, std::int32_t offset) {
   offsets[type] = offset;
 }
 
-const std::vector<int>& TypeRegistry::Match(Query& query, bool (*converts)(Component*)) {
-  Registry& r = Types();
-  if (query.generation == r.generation) return query.matched;
-  for (; query.seen < r.buckets.size(); ++query.seen) query.unchecked.push_back(static_cast<int>(query.seen));
+namespace {
+// Casts one component of each list the query has not looked at yet that holds any.
+const std::vector<int>& CheckUnchecked(Registry& r, TypeRegistry::Query& query, bool (*converts)(Component*)) {
   std::erase_if(query.unchecked, [&](int b) {
     const auto& items = r.buckets[b].items;
     if (items.empty()) return false;
@@ -72,6 +71,22 @@ const std::vector<int>& TypeRegistry::Match(Query& query, bool (*converts)(Compo
   });
   query.generation = r.generation;
   return query.matched;
+}
+}  // namespace
+
+const std::vector<int>& TypeRegistry::Match(Query& query, bool (*converts)(Component*)) {
+  Registry& r = Types();
+  if (query.generation == r.generation) return query.matched;
+  for (; query.seen < r.buckets.size(); ++query.seen) query.unchecked.push_back(static_cast<int>(query.seen));
+  return CheckUnchecked(r, query, converts);
+}
+
+const std::vector<int>& TypeRegistry::MatchAmong(Query& query, const std::vector<int>& candidates,
+                                                 bool (*converts)(Component*)) {
+  Registry& r = Types();
+  if (query.generation == r.generation) return query.matched;
+  for (; query.seen < candidates.size(); ++query.seen) query.unchecked.push_back(candidates[query.seen]);
+  return CheckUnchecked(r, query, converts);
 }
 
 const std::vector<Component*>& TypeRegistry::Items(int bucket) { return Types().buckets[bucket].items; }

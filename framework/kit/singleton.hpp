@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/log.hpp"
@@ -26,11 +27,21 @@ inline const std::string& SqsPrefix() {
   return p;
 }
 
+}  // namespace detail
+
+// What every singleton's component is, so that looking for one type of them looks only at theirs.
+class SingletonComponent : public engine::Component {};
+
+namespace detail {
 template <typename T>
 T* FindOrCreate(engine::Weak<T>& cache, const std::string& prefix, const std::string& duplicate_text) {
   if (!cache) {
     // One look over the world finds the first live instance and counts them all.
-    const std::vector<T*> live = engine::World::FindAll<T>();
+    std::vector<T*> live;
+    if constexpr (std::is_base_of_v<SingletonComponent, T>)
+      live = engine::World::FindAllAmong<T, SingletonComponent>();
+    else
+      live = engine::World::FindAll<T>();
     if (!live.empty()) cache = live.front();
     const int count = static_cast<int>(live.size());
     if (count > 1) {
@@ -85,7 +96,7 @@ class InstanceSlot {
 }  // namespace detail
 
 template <typename T>
-class Singleton : public engine::Component {
+class Singleton : public SingletonComponent {
  public:
   // None once an instance of T has been destroyed (for the rest of the process).
   static T* Instance() {

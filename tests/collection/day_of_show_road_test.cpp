@@ -419,4 +419,47 @@ TEST_F(DayOfShowRoad, APopupsConfettiGoesAsThePopupBeginsToHide) {
   }
 }
 
+// The collection popups are made without their parts: each makes them, once, when it is first asked to show,
+// after its first frame as here. It is up as it is asked, and its button, wired then, leads on.
+TEST_F(DayOfShowRoad, EachCollectionPopupMakesItsPartsWhenItFirstShows) {
+  struct Case {
+    const char* popup;
+    std::function<void()> show;
+    const engine::Component* shown;
+    std::string_view button;
+    int frames = 0;  // that pass before it shows
+  };
+  const Case cases[] = {
+      {"current collection", [] { gt::PackCurrentCollectionSender::Instance()->SendNotificationMessage(1, 6, ""); },
+       Find<gt::PackCurrentCollectionUI>(), names::kCurrentCollectionContinueButton},
+      {"complete redeem", [] { gt::PackBadgesCompleteRedeemSender::Instance()->SendNotificationMessage(); },
+       Find<gt::PackBadgesCompleteRedeemUI>(), names::kCompleteRedeemContinueButton},
+      {"pack overview", [] { gt::PackStickerCollectionSender::Instance()->SendNotificationMessage("bonus_pack"); },
+       Find<gt::PackStickerCollectionUI>(), names::kPackOverviewContinueButton},
+      // These two show once what they collect is stored, a frame or two after the ask.
+      {"pack collected", [] { gt::PackCollectedSender::Instance()->SendNotificationMessage("BONUS-PACK"); },
+       Find<gt::PackCollectedUI>(), {}, 2},
+      {"award", [] { gt::Pack3DAwardedSender::Instance()->SendNotificationMessage("bonus_sticker"); },
+       Find<gt::Pack3DAwardUI>(), names::kAwardContinueButton, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.popup);
+    flags::StoreInt(flags::kAlreadyCollected, 0);
+    EnterScanner();
+    ASSERT_NE(c.shown, nullptr);
+    EXPECT_EQ(c.shown->transform().childCount(), 0);
+    c.show();
+    if (c.frames > 0) {
+      Lines({"@frames " + std::to_string(c.frames - 1)});
+      EXPECT_FALSE(Up(c.shown));
+      Lines({"@frames 1"});
+    }
+    EXPECT_GT(c.shown->transform().childCount(), 0);
+    EXPECT_TRUE(Up(c.shown));
+    if (c.button.empty()) continue;
+    Lines({"@seconds 1", "@press " + std::string(c.button), "@seconds 1"});
+    EXPECT_FALSE(Up(c.shown));
+  }
+}
+
 }  // namespace

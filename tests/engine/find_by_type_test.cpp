@@ -1,5 +1,6 @@
-// Finding components by type: World::FindFirst / FindAll give what a walk of World::Objects() and each
-// object's components gives, in that order, whatever was added, destroyed, hidden or moved before.
+// Finding components by type: World::FindFirst / FindAll (and FindAllAmong, looking only among a base's
+// components) give what a walk of World::Objects() and each object's components gives, in that order,
+// whatever was added, destroyed, hidden or moved before.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -43,7 +44,16 @@ void ExpectSameAsWalk(const std::string& when) {
   }
 }
 
+template <typename T, typename Among>
+void ExpectAmongSameAsWalk(const std::string& when) {
+  for (bool inactive : {false, true})
+    EXPECT_EQ((World::FindAllAmong<T, Among>(inactive)), Walk<T>(inactive)) << when << (inactive ? " (inactive too)" : "");
+}
+
 void ExpectAllSameAsWalk(const std::string& when) {
+  ExpectAmongSameAsWalk<Round, Shape>(when);
+  ExpectAmongSameAsWalk<Square, Shape>(when);
+  ExpectAmongSameAsWalk<Label, Tappable>(when);
   ExpectSameAsWalk<Component>(when);
   ExpectSameAsWalk<Shape>(when);
   ExpectSameAsWalk<Round>(when);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/event.hpp"
@@ -29,7 +30,18 @@ struct TypeRegistry {
     static Query query;
     return Match(query, [](Component* c) { return ComponentCast<T>::From(c) != nullptr; });
   }
+  // The same, looked for only in the lists whose type converts to `Among`, a base of T: a type looked for
+  // once among a few hundred unrelated ones is then cast against the few lists that can hold it.
+  template <typename T, typename Among>
+  static const std::vector<int>& MatchingAmong() {
+    static_assert(std::is_base_of_v<Among, T>);
+    static Query query;
+    return MatchAmong(query, Matching<Among>(), [](Component* c) { return ComponentCast<T>::From(c) != nullptr; });
+  }
   static const std::vector<int>& Match(Query& query, bool (*converts)(Component*));
+  // `candidates` only grows, and is current (see Match).
+  static const std::vector<int>& MatchAmong(Query& query, const std::vector<int>& candidates,
+                                            bool (*converts)(Component*));
   static const std::vector<Component*>& Items(int bucket);
   static bool Visible(const Component* c, bool include_inactive) {
     return !c->destroyed_ && !c->owner_->destroyed_ && (include_inactive || c->owner_->active_in_hierarchy_);
@@ -49,6 +61,16 @@ struct TypeRegistry {
 }  // namespace detail
 
 class World {
+ private:
+  template <typename T>
+  static std::vector<T*> Gather(const std::vector<int>& buckets, bool include_inactive) {
+    const std::vector<Component*>& found = detail::TypeRegistry::Collect(buckets, include_inactive);
+    std::vector<T*> out;
+    out.reserve(found.size());
+    for (Component* c : found) out.push_back(detail::ComponentCast<T>::From(c));
+    return out;
+  }
+
  public:
   // A new active object in the active scene, or under `parent`.
   static GameObject* Create(std::string name, GameObject* parent = nullptr);
@@ -73,11 +95,13 @@ class World {
   }
   template <typename T>
   static std::vector<T*> FindAll(bool include_inactive = false) {
-    const std::vector<Component*>& found = detail::TypeRegistry::Collect(detail::TypeRegistry::Matching<T>(), include_inactive);
-    std::vector<T*> out;
-    out.reserve(found.size());
-    for (Component* c : found) out.push_back(detail::ComponentCast<T>::From(c));
-    return out;
+    return Gather<T>(detail::TypeRegistry::Matching<T>(), include_inactive);
+  }
+  // FindAll's answer, looking only at components that are an `Among` (a base of T): cheaper the first
+  // time T is looked for when few component types are an `Among`.
+  template <typename T, typename Among>
+  static std::vector<T*> FindAllAmong(bool include_inactive = false) {
+    return Gather<T>(detail::TypeRegistry::MatchingAmong<T, Among>(), include_inactive);
   }
   template <typename T>
   static int CountActive() {
