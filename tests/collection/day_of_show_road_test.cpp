@@ -420,14 +420,15 @@ TEST_F(DayOfShowRoad, APopupsConfettiGoesAsThePopupBeginsToHide) {
 }
 
 // The collection popups are made without their parts: each makes them, once, when it is first asked to show,
-// after its first frame as here. It is up as it is asked, and its button, wired then, leads on.
+// after its first frame as here. It is up as it is asked (or once what it collects is stored), and its button,
+// wired then, leads on.
 TEST_F(DayOfShowRoad, EachCollectionPopupMakesItsPartsWhenItFirstShows) {
   struct Case {
     const char* popup;
     std::function<void()> show;
     const engine::Component* shown;
     std::string_view button;
-    int frames = 0;  // that pass before it shows
+    bool waitsForStore = false;  // shows once what it collects is committed, which takes a frame or more
   };
   const Case cases[] = {
       {"current collection", [] { gt::PackCurrentCollectionSender::Instance()->SendNotificationMessage(1, 6, ""); },
@@ -436,11 +437,10 @@ TEST_F(DayOfShowRoad, EachCollectionPopupMakesItsPartsWhenItFirstShows) {
        Find<gt::PackBadgesCompleteRedeemUI>(), names::kCompleteRedeemContinueButton},
       {"pack overview", [] { gt::PackStickerCollectionSender::Instance()->SendNotificationMessage("bonus_pack"); },
        Find<gt::PackStickerCollectionUI>(), names::kPackOverviewContinueButton},
-      // These two show once what they collect is stored, a frame or two after the ask.
       {"pack collected", [] { gt::PackCollectedSender::Instance()->SendNotificationMessage("BONUS-PACK"); },
-       Find<gt::PackCollectedUI>(), {}, 2},
+       Find<gt::PackCollectedUI>(), {}, true},
       {"award", [] { gt::Pack3DAwardedSender::Instance()->SendNotificationMessage("bonus_sticker"); },
-       Find<gt::Pack3DAwardUI>(), names::kAwardContinueButton, 1},
+       Find<gt::Pack3DAwardUI>(), names::kAwardContinueButton, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.popup);
@@ -449,10 +449,10 @@ TEST_F(DayOfShowRoad, EachCollectionPopupMakesItsPartsWhenItFirstShows) {
     ASSERT_NE(c.shown, nullptr);
     EXPECT_EQ(c.shown->transform().childCount(), 0);
     c.show();
-    if (c.frames > 0) {
-      Lines({"@frames " + std::to_string(c.frames - 1)});
+    if (c.waitsForStore) {
+      // The commit runs beside the frames: how many pass before it lands depends on the machine's load.
       EXPECT_FALSE(Up(c.shown));
-      Lines({"@frames 1"});
+      for (int f = 0; f < 600 && !Up(c.shown); ++f) Lines({"@frames 1"});
     }
     EXPECT_GT(c.shown->transform().childCount(), 0);
     EXPECT_TRUE(Up(c.shown));

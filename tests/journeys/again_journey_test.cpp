@@ -6,9 +6,9 @@
 // by a handler subscribed again on the way back in.
 #include <algorithm>
 #include <cstdlib>
-#include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/journeys/journey_fixture.hpp"
@@ -44,8 +44,19 @@ struct Seen {
 
 // Numbers (times, ports, file names, counts of frames) differ from visit to visit and say nothing of the screens.
 std::string WithoutNumbers(const std::string& text) {
-  static const std::regex numbers("[0-9][0-9_.:-]*");
-  return std::regex_replace(text, numbers, "#");
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    if (!digit(text[i])) {
+      out += text[i++];
+      continue;
+    }
+    // A number runs on over the marks that join its parts (a time, a date, a file name's counter).
+    while (i < text.size() && (digit(text[i]) || std::string_view("_.:-").find(text[i]) != std::string_view::npos)) ++i;
+    out += '#';
+  }
+  return out;
 }
 
 // Empty when the two lists are alike; else the first line where they part.
