@@ -2099,7 +2099,8 @@ TEST_F(GamesMenuJourney, TheBasketballTutorialsPreviousArrowGoesBackAPage) {
 }
 
 // A game placed on the floor, the first time and again after the back button: from the first frame it shows,
-// its end screen is neither drawn nor within reach of a finger, and a row of marks (the page dots under its
+// its end screen is neither drawn nor within reach of a finger, nor its first page's way back to a page before
+// it, and a row of marks (the page dots under its
 // tutorial's words, or the basketball's lives) stands with each mark apart on the screen from the first frame
 // the row shows.
 struct FirstFrames {
@@ -2107,6 +2108,7 @@ struct FirstFrames {
   int place;
   float lookDown;
   const char* start;      // the first page's button that starts play
+  const char* previous;   // the tutorial's arrow back a page
   const char* playAgain;  // the end screen's
   const char* endWords;   // the end screen's words
   const char* row;        // the row of marks
@@ -2137,7 +2139,7 @@ class FirstFramesJourney : public GamesMenuJourney, public ::testing::WithParamI
   }
 };
 
-TEST_P(FirstFramesJourney, ShowNoEndScreenAndEachMarkOfTheirRowApartEachTimeTheGameIsPlaced) {
+TEST_P(FirstFramesJourney, ShowNoEndScreenNorWayBackAndEachMarkOfTheirRowApartEachTimeTheGameIsPlaced) {
   const FirstFrames& game = GetParam();
   ASSERT_NO_FATAL_FAILURE(HoldOverALightPicture(Held{"upright", nullptr, 1080, 1920}));
   const int width = engine::screen::Width(), height = engine::screen::Height();
@@ -2160,13 +2162,18 @@ TEST_P(FirstFramesJourney, ShowNoEndScreenAndEachMarkOfTheirRowApartEachTimeTheG
     Say({"@seconds 1.5", "@ar floor found -1.4", "@ar camera 0 0 0 35 0", "@seconds 1.2",
          "@tap " + std::to_string(width / 2) + " " + std::to_string(height / 2)});
     // Frame by frame from the tap until the first page can be pressed.
-    bool endSeen = false, rowSeen = false;
+    bool endSeen = false, previousSeen = false, rowSeen = false;
     for (int frame = 0; frame < 15 * 60; ++frame) {
       if (frame == 30) Say("@ar camera 0 0 0 " + std::to_string(game.lookDown) + " 0");
       if (!endSeen && (DrawnNow(game.playAgain) || DrawnNow(game.endWords) || Listed(game.playAgain))) {
         endSeen = true;
         Frame(label + "-end-screen");
         ADD_FAILURE() << "the end screen shows " << frame << " frames after the tap";
+      }
+      if (!previousSeen && (DrawnNow(game.previous) || Listed(game.previous))) {
+        previousSeen = true;
+        Frame(label + "-previous");
+        ADD_FAILURE() << game.previous << " shows " << frame << " frames after the tap";
       }
       if (!rowSeen && !MarksDrawn(game.row).empty()) {
         rowSeen = true;
@@ -2190,11 +2197,13 @@ TEST_P(FirstFramesJourney, ShowNoEndScreenAndEachMarkOfTheirRowApartEachTimeTheG
 INSTANTIATE_TEST_SUITE_P(
     FromTheGamesMenu, FirstFramesJourney,
     ::testing::Values(
-        FirstFrames{"evergreen_football", 2, 0, "TutorialPlay", "PlayAgain", "EndTitle", "TutorialDots"},
-        FirstFrames{"evergreen_baseball", 3, 0, "Play", "PlayAgain", "GameOverCaption", "Dots"},
-        FirstFrames{"evergreen_whackamole", 1, 35, "Play", "PlayAgain", "GameOverHeading", "PaginationDots"},
-        FirstFrames{"evergreen_basketball", 0, 0, "BasketballTutorialNext", "BasketballPlayAgain", "GameOverCaption",
-                    "BasketballLives"}),
+        FirstFrames{"evergreen_football", 2, 0, "TutorialPlay", "TutorialLeft", "PlayAgain", "EndTitle",
+                    "TutorialDots"},
+        FirstFrames{"evergreen_baseball", 3, 0, "Play", "TutorialPrevious", "PlayAgain", "GameOverCaption", "Dots"},
+        FirstFrames{"evergreen_whackamole", 1, 35, "Play", "LeftInstructionButton", "PlayAgain", "GameOverHeading",
+                    "PaginationDots"},
+        FirstFrames{"evergreen_basketball", 0, 0, "BasketballTutorialNext", "BasketballTutorialPrevious",
+                    "BasketballPlayAgain", "GameOverCaption", "BasketballLives"}),
     [](const auto& info) { return std::string(info.param.id).substr(10); });
 
 // The catching game's start panel fades out when play starts and goes on blocking touches, but its tutorial
