@@ -138,7 +138,14 @@ std::shared_ptr<engine::ui::Sprite> Sprite(std::string name, int width, int heig
   return sprite;
 }
 
-engine::ui::CanvasGroup* Group(GameObject& panel) { return panel.AddComponent<engine::ui::CanvasGroup>(); }
+// A screen starts unseen and takes no press, as the flow's first state leaves every screen: the frame the
+// game is placed in shows none of them over another, nor the end screen's button within reach.
+engine::ui::CanvasGroup* Group(GameObject& panel) {
+  auto* group = panel.AddComponent<engine::ui::CanvasGroup>();
+  group->alpha = 0.0f;
+  group->interactable = false;
+  return group;
+}
 
 // The pitching machine: a dark stand on a base plate, the launcher's body and its barrel toward the player
 // (+z), at the height balls leave from.
@@ -310,6 +317,8 @@ void AddInningAnimation(GameObject* canvas, ui::ScreensTransitionsUI& screens) {
   // Dark words on the light green: white ones did not read on it.
   Heading(*catchIt, "Catch it!", kCountDownSize / 2)->color = palette::kInk;
   screens.inningAnimation = intro;
+  // Shown by the inning's start only.
+  intro->DisableAll();
 }
 
 void AddSponsorLogo(GameObject* canvas) {
@@ -345,6 +354,8 @@ engine::GameObject* AddCanvas(GameObject& root, const Assets& assets, bb::MittLo
       ui_building::Panel(bbnames::kWarningScreen, canvas, Vec2(0.0f, -860.0f), Vec2(900.0f, 150.0f), palette::kLeave);
   Label(*warning, "Hold your phone higher!", ui_building::text_size::kTitle);
   mitt.warningScreen = warning;
+  // Shown only while play finds the phone held too low.
+  warning->SetActive(false);
   AddSponsorLogo(canvas);
   return canvas;
 }

@@ -132,6 +132,8 @@ void BuildTutorial(GameObject& canvas, BasketballGame& game, const Variant& vari
   ui_building::Caption(&previous->gameObject(), "<");
   panel->nextButton = &next->gameObject();
   panel->previousButton = &previous->gameObject();
+  // The first page has no way back, from the frame the game is placed in on.
+  previous->gameObject().SetActive(false);
   Bind(next->onClick, *panel, [panel] { panel->ShowNextInstruction(); });
   Bind(previous->onClick, *panel, [panel] { panel->ShowPreviousInstruction(); });
   auto first = std::make_shared<engine::Event<>>();
@@ -159,6 +161,8 @@ void BuildLives(GameObject& canvas, BasketballGame& game) {
                          kLifeIconSize - Vec2(2.0f * kLifeFrame), palette::kMark);
     lives->lives.emplace_back(frame);
   }
+  // Laid out now: the row shows in the frame the game is placed in, before it would lay out its icons itself.
+  icons->GetComponent<engine::ui::ListLayout>()->Arrange();
   // Under the row's right end, a gap apart from it, so the two read as two things.
   GameObject* counter = Rect(names::kLivesDisplay, canvas,
                              {400.0f, kLivesRowAt.y - kLivesRowSize.y / 2 - kLivesGap - kLivesCounterSize.y / 2},
@@ -184,6 +188,8 @@ void BuildEvergreenEnd(GameObject& canvas, BasketballGame& game, ShotSlider slid
   auto* overText = Label<engine::ui::TextPro>("GameOverCaption", *over, {0.0f, 0.0f}, {},
                                               ui_building::text_size::kTitle, plate);
   overText->text = "Game Over";
+  // Shown by a game's end only, from the frame the game is placed in on.
+  over->SetActive(false);
   game.GameOverTextGO = over;
 
   // A short plate below the hoop, the two scores side by side over Play Again: the board, rim and net stay

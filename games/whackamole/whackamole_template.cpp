@@ -332,6 +332,8 @@ GameObject* Panel(std::string_view name, GameObject* canvas, engine::Weak<mole::
   activator = Animated(*panel, names::kPanelController);
   GameObject* content = World::Create("Content", panel);
   engine::ui::RectTransform::Ensure(*content).Stretch();
+  // Hidden until its animator shows it: the frame the game is placed in shows no panel over another.
+  content->SetActive(false);
   panel->AddComponent<mole::PanelVisibility>()->content = content;
   return content;
 }
@@ -367,6 +369,8 @@ void AddScreens(GameObject& root, mole::Mallet* mallet) {
   auto* dots = dotsObject->AddComponent<mole::PaginationDots>();
   for (int i = 0; i < 3; ++i)
     dots->dots.emplace_back(ui_building::Picture("Dot" + std::to_string(i + 1), dotsObject, {0, 0}, {30, 30}, palette::kMark));
+  // Laid out now: the page shows in the frame its panel does, before the row would lay them out itself.
+  dotsObject->GetComponent<engine::ui::ListLayout>()->Arrange();
   Button(names::kPlayButton, round1, kPlayAt, "Play", call(&mole::UIManager::PlayButtonPushed));
 
   GameObject* between = Panel("BetweenRoundsPanel", canvasObject, ui->betweenRoundsActivator);

@@ -2142,6 +2142,114 @@ TEST_F(GamesMenuJourney, TheBasketballTutorialsPreviousArrowGoesBackAPage) {
   EXPECT_FALSE(Listed("BasketballTutorialNext"));
 }
 
+// A game placed on the floor, the first time and again after the back button: from the first frame it shows,
+// its end screen is neither drawn nor within reach of a finger, nor its first page's way back to a page before
+// it, and a row of marks (the page dots under its
+// tutorial's words, or the basketball's lives) stands with each mark apart on the screen from the first frame
+// the row shows.
+struct FirstFrames {
+  const char* id;
+  int place;
+  float lookDown;
+  const char* start;      // the first page's button that starts play
+  const char* previous;   // the tutorial's arrow back a page
+  const char* playAgain;  // the end screen's
+  const char* endWords;   // the end screen's words
+  const char* row;        // the row of marks
+};
+void PrintTo(const FirstFrames& g, std::ostream* os) { *os << g.id; }
+class FirstFramesJourney : public GamesMenuJourney, public ::testing::WithParamInterface<FirstFrames> {
+ protected:
+  // Something drawn now: active, and not faded out with what it stands on.
+  static bool DrawnNow(const std::string& name) {
+    engine::GameObject* go = engine::World::Find(name);
+    return go != nullptr && engine::ui::CanvasGroup::AlphaAt(*go) > 0.0f;
+  }
+  // Where the row's marks stand on the screen, when the row is drawn now.
+  static std::vector<engine::Rect> MarksDrawn(const char* row) {
+    std::vector<engine::Rect> marks;
+    if (!DrawnNow(row)) return marks;
+    for (engine::Transform* mark : engine::World::Find(row)->transform().children())
+      if (mark->gameObject().activeInHierarchy())
+        marks.push_back(engine::ui::RectTransform::Ensure(mark->gameObject()).ScreenRect());
+    return marks;
+  }
+  static void ExpectApart(const std::vector<engine::Rect>& marks, const std::string& when) {
+    EXPECT_GE(marks.size(), 3u) << when;
+    for (std::size_t a = 0; a < marks.size(); ++a)
+      for (std::size_t b = a + 1; b < marks.size(); ++b)
+        EXPECT_TRUE(Apart(marks[a], marks[b])) << when << ": mark " << a + 1 << " at " << marks[a].x << " "
+                                               << marks[a].y << " lies over mark " << b + 1;
+  }
+};
+
+TEST_P(FirstFramesJourney, ShowNoEndScreenNorWayBackAndEachMarkOfTheirRowApartEachTimeTheGameIsPlaced) {
+  const FirstFrames& game = GetParam();
+  ASSERT_NO_FATAL_FAILURE(HoldOverALightPicture(Held{"upright", nullptr, 1080, 1920}));
+  const int width = engine::screen::Width(), height = engine::screen::Height();
+  for (int entry = 1; entry <= 2; ++entry) {
+    SCOPED_TRACE("entry " + std::to_string(entry));
+    const std::string label = std::string(game.id) + "-placed-" + std::to_string(entry);
+    // The games menu keeps the game's tile in the middle after the back button.
+    Say({HostState("games"), "@seconds 1.5"});
+    for (int tap = 0; tap < (entry == 1 ? game.place : 0); ++tap) {
+      std::optional<Vec2> right;
+      for (const Vec2& at : LocateAll("GamesCarouselItem(Clone)"))
+        if (at.x > width * 0.6f && (!right || at.x < right->x)) right = at;
+      ASSERT_TRUE(right) << "a tile right of the middle one";
+      Say({"@tap " + std::to_string(right->x) + " " + std::to_string(right->y), "@seconds 3"});
+    }
+    Press(std::string("Start_") + game.id);
+    Say("@seconds 1.5");
+    ASSERT_EQ(State(), "EvergreenIntro");
+    Press("IntroOkayButton");
+    Say({"@seconds 1.5", "@ar floor found -1.4", "@ar camera 0 0 0 35 0", "@seconds 1.2",
+         "@tap " + std::to_string(width / 2) + " " + std::to_string(height / 2)});
+    // Frame by frame from the tap until the first page can be pressed.
+    bool endSeen = false, previousSeen = false, rowSeen = false;
+    for (int frame = 0; frame < 15 * 60; ++frame) {
+      if (frame == 30) Say("@ar camera 0 0 0 " + std::to_string(game.lookDown) + " 0");
+      if (!endSeen && (DrawnNow(game.playAgain) || DrawnNow(game.endWords) || Listed(game.playAgain))) {
+        endSeen = true;
+        Frame(label + "-end-screen");
+        ADD_FAILURE() << "the end screen shows " << frame << " frames after the tap";
+      }
+      if (!previousSeen && (DrawnNow(game.previous) || Listed(game.previous))) {
+        previousSeen = true;
+        Frame(label + "-previous");
+        ADD_FAILURE() << game.previous << " shows " << frame << " frames after the tap";
+      }
+      if (!rowSeen && !MarksDrawn(game.row).empty()) {
+        rowSeen = true;
+        Frame(label + "-first-row");
+        ExpectApart(MarksDrawn(game.row), "the first frame the row shows");
+      }
+      if (Listed(game.start)) break;
+      Say("@frames 1");
+    }
+    ASSERT_TRUE(Listed(game.start)) << game.start;
+    Frame(label + "-first-page");
+    // Once the page has faded in.
+    Say("@seconds 1.2");
+    ExpectApart(MarksDrawn(game.row), "the first page");
+    Press("GamesBackButton");
+    Say("@seconds 1.5");
+    ASSERT_EQ(State(), "Games");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FromTheGamesMenu, FirstFramesJourney,
+    ::testing::Values(
+        FirstFrames{"evergreen_football", 2, 0, "TutorialPlay", "TutorialLeft", "PlayAgain", "EndTitle",
+                    "TutorialDots"},
+        FirstFrames{"evergreen_baseball", 3, 0, "Play", "TutorialPrevious", "PlayAgain", "GameOverCaption", "Dots"},
+        FirstFrames{"evergreen_whackamole", 1, 35, "Play", "LeftInstructionButton", "PlayAgain", "GameOverHeading",
+                    "PaginationDots"},
+        FirstFrames{"evergreen_basketball", 0, 0, "BasketballTutorialNext", "BasketballTutorialPrevious",
+                    "BasketballPlayAgain", "GameOverCaption", "BasketballLives"}),
+    [](const auto& info) { return std::string(info.param.id).substr(10); });
+
 // The catching game's start panel fades out when play starts and goes on blocking touches, but its tutorial
 // arrow and Play button no longer show: a finger where the arrow was turns no tutorial page, reports no
 // instruction toggle and leaves the game playing.
