@@ -5,15 +5,16 @@
 // phone follows the pitches, the player scores: the host hears a score above 0 and the end screen shows
 // it, with nothing of the play view left over it. Besides: each sponsored game's logo and its tap, the mole
 // game played badly to its game-over screen, the football's blimp hit, goal shake and developer keys, the
-// basketball tutorial's previous arrow, every game paused and resumed, then left by a host link or a
-// tracking pause, the football's and the catching game's announcements over play standing clear of the
-// goal and the pitching machine, and what reads over a white table: tutorial words and dots, play figures,
-// the mole game's score however wide, the games menu's dots, the basketball lives, and the football's and
-// the day-of-show basketball's count-downs.
+// basketball tutorial's previous arrow and its cleared balls' shadows kept below the phone, every game paused
+// and resumed, then left by a host link or a tracking pause, the football's and the catching game's
+// announcements over play standing clear of the goal and the pitching machine, and what reads over a white
+// table: tutorial words and dots, play figures, the mole game's score however wide, the games menu's dots,
+// the basketball lives, and the football's and the day-of-show basketball's count-downs.
 #include <algorithm>
 #include <cctype>
 #include <sstream>
 
+#include "engine/camera.hpp"
 #include "engine/json.hpp"
 #include "engine/render/trail_renderer.hpp"
 #include "engine/ui/button.hpp"
@@ -21,6 +22,7 @@
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
+#include "games/basketball/ball_manager.hpp"
 #include "games/whackamole/game_board.hpp"
 #include "games/whackamole/mallet.hpp"
 #include "games/whackamole/targets.hpp"
@@ -2142,6 +2144,51 @@ TEST_F(GamesMenuJourney, TheBasketballTutorialsPreviousArrowGoesBackAPage) {
   EXPECT_FALSE(Listed("BasketballTutorialNext"));
 }
 
+// The basketballs a round's end clears away are hidden, but each one's floor shadow is parked on the floor
+// directly below the phone and stays shown there until its ball is handed out again: the phone turned down
+// after the end sees the pool's four shadows on one spot, and after Play Again the three not yet handed out.
+TEST_F(GamesMenuJourney, TheBasketballsClearedAtTheEndLeaveTheirShadowsShownBelowThePhoneUntilHandedOutAgain) {
+  Start(GamesConfig());
+  PlaceFromMenu(0, 0, "evergreen_basketball-shadows");
+  if (HasFatalFailure()) return;
+  for (int page = 0; page < 2; ++page) {
+    ASSERT_TRUE(WaitListed("BasketballTutorialNext"));
+    Press("BasketballTutorialNext");
+    Say("@frames 2");
+  }
+  ShootShort(14, [&] { return Listed("BasketballPlayAgain"); });
+  ASSERT_TRUE(WaitListed("BasketballPlayAgain", 30));
+  Say("@seconds 1.2");
+  const auto expectShown = [&](std::size_t balls, std::size_t shadows, const std::string& frame) {
+    SCOPED_TRACE(frame);
+    std::size_t ballsShown = 0;
+    for (const auto* ball : engine::World::FindAll<com::kelvane::glowtide::ARBasketball>(true))
+      ballsShown += ball->gameObject().activeInHierarchy();
+    EXPECT_EQ(ballsShown, balls);
+    const engine::Vec3 phone = engine::Camera::main()->transform().position();
+    std::size_t shown = 0;
+    for (const auto* shadow : engine::World::FindAll<com::kelvane::glowtide::BallShadow>(true)) {
+      if (!shadow->gameObject().activeInHierarchy()) continue;
+      ++shown;
+      const engine::Vec3 at = shadow->transform().position();
+      EXPECT_NEAR(at.x, phone.x, 1e-4f);
+      EXPECT_NEAR(at.z, phone.z, 1e-4f);
+      EXPECT_LT(at.y, phone.y - 1.0f) << "on the floor";
+    }
+    EXPECT_EQ(shown, shadows);
+    Say("@ar camera 0 0 0 80 0");
+    Say("@frames 2");
+    Frame(frame);
+    Say("@ar camera 0 0 0 0 0");
+    Say("@frames 2");
+  };
+  expectShown(0, 4, "evergreen_basketball-shadows-end-down");
+  Press("BasketballPlayAgain");
+  ASSERT_TRUE(WaitFor([&] { return Heard("Round Started") == 2; }, 30)) << ::testing::PrintToString(Tracks());
+  Say("@seconds 1.2");
+  expectShown(1, 3, "evergreen_basketball-shadows-again-down");
+}
+
 // A game placed on the floor, the first time and again after the back button: from the first frame it shows,
 // its end screen is neither drawn nor within reach of a finger, nor its first page's way back to a page before
 // it, and a row of marks (the page dots under its
@@ -2421,3 +2468,4 @@ INSTANTIATE_TEST_SUITE_P(FromTheGamesMenu, PausedGames,
 
 }  // namespace
 }  // namespace journeys
+
