@@ -540,6 +540,46 @@ TEST_F(HuntJourney, TheMedalMenuStaysWholeInEveryShape) {
   ExpectWholeInEveryShape("hunt-medals-won");
 }
 
+// The medal menu upright, sideways and on a tablet, in a run started in each of those shapes: turned to a
+// shape while it is up, and closed and opened again there, it shows the same frame, its score bar and
+// header the same, whichever shape the run started in.
+TEST_F(HuntJourney, TheMedalMenuLooksTheSameInEachShapeWhicheverShapeTheRunStartedIn) {
+  const std::string config = ExampleLine("clue_hunt.session", R"({"action":"config")");
+  const std::vector<Shape> shapes{{1080, 1920}, {1920, 1080}, {1080, 1440}};
+  std::map<std::string, engine::image::Texture> first;  // by shape, from the first run
+  for (const Shape& start : shapes) {
+    SCOPED_TRACE("started " + start.Name());
+    if (start.width == shapes.front().width && start.height == shapes.front().height) {
+      Start(config);
+    } else {
+      // A new process on the same data directory, the phone held in this shape from its first frame.
+      Restart();
+      device->SetDemoUrl(server.BaseUrl());
+      ASSERT_NO_FATAL_FAILURE(Turn(start.width, start.height));
+      Say({"@permission camera granted", "@seconds 1", config, "@seconds 1.5"});
+    }
+    ToTheMedalMenu();
+    ASSERT_EQ(State(), "HTHMainMenu");
+    for (const Shape& shape : shapes) {
+      SCOPED_TRACE("seen " + shape.Name());
+      ASSERT_NO_FATAL_FAILURE(Turn(shape.width, shape.height));
+      const std::string label = "medal-menu-started-" + start.Name() + "-" + shape.Name();
+      const auto turned = Frame(label + "-turned");
+      ExpectDrawn(turned, {"XpText", "LevelText", "HTHMainMenuCloseButton"});
+      Press("HTHMainMenuCloseButton");
+      Say("@seconds 1.5");
+      Press("HTHMedalsButton");
+      Say("@seconds 2");
+      ASSERT_EQ(State(), "HTHMainMenu");
+      EXPECT_LT(test_support::ShareDiffering(turned, Frame(label + "-opened")), 0.001) << "opened in that shape";
+      const auto [kept, isFirst] = first.emplace(shape.Name(), turned);
+      if (!isFirst) {
+        EXPECT_LT(test_support::ShareDiffering(kept->second, turned), 0.001) << "against the run started upright";
+      }
+    }
+  }
+}
+
 // On a tall phone the landing screen's and the medal menu's close buttons stand in the top corner, as on
 // the reference screen, not a band's height below it.
 TEST_F(HuntJourney, TheCloseButtonsKeepToTheTopCornerOnATallScreen) {
