@@ -20,6 +20,7 @@
 #include "framework/copy/copy_text_lookup.hpp"
 #include "framework/ui/button_animator.hpp"
 #include "framework/ui/scale_animator.hpp"
+#include "framework/ui/sideways_zoom.hpp"
 #include "hunt/hunt_landing.hpp"
 #include "hunt/main_menu.hpp"
 #include "hunt/medal_collection_scrollable_list.hpp"
@@ -85,6 +86,12 @@ GameObject* EdgeBand(std::string_view name, GameObject* parent, float edge, floa
   rect.SetAnchoredPosition(Vec2(0.0f));
   return go;
 }
+
+// How much larger the rows are drawn sideways than the portrait reference's fit would draw them: at its
+// 0.56 the tiles' names stood 18 pixels high and the rows took a third of the screen's width; at this the
+// names stand 26, and the first two rows' names still show between the score bar and the play button's
+// tooltip.
+constexpr float kSidewaysRowsScale = 1.45f;
 
 // The light plates of a medal tile.
 constexpr engine::Color kTilePlate{0.96f, 0.96f, 0.98f, 1.0f};
@@ -279,6 +286,8 @@ void AddMedalMenu(GameObject* canvas, DataManager& dataManager) {
   contentRect.pivot = Vec2(0.5f, 1.0f);
   contentRect.sizeDelta = Vec2(0.0f, 0.0f);
   contentRect.SetAnchoredPosition(Vec2(0.0f));
+  // Sideways the column is drawn larger from the list's top, under the header as upright.
+  content->AddComponent<com::kelvane::ui::SidewaysScale>()->sidewaysScale = kSidewaysRowsScale;
   list->medalCollectionListContent = content;
   listObject->AddComponent<engine::ui::Image>()->color = palette::kClear;
   auto* scroll = listObject->AddComponent<engine::ui::ScrollRect>();

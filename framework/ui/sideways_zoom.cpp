@@ -24,4 +24,10 @@ void SidewaysZoom::Apply() {
   transform().localScale = engine::Vec3(scale, scale, 1.0f);
 }
 
+void SidewaysScale::Apply() {
+  Seen();
+  const float scale = com::kelvane::utils::ScreenUtils::IsLandscape() ? sidewaysScale : 1.0f;
+  transform().localScale = engine::Vec3(scale, scale, 1.0f);
+}
+
 }  // namespace com::kelvane::ui

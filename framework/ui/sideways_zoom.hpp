@@ -18,4 +18,14 @@ class SidewaysZoom : public FollowsScreenShape {
   void Apply() override;
 };
 
+// Draws its object `sidewaysScale` times larger about its pivot on a sideways screen, as built upright,
+// keeping its place and rectangle: the content of a scroll view grows while the view keeps its bounds and
+// a drag still moves the content with the finger.
+class SidewaysScale : public FollowsScreenShape {
+ public:
+  float sidewaysScale = 1.0f;
+
+  void Apply() override;
+};
+
 }  // namespace com::kelvane::ui

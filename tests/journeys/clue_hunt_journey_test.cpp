@@ -4,9 +4,11 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <string_view>
 #include <string>
 #include <vector>
 
+#include "engine/render/fonts.hpp"
 #include "engine/render/particle_system.hpp"
 #include "tests/journeys/shapes.hpp"
 
@@ -540,6 +542,46 @@ TEST_F(HuntJourney, TheMedalMenuStaysWholeInEveryShape) {
   ExpectWholeInEveryShape("hunt-medals-won");
 }
 
+// The medal menu upright, sideways and on a tablet, in a run started in each of those shapes: turned to a
+// shape while it is up, and closed and opened again there, it shows the same frame, its score bar and
+// header the same, whichever shape the run started in.
+TEST_F(HuntJourney, TheMedalMenuLooksTheSameInEachShapeWhicheverShapeTheRunStartedIn) {
+  const std::string config = ExampleLine("clue_hunt.session", R"({"action":"config")");
+  const std::vector<Shape> shapes{{1080, 1920}, {1920, 1080}, {1080, 1440}};
+  std::map<std::string, engine::image::Texture> first;  // by shape, from the first run
+  for (const Shape& start : shapes) {
+    SCOPED_TRACE("started " + start.Name());
+    if (start.width == shapes.front().width && start.height == shapes.front().height) {
+      Start(config);
+    } else {
+      // A new process on the same data directory, the phone held in this shape from its first frame.
+      Restart();
+      device->SetDemoUrl(server.BaseUrl());
+      ASSERT_NO_FATAL_FAILURE(Turn(start.width, start.height));
+      Say({"@permission camera granted", "@seconds 1", config, "@seconds 1.5"});
+    }
+    ToTheMedalMenu();
+    ASSERT_EQ(State(), "HTHMainMenu");
+    for (const Shape& shape : shapes) {
+      SCOPED_TRACE("seen " + shape.Name());
+      ASSERT_NO_FATAL_FAILURE(Turn(shape.width, shape.height));
+      const std::string label = "medal-menu-started-" + start.Name() + "-" + shape.Name();
+      const auto turned = Frame(label + "-turned");
+      ExpectDrawn(turned, {"XpText", "LevelText", "HTHMainMenuCloseButton"});
+      Press("HTHMainMenuCloseButton");
+      Say("@seconds 1.5");
+      Press("HTHMedalsButton");
+      Say("@seconds 2");
+      ASSERT_EQ(State(), "HTHMainMenu");
+      EXPECT_LT(test_support::ShareDiffering(turned, Frame(label + "-opened")), 0.001) << "opened in that shape";
+      const auto [kept, isFirst] = first.emplace(shape.Name(), turned);
+      if (!isFirst) {
+        EXPECT_LT(test_support::ShareDiffering(kept->second, turned), 0.001) << "against the run started upright";
+      }
+    }
+  }
+}
+
 // On a tall phone the landing screen's and the medal menu's close buttons stand in the top corner, as on
 // the reference screen, not a band's height below it.
 TEST_F(HuntJourney, TheCloseButtonsKeepToTheTopCornerOnATallScreen) {
@@ -638,6 +680,95 @@ TEST_F(HuntJourney, AMedalMenuOfMoreRowsThanTheScreenHoldsScrollsToTheLastMedal)
     EXPECT_EQ(Reach(*at), button);
   }
 }
+
+// The medal menu held sideways, with no rows, the example's row and more rows than the screen holds: the
+// medal names that show between the header and the foot band are drawn 24 pixels to the em or more, whole
+// and apart, each row's title and count whole and apart on the screen, and the close button, the play button,
+// the score bar and the first medal's tile whole on the screen and reached at their centres; more rows are
+// dragged up to the last medal.
+struct SidewaysMedalsCase {
+  Shape shape;
+  int rows;  // -1: the example's own collection
+  const char* name;
+};
+void PrintTo(const SidewaysMedalsCase& c, std::ostream* os) { *os << c.name; }
+class SidewaysMedalRows : public HuntJourney, public ::testing::WithParamInterface<SidewaysMedalsCase> {};
+
+TEST_P(SidewaysMedalRows, NamesReadLargeAndEverythingStaysWholeAndInReach) {
+  const auto& [shape, rows, name] = GetParam();
+  const std::string config = ExampleLine("clue_hunt.session", R"({"action":"config")");
+  Start(rows < 0 ? config : ManyMedals(config, rows, 5));
+  ToTheMedalMenu();
+  ASSERT_EQ(State(), "HTHMainMenu");
+  ASSERT_NO_FATAL_FAILURE(Turn(shape.width, shape.height));
+  const auto frame = Frame(std::string("sideways-medal-rows-") + name);
+  const auto onScreen = [&](const engine::Rect& r) {
+    return r.width > 0 && r.x >= 0 && r.y >= 0 && r.xMax() <= shape.width && r.yMax() <= shape.height;
+  };
+  // The score bar of the layout the menu was made in: the one whose points show.
+  engine::GameObject* points = engine::World::Find("XpText");
+  ASSERT_NE(points, nullptr);
+  const engine::Rect foot = ScreenRectOf("MedalMenuFoot"),
+                     bar = engine::ui::RectTransform::Ensure(points->transform().parent()->gameObject()).ScreenRect();
+  // The texts of that name that show: on the screen, above the foot band and below the score bar.
+  const auto shown = [&](std::string_view textName) {
+    std::vector<const engine::ui::Text*> texts;
+    for (const auto* text : engine::World::FindAll<engine::ui::Text>()) {
+      const engine::Rect r = text->rectTransform().ScreenRect();
+      if (text->gameObject().name == textName && text->gameObject().activeInHierarchy() && onScreen(r) &&
+          r.y >= foot.yMax() && r.yMax() <= bar.y)
+        texts.push_back(text);
+    }
+    return texts;
+  };
+  const auto medalNames = shown("MedalName");
+  EXPECT_EQ(medalNames.empty(), rows == 0) << "a row's names show";
+  for (std::size_t i = 0; i < medalNames.size(); ++i) {
+    SCOPED_TRACE(medalNames[i]->text);
+    const auto lines = engine::render::LinesOnScreen(*medalNames[i]);
+    EXPECT_GE(lines.pixelSize, 24);
+    EXPECT_EQ(lines.shown, lines.needed);
+    EXPECT_TRUE(lines.wordsWhole);
+    for (std::size_t j = 0; j < i; ++j)
+      EXPECT_TRUE(Apart(medalNames[i]->rectTransform().ScreenRect(), medalNames[j]->rectTransform().ScreenRect()));
+  }
+  const auto titles = shown("CollectionName"), counts = shown("CollectedNumber");
+  EXPECT_EQ(titles.size(), counts.size());
+  for (std::size_t i = 0; i < std::min(titles.size(), counts.size()); ++i)
+    EXPECT_TRUE(Apart(titles[i]->rectTransform().ScreenRect(), counts[i]->rectTransform().ScreenRect()))
+        << "a row's title and its count";
+  EXPECT_TRUE(onScreen(bar)) << "the score bar";
+  for (const char* text : {"XpText", "LevelText"}) EXPECT_TRUE(onScreen(ScreenRectOf(text))) << text;
+  std::vector<std::string> buttons{"HTHMainMenuCloseButton", "HTHMainMenuPlayButton"};
+  if (rows != 0) buttons.push_back("HTH/MedalTile(Clone)");
+  for (const std::string& button : buttons) {
+    const engine::Rect r = ScreenRectOf(button);
+    EXPECT_TRUE(onScreen(r)) << button;
+    EXPECT_EQ(Reach(r.center()), button);
+  }
+  if (rows <= 1) return;
+  // Dragged up, the rows follow the finger to the last medal, which shows clear of the foot band and takes
+  // its touch.
+  const std::string x = std::to_string(shape.width / 2);
+  for (int drag = 0; drag < 3; ++drag) Say(std::vector<std::string>{"@drag " + x + " 300 " + x + " 900 1", "@seconds 1"});
+  Frame(std::string("sideways-medal-rows-") + name + "-scrolled");
+  const auto scrolled = shown("MedalName");
+  const auto last = std::find_if(scrolled.begin(), scrolled.end(), [&](const engine::ui::Text* text) {
+    return text->transform().parent()->GetSiblingIndex() == 4 &&
+           text->transform().parent()->parent()->parent()->GetSiblingIndex() == rows - 1;
+  });
+  ASSERT_NE(last, scrolled.end()) << "the last row's last medal shows";
+  const engine::Rect tile = engine::ui::RectTransform::Ensure((*last)->transform().parent()->gameObject()).ScreenRect();
+  EXPECT_EQ(Reach(Vec2(tile.center().x, tile.yMax() - 20.0f)), "HTH/MedalTile(Clone)");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, SidewaysMedalRows,
+                         ::testing::Values(SidewaysMedalsCase{{1920, 1080}, 0, "1920x1080_none"},
+                                           SidewaysMedalsCase{{1920, 1080}, -1, "1920x1080_example"},
+                                           SidewaysMedalsCase{{1920, 1080}, 6, "1920x1080_many"},
+                                           SidewaysMedalsCase{{2340, 1080}, 0, "2340x1080_none"},
+                                           SidewaysMedalsCase{{2340, 1080}, 6, "2340x1080_many"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The same hunt with the screen turned to landscape in the lobby: the landing screen, the medal menu, the
 // scanner, the clue popups and the search keep every button the user needs on the screen, in reach of a
