@@ -132,8 +132,9 @@ void BuildTutorial(GameObject& canvas, BasketballGame& game, const Variant& vari
   ui_building::Caption(&previous->gameObject(), "<");
   panel->nextButton = &next->gameObject();
   panel->previousButton = &previous->gameObject();
-  // The first page has no way back, from the frame the game is placed in on.
+  // The first page has no way back, and its words read, from the frame the game is placed in on.
   previous->gameObject().SetActive(false);
+  panel->ShowInstructionText();
   Bind(next->onClick, *panel, [panel] { panel->ShowNextInstruction(); });
   Bind(previous->onClick, *panel, [panel] { panel->ShowPreviousInstruction(); });
   auto first = std::make_shared<engine::Event<>>();

@@ -99,16 +99,21 @@ void TutorialPanel::RefreshInstruction() {
   }
   if (currentInstruction < 0 || currentInstruction >= steps) return;
   const std::size_t step = static_cast<std::size_t>(currentInstruction);
-  if (instructionsText) {
-    const std::string* copy = ApplicationCopy::Copy().Find(instructionsVariables[step]);
-    if (copy == nullptr)
-      engine::log::Error("TutorialPanel: no copy text under [" + instructionsVariables[step] + "]");
-    instructionsText->text = copy != nullptr ? UnescapeCopy(*copy) : std::string();
-  }
+  ShowInstructionText();
   if (step < InstructionEvents.size() && InstructionEvents[step]) {
     InstructionEvents[step]->Raise();
     engine::log::Info("Trigger instruction: " + std::to_string(currentInstruction));
   }
+}
+
+void TutorialPanel::ShowInstructionText() {
+  if (!instructionsText || currentInstruction < 0 ||
+      currentInstruction >= static_cast<int>(instructionsVariables.size()))
+    return;
+  const std::string& key = instructionsVariables[static_cast<std::size_t>(currentInstruction)];
+  const std::string* copy = ApplicationCopy::Copy().Find(key);
+  if (copy == nullptr) engine::log::Error("TutorialPanel: no copy text under [" + key + "]");
+  instructionsText->text = copy != nullptr ? UnescapeCopy(*copy) : std::string();
 }
 
 void TutorialPanel::Toggled() {

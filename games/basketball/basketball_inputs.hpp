@@ -65,6 +65,8 @@ class TutorialPanel : public engine::Component {
   void ShowNextInstruction();
   void ShowPreviousInstruction();
   void RefreshInstruction();
+  // The current step's words alone, without its event or an advance: what the panel reads when it is built.
+  void ShowInstructionText();
   void CompleteTutorial();
   void SlideVertically(float posY);
 

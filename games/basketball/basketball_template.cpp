@@ -219,6 +219,13 @@ void BuildGame(GameObject& root, const Variant& variant) {
   floor->tag = std::string(names::kFloor);
   AddBox(*floor, {0.0f, -0.1f, 0.0f}, {kFloorSide, 0.2f, kFloorSide}, false);
   game->FloorCollider = floor;
+  // Only the variant's own board, from the frame the game is placed in on; the day-of-show variant has no
+  // board shadow nor floor from its creation.
+  (variant.evergreen ? game->DOSBoard : game->EvergreenBoard)->SetActive(false);
+  if (!variant.evergreen) {
+    boardShadow->SetActive(false);
+    floor->SetActive(false);
+  }
 
   // The pool stands with the controller; its balls and shadows are made under it.
   GameObject* poolObject = controller;

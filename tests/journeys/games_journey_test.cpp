@@ -2191,9 +2191,9 @@ TEST_F(GamesMenuJourney, TheBasketballsClearedAtTheEndLeaveTheirShadowsShownBelo
 
 // A game placed on the floor, the first time and again after the back button: from the first frame it shows,
 // its end screen is neither drawn nor within reach of a finger, nor its first page's way back to a page before
-// it, and a row of marks (the page dots under its
-// tutorial's words, or the basketball's lives) stands with each mark apart on the screen from the first frame
-// the row shows.
+// it, nor a look that play never shows; its first page's words show from the first frame the page does, as
+// they read once it has faded in; and a row of marks (the page dots under its tutorial's words, or the
+// basketball's lives) stands with each mark apart on the screen from the first frame the row shows.
 struct FirstFrames {
   const char* id;
   int place;
@@ -2203,6 +2203,8 @@ struct FirstFrames {
   const char* playAgain;  // the end screen's
   const char* endWords;   // the end screen's words
   const char* row;        // the row of marks
+  const char* words;      // the first page's words
+  const char* offPlay;    // shown in no frame of this game, or none
 };
 void PrintTo(const FirstFrames& g, std::ostream* os) { *os << g.id; }
 class FirstFramesJourney : public GamesMenuJourney, public ::testing::WithParamInterface<FirstFrames> {
@@ -2221,6 +2223,13 @@ class FirstFramesJourney : public GamesMenuJourney, public ::testing::WithParamI
         marks.push_back(engine::ui::RectTransform::Ensure(mark->gameObject()).ScreenRect());
     return marks;
   }
+  // The words shown under that name, plain or styled.
+  static std::string PageWords(const std::string& name) {
+    engine::GameObject* go = engine::World::Find(name);
+    if (go == nullptr) return {};
+    if (const auto* styled = go->GetComponent<engine::ui::TextPro>()) return styled->text;
+    return Words(name);
+  }
   static void ExpectApart(const std::vector<engine::Rect>& marks, const std::string& when) {
     EXPECT_GE(marks.size(), 3u) << when;
     for (std::size_t a = 0; a < marks.size(); ++a)
@@ -2230,7 +2239,7 @@ class FirstFramesJourney : public GamesMenuJourney, public ::testing::WithParamI
   }
 };
 
-TEST_P(FirstFramesJourney, ShowNoEndScreenNorWayBackAndEachMarkOfTheirRowApartEachTimeTheGameIsPlaced) {
+TEST_P(FirstFramesJourney, ShowTheFirstPagesWordsButNoEndScreenWayBackOrOffPlayLookAndEachMarkApartEachTimeTheGameIsPlaced) {
   const FirstFrames& game = GetParam();
   ASSERT_NO_FATAL_FAILURE(HoldOverALightPicture(Held{"upright", nullptr, 1080, 1920}));
   const int width = engine::screen::Width(), height = engine::screen::Height();
@@ -2253,7 +2262,8 @@ TEST_P(FirstFramesJourney, ShowNoEndScreenNorWayBackAndEachMarkOfTheirRowApartEa
     Say({"@seconds 1.5", "@ar floor found -1.4", "@ar camera 0 0 0 35 0", "@seconds 1.2",
          "@tap " + std::to_string(width / 2) + " " + std::to_string(height / 2)});
     // Frame by frame from the tap until the first page can be pressed.
-    bool endSeen = false, previousSeen = false, rowSeen = false;
+    bool endSeen = false, previousSeen = false, rowSeen = false, offPlaySeen = false;
+    std::optional<std::string> firstWords;
     for (int frame = 0; frame < 15 * 60; ++frame) {
       if (frame == 30) Say("@ar camera 0 0 0 " + std::to_string(game.lookDown) + " 0");
       if (!endSeen && (DrawnNow(game.playAgain) || DrawnNow(game.endWords) || Listed(game.playAgain))) {
@@ -2266,12 +2276,21 @@ TEST_P(FirstFramesJourney, ShowNoEndScreenNorWayBackAndEachMarkOfTheirRowApartEa
         Frame(label + "-previous");
         ADD_FAILURE() << game.previous << " shows " << frame << " frames after the tap";
       }
+      if (!firstWords && DrawnNow(game.words)) {
+        firstWords = PageWords(game.words);
+        Frame(label + "-first-words");
+      }
+      if (game.offPlay != nullptr && !offPlaySeen && DrawnNow(game.offPlay)) {
+        offPlaySeen = true;
+        Frame(label + "-off-play");
+        ADD_FAILURE() << game.offPlay << " shows " << frame << " frames after the tap";
+      }
       if (!rowSeen && !MarksDrawn(game.row).empty()) {
         rowSeen = true;
         Frame(label + "-first-row");
         ExpectApart(MarksDrawn(game.row), "the first frame the row shows");
       }
-      if (Listed(game.start)) break;
+      if (Listed(game.start) && firstWords) break;
       Say("@frames 1");
     }
     ASSERT_TRUE(Listed(game.start)) << game.start;
@@ -2279,6 +2298,8 @@ TEST_P(FirstFramesJourney, ShowNoEndScreenNorWayBackAndEachMarkOfTheirRowApartEa
     // Once the page has faded in.
     Say("@seconds 1.2");
     ExpectApart(MarksDrawn(game.row), "the first page");
+    EXPECT_FALSE(PageWords(game.words).empty()) << game.words;
+    EXPECT_EQ(firstWords, PageWords(game.words)) << "the first frame the page's words show";
     Press("GamesBackButton");
     Say("@seconds 1.5");
     ASSERT_EQ(State(), "Games");
@@ -2289,12 +2310,15 @@ INSTANTIATE_TEST_SUITE_P(
     FromTheGamesMenu, FirstFramesJourney,
     ::testing::Values(
         FirstFrames{"evergreen_football", 2, 0, "TutorialPlay", "TutorialLeft", "PlayAgain", "EndTitle",
-                    "TutorialDots"},
-        FirstFrames{"evergreen_baseball", 3, 0, "Play", "TutorialPrevious", "PlayAgain", "GameOverCaption", "Dots"},
+                    "TutorialDots", "TutorialText", nullptr},
+        FirstFrames{"evergreen_baseball", 3, 0, "Play", "TutorialPrevious", "PlayAgain", "GameOverCaption", "Dots",
+                    "TutorialText", nullptr},
         FirstFrames{"evergreen_whackamole", 1, 35, "Play", "LeftInstructionButton", "PlayAgain", "GameOverHeading",
-                    "PaginationDots"},
+                    "PaginationDots", "InstructionsText", nullptr},
+        // The day-of-show board.
         FirstFrames{"evergreen_basketball", 0, 0, "BasketballTutorialNext", "BasketballTutorialPrevious",
-                    "BasketballPlayAgain", "GameOverCaption", "BasketballLives"}),
+                    "BasketballPlayAgain", "GameOverCaption", "BasketballLives", "BasketballTutorialText",
+                    "DOSBoard"}),
     [](const auto& info) { return std::string(info.param.id).substr(10); });
 
 // The catching game's start panel fades out when play starts and goes on blocking touches, but its tutorial
