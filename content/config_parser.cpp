@@ -132,6 +132,8 @@ void ApplyPacks(const Node& data, ApplicationData& model, DataManager& dm) {
   RecordArena::Scope inRecords(records);
   // A new record's cache id, worked out soon after it is read.
   StickerConfig::UniqueIdBatch uniqueIds(&texts);
+  // The same for a new pack's own cache ids.
+  PackConfig::CacheIdBatch packIds(&texts);
   // The digests of the packs read over a record read before, taken in one
   // sweep through the message rather than one stretch between each pack's
   // other reads: a configuration of many small packs streams it as one of
@@ -167,13 +169,15 @@ void ApplyPacks(const Node& data, ApplicationData& model, DataManager& dm) {
       pack->Assign(element, digests[nextPack++], std::move(list), &texts);
     } else {
       if (!list) list = records.MakeShared<StickerConfigList>();
-      pack = records.MakeShared<PackConfig>(element, std::move(list), &texts, &uniqueIds);
+      pack = records.MakeShared<PackConfig>(element, std::move(list), &texts, &uniqueIds, &packIds);
     }
     stickersRead += pack->stickers->size();
     if (pack->state != ApplicationData::HIDDEN)
       dm.configsPacks.push_back(std::move(pack));
-    else
-      uniqueIds.Flush();  // before the records it names go
+    else {
+      uniqueIds.Flush();  // before the records they name go
+      packIds.Flush();
+    }
     // Texts go back in whole huge pages (a couple of thousand stickers' worth),
     // so looking for where the packs' texts end is left for every so many stickers.
     if (spareStickers < stickersRead && stickersRead - releasedThrough >= kStickersPerRelease) {
@@ -182,6 +186,7 @@ void ApplyPacks(const Node& data, ApplicationData& model, DataManager& dm) {
     }
   }
   uniqueIds.Flush();
+  packIds.Flush();
   if (spareStickers < stickersRead) packs.ReleaseContents();
   dm.SetNumberOfPacks(static_cast<int>(dm.configsPacks.size()), &records);
   {

@@ -62,11 +62,12 @@ std::uint64_t RevisionsDigest(const StickerConfigList& list) {
 }  // namespace
 
 PackConfig::PackConfig(const engine::json::Node& json, std::shared_ptr<StickerConfigList> spare,
-                       engine::SharedTextArena* arena, StickerConfig::UniqueIdBatch* uniqueIds)
+                       engine::SharedTextArena* arena, StickerConfig::UniqueIdBatch* uniqueIds,
+                       CacheIdBatch* cacheIds)
     : stickers(spare ? std::move(spare) : std::make_shared<StickerConfigList>()) {
   // A new record has no digest to compare; its stickers are read into the
   // list it starts with, which nothing else holds yet.
-  Assign(json, 0, std::move(stickers), arena, uniqueIds);
+  Assign(json, 0, std::move(stickers), arena, uniqueIds, cacheIds);
 }
 
 void PackConfig::Assign(const engine::json::Node& json, std::shared_ptr<StickerConfigList> spare,
@@ -77,7 +78,8 @@ void PackConfig::Assign(const engine::json::Node& json, std::shared_ptr<StickerC
 }
 
 void PackConfig::Assign(const engine::json::Node& json, std::uint64_t digest, std::shared_ptr<StickerConfigList> spare,
-                        engine::SharedTextArena* arena, StickerConfig::UniqueIdBatch* uniqueIds) {
+                        engine::SharedTextArena* arena, StickerConfig::UniqueIdBatch* uniqueIds,
+                        CacheIdBatch* cacheIds) {
   // Grows with a field added to the record: that field must be set below.
   static_assert(sizeof(PackConfig) == 416, "a new record field must be set by Assign");
   stickers = spare ? std::move(spare) : std::make_shared<StickerConfigList>();
@@ -121,14 +123,18 @@ void PackConfig::Assign(const engine::json::Node& json, std::uint64_t digest, st
 
   // The cache ids are the memos' own texts, shared: the memos share the addresses in turn.
   static const engine::SharedText kNone;
+  const bool background = IsGiven(n[kBackground]);
   text(packImage_bg, GivenText(n[kBackground]));
-  uniqueId.Set(IsGiven(n[kBackground]) ? cache_id::ForURLText(packImage_bg, uniqueIdMemo_, arena) : kNone);
+  uniqueId.Set(background && cacheIds == nullptr ? cache_id::ForURLText(packImage_bg, uniqueIdMemo_, arena) : kNone);
   text(dosTrigger, GivenText(n[kDosTriggerId]));
   text(btnSize, GivenText(n[kSize]));
   containsSponsorImage = IsGiven(n[kSponsorImageUrl]);
   text(sponsorImage_bg, GivenText(n[kSponsorImageUrl]));
-  sponsorUniqueId.Set(containsSponsorImage ? cache_id::ForURLText(sponsorImage_bg, sponsorUniqueIdMemo_, arena)
-                                           : kNone);
+  sponsorUniqueId.Set(containsSponsorImage && cacheIds == nullptr
+                          ? cache_id::ForURLText(sponsorImage_bg, sponsorUniqueIdMemo_, arena)
+                          : kNone);
+  if (cacheIds != nullptr && (background || containsSponsorImage))
+    cacheIds->Add(*this, background, containsSponsorImage);
   containsSponsorURL = IsGiven(n[kSponsorClickthroughUrl]);
   text(sponsorClickThroughURL, GivenText(n[kSponsorClickthroughUrl]));
   text(sponsorTitle, IsGiven(n[kSponsorTitle]) ? n[kSponsorTitle].TextView() : std::string_view("sponsor title"));
@@ -164,6 +170,30 @@ void PackConfig::Assign(const engine::json::Node& json, std::uint64_t digest, st
   lastRead_.distinctKeys = false;
   lastRead_.any = true;
   lastRead_.unchanged = false;
+}
+
+void PackConfig::CacheIdBatch::Flush() {
+  // What ForURLText leaves in a memo that had no answer: the address, no second one, the cache id.
+  static const engine::SharedText kNone;
+  cache_id::JoinedIdsRequest requests[2 * kSize];
+  std::size_t asked = 0;
+  for (std::size_t k = 0; k < filled_; ++k) {
+    PackConfig& p = *entries_[k].pack;
+    if (entries_[k].background) requests[asked++] = {&p.packImage_bg, &kNone, &p.uniqueIdMemo_.cacheId};
+    if (entries_[k].sponsor) requests[asked++] = {&p.sponsorImage_bg, &kNone, &p.sponsorUniqueIdMemo_.cacheId};
+  }
+  cache_id::FillJoinedIds(std::span(requests, asked), arena_);
+  auto remember = [](cache_id::JoinedURLsMemo& memo, const engine::SharedText& url, engine::SharedText& cacheId) {
+    memo.first = url;
+    memo.second = kNone;
+    cacheId.Set(memo.cacheId);
+  };
+  for (std::size_t k = 0; k < filled_; ++k) {
+    PackConfig& p = *entries_[k].pack;
+    if (entries_[k].background) remember(p.uniqueIdMemo_, p.packImage_bg, p.uniqueId);
+    if (entries_[k].sponsor) remember(p.sponsorUniqueIdMemo_, p.sponsorImage_bg, p.sponsorUniqueId);
+  }
+  filled_ = 0;
 }
 
 void PackConfig::PrefetchRead(const StickerConfigList* next) const {

@@ -36,14 +36,18 @@ class PackConfig {
   };
 
  public:
+  class CacheIdBatch;
+
   explicit PackConfig(const engine::json::Node& json);
   // The same, with the stickers read over the records of `spare`, a list that
   // nothing else holds (a new one when null).
   // New long texts (the pack's, its stickers' and the pack's cache ids) are
   // made in `arena` when one is given, and the stickers read are handed to
-  // `uniqueIds` when one is given.
+  // `uniqueIds` when one is given. Given `cacheIds`, the pack's own cache ids
+  // are left to it, and read "" until it is flushed.
   PackConfig(const engine::json::Node& json, std::shared_ptr<StickerConfigList> spare,
-             engine::SharedTextArena* arena = nullptr, StickerConfig::UniqueIdBatch* uniqueIds = nullptr);
+             engine::SharedTextArena* arena = nullptr, StickerConfig::UniqueIdBatch* uniqueIds = nullptr,
+             CacheIdBatch* cacheIds = nullptr);
 
   // Becomes what PackConfig(json, spare) would be, keeping this record's
   // storage (its texts and its collected flags' records). Every field added
@@ -58,7 +62,8 @@ class PackConfig {
   // to read the pack field by field): a reader over many packs digests them
   // all in one sweep through the message.
   void Assign(const engine::json::Node& json, std::uint64_t digest, std::shared_ptr<StickerConfigList> spare,
-              engine::SharedTextArena* arena = nullptr, StickerConfig::UniqueIdBatch* uniqueIds = nullptr);
+              engine::SharedTextArena* arena = nullptr, StickerConfig::UniqueIdBatch* uniqueIds = nullptr,
+              CacheIdBatch* cacheIds = nullptr);
   // The last read found the pack and its sticker records as the read before
   // left them: what was worked out from those records then (their cache ids) holds.
   bool ReadUnchanged() const { return lastRead_.unchanged; }
@@ -128,6 +133,32 @@ class PackConfig {
 
   static std::string CloudfrontIdForURL(std::string_view url);
   static std::string CalculateMD5Hash(std::string_view input);
+
+  // New packs' cache ids, their digests worked out side by side as the
+  // stickers' are. A pack added must stay where it is until the batch is flushed.
+  class CacheIdBatch {
+   public:
+    explicit CacheIdBatch(engine::SharedTextArena* arena = nullptr) : arena_(arena) {}
+    CacheIdBatch(const CacheIdBatch&) = delete;
+    CacheIdBatch& operator=(const CacheIdBatch&) = delete;
+
+    void Add(PackConfig& pack, bool background, bool sponsor) {
+      entries_[filled_++] = {&pack, background, sponsor};
+      if (filled_ == kSize) Flush();
+    }
+    void Flush();
+
+   private:
+    struct Entry {
+      PackConfig* pack;
+      bool background;
+      bool sponsor;
+    };
+    static constexpr std::size_t kSize = 32;
+    engine::SharedTextArena* arena_;
+    Entry entries_[kSize];
+    std::size_t filled_ = 0;
+  };
 
  private:
   // Kept by Assign: read over with the same images, the record takes their

@@ -451,6 +451,38 @@ TEST_F(ReconfigurationTest, AroundAHiddenPackEachCacheIdIsTheDigestOfItsOwnThumb
   }
 }
 
+// More new packs than are digested together, some hidden, some without a
+// background or a sponsor image: each shown pack's cache ids are the digests
+// of its own images' asset ids from the first configuration, and read again
+// they stay as they were.
+TEST_F(ReconfigurationTest, EachNewPackHasTheCacheIdsOfItsOwnImages) {
+  std::string message = R"({"packs":[)";
+  for (std::size_t p = 0; p < 75; ++p) {
+    const std::string n = std::to_string(100 + p);
+    message += (p ? "," : "") + std::string(R"({"id":"pack)") + n + R"(","state":")" +
+               (p % 7 == 3 ? "hidden" : "active") + '"';
+    if (p % 3 != 0) message += R"(,"background":"//cdn/bg)" + n + R"(-aaaa-bbbb-cccc-dddddddddddd/bg.png")";
+    if (p % 4 == 1) message += R"(,"sponsor_image_url":"//cdn/sp)" + n + R"(-aaaa-bbbb-cccc-dddddddddddd/logo.png")";
+    message += R"(,"stickers":[)" + Sticker("k" + n) + "]}";
+  }
+  message += "]}";
+  Configure(message);
+
+  ASSERT_EQ(dm->configsPacks.size(), 64u);
+  std::string first;
+  for (const PackConfigRef& pack : dm->configsPacks) {
+    const std::string id = std::string(pack->id.view());
+    EXPECT_EQ(pack->uniqueId, pack->packImage_bg.empty() ? "" : cache_id::ForURL(pack->packImage_bg)) << id;
+    EXPECT_EQ(pack->sponsorUniqueId, pack->containsSponsorImage ? cache_id::ForURL(pack->sponsorImage_bg) : "") << id;
+    EXPECT_EQ(pack->uniqueId.empty(), (std::stoi(id.substr(4)) - 100) % 3 == 0) << id;
+    first += PackFields(*pack) + '\n';
+  }
+  Configure(message);
+  std::string again;
+  for (const PackConfigRef& pack : dm->configsPacks) again += PackFields(*pack) + '\n';
+  EXPECT_EQ(again, first);
+}
+
 TEST_F(SteadyConfigurationTest, EveryChangeBetweenTwoConfigurationsShowsAsInASessionWithTheSecondOnly) {
   const std::string first = Packs({{Sticker("a1"), Sticker("a2"), Sticker("a3", R"(,"frame_rate":12)")},
                                    {Sticker("b1"), Sticker("b2"), R"({"id":"bare","state":"unlocked"})"}});
