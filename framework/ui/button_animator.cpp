@@ -13,14 +13,19 @@ void ButtonAnimator::OnPointerDown(engine::ui::PointerEventData&) {
   PlayButtonSound(kButtonPressSound);
 }
 
-void ButtonAnimator::OnPointerUp(engine::ui::PointerEventData&) {
+void ButtonAnimator::OnPointerUp(engine::ui::PointerEventData& data) {
   if (!isOK) return;
   engine::tween::Kill(gameObject());
   engine::tween::LocalScale(transform(), 1.0f, speedUp).SetEase(upEase);
-  click_ = engine::tween::Timer(speedClick).SetTarget(gameObject()).OnComplete(
-      [self = engine::Weak<ButtonAnimator>(this)] {
-        if (self && !self->Leaving()) self->DispatchOnClickFinished();
-      });
+  // A finger that set off on the button and now scrolls the list around it has let go of the button
+  // without choosing it: it springs back, and nothing opens.
+  const bool handedToAScroll = data.dragging && data.pointerDrag && data.pointerDrag.get() != data.pointerPress.get();
+  if (!handedToAScroll) {
+    click_ = engine::tween::Timer(speedClick).SetTarget(gameObject()).OnComplete(
+        [self = engine::Weak<ButtonAnimator>(this)] {
+          if (self && !self->Leaving()) self->DispatchOnClickFinished();
+        });
+  }
   PlayButtonSound(kButtonReleaseSound);
 }
 

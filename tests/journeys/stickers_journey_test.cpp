@@ -241,6 +241,57 @@ TEST_F(Journey, APacksMenuOfMorePacksThanTheScreenHoldsScrollsToTheLastPack) {
   EXPECT_EQ(State(), "DownloadStickerPackCheck");
 }
 
+class PackScrollJourney : public Journey, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+// Upright, sideways and on a tablet: a finger that sets off on a pack button and swipes up scrolls the
+// column and opens no pack, neither while the column moves nor once it stands at its end and only stretches;
+// a tap afterwards still opens the pack it lands on.
+TEST_P(PackScrollJourney, ASwipeThatSetsOffOnAPackButtonScrollsTheMenuAndOpensNoPack) {
+  const auto [width, height] = GetParam();
+  Say({"@screen " + std::to_string(width) + " " + std::to_string(height), "@frames 2"});
+  Start(ManyPacks(ExampleLine("demo.session", R"({"action":"config")"), 10));
+  Say({HostState("menu"), "@seconds 1.5"});
+  Press("StickersButton");
+  Say("@seconds 2");
+  ASSERT_EQ(State(), "Packs");
+  // The lowest pack button wholly above the screen's lower tenth: a swipe up from it has room to travel.
+  auto lowestButton = [&]() -> std::pair<std::string, Vec2> {
+    std::pair<std::string, Vec2> lowest{"", Vec2(0.0f, static_cast<float>(height))};
+    for (int k = 0; k < 10; ++k) {
+      const std::string name = "PackButton_pack_" + std::to_string(k);
+      if (const auto at = Locate(name); at && at->y > height * 0.1f && at->y < lowest.second.y && Reach(*at) == name)
+        lowest = {name, *at};
+    }
+    return lowest;
+  };
+  for (const char* swipe : {"down the column", "to its end", "past its end"}) {
+    SCOPED_TRACE(swipe);
+    const auto [button, at] = lowestButton();
+    ASSERT_FALSE(button.empty());
+    const Vec2 to = at + Vec2(0.0f, height * 0.5f);
+    Say({"@drag " + std::to_string(at.x) + " " + std::to_string(at.y) + " " + std::to_string(to.x) + " " +
+             std::to_string(to.y) + " 1",
+         "@seconds 1.5"});
+    EXPECT_EQ(State(), "Packs");
+    EXPECT_TRUE(Tracks("Sticker Pack Selection").empty()) << out.str();
+    if (swipe == std::string("down the column")) {
+      const auto moved = Locate(button);
+      EXPECT_TRUE(!moved || moved->y > at.y + 100.0f) << button << " went up with the finger";
+    }
+  }
+  const auto shown = Frame("packs-swiped-" + std::to_string(width) + "x" + std::to_string(height));
+  ExpectDrawn(shown, {"PackButton_pack_9", "PacksCloseButton"});
+  Press("PackButton_pack_9");
+  Say("@seconds 1.5");
+  EXPECT_EQ(State(), "DownloadStickerPackCheck");
+}
+
+INSTANTIATE_TEST_SUITE_P(Held, PackScrollJourney,
+                         ::testing::Values(std::pair{1080, 1920}, std::pair{1920, 1080}, std::pair{1080, 1440}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
+
 struct Link {
   const char* id;     // the host's "state" id
   const char* state;  // where it leads
