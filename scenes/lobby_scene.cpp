@@ -398,14 +398,16 @@ GameObject* Banner(std::string_view name, GameObject* parent, std::string_view t
   return go;
 }
 
-// The title plate along a pack button's foot.
+// The title plate along a pack button's foot, shown only on a button without a picture: high enough for
+// three lines of a long pack name at the least size that reads, and still below the coming-soon banner
+// in the middle of a small button.
 GameObject* NamePlate(std::string_view name, GameObject* parent, engine::Color colour, bool active) {
   GameObject* go = ui_building::Panel(name, parent, palette::kClear);
   auto& rect = engine::ui::RectTransform::Ensure(*go);
   rect.anchorMin = Vec2(0.0f, 0.0f);
   rect.anchorMax = Vec2(1.0f, 0.0f);
   rect.pivot = Vec2(0.5f, 0.0f);
-  rect.sizeDelta = Vec2(0.0f, 96.0f);
+  rect.sizeDelta = Vec2(0.0f, 112.0f);
   rect.SetAnchoredPosition(Vec2(0.0f, 0.0f));
   ui_building::Backdrop(go, colour);
   go->SetActive(active);

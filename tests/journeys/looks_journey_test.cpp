@@ -462,6 +462,14 @@ INSTANTIATE_TEST_SUITE_P(
     Screens, LongNamesJourney,
     ::testing::Values(LongNames{"pack_plates", [] { return std::string(kTwoLongPacks); }, "NamePlateCaption",
                                 "The Really Big", &LongNamesJourney::OpenThePacks, {}},
+                      LongNames{"pack_plates_three_lines",
+                                [] {
+                                  return Replaced(Replaced(kTwoLongPacks, "The Really Big Summer Adventure Pack",
+                                                           "The Really Big Summer Adventure Pack With A Very Long Name Indeed"),
+                                                  "The Really Big Summer Adventure Trip",
+                                                  "The Really Big Summer Adventure Pack With A Very Long Name Again");
+                                },
+                                "NamePlateCaption", "The Really Big", &LongNamesJourney::OpenThePacks, {}},
                       LongNames{"clue_rows", [] { return std::string(kTwoLongCollections); }, "CollectionName",
                                 "Clues Around", &LongNamesJourney::OpenTheMedals, {"CollectedNumber", "MedalBackground"}},
                       LongNames{"clue_rows_two_lines",
