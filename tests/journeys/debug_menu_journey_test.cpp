@@ -70,6 +70,24 @@ INSTANTIATE_TEST_SUITE_P(
                       DebugButton{"Award3DSticker", "EverGreen", "", "AwardContinueButton"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The show's main overlay, which only the menu's state button opens, is not a dead end: its button is drawn,
+// in reach, and leads back to the lobby, whose tiles come up again.
+TEST_F(Journey, TheShowOverlayTheMenuOpensLeadsBackToTheLobby) {
+  Start(ExampleLine("clue_hunt.session", R"({"action":"config")"));
+  Say({HostState("menu"), "@seconds 1.5", R"({"action":"showdebug","data":{}})", "@frames 2"});
+  Press("DebugToggle");
+  Say("@seconds 0.5");
+  Press("DebugStateDayOfShowStarted");
+  Say("@seconds 2");
+  ASSERT_EQ(State(), "DayOfShowStarted");
+  ExpectDrawn(Frame("debug-show-overlay"), {"CloseButton", "DebugToggle"});
+  Press("CloseButton");
+  Say("@seconds 3");
+  EXPECT_EQ(State(), "EverGreen");
+  ExpectDrawn(Frame("debug-show-overlay-left"), {"LobbyCloseButton", "StickersButton", "DebugToggle"});
+  EXPECT_EQ(Locate("CloseButton"), std::nullopt);
+}
+
 class ScannerDebugMenuJourney : public DebugButtonJourney {};
 
 // The scanner carries a developer menu of its own, shown while the host shows the main one; its toggle sits
