@@ -88,6 +88,33 @@ TEST_F(Journey, TheShowOverlayTheMenuOpensLeadsBackToTheLobby) {
   EXPECT_EQ(Locate("CloseButton"), std::nullopt);
 }
 
+struct TapAsTheMenuComes {
+  const char* button;  // the lobby's button tapped in the frame the host's "showdebug" arrives
+  const char* state;   // where that tap leads
+};
+void PrintTo(const TapAsTheMenuComes& c, std::ostream* os) { *os << c.button; }
+
+class TapAsTheMenuComesJourney : public Journey, public ::testing::WithParamInterface<TapAsTheMenuComes> {};
+
+// The host shows the menu for the first time in the very frame the user taps the lobby: the tap does what
+// it does without the menu, and the menu's toggle comes up beside it.
+TEST_P(TapAsTheMenuComesJourney, ATapInTheFrameTheMenuFirstComesStillPressesItsButton) {
+  const TapAsTheMenuComes& c = GetParam();
+  Start(ExampleLine("demo.session", R"({"action":"config")"));
+  Say({HostState("menu"), "@seconds 2"});
+  ASSERT_EQ(State(), "EverGreen");
+  Say(R"({"action":"showdebug","data":{}})");
+  Press(c.button);
+  Say("@seconds 2");
+  EXPECT_EQ(State(), c.state);
+  ExpectDrawn(Frame(std::string("debug-tap-as-the-menu-comes-") + c.button), {"DebugToggle"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, TapAsTheMenuComesJourney,
+                         ::testing::Values(TapAsTheMenuComes{"LobbyCloseButton", "Iddle"},
+                                           TapAsTheMenuComes{"InteractiveButton", "Games"}),
+                         [](const auto& info) { return std::string(info.param.button); });
+
 class ScannerDebugMenuJourney : public DebugButtonJourney {};
 
 // The scanner carries a developer menu of its own, shown while the host shows the main one; its toggle sits
