@@ -70,15 +70,23 @@ INSTANTIATE_TEST_SUITE_P(
                       DebugButton{"Award3DSticker", "EverGreen", "", "AwardContinueButton"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+class LobbyMenuJourney : public Journey {
+ protected:
+  // Over the lobby, the host shows the menu; its toggle opens the panel and `button` is pressed.
+  void PressFromTheLobbysMenu(const std::string& button) {
+    Start(ExampleLine("clue_hunt.session", R"({"action":"config")"));
+    Say({HostState("menu"), "@seconds 1.5", R"({"action":"showdebug","data":{}})", "@frames 2"});
+    Press("DebugToggle");
+    Say("@seconds 0.5");
+    Press(button);
+    Say("@seconds 1.5");
+  }
+};
+
 // The show's main overlay, which only the menu's state button opens, is not a dead end: its button is drawn,
 // in reach, and leads back to the lobby, whose tiles come up again.
-TEST_F(Journey, TheShowOverlayTheMenuOpensLeadsBackToTheLobby) {
-  Start(ExampleLine("clue_hunt.session", R"({"action":"config")"));
-  Say({HostState("menu"), "@seconds 1.5", R"({"action":"showdebug","data":{}})", "@frames 2"});
-  Press("DebugToggle");
-  Say("@seconds 0.5");
-  Press("DebugStateDayOfShowStarted");
-  Say("@seconds 2");
+TEST_F(LobbyMenuJourney, TheShowOverlayTheMenuOpensLeadsBackToTheLobby) {
+  PressFromTheLobbysMenu("DebugStateDayOfShowStarted");
   ASSERT_EQ(State(), "DayOfShowStarted");
   ExpectDrawn(Frame("debug-show-overlay"), {"CloseButton", "DebugToggle"});
   Press("CloseButton");
@@ -266,16 +274,9 @@ TEST_F(Journey, OverTheScannerEachMenusToggleSaysWhoseMenuItOpens) {
   EXPECT_EQ(label("HTHDebugToggle"), "Hunt");
 }
 
-class AwardJourney : public Journey {
+class AwardJourney : public LobbyMenuJourney {
  protected:
-  void OpenTheAwardFromTheLobbysMenu() {
-    Start(ExampleLine("clue_hunt.session", R"({"action":"config")"));
-    Say({HostState("menu"), "@seconds 1.5", R"({"action":"showdebug","data":{}})", "@frames 2"});
-    Press("DebugToggle");
-    Say("@seconds 0.5");
-    Press("DebugAward3DSticker");
-    Say("@seconds 1.5");
-  }
+  void OpenTheAwardFromTheLobbysMenu() { PressFromTheLobbysMenu("DebugAward3DSticker"); }
 };
 
 // The award button's sticker is not one the host configured, so it has no title: the popup says a new
