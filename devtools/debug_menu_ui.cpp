@@ -29,6 +29,9 @@ void DebugMenuPanel::Awake() {
     toggle_ = toggle->onClick.Connect(Life(), [this] { ToggleShowHide(); });
   AddAutoCloseListener();
   panel->SetActive(ActiveFromCreation());
+  // Out of view from the start too: a menu shown in the frame of a tap gets its input before its start,
+  // and a panel still hanging over the screen then would take the tap meant for what lies under it.
+  Hide(true);
 }
 
 void DebugMenuPanel::CollectButtons(engine::GameObject& panel) {

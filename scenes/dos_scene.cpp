@@ -189,7 +189,10 @@ void BuildDosScanner() {
       .Release();
 
   auto* main = AddScreen<DOSMainUI>(names::kDosMainUI, canvas, &panel);
-  main->closeButton = Filling(names::kDosCloseButton, panel);
+  // The overlay's only way on: without it the user would be left on a bare camera view.
+  auto* close = BackButton(names::kDosCloseButton, panel);
+  close->OnClickFinished.Connect(main->Life(), [main] { main->ReturnToLobby(); }).Release();
+  main->closeButton = &close->gameObject();
 
   if (auto* notice = NotificationQrSender::Instance() ? NotificationQrSender::Instance()->notificationUI.get()
                                                       : nullptr) {

@@ -93,6 +93,7 @@ bool EvergreenUI::AnyPackCountsForBadge() const {
 void EvergreenUI::OnStateChange(State currentState) {
   switch (currentState) {
     case State::EverGreen:
+      ++entries_;
       if (DownloadPacksUI* prompt = downloadPacksUI.get()) prompt->HideUI();
       if (AnyPackCountsForBadge())
         ShowNewStickersBadge();
@@ -200,13 +201,13 @@ void EvergreenUI::HideNewStickersBadge() {
 
 void EvergreenUI::OnHuntTheHintButtonPress() {
   if (auto* tracker = Zizedarurer::Instance()) tracker->HTHTileTapped();
-  AnimatorUtils::HideAnimations(LobbyAnimators(), [] { Request(State::HuntTheHint); });
+  LeaveFor(State::HuntTheHint, nullptr);
 }
 
 void EvergreenUI::OnInteractiveButtonPress() {
   TrackPage("Tile Clicked from Camera Menu Screen", "Camera Menu Tile_Games");
   TrackPage("Camera Menu Screen", "Camera Screen");
-  AnimatorUtils::HideAnimations(LobbyAnimators(), [] { Request(State::Games); });
+  LeaveFor(State::Games, nullptr);
 }
 
 void EvergreenUI::OnStickersButtonPress() {
@@ -220,11 +221,20 @@ void EvergreenUI::OnStickersButtonPress() {
   const ApplicationData& model = ApplicationData::Shared();
   const BundleMetaList* waiting = ApplicationData::PackList(model.stickersToBeDownloaded, model.currentPackId);
   const std::size_t n = waiting != nullptr ? waiting->size() : 0;
-  AnimatorUtils::HideAnimations(LobbyAnimators(), [] {
-    log::Info("=>EvergreenUI:GoToStickers[Packs]");
-    Request(State::Packs);
-  });
+  LeaveFor(State::Packs, "=>EvergreenUI:GoToStickers[Packs]");
   if (n > 0) HideNewStickersBadge();
+}
+
+void EvergreenUI::LeaveFor(State next, const char* message) {
+  AnimatorUtils::HideAnimations(LobbyAnimators(),
+                                [self = engine::Weak<EvergreenUI>(this), entry = entries_, next, message] {
+                                  if (message != nullptr) log::Info(message);
+                                  if (self && self->entries_ != entry) {
+                                    log::Info("=>EvergreenUI, the lobby was entered again while it hid: staying");
+                                    return;
+                                  }
+                                  Request(next);
+                                });
 }
 
 void EvergreenUI::OnCloseButtonPress() {

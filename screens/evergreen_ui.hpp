@@ -68,6 +68,12 @@ class EvergreenUI : public engine::Component {
   std::vector<com::kelvane::animation::AnimatorBase*> LobbyAnimators();
   void UnregisterTrackerStarted();
   bool AnyPackCountsForBadge() const;
+  // Hides the lobby, then requests `next`, unless the lobby was entered again while it hid.
+  void LeaveFor(State next, const char* log);
+
+  // Entries into EverGreen so far: a tile's way out that began before the latest one (the host's link
+  // arriving while the lobby hides) is dropped, so the app ends where that link leads.
+  std::uint64_t entries_ = 0;
 
   engine::Connection stateChange_;
   engine::Connection close_;

@@ -70,6 +70,59 @@ INSTANTIATE_TEST_SUITE_P(
                       DebugButton{"Award3DSticker", "EverGreen", "", "AwardContinueButton"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+class LobbyMenuJourney : public Journey {
+ protected:
+  // Over the lobby, the host shows the menu; its toggle opens the panel and `button` is pressed.
+  void PressFromTheLobbysMenu(const std::string& button) {
+    Start(ExampleLine("clue_hunt.session", R"({"action":"config")"));
+    Say({HostState("menu"), "@seconds 1.5", R"({"action":"showdebug","data":{}})", "@frames 2"});
+    Press("DebugToggle");
+    Say("@seconds 0.5");
+    Press(button);
+    Say("@seconds 1.5");
+  }
+};
+
+// The show's main overlay, which only the menu's state button opens, is not a dead end: its button is drawn,
+// in reach, and leads back to the lobby, whose tiles come up again.
+TEST_F(LobbyMenuJourney, TheShowOverlayTheMenuOpensLeadsBackToTheLobby) {
+  PressFromTheLobbysMenu("DebugStateDayOfShowStarted");
+  ASSERT_EQ(State(), "DayOfShowStarted");
+  ExpectDrawn(Frame("debug-show-overlay"), {"CloseButton", "DebugToggle"});
+  Press("CloseButton");
+  Say("@seconds 3");
+  EXPECT_EQ(State(), "EverGreen");
+  ExpectDrawn(Frame("debug-show-overlay-left"), {"LobbyCloseButton", "StickersButton", "DebugToggle"});
+  EXPECT_EQ(Locate("CloseButton"), std::nullopt);
+}
+
+struct TapAsTheMenuComes {
+  const char* button;  // the lobby's button tapped in the frame the host's "showdebug" arrives
+  const char* state;   // where that tap leads
+};
+void PrintTo(const TapAsTheMenuComes& c, std::ostream* os) { *os << c.button; }
+
+class TapAsTheMenuComesJourney : public Journey, public ::testing::WithParamInterface<TapAsTheMenuComes> {};
+
+// The host shows the menu for the first time in the very frame the user taps the lobby: the tap does what
+// it does without the menu, and the menu's toggle comes up beside it.
+TEST_P(TapAsTheMenuComesJourney, ATapInTheFrameTheMenuFirstComesStillPressesItsButton) {
+  const TapAsTheMenuComes& c = GetParam();
+  Start(ExampleLine("demo.session", R"({"action":"config")"));
+  Say({HostState("menu"), "@seconds 2"});
+  ASSERT_EQ(State(), "EverGreen");
+  Say(R"({"action":"showdebug","data":{}})");
+  Press(c.button);
+  Say("@seconds 2");
+  EXPECT_EQ(State(), c.state);
+  ExpectDrawn(Frame(std::string("debug-tap-as-the-menu-comes-") + c.button), {"DebugToggle"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, TapAsTheMenuComesJourney,
+                         ::testing::Values(TapAsTheMenuComes{"LobbyCloseButton", "Iddle"},
+                                           TapAsTheMenuComes{"InteractiveButton", "Games"}),
+                         [](const auto& info) { return std::string(info.param.button); });
+
 class ScannerDebugMenuJourney : public DebugButtonJourney {};
 
 // The scanner carries a developer menu of its own, shown while the host shows the main one; its toggle sits
@@ -221,16 +274,9 @@ TEST_F(Journey, OverTheScannerEachMenusToggleSaysWhoseMenuItOpens) {
   EXPECT_EQ(label("HTHDebugToggle"), "Hunt");
 }
 
-class AwardJourney : public Journey {
+class AwardJourney : public LobbyMenuJourney {
  protected:
-  void OpenTheAwardFromTheLobbysMenu() {
-    Start(ExampleLine("clue_hunt.session", R"({"action":"config")"));
-    Say({HostState("menu"), "@seconds 1.5", R"({"action":"showdebug","data":{}})", "@frames 2"});
-    Press("DebugToggle");
-    Say("@seconds 0.5");
-    Press("DebugAward3DSticker");
-    Say("@seconds 1.5");
-  }
+  void OpenTheAwardFromTheLobbysMenu() { PressFromTheLobbysMenu("DebugAward3DSticker"); }
 };
 
 // The award button's sticker is not one the host configured, so it has no title: the popup says a new

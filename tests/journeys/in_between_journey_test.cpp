@@ -153,6 +153,52 @@ TEST_F(Journey, TheLobbysButtonsTakeATouchOnlyOnceSeenAndNoneAsTheyGo) {
   }
 }
 
+struct LinkAsTheLobbyGoes {
+  const char* tile;     // the lobby's tile the user taps
+  const char* link;     // the host's link, sent while the lobby fades out for that tile
+  const char* state;    // where the app ends: where the link leads
+  const char* button;   // drawn and in reach there
+  const char* tileWay;  // the tile's own screen's button, which must not come up
+};
+void PrintTo(const LinkAsTheLobbyGoes& c, std::ostream* os) { *os << c.tile << " then " << c.link; }
+
+const LinkAsTheLobbyGoes kLinksAsTheLobbyGoes[] = {
+    {"StickersButton", "games", "Games", "GamesBackButton", "PacksCloseButton"},
+    {"InteractiveButton", "screen_packs", "Packs", "PacksCloseButton", "GamesBackButton"},
+    {"HuntTheHintButton", "menu", "EverGreen", "LobbyCloseButton", "HTHLandingCloseButton"},
+};
+
+class LinkAsTheLobbyGoesJourney : public Journey, public ::testing::WithParamInterface<LinkAsTheLobbyGoes> {};
+
+// A tile tapped, and the host's link arriving while the lobby fades out for it: the link is the later word,
+// so the app ends on the link's screen, drawn and in reach, and the tile's screen never comes up.
+TEST_P(LinkAsTheLobbyGoesJourney, TheLinkSentAsTheLobbyFadesOutForATileIsWhereTheAppEnds) {
+  const LinkAsTheLobbyGoes& c = GetParam();
+  Start(ExampleLine("demo.session", R"({"action":"config")"));
+  Say({HostState("menu"), "@seconds 2"});
+  ASSERT_EQ(State(), "EverGreen");
+  Press(c.tile);
+  // Its press feedback plays out; then the lobby fades and no longer offers the tile.
+  ASSERT_TRUE(RunUntil([&] { return !Listed(c.tile); }, 60));
+  ASSERT_EQ(State(), "EverGreen") << "the lobby is still on its way out";
+  Say(HostState(c.link));
+  bool tileWayShown = false;
+  for (int frame = 0; frame < 180; ++frame) {
+    tileWayShown = tileWayShown || Locate(c.tileWay).has_value();
+    Say("@frames 1");
+  }
+  EXPECT_FALSE(tileWayShown) << c.tileWay << " came up";
+  EXPECT_EQ(State(), c.state);
+  const auto at = Locate(c.button);
+  ASSERT_TRUE(at) << c.button;
+  EXPECT_EQ(Reach(*at), c.button);
+  ExpectDrawn(Frame(std::string("in-between-link-as-the-lobby-goes-") + c.tile), {c.button});
+  EXPECT_EQ(Sent(R"({"action":"log","data":["Action Received","state"]})"), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tiles, LinkAsTheLobbyGoesJourney, ::testing::ValuesIn(kLinksAsTheLobbyGoes),
+                         [](const auto& info) { return std::string(info.param.tile); });
+
 // A link in the very first frame, before the app has checked its camera: every frame of the start shows the
 // view as it waits, with no screen of the lobby flashing up and nothing within reach, and the start goes
 // on to sleep and "ready" as always. The link sent again once the app is ready opens the lobby: the road
