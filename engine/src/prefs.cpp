@@ -398,7 +398,13 @@ class Database {
     if (db_ != nullptr) return sqlite3_errmsg(db_);
     return error_.empty() ? "out of memory" : error_;
   }
-  sqlite3_stmt* Statement(Query q) const { return statements_[q]; }
+  // Prepared at its first use: a store that never erases or rolls back parses only what saving needs. Null
+  // when it cannot be prepared, which the step then fails on.
+  sqlite3_stmt* Statement(Query q) const {
+    if (statements_[q] == nullptr && db_ != nullptr)
+      sqlite3_prepare_v3(db_, kQuerySql[q], -1, SQLITE_PREPARE_PERSISTENT, &statements_[q], nullptr);
+    return statements_[q];
+  }
 
   // Opens the file, checks it and loads every row. Leaves the database closed
   // on failure, with OpenError() saying why. A store that is not there yet is
@@ -406,16 +412,11 @@ class Database {
   // that saves nothing leaves no files, and one that does makes them on the
   // writer thread rather than before its first read can be answered.
   bool Open(const std::string& path, ValueTable& out, std::chrono::milliseconds busyTimeout) {
-    Close();
-    corrupt_ = false;
-    error_.clear();
-    busyTimeout_ = busyTimeout;
-    lockWait_ = busyTimeout;
     if (CanMakeLater(path)) {
-      unmade_ = path;
-      open_ = true;
+      OpenToMake(path, busyTimeout);
       return true;
     }
+    Begin(busyTimeout);
     if (Connect(path) && sqlite3_exec(db_, kSchemaSql, nullptr, nullptr, nullptr) == SQLITE_OK && QuickCheck() &&
         Prepare() && Load(out)) {
       open_ = true;
@@ -425,6 +426,13 @@ class Database {
     if (db_ != nullptr) corrupt_ = corrupt_ || IsCorruption(sqlite3_errcode(db_));
     Close();
     return false;
+  }
+
+  // Open for a store that CanMakeLater found can be made by its first commit: no rows yet.
+  void OpenToMake(const std::string& path, std::chrono::milliseconds busyTimeout) {
+    Begin(busyTimeout);
+    unmade_ = path;
+    open_ = true;
   }
 
   // The file exists (or the store failed to open): false only while a store
@@ -465,6 +473,8 @@ class Database {
 
   // Steps a statement without result rows and resets it for the next use.
   bool Run(sqlite3_stmt* s) const {
+    lockedOut_ = false;
+    if (s == nullptr) return false;  // not prepared: Error() says why
     const int stepped = sqlite3_step(s);
     lockedOut_ = (stepped & 0xff) == SQLITE_BUSY;
     sqlite3_reset(s);
@@ -487,6 +497,15 @@ class Database {
   bool InTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
 
  private:
+  // Closes what is open and starts afresh for an open.
+  void Begin(std::chrono::milliseconds busyTimeout) {
+    Close();
+    corrupt_ = false;
+    error_.clear();
+    busyTimeout_ = busyTimeout;
+    lockWait_ = busyTimeout;
+  }
+
   // Opens the file (made empty when missing) for this store's use; false with db_ kept for Error().
   bool Connect(const std::string& path) {
     const int opened = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -535,13 +554,10 @@ class Database {
     return ok;
   }
 
+  // What every save runs; the rest wait for their first use (see Statement).
   bool Prepare() {
-    for (int q = 0; q < kQueryCount; ++q) {
-      if (sqlite3_prepare_v3(db_, kQuerySql[q], -1, SQLITE_PREPARE_PERSISTENT, &statements_[q], nullptr) !=
-          SQLITE_OK) {
-        return false;
-      }
-    }
+    for (const Query q : {kBegin, kCommit, kUpsert})
+      if (Statement(q) == nullptr) return false;
     return true;
   }
 
@@ -593,7 +609,7 @@ class Database {
   mutable bool lockedOut_ = false;        // see LockedOut
   // Pages in the log after the last commit.
   std::atomic<int> logPages_ = 0;
-  sqlite3_stmt* statements_[kQueryCount] = {};
+  mutable sqlite3_stmt* statements_[kQueryCount] = {};
   std::string error_;
   bool corrupt_ = false;
   std::vector<std::string> skipped_;  // keys of an unknown type, see LogSkipped
@@ -1062,8 +1078,10 @@ void BeginOpen(const std::string& file_path) {
   // readying SQLite itself (no file), so that the first save, which a frame may wait for, makes the store
   // without first waiting for a thread and the library's set-up.
   if (CanMakeLater(file_path)) {
-    Open(file_path);
+    Close();
     Store& s = TheStore();
+    s.writer.Attach(&s.db, KillAfterSavesFromEnvironment());
+    s.db.OpenToMake(file_path, kDefaultBusyTimeout);
     // Its saves committed by the frames' waits, it needs no thread at all (one is started if a lock holds
     // a save up).
     if (s.writer.CommitsWhenWaitedFor()) return;

@@ -138,6 +138,48 @@ TEST_F(PrefsWriterTest, AFailedCommitIsLoggedAndLandsWithTheNextSaveUnderItsNewe
   }
 }
 
+// Another connection (as another process would) runs `sql` on the store.
+void RunOnTheStore(const std::string& path, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+TEST_F(PrefsWriterTest, ASaveRefusedPartWayIsUndoneWholeAndLandsWithTheNextSaveOnceTheStoreTakesIt) {
+  // Keys are written in order: "a" is in the transaction before "refused" stops it.
+  for (const bool madeThisRun : {true, false}) {
+    SCOPED_TRACE(madeThisRun ? "a store made by this run's first save" : "a store an earlier run made");
+    prefs::Close();
+    std::filesystem::remove(path_);
+    std::filesystem::remove(path_ + "-wal");
+    prefs::Open(path_);
+    prefs::SetInt("a", 1);
+    prefs::Save();
+    ASSERT_TRUE(prefs::Flush());
+    if (!madeThisRun) {
+      prefs::Close();
+      prefs::Open(path_);
+    }
+    sink_->Clear();
+    RunOnTheStore(path_,
+                  "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'refused' "
+                  "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END;");
+    prefs::SetInt("a", 2);
+    prefs::SetInt("refused", 1);
+    prefs::SetInt("z", 1);
+    prefs::Save();
+    EXPECT_FALSE(prefs::Flush());
+    EXPECT_TRUE(sink_->Contains(engine::LogLevel::Error, "refused by the test"));
+    EXPECT_EQ(RowsInFile(path_), (Rows{{"a", "1"}}));
+
+    RunOnTheStore(path_, "DROP TRIGGER refuse;");
+    prefs::Save();
+    EXPECT_TRUE(prefs::Flush());
+    EXPECT_EQ(RowsInFile(path_), (Rows{{"a", "2"}, {"refused", "1"}, {"z", "1"}}));
+  }
+}
+
 TEST_F(PrefsWriterTest, EverySaveHandedOverIsInTheFileOnceTheStoreClosesOrAnotherFileOpens) {
   const std::string other = (dir_.path() / "other.db").string();
   const struct {

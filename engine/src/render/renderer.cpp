@@ -160,9 +160,13 @@ bool Mesh::IsValidTriangle(int first) const {
 
 void Mesh::RecalculateNormals() {
   normals.assign(vertices.size(), Vec3(0.0f));
+  // IsValidTriangle's test, made here on indices already read: a call per triangle was a third of the work.
+  const auto unsignedCount = static_cast<unsigned>(vertexCount());
   for (int i = 0; i + 2 < static_cast<int>(triangles.size()); i += 3) {
-    if (!IsValidTriangle(i)) continue;
     const int a = triangles[i], b = triangles[i + 1], c = triangles[i + 2];
+    if (static_cast<unsigned>(a) >= unsignedCount || static_cast<unsigned>(b) >= unsignedCount ||
+        static_cast<unsigned>(c) >= unsignedCount)
+      continue;
     // Clockwise front faces, as the engine's left-handed space has them.
     const Vec3 n = glm::cross(vertices[b] - vertices[a], vertices[c] - vertices[a]);
     normals[a] += n, normals[b] += n, normals[c] += n;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/render/primitives.hpp"
 #include "engine/world.hpp"
 #include "tests/support/device_fixture.hpp"
@@ -65,4 +67,24 @@ TEST_F(PrimitivesTest, AnObjectGetsTheShapeInItsOwnMaterialOfTheColour) {
   ASSERT_TRUE(second->sharedMaterial());
   EXPECT_EQ(second->sharedMaterial()->color, (engine::Color{0, 0, 1, 1}));
   EXPECT_FALSE(second->HasOwnMaterial());
+}
+
+// A triangle naming a vertex the mesh lacks (past its end, or negative) adds nothing to any vertex's normal.
+TEST_F(PrimitivesTest, NormalsComeFromTheTrianglesWhoseVerticesAllExist) {
+  const std::vector<int> goodOnly = {0, 1, 2};
+  const std::vector<int> withBad[] = {{0, 1, 2, 0, 1, 3}, {0, 1, 2, 2, -1, 0}, {3, 0, 1, 0, 1, 2, 1, 2, 9}};
+  const auto normalsOf = [](const std::vector<int>& triangles) {
+    Mesh mesh;
+    mesh.vertices = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}};
+    mesh.triangles = triangles;
+    mesh.RecalculateNormals();
+    return mesh.normals;
+  };
+  const std::vector<Vec3> expected = normalsOf(goodOnly);
+  ASSERT_EQ(expected.size(), 3u);
+  for (const Vec3& n : expected) EXPECT_NEAR(glm::length(n), 1.0f, 1e-6f);
+  for (const std::vector<int>& triangles : withBad) {
+    SCOPED_TRACE(::testing::PrintToString(triangles));
+    EXPECT_EQ(normalsOf(triangles), expected);
+  }
 }
