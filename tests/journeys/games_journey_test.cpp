@@ -16,6 +16,7 @@
 
 #include "engine/camera.hpp"
 #include "engine/json.hpp"
+#include "engine/prefs.hpp"
 #include "engine/render/trail_renderer.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
@@ -2553,6 +2554,46 @@ TEST_P(PausedGames, StandStillWhilePausedAndGoBackToTheGamesMenuOnResume) {
 INSTANTIATE_TEST_SUITE_P(FromTheGamesMenu, PausedGames,
                          ::testing::Values(ClockedGame{"evergreen_football", 2, 0, "TutorialPlay"},
                                            ClockedGame{"evergreen_whackamole", 1, 35, "Play"}),
+                         [](const auto& info) { return std::string(info.param.id).substr(10); });
+
+// The host's link to a game, from the lobby, opens the games menu on that game, whatever the configuration's
+// order (here not the shipped one): its tile and its Start in the middle; that Start starts the game, which
+// is placed as from the menu.
+struct GameLink {
+  const char* id;
+  float lookDown;
+};
+void PrintTo(const GameLink& g, std::ostream* os) { *os << g.id; }
+class GameLinks : public GamesMenuJourney, public ::testing::WithParamInterface<GameLink> {};
+
+TEST_P(GameLinks, FromTheLobbyOpenTheGamesMenuOnTheirGameWhoseStartPlacesIt) {
+  const GameLink& game = GetParam();
+  const std::string start = std::string("Start_") + game.id;
+  Start(GamesConfig());
+  Say({HostState("screen_menu"), "@seconds 2"});
+  ASSERT_EQ(State(), "EverGreen");
+  Say({HostState(game.id), "@seconds 2"});
+  ASSERT_EQ(State(), "Games");
+  ExpectDrawn(Frame(std::string(game.id) + "-linked"), {start});
+  const auto at = Locate(start);
+  ASSERT_TRUE(at) << "the linked game's Start";
+  EXPECT_NEAR(at->x, engine::screen::Width() * 0.5f, 2.0f);
+  std::optional<Vec2> tile;
+  for (const Vec2& cell : LocateAll("GamesCarouselItem(Clone)"))
+    if (!tile || std::abs(cell.x - at->x) < std::abs(tile->x - at->x)) tile = cell;
+  ASSERT_TRUE(tile);
+  EXPECT_NEAR(tile->x, at->x, 2.0f) << "the game's tile under its Start";
+  Press(start);
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "EvergreenIntro");
+  PlaceOnTheFloor(game.lookDown);
+  EXPECT_EQ(engine::prefs::GetString("selectedGame"), game.id);
+  EXPECT_GE(Heard(std::string(R"({"contentName":"RUDevo_)") + game.id + "\"}"), 1) << "the placed game";
+}
+
+INSTANTIATE_TEST_SUITE_P(FromTheLobby, GameLinks,
+                         ::testing::Values(GameLink{"evergreen_basketball", 0}, GameLink{"evergreen_whackamole", 35},
+                                           GameLink{"evergreen_football", 0}, GameLink{"evergreen_baseball", 0}),
                          [](const auto& info) { return std::string(info.param.id).substr(10); });
 
 }  // namespace
