@@ -48,6 +48,18 @@ BundleMetaRef GamesCarousel::RecordToPreload() const {
   return cell != nullptr ? cell->meta : nullptr;
 }
 
+// A linked game's own cell, which sits at its place in the configuration rather than in the game list.
+int GamesCarousel::CellForLinked(const BundleMetaRef& meta) const {
+  if (content && meta) {
+    const auto& cells = content->transform().children();
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      auto* cell = cells[i]->gameObject().GetComponent<ui::CarouselItem>();
+      if (cell != nullptr && cell->meta == meta) return static_cast<int>(i);
+    }
+  }
+  return GetIdForItem(meta);
+}
+
 // The rail's cells are built only by OrganizeListOfGames.
 void GamesCarousel::Init() {}
 

@@ -41,6 +41,7 @@ class GamesCarousel : public ui::Carousel {
   void DispatchOnItemsLoaded();
   // The record of the configured game in the centred cell; none for the trailing cell or an empty rail.
   BundleMetaRef RecordToPreload() const override;
+  int CellForLinked(const BundleMetaRef& meta) const override;
 };
 
 class GamesCarouselItem : public ui::CarouselItem {

@@ -197,7 +197,7 @@ bool Carousel::StartDeepLinkedContent() {
     log::Info("meta.id =  " + meta->id);
     if (meta != record) continue;
     log::Info("Match " + meta->id);
-    ScrollToItem(GetIdForItem(record), false);
+    ScrollToItem(CellForLinked(record), false);
     linker->ResetDeepLink();
     // The deep-linked record is this visit's first announcement: later rebuilds place nothing.
     hasPreloadedFirst = true;
@@ -213,7 +213,7 @@ bool Carousel::StartDeepLinkedContent() {
   for (const BundleMetaRef& meta : items) {
     if (!meta || meta->id != id) continue;
     log::Info("2-Match " + id);
-    ScrollToItem(GetIdForItem(meta), false);
+    ScrollToItem(CellForLinked(meta), false);
     linker->ResetDeepLink();
     hasPreloadedFirst = true;
     DispatchOnContentDeepLinked(meta);

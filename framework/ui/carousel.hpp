@@ -83,6 +83,9 @@ class Carousel : public CarouselBase,
   void PreloadFirst() { LoadFirst(); }
   // The record a visit readies first: the selected one, unless a rail's cells say otherwise.
   virtual BundleMetaRef RecordToPreload() const { return GetSelectedItem(); }
+  // The cell a deep link to `meta` scrolls to: the record's place in the list, unless a rail's cells say
+  // otherwise.
+  virtual int CellForLinked(const BundleMetaRef& meta) const { return GetIdForItem(meta); }
   // Every cell active or inactive, but the one at `except`, which stays active.
   void SetCellsActive(bool active, int except = -1);
 

@@ -26,6 +26,7 @@
 #include "games/whackamole/mallet_look.hpp"
 #include "games/whackamole/mole_names.hpp"
 #include "games/whackamole/panel_visibility.hpp"
+#include "games/whackamole/play_cues.hpp"
 #include "games/whackamole/ready_set_go.hpp"
 #include "games/whackamole/sound_manager.hpp"
 #include "games/whackamole/sponsor_manager.hpp"
@@ -387,6 +388,11 @@ void AddScreens(GameObject& root, mole::Mallet* mallet) {
   ui_building::Panel("ScoreLinePlate", play, {0, 850}, kScoreLine, palette::kPlate);
   ui->scoreTextField = Caption("ScoreText", play, {-kScoreEndX, 850}, kScoreEndSize, {}, kScoreFont);
   ui->timeTextField = Caption("TimeText", play, {0, 850}, kScoreSize, {}, kScoreFont);
+  // Yellow on its plate in a round's last ten seconds.
+  auto* warning = ui->timeTextField->gameObject().AddComponent<mole::TimerWarningLook>();
+  warning->text = ui->timeTextField;
+  warning->normal = palette::kText;
+  warning->warning = palette::kMark;
   ui->roundTextField = Caption("RoundText", play, {kScoreEndX, 850}, kScoreEndSize, {}, kScoreFont);
   // The start of each round's play, across the middle over the board.
   GameObject* cueHolder = Box("ReadySetGo", play, {0, 450}, kMiddleSize);
@@ -396,6 +402,12 @@ void AddScreens(GameObject& root, mole::Mallet* mallet) {
   cue->text = ui_building::Captioned(
       ui_building::Label(ui_building::Backdrop(Box("ReadySetGoText", cueHolder, {0, 0}, {480, 150}), palette::kPlate)),
       ui_building::text_size::kTitle);
+  // A popped balloon's banner, under the strike marks and above where the slimed characters' points rise.
+  GameObject* slimed = ui_building::Panel("SlimedBanner", play, {0, 620}, {640, 150}, palette::kGood);
+  Caption("SlimedText", slimed, {0, 0}, {640, 150}, "Slimed! x2", ui_building::text_size::kTitle)->color =
+      palette::kInk;
+  slimed->SetActive(false);
+  play->transform().parent()->gameObject().AddComponent<mole::SlimedBanner>()->banner = slimed;
   // The strikes given so far, under the time: three crosses, lit one by one.
   GameObject* strikeRow = ui_building::Panel("StrikeMarks", play, {0, 760}, {240, 80}, palette::kPlate);
   auto* strikes = strikeRow->AddComponent<mole::StrikeMarks>();

@@ -16,6 +16,7 @@
 
 #include "engine/camera.hpp"
 #include "engine/json.hpp"
+#include "engine/prefs.hpp"
 #include "engine/render/trail_renderer.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
@@ -1002,6 +1003,45 @@ TEST_F(MoleJourney, ATappedSlimeBalloonPopsAndSlimesTheCharactersUpForTwoPointsE
   EXPECT_NE(sounds.find("@sound WAM_pointBonus"), std::string::npos) << sounds;
 }
 
+// The round's time turns yellow on its plate with the ten-second warning and stays so to the round's end;
+// the next round starts white again.
+TEST_F(MoleJourney, TheTimeReadsYellowFromTheTenSecondWarningAndWhiteAgainInTheNextRound) {
+  std::vector<Vec2> rest;
+  ASSERT_NO_FATAL_FAILURE(StartTheFirstRound("evergreen_whackamole-warning", rest));
+  const auto shows = [&](const std::string& label) {
+    const auto frame = Frame(label);
+    const engine::Rect r = ScreenRectOf("TimeText");
+    int yellow = 0, white = 0;
+    for (float y = r.y; y < r.yMax(); y += 1)
+      for (float x = r.x; x < r.xMax(); x += 1) {
+        const engine::Vec3 p = test_support::PixelAt(frame, {x, y});
+        yellow += p.x > 200 && p.y > 170 && p.z < 120;
+        white += p.x > 200 && p.y > 200 && p.z > 200;
+      }
+    return std::pair{yellow, white};
+  };
+  const auto reads = [&](const std::string& time) {
+    return WaitFor([&] { return Words("TimeText") == time; }, 40);
+  };
+  ASSERT_TRUE(reads("11"));
+  auto [yellow, white] = shows("evergreen_whackamole-warning-11");
+  EXPECT_EQ(yellow, 0) << "11 s left";
+  EXPECT_GT(white, 20) << "11 s left";
+  for (const std::string time : {"10", "1"}) {
+    ASSERT_TRUE(reads(time));
+    std::tie(yellow, white) = shows("evergreen_whackamole-warning-" + time);
+    EXPECT_GT(yellow, 20) << time << " s left";
+    EXPECT_EQ(white, 0) << time << " s left";
+  }
+  ASSERT_TRUE(WaitListed("Play", 10));
+  Press("Play");
+  ASSERT_TRUE(WaitFor([&] { return Heard("Round Started") == 2; }, 10));
+  std::tie(yellow, white) = shows("evergreen_whackamole-warning-next");
+  EXPECT_EQ(Words("TimeText"), "30");
+  EXPECT_EQ(yellow, 0) << "the next round";
+  EXPECT_GT(white, 20) << "the next round";
+}
+
 // The popped balloon bursts into slime where it stood, the phone upright or sideways: drops of green, none of
 // them white, spread about its hole over the board, and gone a few seconds later.
 class SlimeBursts : public MoleJourney, public ::testing::WithParamInterface<Held> {};
@@ -1033,6 +1073,32 @@ INSTANTIATE_TEST_SUITE_P(FromTheGamesMenu, SlimeBursts,
                          ::testing::Values(Held{"upright", nullptr, 1080, 1920},
                                            Held{"sideways", R"({"action":"orientlandscapeleft","data":{}})", 1920, 1080}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The popped balloon puts the slimed banner up over the board, upright or sideways, clear of the score line,
+// the strike marks and the back button; nothing takes it down, so it goes by itself while play runs on.
+TEST_P(SlimeBursts, APoppedBalloonPutsUpTheSlimedBannerClearOfTheHudUntilItGoesByItself) {
+  std::vector<Vec2> rest;
+  const std::string label = std::string("evergreen_whackamole-slimed-") + GetParam().name;
+  ASSERT_NO_FATAL_FAILURE(StartTheFirstRound(label, rest, &GetParam()));
+  Vec2 at;
+  ASSERT_NO_FATAL_FAILURE(WaitForABalloon(rest, at));
+  EXPECT_FALSE(Locate("SlimedBanner")) << "before the balloon is popped";
+  Say({"@tap " + std::to_string(at.x) + " " + std::to_string(at.y), "@seconds 0.5"});
+  Frame(label + "-popped");
+  ASSERT_TRUE(Locate("SlimedBanner")) << "the banner once the balloon has popped";
+  EXPECT_EQ(Words("SlimedText"), "Slimed! x2");
+  engine::GameObject* banner = engine::World::Find("SlimedBanner");
+  ASSERT_NE(banner, nullptr);
+  EXPECT_GT(test_support::ShareCoveredBy([&] { banner->SetActive(false); }, [&] { banner->SetActive(true); }), 0.005);
+  const engine::Rect r = ScreenRectOf("SlimedBanner");
+  EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.xMax() <= engine::screen::Width() && r.yMax() <= engine::screen::Height());
+  for (const char* hud : {"ScoreLinePlate", "StrikeMarks", "GamesBackButton"})
+    EXPECT_TRUE(Apart(r, ScreenRectOf(hud))) << hud;
+  Say("@seconds 2");
+  Frame(label + "-later");
+  EXPECT_FALSE(Locate("SlimedBanner")) << "2.5 s after the pop";
+  EXPECT_EQ(Heard("Round Completed"), 1) << "only the first round is over";
+}
 
 // A character rises out of its hole: sunk in it when it comes up it shows nothing over the board, half up
 // only its top shows, and once up more of it stands over the hole, its foot on the rim.
@@ -2488,6 +2554,46 @@ TEST_P(PausedGames, StandStillWhilePausedAndGoBackToTheGamesMenuOnResume) {
 INSTANTIATE_TEST_SUITE_P(FromTheGamesMenu, PausedGames,
                          ::testing::Values(ClockedGame{"evergreen_football", 2, 0, "TutorialPlay"},
                                            ClockedGame{"evergreen_whackamole", 1, 35, "Play"}),
+                         [](const auto& info) { return std::string(info.param.id).substr(10); });
+
+// The host's link to a game, from the lobby, opens the games menu on that game, whatever the configuration's
+// order (here not the shipped one): its tile and its Start in the middle; that Start starts the game, which
+// is placed as from the menu.
+struct GameLink {
+  const char* id;
+  float lookDown;
+};
+void PrintTo(const GameLink& g, std::ostream* os) { *os << g.id; }
+class GameLinks : public GamesMenuJourney, public ::testing::WithParamInterface<GameLink> {};
+
+TEST_P(GameLinks, FromTheLobbyOpenTheGamesMenuOnTheirGameWhoseStartPlacesIt) {
+  const GameLink& game = GetParam();
+  const std::string start = std::string("Start_") + game.id;
+  Start(GamesConfig());
+  Say({HostState("screen_menu"), "@seconds 2"});
+  ASSERT_EQ(State(), "EverGreen");
+  Say({HostState(game.id), "@seconds 2"});
+  ASSERT_EQ(State(), "Games");
+  ExpectDrawn(Frame(std::string(game.id) + "-linked"), {start});
+  const auto at = Locate(start);
+  ASSERT_TRUE(at) << "the linked game's Start";
+  EXPECT_NEAR(at->x, engine::screen::Width() * 0.5f, 2.0f);
+  std::optional<Vec2> tile;
+  for (const Vec2& cell : LocateAll("GamesCarouselItem(Clone)"))
+    if (!tile || std::abs(cell.x - at->x) < std::abs(tile->x - at->x)) tile = cell;
+  ASSERT_TRUE(tile);
+  EXPECT_NEAR(tile->x, at->x, 2.0f) << "the game's tile under its Start";
+  Press(start);
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "EvergreenIntro");
+  PlaceOnTheFloor(game.lookDown);
+  EXPECT_EQ(engine::prefs::GetString("selectedGame"), game.id);
+  EXPECT_GE(Heard(std::string(R"({"contentName":"RUDevo_)") + game.id + "\"}"), 1) << "the placed game";
+}
+
+INSTANTIATE_TEST_SUITE_P(FromTheLobby, GameLinks,
+                         ::testing::Values(GameLink{"evergreen_basketball", 0}, GameLink{"evergreen_whackamole", 35},
+                                           GameLink{"evergreen_football", 0}, GameLink{"evergreen_baseball", 0}),
                          [](const auto& info) { return std::string(info.param.id).substr(10); });
 
 }  // namespace
