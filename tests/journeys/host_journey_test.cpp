@@ -602,6 +602,47 @@ TEST_F(HostJourney, ALinkWhileAKeptVideoIsFinishedHandsItOverAndIsNotUndone) {
   EXPECT_GT(fs::file_size(video), 1000u);
 }
 
+struct SaveQuestionNotice {
+  const char* label;
+  const char* turn;  // the host's turn before the recording; none upright
+};
+
+class SaveQuestionNoticeJourney : public HostJourney, public ::testing::WithParamInterface<SaveQuestionNotice> {};
+
+// A show tile published while the user records a video: the notice comes up over the save question when the
+// recording ends, and the question's yes and no stay within reach beside it; yes keeps the video.
+TEST_P(SaveQuestionNoticeJourney, TheSaveQuestionKeepsItsButtonsUnderANotice) {
+  const SaveQuestionNotice& row = GetParam();
+  ASSERT_NO_FATAL_FAILURE(PlaceTheFirstSticker(DemoConfig(), Vec2(540, 900)));
+  if (row.turn != nullptr) Say(std::vector<std::string>{row.turn, "@seconds 1"});
+  Say("@permission storage granted");
+  Press("VideoMode");
+  Say("@seconds 0.5");
+  constexpr int kFinger = 41;
+  const auto shutter = Locate("Shutter");
+  ASSERT_TRUE(shutter);
+  engine::input::FingerDown(kFinger, *shutter);
+  Say({"@seconds 1", TilePublish("dos_bballunlock"), "@seconds 1.5"});
+  engine::input::FingerUp(kFinger);
+  Say(std::vector<std::string>{"@frames 6", "@seconds 1"});
+  ASSERT_EQ(State(), "VideoConfirmSave");
+  EXPECT_EQ(Tracks("AR Prompt").size(), 1u);
+  ExpectDrawn(Frame(std::string("host-notice-over-save-question-") + row.label),
+              {"NotificationContinueButton", "VideoSaveYes", "VideoSaveNo"});
+  const std::size_t mark = Mark();
+  Press("VideoSaveYes");
+  ASSERT_TRUE(RunUntil([this] { return State() == "VideoSave"; }, 60)) << State();
+  Say({"@seconds 0.5", "@media-wait", "@frames 2"});
+  int handed = 0;
+  for (const std::string& line : HostLinesSince(mark)) handed += line.find("addtogallery") != std::string::npos;
+  EXPECT_EQ(handed, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, SaveQuestionNoticeJourney,
+                         ::testing::Values(SaveQuestionNotice{"Upright", nullptr},
+                                           SaveQuestionNotice{"Sideways", R"({"action":"orientlandscapeleft","data":{}})"}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 // The host hears of a game placed only when the user places it: opening the games menu again, by its
 // tile or by the host's link, makes the menu's game ready out of view and reports nothing, and each start
 // of the game reports one placement.
