@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/input.hpp"
+#include "engine/world.hpp"
 #include "tests/journeys/journey_fixture.hpp"
 
 namespace journeys {
@@ -90,6 +91,22 @@ TEST_P(HostLinkJourney, FromTheGamesMenuTheLinkOpensItsPlace) {
   EXPECT_EQ(Count(HostLinesSince(mark), Reply("state")), 1);
   // Only the day-of-show route reports a tile tap.
   EXPECT_EQ(Tracks("Tile Clicked").size(), std::string(link.id) == "screen_dos" ? 1u : 0u);
+}
+
+// The host wakes the idle view with the same link twice in one frame: each is answered, and the user sees
+// one copy of its place, its scene built at most once.
+TEST_P(HostLinkJourney, TwiceInOneFrameFromTheIdleViewTheLinkOpensOneCopyOfItsPlace) {
+  const Link& link = GetParam();
+  Start(DemoConfig());
+  ASSERT_EQ(State(), "Iddle");
+  const std::size_t mark = Mark();
+  const int loads = engine::Scenes::LoadCount();
+  Say({HostState(link.id), HostState(link.id), "@seconds 3"});
+  EXPECT_EQ(State(), link.state);
+  EXPECT_LE(engine::Scenes::LoadCount() - loads, 1);
+  EXPECT_EQ(Count(HostLinesSince(mark), Reply("state")), 2);
+  ExpectDrawn(Frame(std::string("host-idle-twice-") + link.id), {link.shown});
+  EXPECT_EQ(LocateAll(link.shown).size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, HostLinkJourney, ::testing::ValuesIn(kLinks), [](const auto& info) {
