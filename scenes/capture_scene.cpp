@@ -238,9 +238,11 @@ void AddVideoPanels(GameObject* screen, PictureUI& picture) {
 
   content = PanelContent(names::kVideoConfirmSave, screen, &panel);
   Message(content, copy::VIDEO_SAVE_TITLE, copy::VIDEO_SAVE_DESCRIPTION);
-  auto* yes = AddButton(names::kVideoSaveYes, content, Vec2(500, 160), Vec2(0.5f, 0.5f), Vec2(0, -200));
+  // Below the middle, where the camera request's buttons stand: a day-of-show notice can come up over this
+  // question, in the middle, and must not hide the answer or take the press meant for it.
+  auto* yes = AddButton(names::kVideoSaveYes, content, Vec2(500, 160), Vec2(0.5f, 0.5f), Vec2(0, -500));
   CopyCaption(&yes->gameObject(), copy::VIDEO_SAVE_YES);
-  auto* no = AddButton(names::kVideoSaveNo, content, Vec2(500, 160), Vec2(0.5f, 0.5f), Vec2(0, -400), palette::kLeave);
+  auto* no = AddButton(names::kVideoSaveNo, content, Vec2(500, 160), Vec2(0.5f, 0.5f), Vec2(0, -700), palette::kLeave);
   CopyCaption(&no->gameObject(), copy::VIDEO_SAVE_NO);
   auto* confirm = panel->AddComponent<VideoConfirmSaveUI>();
   confirm->yesButton = yes;

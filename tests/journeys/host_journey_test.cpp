@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/input.hpp"
+#include "engine/world.hpp"
 #include "tests/journeys/journey_fixture.hpp"
 
 namespace journeys {
@@ -90,6 +91,22 @@ TEST_P(HostLinkJourney, FromTheGamesMenuTheLinkOpensItsPlace) {
   EXPECT_EQ(Count(HostLinesSince(mark), Reply("state")), 1);
   // Only the day-of-show route reports a tile tap.
   EXPECT_EQ(Tracks("Tile Clicked").size(), std::string(link.id) == "screen_dos" ? 1u : 0u);
+}
+
+// The host wakes the idle view with the same link twice in one frame: each is answered, and the user sees
+// one copy of its place, its scene built at most once.
+TEST_P(HostLinkJourney, TwiceInOneFrameFromTheIdleViewTheLinkOpensOneCopyOfItsPlace) {
+  const Link& link = GetParam();
+  Start(DemoConfig());
+  ASSERT_EQ(State(), "Iddle");
+  const std::size_t mark = Mark();
+  const int loads = engine::Scenes::LoadCount();
+  Say({HostState(link.id), HostState(link.id), "@seconds 3"});
+  EXPECT_EQ(State(), link.state);
+  EXPECT_LE(engine::Scenes::LoadCount() - loads, 1);
+  EXPECT_EQ(Count(HostLinesSince(mark), Reply("state")), 2);
+  ExpectDrawn(Frame(std::string("host-idle-twice-") + link.id), {link.shown});
+  EXPECT_EQ(LocateAll(link.shown).size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, HostLinkJourney, ::testing::ValuesIn(kLinks), [](const auto& info) {
@@ -601,6 +618,47 @@ TEST_F(HostJourney, ALinkWhileAKeptVideoIsFinishedHandsItOverAndIsNotUndone) {
   ASSERT_TRUE(fs::is_regular_file(video)) << video;
   EXPECT_GT(fs::file_size(video), 1000u);
 }
+
+struct SaveQuestionNotice {
+  const char* label;
+  const char* turn;  // the host's turn before the recording; none upright
+};
+
+class SaveQuestionNoticeJourney : public HostJourney, public ::testing::WithParamInterface<SaveQuestionNotice> {};
+
+// A show tile published while the user records a video: the notice comes up over the save question when the
+// recording ends, and the question's yes and no stay within reach beside it; yes keeps the video.
+TEST_P(SaveQuestionNoticeJourney, TheSaveQuestionKeepsItsButtonsUnderANotice) {
+  const SaveQuestionNotice& row = GetParam();
+  ASSERT_NO_FATAL_FAILURE(PlaceTheFirstSticker(DemoConfig(), Vec2(540, 900)));
+  if (row.turn != nullptr) Say(std::vector<std::string>{row.turn, "@seconds 1"});
+  Say("@permission storage granted");
+  Press("VideoMode");
+  Say("@seconds 0.5");
+  constexpr int kFinger = 41;
+  const auto shutter = Locate("Shutter");
+  ASSERT_TRUE(shutter);
+  engine::input::FingerDown(kFinger, *shutter);
+  Say({"@seconds 1", TilePublish("dos_bballunlock"), "@seconds 1.5"});
+  engine::input::FingerUp(kFinger);
+  Say(std::vector<std::string>{"@frames 6", "@seconds 1"});
+  ASSERT_EQ(State(), "VideoConfirmSave");
+  EXPECT_EQ(Tracks("AR Prompt").size(), 1u);
+  ExpectDrawn(Frame(std::string("host-notice-over-save-question-") + row.label),
+              {"NotificationContinueButton", "VideoSaveYes", "VideoSaveNo"});
+  const std::size_t mark = Mark();
+  Press("VideoSaveYes");
+  ASSERT_TRUE(RunUntil([this] { return State() == "VideoSave"; }, 60)) << State();
+  Say({"@seconds 0.5", "@media-wait", "@frames 2"});
+  int handed = 0;
+  for (const std::string& line : HostLinesSince(mark)) handed += line.find("addtogallery") != std::string::npos;
+  EXPECT_EQ(handed, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, SaveQuestionNoticeJourney,
+                         ::testing::Values(SaveQuestionNotice{"Upright", nullptr},
+                                           SaveQuestionNotice{"Sideways", R"({"action":"orientlandscapeleft","data":{}})"}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 // The host hears of a game placed only when the user places it: opening the games menu again, by its
 // tile or by the host's link, makes the menu's game ready out of view and reports nothing, and each start
