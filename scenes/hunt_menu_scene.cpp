@@ -92,6 +92,9 @@ GameObject* EdgeBand(std::string_view name, GameObject* parent, float edge, floa
 // names stand 26, and the first two rows' names still show between the score bar and the play button's
 // tooltip.
 constexpr float kSidewaysRowsScale = 1.45f;
+// The same for the landing's buttons: at 0.56 they stood 79 pixels high and the close button 68 across,
+// less than a fingertip; at this they stand 110 and 94, their words 38 pixels to the em.
+constexpr float kSidewaysLandingScale = 1.4f;
 
 // The light plates of a medal tile.
 constexpr engine::Color kTilePlate{0.96f, 0.96f, 0.98f, 1.0f};
@@ -234,14 +237,20 @@ void AddHuntLanding() {
   landing->live = live;
   const std::string playWords = utils::CopyTextFor(copy_keys::PLAY_THE_GAME_1_BUTTON, false).value_or("") + " " +
                                  utils::CopyTextFor(copy_keys::PLAY_THE_GAME_2_BUTTON, false).value_or("");
-  OnClick(Worded(PressButton(names::kLandingPlayButton, screen, Vec2(0.0f, -300.0f), Vec2(400.0f, 140.0f)), playWords),
+  // Sideways the two buttons are drawn larger about the screen's middle, and the close button about its
+  // own, from holders: the buttons' press feedback scales the buttons themselves.
+  GameObject* buttons = Stretched("LandingButtons", screen);
+  buttons->AddComponent<com::kelvane::ui::SidewaysScale>()->sidewaysScale = kSidewaysLandingScale;
+  OnClick(Worded(PressButton(names::kLandingPlayButton, buttons, Vec2(0.0f, -300.0f), Vec2(400.0f, 140.0f)), playWords),
           landing, &HuntTheHintUI::OnPlayTheGamePressed);
-  OnClick(Worded(PressButton(names::kLandingMedalsButton, screen, Vec2(0.0f, -500.0f), Vec2(400.0f, 140.0f)), {},
+  OnClick(Worded(PressButton(names::kLandingMedalsButton, buttons, Vec2(0.0f, -500.0f), Vec2(400.0f, 140.0f)), {},
                  copy_keys::MEDALS_BUTTON),
           landing, &HuntTheHintUI::OnMedalsPressed);
+  GameObject* corner = Box("LandingCloseCorner", screen, Vec2(0.0f), Vec2(120.0f, 120.0f));
+  KeepToTopRight(corner, Vec2(440.0f, 860.0f));
+  corner->AddComponent<com::kelvane::ui::SidewaysScale>()->sidewaysScale = kSidewaysLandingScale;
   landing->closeButton = Worded(
-      PressButton(names::kLandingCloseButton, screen, Vec2(0.0f), Vec2(120.0f, 120.0f), palette::kLeave), "X");
-  KeepToTopRight(&landing->closeButton->gameObject(), Vec2(440.0f, 860.0f));
+      PressButton(names::kLandingCloseButton, corner, Vec2(0.0f), Vec2(120.0f, 120.0f), palette::kLeave), "X");
   for (std::size_t i = 0; i < 2; ++i) landing->scoreBarGO[i] = Box(names::kScoreBars[i], screen, Vec2(0.0f, 700.0f), Vec2(1000.0f, 160.0f));
 }
 

@@ -20,6 +20,7 @@
 #include "framework/ui/button_animator.hpp"
 #include "framework/ui/scale_animator.hpp"
 #include "framework/ui/shape_layout.hpp"
+#include "framework/ui/sideways_zoom.hpp"
 #include "scenes/scene_names.hpp"
 #include "scenes/scene_parts.hpp"
 #include "scenes/ui_building.hpp"
@@ -50,6 +51,15 @@ const Vec2 kCornerButtonSize(120.0f, 120.0f);
 constexpr float kRailCellSize = 240.0f;
 constexpr float kHeroCellSize = 800.0f;
 constexpr float kIndicatorCellSize = 40.0f;
+// How much larger the games menu's rail and heroes are drawn sideways than the portrait reference's fit
+// would draw them: at its 0.56 the names of the games beside the selected one stood 12 pixels high, their
+// start buttons 28, and the selected hero's start button 79. At these the rail's names stand 21 to 30, its
+// selected cell 236 pixels across, and the hero's start button 94 high; the rail drops nearer the foot so
+// that it stays clear of the page dots.
+constexpr float kSidewaysRailScale = 1.75f, kSidewaysHeroScale = 1.2f;
+// The back button's: 68 pixels across at the fit, 94 at this, within the header's band.
+constexpr float kSidewaysBackScale = 1.4f;
+constexpr float kRailY = -650.0f, kSidewaysRailY = -700.0f;
 
 using ui_building::AnimatedPanel;
 using ui_building::Box;
@@ -82,10 +92,19 @@ void KeepToTop(GameObject* go, float x, bool corner = false) {
   rect.SetAnchoredPosition(Vec2(!corner ? x : (x < 0.0f ? kFromEdge : -kFromEdge), -kFromEdge));
 }
 
-// A corner button that leaves its screen, in the top corner on the side of `x`.
-ButtonAnimator* LeaveButton(std::string_view name, GameObject* parent, float x, std::string_view mark) {
-  ButtonAnimator* button = PressButton(name, parent, Vec2(0.0f), kCornerButtonSize, palette::kLeave);
-  KeepToTop(&button->gameObject(), x, true);
+// A corner button that leaves its screen, in the top corner on the side of `x`. With a `sidewaysScale`, it
+// stands in a corner box drawn that much larger about its middle on a sideways screen: the button's press
+// feedback and animators scale the button itself.
+ButtonAnimator* LeaveButton(std::string_view name, GameObject* parent, float x, std::string_view mark,
+                            float sidewaysScale = 1.0f) {
+  GameObject* corner = parent;
+  if (sidewaysScale != 1.0f) {
+    corner = Box(std::string(name) + "Corner", parent, Vec2(0.0f), kCornerButtonSize);
+    KeepToTop(corner, x, true);
+    corner->AddComponent<com::kelvane::ui::SidewaysScale>()->sidewaysScale = sidewaysScale;
+  }
+  ButtonAnimator* button = PressButton(name, corner, Vec2(0.0f), kCornerButtonSize, palette::kLeave);
+  if (corner == parent) KeepToTop(&button->gameObject(), x, true);
   Caption(&button->gameObject(), mark, text_size::kTitle);
   return button;
 }
@@ -333,7 +352,17 @@ void AddGamesMenu(GameObject* canvas) {
   blocker->SetActive(false);
   games->touchBlocker = blocker;
 
-  GameObject* railObject = ScrollStrip(names::kGamesRailObject, panel, -650.0f, kRailCellSize + 40.0f);
+  GameObject* railObject = ScrollStrip(names::kGamesRailObject, panel, kRailY, kRailCellSize + 40.0f);
+  // Drawn larger about its middle sideways: a drag on it still moves its cells with the finger.
+  {
+    auto upright = com::kelvane::ui::RectPlace::Centred(Vec2(0.0f, kRailY), Vec2(0.0f, kRailCellSize + 40.0f));
+    upright.anchorMin = Vec2(0.0f, 0.5f);
+    upright.anchorMax = Vec2(1.0f, 0.5f);
+    com::kelvane::ui::RectPlace sideways = upright;
+    sideways.position.y = kSidewaysRailY;
+    railObject->AddComponent<com::kelvane::ui::ShapeLayout>()->Add(railObject, upright, sideways);
+    railObject->AddComponent<com::kelvane::ui::SidewaysScale>()->sidewaysScale = kSidewaysRailScale;
+  }
   GameObject* viewport = Stretched("Viewport", railObject);
   auto* rail = railObject->AddComponent<GamesCarousel>();
   rail->contentType = Content::ContentTypes::Interactive;
@@ -350,6 +379,7 @@ void AddGamesMenu(GameObject* canvas) {
 
   auto* heroes = AddFollower<ui::GamesHeroCarousel>(names::kGamesHeroCarouselObject, panel, rail,
                                                     names::kGamesHeroCellTemplate, 100.0f, kHeroCellSize);
+  heroes->gameObject().AddComponent<com::kelvane::ui::SidewaysScale>()->sidewaysScale = kSidewaysHeroScale;
   heroes->alphaMin = 1.0f;
   heroes->alphaMinDif = 0.0f;
   games->gamesHeroCarousel = &heroes->gameObject();
@@ -369,7 +399,7 @@ void AddGamesMenu(GameObject* canvas) {
       ui_building::Panel(names::kGamesInstructionsPanel, panel, Vec2(0.0f, 600.0f), Vec2(800.0f, 200.0f));
   games->instructions = instructions;
   // It stays in the top-left corner over a game, whatever the screen's shape.
-  ButtonAnimator* back = LeaveButton(names::kGamesBackButton, root, -1.0f, kBackMark);
+  ButtonAnimator* back = LeaveButton(names::kGamesBackButton, root, -1.0f, kBackMark, kSidewaysBackScale);
   auto* backAnimator = back->gameObject().AddComponent<ScaleAnimator>();
   backAnimator->resetOnInit = true;
   games->backButton = back;

@@ -23,6 +23,7 @@
 #include "engine/ui/raw_image.hpp"
 #include "engine/world.hpp"
 #include "framework/ui/shape_layout.hpp"
+#include "framework/ui/sideways_zoom.hpp"
 #include "hunt/hint_popups.hpp"
 #include "hunt/hint_scanner.hpp"
 #include "hunt/hint_scanner_nav.hpp"
@@ -314,7 +315,12 @@ engine::ui::TextPro* TypeLine(GameObject* panel) {
 template <typename Popup>
 Popup* AddPopup(std::string_view name, GameObject* canvas, GameObject** panel) {
   auto* popup = Filling(name, canvas)->AddComponent<Popup>();
-  *panel = SheetPanel("Panel", &popup->gameObject());
+  // Sideways the panel is drawn larger about the screen's middle, from a holder, as its animator scales
+  // the panel itself: at the portrait reference's 0.56 fit its buttons stood 81 pixels high, their words
+  // 25 to the em; at this 113 and 36, the panel's top and foot still on the screen.
+  GameObject* holder = ui_building::Stretched("PanelHolder", &popup->gameObject());
+  holder->AddComponent<com::kelvane::ui::SidewaysScale>()->sidewaysScale = 1.4f;
+  *panel = SheetPanel("Panel", holder);
   // Often a medal's name, which the host gives: a long one takes a smaller size rather than lose its end
   // where the screen's shape rounds its lines a little wider.
   popup->messageText = ui_building::FitsItsName(Caption("Message", *panel, kMessageAt, Vec2(960.0f, 200.0f), {}, 72), 44);

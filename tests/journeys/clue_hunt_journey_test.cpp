@@ -770,6 +770,60 @@ INSTANTIATE_TEST_SUITE_P(Shapes, SidewaysMedalRows,
                                            SidewaysMedalsCase{{2340, 1080}, 6, "2340x1080_many"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The hunt's landing and its popups held sideways: their words read and their buttons take a fingertip.
+enum class HuntScreen { Landing, ClueDetected, ClueFound };
+struct SidewaysHuntCase {
+  const char* name;
+  HuntScreen screen;
+  Shape shape;
+  std::vector<std::string> texts, buttons;
+};
+void PrintTo(const SidewaysHuntCase& c, std::ostream* os) { *os << c.name; }
+class SidewaysHuntScreens : public HuntJourney, public ::testing::WithParamInterface<SidewaysHuntCase> {};
+
+TEST_P(SidewaysHuntScreens, WordsReadAndButtonsTakeAFingertip) {
+  const SidewaysHuntCase& row = GetParam();
+  switch (row.screen) {
+    case HuntScreen::Landing:
+      Start(ExampleLine("clue_hunt.session", R"({"action":"config")"));
+      Say({HostState("menu"), "@seconds 1.5"});
+      Press("HuntTheHintButton");
+      Say("@seconds 1.5");
+      ASSERT_EQ(State(), "HuntTheHint");
+      break;
+    case HuntScreen::ClueDetected:
+      Start(ExampleLine("clue_hunt.session", R"({"action":"config")"));
+      Say({HostState("hth-qr"), "@seconds 2"});
+      Say(std::vector<std::string>{"@qr CLUE-DEMO", "@seconds 2.5"});
+      ASSERT_EQ(State(), "HTHClueDetected");
+      break;
+    case HuntScreen::ClueFound:
+      ASSERT_NO_FATAL_FAILURE(OpenTheClueSearch());
+      ASSERT_TRUE(FindTheLamp());
+      ASSERT_EQ(State(), "HTHCongrats");
+      break;
+  }
+  ASSERT_NO_FATAL_FAILURE(Turn(row.shape.width, row.shape.height));
+  Say("@seconds 1");
+  Frame(std::string("sideways-hunt-") + row.name);
+  ExpectReadableAndPressable(row.texts, row.buttons);
+}
+
+const std::vector<std::string> kLandingButtons{"HTHPlayButton", "HTHMedalsButton", "HTHLandingCloseButton"};
+const std::vector<std::string> kClueFoundButtons{"ClueKeepPlayingButton", "ClueViewMedalsButton"};
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, SidewaysHuntScreens,
+    ::testing::Values(
+        SidewaysHuntCase{"landing_1920x1080", HuntScreen::Landing, {1920, 1080}, {"Title", "Label"}, kLandingButtons},
+        SidewaysHuntCase{"landing_2340x1080", HuntScreen::Landing, {2340, 1080}, {"Title", "Label"}, kLandingButtons},
+        SidewaysHuntCase{"clue_detected_1920x1080", HuntScreen::ClueDetected, {1920, 1080},
+                         {"Message", "AwardedXP", "Label"}, {"HuntThisHintButton"}},
+        SidewaysHuntCase{"clue_detected_2340x1080", HuntScreen::ClueDetected, {2340, 1080},
+                         {"Message", "AwardedXP", "Label"}, {"HuntThisHintButton"}},
+        SidewaysHuntCase{"clue_found_1920x1080", HuntScreen::ClueFound, {1920, 1080}, {"Message", "AwardedXP", "Label"},
+                         kClueFoundButtons}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The same hunt with the screen turned to landscape in the lobby: the landing screen, the medal menu, the
 // scanner, the clue popups and the search keep every button the user needs on the screen, in reach of a
 // touch at its centre, and the search's back button lies clear of the clue's picture, within the bar along

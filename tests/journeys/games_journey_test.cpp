@@ -2596,6 +2596,24 @@ INSTANTIATE_TEST_SUITE_P(FromTheLobby, GameLinks,
                                            GameLink{"evergreen_football", 0}, GameLink{"evergreen_baseball", 0}),
                          [](const auto& info) { return std::string(info.param.id).substr(10); });
 
+// The games menu held sideways over a light camera picture: the games' names and start words read on the
+// rail and the heroes, and the selected game's cell, its hero's start button and the back button take a
+// fingertip.
+class SidewaysGamesMenu : public GamesMenuJourney, public ::testing::WithParamInterface<Held> {};
+
+TEST_P(SidewaysGamesMenu, NamesReadAndButtonsTakeAFingertip) {
+  ASSERT_NO_FATAL_FAILURE(HoldOverALightPicture(GetParam()));
+  Say({HostState("games"), "@seconds 1.5"});
+  ASSERT_EQ(State(), "Games");
+  Frame(std::string("sideways-games-menu-") + GetParam().name);
+  ExpectReadableAndPressable({"Label", "StartButtonCaption", "TitleCaption"},
+                             {"GamesCarouselItem(Clone)", "Start_evergreen_basketball", "GamesBackButton"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, SidewaysGamesMenu,
+                         ::testing::Values(Held{"1920x1080", R"({"action":"orientlandscapeleft","data":{}})", 1920, 1080},
+                                           Held{"2340x1080", R"({"action":"orientlandscapeleft","data":{}})", 2340, 1080}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace journeys
-

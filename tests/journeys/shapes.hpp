@@ -2,11 +2,13 @@
 // The screen turned and reshaped while a user looks at it: what the tall portrait screen shows whole stays
 // whole, apart from the rest and in reach of a touch in each other shape, and comes back as it was.
 #include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/render/fonts.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/canvas_group.hpp"
 #include "engine/ui/graphic.hpp"
@@ -51,6 +53,42 @@ class ShapesJourney : public Journey {
       if (Shows(*g))
         shown.push_back({&g->gameObject(), g->rectTransform().ScreenRect(), g->canvas()->rootCanvas()->sortingOrder});
     return shown;
+  }
+  // What a child must read and press on the screen now: every text of one of `texts`' names that shows
+  // whole on the screen is drawn 20 pixels to the em or more with all its lines shown, and each of
+  // `buttons` is, where @locate puts it, a button 90 pixels or more across both ways (a fingertip) that a
+  // touch there presses.
+  void ExpectReadableAndPressable(const std::vector<std::string>& texts, const std::vector<std::string>& buttons) {
+    const int width = engine::screen::Width(), height = engine::screen::Height();
+    int read = 0;
+    for (auto* text : engine::World::FindAll<engine::ui::Text>()) {
+      const engine::Rect r = text->rectTransform().ScreenRect();
+      if (std::find(texts.begin(), texts.end(), text->gameObject().name) == texts.end() || !Shows(*text) ||
+          text->text.empty() || !Inside(r, width, height))
+        continue;
+      ++read;
+      const auto lines = engine::render::LinesOnScreen(*text);
+      EXPECT_GE(lines.pixelSize, 20) << text->gameObject().name << " \"" << text->text << "\"";
+      EXPECT_EQ(lines.shown, lines.needed) << text->gameObject().name << " \"" << text->text << "\"";
+    }
+    EXPECT_GT(read, 0) << "a text to read";
+    for (const std::string& button : buttons) {
+      const auto at = Locate(button);
+      if (!at) {
+        ADD_FAILURE() << button << " is not on the screen";
+        continue;
+      }
+      const engine::ui::RectTransform* found = nullptr;
+      for (auto* rect : engine::World::FindAll<engine::ui::RectTransform>())
+        if (const Vec2 c = rect->ScreenRect().center();
+            rect->gameObject().name == button && std::abs(c.x - at->x) < 1.0f && std::abs(c.y - at->y) < 1.0f)
+          found = rect;
+      ASSERT_NE(found, nullptr) << button;
+      const engine::Rect r = found->ScreenRect();
+      EXPECT_GE(std::min(r.width, r.height), 90.0f) << button << " " << r.width << "x" << r.height;
+      EXPECT_TRUE(Inside(r, width, height)) << button;
+      EXPECT_EQ(Reach(*at), button);
+    }
   }
   static bool Inside(const engine::Rect& r, int width, int height) {
     return r.width > 0 && r.height > 0 && r.x >= -1 && r.y >= -1 && r.xMax() <= width + 1 && r.yMax() <= height + 1;
