@@ -148,6 +148,13 @@ void AddFrameBand(GameObject* go, std::string_view kind, float inset, float widt
   }
 }
 
+// A photo's white print border with a dark rim round it, its sides named `prefix` + "Border" or "Rim" and
+// the side.
+void AddPrintBorder(GameObject* go, std::string_view prefix) {
+  AddFrameBand(go, std::string(prefix).append("Border"), 0.0f, 10.0f, palette::kPicture);
+  AddFrameBand(go, std::string(prefix).append("Rim"), 10.0f, 4.0f, palette::kInk);
+}
+
 void AddPhotoViews(GameObject* screen, GameObject* controls, PictureUI& picture) {
   // In the shutter's clear middle, in place of the selected cell's thumbnail, which fades out first; dark on
   // the cell's light background, above the cell's title.
@@ -172,8 +179,7 @@ void AddPhotoViews(GameObject* screen, GameObject* controls, PictureUI& picture)
   picture.picturePreviewThumb->fitSide = 320.0f;
   // A photo of a light room over that same room would melt into it, and of a dark one into the dark: a
   // white print border with a dark rim shows where the thumbnail to press is over any camera picture.
-  AddFrameBand(thumbObject, "Border", 0.0f, 10.0f, palette::kPicture);
-  AddFrameBand(thumbObject, "Rim", 10.0f, 4.0f, palette::kInk);
+  AddPrintBorder(thumbObject, "");
   auto* thumbAnimator = thumbObject->AddComponent<animation::ScaleAnimator>();
   thumbAnimator->scaleDown = 0.0f;
   thumbAnimator->resetOnInit = true;
@@ -189,6 +195,9 @@ void AddPhotoViews(GameObject* screen, GameObject* controls, PictureUI& picture)
   auto* back = AddButton(names::kPreviewBack, previewObject, Vec2(140, 140), Vec2(0.0f, 1.0f), Vec2(90, -90),
                          palette::kLeave);
   Caption(&back->gameObject(), kCloseMark, text_size::kTitle);
+  // Grown out of the thumbnail, the photo keeps its print border: a dark room's photo would otherwise melt
+  // into the dark backdrop round it.
+  AddPrintBorder(previewObject, "Preview");
   auto* preview = previewObject->AddComponent<FullScreenPicturePreview>();
   preview->overlay = overlay;
   preview->backButton = back;

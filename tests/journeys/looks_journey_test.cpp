@@ -5,6 +5,7 @@
 // longer than their places hold at their usual size.
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -255,16 +256,25 @@ class HeldJourney : public Journey, public ::testing::WithParamInterface<Held> {
  protected:
   // Configured with `config`, the device held as the parameter says in a light room, the linked sticker
   // downloaded and placed on the floor there.
-  void PlaceAStickerInALightRoom(const std::string& config) {
+  void PlaceAStickerInALightRoom(const std::string& config) { PlaceAStickerInARoom(config, "light", 244); }
+  // Squares across the left and top edges of `shown` stand out from what lies round them, 3:1 and more, as a
+  // mark a user must find has to.
+  static void ExpectEdgesShow(const engine::image::Texture& frame, const engine::Rect& shown, const std::string& what) {
+    const engine::Rect left{shown.x - 30.0f, shown.center().y - 30.0f, 60.0f, 60.0f};
+    const engine::Rect top{shown.center().x - 30.0f, shown.yMax() - 30.0f, 60.0f, 60.0f};
+    EXPECT_GE(TextContrast(frame, left), 3.0) << what << " left edge";
+    EXPECT_GE(TextContrast(frame, top), 3.0) << what << " top edge";
+  }
+  // The same in a room whose camera picture is grey `level` all over.
+  void PlaceAStickerInARoom(const std::string& config, const std::string& room, std::uint8_t level) {
     const Held& held = GetParam();
     Start(config);
-    const fs::path light = scratch.path() / (std::string("light-room-") + held.name + ".png");
-    ASSERT_TRUE(engine::image::WritePng(
-        engine::image::Texture{held.width, held.height,
-                               std::vector<std::uint8_t>(std::size_t{4} * held.width * held.height, 244)},
-        light));
+    const fs::path picture = scratch.path() / (room + "-room-" + held.name + ".png");
+    std::vector<std::uint8_t> pixels(std::size_t{4} * held.width * held.height, level);
+    for (std::size_t alpha = 3; alpha < pixels.size(); alpha += 4) pixels[alpha] = 255;
+    ASSERT_TRUE(engine::image::WritePng(engine::image::Texture{held.width, held.height, std::move(pixels)}, picture));
     Say({"@screen " + std::to_string(held.width) + " " + std::to_string(held.height),
-         std::string(R"({"action":")") + held.message + R"(","data":{}})", "@camera-feed " + light.string(),
+         std::string(R"({"action":")") + held.message + R"(","data":{}})", "@camera-feed " + picture.string(),
          "@frames 2", HostState("sticker_demo_meadow", "pre"), "@frames 2"});
     Press("StickersDownloadButton");
     Say({"@seconds 5", HostState("stickers", "pre"), "@frames 2", HostState("sticker_demo_meadow", "pre"),
@@ -296,14 +306,34 @@ TEST_P(LightRoomPhotoJourney, ThePhotoThumbnailsEdgeShowsOverTheRoomItWasTakenIn
   const engine::Rect thumb = ScreenRectOf("PicturePreviewThumb");
   ASSERT_GT(thumb.width, 0.0f);
   // Across the thumbnail's left and top edges, where the photo shows the same light wall as the camera.
-  const engine::Rect left{thumb.x - 30.0f, thumb.center().y - 30.0f, 60.0f, 60.0f};
-  const engine::Rect top{thumb.center().x - 30.0f, thumb.yMax() - 30.0f, 60.0f, 60.0f};
-  EXPECT_GE(TextContrast(frame, left), 3.0) << "the thumbnail's left edge";
-  EXPECT_GE(TextContrast(frame, top), 3.0) << "the thumbnail's top edge";
+  ExpectEdgesShow(frame, thumb, "the thumbnail's");
   EXPECT_EQ(Reach(thumb.center()), "PicturePreviewThumb") << "a finger on it opens the preview";
 }
 
 INSTANTIATE_TEST_SUITE_P(Held, LightRoomPhotoJourney, HeldWays(),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+using DarkRoomPhotoJourney = HeldJourney;
+
+// A photo taken in a dark room and opened full screen over the dark backdrop: the photo's edge stands out
+// from the backdrop round it, 3:1 and more, upright, sideways and on a tablet.
+TEST_P(DarkRoomPhotoJourney, TheFullScreenPhotosEdgeShowsOverItsDarkBackdrop) {
+  const Held& held = GetParam();
+  ASSERT_NO_FATAL_FAILURE(PlaceAStickerInARoom(ExampleLine("demo.session", R"({"action":"config")"), "dark", 12));
+  Say("@permission storage granted");
+  Press("Shutter");
+  Say({"@frames 8", "@media-wait", "@seconds 1"});
+  Press("PicturePreviewThumb");
+  Say(std::vector<std::string>{"@frames 3", "@seconds 1"});
+  ASSERT_EQ(State(), "PicturePreview");
+  const auto frame = Frame(std::string("dark-room-preview-") + held.name);
+  const engine::Rect photo = ScreenRectOf("FullScreenPicturePreview");
+  ASSERT_GT(photo.width, 0.0f);
+  // Across the photo's left and top edges, where it shows the same dark room as the backdrop dims.
+  ExpectEdgesShow(frame, photo, "the photo's");
+}
+
+INSTANTIATE_TEST_SUITE_P(Held, DarkRoomPhotoJourney, HeldWays(),
                          [](const auto& info) { return std::string(info.param.name); });
 
 using RailTitleSizeJourney = HeldJourney;
