@@ -106,9 +106,11 @@ void RegisterRailCell() {
     // clear middle the shutter leaves on the selected cell, whose ring hid a wide title's ends. Its lines
     // stand on a dark plate as high as they are, so a short title covers no more of the thumbnail than it
     // must: the cells' pictures are the pack's own, often pale, and white words on them did not read.
+    // A title too long for three lines at 18 points goes smaller still, down to four lines at 14, rather
+    // than lose its last words; one that fits at 18 or more keeps the larger size.
     constexpr float kTitleWidth = 120.0f, kTitleFoot = -42.0f, kTitleHeight = 78.0f;
     const Vec2 titleAt(0.0f, kTitleFoot + kTitleHeight * 0.5f), titleSize(kTitleWidth, kTitleHeight);
-    auto* label = ui_building::FitsItsName(Label("Label", &root, titleAt, "", titleSize, text_size::kSmall), 18);
+    auto* label = ui_building::FitsItsName(Label("Label", &root, titleAt, "", titleSize, text_size::kSmall), 14);
     label->alignment = engine::ui::TextAnchor::LowerCenter;
     label->backdrop = kTitlePlate;
     auto* cell = root.AddComponent<StickersCarouselItem>();

@@ -533,23 +533,31 @@ void PrintTo(const RailTitles& titles, std::ostream* os) { *os << titles.name; }
 
 class RailTitlesJourney : public NamesJourney, public ::testing::WithParamInterface<RailTitles> {
  public:
-  // The rail cells' titles that start with the shared words, as drawn now.
-  std::vector<engine::Rect> SharedTitles() {
-    std::vector<engine::Rect> shown;
+  // The rail cells' titles that start with the shared words.
+  std::vector<const engine::ui::Text*> SharedTexts() {
+    std::vector<const engine::ui::Text*> texts;
     for (const engine::ui::Text* text : engine::World::FindAll<engine::ui::Text>()) {
       const engine::Transform* cell = text->gameObject().transform().parent();
       if (text->gameObject().name == "Label" && cell != nullptr && cell->gameObject().name.rfind("Sticker_", 0) == 0 &&
           text->text.rfind(GetParam().shared, 0) == 0)
-        shown.push_back(engine::ui::RectTransform::Of(text->gameObject())->ScreenRect());
+        texts.push_back(text);
     }
+    return texts;
+  }
+  // Their boxes, as drawn now.
+  std::vector<engine::Rect> SharedTitles() {
+    std::vector<engine::Rect> shown;
+    for (const engine::ui::Text* text : SharedTexts())
+      shown.push_back(engine::ui::RectTransform::Of(text->gameObject())->ScreenRect());
     return shown;
   }
 };
 
 // Two stickers whose titles are longer than a rail cell holds at its usual size and differ only in their
-// last word, upright, sideways and on a tablet: beside the selected one each title reads on its cell and its
-// white words differ from the other's in more than a sliver of the cell's title box; once one of them is
-// selected, its title lies in the shutter's clear middle, none of it under the ring, and reads there.
+// last word, upright, sideways and on a tablet: beside the selected one each title reads on its cell, every
+// line of it shown and no word cut, and its white words differ from the other's in more than a sliver of
+// the cell's title box; once one of them is selected, its title lies in the shutter's clear middle, none of
+// it under the ring, and reads there.
 TEST_P(RailTitlesJourney, TwoLongStickerTitlesShowWholeOnTheirRailCells) {
   std::string config = ExampleLine("demo.session", R"({"action":"config")");
   config = Replaced(config, R"("title":"Meadow")", std::string(R"("title":")") + GetParam().meadow + "\"");
@@ -569,6 +577,11 @@ TEST_P(RailTitlesJourney, TwoLongStickerTitlesShowWholeOnTheirRailCells) {
         differing += (std::min({a[0], a[1], a[2]}) > 200) != (std::min({b[0], b[1], b[2]}) > 200);
       }
     for (const engine::Rect& box : shown) EXPECT_GE(TextContrast(frame, box), kReadable);
+    for (const engine::ui::Text* text : SharedTexts()) {
+      const auto lines = engine::render::LinesOnScreen(*text);
+      EXPECT_EQ(lines.shown, lines.needed) << text->text;
+      EXPECT_TRUE(lines.wordsWhole) << text->text;
+    }
     // A share, not any pixel: the two cells stand at different fractions of a pixel, which alone moves a few.
     EXPECT_GT(differing, shown[0].width * shown[0].height / 100.0f) << "the last words show";
   }
@@ -604,7 +617,9 @@ INSTANTIATE_TEST_SUITE_P(
     Titles, RailTitlesJourney,
     ::testing::Values(RailTitles{"two_lines", "Sunny Beach Castle", "Sunny Beach Rocket", "Sunny Beach"},
                       RailTitles{"three_lines", "The Biggest Sandcastle Ever Built", "The Biggest Sandcastle Ever Seen",
-                                 "The Biggest"}),
+                                 "The Biggest"},
+                      RailTitles{"four_lines", "The Biggest Sandcastle Ever Built On The Sunny Beach",
+                                 "The Biggest Sandcastle Ever Built On The Sunny Pier", "The Biggest"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // With the points header left hidden, the medal menu's first row shows its title clear of the score bar and
