@@ -16,6 +16,13 @@ void SharedText::InitLong(std::string_view text) {
   word_[1] = (kLongTag << 56) | (static_cast<std::uint64_t>(text.size()) & kSizeMask);
 }
 
+SharedText SharedText::Lasting(std::string_view text) {
+  SharedText out(text);
+  // Its block is never freed: no handle of it counts, so none lets go of it.
+  if (out.IsLong()) out.word_[1] |= kLastingBit;
+  return out;
+}
+
 void SharedText::Free(Block* block) noexcept {
   if (const std::uint64_t behind = block->count.load(std::memory_order_relaxed) >> kChunkShift; behind != 0) {
     // An arena's text: its chunk starts that far before it.
