@@ -1,8 +1,10 @@
 #include "engine/shared_text.hpp"
 
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <ostream>
+#include <vector>
 
 namespace engine {
 
@@ -18,8 +20,16 @@ void SharedText::InitLong(std::string_view text) {
 
 SharedText SharedText::Lasting(std::string_view text) {
   SharedText out(text);
-  // Its block is never freed: no handle of it counts, so none lets go of it.
-  if (out.IsLong()) out.word_[1] |= kLastingBit;
+  if (!out.IsLong()) return out;
+  // Its block is never freed, as no handle of it counts: a list that is never
+  // destroyed keeps it, so it stays reachable to the end, whoever holds it.
+  static std::mutex lock;
+  static auto* kept = new std::vector<const Block*>;
+  {
+    const std::lock_guard<std::mutex> hold(lock);
+    kept->push_back(out.LongBlock());
+  }
+  out.word_[1] |= kLastingBit;
   return out;
 }
 
