@@ -257,9 +257,9 @@ BundleMetaRef DataManager::CreateSticker(const StickerConfig& config, const engi
   SetText(m->sponsor_clickthrough_url, config.sponsor_clickthrough_url);
   m->containsSponsorImage = config.containsSponsorImage;
   SetText(m->uniqueId, uniqueId);
-  // One text each for every record.
-  static const engine::SharedText kLockedThumb("locked_thumb.png");
-  static const engine::SharedText kCollectableThumb("silhouette_thumb.png");
+  // One text each for every record, never counted: sharing them costs a record nothing.
+  static const engine::SharedText kLockedThumb = engine::SharedText::Lasting("locked_thumb.png");
+  static const engine::SharedText kCollectableThumb = engine::SharedText::Lasting("silhouette_thumb.png");
   SetText(m->thumbLocked, kLockedThumb);
   SetText(m->thumbCollectable, kCollectableThumb);
   return m;

@@ -1,8 +1,10 @@
 #include "engine/shared_text.hpp"
 
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <ostream>
+#include <vector>
 
 namespace engine {
 
@@ -14,6 +16,21 @@ void SharedText::InitLong(std::string_view text) {
   block->Chars()[text.size()] = '\0';
   word_[0] = reinterpret_cast<std::uintptr_t>(block);
   word_[1] = (kLongTag << 56) | (static_cast<std::uint64_t>(text.size()) & kSizeMask);
+}
+
+SharedText SharedText::Lasting(std::string_view text) {
+  SharedText out(text);
+  if (!out.IsLong()) return out;
+  // Its block is never freed, as no handle of it counts: a list that is never
+  // destroyed keeps it, so it stays reachable to the end, whoever holds it.
+  static std::mutex lock;
+  static auto* kept = new std::vector<const Block*>;
+  {
+    const std::lock_guard<std::mutex> hold(lock);
+    kept->push_back(out.LongBlock());
+  }
+  out.word_[1] |= kLastingBit;
+  return out;
 }
 
 void SharedText::Free(Block* block) noexcept {

@@ -40,6 +40,51 @@ TEST(SharedText, ReadsAsTheTextItWasMadeFromAtEveryLength) {
   }
 }
 
+// Every inline length, assigned over an inline and over a long text, with
+// bytes of every kind (a NUL and high-bit bytes among them) at each place.
+TEST(SharedText, AssignedATextOfEveryInlineLengthReadsAsIt) {
+  const std::string bytes("\x01\xff" "a\0" "\x80z9\x7f" "-\xc3\xa9" "Q\x10" "~\xfe" "#", 16);
+  for (std::size_t n = 0; n <= SharedText::kInlineCapacity + 1; ++n) {
+    const std::string s = bytes.substr(0, n);
+    for (const std::string& before : {std::string("short"), std::string(40, 'x')}) {
+      SharedText t(before);
+      t = std::string_view(s);
+      EXPECT_EQ(t.size(), n) << n;
+      EXPECT_EQ(std::string(t.view()), s) << n;
+      EXPECT_EQ(t.c_str()[n], '\0') << n;
+      EXPECT_EQ(t, SharedText(std::string_view(s))) << n;
+      EXPECT_EQ(std::hash<SharedText>{}(t), std::hash<std::string_view>{}(s)) << n;
+    }
+  }
+}
+
+// A lasting text reads, compares and hashes as a counted one of the same
+// bytes; its copies share it and may go on any thread, before or after it.
+TEST(SharedText, ALastingTextReadsAndComparesAsACountedOne) {
+  for (const std::string& s : Texts()) {
+    const SharedText lasting = SharedText::Lasting(std::string_view(s.data(), s.size()));
+    const SharedText counted(std::string_view(s.data(), s.size()));
+    EXPECT_EQ(std::string(lasting.view()), s) << s;
+    EXPECT_EQ(lasting.size(), s.size()) << s;
+    EXPECT_EQ(lasting.c_str()[lasting.size()], '\0') << s;
+    EXPECT_TRUE(lasting == counted) << s;
+    EXPECT_TRUE(counted == lasting) << s;
+    EXPECT_FALSE(lasting == SharedText(s + "!")) << s;
+    EXPECT_EQ(std::hash<SharedText>{}(lasting), std::hash<SharedText>{}(counted)) << s;
+    SharedText copy = lasting;
+    EXPECT_TRUE(copy.SharesWith(lasting)) << s;
+    EXPECT_FALSE(copy.Set(lasting)) << s;
+  }
+  auto lasting = std::make_unique<SharedText>(SharedText::Lasting(std::string(64, 'l')));
+  std::vector<SharedText> copies(100, *lasting);
+  lasting.reset();
+  std::thread elsewhere([moved = std::move(copies)]() mutable {
+    for (const SharedText& c : moved) EXPECT_EQ(c, std::string(64, 'l'));
+    moved.clear();
+  });
+  elsewhere.join();
+}
+
 TEST(SharedTextArena, MakesTextsThatReadAndCompareAsTheirOwn) {
   engine::SharedTextArena arena;
   std::vector<std::string> sources = Texts();

@@ -37,6 +37,10 @@ class SharedText {
   SharedText(const char* text) { Init(text); }       // NOLINT(google-explicit-constructor)
   SharedText(const std::string& text) { Init(text); }  // NOLINT(google-explicit-constructor)
   SharedText(const SharedText& other) noexcept : word_{other.word_[0], other.word_[1]} { Retain(); }
+  // A text kept for the whole process and never counted: copying or letting go
+  // of a handle of it writes nothing, whichever thread does it. For a few
+  // constant texts that every record of a kind holds.
+  static SharedText Lasting(std::string_view text);
   SharedText(SharedText&& other) noexcept : word_{other.word_[0], other.word_[1]} { other.SetEmpty(); }
   ~SharedText() { Release(); }
 
@@ -57,7 +61,17 @@ class SharedText {
     return *this;
   }
   // The new text is made before the old one is let go: `text` may be a view of it.
-  SharedText& operator=(std::string_view text) { return *this = SharedText(text); }
+  // A short one is made in registers and written once: made in a temporary and
+  // copied over, its words would be read back whole from the smaller writes
+  // that made them, which the processor cannot forward and waits for.
+  SharedText& operator=(std::string_view text) {
+    if (text.size() > kInlineCapacity) return *this = SharedText(text);
+    const Words made = InlineWords(text);
+    Release();
+    word_[0] = made.head;
+    word_[1] = made.tail;
+    return *this;
+  }
   SharedText& operator=(const char* text) { return *this = std::string_view(text); }
   SharedText& operator=(const std::string& text) { return *this = std::string_view(text); }
 
@@ -116,14 +130,19 @@ class SharedText {
   // Asks for the line a copy of this handle writes (a long text's count),
   // ahead of a pass that copies it; reads and changes nothing.
   void PrefetchShare() const noexcept {
-    if (IsLong()) __builtin_prefetch(LongBlock(), 1);
+    if (IsCounted()) __builtin_prefetch(LongBlock(), 1);
   }
   // Heap bytes this handle keeps alive (0 inline); for memory accounts.
   std::size_t StorageBytes() const noexcept { return IsLong() ? sizeof(Block) + LongSize() + 1 : 0; }
 
   friend bool operator==(const SharedText& a, const SharedText& b) noexcept {
-    if (a.word_[1] != b.word_[1]) return false;  // the tags, the inline tails or the lengths differ
-    if (a.word_[0] == b.word_[0]) return true;    // the same storage, or the same inline heads
+    if (a.word_[1] != b.word_[1]) {
+      // The tags, the inline tails or the lengths differ, unless one long text
+      // is lasting and the other not: their bytes may still be the same.
+      if ((a.word_[1] ^ b.word_[1]) != kLastingBit || !a.IsLong()) return false;
+    } else if (a.word_[0] == b.word_[0]) {
+      return true;  // the same storage, or the same inline heads
+    }
     return a.IsLong() && SameBytes(a.LongBlock()->Chars(), b.LongBlock()->Chars(), a.LongSize());
   }
   friend bool operator==(const SharedText& a, std::string_view b) noexcept { return SameText(a.view(), b); }
@@ -166,13 +185,17 @@ class SharedText {
   static_assert(std::endian::native == std::endian::little, "the tag is the handle's last byte");
   // The handle's last byte: 15 - size for an inline text (so that a text of
   // 15 bytes is followed by the '\0' it needs), kLongTag for a long one,
-  // whose second word then holds its size.
+  // whose second word then holds its size and, in the bit above, whether it
+  // is lasting (never counted).
   static constexpr std::uint64_t kLongTag = 0x80;
-  static constexpr std::uint64_t kSizeMask = (std::uint64_t{1} << 56) - 1;
+  static constexpr std::uint64_t kLastingBit = std::uint64_t{1} << 55;
+  static constexpr std::uint64_t kSizeMask = kLastingBit - 1;
   static constexpr std::uint64_t kEmptyTail = std::uint64_t{kInlineCapacity} << 56;
 
   unsigned Tag() const noexcept { return static_cast<unsigned>(word_[1] >> 56); }
   bool IsLong() const noexcept { return (word_[1] >> 56) == kLongTag; }
+  // A long text that is not lasting: its handles count.
+  bool IsCounted() const noexcept { return (word_[1] >> 55) == kLongTag << 1; }
   std::size_t LongSize() const noexcept { return static_cast<std::size_t>(word_[1] & kSizeMask); }
   Block* LongBlock() const noexcept { return reinterpret_cast<Block*>(static_cast<std::uintptr_t>(word_[0])); }
   const char* InlineChars() const noexcept { return reinterpret_cast<const char*>(word_); }
@@ -180,22 +203,50 @@ class SharedText {
     word_[0] = 0;
     word_[1] = kEmptyTail;
   }
+  struct Words {
+    std::uint64_t head;
+    std::uint64_t tail;
+  };
+  // The two words of an inline text (up to 15 bytes), each from loads that
+  // stay within the text.
+  static Words InlineWords(std::string_view text) noexcept {
+    const std::size_t n = text.size();
+    const char* p = text.data();
+    auto load = [p](std::size_t at, auto word) {
+      std::memcpy(&word, p + at, sizeof(word));
+      return static_cast<std::uint64_t>(word);
+    };
+    std::uint64_t head = 0;
+    std::uint64_t tail = 0;
+    if (n >= 8) {
+      head = load(0, std::uint64_t{});
+      // The last eight bytes, moved down so that byte 8 comes first.
+      if (n > 8) tail = load(n - 8, std::uint64_t{}) >> (8 * (16 - n));
+    } else if (n >= 4) {
+      // The first four and the last four, which may overlap with the same bytes.
+      head = load(0, std::uint32_t{}) | load(n - 4, std::uint32_t{}) << (8 * (n - 4));
+    } else if (n != 0) {
+      head = load(0, std::uint8_t{}) | load(n / 2, std::uint8_t{}) << (8 * (n / 2)) |
+             load(n - 1, std::uint8_t{}) << (8 * (n - 1));
+    }
+    return {head, tail | std::uint64_t{kInlineCapacity - n} << 56};
+  }
   void Init(std::string_view text) {
     if (text.size() <= kInlineCapacity) {
-      word_[0] = 0;
-      word_[1] = 0;
-      if (!text.empty()) std::memcpy(word_, text.data(), text.size());
-      word_[1] |= std::uint64_t{kInlineCapacity - text.size()} << 56;
+      const Words made = InlineWords(text);
+      word_[0] = made.head;
+      word_[1] = made.tail;
     } else {
       InitLong(text);
     }
   }
   void InitLong(std::string_view text);
   void Retain() const noexcept {
-    if (IsLong()) LongBlock()->count.fetch_add(1, std::memory_order_relaxed);
+    if (IsCounted()) LongBlock()->count.fetch_add(1, std::memory_order_relaxed);
   }
   void Release() noexcept {
-    if (IsLong() && (LongBlock()->count.fetch_sub(1, std::memory_order_acq_rel) & kCountMask) == 1) Free(LongBlock());
+    if (IsCounted() && (LongBlock()->count.fetch_sub(1, std::memory_order_acq_rel) & kCountMask) == 1)
+      Free(LongBlock());
   }
   static void Free(Block* block) noexcept;
   // The parts of a block's count word (see Block).
