@@ -987,8 +987,7 @@ Node::ArrayRange Node::Elements() const {
 }
 
 void Node::Read(const KeySet& keys, std::span<Node> out) const {
-  // An absent node is its flag alone: no reading of a node looks past it.
-  for (Node& n : out) n.present_ = false;
+  for (Node& n : out) n = Node();
   if (!present_) return;
   const auto ref = Load<TapeRef>(element_);
   if (ref.tape_ref_type() != TapeType::START_OBJECT) return;
