@@ -814,5 +814,82 @@ INSTANTIATE_TEST_SUITE_P(Scanners, ScannerJourney,
                                            Scanner{"clues", "FrameMask", &ScannerJourney::OpenTheClues}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// One way into the lobby: lines said before the start, then the steps from the camera check's Continue on,
+// each a host message or device command, "press NAME" for a user's press, or "config" for the host's
+// configuration again.
+struct LobbyRoad {
+  const char* name;
+  std::vector<std::string> beforeStart;
+  std::vector<std::string> steps;
+};
+
+class LobbyRoadJourney : public Journey, public ::testing::WithParamInterface<LobbyRoad> {};
+
+// However the lobby is entered (the first link after the camera check, again after closing it, back from a
+// screen it leads to, the developer menu's state button from the idle view), once it has settled its tiles show just as on the
+// lobby's reference picture: no fade, show or press is left part-way on any of them.
+TEST_P(LobbyRoadJourney, OnceSettledTheLobbysTilesLookTheSameWhicheverWayItWasEntered) {
+  const LobbyRoad& road = GetParam();
+  if (!road.beforeStart.empty()) Say(road.beforeStart);
+  const std::string config = ExampleLine("demo.session", R"({"action":"config")");
+  Start(config);
+  for (const std::string& step : road.steps) {
+    if (step.rfind("press ", 0) == 0)
+      Press(step.substr(6));
+    else if (step == "config")
+      Say({config, "@frames 3"});
+    else
+      Say(step);
+  }
+  // Past the lobby's canvas fade, which ends 1.5 s after its scene starts.
+  Say("@seconds 2");
+  ASSERT_EQ(State(), "EverGreen");
+  const auto frame = Frame(std::string("lobby-road-") + road.name);
+  const auto reference = engine::image::DecodeFile(fs::path(GLOWTIDE_SOURCE_DIR) / "tests/reference/lobby.png");
+  ASSERT_EQ(reference.width, frame.width);
+  ASSERT_EQ(reference.height, frame.height);
+  for (const std::string tile : {"HuntTheHintButton", "InteractiveButton", "StickersButton"}) {
+    // Inside its edges, which blend with the camera picture behind.
+    engine::Rect inside = ScreenRectOf(tile);
+    inside = {inside.x + 4.0f, inside.y + 4.0f, inside.width - 8.0f, inside.height - 8.0f};
+    ASSERT_GT(inside.width, 0.0f) << tile;
+    EXPECT_EQ(Pixel(frame, inside.center()), Pixel(reference, inside.center())) << tile << "'s centre";
+    EXPECT_EQ(DifferingPixels(frame, inside, reference, inside), 0) << tile;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, LobbyRoadJourney,
+    ::testing::Values(
+        LobbyRoad{"first_link", {}, {HostState("menu"), "@seconds 1.5"}},
+        // The configuration sent while the camera request is up is dropped; the host sends it again after
+        // the next "ready".
+        LobbyRoad{"camera_asked_at_first_start",
+                  {"@permission camera grant-on-ask"},
+                  {"config", HostState("menu"), "@seconds 1.5"}},
+        LobbyRoad{"show_link", {}, {HostState("screen_menu", "dos"), "@seconds 1.5"}},
+        LobbyRoad{"link_twice", {}, {HostState("menu"), "@seconds 1.5", HostState("menu"), "@seconds 1.5"}},
+        LobbyRoad{"again_after_close",
+                  {},
+                  {HostState("menu"), "@seconds 1.5", "press LobbyCloseButton", "@seconds 1.5", HostState("menu"),
+                   "@seconds 1.5"}},
+        LobbyRoad{"back_from_games",
+                  {},
+                  {HostState("menu"), "@seconds 1.5", "press InteractiveButton", "@seconds 1.5", "press GamesBackButton",
+                   "@seconds 1.5"}},
+        LobbyRoad{"back_from_packs",
+                  {},
+                  {HostState("menu"), "@seconds 1.5", "press StickersButton", "@seconds 1.5", "press PacksCloseButton",
+                   "@seconds 1.5"}},
+        LobbyRoad{"back_from_the_clue_hunt",
+                  {},
+                  {HostState("menu"), "@seconds 1.5", "press HuntTheHintButton", "@seconds 1.5",
+                   "press HTHLandingCloseButton", "@seconds 1.5"}},
+        LobbyRoad{"developer_menu",
+                  {},
+                  {R"({"action":"showdebug","data":{}})", "@frames 2", "press DebugToggle", "@seconds 0.5",
+                   "press DebugStateEverGreen", "@seconds 1.5"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace journeys
