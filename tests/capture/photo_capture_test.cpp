@@ -131,6 +131,30 @@ TEST_F(PhotoCapture, TheGalleryAnswerIsAnnouncedSavedDeniedOrTimeoutAfterThirtyA
   }
 }
 
+TEST_F(PhotoCapture, APhotoThatCannotBeWrittenIsLoggedAndNeverReachesTheHostAndTheNextOneIs) {
+  // A data directory under a plain file: no photo can be written there, also for root.
+  const fs::path data = engine::paths::PersistentDataPath();
+  std::ofstream(data / "blocker") << "not a folder";
+  engine::paths::SetPersistentDataPath((data / "blocker" / "photos").string());
+  Enter(State::Sticker);
+  Lines({"@seconds 1"});
+  TakePhoto();
+  EXPECT_TRUE(gallery.empty());
+  EXPECT_TRUE(announced.empty());
+  EXPECT_TRUE(sink->Contains(engine::LogLevel::Error, "=>FileWriter: cannot write '" +
+                                                         (data / "blocker" / "photos").string() + "/"));
+  // The user is not left waiting on it: the photo's end comes and the shutter takes the next photo.
+  EXPECT_EQ(Current(), State::PictureEnd);
+  EXPECT_EQ(engine::time::TimeScale(), 1.0f);
+  engine::paths::SetPersistentDataPath(data.string());
+  Enter(State::Sticker);
+  Lines({"@seconds 1"});
+  TakePhoto();
+  ASSERT_EQ(gallery.size(), 1u);
+  EXPECT_TRUE(gallery[0].existed);
+  EXPECT_EQ(announced, std::vector<std::string>{gallery[0].path});
+}
+
 TEST_F(PhotoCapture, APhotoTwelveHoursLaterOnTheSameDayTakesASuffixInsteadOfReplacingTheFirst) {
   std::tm afternoon{};
   afternoon.tm_year = 125;
