@@ -770,13 +770,16 @@ INSTANTIATE_TEST_SUITE_P(Shapes, SidewaysMedalRows,
                                            SidewaysMedalsCase{{2340, 1080}, 6, "2340x1080_many"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The hunt's landing and its popups held sideways: their words read and their buttons take a fingertip.
+// The hunt's landing and its popups held sideways or on a small phone: their words read and their buttons
+// take a fingertip (fewer pixels to the em and across on the small phone's fewer pixels).
 enum class HuntScreen { Landing, ClueDetected, ClueFound };
 struct SidewaysHuntCase {
   const char* name;
   HuntScreen screen;
   Shape shape;
   std::vector<std::string> texts, buttons;
+  int em = 20;
+  float fingertip = 90.0f;
 };
 void PrintTo(const SidewaysHuntCase& c, std::ostream* os) { *os << c.name; }
 class SidewaysHuntScreens : public HuntJourney, public ::testing::WithParamInterface<SidewaysHuntCase> {};
@@ -806,7 +809,7 @@ TEST_P(SidewaysHuntScreens, WordsReadAndButtonsTakeAFingertip) {
   ASSERT_NO_FATAL_FAILURE(Turn(row.shape.width, row.shape.height));
   Say("@seconds 1");
   Frame(std::string("sideways-hunt-") + row.name);
-  ExpectReadableAndPressable(row.texts, row.buttons);
+  ExpectReadableAndPressable(row.texts, row.buttons, row.em, row.fingertip);
 }
 
 const std::vector<std::string> kLandingButtons{"HTHPlayButton", "HTHMedalsButton", "HTHLandingCloseButton"};
@@ -822,6 +825,21 @@ INSTANTIATE_TEST_SUITE_P(
                          {"Message", "AwardedXP", "Label"}, {"HuntThisHintButton"}},
         SidewaysHuntCase{"clue_found_1920x1080", HuntScreen::ClueFound, {1920, 1080}, {"Message", "AwardedXP", "Label"},
                          kClueFoundButtons}),
+    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    SmallPhones, SidewaysHuntScreens,
+    ::testing::Values(
+        SidewaysHuntCase{"landing_720x1280", HuntScreen::Landing, {720, 1280}, {"Title", "Label"}, kLandingButtons, 14, 60},
+        SidewaysHuntCase{"landing_750x1334", HuntScreen::Landing, {750, 1334}, {"Title", "Label"}, kLandingButtons, 14, 60},
+        SidewaysHuntCase{"landing_1280x720", HuntScreen::Landing, {1280, 720}, {"Title", "Label"}, kLandingButtons, 14, 60},
+        SidewaysHuntCase{"clue_detected_720x1280", HuntScreen::ClueDetected, {720, 1280},
+                         {"Message", "AwardedXP", "Label"}, {"HuntThisHintButton"}, 14, 60},
+        SidewaysHuntCase{"clue_detected_1280x720", HuntScreen::ClueDetected, {1280, 720},
+                         {"Message", "AwardedXP", "Label"}, {"HuntThisHintButton"}, 14, 60},
+        SidewaysHuntCase{"clue_found_720x1280", HuntScreen::ClueFound, {720, 1280}, {"Message", "AwardedXP", "Label"},
+                         kClueFoundButtons, 14, 60},
+        SidewaysHuntCase{"clue_found_1280x720", HuntScreen::ClueFound, {1280, 720}, {"Message", "AwardedXP", "Label"},
+                         kClueFoundButtons, 14, 60}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The same hunt with the screen turned to landscape in the lobby: the landing screen, the medal menu, the

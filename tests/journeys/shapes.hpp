@@ -55,10 +55,11 @@ class ShapesJourney : public Journey {
     return shown;
   }
   // What a child must read and press on the screen now: every text of one of `texts`' names that shows
-  // whole on the screen is drawn 20 pixels to the em or more with all its lines shown, and each of
-  // `buttons` is, where @locate puts it, a button 90 pixels or more across both ways (a fingertip) that a
-  // touch there presses.
-  void ExpectReadableAndPressable(const std::vector<std::string>& texts, const std::vector<std::string>& buttons) {
+  // whole on the screen is drawn `em` pixels to the em or more with all its lines shown, and each of
+  // `buttons` is, where @locate puts it, a button `fingertip` pixels or more across both ways that a
+  // touch there presses. A small phone's screen has fewer pixels for the same finger and eye.
+  void ExpectReadableAndPressable(const std::vector<std::string>& texts, const std::vector<std::string>& buttons,
+                                  int em = 20, float fingertip = 90.0f) {
     const int width = engine::screen::Width(), height = engine::screen::Height();
     int read = 0;
     for (auto* text : engine::World::FindAll<engine::ui::Text>()) {
@@ -68,7 +69,7 @@ class ShapesJourney : public Journey {
         continue;
       ++read;
       const auto lines = engine::render::LinesOnScreen(*text);
-      EXPECT_GE(lines.pixelSize, 20) << text->gameObject().name << " \"" << text->text << "\"";
+      EXPECT_GE(lines.pixelSize, em) << text->gameObject().name << " \"" << text->text << "\"";
       EXPECT_EQ(lines.shown, lines.needed) << text->gameObject().name << " \"" << text->text << "\"";
     }
     EXPECT_GT(read, 0) << "a text to read";
@@ -85,7 +86,7 @@ class ShapesJourney : public Journey {
           found = rect;
       ASSERT_NE(found, nullptr) << button;
       const engine::Rect r = found->ScreenRect();
-      EXPECT_GE(std::min(r.width, r.height), 90.0f) << button << " " << r.width << "x" << r.height;
+      EXPECT_GE(std::min(r.width, r.height), fingertip) << button << " " << r.width << "x" << r.height;
       EXPECT_TRUE(Inside(r, width, height)) << button;
       EXPECT_EQ(Reach(*at), button);
     }
