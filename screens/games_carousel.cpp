@@ -99,8 +99,9 @@ void GamesCarousel::OrganizeListOfGames(const std::vector<std::string>& configur
   for (const std::string& id : configuredGamesList)
     for (const BundleMetaRef& record : items)
       if (record && record->id == id) cells.push_back(record);
-  // The trailing cell only follows configured games: with none (or no game list) the rail stays empty.
-  if (!configuredGamesList.empty() && !items.empty()) cells.push_back(items.back());
+  // The game list's last entry always closes the rail, so a configuration without games still shows the
+  // coming-soon cell rather than an empty menu.
+  if (!items.empty()) cells.push_back(items.back());
   AddItems(cells);
   lastSelection = -1;
   if (reverseOrder) SetNormalizedPosition(engine::Vec2(1.0f, 0.0f));

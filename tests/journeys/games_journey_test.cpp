@@ -2617,3 +2617,30 @@ INSTANTIATE_TEST_SUITE_P(Shapes, SidewaysGamesMenu,
 
 }  // namespace
 }  // namespace journeys
+
+namespace journeys {
+namespace {
+
+// A configuration without games still opens a games menu with something in it: the coming-soon cell alone,
+// which a tap does not start, and the back button returns to the lobby.
+TEST_F(Journey, AGamesMenuWithoutGamesShowsTheComingSoonCellThatStartsNothingAndBackReturnsToTheLobby) {
+  Start(R"({"action":"config","data":{"packs":[],"games":[]}})");
+  Say({HostState("screen_menu"), "@seconds 1.5"});
+  ASSERT_EQ(State(), "EverGreen");
+  Press("InteractiveButton");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "Games");
+  const auto frame = Frame("games-menu-without-games");
+  EXPECT_EQ(LocateAll("GamesCarouselItem(Clone)").size(), 1u) << "one cell on the rail";
+  ExpectDrawn(frame, {"GamesCarouselItem(Clone)"});
+  EXPECT_EQ(Words("Label"), "Coming Soon");
+  Press("GamesCarouselItem(Clone)");
+  Say("@seconds 1");
+  EXPECT_EQ(State(), "Games") << "the coming-soon cell starts no game";
+  Press("GamesBackButton");
+  Say("@seconds 1");
+  EXPECT_EQ(State(), "EverGreen");
+}
+
+}  // namespace
+}  // namespace journeys

@@ -325,11 +325,14 @@ TEST_F(LobbyMenusTest, NoGameStartsWithoutAChosenGame) {
   EXPECT_TRUE(sink->Contains(engine::LogLevel::Warning, "no game selected"));
 }
 
-TEST_F(LobbyMenusTest, WithNoGamesConfiguredTheMenuIsEmpty) {
+TEST_F(LobbyMenusTest, WithNoGamesConfiguredTheMenuHoldsOnlyTheClosingCell) {
   Configure(Config("", kPacks));
   Host("screen_games");
   EXPECT_EQ(Current(), State::Games);
-  EXPECT_TRUE(RailCells().empty());
+  const auto cells = RailCells();
+  ASSERT_EQ(cells.size(), 1u);
+  ASSERT_TRUE(cells[0]->meta);
+  EXPECT_EQ(cells[0]->meta->id, "game_2") << "the shipped list's last game, the coming-soon one";
   EXPECT_TRUE(Pressable(std::string(names::kGamesBackButton)));
   EXPECT_EQ(Answers().find("@error"), std::string::npos) << Answers();
 }
