@@ -220,13 +220,16 @@ GameObject* PanelContent(std::string_view name, GameObject* screen, GameObject**
   return content;
 }
 
-// A panel's message on a sheet across the middle: its title over its description.
-void Message(GameObject* content, std::string_view titleKey, std::string_view descriptionKey) {
-  GameObject* sheet = ui_building::Panel("Message", content, Vec2(0.0f, 150.0f), Vec2(960.0f, 420.0f), palette::kSheet);
+// A panel's message on a sheet, `y` above the middle: its title over its description.
+void Message(GameObject* content, std::string_view titleKey, std::string_view descriptionKey, float y = 150.0f) {
+  GameObject* sheet = ui_building::Panel("Message", content, Vec2(0.0f, y), Vec2(960.0f, 420.0f), palette::kSheet);
   CopyCaption(ui_building::Box("Title", sheet, Vec2(0.0f, 110.0f), Vec2(900.0f, 120.0f)), titleKey, text_size::kTitle);
   CopyCaption(ui_building::Box("Description", sheet, Vec2(0.0f, -70.0f), Vec2(900.0f, 220.0f)), descriptionKey,
               text_size::kBody);
 }
+
+// The save question's sheet, 420 high, clear of a notice's 300 above the middle.
+constexpr float kSaveQuestionY = 560.0f;
 
 void AddVideoPanels(GameObject* screen, PictureUI& picture) {
   GameObject* panel = nullptr;
@@ -245,10 +248,11 @@ void AddVideoPanels(GameObject* screen, PictureUI& picture) {
   Message(content, copy::VIDEO_IS_PROCESSING_TITLE, copy::VIDEO_IS_PROCESSING_DESCRIPION);
   panel->AddComponent<VideoConvertingUI>();
 
+  // A day-of-show notice can come up over this question, in the middle of the screen, 600 high: the question
+  // stands above it and the answers below the middle, where the camera request's buttons stand, so the
+  // notice hides neither the question nor its answers and takes no press meant for them.
   content = PanelContent(names::kVideoConfirmSave, screen, &panel);
-  Message(content, copy::VIDEO_SAVE_TITLE, copy::VIDEO_SAVE_DESCRIPTION);
-  // Below the middle, where the camera request's buttons stand: a day-of-show notice can come up over this
-  // question, in the middle, and must not hide the answer or take the press meant for it.
+  Message(content, copy::VIDEO_SAVE_TITLE, copy::VIDEO_SAVE_DESCRIPTION, kSaveQuestionY);
   auto* yes = AddButton(names::kVideoSaveYes, content, Vec2(500, 160), Vec2(0.5f, 0.5f), Vec2(0, -500));
   CopyCaption(&yes->gameObject(), copy::VIDEO_SAVE_YES);
   auto* no = AddButton(names::kVideoSaveNo, content, Vec2(500, 160), Vec2(0.5f, 0.5f), Vec2(0, -700), palette::kLeave);

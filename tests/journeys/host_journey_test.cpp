@@ -624,26 +624,33 @@ struct SaveQuestionNotice {
   const char* turn;  // the host's turn before the recording; none upright
 };
 
-class SaveQuestionNoticeJourney : public HostJourney, public ::testing::WithParamInterface<SaveQuestionNotice> {};
+class SaveQuestionNoticeJourney : public HostJourney, public ::testing::WithParamInterface<SaveQuestionNotice> {
+ protected:
+  // A show tile published while the user records a video: the notice comes up over the save question when
+  // the recording ends.
+  void RecordWhileATileIsPublished() {
+    const SaveQuestionNotice& row = GetParam();
+    ASSERT_NO_FATAL_FAILURE(PlaceTheFirstSticker(DemoConfig(), Vec2(540, 900)));
+    if (row.turn != nullptr) Say(std::vector<std::string>{row.turn, "@seconds 1"});
+    Say("@permission storage granted");
+    Press("VideoMode");
+    Say("@seconds 0.5");
+    constexpr int kFinger = 41;
+    const auto shutter = Locate("Shutter");
+    ASSERT_TRUE(shutter);
+    engine::input::FingerDown(kFinger, *shutter);
+    Say({"@seconds 1", TilePublish("dos_bballunlock"), "@seconds 1.5"});
+    engine::input::FingerUp(kFinger);
+    Say(std::vector<std::string>{"@frames 6", "@seconds 1"});
+    ASSERT_EQ(State(), "VideoConfirmSave");
+    EXPECT_EQ(Tracks("AR Prompt").size(), 1u);
+  }
+};
 
-// A show tile published while the user records a video: the notice comes up over the save question when the
-// recording ends, and the question's yes and no stay within reach beside it; yes keeps the video.
+// The question's yes and no stay within reach beside the notice; yes keeps the video.
 TEST_P(SaveQuestionNoticeJourney, TheSaveQuestionKeepsItsButtonsUnderANotice) {
   const SaveQuestionNotice& row = GetParam();
-  ASSERT_NO_FATAL_FAILURE(PlaceTheFirstSticker(DemoConfig(), Vec2(540, 900)));
-  if (row.turn != nullptr) Say(std::vector<std::string>{row.turn, "@seconds 1"});
-  Say("@permission storage granted");
-  Press("VideoMode");
-  Say("@seconds 0.5");
-  constexpr int kFinger = 41;
-  const auto shutter = Locate("Shutter");
-  ASSERT_TRUE(shutter);
-  engine::input::FingerDown(kFinger, *shutter);
-  Say({"@seconds 1", TilePublish("dos_bballunlock"), "@seconds 1.5"});
-  engine::input::FingerUp(kFinger);
-  Say(std::vector<std::string>{"@frames 6", "@seconds 1"});
-  ASSERT_EQ(State(), "VideoConfirmSave");
-  EXPECT_EQ(Tracks("AR Prompt").size(), 1u);
+  ASSERT_NO_FATAL_FAILURE(RecordWhileATileIsPublished());
   ExpectDrawn(Frame(std::string("host-notice-over-save-question-") + row.label),
               {"NotificationContinueButton", "VideoSaveYes", "VideoSaveNo"});
   const std::size_t mark = Mark();
@@ -653,6 +660,26 @@ TEST_P(SaveQuestionNoticeJourney, TheSaveQuestionKeepsItsButtonsUnderANotice) {
   int handed = 0;
   for (const std::string& line : HostLinesSince(mark)) handed += line.find("addtogallery") != std::string::npos;
   EXPECT_EQ(handed, 1);
+}
+
+// The question itself, its title and its words, shows beside the notice, readable, not under it.
+TEST_P(SaveQuestionNoticeJourney, TheSaveQuestionsWordsReadBesideANotice) {
+  ASSERT_NO_FATAL_FAILURE(RecordWhileATileIsPublished());
+  const engine::image::Texture frame = Frame(std::string("host-save-question-words-") + GetParam().label);
+  const engine::Rect notice = ScreenRectOf("NotificationUIPanel");
+  engine::GameObject* question = engine::World::Find("VideoConfirmSave");
+  ASSERT_NE(question, nullptr);
+  for (const char* part : {"Content/Message/Title", "Content/Message/Description"}) {
+    SCOPED_TRACE(part);
+    engine::Transform* words = question->transform().Find(part);
+    ASSERT_NE(words, nullptr);
+    const auto* text = words->gameObject().GetComponentInChildren<engine::ui::Text>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_FALSE(text->text.empty());
+    const engine::Rect lines = LinesOf(frame, *text);
+    EXPECT_TRUE(Apart(lines, notice)) << "under the notice";
+    EXPECT_GE(TextContrast(frame, lines), 4.5);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Turns, SaveQuestionNoticeJourney,
