@@ -237,8 +237,8 @@ void AddHuntLanding() {
   landing->live = live;
   const std::string playWords = utils::CopyTextFor(copy_keys::PLAY_THE_GAME_1_BUTTON, false).value_or("") + " " +
                                  utils::CopyTextFor(copy_keys::PLAY_THE_GAME_2_BUTTON, false).value_or("");
-  // Sideways the two buttons are drawn larger about the screen's middle, and the close button about its
-  // own, from holders: the buttons' press feedback scales the buttons themselves.
+  // Sideways the two buttons are drawn larger about the screen's middle, and the close button about the
+  // screen's corner, from holders: the buttons' press feedback scales the buttons themselves.
   GameObject* buttons = Stretched("LandingButtons", screen);
   buttons->AddComponent<com::kelvane::ui::SidewaysScale>()->sidewaysScale = kSidewaysLandingScale;
   OnClick(Worded(PressButton(names::kLandingPlayButton, buttons, Vec2(0.0f, -300.0f), Vec2(400.0f, 140.0f)), playWords),
@@ -248,7 +248,7 @@ void AddHuntLanding() {
           landing, &HuntTheHintUI::OnMedalsPressed);
   GameObject* corner = Box("LandingCloseCorner", screen, Vec2(0.0f), Vec2(120.0f, 120.0f));
   KeepToTopRight(corner, Vec2(440.0f, 860.0f));
-  corner->AddComponent<com::kelvane::ui::SidewaysScale>()->sidewaysScale = kSidewaysLandingScale;
+  ui_building::GrowsSidewaysFromItsCorner(corner, kSidewaysLandingScale);
   landing->closeButton = Worded(
       PressButton(names::kLandingCloseButton, corner, Vec2(0.0f), Vec2(120.0f, 120.0f), palette::kLeave), "X");
   for (std::size_t i = 0; i < 2; ++i) landing->scoreBarGO[i] = Box(names::kScoreBars[i], screen, Vec2(0.0f, 700.0f), Vec2(1000.0f, 160.0f));

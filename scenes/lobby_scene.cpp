@@ -93,15 +93,15 @@ void KeepToTop(GameObject* go, float x, bool corner = false) {
 }
 
 // A corner button that leaves its screen, in the top corner on the side of `x`. With a `sidewaysScale`, it
-// stands in a corner box drawn that much larger about its middle on a sideways screen: the button's press
-// feedback and animators scale the button itself.
+// stands in a corner box drawn that much larger about the screen's corner on a sideways screen: the
+// button's press feedback and animators scale the button itself.
 ButtonAnimator* LeaveButton(std::string_view name, GameObject* parent, float x, std::string_view mark,
                             float sidewaysScale = 1.0f) {
   GameObject* corner = parent;
   if (sidewaysScale != 1.0f) {
     corner = Box(std::string(name) + "Corner", parent, Vec2(0.0f), kCornerButtonSize);
     KeepToTop(corner, x, true);
-    corner->AddComponent<com::kelvane::ui::SidewaysScale>()->sidewaysScale = sidewaysScale;
+    ui_building::GrowsSidewaysFromItsCorner(corner, sidewaysScale);
   }
   ButtonAnimator* button = PressButton(name, corner, Vec2(0.0f), kCornerButtonSize, palette::kLeave);
   if (corner == parent) KeepToTop(&button->gameObject(), x, true);

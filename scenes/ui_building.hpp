@@ -96,6 +96,17 @@ inline engine::GameObject* FootZoom(std::string_view name, engine::GameObject* p
   return go;
 }
 
+// A corner button's holder, anchored in a corner of the screen, drawn `scale` times larger on a sideways
+// screen about that corner rather than its own middle: it grows inwards and keeps its gap from both edges,
+// where a thumb reaches it, instead of spreading out to the screen's very edge. Its rectangle upright stays.
+inline void GrowsSidewaysFromItsCorner(engine::GameObject* go, float scale) {
+  auto& rect = engine::ui::RectTransform::Ensure(*go);
+  const engine::Vec2 corner = rect.anchorMin, size = rect.sizeDelta, was = rect.pivot;
+  rect.pivot = corner;
+  rect.SetAnchoredPosition(rect.anchoredPosition() + (corner - was) * size);
+  go->AddComponent<com::kelvane::ui::SidewaysScale>()->sidewaysScale = scale;
+}
+
 // A rectangle of `size` at `position` from its parent's centre, drawing nothing.
 inline engine::GameObject* Box(std::string_view name, engine::GameObject* parent, engine::Vec2 position,
                                engine::Vec2 size) {

@@ -1214,6 +1214,55 @@ TEST_F(LobbyShapes, TheLobbyAndItsMenusStayWholeApartAndInReachInEveryShape) {
   ExpectWholeInEveryShape("lobby-shapes-intro");
 }
 
+// How far a corner button stands in from its corner of the screen: the lesser of its gaps to the two edges.
+float FromTheCorner(const engine::Rect& button, bool left, int width, int height) {
+  return std::min(left ? button.x : width - button.xMax(), height - button.yMax());
+}
+
+// The buttons that leave a screen from its top corner stand as far in from that corner as the lobby's close
+// button, within reach of a thumb, in every shape: the clue hunt's landing and the games menu, whose buttons
+// are drawn larger sideways, grow inwards from the corner, not out to the screen's very edge.
+TEST_F(LobbyShapes, TheCornerButtonsThatLeaveAScreenStandAsFarInAsTheLobbysClose) {
+  struct Corner {
+    const char* tile;  // the lobby's tile that opens the screen
+    const char* state;
+    const char* button;
+    bool left;
+  };
+  const Corner corners[] = {{"HuntTheHintButton", "HuntTheHint", "HTHLandingCloseButton", false},
+                            {"InteractiveButton", "Games", "GamesBackButton", true}};
+  Start(ExampleLine("demo.session", R"({"action":"config")"));
+  Say({HostState("screen_menu"), "@seconds 2"});
+  ASSERT_EQ(State(), "EverGreen");
+  std::vector<Shape> shapes{{1080, 1920}};
+  shapes.insert(shapes.end(), OtherShapes().begin(), OtherShapes().end());
+  std::map<std::string, float> lobby;  // the lobby's close button's distance from its corner, by shape
+  for (const Shape& shape : shapes) {
+    Turn(shape.width, shape.height);
+    lobby[shape.Name()] = FromTheCorner(ScreenRectOf("LobbyCloseButton"), false, shape.width, shape.height);
+  }
+  Turn(1080, 1920);
+  for (const Corner& corner : corners) {
+    Press(corner.tile);
+    Say("@seconds 1.5");
+    ASSERT_EQ(State(), corner.state);
+    for (const Shape& shape : shapes) {
+      SCOPED_TRACE(std::string(corner.button) + " " + shape.Name());
+      Turn(shape.width, shape.height);
+      const engine::Rect button = ScreenRectOf(corner.button);
+      EXPECT_TRUE(Inside(button, shape.width, shape.height));
+      EXPECT_GE(FromTheCorner(button, corner.left, shape.width, shape.height), lobby[shape.Name()] - 1.0f);
+      const auto at = Locate(corner.button);
+      ASSERT_TRUE(at);
+      EXPECT_EQ(Reach(*at), corner.button);
+    }
+    Turn(1080, 1920);
+    Press(corner.button);
+    Say("@seconds 1.5");
+    ASSERT_EQ(State(), "EverGreen");
+  }
+}
+
 // The screens before the lobby: the camera request a configuration brings, then the show's mandatory
 // download question the lobby asks.
 TEST_F(LobbyShapes, TheCameraRequestAndTheMandatoryDownloadQuestionStayWholeInEveryShape) {
