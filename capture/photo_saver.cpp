@@ -72,8 +72,12 @@ engine::Routine PhotoSaver::Save(std::vector<std::uint8_t> bytes, std::string, s
   const engine::media::MediaWork work;
   SaveStatus status = SaveStatus::NOTSAVED;
   int attempts = 0;
+  const auto notWritten = [&path, imageType] {
+    if (imageType == ImageType::IMAGE && OnImageNotWritten.HasListeners()) OnImageNotWritten.Raise(path);
+  };
   if (bytes.empty()) {
     engine::log::Error("=>PhotoSaver: nothing to write for " + path);
+    notWritten();
     co_return;
   }
   auto written = std::make_shared<engine::AsyncOperation>();
@@ -82,7 +86,10 @@ engine::Routine PhotoSaver::Save(std::vector<std::uint8_t> bytes, std::string, s
     written->isDone = true;
   });
   co_await engine::WaitForAsync(written);
-  if (written->failed) co_return;  // logged by the writer; nothing is announced
+  if (written->failed) {  // logged by the writer; nothing is announced
+    notWritten();
+    co_return;
+  }
   // Only now is the file whole under its name: a host that opens the path finds the photo.
   if (imageType == ImageType::IMAGE)
     if (auto* bridge = NativeBridge::Instance()) bridge->AddPhotoToAndroidGallery(path);

@@ -26,6 +26,9 @@ class PhotoSaver : public engine::Component {
   // The saved file's path, or "DENIED" or "TIMEOUT".
   inline static ImageSaved OnImageSaved;
   inline static ImageSaved OnScreenshotSaved;
+  // The path of an image whose file could not be written. Nothing is announced above for it and the host
+  // is not told of it; this tells the capture screen, so that it does not show the photo as kept.
+  inline static ImageSaved OnImageNotWritten;
 
   static PhotoSaver* Instance();
   // `albumName` is accepted and not used.

@@ -81,6 +81,7 @@ void PictureUI::Start() {
   state_ = StateMachine::OnStateChange.Connect(Life(), [this](State s) { OnStateChange(s); });
   carousel_ = StickersCarousel::OnStateChanged.Connect(Life(), [this](ui::CarouselState s) { OnCarouselStateChanged(s); });
   saved_ = PhotoSaver::OnImageSaved.Connect(Life(), [this](const std::string& text) { OnImageSaved(text); });
+  notWritten_ = PhotoSaver::OnImageNotWritten.Connect(Life(), [this](const std::string& path) { OnImageNotWritten(path); });
   thumbHidden_ = StickersCarouselItem::OnCarouselThumbHidden.Connect(Life(), [this] { ShowPictureIcon(); });
   if (takePictureButton) {
     take_ = takePictureButton->OnTakePicture.Connect(Life(), [this] { OnTakePictureButtonPress(); });
@@ -394,6 +395,8 @@ void PictureUI::OnARScreenCaptured() {
   std::tm local{};
   localtime_r(&now, &local);
   const std::string name = FreePictureName(PictureName(Copy(copy_keys::PICTURE_NAME), local));
+  photoPath_ = PhotoSaver::PathFor(name, "jpeg");
+  photoNotWritten_ = false;
   if (screenshot) PhotoSaver::SaveImage(*screenshot, name, Copy(copy_keys::PICTURE_APPLICATION_NAME), "jpeg");
   taking_.reset();  // the saver holds the photo's work from here
 }
@@ -403,7 +406,20 @@ void PictureUI::ShowPictureEnd() {
   previewShowTime = engine::time::Time();
   showingPreviewThumb = true;
   if (takePictureButtonAnimator) takePictureButtonAnimator->ShowDelayed();
+  // A photo that could not be written is no photo the user has: no thumbnail offers it, the shutter does.
+  if (photoNotWritten_) {
+    showingPreviewThumb = false;
+    return;
+  }
   if (picturePreviewThumbAnimator) picturePreviewThumbAnimator->ShowDelayed();
+}
+
+void PictureUI::OnImageNotWritten(const std::string& path) {
+  if (path != photoPath_) return;  // an earlier photo's
+  photoNotWritten_ = true;
+  if (!showingPreviewThumb) return;  // not on show: the photo's end leaves it away
+  showingPreviewThumb = false;
+  if (picturePreviewThumbAnimator) picturePreviewThumbAnimator->Hide();
 }
 
 void PictureUI::Update() {

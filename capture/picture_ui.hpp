@@ -115,6 +115,8 @@ class PictureUI : public engine::Component {
   void HidePictureIcon(bool announce);
   void ResetPictureIcon();
   engine::Routine SetSavedTexture();
+  // The photo last handed to the saver could not be written: its thumbnail does not show, as if kept.
+  void OnImageNotWritten(const std::string& path);
   // Hands the capture texture to the thumbnail and the full-screen preview.
   void ShowCapturedPhoto();
   engine::Routine CaptureTimeout(std::uint64_t capture);
@@ -145,12 +147,15 @@ class PictureUI : public engine::Component {
   std::shared_ptr<VideoTake> openTake_;
   // From the shutter's tap until the photo is handed to the saver (or the flow turns to a question or back).
   std::optional<engine::media::MediaWork> taking_;
+  // The file of the photo last handed to the saver, and whether it could not be written.
+  std::string photoPath_;
+  bool photoNotWritten_ = false;
   std::uint64_t captureCount_ = 0;
   std::uint64_t capturesDone_ = 0;
   // Released capture textures, taken again by a later photo once the previews no longer show them: every
   // pixel is drawn anew, so a fresh texture would only be allocated and cleared to be drawn over.
   std::vector<engine::render::TextureRef> spareScreenshots_;
-  engine::Connection state_, carousel_, saved_, thumbHidden_, take_, start_, end_, thumb_, save_, dismiss_;
+  engine::Connection state_, carousel_, saved_, notWritten_, thumbHidden_, take_, start_, end_, thumb_, save_, dismiss_;
 };
 
 }  // namespace com::kelvane::glowtide
