@@ -353,7 +353,12 @@ void DataManager::OnAssetsDownloaded() {
   rail->Refresh();
   if (LeftTheDownload(kStickerPromptStates, "OnAssetsDownloaded")) return;
   rail->ShowFirstItemSelected();
-  if (!rail->items.empty()) RequestState(State::StickersInstructions);
+  // A pack whose downloaded stickers are none to offer (hidden, or bonus ones not collected) ends in the
+  // lobby rather than on an empty rail behind the finished download.
+  if (!rail->items.empty())
+    RequestState(State::StickersInstructions);
+  else
+    rail->LeaveWhenNothingToOffer();
 }
 
 void DataManager::NotNowButtonClicked() {

@@ -99,6 +99,7 @@ void GamesCarousel::OrganizeListOfGames(const std::vector<std::string>& configur
   for (const std::string& id : configuredGamesList)
     for (const BundleMetaRef& record : items)
       if (record && record->id == id) cells.push_back(record);
+  gameCells = static_cast<int>(cells.size());
   // The game list's last entry always closes the rail, so a configuration without games still shows the
   // coming-soon cell rather than an empty menu.
   if (!items.empty()) cells.push_back(items.back());
@@ -143,7 +144,7 @@ void GamesCarouselItem::StartIfCentred(const std::string& caller) {
     log::Info(prefix + " SCROLL");
     return;
   }
-  if (k >= static_cast<int>(rail->configuredGames.size()) + 1 || !meta) {
+  if (k > rail->gameCells || !meta) {
     log::Info(prefix + " IGNORE");
     return;
   }

@@ -29,6 +29,9 @@ class GamesCarousel : public ui::Carousel {
   std::string contentTemplate;
   // The game ids of the last configuration, in its order.
   std::vector<std::string> configuredGames;
+  // How many cells, from the first, show configured games: an id that names no game has none, so the
+  // trailing coming-soon cell comes right after them rather than after one cell per configured id.
+  int gameCells = 0;
 
   void OnAssetsLoaded() override;
   void OnStateChange(utils::State s) override;

@@ -99,12 +99,8 @@ void StickersCarousel::OnStateChange(State state) {
     case State::Stickers:
       log::Info("=>StickersCarousel::OnStateChange, Stickers");
       Refresh();
-      // A pack the host configured with nothing to offer sends the user back to the lobby; without a
-      // configured pack the screen stays, its rail empty, as the refresh has logged.
-      if (items.empty() && HasConfiguredPack(applicationData->currentPackId)) {
-        DropLinkToTheStickerScreen();
-        if (StateMachine* machine = StateMachine::Instance()) machine->ChangeState(State::EverGreen);
-      }
+      // Without a configured pack the screen stays, its rail empty, as the refresh has logged.
+      LeaveWhenNothingToOffer();
       break;
     default:
       break;
@@ -171,6 +167,13 @@ void StickersCarousel::Refresh() {
   // Only the sticker screen places what the rail announces; a refresh behind the download prompt leaves a
   // pending deep link for the screen's entry.
   if (!hasPreloadedFirst && InState(State::Stickers)) PreloadFirst();
+}
+
+bool StickersCarousel::LeaveWhenNothingToOffer() {
+  if (!items.empty() || !HasConfiguredPack(applicationData->currentPackId)) return false;
+  DropLinkToTheStickerScreen();
+  if (StateMachine* machine = StateMachine::Instance()) machine->ChangeState(State::EverGreen);
+  return true;
 }
 
 void StickersCarousel::OnStickerListsReplaced() {

@@ -2642,5 +2642,51 @@ TEST_F(Journey, AGamesMenuWithoutGamesShowsTheComingSoonCellThatStartsNothingAnd
   EXPECT_EQ(State(), "EverGreen");
 }
 
+// A configuration naming a game the app does not have: that id gets no cell, and the coming-soon cell that
+// closes the rail still starts nothing once centred, however many ids the configuration lists.
+struct UnknownGames {
+  const char* name;
+  const char* games;
+  std::size_t cells;
+};
+void PrintTo(const UnknownGames& g, std::ostream* os) { *os << g.name; }
+class UnknownGamesMenu : public Journey, public ::testing::WithParamInterface<UnknownGames> {};
+
+TEST_P(UnknownGamesMenu, TheComingSoonCellCentredStartsNothingAndBackReturnsToTheLobby) {
+  Start(std::string(R"({"action":"config","data":{"packs":[],"games":)") + GetParam().games + "}}");
+  Say({HostState("screen_menu"), "@seconds 1.5"});
+  Press("InteractiveButton");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "Games");
+  ASSERT_EQ(LocateAll("GamesCarouselItem(Clone)").size(), GetParam().cells);
+  // The first tap brings the last cell to the middle; the second is a tap on the centred cell.
+  for (int tap = 0; tap < 2; ++tap) {
+    const std::vector<Vec2> cells = LocateAll("GamesCarouselItem(Clone)");
+    ASSERT_EQ(cells.size(), GetParam().cells) << "the rail before tap " << tap + 1 << " (state " << State() << ")";
+    const Vec2 last = cells.back();
+    EXPECT_EQ(Reach(last), "GamesCarouselItem(Clone)");
+    Say({"@tap " + std::to_string(last.x) + " " + std::to_string(last.y), "@seconds 1.5"});
+  }
+  const auto frame = Frame(std::string("games-menu-unknown-") + GetParam().name);
+  const std::vector<Vec2> cells = LocateAll("GamesCarouselItem(Clone)");
+  ASSERT_EQ(cells.size(), GetParam().cells) << "the rail after the taps (state " << State() << ")";
+  const Vec2 centred = cells.back();
+  EXPECT_NEAR(centred.x, engine::screen::Width() * 0.5f, 2.0f) << "the coming-soon cell in the middle";
+  EXPECT_FALSE(ShowsFeed(frame, centred)) << "the coming-soon cell is drawn";
+  EXPECT_EQ(State(), "Games") << "the coming-soon cell starts no game";
+  EXPECT_EQ(Tracks("Game Menu Tile"), std::vector<std::string>{}) << "no game tile reported";
+  EXPECT_EQ(engine::prefs::GetString("selectedGame"), "");
+  Press("GamesBackButton");
+  Say("@seconds 1");
+  EXPECT_EQ(State(), "EverGreen");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Configurations, UnknownGamesMenu,
+    ::testing::Values(UnknownGames{"OnlyUnknown", R"([{"id":"evergreen_quidditch"}])", 1},
+                      UnknownGames{"UnknownBeforeFootball", R"([{"id":"evergreen_quidditch"},{"id":"evergreen_football"}])", 2},
+                      UnknownGames{"FootballThenUnknown", R"([{"id":"evergreen_football"},{"id":"evergreen_quidditch"}])", 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace journeys

@@ -1294,5 +1294,41 @@ TEST_F(Journey, StickersSharingTheirThumbnailsEachHaveARailCellShowingThePicture
   expectCellsShowThePicture("shared-thumbnails-last-selected", 2);
 }
 
+// A pack whose stickers are none the rail may offer: once its files are fetched from the packs menu, the
+// user is back in the lobby with its tiles in reach, not left on an empty rail behind the finished download.
+struct NothingToOffer {
+  const char* name;
+  std::array<const char*, 3> states;
+};
+void PrintTo(const NothingToOffer& pack, std::ostream* os) { *os << pack.name; }
+class NothingToOfferJourney : public Journey, public ::testing::WithParamInterface<NothingToOffer> {};
+
+TEST_P(NothingToOfferJourney, ThePacksDownloadEndsInTheLobby) {
+  std::string config = ExampleLine("demo.session", R"({"action":"config")");
+  for (const char* state : GetParam().states)
+    config = Replaced(config, R"("state":"unlocked")", std::string(R"("state":")") + state + "\"");
+  Start(config);
+  Say({HostState("screen_menu"), "@seconds 1.5"});
+  Press("StickersButton");
+  Say("@seconds 1.5");
+  Press("PackButton_demo_pack");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "DownloadStickerPackCheck");
+  Press("StickersDownloadButton");
+  // The download, then the lobby's tiles coming up.
+  Say("@seconds 6.5");
+  EXPECT_EQ(State(), "EverGreen");
+  EXPECT_FALSE(Locate("NoStickersMessage")) << "the empty rail's message";
+  ExpectDrawn(Frame(std::string("nothing-to-offer-") + GetParam().name),
+              {"HuntTheHintButton", "InteractiveButton", "StickersButton"});
+  EXPECT_TRUE(Listed("StickersButton"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Packs, NothingToOfferJourney,
+                         ::testing::Values(NothingToOffer{"HiddenAndBonus", {"hidden", "bonus", "bonus"}},
+                                           NothingToOffer{"BonusNotCollected", {"bonus", "bonus", "bonus"}},
+                                           NothingToOffer{"BonusAndUnknownState", {"bonus", "retired", "bonus"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace journeys
