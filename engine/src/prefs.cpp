@@ -1,15 +1,18 @@
 #include "engine/prefs.hpp"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <cassert>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -372,6 +375,93 @@ constexpr const char* kNewStoreSql =
     " key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
     "PRAGMA synchronous = NORMAL;";
 
+// The table as SQLite keeps it in its schema (the statement it was made by, without IF NOT EXISTS).
+constexpr std::string_view kTableSql =
+    "CREATE TABLE prefs ( key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID";
+constexpr std::size_t kNewStorePage = 1024;
+
+// A new store's file as kNewStoreSql leaves it once its log is copied in: two small pages, the schema
+// holding the table and the table's empty root, marked for the log. Written whole, it spares a first
+// start the setup statements and the dozens of locks and writes SQLite takes to make them.
+std::array<unsigned char, 2 * kNewStorePage> NewStoreImage() {
+  std::array<unsigned char, 2 * kNewStorePage> image{};
+  unsigned char* const page = image.data();
+  const auto put32 = [](unsigned char* at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) at[i] = static_cast<unsigned char>(v >> (24 - 8 * i));
+  };
+  const auto put16 = [](unsigned char* at, std::size_t v) {
+    at[0] = static_cast<unsigned char>(v >> 8);
+    at[1] = static_cast<unsigned char>(v);
+  };
+  std::memcpy(page, "SQLite format 3", 16);
+  put16(page + 16, kNewStorePage);
+  page[18] = page[19] = 2;  // read and written through the log
+  page[21] = 64, page[22] = 32, page[23] = 32;
+  put32(page + 24, 1);  // change counter
+  put32(page + 28, 2);  // pages
+  put32(page + 40, 1);  // schema cookie
+  put32(page + 44, 4);  // schema format
+  put32(page + 56, 1);  // UTF-8
+  put32(page + 92, 1);  // the change counter the version below goes with
+  put32(page + 96, static_cast<std::uint32_t>(sqlite3_libversion_number()));
+  // The schema's one row, at the page's end: (type, name, tbl_name, rootpage, sql) =
+  // ("table", "prefs", "prefs", 2, kTableSql).
+  const auto varint = [](unsigned char* at, std::size_t v) {  // v < 2^14
+    if (v < 0x80) {
+      at[0] = static_cast<unsigned char>(v);
+      return 1;
+    }
+    at[0] = static_cast<unsigned char>(0x80 | v >> 7);
+    at[1] = static_cast<unsigned char>(v & 0x7f);
+    return 2;
+  };
+  unsigned char record[256];
+  const std::size_t sqlType = 13 + 2 * kTableSql.size();
+  const std::size_t headerSize = 1 + 3 + 1 + (sqlType < 0x80 ? 1 : 2);
+  std::size_t n = static_cast<std::size_t>(varint(record, headerSize));
+  for (int i = 0; i < 3; ++i) record[n++] = 13 + 2 * 5;  // five-byte texts
+  record[n++] = 1;                                       // a one-byte integer
+  n += static_cast<std::size_t>(varint(record + n, sqlType));
+  for (const std::string_view text : {"table", "prefs", "prefs"}) {
+    std::memcpy(record + n, text.data(), text.size());
+    n += text.size();
+  }
+  record[n++] = 2;
+  std::memcpy(record + n, kTableSql.data(), kTableSql.size());
+  n += kTableSql.size();
+  unsigned char cell[8];
+  std::size_t cellHead = static_cast<std::size_t>(varint(cell, n));
+  cell[cellHead++] = 1;  // rowid
+  const std::size_t cellAt = kNewStorePage - cellHead - n;
+  std::memcpy(page + cellAt, cell, cellHead);
+  std::memcpy(page + cellAt + cellHead, record, n);
+  page[100] = 0x0d;  // table leaf
+  put16(page + 103, 1);
+  put16(page + 105, cellAt);
+  put16(page + 108, cellAt);
+  // The table's root: an empty index leaf, as a table without rowids is kept.
+  page[kNewStorePage] = 0x0a;
+  put16(page + kNewStorePage + 5, kNewStorePage);
+  return image;
+}
+static_assert(kTableSql.size() < 200, "the schema row must fit NewStoreImage's record");
+
+// Puts a new store's file in place at `path` whole, or not at all: written unnamed and then linked, so that
+// a kill at any moment leaves no file or the whole one, and a file another run made meanwhile (even an
+// empty one) is never overwritten. False when it could not, the store then being made by SQL as before.
+bool PlaceNewStore(const std::string& path) {
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  const std::array<unsigned char, 2 * kNewStorePage> image = NewStoreImage();
+  char name[32];
+  std::snprintf(name, sizeof(name), "/proc/self/fd/%d", fd);
+  const bool placed = ::write(fd, image.data(), image.size()) == static_cast<ssize_t>(image.size()) &&
+                      ::linkat(AT_FDCWD, name, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+  ::close(fd);
+  return placed;
+}
+
 // No file (or an empty one) and no log a crash could have left beside it.
 bool IsNewStore(const std::string& path) {
   std::error_code ec;
@@ -444,8 +534,11 @@ class Database {
   bool Make() {
     const bool fresh = IsNewStore(unmade_);  // else made by another run meanwhile: used as it is
     lockedOut_ = false;
-    if (Connect(unmade_) && sqlite3_exec(db_, fresh ? kNewStoreSql : kSchemaSql, nullptr, nullptr, nullptr) == SQLITE_OK &&
-        Prepare()) {
+    // A file placed whole has an empty log: its first commit writes the log's header, without a sync (as
+    // kNewStoreSql's table is made), and syncs go to normal after it (see Committed).
+    logUnstarted_ = fresh && PlaceNewStore(unmade_);
+    const char* setup = logUnstarted_ ? "PRAGMA synchronous = OFF;" : fresh ? kNewStoreSql : kSchemaSql;
+    if (Connect(unmade_) && sqlite3_exec(db_, setup, nullptr, nullptr, nullptr) == SQLITE_OK && Prepare()) {
       unmade_.clear();
       return true;
     }
@@ -480,6 +573,12 @@ class Database {
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
     return stepped == SQLITE_DONE;
+  }
+  // After each commit: the first one to a store Make placed whole has started its log.
+  void Committed() {
+    if (!logUnstarted_) return;
+    logUnstarted_ = false;
+    sqlite3_exec(db_, "PRAGMA synchronous = NORMAL;", nullptr, nullptr, nullptr);
   }
   // The last statement run (or the last Make) failed on another connection's lock, which outlasted the wait.
   bool LockedOut() const { return lockedOut_; }
@@ -612,6 +711,7 @@ class Database {
   mutable sqlite3_stmt* statements_[kQueryCount] = {};
   std::string error_;
   bool corrupt_ = false;
+  bool logUnstarted_ = false;  // see Make
   std::vector<std::string> skipped_;  // keys of an unknown type, see LogSkipped
 };
 
@@ -850,6 +950,7 @@ class Writer : WriterThread<Writer, SaveJob> {
       }
     }
     if (WriteJob(*db_, job)) {
+      db_->Committed();
       if (++commits_ == killAfter_) ::raise(SIGKILL);
       return std::nullopt;
     }

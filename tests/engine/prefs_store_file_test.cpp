@@ -128,6 +128,64 @@ TEST_F(PrefsStoreFileTest, AFirstRunMakesAStoreInTheLogWithSmallPagesThatKeepsIt
   }
 }
 
+// A first run's store is made either way: from nothing, or over an empty file a killed run left. Both hold
+// what SQLite itself makes of the table, and both share the file with another connection as any store does.
+TEST_F(PrefsStoreFileTest, AFirstRunsStoreHoldsTheTableSqliteMakesAndSharesItsFileWithAnotherConnection) {
+  const auto schema = [](sqlite3* db) {
+    std::string rows;
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, rootpage, sql FROM sqlite_schema", -1, &s, nullptr);
+    while (sqlite3_step(s) == SQLITE_ROW)
+      for (int c = 0; c < 5; ++c) rows += std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, c))) + "|";
+    sqlite3_finalize(s);
+    return rows;
+  };
+  // What SQLite makes of the table in a file of its own.
+  const std::string reference = (dir_.path() / "reference.db").string();
+  sqlite3* made = nullptr;
+  ASSERT_EQ(sqlite3_open(reference.c_str(), &made), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(made,
+                         "CREATE TABLE IF NOT EXISTS prefs ("
+                         " key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  const std::string expected = schema(made);
+  sqlite3_close(made);
+  ASSERT_NE(expected, "");
+
+  for (const bool emptyFileThere : {false, true}) {
+    SCOPED_TRACE(emptyFileThere ? "an empty file a killed run left" : "no file yet");
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(path_ + suffix);
+    if (emptyFileThere) std::ofstream(path_, std::ios::binary).flush();
+    prefs::Open(path_);
+    prefs::SetInt("ours", 1);
+    prefs::Save();
+    ASSERT_TRUE(prefs::Flush());
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+    EXPECT_EQ(schema(other), expected);
+    EXPECT_EQ(Pragma(other, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(Pragma(other, "SELECT value FROM prefs WHERE key = 'ours'"), "1");
+    ASSERT_EQ(sqlite3_exec(other, "INSERT INTO prefs (key, type, value) VALUES ('theirs', 0, 2)", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    // Our next save lands beside their row, which the next open reads back.
+    prefs::SetInt("ours", 3);
+    prefs::Save();
+    ASSERT_TRUE(prefs::Flush());
+    EXPECT_EQ(Pragma(other, "SELECT group_concat(key || '=' || value, ',') FROM prefs ORDER BY key"),
+              "ours=3,theirs=2");
+    sqlite3_close(other);
+    prefs::Close();
+    prefs::Open(path_);
+    EXPECT_EQ(prefs::GetInt("theirs"), 2);
+    EXPECT_EQ(prefs::GetInt("ours"), 3);
+    prefs::Close();
+  }
+  EXPECT_FALSE(sink_->Contains(engine::LogLevel::Error, "prefs"));
+}
+
 TEST_F(PrefsStoreFileTest, AStoreWithNoFileYetIsMadeByItsFirstSaveAndNotBefore) {
   const auto files = [this] {
     std::vector<std::string> names;
