@@ -13,10 +13,12 @@ namespace com::kelvane::ui {
 // Whether the screen now is one that small.
 bool SmallScreen();
 
-// A small phone's screen grows the button about its middle until it is `fingertip` pixels both ways.
+// A small phone's screen grows the button about its middle until it is `fingertip` pixels both ways; with
+// `keepShape`, both ways by the same share (a picture drawn in its own shape inside it grows with it).
 class FingertipSize : public FollowsScreenShape {
  public:
   float fingertip = 60.0f;
+  bool keepShape = false;
 
   // Sizes the button for the screen as it is now.
   void Apply() override;

@@ -15,7 +15,7 @@ namespace journeys {
 namespace {
 
 enum class Screen {
-  Lobby, Packs, Intro, StickerScreen, DownloadQuestion, BadgePopup, ShowNotice, GamesMenu, Tutorial, BaseballPlay,
+  Lobby, Packs, Intro, StickerScreen, DownloadQuestion, BadgePopup, ShowNotice, GamesMenu, Tutorial, Play,
   ShowBasketballEnd
 };
 
@@ -25,6 +25,7 @@ struct SmallPhoneRow {
   Shape shape;
   std::vector<std::string> texts, buttons;
   const char* game = nullptr;  // the game whose screen it is
+  const char* play = nullptr;  // its tutorial's button that starts play
 };
 void PrintTo(const SmallPhoneRow& row, std::ostream* os) { *os << row.name; }
 
@@ -115,15 +116,15 @@ class SmallPhoneJourney : public ShapesJourney, public ::testing::WithParamInter
         ASSERT_EQ(State(), "Games");
         return;
       case Screen::Tutorial:
-      case Screen::BaseballPlay:
+      case Screen::Play:
         ASSERT_NO_FATAL_FAILURE(StartOn(row.shape, FourGames()));
         ASSERT_NO_FATAL_FAILURE(ToTheGamesIntro(row.game));
         ASSERT_NO_FATAL_FAILURE(PlaceOnTheFloor());
-        ASSERT_TRUE(RunUntil([&] { return Listed(row.screen == Screen::Tutorial ? row.buttons.front() : "Play"); }, 600));
+        ASSERT_TRUE(RunUntil([&] { return Listed(row.screen == Screen::Tutorial ? row.buttons.front() : row.play); }, 600));
         // Once its panel has popped up.
         Say("@seconds 1");
-        if (row.screen == Screen::BaseballPlay) {
-          Press("Play");
+        if (row.screen == Screen::Play) {
+          Press(row.play);
           Say("@seconds 3");
         }
         return;
@@ -161,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {"IntroTitleCaption", "IntroDescriptionCaption", "IntroOkayButtonCaption"}, {"IntroOkayButton"}},
         SmallPhoneRow{"sticker_screen_1280x720", Screen::StickerScreen, kSideways,
                       {"TooltipArrowCaption", "TooltipTextCaption", "StickersBackButtonCaption"},
-                      {"StickersBackButton", "Shutter", "PhotoMode"}},
+                      {"StickersBackButton", "Shutter", "PhotoMode", "SponsorButton"}},
         SmallPhoneRow{"show_download_question_1280x720", Screen::DownloadQuestion, kSideways,
                       {"PacksQuestionText", "PacksDownloadButtonLabel", "PacksNotNowButtonLabel"},
                       {"PacksDownloadButton", "PacksNotNowButton"}},
@@ -183,8 +184,10 @@ INSTANTIATE_TEST_SUITE_P(
                       {"RightInstructionButton", "Play"}, "evergreen_whackamole"},
         SmallPhoneRow{"basketball_tutorial_1280x720", Screen::Tutorial, kSideways, {"BasketballTutorialNextCaption"},
                       {"BasketballTutorialNext"}, "evergreen_basketball"},
-        SmallPhoneRow{"baseball_play_1280x720", Screen::BaseballPlay, kSideways, {"InningCaption", "Score"},
-                      {"GamesBackButton"}, "evergreen_baseball"},
+        SmallPhoneRow{"baseball_play_1280x720", Screen::Play, kSideways, {"InningCaption", "Score"},
+                      {"GamesBackButton"}, "evergreen_baseball", "Play"},
+        SmallPhoneRow{"football_play_1280x720", Screen::Play, kSideways, {"GamesBackButtonCaption"},
+                      {"PowerSlider", "GamesBackButton"}, "evergreen_football", "TutorialPlay"},
         SmallPhoneRow{"show_basketball_end_1280x720", Screen::ShowBasketballEnd, kSideways,
                       {"BasketballGoToFeedCaption"}, {"BasketballGoToFeed"}}),
     [](const auto& info) { return std::string(info.param.name); });
