@@ -16,7 +16,7 @@ namespace {
 
 enum class Screen {
   Lobby, Packs, Intro, StickerScreen, DownloadQuestion, BadgePopup, ShowNotice, GamesMenu, Tutorial, Play,
-  ShowBasketballEnd
+  End, ShowBasketballEnd
 };
 
 struct SmallPhoneRow {
@@ -117,16 +117,25 @@ class SmallPhoneJourney : public ShapesJourney, public ::testing::WithParamInter
         return;
       case Screen::Tutorial:
       case Screen::Play:
+      case Screen::End:
         ASSERT_NO_FATAL_FAILURE(StartOn(row.shape, FourGames()));
         ASSERT_NO_FATAL_FAILURE(ToTheGamesIntro(row.game));
         ASSERT_NO_FATAL_FAILURE(PlaceOnTheFloor());
         ASSERT_TRUE(RunUntil([&] { return Listed(row.screen == Screen::Tutorial ? row.buttons.front() : row.play); }, 600));
         // Once its panel has popped up.
         Say("@seconds 1");
-        if (row.screen == Screen::Play) {
-          Press(row.play);
-          Say("@seconds 3");
+        if (row.screen == Screen::Tutorial) return;
+        Press(row.play);
+        Say("@seconds 3");
+        if (row.screen == Screen::Play) return;
+        // Played without a point, each next round started when it asks, until the end screen's button.
+        for (int second = 0; second < 300 && !Listed(row.buttons.front()); ++second) {
+          if (Listed("Play")) Press("Play");
+          Say("@seconds 1");
         }
+        ASSERT_TRUE(Listed(row.buttons.front()));
+        // Once it has faded in.
+        Say("@seconds 1.5");
         return;
       case Screen::ShowBasketballEnd:
         ASSERT_NO_FATAL_FAILURE(
@@ -188,6 +197,12 @@ INSTANTIATE_TEST_SUITE_P(
                       {"GamesBackButton"}, "evergreen_baseball", "Play"},
         SmallPhoneRow{"football_play_1280x720", Screen::Play, kSideways, {"GamesBackButtonCaption"},
                       {"PowerSlider", "GamesBackButton"}, "evergreen_football", "TutorialPlay"},
+        SmallPhoneRow{"football_end_1280x720", Screen::End, kSideways, {"PlayAgainCaption"}, {"PlayAgain"},
+                      "evergreen_football", "TutorialPlay"},
+        SmallPhoneRow{"baseball_end_1280x720", Screen::End, kSideways, {"PlayAgainCaption"}, {"PlayAgain"},
+                      "evergreen_baseball", "Play"},
+        SmallPhoneRow{"mole_end_1280x720", Screen::End, kSideways, {"PlayAgainCaption"}, {"PlayAgain"},
+                      "evergreen_whackamole", "Play"},
         SmallPhoneRow{"show_basketball_end_1280x720", Screen::ShowBasketballEnd, kSideways,
                       {"BasketballGoToFeedCaption"}, {"BasketballGoToFeed"}}),
     [](const auto& info) { return std::string(info.param.name); });
