@@ -322,6 +322,7 @@ void AddSponsorObjects(GameObject& arCamera, GameObject* canvas, const std::shar
   GameObject* button = Rect(names::kSponsorButton, logoRoot, Vec2(240, 120), Vec2(1.0f, 1.0f), Vec2(-160, -200));
   auto* thumb = button->AddComponent<ui::Image>();
   thumb->preserveAspect = true;
+  button->AddComponent<com::kelvane::ui::FingertipSize>()->keepShape = true;
   // Enabled once a logo has arrived (SetThumb): a button whose logo never came would take touches where the
   // user sees only the camera.
   thumb->SetEnabled(false);

@@ -21,6 +21,7 @@
 #include "framework/ui/button_animator.hpp"
 #include "framework/ui/scale_animator.hpp"
 #include "framework/ui/sideways_zoom.hpp"
+#include "framework/ui/small_screen_sizes.hpp"
 
 namespace com::kelvane::glowtide::ui_building {
 
@@ -226,12 +227,13 @@ inline constexpr int kSmall = 30;
 
 // The one caption: a label in `fontSize`, aligned (centred unless told) and wrapping inside its rectangle.
 // Every screen's captions are made here; each keeps the object name its screen gives it, which is how
-// sessions and tests find them.
+// sessions and tests find them. A small phone's screen draws them 14 pixels to the em at least.
 template <typename TextKind>
 TextKind* Captioned(TextKind* label, int fontSize,
                     engine::ui::TextAnchor alignment = engine::ui::TextAnchor::MiddleCenter) {
   label->fontSize = fontSize;
   label->alignment = alignment;
+  label->gameObject().template AddComponent<com::kelvane::ui::ReadableSize>();
   return label;
 }
 // A caption named `name` of `size` at `position` from its parent's centre.
@@ -298,10 +300,12 @@ inline engine::ui::Image* Picture(std::string_view name, engine::GameObject* par
   return Picture(Stretched(name, parent), colour);
 }
 
-// A pressable object: its image, in `colour`, takes the touches; no press feedback.
+// A pressable object: its image, in `colour`, takes the touches; no press feedback. A small phone's
+// screen draws it a fingertip across at least.
 inline engine::ui::Button* PlainButton(engine::GameObject* go, engine::Color colour = palette::kButton) {
   auto* image = go->AddComponent<engine::ui::Image>();
   image->color = colour;
+  go->AddComponent<com::kelvane::ui::FingertipSize>();
   return go->AddComponent<engine::ui::Button>();
 }
 inline engine::ui::Button* PlainButton(std::string_view name, engine::GameObject* parent, engine::Vec2 position,

@@ -14,8 +14,10 @@ class FollowsScreenShape : public engine::Component {
  protected:
   void Start() override { Apply(); }
   void LateUpdate() override {
-    if (seen_.Changed()) Apply();
+    if (seen_.Changed() || Stale()) Apply();
   }
+  // Whether what it laid out has been laid out over since, by its screen, so that it lays out again.
+  virtual bool Stale() const { return false; }
   // Called by Apply, so that a layout made now is not made again for the same screen.
   void Seen() { seen_.Changed(); }
 

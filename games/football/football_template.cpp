@@ -257,6 +257,7 @@ void BuildPlayScreen(GameObject* canvas, fb::UIController& ui, Screens& screens)
 
   GameObject* sliderObject = Ui("PowerSlider", play, Vec2(kSliderWidth, 100.0f), Vec2(0.0f, -750.0f));
   sliderObject->AddComponent<engine::ui::Image>()->color = palette::kPanel;
+  sliderObject->AddComponent<com::kelvane::ui::FingertipSize>();
   auto* slider = sliderObject->AddComponent<engine::ui::Slider>();
   auto* drag = sliderObject->AddComponent<fb::SliderDrag>();
   GameObject* handle = &Picture("SliderHandle", sliderObject, Vec2(80.0f), Vec2(0.0f), palette::kButton)->gameObject();

@@ -1,0 +1,120 @@
+#include "framework/ui/small_screen_sizes.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "engine/screen.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
+#include "framework/ui/sideways_zoom.hpp"
+
+namespace com::kelvane::ui {
+
+namespace {
+constexpr int kSmallScreenSide = 768;
+bool Grown(engine::Vec2 v) { return v.x != 0.0f || v.y != 0.0f; }
+// Screen pixels to a unit of `go`'s rectangle as the screen's shape has them: the canvas's scale and the
+// sideways zooms over it, leaving out what moves by itself (a popup growing in, a carousel's cells).
+float PixelsPerUnit(engine::GameObject& go) {
+  auto* canvas = engine::ui::Canvas::Of(go);
+  if (canvas == nullptr) return 0.0f;
+  float scale = canvas->scaleFactor();
+  if (!com::kelvane::utils::ScreenUtils::IsLandscape()) return scale;
+  for (engine::Transform* t = &go.transform(); t != nullptr && &t->gameObject() != &canvas->gameObject(); t = t->parent()) {
+    if (const auto* zoom = t->gameObject().GetComponent<SidewaysZoom>()) scale *= zoom->sidewaysScale;
+    if (const auto* zoom = t->gameObject().GetComponent<SidewaysScale>()) scale *= zoom->sidewaysScale;
+  }
+  return scale;
+}
+}  // namespace
+
+bool SmallScreen() { return std::min(engine::screen::Width(), engine::screen::Height()) < kSmallScreenSide; }
+
+// A layout that sized or placed the button again has taken away what was added.
+bool FingertipSize::Stale() const {
+  if (!Grown(grown_)) return false;
+  const auto* rect = engine::ui::RectTransform::Of(gameObject());
+  return rect != nullptr && (rect->sizeDelta != sizeSet_ || rect->anchoredPosition() != placeSet_);
+}
+
+void FingertipSize::Apply() {
+  Seen();
+  auto& rect = engine::ui::RectTransform::Ensure(gameObject());
+  // The button as its screen built it, without what was added here before.
+  engine::Vec2 size = rect.sizeDelta, place = rect.anchoredPosition();
+  engine::Vec2 across(rect.rect().width, rect.rect().height);
+  if (Grown(grown_) && size == sizeSet_ && place == placeSet_) {
+    size -= grown_;
+    place -= shifted_;
+    across -= grown_;
+  }
+  engine::Vec2 grow(0.0f);
+  if (const float perUnit = SmallScreen() ? PixelsPerUnit(gameObject()) : 0.0f; perUnit > 0.0f) {
+    const float units = fingertip / perUnit;
+    grow = engine::Vec2(std::max(0.0f, units - across.x), std::max(0.0f, units - across.y));
+    if (keepShape && Grown(grow) && across.x > 0.0f && across.y > 0.0f)
+      grow = across * (units / std::min(across.x, across.y) - 1.0f);
+  }
+  if (!Grown(grow) && !Grown(grown_)) return;
+  // Grown about its middle, wherever its pivot is.
+  const engine::Vec2 shift = (engine::Vec2(rect.pivot) - engine::Vec2(0.5f)) * grow;
+  rect.sizeDelta = size + grow;
+  rect.SetAnchoredPosition(place + shift);
+  grown_ = grow;
+  shifted_ = shift;
+  sizeSet_ = rect.sizeDelta;
+  placeSet_ = rect.anchoredPosition();
+}
+
+namespace {
+// The size the text's words are drawn at and the least a best fit takes them down to, as numbers.
+struct Sizes {
+  float size, least;
+};
+std::optional<Sizes> SizesOf(const engine::GameObject& go) {
+  if (auto* text = go.GetComponent<engine::ui::Text>())
+    return Sizes{static_cast<float>(text->fontSize), static_cast<float>(text->resizeTextMinSize)};
+  if (auto* text = go.GetComponent<engine::ui::TextPro>()) return Sizes{text->fontSize, text->fontSize};
+  return std::nullopt;
+}
+void SetSizes(engine::GameObject& go, Sizes sizes) {
+  if (auto* text = go.GetComponent<engine::ui::Text>()) {
+    text->fontSize = static_cast<int>(std::lround(sizes.size));
+    text->resizeTextMinSize = static_cast<int>(std::lround(sizes.least));
+  } else if (auto* text = go.GetComponent<engine::ui::TextPro>()) {
+    text->fontSize = sizes.size;
+  }
+}
+}  // namespace
+
+bool ReadableSize::Stale() const {
+  if (!raised_) return false;
+  const auto now = SizesOf(gameObject());
+  return now && (now->size != sizeSet_ || now->least != leastSet_);
+}
+
+void ReadableSize::Apply() {
+  Seen();
+  const auto now = SizesOf(gameObject());
+  if (!now) return;
+  Sizes built = *now;
+  if (raised_ && now->size == sizeSet_ && now->least == leastSet_) built = {built_, builtLeast_};
+  Sizes wanted = built;
+  if (const float perUnit = SmallScreen() ? PixelsPerUnit(gameObject()) : 0.0f; perUnit > 0.0f) {
+    const float least = std::ceil(static_cast<float>(em) / perUnit);
+    wanted = {std::max(built.size, least), std::max(built.least, least)};
+  }
+  const bool raise = wanted.size != built.size || wanted.least != built.least;
+  if (!raise && !raised_) return;
+  SetSizes(gameObject(), wanted);
+  raised_ = raise;
+  built_ = built.size;
+  builtLeast_ = built.least;
+  const auto set = SizesOf(gameObject());
+  sizeSet_ = set->size;
+  leastSet_ = set->least;
+}
+
+}  // namespace com::kelvane::ui

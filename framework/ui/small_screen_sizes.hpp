@@ -1,0 +1,51 @@
+#pragma once
+// Buttons and words kept large enough to press and read on a small phone. The screens are laid out for a
+// large upright phone, so on a screen whose short side is under 768 pixels (720x1280, 750x1334, 1280x720)
+// the canvas draws them at two thirds of that size upright and little more than a third sideways: a
+// button built 140 units high is 52 pixels there, and small words 11 pixels to the em. Any other screen
+// keeps them as built. Each is made again when the screen turns or resizes, and when its screen sets
+// the size afresh.
+#include "engine/math.hpp"
+#include "framework/ui/follows_screen_shape.hpp"
+
+namespace com::kelvane::ui {
+
+// Whether the screen now is one that small.
+bool SmallScreen();
+
+// A small phone's screen grows the button about its middle until it is `fingertip` pixels both ways; with
+// `keepShape`, both ways by the same share (a picture drawn in its own shape inside it grows with it).
+class FingertipSize : public FollowsScreenShape {
+ public:
+  float fingertip = 60.0f;
+  bool keepShape = false;
+
+  // Sizes the button for the screen as it is now.
+  void Apply() override;
+
+ protected:
+  bool Stale() const override;
+
+ private:
+  // What was added to the button's size delta and anchored position, and the values that left them.
+  engine::Vec2 grown_{0.0f}, shifted_{0.0f}, sizeSet_{0.0f}, placeSet_{0.0f};
+};
+
+// A small phone's screen draws the words of the text on its object `em` pixels to the em at least.
+class ReadableSize : public FollowsScreenShape {
+ public:
+  int em = 14;
+
+  // Sizes the words for the screen as it is now.
+  void Apply() override;
+
+ protected:
+  bool Stale() const override;
+
+ private:
+  // The sizes this set, and those they were set over (the screen's own).
+  float sizeSet_ = 0.0f, leastSet_ = 0.0f, built_ = 0.0f, builtLeast_ = 0.0f;
+  bool raised_ = false;
+};
+
+}  // namespace com::kelvane::ui

@@ -1,0 +1,239 @@
+// The app on a small, low-resolution phone (720x1280 or 750x1334 upright, 1280x720 sideways), started on
+// that screen from a fresh data directory: each screen's words read and its buttons take a fingertip,
+// though the screen has fewer pixels for the same finger and eye; and the same screen turned to a large
+// phone shows its buttons and words at the sizes they are built at.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/ui/text.hpp"
+#include "engine/world.hpp"
+#include "tests/journeys/shapes.hpp"
+#include "tests/support/qr_fixture.hpp"
+
+namespace journeys {
+namespace {
+
+enum class Screen {
+  Lobby, Packs, Intro, StickerScreen, DownloadQuestion, BadgePopup, ShowNotice, GamesMenu, Tutorial, Play,
+  End, ShowBasketballEnd
+};
+
+struct SmallPhoneRow {
+  const char* name;
+  Screen screen;
+  Shape shape;
+  std::vector<std::string> texts, buttons;
+  const char* game = nullptr;  // the game whose screen it is
+  const char* play = nullptr;  // its tutorial's button that starts play
+};
+void PrintTo(const SmallPhoneRow& row, std::ostream* os) { *os << row.name; }
+
+std::string FourGames() {
+  std::string games;
+  for (const char* id : {"evergreen_basketball", "evergreen_whackamole", "evergreen_football", "evergreen_baseball"})
+    games += std::string(games.empty() ? "" : ",") + R"({"id":")" + id + "\"}";
+  return R"({"action":"config","data":{"packs":[],"games":[)" + games + "]}}";
+}
+
+class SmallPhoneJourney : public ShapesJourney, public ::testing::WithParamInterface<SmallPhoneRow> {
+ protected:
+  // The app started on a screen of that shape, its camera request answered.
+  void StartOn(const Shape& shape, const std::string& config) {
+    ASSERT_NO_FATAL_FAILURE(Turn(shape.width, shape.height));
+    Start(config);
+  }
+  // The intro's Okay, the floor 1.4 m below looked at from above and a tap on the screen's middle.
+  void PlaceOnTheFloor() {
+    Press("IntroOkayButton");
+    Say({"@seconds 1.5", "@ar floor found -1.4", "@ar camera 0 0 0 35 0", "@seconds 1.2",
+         "@tap " + std::to_string(engine::screen::Width() / 2) + " " + std::to_string(engine::screen::Height() / 2),
+         "@seconds 3", "@ar camera 0 0 0 0 0", "@seconds 2"});
+    ASSERT_EQ(State(), "GameStarted");
+  }
+  // From the lobby, the game's link: the games menu on it, its Start, the intro.
+  void ToTheGamesIntro(const std::string& game) {
+    Say({HostState("screen_menu"), "@seconds 2", HostState(game), "@seconds 2"});
+    Press("Start_" + game);
+    Say("@seconds 1.5");
+    ASSERT_EQ(State(), "EvergreenIntro");
+  }
+  // The show's printed code of `badge` held up to the camera until its popup is up and still.
+  void ShowTheBadge(const std::string& badge) {
+    const int width = engine::screen::Width(), height = engine::screen::Height();
+    const fs::path code = scratch.path() / (badge + ".png");
+    ASSERT_TRUE(engine::image::WritePng(glowtide::testing::QrPicture(badge, width, height, 12), code));
+    const fs::path feed = scratch.path() / ("feed-" + std::to_string(width) + "x" + std::to_string(height) + ".png");
+    Say({"@camera-feed " + code.string(), "@seconds 2.5"});
+    Say({"@camera-feed " + feed.string(), "@frames 1", "@seconds 3"});
+  }
+
+  void Open(const SmallPhoneRow& row) {
+    switch (row.screen) {
+      case Screen::Lobby:
+      case Screen::Packs:
+      case Screen::Intro:
+      case Screen::StickerScreen:
+        ASSERT_NO_FATAL_FAILURE(StartOn(row.shape, ExampleLine("demo.session", R"({"action":"config")")));
+        Say({HostState("menu"), "@seconds 1.5"});
+        ASSERT_EQ(State(), "EverGreen");
+        if (row.screen == Screen::Lobby) return;
+        Press("StickersButton");
+        Say("@seconds 1.5");
+        ASSERT_EQ(State(), "Packs");
+        if (row.screen == Screen::Packs) return;
+        ASSERT_NO_FATAL_FAILURE(DownloadPackToTheIntro("demo_pack"));
+        if (row.screen == Screen::Intro) return;
+        Press("IntroOkayButton");
+        Say({"@seconds 1.5", "@ar floor found", "@seconds 1.2",
+             "@tap " + std::to_string(row.shape.width / 2) + " " + std::to_string(row.shape.height / 2), "@seconds 3"});
+        ASSERT_EQ(State(), "Stickers");
+        return;
+      case Screen::DownloadQuestion:
+      case Screen::BadgePopup:
+        ASSERT_NO_FATAL_FAILURE(
+            StartOn(row.shape, ExampleLine("day_of_show.session", R"({"action":"config")", "dos_trigger_id")));
+        Say({HostState("screen_dos"), "@seconds 1.5"});
+        ASSERT_EQ(State(), "MandatoryDownload");
+        if (row.screen == Screen::DownloadQuestion) return;
+        Press("PacksDownloadButton");
+        ASSERT_TRUE(RunUntil([&] { return State() == "DayOfShowIntro"; }, 600)) << State();
+        Press("DOSIntroContinueButton");
+        Say("@seconds 1.5");
+        ASSERT_EQ(State(), "DayOfShow");
+        ASSERT_NO_FATAL_FAILURE(ShowTheBadge("GALA-1"));
+        return;
+      case Screen::ShowNotice:
+        ASSERT_NO_FATAL_FAILURE(
+            StartOn(row.shape, R"({"action":"config","data":{"packs":[],"games":[{"id":"evergreen_basketball"}]}})"));
+        Say({HostState("games"), "@seconds 1.5"});
+        Say(std::vector<std::string>{R"({"action":"ontilepublish","data":{"mode":"dos","id":"dos_bballunlock"}})",
+                                     "@seconds 1.5"});
+        return;
+      case Screen::GamesMenu:
+        ASSERT_NO_FATAL_FAILURE(StartOn(row.shape, FourGames()));
+        Say({HostState("games"), "@seconds 1.5"});
+        ASSERT_EQ(State(), "Games");
+        return;
+      case Screen::Tutorial:
+      case Screen::Play:
+      case Screen::End:
+        ASSERT_NO_FATAL_FAILURE(StartOn(row.shape, FourGames()));
+        ASSERT_NO_FATAL_FAILURE(ToTheGamesIntro(row.game));
+        ASSERT_NO_FATAL_FAILURE(PlaceOnTheFloor());
+        ASSERT_TRUE(RunUntil([&] { return Listed(row.screen == Screen::Tutorial ? row.buttons.front() : row.play); }, 600));
+        // Once its panel has popped up.
+        Say("@seconds 1");
+        if (row.screen == Screen::Tutorial) return;
+        Press(row.play);
+        Say("@seconds 3");
+        if (row.screen == Screen::Play) return;
+        // Played without a point, each next round started when it asks, until the end screen's button.
+        for (int second = 0; second < 300 && !Listed(row.buttons.front()); ++second) {
+          if (Listed("Play")) Press("Play");
+          Say("@seconds 1");
+        }
+        ASSERT_TRUE(Listed(row.buttons.front()));
+        // Once it has faded in.
+        Say("@seconds 1.5");
+        return;
+      case Screen::ShowBasketballEnd:
+        ASSERT_NO_FATAL_FAILURE(
+            StartOn(row.shape, R"({"action":"config","data":{"packs":[],"games":[{"id":"evergreen_basketball"}]}})"));
+        Say({HostState("screen_menu"), "@seconds 2", HostState("dos_basketball"), "@seconds 2"});
+        ASSERT_NO_FATAL_FAILURE(PlaceOnTheFloor());
+        ASSERT_TRUE(RunUntil([&] { return Listed("BasketballTutorialNext"); }, 120));
+        Press("BasketballTutorialNext");
+        // The 90 s round runs out.
+        ASSERT_TRUE(RunUntil([&] { return Listed("BasketballGoToFeed"); }, 95 * 60));
+        Say("@seconds 1.5");
+        return;
+    }
+  }
+};
+
+TEST_P(SmallPhoneJourney, WordsReadAndButtonsTakeAFingertip) {
+  const SmallPhoneRow& row = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Open(row));
+  Frame(std::string("small-phone-") + row.name);
+  ExpectReadableAndPressable(row.texts, row.buttons, 14, 59.5f);
+}
+
+const Shape kSideways{1280, 720};
+INSTANTIATE_TEST_SUITE_P(
+    Screens, SmallPhoneJourney,
+    ::testing::Values(
+        SmallPhoneRow{"lobby_1280x720", Screen::Lobby, kSideways, {"InteractiveButtonCaption", "StickersButtonCaption"},
+                      {"LobbyCloseButton", "StickersButton"}},
+        SmallPhoneRow{"packs_1280x720", Screen::Packs, kSideways, {"NewStickerCaption", "TitleCaption"},
+                      {"PacksCloseButton", "PackButton_demo_pack"}},
+        SmallPhoneRow{"intro_1280x720", Screen::Intro, kSideways,
+                      {"IntroTitleCaption", "IntroDescriptionCaption", "IntroOkayButtonCaption"}, {"IntroOkayButton"}},
+        SmallPhoneRow{"sticker_screen_1280x720", Screen::StickerScreen, kSideways,
+                      {"TooltipArrowCaption", "TooltipTextCaption", "StickersBackButtonCaption"},
+                      {"StickersBackButton", "Shutter", "PhotoMode", "SponsorButton"}},
+        SmallPhoneRow{"show_download_question_1280x720", Screen::DownloadQuestion, kSideways,
+                      {"PacksQuestionText", "PacksDownloadButtonLabel", "PacksNotNowButtonLabel"},
+                      {"PacksDownloadButton", "PacksNotNowButton"}},
+        SmallPhoneRow{"show_badge_popup_1280x720", Screen::BadgePopup, kSideways, {"Message", "Label"},
+                      {"ViewBadgesButton"}},
+        SmallPhoneRow{"show_notice_1280x720", Screen::ShowNotice, kSideways, {"NotificationMessage", "Label"},
+                      {"NotificationCancelButton", "NotificationContinueButton"}},
+        SmallPhoneRow{"games_menu_720x1280", Screen::GamesMenu, {720, 1280}, {"TitleCaption", "StartButtonCaption"},
+                      {"StartButton", "Start_evergreen_basketball", "GamesBackButton"}},
+        SmallPhoneRow{"games_menu_750x1334", Screen::GamesMenu, {750, 1334}, {"TitleCaption", "StartButtonCaption"},
+                      {"StartButton", "Start_evergreen_basketball", "GamesBackButton"}},
+        SmallPhoneRow{"games_menu_1280x720", Screen::GamesMenu, kSideways, {"TitleCaption", "StartButtonCaption"},
+                      {"StartButton", "Start_evergreen_basketball", "GamesBackButton"}},
+        SmallPhoneRow{"football_tutorial_1280x720", Screen::Tutorial, kSideways, {"TutorialText", "TutorialPlayCaption"},
+                      {"TutorialRight", "TutorialPlay"}, "evergreen_football"},
+        SmallPhoneRow{"baseball_tutorial_1280x720", Screen::Tutorial, kSideways, {"TutorialText", "PlayCaption"},
+                      {"TutorialNext", "Play"}, "evergreen_baseball"},
+        SmallPhoneRow{"mole_tutorial_1280x720", Screen::Tutorial, kSideways, {"InstructionsText", "PlayCaption"},
+                      {"RightInstructionButton", "Play"}, "evergreen_whackamole"},
+        SmallPhoneRow{"basketball_tutorial_1280x720", Screen::Tutorial, kSideways, {"BasketballTutorialNextCaption"},
+                      {"BasketballTutorialNext"}, "evergreen_basketball"},
+        SmallPhoneRow{"baseball_play_1280x720", Screen::Play, kSideways, {"InningCaption", "Score"},
+                      {"GamesBackButton"}, "evergreen_baseball", "Play"},
+        SmallPhoneRow{"football_play_1280x720", Screen::Play, kSideways, {"GamesBackButtonCaption"},
+                      {"PowerSlider", "GamesBackButton"}, "evergreen_football", "TutorialPlay"},
+        SmallPhoneRow{"football_end_1280x720", Screen::End, kSideways, {"PlayAgainCaption"}, {"PlayAgain"},
+                      "evergreen_football", "TutorialPlay"},
+        SmallPhoneRow{"baseball_end_1280x720", Screen::End, kSideways, {"PlayAgainCaption"}, {"PlayAgain"},
+                      "evergreen_baseball", "Play"},
+        SmallPhoneRow{"mole_end_1280x720", Screen::End, kSideways, {"PlayAgainCaption"}, {"PlayAgain"},
+                      "evergreen_whackamole", "Play"},
+        SmallPhoneRow{"show_basketball_end_1280x720", Screen::ShowBasketballEnd, kSideways,
+                      {"BasketballGoToFeedCaption"}, {"BasketballGoToFeed"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The intro on large phones, turned to a small one, where its button takes a fingertip and its words read,
+// and back: on each large screen its button and words stand at the size and place they had there before.
+TEST_F(SmallPhoneJourney, TurnedToASmallPhoneAndBackTheIntrosButtonAndWordsAreAsTheyWereOnEachLargePhone) {
+  Start(ExampleLine("demo.session", R"({"action":"config")"));
+  Say({HostState("menu"), "@seconds 1.5"});
+  Press("StickersButton");
+  Say("@seconds 1.5");
+  ASSERT_NO_FATAL_FAILURE(DownloadPackToTheIntro("demo_pack"));
+  const auto sizes = [] {
+    const engine::Rect button = ScreenRectOf("IntroOkayButton");
+    const auto* words = engine::World::Find("IntroDescriptionCaption")->GetComponent<engine::ui::Text>();
+    return std::vector<float>{button.x, button.y, button.width, button.height, static_cast<float>(words->fontSize)};
+  };
+  std::vector<std::pair<Shape, std::vector<float>>> large;
+  for (const Shape shape : {Shape{1080, 1920}, Shape{1920, 1080}, Shape{1080, 1440}}) {
+    Turn(shape.width, shape.height);
+    large.emplace_back(shape, sizes());
+  }
+  Turn(1280, 720);
+  Frame("small-phone-intro-turned");
+  ExpectReadableAndPressable({"IntroDescriptionCaption"}, {"IntroOkayButton"}, 14, 59.5f);
+  for (const auto& [shape, was] : large) {
+    SCOPED_TRACE(shape.Name());
+    Turn(shape.width, shape.height);
+    EXPECT_EQ(sizes(), was);
+  }
+}
+
+}  // namespace
+}  // namespace journeys
