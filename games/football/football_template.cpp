@@ -304,9 +304,10 @@ void BuildAnnouncements(GameObject* canvas, fb::UIController& ui) {
   GameObject* image =
       &Picture("LevelImage", level, kAnnouncementPlate, kAnnouncementAt, palette::kPanel)->gameObject();
   ui.levelImg = image;
-  ui.levelTxt = Label("LevelText", level, kAnnouncementAt + kAnnouncementLine, {}, ui_building::text_size::kTitle);
-  ui.countDownTxt =
-      Label("CountDownText", level, kAnnouncementAt - kAnnouncementLine, {}, ui_building::text_size::kTitle);
+  // The name alone on its plate, then the count-down where the plate stood: both at its middle, where the
+  // eye already is, rather than on the lines the level result's two rows take.
+  ui.levelTxt = Label("LevelText", level, kAnnouncementAt, {}, ui_building::text_size::kTitle);
+  ui.countDownTxt = Label("CountDownText", level, kAnnouncementAt, {}, ui_building::text_size::kTitle);
   // The count-down shows without the level's plate: a dark edge keeps its white figures readable over a
   // light camera picture.
   ui.countDownTxt->outline = palette::kInk;

@@ -1839,6 +1839,65 @@ INSTANTIATE_TEST_SUITE_P(
         kUprightSidewaysAndTablet),
     kGameAndShape);
 
+// The football's first level as it starts, upright, turned sideways and on a tablet's shape: the level's name
+// stands at the middle of its plate, and the count-down after it where that plate stood, so the eye stays
+// on one spot.
+class FootballLevelStartJourney : public GamesMenuJourney, public ::testing::WithParamInterface<Held> {
+ protected:
+  // Round what the text of that object draws now: the pixels that change when it is off.
+  static engine::Rect InkOf(const std::string& name) {
+    engine::GameObject* go = engine::World::Find(name);
+    auto* text = go != nullptr ? go->GetComponent<engine::ui::Text>() : nullptr;
+    if (text == nullptr) {
+      ADD_FAILURE() << name << " shows no text";
+      return {};
+    }
+    const engine::image::Texture with = Screen();
+    text->SetEnabled(false);
+    const engine::image::Texture without = Screen();
+    text->SetEnabled(true);
+    float left = with.width, right = -1, low = with.height, high = -1;
+    for (int y = 0; y < with.height; ++y)
+      for (int x = 0; x < with.width; ++x) {
+        const Vec2 at(static_cast<float>(x), static_cast<float>(y));
+        if (Pixel(with, at) == Pixel(without, at)) continue;
+        left = std::min(left, at.x), right = std::max(right, at.x), low = std::min(low, at.y), high = std::max(high, at.y);
+      }
+    EXPECT_GE(right, left) << name << " draws nothing";
+    return right >= left ? engine::Rect{left, low, right - left + 1, high - low + 1} : engine::Rect{};
+  }
+  static Vec2 Middle(const engine::Rect& r) { return {r.x + r.width * 0.5f, r.y + r.height * 0.5f}; }
+};
+
+TEST_P(FootballLevelStartJourney, TheLevelsNameAndCountDownStandAtItsPlatesMiddle) {
+  const Held& held = GetParam();
+  const std::string label = std::string("football-level-start-") + held.name;
+  PlaceOverALightPicture(held, 2, 0, label);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(WaitListed("TutorialPlay"));
+  Say("@seconds 1");
+  Press("TutorialPlay");
+  ASSERT_TRUE(WaitFor([] { return Showing("LevelText") && !Words("LevelText").empty(); }, 10));
+  Say("@frames 2");
+  Frame(label + "-name");
+  // A few units of the upright design either way, for where the letters' ink sits on their line.
+  const float near = 16.0f * UiScale();
+  const Vec2 plate = Middle(ScreenRectOf("LevelImage"));
+  const Vec2 name = Middle(InkOf("LevelText"));
+  EXPECT_NEAR(name.x, plate.x, near) << "the level's name across its plate";
+  EXPECT_NEAR(name.y, plate.y, near) << "the level's name up its plate";
+
+  ASSERT_TRUE(WaitFor([] { return Showing("CountDownText") && !Words("CountDownText").empty(); }, 10));
+  Say("@frames 2");
+  Frame(label + "-count-down");
+  const Vec2 count = Middle(InkOf("CountDownText"));
+  EXPECT_NEAR(count.x, plate.x, near) << "the count-down across where the plate stood";
+  EXPECT_NEAR(count.y, plate.y, near) << "the count-down up where the plate stood";
+}
+
+INSTANTIATE_TEST_SUITE_P(FromTheGamesMenu, FootballLevelStartJourney, kUprightSidewaysAndTablet,
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The count-downs that stand on the camera picture without a plate: the football's before each level and
 // the day-of-show basketball's round clock. Over a white table their white figures stand out from what lies
 // round them by 4.5:1 and more, upright, turned sideways and on a tablet's shape.
