@@ -280,6 +280,90 @@ TEST_F(Returning, ALockedStickerABadgeUnlockedYesterdayIsPlacedTheNextDay) {
   EXPECT_TRUE(ground[2] > 150 && ground[2] > ground[0] + 40) << ground[0] << " " << ground[1] << " " << ground[2];
 }
 
+// Overnight the host added a sticker to the pack downloaded yesterday, its thumbnails of its own. The lobby's
+// sticker-packs tile carries its New mark and the pack's button counts the one sticker to fetch, not New;
+// the pack asks about the new sticker and fetches only it. The day after, on the same configuration, no
+// mark is left, the pack opens without the question and the rail offers the added sticker with the others.
+TEST_F(Returning, AStickerAddedOvernightIsMarkedUntilItIsDownloaded) {
+  const std::string config = ExampleLine("demo.session", R"({"action":"config")");
+  PlaceTheFirstSticker(config, {540, 700});
+  const std::string served = "${DEMO_URL}/5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6e0";
+  const std::string added =
+      R"({"id":"sticker_two","title":"Two","state":"unlocked","type":"2d","asset_size":13,"frames_count":4,)"
+      R"("frame_size_x":64,"frame_size_y":64,"frame_rate":12,"asset_thumbnail":")" + served +
+      R"(2/thumb_foreground.png","asset_thumbnail_bg":")" + served + R"(3/thumb_background.png",)"
+      R"("asset_sprite_sheet":")" + served + R"(3/sprite_sheet.png","asset_sound":")" + served + R"(3/sound.wav"},)";
+  const std::string changed = Replaced(config, R"("stickers":[)", R"("stickers":[)" + added);
+  // The lobby, its tile's New mark as `marked` says, then the packs menu.
+  const auto toThePack = [&](const std::string& day, bool marked) {
+    Say({"@seconds 1", changed, "@seconds 1.5", HostState("screen_menu"), "@seconds 1.5"});
+    ASSERT_EQ(State(), "EverGreen");
+    const auto lobby = Frame("returning-added-sticker-lobby-" + day);
+    EXPECT_EQ(Locate("NewStickersBadge").has_value(), marked) << day;
+    if (marked) ExpectDrawn(lobby, {"NewStickersBadge"});
+    ExpectEveryButtonDrawnAndInReach(lobby);
+    Press("StickersButton");
+    Say("@seconds 1.5");
+    ASSERT_EQ(State(), "Packs");
+  };
+
+  Relaunch();
+  ASSERT_NO_FATAL_FAILURE(toThePack("day-two", true));
+  const auto marked = Frame("returning-added-sticker-packs-day-two");
+  EXPECT_FALSE(Locate("NewSticker").has_value()) << "the pack has stickers downloaded already";
+  ExpectDrawn(marked, {"NumToDlSticker"});
+  EXPECT_EQ(Words("NumToDlSticker"), "+1");
+  ASSERT_NO_FATAL_FAILURE(DownloadPackToTheIntro("demo_pack"));
+  EXPECT_EQ(Tracks("AR Sticker Download"),
+            std::vector<std::string>{R"(AR Sticker Download|{"contentName":"Sticker_sticker_two"})"});
+
+  Relaunch();
+  ASSERT_NO_FATAL_FAILURE(toThePack("day-three", false));
+  EXPECT_FALSE(Locate("NewSticker").has_value() || Locate("NumToDlSticker").has_value());
+  Press("PackButton_demo_pack");
+  Say("@seconds 1.5");
+  EXPECT_NE(State(), "DownloadStickerPackCheck");
+  ASSERT_NO_FATAL_FAILURE(PlaceFromTheIntro());
+  EXPECT_EQ(Tracks("AR Sticker Download"), std::vector<std::string>{});
+  EXPECT_EQ(Tracks("AR Sticker Placement"),
+            std::vector<std::string>{R"(AR Sticker Placement|{"contentName":"Sticker_sticker_two"})"});
+  const auto names = Buttons();
+  EXPECT_TRUE(Has(names, "Sticker_sticker_demo_sunset") && Has(names, "Sticker_sticker_demo_meadow"));
+  const auto placed = Frame("returning-added-sticker-placed-day-three");
+  ExpectDrawn(placed, {"Sprite"});
+  ExpectEveryButtonDrawnAndInReach(placed);
+}
+
+// On the show's first day the child collects both badges and then the prize; the host quits. The next
+// day, on the same configuration, the prize's code read again brings the notice that it was claimed, not
+// its popup.
+TEST_F(Returning, APrizeClaimedYesterdayIsRefusedAsClaimed) {
+  const std::string config = ExampleLine("day_of_show.session", R"({"action":"config")", "dos_trigger_id");
+  ASSERT_NO_FATAL_FAILURE(CollectTheFirstBadge(config));
+  for (const char* button : {"ViewBadgesButton", "CurrentCollectionContinueButton"}) {
+    Press(button);
+    Say("@seconds 2");
+  }
+  Say(std::vector<std::string>{"@qr GALA-2", "@seconds 1"});
+  for (const char* button : {"ViewBadgesButton", "CurrentCollectionContinueButton", "CompleteRedeemContinueButton"}) {
+    Press(button);
+    Say("@seconds 2.5");
+  }
+  ASSERT_EQ(State(), "DayOfShow");
+  Say(std::vector<std::string>{"@qr GALA-3", "@seconds 1.5"});
+  ASSERT_TRUE(Listed("ViewBadgesButton")) << "the prize's popup";
+
+  Relaunch();
+  Say({"@seconds 1", config, "@seconds 1.5", HostState("screen_dos"), "@seconds 1.5"});
+  ASSERT_NO_FATAL_FAILURE(ToTheScanner());
+  Say(std::vector<std::string>{"@qr GALA-3", "@seconds 1.5"});
+  EXPECT_EQ(Words("NotificationQrMessage"), "You already claimed your Zezuv Uvadi. The limit is one per person");
+  EXPECT_FALSE(Listed("ViewBadgesButton"));
+  const auto notice = Frame("returning-prize-claimed");
+  ExpectDrawn(notice, {"NotificationQrMessage"});
+  ExpectEveryButtonDrawnAndInReach(notice);
+}
+
 // Yesterday the child refused to let the app save a photo. Today the question is not asked again: with the
 // permission still refused the shutter leads to the error screen, whose buttons are in reach; granted in the
 // phone's settings overnight, the photo goes straight to the host's gallery.
@@ -469,6 +553,34 @@ TEST_P(ClueFoundYesterday, TheMedalMenuKeepsItsPointsAndTheCodeIsKnown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, ClueFoundYesterday,
+                         ::testing::Values(CutShort{"kill", true}, CutShort{"quit", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Yesterday the host showed the developer menu, which the clue hunt's scanner then carried too; the run
+// ended with it up, killed or quit. The next run starts with it hidden: neither the lobby nor the scanner
+// offers a developer toggle until the host shows it again.
+class DebugMenuYesterday : public Returning, public ::testing::WithParamInterface<CutShort> {};
+
+TEST_P(DebugMenuYesterday, TheNextRunStartsWithoutIt) {
+  const std::string config = ExampleLine("clue_hunt.session", R"({"action":"config")");
+  Start(config);
+  Say({HostState("menu"), "@seconds 1.5", R"({"action":"showdebug","data":{}})", "@frames 2", HostState("hth-qr"),
+       "@seconds 2"});
+  ASSERT_EQ(State(), "HTHQRCapture");
+  ASSERT_TRUE(Listed("DebugToggle") && Listed("HTHDebugToggle"));
+
+  Relaunch(!GetParam().killed);
+  Say({"@seconds 1", config, "@seconds 1.5", HostState("menu"), "@seconds 2"});
+  ASSERT_EQ(State(), "EverGreen");
+  EXPECT_FALSE(Listed("DebugToggle"));
+  ExpectEveryButtonDrawnAndInReach(Frame(std::string("returning-debug-lobby-after-") + GetParam().name));
+  Say({HostState("hth-qr"), "@seconds 2"});
+  ASSERT_EQ(State(), "HTHQRCapture");
+  EXPECT_EQ(Buttons(), std::vector<std::string>{"HTHBackButton"});
+  Frame(std::string("returning-debug-scanner-after-") + GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, DebugMenuYesterday,
                          ::testing::Values(CutShort{"kill", true}, CutShort{"quit", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
