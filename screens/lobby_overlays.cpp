@@ -1,5 +1,6 @@
 #include "screens/lobby_overlays.hpp"
 
+#include "content/application_data.hpp"
 #include "engine/log.hpp"
 #include "engine/tween.hpp"
 #include "engine/ui/canvas_group.hpp"
@@ -92,6 +93,14 @@ void NewTooltipUI::OnDestroy() { stateChange_.Reset(); }
 
 void NewTooltipUI::OnStateChange(State s) {
   if (s != State::Stickers) {
+    Hide();
+    return;
+  }
+  // It tells of the video mode by the capture controls, which come up only over a pack with stickers: over
+  // an empty rail it would point at nothing.
+  const ApplicationData& model = ApplicationData::Shared();
+  const BundleMetaList* stickers = ApplicationData::PackList(model.stickersList, model.currentPackId);
+  if (stickers == nullptr || stickers->empty()) {
     Hide();
     return;
   }

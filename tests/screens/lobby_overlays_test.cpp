@@ -2,6 +2,10 @@
 // one-time tooltip.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <utility>
+
+#include "content/application_data.hpp"
 #include "engine/ar/tracking.hpp"
 #include "engine/prefs.hpp"
 #include "engine/runtime.hpp"
@@ -90,15 +94,33 @@ TEST_F(LobbyOverlaysTest, TheCanvasFadesInAfterHalfASecondAndASecondOneTakesOver
   EXPECT_TRUE(sink->Contains(engine::LogLevel::Warning, "MainUICanvas already present, overriding..."));
 }
 
-TEST_F(LobbyOverlaysTest, TheTooltipShowsInStickersUntilItIsTappedOnce) {
-  Settings::Instance()->SetHasShownTooltipNewVideoFeature(false);
-  engine::GameObject* go = engine::World::Create("NewTooltip", canvas);
-  engine::ui::RectTransform::Ensure(*go).sizeDelta = engine::Vec2(600.0f, 200.0f);
-  go->AddComponent<com::kelvane::animation::ScaleAnimator>();
-  go->AddComponent<engine::ui::Image>();
-  auto* tooltip = go->AddComponent<NewTooltipUI>();
-  engine::GameObject* arrow = engine::World::Create("Arrow", go);
-  tooltip->toolTipObjects = {arrow};
+class TooltipTest : public LobbyOverlaysTest {
+ protected:
+  void SetUp() override {
+    LobbyOverlaysTest::SetUp();
+    Settings::Instance()->SetHasShownTooltipNewVideoFeature(false);
+    go = engine::World::Create("NewTooltip", canvas);
+    engine::ui::RectTransform::Ensure(*go).sizeDelta = engine::Vec2(600.0f, 200.0f);
+    go->AddComponent<com::kelvane::animation::ScaleAnimator>();
+    go->AddComponent<engine::ui::Image>();
+    auto* tooltip = go->AddComponent<NewTooltipUI>();
+    arrow = engine::World::Create("Arrow", go);
+    tooltip->toolTipObjects = {arrow};
+  }
+  // The current pack's sticker list, of `count` stickers.
+  static void CurrentPackHolds(int count) {
+    auto list = std::make_shared<com::kelvane::glowtide::BundleMetaList>();
+    for (int i = 0; i < count; ++i) list->push_back(std::make_shared<com::kelvane::glowtide::BundleMeta>());
+    com::kelvane::glowtide::ApplicationData& model = com::kelvane::glowtide::ApplicationData::Shared();
+    model.stickersList = {list};
+    model.currentPackId = 0;
+  }
+  engine::GameObject* go = nullptr;
+  engine::GameObject* arrow = nullptr;
+};
+
+TEST_F(TooltipTest, TheTooltipShowsInStickersUntilItIsTappedOnce) {
+  CurrentPackHolds(1);
   engine::Runtime::RunSeconds(1.0);
   EXPECT_FALSE(go->activeInHierarchy());
 
@@ -119,6 +141,25 @@ TEST_F(LobbyOverlaysTest, TheTooltipShowsInStickersUntilItIsTappedOnce) {
   Enter(State::Sticker);
   Enter(State::Stickers);
   EXPECT_FALSE(go->activeInHierarchy());
+}
+
+// The tooltip tells of the video mode by the capture controls, which neither a configuration without packs
+// nor an empty pack shows.
+TEST_F(TooltipTest, TheTooltipStaysHiddenInStickersWhileTheCurrentPackHasNoStickers) {
+  using SetUpPacks = void (*)();
+  const SetUpPacks noPack = [] { com::kelvane::glowtide::ApplicationData::Shared().stickersList.clear(); };
+  const SetUpPacks emptyPack = [] { CurrentPackHolds(0); };
+  for (const auto& [name, setUp] : {std::pair{"no pack", noPack}, std::pair{"empty pack", emptyPack}}) {
+    setUp();
+    Enter(State::Stickers);
+    EXPECT_FALSE(go->activeInHierarchy()) << name;
+    EXPECT_FALSE(arrow->activeSelf()) << name;
+    Enter(State::Sticker);
+  }
+  EXPECT_FALSE(Settings::Instance()->HasShownTooltipNewVideoFeature());
+  CurrentPackHolds(1);
+  Enter(State::Stickers);
+  EXPECT_TRUE(go->activeInHierarchy()) << "shown once the pack has a sticker";
 }
 
 }  // namespace
