@@ -58,8 +58,12 @@ void FingertipSize::Apply() {
       grow = across * (units / std::min(across.x, across.y) - 1.0f);
   }
   if (!Grown(grow) && !Grown(grown_)) return;
-  // Grown about its middle, wherever its pivot is.
-  const engine::Vec2 shift = (engine::Vec2(rect.pivot) - engine::Vec2(0.5f)) * grow;
+  // Grown about its middle, wherever its pivot is; but one held to an edge of its parent (a corner button,
+  // the sponsor logo) grows away from that edge, keeping its gap there rather than spreading to the edge.
+  engine::Vec2 shift = (engine::Vec2(rect.pivot) - engine::Vec2(0.5f)) * grow;
+  for (int i = 0; i < 2; ++i)
+    if (rect.anchorMin[i] == rect.anchorMax[i] && (rect.anchorMin[i] == 0.0f || rect.anchorMin[i] == 1.0f))
+      shift[i] += (0.5f - rect.anchorMin[i]) * grow[i];
   rect.sizeDelta = size + grow;
   rect.SetAnchoredPosition(place + shift);
   grown_ = grow;

@@ -2,6 +2,7 @@
 // that screen from a fresh data directory: each screen's words read and its buttons take a fingertip,
 // though the screen has fewer pixels for the same finger and eye; and the same screen turned to a large
 // phone shows its buttons and words at the sizes they are built at.
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -205,6 +206,29 @@ INSTANTIATE_TEST_SUITE_P(
                       "evergreen_whackamole", "Play"},
         SmallPhoneRow{"show_basketball_end_1280x720", Screen::ShowBasketballEnd, kSideways,
                       {"BasketballGoToFeedCaption"}, {"BasketballGoToFeed"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Buttons held to the screen's edge grow for a fingertip away from that edge: each keeps a thumb's margin
+// to the sides it stands by rather than spreading out to the screen's very edge.
+using EdgeButtonJourney = SmallPhoneJourney;
+TEST_P(EdgeButtonJourney, AButtonGrownForAFingertipKeepsItsMarginFromTheScreensEdges) {
+  const SmallPhoneRow& row = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Open(row));
+  const float width = static_cast<float>(engine::screen::Width()), height = static_cast<float>(engine::screen::Height());
+  for (const std::string& name : row.buttons) {
+    SCOPED_TRACE(name);
+    const engine::Rect r = ScreenRectOf(name);
+    EXPECT_GE(r.width, 59.5f);
+    EXPECT_GE(std::min(r.x, width - r.x - r.width), 12.0f);
+    EXPECT_GE(std::min(r.y, height - r.y - r.height), 12.0f);
+  }
+}
+INSTANTIATE_TEST_SUITE_P(
+    Screens, EdgeButtonJourney,
+    ::testing::Values(SmallPhoneRow{"packs_1280x720", Screen::Packs, kSideways, {}, {"PacksCloseButton"}},
+                      SmallPhoneRow{"sticker_screen_1280x720", Screen::StickerScreen, kSideways, {},
+                                    {"SponsorButton"}},
+                      SmallPhoneRow{"games_menu_1280x720", Screen::GamesMenu, kSideways, {}, {"GamesBackButton"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The intro on large phones, turned to a small one, where its button takes a fingertip and its words read,
