@@ -27,8 +27,6 @@ class BundleMeta {
   engine::SharedText imageUrl;
   engine::SharedText soundUrl;
   engine::SharedText hero;
-  bool locked = false;
-  bool lockedVisible = false;
   engine::SharedText thumbCollectable;
   engine::SharedText thumbLocked;
   engine::SharedText heroLocked;
@@ -62,6 +60,10 @@ class BundleMeta {
   bool hasDropShadow = false;
   // The sticker's configuration gave a sponsor image, even an empty one (not written to the data file).
   bool containsSponsorImage = false;
+  // Beside the flags above, not between two texts, where the pair took eight bytes with its padding: one
+  // record per sticker of a configuration.
+  bool locked = false;
+  bool lockedVisible = false;
 };
 
 using BundleMetaRef = std::shared_ptr<BundleMeta>;

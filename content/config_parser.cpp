@@ -106,6 +106,9 @@ std::vector<PackConfigRef> TakeUnsharedPacks(DataManager& dm) {
 }
 
 constexpr std::size_t kStickersPerRelease = 256;
+// A pack's background and sponsor image each keep five download records
+// (see ImageKeys in content/download/download_records.hpp).
+constexpr std::size_t kImageRecordsPerPack = 10;
 
 void ApplyPacks(const Node& data, ApplicationData& model, DataManager& dm) {
   std::vector<PackConfigRef> sparePacks = TakeUnsharedPacks(dm);
@@ -143,9 +146,13 @@ void ApplyPacks(const Node& data, ApplicationData& model, DataManager& dm) {
   if (sparePacks.empty()) {
     // Each sticker read stores its collected flag: with none read before,
     // the settings store most likely lacks them all, and makes room once.
+    // Room too for the records each pack's images keep once the packs are
+    // shown: were the store full with the stickers' flags, the first of
+    // those would move every entry to a table twice the size, the old one's
+    // pages left resident in the heap beside it until the heap is trimmed.
     std::size_t stickers = 0;
     for (const Node& element : packs.Elements()) stickers += element["stickers"].Size();
-    engine::prefs::ReserveKeys(stickers);
+    engine::prefs::ReserveKeys(stickers + packs.Size() * kImageRecordsPerPack);
   }
   for (const Node& element : packs.Elements()) {
     if (digests.size() == sparePacks.size()) break;

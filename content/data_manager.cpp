@@ -62,7 +62,7 @@ constexpr std::string_view kSelfServicedDummyFile = "NeedThisDummyFileName.png";
 void ResetFieldsStickersLeave(BundleMeta& m) {
   // Grows with a field added to the record: that field belongs either here
   // or among the ones CreateSticker sets.
-  static_assert(sizeof(BundleMeta) == 472, "a new record field must be reset here or set by CreateSticker");
+  static_assert(sizeof(BundleMeta) == 464, "a new record field must be reset here or set by CreateSticker");
   for (engine::SharedText* text : {&m.assetBundle, &m.thumb, &m.background, &m.imageUrl, &m.soundUrl, &m.hero, &m.heroLocked,
                             &m.instructions})
     text->clear();

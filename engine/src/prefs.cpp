@@ -717,12 +717,15 @@ class Database {
 
 // A key to save, with where its entry was when it was listed: the save
 // finds it there while no entry has moved since (see ValueTable::Knows),
-// without hashing the key again.
+// without hashing the key again. The key is a SharedText, which holds most
+// keys (up to 15 bytes) in a handle half a std::string's size: a first
+// configuration lists ten thousand, held until their save is committed.
 struct ChangedKey {
-  std::string key;
+  SharedText key;
   std::uint64_t learnt = 0;
   std::uint32_t position = ValueTable::kMissing;
 };
+static_assert(sizeof(ChangedKey) == 32);
 
 // A changed key's value as a save took it: a number, or where its text lies
 // among the save's texts; kErased for a key deleted since.
@@ -769,7 +772,7 @@ struct SaveJob {
   }
 };
 
-void Bind(sqlite3_stmt* s, const std::string& key, const SavedValue& value, const SaveJob& job) {
+void Bind(sqlite3_stmt* s, std::string_view key, const SavedValue& value, const SaveJob& job) {
   sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   if (value.type == SavedValue::kErased) return;
   sqlite3_bind_int(s, 2, value.type);
@@ -787,14 +790,15 @@ void Bind(sqlite3_stmt* s, const std::string& key, const SavedValue& value, cons
 // comparing them orders keys as their texts do, unless both are equal, when
 // the whole texts decide. Most keys are told apart there, without a look at
 // their texts. Equal keys (a failed save's rows and the next save's) keep
-// the order they were saved in.
+// the order they were saved in. The key itself is read from the save, at
+// `index`, only when the words tie: 24 bytes a row rather than 32, held
+// while a save of ten thousand rows is written.
 struct OrderedKey {
   std::uint64_t high;
   std::uint64_t low;
   std::uint32_t index;  // in the save
-  const std::string* key;
 
-  OrderedKey(const std::string& k, std::uint32_t i) : index(i), key(&k) {
+  OrderedKey(std::string_view k, std::uint32_t i) : index(i) {
     unsigned char bytes[16] = {};
     std::memcpy(bytes, k.data(), std::min<std::size_t>(k.size(), sizeof(bytes)));
     high = Word(bytes);
@@ -805,12 +809,6 @@ struct OrderedKey {
     std::memcpy(&w, b, sizeof(w));
     return std::endian::native == std::endian::little ? __builtin_bswap64(w) : w;
   }
-  friend bool operator<(const OrderedKey& a, const OrderedKey& b) {
-    if (a.high != b.high) return a.high < b.high;
-    if (a.low != b.low) return a.low < b.low;
-    if (const int c = a.key->compare(*b.key); c != 0) return c < 0;
-    return a.index < b.index;
-  }
 };
 
 bool WriteJob(const Database& db, const SaveJob& job) {
@@ -820,16 +818,22 @@ bool WriteJob(const Database& db, const SaveJob& job) {
   // the insert before has just walked, rather than anywhere in the table (a
   // large batch, such as the first configuration's 10,000 rows, spends a
   // tenth less). The rows stored are the same in any order.
+  auto keyOf = [&job](const OrderedKey& k) { return std::string_view(job.keys[k.index].key); };
   std::vector<OrderedKey> order;
   order.reserve(job.keys.size());
   for (std::uint32_t i = 0; i < job.keys.size(); ++i) order.emplace_back(job.keys[i].key, i);
-  std::sort(order.begin(), order.end());
+  std::sort(order.begin(), order.end(), [&keyOf](const OrderedKey& a, const OrderedKey& b) {
+    if (a.high != b.high) return a.high < b.high;
+    if (a.low != b.low) return a.low < b.low;
+    if (const int c = keyOf(a).compare(keyOf(b)); c != 0) return c < 0;
+    return a.index < b.index;
+  });
   for (std::size_t n = 0; n < order.size(); ++n) {
     // Of a key saved twice, the later value is the one to keep.
-    if (n + 1 < order.size() && *order[n + 1].key == *order[n].key) continue;
+    if (n + 1 < order.size() && keyOf(order[n + 1]) == keyOf(order[n])) continue;
     const SavedValue& value = job.values[order[n].index];
     sqlite3_stmt* stmt = db.Statement(value.type == SavedValue::kErased ? kErase : kUpsert);
-    Bind(stmt, *order[n].key, value, job);
+    Bind(stmt, keyOf(order[n]), value, job);
     if (!db.Run(stmt)) return false;
   }
   return db.Run(db.Statement(kCommit));
@@ -1071,7 +1075,7 @@ void PutAt(Store& s, std::string_view key, std::uint32_t position, bool added, V
       return;
     }
   }
-  s.changed.push_back(ChangedKey{std::string(key), s.values.Now(), position});
+  s.changed.push_back(ChangedKey{SharedText(key), s.values.Now(), position});
 }
 
 void Put(std::string_view key, Value value) {
@@ -1399,7 +1403,7 @@ void DeleteKey(std::string_view key) {
   Store& s = TheStore();
   bool wasListed = false;
   if (!s.values.Erase(key, wasListed) || !s.db.IsOpen()) return;
-  if (!wasListed) s.changed.push_back(ChangedKey{std::string(key)});
+  if (!wasListed) s.changed.push_back(ChangedKey{SharedText(key)});
   s.listedGone.emplace(key);
 }
 

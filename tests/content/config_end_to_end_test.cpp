@@ -208,6 +208,14 @@ std::string LargeConfiguration(int packs, int perPack) {
   return s + R"(],"hth":{"is_live":false}}})";
 }
 
+// The settings store opened and a first configuration of 100 packs of 100 stickers handled by the bridge.
+void HandleLargeConfiguration(const std::filesystem::path& dataDir, const DataManager* dm) {
+  engine::prefs::Open((dataDir / "settings.db").string());
+  NativeBridge* bridge = engine::World::Create("NativeBridge")->AddComponent<NativeBridge>();
+  bridge->OnNativeMessage(LargeConfiguration(100, 100));
+  ASSERT_EQ(dm->numPacks, 100);
+}
+
 // A configuration of thousands of stickers leaves the heap with a megabyte or so free among the records
 // it made once the settings it stored are committed: the frame after, that memory is the system's again,
 // not resident beside the records for the rest of the session.
@@ -215,10 +223,7 @@ TEST_F(ConfigEndToEndTest, ALargeConfigurationGivesItsFreedHeapBackOnceItsSettin
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer keeps freed memory in quarantine, so no free heap is given back";
 #endif
-  engine::prefs::Open((dataDir / "settings.db").string());
-  NativeBridge* bridge = engine::World::Create("NativeBridge")->AddComponent<NativeBridge>();
-  bridge->OnNativeMessage(LargeConfiguration(100, 100));
-  ASSERT_EQ(dm->numPacks, 100);
+  ASSERT_NO_FATAL_FAILURE(HandleLargeConfiguration(dataDir, dm));
   // Frames as the device runs them, each one's settings committed before the next.
   for (int frame = 0; frame < 2; ++frame) {
     ASSERT_TRUE(engine::prefs::Flush());
@@ -227,6 +232,30 @@ TEST_F(ConfigEndToEndTest, ALargeConfigurationGivesItsFreedHeapBackOnceItsSettin
   const long resident = ResidentKiB();
   ::malloc_trim(0);
   EXPECT_LT(resident - ResidentKiB(), 128) << "KiB of free heap were still resident";
+}
+
+// Bytes the heap holds for the program.
+std::size_t HeapInUse() {
+  const struct mallinfo2 info = ::mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+// A first configuration of thousands of stickers stores a flag for each; the frames after it record each
+// pack's image too. The settings store took room for those records along with the flags, so recording them
+// moves none of its entries to a table twice the size.
+TEST_F(ConfigEndToEndTest, ALargeFirstConfigurationsPackImageRecordsFitTheRoomTheSettingsStoreTookForIt) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's allocator keeps its own account of the heap";
+#endif
+  ASSERT_NO_FATAL_FAILURE(HandleLargeConfiguration(dataDir, dm));
+  ASSERT_TRUE(engine::prefs::Flush());
+  const std::size_t before = HeapInUse();
+  for (int frame = 0; frame < 2; ++frame) {
+    engine::Runtime::Step();
+    ASSERT_TRUE(engine::prefs::Flush());
+  }
+  ASSERT_TRUE(engine::prefs::HasKey("downloaded_PackImage_pack_99"));
+  EXPECT_LT(static_cast<long>(HeapInUse()) - static_cast<long>(before), 256 * 1024) << "bytes more held";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/prefs.hpp"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -611,6 +612,45 @@ TEST_F(PrefsTest, SavesInsideABatchAreCommittedTogetherWhenTheOutermostBatchClos
   prefs::Save();
   ASSERT_TRUE(prefs::Flush());
   EXPECT_EQ(ReadRowDirectly(path_, "c"), 4);
+}
+
+// Bytes the heap holds for the program, but for SQLite's own (its caches, which a commit fills).
+long HeapInUseOutsideSqlite() {
+  const struct mallinfo2 info = ::mallinfo2();
+  return static_cast<long>(info.uordblks + info.hblkhd) - static_cast<long>(sqlite3_memory_used());
+}
+
+// A first configuration saves ten thousand short keys (its stickers' flags) in one batch. What the save
+// holds for them until it is committed (each key, where its entry was, its value) is let go of with the
+// commit, and stays under 48 bytes a key: the heap holds it beside everything the configuration made.
+TEST_F(PrefsTest, ABatchOfTenThousandShortKeysHoldsUnder48BytesAKeyUntilItIsCommitted) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's allocator keeps its own account of the heap";
+#endif
+  Reopen();
+  // The save is left for the flush below, so nothing commits it before the heap is looked at.
+  prefs::CommitWhenWaitedFor(true);
+  constexpr std::size_t kKeys = 10000;
+  std::vector<std::string> keys;
+  for (std::size_t i = 0; i < kKeys; ++i)
+    keys.push_back("sticker_p" + std::to_string(i / 100) + "_" + std::to_string(i % 100));
+  prefs::ReserveKeys(kKeys);
+  {
+    prefs::SaveBatch batch;
+    for (const std::string& key : keys) {
+      prefs::SetInt(key, 1);
+      prefs::Save();
+    }
+  }
+  const long pending = HeapInUseOutsideSqlite();
+  const bool flushed = prefs::Flush();
+  const long committed = HeapInUseOutsideSqlite();
+  prefs::CommitWhenWaitedFor(false);
+  ASSERT_TRUE(flushed);
+  EXPECT_LT((pending - committed) / static_cast<long>(kKeys), 48);
+  Reopen();
+  EXPECT_EQ(prefs::GetInt(keys.front()), 1);
+  EXPECT_EQ(prefs::GetInt(keys.back()), 1);
 }
 
 }  // namespace
