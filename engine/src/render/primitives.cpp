@@ -49,7 +49,7 @@ class Builder {
   }
   MeshRef Finish(std::string name) {
     mesh_->name = std::move(name);
-    mesh_->RecalculateNormals();
+    // No vertex normals: drawing shades each face by its own, so they would only cost every shape built.
     mesh_->RecalculateBounds();
     return std::move(mesh_);
   }

@@ -20,7 +20,8 @@ namespace engine::render {
 
 enum class PrimitiveType { Box, Sphere, Cylinder, Capsule, Plane, Ring };
 
-// A new mesh of that shape and size, its normals and bounds worked out.
+// A new mesh of that shape and size, its bounds worked out. It has no vertex normals (faces are shaded by
+// their own); RecalculateNormals gives it them.
 MeshRef PrimitiveMesh(PrimitiveType type, Vec3 size = Vec3(1.0f));
 
 // Gives `go` a mesh filter holding the shape and a mesh renderer whose shared material (its own, named
