@@ -18,6 +18,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/world.hpp"
+#include "framework/ui/shape_layout.hpp"
 #include "games/football/ball.hpp"
 #include "games/football/football_extras.hpp"
 #include "games/football/football_ui.hpp"
@@ -255,7 +256,16 @@ void BuildPlayScreen(GameObject* canvas, fb::UIController& ui, Screens& screens)
     ui.livesImgList.emplace_back(life);
   }
 
-  GameObject* sliderObject = Ui("PowerSlider", play, Vec2(kSliderWidth, 100.0f), Vec2(0.0f, -750.0f));
+  const Vec2 sliderSize(kSliderWidth, 100.0f);
+  GameObject* sliderObject = Ui("PowerSlider", play, sliderSize, Vec2(0.0f, -750.0f));
+  // Upright the goal mouth reaches down behind the waiting ball and the bar spans most of the width, so it
+  // stays at the foot over the ball; sideways it stands in the lower right corner, clear of the ball.
+  com::kelvane::ui::RectPlace corner;
+  corner.anchorMin = corner.anchorMax = corner.pivot = Vec2(1.0f, 0.0f);
+  corner.position = Vec2(-20.0f, 60.0f);
+  corner.size = sliderSize;
+  sliderObject->AddComponent<com::kelvane::ui::ShapeLayout>()->Add(
+      sliderObject, com::kelvane::ui::RectPlace::Centred(Vec2(0.0f, -750.0f), sliderSize), corner);
   sliderObject->AddComponent<engine::ui::Image>()->color = palette::kPanel;
   sliderObject->AddComponent<com::kelvane::ui::FingertipSize>();
   auto* slider = sliderObject->AddComponent<engine::ui::Slider>();
@@ -474,7 +484,8 @@ void BuildTargets(GameObject* goal) {
     GameObject* simple = Child("FixedTargets", set);
     GameObject* moving = Child("MovingTargets", set);
     const float scale = 0.6f - 0.1f * level;
-    const Vec3 places[] = {{-0.55f, 0.85f, 0.0f}, {0.55f, 0.85f, 0.0f}, {0.0f, 0.35f, 0.0f}};
+    // Whole on an upright phone at the first marker, which sees 0.65 m either side of the middle there.
+    const Vec3 places[] = {{-0.4f, 0.85f, 0.0f}, {0.4f, 0.85f, 0.0f}, {0.0f, 0.35f, 0.0f}};
     for (int i = 0; i < 3; ++i) {
       GameObject* target = Child("Target" + std::to_string(i + 1), simple, places[i]);
       target->transform().localScale = Vec3(scale);

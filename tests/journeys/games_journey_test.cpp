@@ -1285,8 +1285,8 @@ class FootballJourney : public GamesMenuJourney {
     const float x = slider->x + (power - 0.5f) * 0.95f * 800.0f * UiScale();
     Say("@tap " + std::to_string(x) + " " + std::to_string(slider->y));
   }
-  // Each kick's power and the screen height at which its ball went in past the ring, in kick order.
-  std::vector<std::pair<float, float>> heights;
+  // Each target hit: the screen height it stood at and the power of the kick that hit it, in kick order.
+  std::vector<std::pair<float, float>> hits;
   // Kicks aimed at the fixed target shown until the blimp comes out: the phone turned toward the target and
   // the power put right after each kick from where the ball went in. The sounds asked for on the way are
   // kept in `sounds`; the power that carried the last ball in is returned.
@@ -1299,13 +1299,13 @@ class FootballJourney : public GamesMenuJourney {
       const auto target = Locate(ShownTarget());
       EXPECT_TRUE(target);
       if (!target) break;
-      const auto ringBefore = Locate("Circle");
+      const std::string aimedAt = ShownTarget();
       Kick(power);
       Say("@seconds 2.5");
       sounds += Say("@sounds");
+      if (ShownTarget() != aimedAt) hits.emplace_back(target->y, power);
       // The white ring marks where the last ball went in without hitting the target.
       const auto in = Locate("Circle");
-      if (in && in != ringBefore) heights.emplace_back(power, in->y);
       if (in) {
         yaw += (target->x - in->x) * 0.5f * turnPerPixel;
         power = std::clamp(power + (target->y - in->y) * 0.001f, 0.0f, 1.0f);
@@ -1381,27 +1381,36 @@ TEST_F(FootballJourney, TheBlimpHitStopsItScoresAndItFadesAway) {
   std::string sounds;
   KickUntilTheBlimp(sounds);
   ASSERT_EQ(ShownTarget(), "Blimp");
-  // The blimp flies about the height of the upper fixed targets: the power that carried an aimed ball in
-  // highest.
-  ASSERT_FALSE(heights.empty());
-  float power = std::max_element(heights.begin(), heights.end(), [](const auto& a, const auto& b) {
-                  return a.second < b.second;
-                })->first;
+  // The blimp flies about the height of the upper fixed targets: the power of the kick that hit the
+  // highest target.
+  ASSERT_FALSE(hits.empty());
+  float power = std::max_element(hits.begin(), hits.end(), [](const auto& a, const auto& b) {
+                  return a.first < b.first;
+                })->second;
   // The ball takes about 0.85 s to reach the goal, where it goes in at the screen's middle: it is kicked
-  // when the blimp, flying right, is that far short of the middle.
+  // when the blimp, flying right, is that far short of the middle. Its speed is taken over the last
+  // `span` frames, as its place on the screen moves by uneven steps from one frame to the next.
   const float middle = static_cast<float>(engine::screen::Width()) * 0.5f;
+  constexpr std::size_t span = 12;
   bool hit = false;
   for (int attempt = 0; attempt < 4 && !hit && ShownTarget() == "Blimp"; ++attempt) {
     SCOPED_TRACE("attempt " + std::to_string(attempt));
-    std::optional<Vec2> before = Locate("Blimp"), now;
+    std::vector<Vec2> track;
+    std::optional<Vec2> now;
     for (int frame = 0; frame < 900 && ShownTarget() == "Blimp"; ++frame) {
       Say("@frames 1");
       now = Locate("Blimp");
-      if (before && now && now->x > before->x) {
-        const float lead = middle - (now->x - before->x) * 60.0f * 0.85f;
-        if (before->x < lead && now->x >= lead) break;
+      if (!now) {
+        track.clear();
+        continue;
       }
-      before = now;
+      track.push_back(*now);
+      if (track.size() <= span) continue;
+      const Vec2 before = track[track.size() - 2];
+      const float speed = (now->x - track[track.size() - 1 - span].x) / static_cast<float>(span);
+      if (speed <= 0.0f) continue;
+      const float lead = middle - speed * 60.0f * 0.85f;
+      if (before.x < lead && now->x >= lead) break;
     }
     if (ShownTarget() != "Blimp" || !now) break;
     const float height = now->y;
@@ -1897,6 +1906,59 @@ TEST_P(FootballLevelStartJourney, TheLevelsNameAndCountDownStandAtItsPlatesMiddl
 
 INSTANTIATE_TEST_SUITE_P(FromTheGamesMenu, FootballLevelStartJourney, kUprightSidewaysAndTablet,
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The first level's kicks, the phone held as the row says: what the player aims at and kicks with.
+class FootballKickJourney : public GamesMenuJourney, public ::testing::WithParamInterface<Held> {
+ protected:
+  void SetUp() override {
+    GamesMenuJourney::SetUp();
+    label = std::string("football-kick-") + GetParam().name;
+    PlaceOverALightPicture(GetParam(), 2, 0, label);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(WaitListed("TutorialPlay"));
+    Press("TutorialPlay");
+    Say(std::vector<std::string>{"@seconds 4", "@sounds"});
+    ASSERT_TRUE(Listed("PowerSlider"));
+  }
+  std::string label;
+};
+using FootballSidewaysKickJourney = FootballKickJourney;
+
+// The target shown stands whole on the screen, its disc as wide as it is high and clear of every edge.
+TEST_P(FootballKickJourney, TheTargetShownStandsWholeOnTheScreen) {
+  Frame(label + "-target");
+  const Drawn target = DrawnBy({"Disc", "Ring"});
+  ASSERT_GT(target.pixels, 0) << "a target is drawn";
+  const engine::Rect box = target.box;
+  EXPECT_GE(box.x, 1.0f);
+  EXPECT_GE(box.y, 1.0f);
+  EXPECT_LE(box.xMax(), static_cast<float>(engine::screen::Width() - 1));
+  EXPECT_LE(box.yMax(), static_cast<float>(engine::screen::Height() - 1));
+  EXPECT_GE(box.width, 0.9f * box.height) << "a disc cut short at " << box.x << " " << box.y << " " << box.width
+                                          << "x" << box.height;
+}
+
+INSTANTIATE_TEST_SUITE_P(FromTheGamesMenu, FootballKickJourney, kUprightSidewaysAndTablet,
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Turned sideways, on a phone's shape or a tablet's, the power slider lies clear of the ball waiting to be
+// kicked and of the target shown, and a finger on its middle takes it.
+TEST_P(FootballSidewaysKickJourney, ThePowerSliderLiesClearOfTheWaitingBallAndTheTarget) {
+  Frame(label + "-slider");
+  const engine::Rect slider = ScreenRectOf("PowerSlider");
+  const Drawn ball = DrawnBy({"FootballBall(Clone)"});
+  ASSERT_GT(ball.pixels, 0) << "the ball waits on the screen";
+  EXPECT_EQ(ball.In(slider), 0) << "the slider at " << slider.x << " " << slider.y << " " << slider.width << "x"
+                                << slider.height << " lies over the ball";
+  EXPECT_EQ(DrawnBy({"Disc", "Ring"}).In(slider), 0) << "the slider lies over the target";
+  EXPECT_EQ(Reach(slider.center()), "PowerSlider");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FromTheGamesMenu, FootballSidewaysKickJourney,
+    ::testing::Values(Held{"sideways", R"({"action":"orientlandscapeleft","data":{}})", 1920, 1080},
+                      Held{"sideways_tablet", R"({"action":"orientlandscapeleft","data":{}})", 1440, 1080}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The count-downs that stand on the camera picture without a plate: the football's before each level and
 // the day-of-show basketball's round clock. Over a white table their white figures stand out from what lies
