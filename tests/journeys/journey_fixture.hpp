@@ -68,6 +68,21 @@ inline std::string HostState(const std::string& id, const std::string& mode = ""
          "}}";
 }
 
+// The example's hunt with a second collection, of collectibles: one medal whose two printed codes are each
+// worth 300 points, coloured by its one level.
+inline std::string WithCollectibles(const std::string& config) {
+  const std::string bobs =
+      R"({"hth_collection_medal_name":"Bobs","hth_game_mode":false,"medals":[{"id":"bob_star","name":"Star Bob",)"
+      R"("is_available":true,"description":"A shiny star","short_description":"Common",)"
+      R"("active_medal_image":"${DEMO_ORIGIN}/5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6ec1/medal.png",)"
+      R"("default_medal_image":"${DEMO_ORIGIN}/5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6ec1/medal.png",)"
+      R"("levels":[{"name":"Bronze","required_xp":100,"colour":"#3CB4E6"}],)"
+      R"("qr_codes":[{"id":"BOB-1","basic_xp":300},{"id":"BOB-2","basic_xp":300}]}]})";
+  const std::size_t end = config.rfind("]}}}");
+  EXPECT_NE(end, std::string::npos);
+  return config.substr(0, end) + "," + bobs + config.substr(end);
+}
+
 class Journey : public app_test::DemoServerFixture {
  protected:
   void SetUp() override {

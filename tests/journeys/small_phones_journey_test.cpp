@@ -17,7 +17,8 @@ namespace {
 
 enum class Screen {
   Lobby, Packs, Intro, StickerScreen, DownloadQuestion, BadgePopup, ShowNotice, GamesMenu, Tutorial, Play,
-  End, ShowBasketballEnd
+  End, ShowBasketballEnd, CameraRequest, CameraError, DebugPanel, DebugAward, MedalMenu, ClueCodePopup,
+  ClueFoundPopup, CaughtPopup, MedalDetail, PhotoPreview, ShowIntro, BadgeCollection
 };
 
 struct SmallPhoneRow {
@@ -69,6 +70,21 @@ class SmallPhoneJourney : public ShapesJourney, public ::testing::WithParamInter
     Say({"@camera-feed " + feed.string(), "@frames 1", "@seconds 3"});
   }
 
+  // On the clue's search, once its picture has come: a tap on its lamp (in the picture's top-left quarter)
+  // and the praise that follows.
+  void TapTheCluesLamp() {
+    Press("HuntThisHintButton");
+    Say("@seconds 1");
+    ASSERT_EQ(State(), "HTHFindTheClue");
+    const engine::Rect picture = ScreenRectOf("ClueImage");
+    const Vec2 lamp(picture.x + 0.25f * picture.width, picture.y + 0.64f * picture.height);
+    ASSERT_TRUE(RunUntil([&] {
+      const auto p = Pixel(Screen(), lamp);
+      return p[0] > 220 && p[1] > 170 && p[2] < 80;
+    }, 300)) << "the clue's lamp";
+    Say({"@tap " + std::to_string(lamp.x) + " " + std::to_string(lamp.y), "@seconds 2.5"});
+  }
+
   void Open(const SmallPhoneRow& row) {
     switch (row.screen) {
       case Screen::Lobby:
@@ -90,6 +106,84 @@ class SmallPhoneJourney : public ShapesJourney, public ::testing::WithParamInter
              "@tap " + std::to_string(row.shape.width / 2) + " " + std::to_string(row.shape.height / 2), "@seconds 3"});
         ASSERT_EQ(State(), "Stickers");
         return;
+      case Screen::CameraRequest:
+      case Screen::CameraError:
+        ASSERT_NO_FATAL_FAILURE(Turn(row.shape.width, row.shape.height));
+        if (row.screen == Screen::CameraError) {
+          // Refused once; the next start, on the same data directory, shows the error screen.
+          Say({"@permission camera denied", "@seconds 1", ExampleLine("demo.session", R"({"action":"config")")});
+          ASSERT_TRUE(RunUntil([&] { return Listed("Continue"); }, 30)) << "the camera request";
+          Say(std::vector<std::string>{"@press Continue", "@seconds 1"});
+          Restart();
+          device->SetDemoUrl(server.BaseUrl());
+          Say(std::vector<std::string>{"@permission camera denied", "@frames 10"});
+          ASSERT_NO_FATAL_FAILURE(Turn(row.shape.width, row.shape.height));
+          Say("@seconds 1");
+          ASSERT_EQ(State(), "AllowCameraError");
+          return;
+        }
+        Say({"@seconds 1", ExampleLine("demo.session", R"({"action":"config")")});
+        ASSERT_TRUE(RunUntil([&] { return Listed("Continue"); }, 30)) << "the camera request";
+        // Once it has faded in.
+        Say("@seconds 1");
+        return;
+      case Screen::DebugPanel:
+      case Screen::DebugAward:
+        ASSERT_NO_FATAL_FAILURE(StartOn(row.shape, ExampleLine("clue_hunt.session", R"({"action":"config")")));
+        Say({HostState("menu"), "@seconds 1.5", R"({"action":"showdebug","data":{}})", "@frames 2"});
+        Press("DebugToggle");
+        Say("@seconds 0.5");
+        if (row.screen == Screen::DebugPanel) return;
+        Press("DebugAward3DSticker");
+        Say("@seconds 1.5");
+        return;
+      case Screen::MedalMenu:
+      case Screen::ClueCodePopup:
+      case Screen::ClueFoundPopup:
+        ASSERT_NO_FATAL_FAILURE(StartOn(row.shape, ExampleLine("clue_hunt.session", R"({"action":"config")")));
+        if (row.screen == Screen::MedalMenu) {
+          ToTheMedalMenu();
+          ASSERT_EQ(State(), "HTHMainMenu");
+          return;
+        }
+        Say({HostState("hth-qr"), "@seconds 2", "@qr CLUE-DEMO", "@seconds 2.5"});
+        ASSERT_EQ(State(), "HTHClueDetected");
+        if (row.screen == Screen::ClueCodePopup) return;
+        ASSERT_NO_FATAL_FAILURE(TapTheCluesLamp());
+        ASSERT_EQ(State(), "HTHCongrats");
+        return;
+      case Screen::CaughtPopup:
+      case Screen::MedalDetail:
+        ASSERT_NO_FATAL_FAILURE(
+            StartOn(row.shape, WithCollectibles(ExampleLine("clue_hunt.session", R"({"action":"config")"))));
+        // The second code lifts the user a level.
+        Say({HostState("hth-qr"), "@seconds 2", "@qr BOB-1", "@seconds 2.5"});
+        Press("BobKeepPlayingButton");
+        Say({"@seconds 1", "@qr BOB-2", "@seconds 2.5"});
+        ASSERT_EQ(State(), "HTHClueDetected");
+        if (row.screen == Screen::CaughtPopup) return;
+        Press("BobViewMedalsButton");
+        Say("@seconds 3");
+        {
+          const auto tiles = LocateAll("HTH/MedalTile(Clone)");
+          ASSERT_EQ(tiles.size(), 2u);
+          Say({"@tap " + std::to_string(tiles[1].x) + " " + std::to_string(tiles[1].y), "@seconds 1.5"});
+        }
+        return;
+      case Screen::PhotoPreview:
+        ASSERT_NO_FATAL_FAILURE(StartOn(row.shape, ExampleLine("demo.session", R"({"action":"config")")));
+        Say({HostState("menu"), "@seconds 1.5"});
+        Press("StickersButton");
+        Say("@seconds 1.5");
+        ASSERT_NO_FATAL_FAILURE(DownloadPackToTheIntro("demo_pack"));
+        Press("IntroOkayButton");
+        Say({"@seconds 1.5", "@ar floor found", "@seconds 1.2",
+             "@tap " + std::to_string(row.shape.width / 2) + " " + std::to_string(row.shape.height / 2), "@seconds 3"});
+        ASSERT_NO_FATAL_FAILURE(OpenThePhotosPreview());
+        Say("@seconds 1");
+        return;
+      case Screen::ShowIntro:
+      case Screen::BadgeCollection:
       case Screen::DownloadQuestion:
       case Screen::BadgePopup:
         ASSERT_NO_FATAL_FAILURE(
@@ -98,11 +192,20 @@ class SmallPhoneJourney : public ShapesJourney, public ::testing::WithParamInter
         ASSERT_EQ(State(), "MandatoryDownload");
         if (row.screen == Screen::DownloadQuestion) return;
         Press("PacksDownloadButton");
-        ASSERT_TRUE(RunUntil([&] { return State() == "DayOfShowIntro"; }, 600)) << State();
+        ASSERT_TRUE(RunUntil([&] { return State() == "DayOfShowIntro" && Listed("DOSIntroContinueButton"); }, 600))
+            << State();
+        if (row.screen == Screen::ShowIntro) {
+          // Once it has faded in.
+          Say("@seconds 1");
+          return;
+        }
         Press("DOSIntroContinueButton");
         Say("@seconds 1.5");
         ASSERT_EQ(State(), "DayOfShow");
         ASSERT_NO_FATAL_FAILURE(ShowTheBadge("GALA-1"));
+        if (row.screen == Screen::BadgePopup) return;
+        Press("ViewBadgesButton");
+        Say("@seconds 1.5");
         return;
       case Screen::ShowNotice:
         ASSERT_NO_FATAL_FAILURE(
@@ -160,7 +263,7 @@ TEST_P(SmallPhoneJourney, WordsReadAndButtonsTakeAFingertip) {
   ExpectReadableAndPressable(row.texts, row.buttons, 14, 59.5f);
 }
 
-const Shape kSideways{1280, 720};
+const Shape kSideways{1280, 720}, kUpright{720, 1280};
 INSTANTIATE_TEST_SUITE_P(
     Screens, SmallPhoneJourney,
     ::testing::Values(
@@ -178,6 +281,44 @@ INSTANTIATE_TEST_SUITE_P(
                       {"PacksDownloadButton", "PacksNotNowButton"}},
         SmallPhoneRow{"show_badge_popup_1280x720", Screen::BadgePopup, kSideways, {"Message", "Label"},
                       {"ViewBadgesButton"}},
+        SmallPhoneRow{"show_intro_1280x720", Screen::ShowIntro, kSideways, {"Description", "Label"},
+                      {"DOSIntroContinueButton", "DOSIntroCancelButton"}},
+        SmallPhoneRow{"show_badge_collection_1280x720", Screen::BadgeCollection, kSideways, {"Message", "Label"},
+                      {"CurrentCollectionContinueButton"}},
+        SmallPhoneRow{"show_badge_collection_720x1280", Screen::BadgeCollection, kUpright, {"Message", "Label"},
+                      {"CurrentCollectionContinueButton"}},
+        SmallPhoneRow{"camera_request_1280x720", Screen::CameraRequest, kSideways,
+                      {"Title", "Description", "ContinueCaption", "CancelCaption"}, {"Continue", "Cancel"}},
+        SmallPhoneRow{"camera_request_720x1280", Screen::CameraRequest, kUpright,
+                      {"Title", "Description", "ContinueCaption", "CancelCaption"}, {"Continue", "Cancel"}},
+        SmallPhoneRow{"camera_error_1280x720", Screen::CameraError, kSideways,
+                      {"Title", "Description", "SettingsCaption", "CancelCaption"}, {"Settings", "Cancel"}},
+        SmallPhoneRow{"debug_panel_1280x720", Screen::DebugPanel, kSideways,
+                      {"DebugToggleLabel", "DebugStateMarkersHideInstructionsLabel", "DebugCollectDemoLabel"},
+                      {"DebugToggle", "DebugStateMarkersHideInstructions", "DebugCollectDemo"}},
+        SmallPhoneRow{"debug_panel_720x1280", Screen::DebugPanel, kUpright,
+                      {"DebugToggleLabel", "DebugStateMarkersHideInstructionsLabel", "DebugCollectDemoLabel"},
+                      {"DebugToggle", "DebugStateMarkersHideInstructions", "DebugCollectDemo"}},
+        SmallPhoneRow{"debug_award_popup_1280x720", Screen::DebugAward, kSideways, {"Message", "Label"},
+                      {"AwardContinueButton"}},
+        SmallPhoneRow{"hunt_medal_menu_1280x720", Screen::MedalMenu, kSideways,
+                      {"XpText", "LevelText", "MedalName", "PlayButtonText", "TooltipPlayButtonText"},
+                      {"HTHMainMenuCloseButton", "HTHMainMenuPlayButton"}},
+        SmallPhoneRow{"hunt_medal_menu_720x1280", Screen::MedalMenu, kUpright,
+                      {"XpText", "LevelText", "MedalName", "PlayButtonText", "TooltipPlayButtonText"},
+                      {"HTHMainMenuCloseButton", "HTHMainMenuPlayButton"}},
+        SmallPhoneRow{"hunt_clue_code_popup_1280x720", Screen::ClueCodePopup, kSideways,
+                      {"Message", "AwardedXP", "Label"}, {"HuntThisHintButton"}},
+        SmallPhoneRow{"hunt_clue_found_popup_1280x720", Screen::ClueFoundPopup, kSideways,
+                      {"Message", "AwardedXP", "Label"}, {"ClueKeepPlayingButton", "ClueViewMedalsButton"}},
+        SmallPhoneRow{"hunt_level_up_caught_popup_1280x720", Screen::CaughtPopup, kSideways,
+                      {"Message", "Description", "Label"}, {"BobKeepPlayingButton", "BobViewMedalsButton"}},
+        SmallPhoneRow{"hunt_medal_detail_1280x720", Screen::MedalDetail, kSideways,
+                      {"Message", "Description", "Label"}, {"MedalDetailCloseButton"}},
+        SmallPhoneRow{"photo_preview_1280x720", Screen::PhotoPreview, kSideways, {"PreviewBackCaption"},
+                      {"PreviewBack"}},
+        SmallPhoneRow{"photo_preview_720x1280", Screen::PhotoPreview, kUpright, {"PreviewBackCaption"},
+                      {"PreviewBack"}},
         SmallPhoneRow{"show_notice_1280x720", Screen::ShowNotice, kSideways, {"NotificationMessage", "Label"},
                       {"NotificationCancelButton", "NotificationContinueButton"}},
         SmallPhoneRow{"games_menu_720x1280", Screen::GamesMenu, {720, 1280}, {"TitleCaption", "StartButtonCaption"},
