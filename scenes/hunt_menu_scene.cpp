@@ -263,9 +263,13 @@ void AddMedalMenu(GameObject* canvas, DataManager& dataManager) {
   menu->overlayGO = overlay;
   GameObject* ui = AnimatedPanel(names::kMedalMenuUi, root);
   menu->uiGO = ui;
+  // Where the landing's close stands, so the way out stays under the same thumb, and as the landing's grown
+  // sideways from its corner: a close hard against the screen's top edge is hard to reach.
+  GameObject* corner = Box("MedalMenuCloseCorner", ui, Vec2(0.0f), Vec2(120.0f, 120.0f));
+  KeepToTopRight(corner, Vec2(440.0f, 860.0f));
+  ui_building::GrowsSidewaysFromItsCorner(corner, kSidewaysLandingScale);
   menu->closeButton = Worded(
-      PressButton(names::kMedalMenuCloseButton, ui, Vec2(0.0f), Vec2(110.0f, 110.0f), palette::kLeave), "X");
-  KeepToTopRight(&menu->closeButton->gameObject(), Vec2(450.0f, 892.0f));
+      PressButton(names::kMedalMenuCloseButton, corner, Vec2(0.0f), Vec2(110.0f, 110.0f), palette::kLeave), "X");
   ButtonAnimator* play = PressButton(names::kMedalMenuPlayButton, ui, Vec2(0.0f), kPlayButtonSize);
   KeepToEdge(&play->gameObject(), Vec2(0.0f, kPlayButtonFromFoot - 960.0f), 0.0f);
   OnClick(play, menu, &com::huntthehint::MainMenu::EnterQrCodeReader);

@@ -1220,7 +1220,7 @@ float FromTheCorner(const engine::Rect& button, bool left, int width, int height
 }
 
 // The buttons that leave a screen from its top corner stand as far in from that corner as the lobby's close
-// button, within reach of a thumb, in every shape: the clue hunt's landing and the games menu, whose buttons
+// button, within reach of a thumb, in every shape: the clue hunt's landing and medal menu and the games menu, whose buttons
 // are drawn larger sideways, grow inwards from the corner, not out to the screen's very edge.
 TEST_F(LobbyShapes, TheCornerButtonsThatLeaveAScreenStandAsFarInAsTheLobbysClose) {
   struct Corner {
@@ -1228,8 +1228,10 @@ TEST_F(LobbyShapes, TheCornerButtonsThatLeaveAScreenStandAsFarInAsTheLobbysClose
     const char* state;
     const char* button;
     bool left;
+    const char* via = nullptr;  // pressed on the tile's screen first, to reach the button's screen
   };
   const Corner corners[] = {{"HuntTheHintButton", "HuntTheHint", "HTHLandingCloseButton", false},
+                            {"HuntTheHintButton", "HuntTheHint", "HTHMainMenuCloseButton", false, "HTHMedalsButton"},
                             {"InteractiveButton", "Games", "GamesBackButton", true}};
   Start(ExampleLine("demo.session", R"({"action":"config")"));
   Say({HostState("screen_menu"), "@seconds 2"});
@@ -1246,6 +1248,10 @@ TEST_F(LobbyShapes, TheCornerButtonsThatLeaveAScreenStandAsFarInAsTheLobbysClose
     Press(corner.tile);
     Say("@seconds 1.5");
     ASSERT_EQ(State(), corner.state);
+    if (corner.via) {
+      Press(corner.via);
+      Say("@seconds 1.5");
+    }
     for (const Shape& shape : shapes) {
       SCOPED_TRACE(std::string(corner.button) + " " + shape.Name());
       Turn(shape.width, shape.height);
@@ -1259,6 +1265,11 @@ TEST_F(LobbyShapes, TheCornerButtonsThatLeaveAScreenStandAsFarInAsTheLobbysClose
     Turn(1080, 1920);
     Press(corner.button);
     Say("@seconds 1.5");
+    if (corner.via) {  // back on the tile's screen, which leaves the same way
+      ASSERT_EQ(State(), corner.state);
+      Press("HTHLandingCloseButton");
+      Say("@seconds 1.5");
+    }
     ASSERT_EQ(State(), "EverGreen");
   }
 }
