@@ -1290,11 +1290,13 @@ class FootballJourney : public GamesMenuJourney {
   // Kicks aimed at the fixed target shown until the blimp comes out: the phone turned toward the target and
   // the power put right after each kick from where the ball went in. The sounds asked for on the way are
   // kept in `sounds`; the power that carried the last ball in is returned.
-  float KickUntilTheBlimp(std::string& sounds) {
+  float KickUntilTheBlimp(std::string& sounds) { return KickUntilShown("Blimp", sounds); }
+  // The same until `until` is the target shown.
+  float KickUntilShown(const std::string& until, std::string& sounds) {
     // The camera's 60 degrees spread over the screen's height.
     const float turnPerPixel = 60.0f / static_cast<float>(engine::screen::Height());
     float yaw = 0.0f, power = 0.5f;
-    for (int kick = 0; kick < 12 && ShownTarget() != "Blimp"; ++kick) {
+    for (int kick = 0; kick < 12 && ShownTarget() != until; ++kick) {
       SCOPED_TRACE("kick " + std::to_string(kick));
       const auto target = Locate(ShownTarget());
       EXPECT_TRUE(target);
@@ -1908,10 +1910,10 @@ INSTANTIATE_TEST_SUITE_P(FromTheGamesMenu, FootballLevelStartJourney, kUprightSi
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The first level's kicks, the phone held as the row says: what the player aims at and kicks with.
-class FootballKickJourney : public GamesMenuJourney, public ::testing::WithParamInterface<Held> {
+class FootballKickJourney : public FootballJourney, public ::testing::WithParamInterface<Held> {
  protected:
   void SetUp() override {
-    GamesMenuJourney::SetUp();
+    FootballJourney::SetUp();
     label = std::string("football-kick-") + GetParam().name;
     PlaceOverALightPicture(GetParam(), 2, 0, label);
     if (HasFatalFailure()) return;
@@ -1936,6 +1938,26 @@ TEST_P(FootballKickJourney, TheTargetShownStandsWholeOnTheScreen) {
   EXPECT_LE(box.yMax(), static_cast<float>(engine::screen::Height() - 1));
   EXPECT_GE(box.width, 0.9f * box.height) << "a disc cut short at " << box.x << " " << box.y << " " << box.width
                                           << "x" << box.height;
+}
+
+// The low middle target, shown after the first hit, stands whole above the next ball waiting to be kicked,
+// the phone held straight at the goal again: its disc as high as it is wide, none of the ball inside it.
+TEST_P(FootballKickJourney, TheMiddleTargetStandsClearAboveTheWaitingBall) {
+  std::string sounds;
+  KickUntilShown("Target3", sounds);
+  ASSERT_EQ(ShownTarget(), "Target3");
+  Say(std::vector<std::string>{"@ar camera 0 0 0 0 0", "@seconds 1"});
+  Frame(label + "-middle-target");
+  const Drawn target = DrawnBy({"Disc", "Ring"});
+  ASSERT_GT(target.pixels, 0) << "a target is drawn";
+  const Drawn ball = DrawnBy({"FootballBall(Clone)"});
+  ASSERT_GT(ball.pixels, 0) << "the next ball waits on the screen";
+  const engine::Rect box = target.box;
+  EXPECT_GE(box.height, 0.9f * box.width) << "a disc cut short at " << box.x << " " << box.y << " " << box.width
+                                          << "x" << box.height;
+  EXPECT_GE(box.y, ball.box.yMax()) << "the target's foot stands below the ball's top";
+  EXPECT_EQ(ball.In(box), 0) << "the ball lies over the target at " << box.x << " " << box.y << " " << box.width
+                             << "x" << box.height;
 }
 
 INSTANTIATE_TEST_SUITE_P(FromTheGamesMenu, FootballKickJourney, kUprightSidewaysAndTablet,
