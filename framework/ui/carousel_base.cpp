@@ -23,6 +23,9 @@ void CarouselBase::Awake() {
 void CarouselBase::OnDestroy() {
   unlocked_.Reset();
   unlockedSilently_.Reset();
+  // A scroll tween ended by its carousel going away never completes: left set, the shared flag would keep
+  // every games menu's Start from starting a game for the rest of the run.
+  if (engine::tween::Kill(gameObject()) > 0) isTweening = false;
 }
 
 bool CarouselBase::ItemBeingDragged() {

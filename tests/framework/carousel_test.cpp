@@ -183,6 +183,17 @@ TEST_F(CarouselTest, AnEmptyCarouselHasNoSelectionAndIgnoresSteppingAndSnapping)
   EXPECT_TRUE(carousel_->selected.empty());
 }
 
+TEST_F(CarouselTest, ACarouselDestroyedMidScrollLeavesNoScrollUnderWay) {
+  Build(3);
+  carousel_->ScrollToItem(2, true);
+  Runtime::Step();
+  ASSERT_TRUE(CarouselBase::isTweening);
+  World::Destroy(&carousel_->gameObject());
+  carousel_ = nullptr;
+  Runtime::Step();
+  EXPECT_FALSE(CarouselBase::isTweening);
+}
+
 TEST_F(CarouselTest, ASingleCellStaysCentredAndItsScrollCompletes) {
   Build(1);
   carousel_->ScrollToItem(0, true);
