@@ -930,9 +930,6 @@ TEST_F(PlacedStickerJourney, TheVideoTooltipTakesTheTapThatPutsItAwayForGood) {
 namespace journeys {
 namespace {
 
-// Whatever a finger can press on the sticker screen is in the device's list of buttons: everything a touch
-// anywhere on the screen reaches that takes a press or a click (the rail's strip is dragged), the sponsor's
-// logo among them, whose press reaches the sponsor.
 // The host's sticker link with no pack configured leaves the sticker screen on its empty rail with no
 // capture controls: the video tooltip, which tells of the mode switch, does not come up over it.
 TEST_F(Journey, WithNoPackConfiguredTheStickerScreenShowsNoVideoTooltip) {
@@ -948,6 +945,9 @@ TEST_F(Journey, WithNoPackConfiguredTheStickerScreenShowsNoVideoTooltip) {
   EXPECT_FALSE(Locate("TooltipArrow")) << "the tooltip's badge over an empty rail";
 }
 
+// Whatever a finger can press on the sticker screen is in the device's list of buttons: everything a touch
+// anywhere on the screen reaches that takes a press or a click (the rail's strip is dragged), the sponsor's
+// logo among them, whose press reaches the sponsor.
 TEST_F(PlacedStickerJourney, TheButtonListHoldsEverythingAFingerCanPressOnTheStickerScreen) {
   ASSERT_NO_FATAL_FAILURE(PlaceTheFirstSticker(ExampleLine("demo.session", R"({"action":"config")"), Vec2(540, 700)));
   const auto listed = Buttons();
