@@ -12,6 +12,7 @@
 #include "framework/state/state_machine.hpp"
 #include "framework/ui/animator_utils.hpp"
 #include "framework/ui/button_animator.hpp"
+#include "hunt/medal_menu.hpp"
 #include "hunt/medals_keys.hpp"
 
 namespace com::kelvane::glowtide {
@@ -98,6 +99,9 @@ void HuntTheHintUI::OnStateChange(State s) {
 
 void HuntTheHintUI::Show() {
   ShowPanels();
+  // The score bar the landing was made with shows the user's points as they stand now.
+  if (engine::GameObject* bar = scoreBarGO[static_cast<std::size_t>(resMode)].get())
+    if (auto* score = bar->GetComponent<ScoreBarHeaderUI>()) score->ShowStanding();
   AnimatorUtils::ShowAnimatonsInObject(&gameObject(), nullptr);
   SetFlag(hunt_keys::kHthToMedals, 0);
 }

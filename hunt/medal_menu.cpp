@@ -75,6 +75,14 @@ void ScoreBarHeaderUI::SetupScoreBar() {
   PrepareCountUp(static_cast<int>(std::min<long long>(static_cast<long long>(total) - previous, INT_MAX)));
 }
 
+void ScoreBarHeaderUI::ShowStanding() {
+  isAddingXp = false;
+  currentUserXp = engine::prefs::GetInt(hunt_keys::kCurrentUserXp);
+  ShowTotal(currentUserXp);
+  CalculateLevel();
+  CalculateBarFill();
+}
+
 void ScoreBarHeaderUI::IncreaseXP(int amount) {
   if (amount <= 0) return;
   PrepareCountUp(amount);

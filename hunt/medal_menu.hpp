@@ -34,6 +34,9 @@ class ScoreBarHeaderUI : public engine::Component {
   engine::Vec3 maxScale{1.2f};
 
   void SetupScoreBar();
+  // The stored total, its level and fill as they stand, with no count-up: the medal menu's count-up is left
+  // to come.
+  void ShowStanding();
   void IncreaseXP(int amount);
   void CalculateLevel();
   void CalculateBarFill();

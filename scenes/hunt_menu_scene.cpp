@@ -121,9 +121,11 @@ void RegisterMedalTile() {
     picture->SetEnabled(false);
     tile->imageShow = picture;
     // Three lines' room under the tile: a medal's name is the host's, and a long one keeps its last words.
-    constexpr Vec2 kNameAt(0.0f, -162.0f), kNameSize(200.0f, 74.0f);
+    // The words keep 10 units in from the plate's sides: written across all of it they touched its edges,
+    // and a drawn letter could lose its last column there.
+    constexpr Vec2 kNameAt(0.0f, -162.0f), kNameSize(200.0f, 74.0f), kNameInset(20.0f, 0.0f);
     ui_building::Picture("MedalNamePlate", &root, kNameAt, kNameSize, kTilePlate);
-    tile->showText = ui_building::FitsItsName(Caption(names::kTileName, &root, kNameAt, kNameSize, 32), 20);
+    tile->showText = ui_building::FitsItsName(Caption(names::kTileName, &root, kNameAt, kNameSize - kNameInset, 32), 20);
     tile->padlock = Hidden(names::kTilePadlock, &root);
     GameObject* badge = Hidden(names::kTileCount, &root);
     badge->GetComponent<engine::ui::RectTransform>()->SetAnchoredPosition(Vec2(80.0f, 100.0f));
@@ -156,13 +158,16 @@ void RegisterRows() {
 }
 
 // The score bar shows whether or not the header's band does, so it keeps to the strip over the rows that
-// the list leaves when the band is hidden, between the medal picture and the close button in the top corners.
-constexpr Vec2 kScoreBarSize(760.0f, 150.0f);
+// the list leaves when the band is hidden, between the medal picture and the close button in the top corners,
+// as far from each (15 units): at 760 across it stood 5 from the close, too near for a finger to tell apart.
+constexpr Vec2 kScoreBarSize(750.0f, 150.0f);
 constexpr float kScoreBarFromTop = 18.0f;
+constexpr float kScoreBarX = -5.0f;
 
-ScoreBarHeaderUI* AddScoreBar(std::string_view name, GameObject* panel) {
+// A score bar's look: its track, the fill, the level badge and the points.
+ScoreBarHeaderUI* AddScoreBar(std::string_view name, GameObject* panel, std::string_view levelName = names::kScoreLevelText,
+                              std::string_view pointsName = names::kScoreXpText) {
   GameObject* go = Box(name, panel, Vec2(0.0f), kScoreBarSize);
-  KeepToEdge(go, Vec2(0.0f, 960.0f - kScoreBarFromTop - kScoreBarSize.y / 2.0f), 1.0f);
   auto* bar = go->AddComponent<ScoreBarHeaderUI>();
   ui_building::Backdrop(go, palette::kPanel);
   engine::ui::Image* fill = ui_building::Picture(names::kScoreFill, go, palette::kMark);
@@ -172,8 +177,8 @@ ScoreBarHeaderUI* AddScoreBar(std::string_view name, GameObject* panel) {
   bar->scoreBarFill = fill;
   GameObject* badge = ui_building::Panel(names::kScoreLevelBadge, go, Vec2(-300.0f, 0.0f), Vec2(120.0f, 120.0f), palette::kTile);
   bar->levelGO = badge;
-  bar->levelText = Caption(names::kScoreLevelText, badge, Vec2(0.0f), Vec2(120.0f, 120.0f), 44);
-  bar->xpText = Caption(names::kScoreXpText, go, Vec2(70.0f, 0.0f), Vec2(580.0f, 120.0f), 56);
+  bar->levelText = Caption(levelName, badge, Vec2(0.0f), Vec2(120.0f, 120.0f), 44);
+  bar->xpText = Caption(pointsName, go, Vec2(70.0f, 0.0f), Vec2(580.0f, 120.0f), 56);
   // The fill runs on under the words as the points grow: a dark edge keeps the light figures readable on
   // the light fill as on the dark track.
   bar->xpText->outline = palette::kInk;
@@ -251,7 +256,12 @@ void AddHuntLanding() {
   ui_building::GrowsSidewaysFromItsCorner(corner, kSidewaysLandingScale);
   landing->closeButton = Worded(
       PressButton(names::kLandingCloseButton, corner, Vec2(0.0f), Vec2(120.0f, 120.0f), palette::kLeave), "X");
-  for (std::size_t i = 0; i < 2; ++i) landing->scoreBarGO[i] = Box(names::kScoreBars[i], screen, Vec2(0.0f, 700.0f), Vec2(1000.0f, 160.0f));
+  // The user's points and level as they stand, over the hunt's name; the medal menu counts them up.
+  for (std::size_t i = 0; i < 2; ++i) {
+    ScoreBarHeaderUI* bar = AddScoreBar(names::kLandingScoreBars[i], screen, names::kLandingLevelText, names::kLandingXpText);
+    engine::ui::RectTransform::Ensure(bar->gameObject()).SetAnchoredPosition(Vec2(0.0f, 640.0f));
+    landing->scoreBarGO[i] = &bar->gameObject();
+  }
 }
 
 void AddMedalMenu(GameObject* canvas, DataManager& dataManager) {
@@ -281,6 +291,7 @@ void AddMedalMenu(GameObject* canvas, DataManager& dataManager) {
     // is a band across the top, over the rows as they scroll up past the bar.
     menu->scoreBarPanelGO[i] = EdgeBand(names::kScorePanels[i], ui, 1.0f, kHeaderBand);
     ScoreBarHeaderUI* bar = AddScoreBar(names::kScoreBars[i], ui);
+    KeepToEdge(&bar->gameObject(), Vec2(kScoreBarX, 960.0f - kScoreBarFromTop - kScoreBarSize.y / 2.0f), 1.0f);
     menu->scoreBar[i] = bar;
     menu->scoreBarGO[i] = &bar->gameObject();
   }

@@ -10,6 +10,11 @@ inline constexpr std::string_view kLandingLive = "HTHLive";
 inline constexpr std::string_view kLandingPlayButton = "HTHPlayButton";
 inline constexpr std::string_view kLandingMedalsButton = "HTHMedalsButton";
 inline constexpr std::string_view kLandingCloseButton = "HTHLandingCloseButton";
+// The landing's score bars, portrait then landscape, and their words: names of their own, apart from the
+// medal menu's, which stays loaded beside the landing.
+inline constexpr std::string_view kLandingScoreBars[2] = {"LandingScoreBarPortrait", "LandingScoreBarLandscape"};
+inline constexpr std::string_view kLandingLevelText = "LandingLevelText";
+inline constexpr std::string_view kLandingXpText = "LandingXpText";
 
 inline constexpr std::string_view kMedalMenuObject = "HTHMainMenu";
 inline constexpr std::string_view kMedalMenuOverlay = "HTHMainMenuOverlay";

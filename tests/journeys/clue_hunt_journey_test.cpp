@@ -755,6 +755,122 @@ INSTANTIATE_TEST_SUITE_P(Shapes, SidewaysMedalRows,
                                            SidewaysMedalsCase{{2340, 1080}, 6, "2340x1080_many"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The whole hunt road in one shape, the run started in it: the landing's score bar shows the user's points
+// and level over the hunt's name, whole and clear of the title and the buttons; the medal menu's close
+// button stands clear of its score bar and takes its touch, and the medal's name keeps off its plate's
+// sides; a clue found and the medal menu's count-up seen, the landing shows the new points and level, and
+// so does it the next day, in a new run on the same data.
+class HuntRoadInEachShape : public HuntJourney, public ::testing::WithParamInterface<Shape> {
+ protected:
+  // Every shown text of that name.
+  static std::vector<engine::Rect> TextsNamed(std::string_view name) {
+    std::vector<engine::Rect> rects;
+    for (auto* text : engine::World::FindAll<engine::ui::Text>())
+      if (text->gameObject().name == name && Shows(*text)) rects.push_back(text->rectTransform().ScreenRect());
+    return rects;
+  }
+  void ExpectLandingScore(const std::string& label, const std::string& points, const std::string& level) {
+    SCOPED_TRACE(label);
+    ASSERT_EQ(State(), "HuntTheHint");
+    EXPECT_EQ(Words("LandingXpText"), points);
+    EXPECT_EQ(Words("LandingLevelText"), level);
+    const auto frame = Frame("hunt-road-" + label + "-" + GetParam().Name());
+    ExpectDrawn(frame, {"LandingXpText", "LandingLevelText"});
+    engine::GameObject* text = engine::World::Find("LandingXpText");
+    ASSERT_NE(text, nullptr);
+    const engine::Rect bar = engine::ui::RectTransform::Ensure(text->transform().parent()->gameObject()).ScreenRect();
+    EXPECT_TRUE(Inside(bar, GetParam().width, GetParam().height)) << "the score bar is cut off";
+    const auto titles = TextsNamed("Title");
+    EXPECT_EQ(titles.size(), 2u);
+    for (const engine::Rect& title : titles) EXPECT_TRUE(Apart(bar, title)) << "the score bar over the title";
+    for (const char* button : {"HTHLandingCloseButton", "HTHPlayButton", "HTHMedalsButton"}) {
+      EXPECT_TRUE(Apart(bar, ScreenRectOf(button))) << "the score bar over " << button;
+      EXPECT_TRUE(Listed(button)) << button;
+    }
+  }
+  void ExpectMedalMenuClear(const std::string& label) {
+    SCOPED_TRACE(label);
+    ASSERT_EQ(State(), "HTHMainMenu");
+    const auto frame = Frame("hunt-road-" + label + "-" + GetParam().Name());
+    engine::GameObject* text = engine::World::Find("XpText");
+    ASSERT_NE(text, nullptr);
+    const engine::Rect bar = engine::ui::RectTransform::Ensure(text->transform().parent()->gameObject()).ScreenRect(),
+                       close = ScreenRectOf("HTHMainMenuCloseButton");
+    // Clear for a fingertip to tell them apart: a gap beside or below the bar.
+    const float gap = std::max({close.x - bar.xMax(), bar.x - close.xMax(), bar.y - close.yMax(), close.y - bar.yMax()});
+    EXPECT_GE(gap, 8.0f) << "between the close button and the score bar";
+    EXPECT_EQ(Reach(close.center()), "HTHMainMenuCloseButton");
+    // The name's letters stand off the plate's sides: its strips along them show the plate alone.
+    const engine::Rect plate = ScreenRectOf("MedalNamePlate");
+    ASSERT_GT(plate.width, 20.0f);
+    const std::array<int, 4> ground = Pixel(frame, plate.center() + Vec2(0.0f, plate.height / 2.0f - 2.0f));
+    int inked = 0;
+    for (float y = plate.y + 2.0f; y < plate.yMax() - 2.0f; y += 1.0f)
+      for (const float x : {plate.x + 2.0f, plate.x + 3.0f, plate.x + 4.0f, plate.x + 5.0f, plate.xMax() - 6.0f,
+                            plate.xMax() - 5.0f, plate.xMax() - 4.0f, plate.xMax() - 3.0f}) {
+        const auto p = Pixel(frame, Vec2(x, y));
+        inked += std::abs(p[0] - ground[0]) + std::abs(p[1] - ground[1]) + std::abs(p[2] - ground[2]) > 24;
+      }
+    EXPECT_EQ(inked, 0) << "pixels of the medal's name at its plate's sides";
+    EXPECT_FALSE(Words("MedalName").empty());
+  }
+};
+
+TEST_P(HuntRoadInEachShape, TheLandingShowsThePointsAndTheMedalMenuKeepsItsCloseAndNamesClear) {
+  const Shape shape = GetParam();
+  const std::string config = ExampleLine("clue_hunt.session", R"({"action":"config")");
+  ASSERT_NO_FATAL_FAILURE(Turn(shape.width, shape.height));
+  Start(config);
+  Say({HostState("menu"), "@seconds 1.5"});
+  Press("HuntTheHintButton");
+  Say("@seconds 1.5");
+  ASSERT_NO_FATAL_FAILURE(ExpectLandingScore("landing-first", "0 POINTS", "1"));
+  Press("HTHMedalsButton");
+  Say("@seconds 2");
+  ASSERT_NO_FATAL_FAILURE(ExpectMedalMenuClear("medals-first"));
+
+  Press("HTHMainMenuPlayButton");
+  Say("@seconds 2");
+  ASSERT_EQ(State(), "HTHQRCapture");
+  Say(std::vector<std::string>{"@qr CLUE-DEMO", "@seconds 2.5"});
+  ASSERT_EQ(State(), "HTHClueDetected");
+  Press("HuntThisHintButton");
+  Say("@seconds 1");
+  ASSERT_EQ(State(), "HTHFindTheClue");
+  // The lamp stands in the middle of the picture's top-left quarter.
+  const engine::Rect picture = ScreenRectOf("ClueImage");
+  const Vec2 lamp(picture.x + 0.25f * picture.width, picture.y + 0.75f * picture.height);
+  ASSERT_TRUE(RunUntil([&] { return Sunny(Pixel(Screen(), lamp)); }, 300)) << "the clue's lamp";
+  Say({"@tap " + std::to_string(lamp.x) + " " + std::to_string(lamp.y), "@seconds 2.5"});
+  ASSERT_EQ(State(), "HTHCongrats");
+  EXPECT_EQ(Tracks("Activation Challenge End Screen").size(), 1u);
+  Press("ClueViewMedalsButton");
+  // Once the score bar has counted up to 1100, past the first user level.
+  Say("@seconds 6");
+  EXPECT_EQ(Words("XpText"), "1100 POINTS");
+  ASSERT_NO_FATAL_FAILURE(ExpectMedalMenuClear("medals-won"));
+  Press("HTHMainMenuCloseButton");
+  Say("@seconds 2");
+  ASSERT_NO_FATAL_FAILURE(ExpectLandingScore("landing-won", "1100 POINTS", "2"));
+  Press("HTHLandingCloseButton");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "EverGreen");
+
+  // The next day: a new run on the same data, configured again.
+  Restart();
+  device->SetDemoUrl(server.BaseUrl());
+  ASSERT_NO_FATAL_FAILURE(Turn(shape.width, shape.height));
+  Say({"@permission camera granted", "@seconds 1", config, "@seconds 1.5", HostState("menu"), "@seconds 1.5"});
+  Press("HuntTheHintButton");
+  Say("@seconds 1.5");
+  ASSERT_NO_FATAL_FAILURE(ExpectLandingScore("landing-next-day", "1100 POINTS", "2"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, HuntRoadInEachShape,
+                         ::testing::Values(Shape{1080, 1920}, Shape{1920, 1080}, Shape{1200, 1600}, Shape{720, 1280},
+                                           Shape{1280, 720}, Shape{1080, 2340}),
+                         [](const auto& info) { return info.param.Name(); });
+
 // The hunt's landing and its popups held sideways or on a small phone: their words read and their buttons
 // take a fingertip (fewer pixels to the em and across on the small phone's fewer pixels).
 enum class HuntScreen { Landing, ClueDetected, ClueFound };
@@ -797,13 +913,14 @@ TEST_P(SidewaysHuntScreens, WordsReadAndButtonsTakeAFingertip) {
   ExpectReadableAndPressable(row.texts, row.buttons, row.em, row.fingertip);
 }
 
+const std::vector<std::string> kLandingTexts{"Title", "Label", "LandingXpText", "LandingLevelText"};
 const std::vector<std::string> kLandingButtons{"HTHPlayButton", "HTHMedalsButton", "HTHLandingCloseButton"};
 const std::vector<std::string> kClueFoundButtons{"ClueKeepPlayingButton", "ClueViewMedalsButton"};
 INSTANTIATE_TEST_SUITE_P(
     Shapes, SidewaysHuntScreens,
     ::testing::Values(
-        SidewaysHuntCase{"landing_1920x1080", HuntScreen::Landing, {1920, 1080}, {"Title", "Label"}, kLandingButtons},
-        SidewaysHuntCase{"landing_2340x1080", HuntScreen::Landing, {2340, 1080}, {"Title", "Label"}, kLandingButtons},
+        SidewaysHuntCase{"landing_1920x1080", HuntScreen::Landing, {1920, 1080}, kLandingTexts, kLandingButtons},
+        SidewaysHuntCase{"landing_2340x1080", HuntScreen::Landing, {2340, 1080}, kLandingTexts, kLandingButtons},
         SidewaysHuntCase{"clue_detected_1920x1080", HuntScreen::ClueDetected, {1920, 1080},
                          {"Message", "AwardedXP", "Label"}, {"HuntThisHintButton"}},
         SidewaysHuntCase{"clue_detected_2340x1080", HuntScreen::ClueDetected, {2340, 1080},
@@ -814,9 +931,9 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     SmallPhones, SidewaysHuntScreens,
     ::testing::Values(
-        SidewaysHuntCase{"landing_720x1280", HuntScreen::Landing, {720, 1280}, {"Title", "Label"}, kLandingButtons, 14, 60},
-        SidewaysHuntCase{"landing_750x1334", HuntScreen::Landing, {750, 1334}, {"Title", "Label"}, kLandingButtons, 14, 60},
-        SidewaysHuntCase{"landing_1280x720", HuntScreen::Landing, {1280, 720}, {"Title", "Label"}, kLandingButtons, 14, 60},
+        SidewaysHuntCase{"landing_720x1280", HuntScreen::Landing, {720, 1280}, kLandingTexts, kLandingButtons, 14, 60},
+        SidewaysHuntCase{"landing_750x1334", HuntScreen::Landing, {750, 1334}, kLandingTexts, kLandingButtons, 14, 60},
+        SidewaysHuntCase{"landing_1280x720", HuntScreen::Landing, {1280, 720}, kLandingTexts, kLandingButtons, 14, 60},
         SidewaysHuntCase{"clue_detected_720x1280", HuntScreen::ClueDetected, {720, 1280},
                          {"Message", "AwardedXP", "Label"}, {"HuntThisHintButton"}, 14, 60},
         SidewaysHuntCase{"clue_detected_1280x720", HuntScreen::ClueDetected, {1280, 720},
