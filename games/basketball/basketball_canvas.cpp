@@ -33,7 +33,9 @@ const Vec2 kReferenceResolution(1080.0f, 1920.0f);
 constexpr float kSliderMin = 1.0f;
 constexpr float kSliderMax = 8.5f;
 const Vec2 kSliderSize(160.0f, 800.0f);
-const Vec2 kSliderAt(400.0f, -200.0f);
+// Its top below the backboard, which reaches down to some 80 units above the screen's middle and out to
+// 365 right of it, so that the bar stands beside the ball's way up rather than over the board's edge.
+const Vec2 kSliderAt(400.0f, -370.0f);
 const Vec2 kButtonSize(200.0f, 140.0f);
 const Vec2 kWideButtonSize(480.0f, 150.0f);
 constexpr int kLifeIcons = 10;

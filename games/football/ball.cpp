@@ -33,8 +33,14 @@ void SliderDrag::OnDisable() { listening_.RemoveAll(); }
 
 void SliderDrag::Start() { InitWidth(); }
 
+bool SliderDrag::Upright() const {
+  using Direction = engine::ui::Slider::Direction;
+  return slider && (slider->direction == Direction::BottomToTop || slider->direction == Direction::TopToBottom);
+}
+
 void SliderDrag::InitWidth() {
-  if (auto* rect = engine::ui::RectTransform::Of(gameObject())) widthHalf = rect->rect().width * 0.95f * 0.5f;
+  if (auto* rect = engine::ui::RectTransform::Of(gameObject()))
+    widthHalf = (Upright() ? rect->rect().height : rect->rect().width) * 0.95f * 0.5f;
 }
 
 void SliderDrag::UpdateSlider(bool value) {
@@ -53,11 +59,19 @@ void SliderDrag::OnPointerUp(engine::ui::PointerEventData& /*data*/) {
 
 void SliderDrag::SetPreviousShotPoint(float value) {
   if (!previousShotPoint) return;
+  lastShot_ = value;
   previousShotPoint->SetActive(true);
+  const float along = Lerp(-widthHalf, widthHalf, value);
+  const engine::Vec2 at = Upright() ? engine::Vec2(0.0f, along) : engine::Vec2(along, 0.0f);
   if (auto* rect = engine::ui::RectTransform::Of(*previousShotPoint))
-    rect->SetAnchoredPosition(engine::Vec2(Lerp(-widthHalf, widthHalf, value), 0.0f));
+    rect->SetAnchoredPosition(at);
   else
-    previousShotPoint->transform().localPosition = Vec3(Lerp(-widthHalf, widthHalf, value), 0.0f, 0.0f);
+    previousShotPoint->transform().localPosition = Vec3(at, 0.0f);
+}
+
+void SliderDrag::Relayout() {
+  InitWidth();
+  if (previousShotPoint && previousShotPoint->activeSelf()) SetPreviousShotPoint(lastShot_);
 }
 
 void SliderDrag::OnValueChanged() {

@@ -27,9 +27,14 @@ class SliderDrag : public engine::Component, public engine::ui::PointerUpHandler
   engine::Weak<engine::GameObject> previousShotPoint;
   float widthHalf = 0;
 
+  // `widthHalf` from the bar's length along the way its slider runs: across a bar that lies flat, up one
+  // that stands.
   void InitWidth();
   void UpdateSlider(bool value);
   void SetPreviousShotPoint(float value);
+  // The bar laid out afresh (turned from lying to standing or back): its length measured again and the
+  // last shot's marker, when shown, put where that shot stands along it now.
+  void Relayout();
   void OnValueChanged();
   // The slider accepts input.
   bool accepting() const { return accepting_; }
@@ -41,8 +46,11 @@ class SliderDrag : public engine::Component, public engine::ui::PointerUpHandler
   void Start() override;
 
  private:
+  bool Upright() const;
+
   Listening listening_;
   bool accepting_ = true;
+  float lastShot_ = 0.0f;
 };
 
 class BallLauncher : public engine::Component {

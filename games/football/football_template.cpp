@@ -18,13 +18,13 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/world.hpp"
-#include "framework/ui/shape_layout.hpp"
 #include "games/football/ball.hpp"
 #include "games/football/football_extras.hpp"
 #include "games/football/football_ui.hpp"
 #include "games/football/game_controller.hpp"
 #include "games/football/gate.hpp"
 #include "games/football/moving_target.hpp"
+#include "games/football/power_slider_layout.hpp"
 #include "games/game_templates.hpp"
 #include "scenes/object_looks.hpp"
 #include "scenes/scene_names.hpp"
@@ -52,7 +52,14 @@ constexpr float kBallLook = 0.03f;  // diameter
 constexpr float kBallMass = 100.0f;
 // The power slider's bar, and the way its handle travels: the span the last shot's marker uses.
 constexpr float kSliderWidth = 800.0f;
-constexpr float kHandleTravel = kSliderWidth * 0.95f;
+constexpr float kSliderThickness = 100.0f;
+constexpr float kHandleTravel = 0.95f;
+// Upright the bar stands up the lower right edge: its top below the targets at the first marker and the
+// blimp's flight, its left side clear of the waiting ball.
+const Vec2 kUprightSliderSize(120.0f, 600.0f);
+const Vec2 kUprightSliderFromCorner(-40.0f, 70.0f);
+// Sideways it lies in the lower right corner, a fingertip thick where the fit draws the design at 0.56.
+const Vec2 kSidewaysSliderSize(kSliderWidth, 112.0f);
 constexpr float kMarkerSpacing = 0.75f;
 // Flat looks stand in the goal's x-y plane, their face toward the kicker (+z).
 const Vec3 kFacingKicker(90.0f, 0.0f, 0.0f);
@@ -256,36 +263,36 @@ void BuildPlayScreen(GameObject* canvas, fb::UIController& ui, Screens& screens)
     ui.livesImgList.emplace_back(life);
   }
 
-  const Vec2 sliderSize(kSliderWidth, 100.0f);
+  const Vec2 sliderSize(kSliderWidth, kSliderThickness);
   GameObject* sliderObject = Ui("PowerSlider", play, sliderSize, Vec2(0.0f, -750.0f));
-  // Upright the goal mouth reaches down behind the waiting ball and the bar spans most of the width, so it
-  // stays at the foot over the ball; sideways it stands in the lower right corner, clear of the ball.
-  com::kelvane::ui::RectPlace corner;
-  corner.anchorMin = corner.anchorMax = corner.pivot = Vec2(1.0f, 0.0f);
-  corner.position = Vec2(-20.0f, 60.0f);
-  corner.size = sliderSize;
-  sliderObject->AddComponent<com::kelvane::ui::ShapeLayout>()->Add(
-      sliderObject, com::kelvane::ui::RectPlace::Centred(Vec2(0.0f, -750.0f), sliderSize), corner);
+  auto* layout = sliderObject->AddComponent<fb::PowerSliderLayout>();
+  layout->upright.anchorMin = layout->upright.anchorMax = layout->upright.pivot = Vec2(1.0f, 0.0f);
+  layout->upright.position = kUprightSliderFromCorner;
+  layout->upright.size = kUprightSliderSize;
+  layout->sideways.anchorMin = layout->sideways.anchorMax = layout->sideways.pivot = Vec2(1.0f, 0.0f);
+  layout->sideways.position = Vec2(-20.0f, 60.0f);
+  layout->sideways.size = kSidewaysSliderSize;
+  layout->handleTravel = kHandleTravel;
   sliderObject->AddComponent<engine::ui::Image>()->color = palette::kPanel;
   sliderObject->AddComponent<com::kelvane::ui::FingertipSize>();
   auto* slider = sliderObject->AddComponent<engine::ui::Slider>();
   auto* drag = sliderObject->AddComponent<fb::SliderDrag>();
   GameObject* handle = &Picture("SliderHandle", sliderObject, Vec2(80.0f), Vec2(0.0f), palette::kButton)->gameObject();
   drag->sliderIcon = handle;
-  GameObject* previous = &Picture("PreviousShotPoint", sliderObject, Vec2(20.0f, 100.0f))->gameObject();
+  GameObject* previous = &Picture("PreviousShotPoint", sliderObject, Vec2(20.0f, kSliderThickness))->gameObject();
   previous->SetActive(false);
   drag->previousShotPoint = previous;
+  layout->slider = slider;
+  layout->drag = drag;
+  layout->handle = handle;
+  layout->marker = previous;
   engine::Weak<fb::SliderDrag> weakDrag(drag);
   // The handle stands at the value along the bar, where the last shot's marker will mark it, so the player
   // sees the power being set; it starts at the empty end.
-  engine::Weak<GameObject> weakHandle(handle);
-  const auto placeHandle = [weakHandle](float value) {
-    if (!weakHandle) return;
-    if (auto* rect = engine::ui::RectTransform::Of(*weakHandle)) rect->SetAnchoredPosition(Vec2(kHandleTravel * (value - 0.5f), 0.0f));
-  };
-  placeHandle(slider->value());
-  (void)slider->onValueChanged.Subscribe([weakDrag, placeHandle](float value) {
-    placeHandle(value);
+  engine::Weak<fb::PowerSliderLayout> weakLayout(layout);
+  layout->PlaceHandle(slider->value());
+  (void)slider->onValueChanged.Subscribe([weakDrag, weakLayout](float value) {
+    if (weakLayout) weakLayout->PlaceHandle(value);
     if (weakDrag) weakDrag->OnValueChanged();
   });
   ui.powerSlider = slider;

@@ -226,6 +226,24 @@ class GamesMenuJourney : public ShapesJourney {
     return std::min(static_cast<float>(engine::screen::Width()) / 1080.0f,
                     static_cast<float>(engine::screen::Height()) / 1920.0f);
   }
+  // Whether the power slider's bar stands (and runs up) rather than lies (and runs right).
+  static bool PowerSliderStands() {
+    const engine::Rect bar = ScreenRectOf("PowerSlider");
+    return bar.height > bar.width;
+  }
+  // The point `share` of the power slider's length from its middle toward its full end.
+  static Vec2 OnThePowerSlider(float share) {
+    const engine::Rect bar = ScreenRectOf("PowerSlider");
+    const Vec2 middle = bar.center();
+    return PowerSliderStands() ? Vec2(middle.x, middle.y + share * bar.height)
+                               : Vec2(middle.x + share * bar.width, middle.y);
+  }
+  // How far `at` stands from the power slider's middle toward its full end, as a share of its length.
+  static float AlongThePowerSlider(const Vec2& at) {
+    const engine::Rect bar = ScreenRectOf("PowerSlider");
+    const Vec2 middle = bar.center();
+    return PowerSliderStands() ? (at.y - middle.y) / bar.height : (at.x - middle.x) / bar.width;
+  }
   // Shots pulled `pull` of the way down the shot slider (800 UI units high), each once the next ball has
   // settled.
   void Shoot(float pull) {
@@ -397,8 +415,9 @@ class GameJourneys : public GamesMenuJourney, public ::testing::WithParamInterfa
           const auto slider = Locate("PowerSlider");
           const auto handle = Locate("SliderHandle");
           ASSERT_TRUE(slider && handle);
-          EXPECT_LT(handle->x, slider->x - 300 * UiScale()) << "the handle stands at the empty end";
-          Say("@tap " + std::to_string(slider->x) + " " + std::to_string(slider->y));
+          EXPECT_LT(AlongThePowerSlider(*handle), -0.4f) << "the handle stands at the empty end";
+          const Vec2 middle = OnThePowerSlider(0.0f);
+          Say("@tap " + std::to_string(middle.x) + " " + std::to_string(middle.y));
           for (int step = 0; step < 3; ++step) {
             Say("@frames 6");
             if (kick == 0 && step == 1) Frame(Label("kick"));
@@ -406,7 +425,7 @@ class GameJourneys : public GamesMenuJourney, public ::testing::WithParamInterfa
           }
           const auto marker = Locate("PreviousShotPoint");
           ASSERT_TRUE(marker);
-          EXPECT_NEAR(marker->x, slider->x, 10.0f) << "the last kick's marker";
+          EXPECT_NEAR(AlongThePowerSlider(*marker), 0.0f, 0.02f) << "the last kick's marker";
           Say("@seconds 2.7");
         }
         Frame(Label("kicked"));
@@ -1278,12 +1297,11 @@ class FootballJourney : public GamesMenuJourney {
     if (HasFatalFailure()) return;
     Say(std::vector<std::string>{"@seconds 4", "@sounds"});
   }
-  // A tap on the power slider where it kicks with `power` (0 to 1): its usable width is 95 % of its 800 units.
+  // A tap on the power slider where it kicks with `power` (0 to 1), along the way its bar runs: 95 % of its
+  // length is used.
   void Kick(float power) {
-    const auto slider = Locate("PowerSlider");
-    ASSERT_TRUE(slider);
-    const float x = slider->x + (power - 0.5f) * 0.95f * 800.0f * UiScale();
-    Say("@tap " + std::to_string(x) + " " + std::to_string(slider->y));
+    const Vec2 at = OnThePowerSlider((power - 0.5f) * 0.95f);
+    Say("@tap " + std::to_string(at.x) + " " + std::to_string(at.y));
   }
   // Each target hit: the screen height it stood at and the power of the kick that hit it, in kick order.
   std::vector<std::pair<float, float>> hits;
@@ -1924,7 +1942,6 @@ class FootballKickJourney : public FootballJourney, public ::testing::WithParamI
   }
   std::string label;
 };
-using FootballSidewaysKickJourney = FootballKickJourney;
 
 // The target shown stands whole on the screen, its disc as wide as it is high and clear of every edge.
 TEST_P(FootballKickJourney, TheTargetShownStandsWholeOnTheScreen) {
@@ -1963,24 +1980,107 @@ TEST_P(FootballKickJourney, TheMiddleTargetStandsClearAboveTheWaitingBall) {
 INSTANTIATE_TEST_SUITE_P(FromTheGamesMenu, FootballKickJourney, kUprightSidewaysAndTablet,
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Turned sideways, on a phone's shape or a tablet's, the power slider lies clear of the ball waiting to be
-// kicked and of the target shown, and a finger on its middle takes it.
-TEST_P(FootballSidewaysKickJourney, ThePowerSliderLiesClearOfTheWaitingBallAndTheTarget) {
-  Frame(label + "-slider");
-  const engine::Rect slider = ScreenRectOf("PowerSlider");
-  const Drawn ball = DrawnBy({"FootballBall(Clone)"});
-  ASSERT_GT(ball.pixels, 0) << "the ball waits on the screen";
-  EXPECT_EQ(ball.In(slider), 0) << "the slider at " << slider.x << " " << slider.y << " " << slider.width << "x"
-                                << slider.height << " lies over the ball";
-  EXPECT_EQ(DrawnBy({"Disc", "Ring"}).In(slider), 0) << "the slider lies over the target";
-  EXPECT_EQ(Reach(slider.center()), "PowerSlider");
+// The kicks at the first level's fixed targets until the blimp comes out, the phone held straight at the
+// goal again before each is looked at: the power slider lies clear of each target shown and of the ball
+// waiting to be kicked at it, and of the blimp all the way along its flight across the goal, however the
+// phone is held.
+TEST_P(FootballKickJourney, ThePowerSliderLiesClearOfTheTargetsTheBlimpInFlightAndTheWaitingBall) {
+  std::string sounds;
+  const auto expectClear = [&](const std::vector<std::string>& target) {
+    const engine::Rect slider = ScreenRectOf("PowerSlider");
+    const Drawn shown = DrawnBy(target);
+    ASSERT_GT(shown.pixels, 0) << "the target is drawn";
+    EXPECT_EQ(shown.In(slider), 0) << "the slider at " << slider.x << " " << slider.y << " " << slider.width << "x"
+                                   << slider.height << " lies over the target at " << shown.box.x << " "
+                                   << shown.box.y << " " << shown.box.width << "x" << shown.box.height;
+    const Drawn ball = DrawnBy({"FootballBall(Clone)"});
+    ASSERT_GT(ball.pixels, 0) << "the next ball waits on the screen";
+    EXPECT_EQ(ball.In(slider), 0) << "the slider lies over the ball";
+  };
+  for (const std::string target : {"Target2", "Target3"}) {
+    SCOPED_TRACE(target);
+    KickUntilShown(target, sounds);
+    ASSERT_EQ(ShownTarget(), target);
+    Say(std::vector<std::string>{"@ar camera 0 0 0 0 0", "@seconds 1"});
+    Frame(label + "-slider-" + target);
+    expectClear({"Disc", "Ring"});
+  }
+  KickUntilTheBlimp(sounds);
+  ASSERT_EQ(ShownTarget(), "Blimp");
+  Say(std::vector<std::string>{"@ar camera 0 0 0 0 0", "@seconds 1"});
+  // Out past one side of the screen and back past the other.
+  bool framed = false;
+  for (int step = 0; step < 40 && ShownTarget() == "Blimp"; ++step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    Say("@frames 9");
+    if (!Locate("BlimpBody")) continue;
+    if (!framed) Frame(label + "-slider-blimp");
+    framed = true;
+    expectClear({"BlimpBody", "Gondola", "Fin"});
+  }
+  EXPECT_TRUE(framed) << "the blimp flies in view";
+}
+
+INSTANTIATE_TEST_SUITE_P(Upright, FootballKickJourney,
+                         ::testing::Values(Held{"small_upright", nullptr, 720, 1280}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The slider a game is played with, as the first round is played: what the player needs to see past it, the
+// ball waiting to be played and what it is aimed at, lies clear of it, and it takes a finger along its way.
+struct PlayControl {
+  const char* game;
+  int place;                       // in the games menu's row
+  std::vector<std::string> start;  // the tutorial's presses that start play
+  const char* control;
+  // The objects whose renderers draw each thing that stays in view beside it.
+  std::vector<std::vector<std::string>> clearOf;
+};
+void PrintTo(const PlayControl& c, std::ostream* os) { *os << c.game; }
+
+class PlayControlJourney : public GamesMenuJourney,
+                           public ::testing::WithParamInterface<std::tuple<PlayControl, Held>> {};
+
+TEST_P(PlayControlJourney, TheSliderLiesClearOfTheBallAndWhatItIsAimedAtAndTakesAFingerAlongItsWay) {
+  const auto& [game, held] = GetParam();
+  const std::string label = std::string(game.game) + "-control-" + held.name;
+  PlaceOverALightPicture(held, game.place, 0, label);
+  if (HasFatalFailure()) return;
+  for (const std::string& press : game.start) {
+    ASSERT_TRUE(WaitListed(press));
+    Press(press);
+    Say("@frames 2");
+  }
+  Say("@seconds 4");
+  ASSERT_TRUE(Listed(game.control));
+  Frame(label);
+  const engine::Rect slider = ScreenRectOf(game.control);
+  for (const auto& names : game.clearOf) {
+    SCOPED_TRACE(names.front());
+    const Drawn drawn = DrawnBy(names);
+    ASSERT_GT(drawn.pixels, 0) << "it is drawn";
+    EXPECT_EQ(drawn.In(slider), 0) << "the slider at " << slider.x << " " << slider.y << " " << slider.width << "x"
+                                   << slider.height << " lies over what is drawn at " << drawn.box.x << " "
+                                   << drawn.box.y << " " << drawn.box.width << "x" << drawn.box.height;
+  }
+  // A fingertip across, four along, and a finger on its middle takes it.
+  EXPECT_GE(std::min(slider.width, slider.height), 59.5f);
+  EXPECT_GE(std::max(slider.width, slider.height), 240.0f);
+  EXPECT_EQ(Reach(slider.center()), game.control);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    FromTheGamesMenu, FootballSidewaysKickJourney,
-    ::testing::Values(Held{"sideways", R"({"action":"orientlandscapeleft","data":{}})", 1920, 1080},
-                      Held{"sideways_tablet", R"({"action":"orientlandscapeleft","data":{}})", 1440, 1080}),
-    [](const auto& info) { return std::string(info.param.name); });
+    FromTheGamesMenu, PlayControlJourney,
+    ::testing::Combine(
+        ::testing::Values(PlayControl{"football", 2, {"TutorialPlay"}, "PowerSlider",
+                                      {{"FootballBall(Clone)"}, {"Disc", "Ring"}}},
+                          PlayControl{"basketball", 0, {"BasketballTutorialNext", "BasketballTutorialNext"},
+                                      "BasketballShotSlider", {kHoop}}),
+        ::testing::Values(Held{"upright", nullptr, 1080, 1920}, Held{"small_upright", nullptr, 720, 1280},
+                          Held{"tablet", nullptr, 1080, 1440},
+                          Held{"sideways", R"({"action":"orientlandscapeleft","data":{}})", 1920, 1080},
+                          Held{"sideways_tablet", R"({"action":"orientlandscapeleft","data":{}})", 1440, 1080},
+                          Held{"small_sideways", R"({"action":"orientlandscapeleft","data":{}})", 1280, 720})),
+    kGameAndShape);
 
 // The count-downs that stand on the camera picture without a plate: the football's before each level and
 // the day-of-show basketball's round clock. Over a white table their white figures stand out from what lies
@@ -2562,10 +2662,9 @@ TEST_F(FootballJourney, TheGoalSlidingToTheNextLevelOverABallLeftInItScoresNothi
   ASSERT_NO_FATAL_FAILURE(PlayFromTheTutorial("evergreen_football-slide"));
   const auto timeLeft = [&] { return std::stof("0" + Words("TimeText")); };
   ASSERT_TRUE(WaitFor([&] { return Locate("PowerSlider") && timeLeft() > 0.0f && timeLeft() <= 2.5f; }, 40));
-  const auto slider = Locate("PowerSlider");
-  ASSERT_TRUE(slider);
-  // 250 of the slider's 800 units left of its middle: a kick that drops into the net.
-  Say({"@tap " + std::to_string(slider->x - 250 * UiScale()) + " " + std::to_string(slider->y), "@seconds 2"});
+  // Some three tenths of the slider's length short of its middle: a kick that drops into the net.
+  const Vec2 weak = OnThePowerSlider(-0.3125f);
+  Say({"@tap " + std::to_string(weak.x) + " " + std::to_string(weak.y), "@seconds 2"});
   engine::GameObject* gate = engine::World::Find("Gate");
   engine::GameObject* ring = engine::World::Find("Circle");
   ASSERT_TRUE(gate && ring && ring->activeInHierarchy()) << "the kick went in";

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
+#include "screens/games_carousel.hpp"
 #include "tests/journeys/shapes.hpp"
 #include "tests/support/qr_fixture.hpp"
 
@@ -370,6 +372,65 @@ INSTANTIATE_TEST_SUITE_P(
                       SmallPhoneRow{"sticker_screen_1280x720", Screen::StickerScreen, kSideways, {},
                                     {"SponsorButton"}},
                       SmallPhoneRow{"games_menu_1280x720", Screen::GamesMenu, kSideways, {}, {"GamesBackButton"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// On a small phone the games beside the middle one are drawn smaller, their Start below a fingertip; but a
+// side game's Start starts nothing: a tap anywhere on a side game, on its Start as on its name, brings it
+// to the middle, where its Start takes a fingertip, and the menu stays open. The side game itself takes a
+// fingertip both ways.
+using RailSideGameJourney = SmallPhoneJourney;
+TEST_P(RailSideGameJourney, ATapOnASideGameOrItsStartBringsItToTheMiddleWhereItsStartTakesAFingertip) {
+  ASSERT_NO_FATAL_FAILURE(Open(GetParam()));
+  struct Cell {
+    engine::Rect whole, start;
+    std::string name;
+  };
+  // The rail's games, from the left.
+  const auto cells = [] {
+    std::vector<Cell> found;
+    for (auto* item : engine::World::FindAll<com::kelvane::glowtide::GamesCarouselItem>()) {
+      if (!item->gameObject().activeInHierarchy()) continue;
+      engine::Transform* start = item->transform().Find("StartButton");
+      const auto* label = item->gameObject().GetComponentInChildren<engine::ui::Text>();
+      if (start == nullptr || label == nullptr) continue;
+      found.push_back({engine::ui::RectTransform::Ensure(item->gameObject()).ScreenRect(),
+                       engine::ui::RectTransform::Ensure(start->gameObject()).ScreenRect(), label->text});
+    }
+    std::sort(found.begin(), found.end(), [](const Cell& a, const Cell& b) { return a.whole.x < b.whole.x; });
+    return found;
+  };
+  const auto middle = [&] {
+    const float centre = static_cast<float>(engine::screen::Width()) * 0.5f;
+    Cell best;
+    float off = 1e9f;
+    for (const Cell& c : cells())
+      if (std::abs(c.whole.center().x - centre) < off) off = std::abs(c.whole.center().x - centre), best = c;
+    return best;
+  };
+  // The first tap on the Start of the game right of the middle one, the second on the name of the next.
+  for (const bool onStart : {true, false}) {
+    SCOPED_TRACE(onStart ? "on its Start" : "on its name");
+    const Cell was = middle();
+    std::optional<Cell> side;
+    for (const Cell& c : cells())
+      if (c.whole.x > was.whole.xMax() && (!side || c.whole.x < side->whole.x)) side = c;
+    ASSERT_TRUE(side) << "a game right of the middle one";
+    EXPECT_GE(std::min(side->whole.width, side->whole.height), 59.5f) << side->name;
+    const Vec2 at = onStart ? side->start.center()
+                            : Vec2(side->whole.center().x, (side->start.yMax() + side->whole.yMax()) * 0.5f);
+    Say({"@tap " + std::to_string(at.x) + " " + std::to_string(at.y), "@seconds 3"});
+    EXPECT_EQ(State(), "Games") << "a side game's tap starts nothing";
+    const Cell now = middle();
+    EXPECT_EQ(now.name, side->name) << "the tapped game comes to the middle";
+    EXPECT_GE(std::min(now.start.width, now.start.height), 59.5f) << "the middle game's Start";
+    Frame(std::string("small-phone-rail-") + GetParam().name + (onStart ? "-start" : "-name"));
+  }
+}
+INSTANTIATE_TEST_SUITE_P(
+    Screens, RailSideGameJourney,
+    ::testing::Values(SmallPhoneRow{"games_menu_720x1280", Screen::GamesMenu, {720, 1280}, {}, {}},
+                      SmallPhoneRow{"games_menu_750x1334", Screen::GamesMenu, {750, 1334}, {}, {}},
+                      SmallPhoneRow{"games_menu_1280x720", Screen::GamesMenu, kSideways, {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The intro on large phones, turned to a small one, where its button takes a fingertip and its words read,

@@ -21,10 +21,10 @@ std::string TextOf(std::string_view parent, std::string_view child) {
       ->text;
 }
 
-// The slider stands at x 940 from y 1160 (value 1) down to y 360 (value 8.5).
+// The slider stands at x 940 from y 990 (value 1) down to y 190 (value 8.5).
 std::string DragTo(float value) {
-  const float y = 1160.0f - (value - 1.0f) / 7.5f * 800.0f;
-  return "@drag 940 1150 940 " + std::to_string(y) + " 0.2";
+  const float y = 990.0f - (value - 1.0f) / 7.5f * 800.0f;
+  return "@drag 940 980 940 " + std::to_string(y) + " 0.2";
 }
 
 TEST_F(BasketballFixture, TheSliderShootsWithItsValueAtReleaseAndRestsWithoutABall) {

@@ -63,8 +63,9 @@ TEST_F(FootballSession, TheTutorialThenAKickFromTheSliderAndADebugKick) {
 
   const auto [x, y] = Located("PowerSlider");
   ASSERT_GT(x, 0);
-  Lines({"@drag " + std::to_string(x - 300) + " " + std::to_string(y) + " " + std::to_string(x - 100) + " " +
-             std::to_string(y) + " 0.5",
+  // Up the bar, which stands on the upright screen.
+  Lines({"@drag " + std::to_string(x) + " " + std::to_string(y - 200) + " " + std::to_string(x) + " " +
+             std::to_string(y - 50) + " 0.5",
          "@frames 1"});
   EXPECT_TRUE(sink->Contains("Sliding finished"));
   EXPECT_TRUE(sink->Contains("VEL: "));
