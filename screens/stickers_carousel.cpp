@@ -4,7 +4,6 @@
 
 #include "bridge/deep_linker.hpp"
 #include "capture/picture_ui.hpp"
-#include "content/data_manager.hpp"
 #include "engine/assets.hpp"
 #include "engine/log.hpp"
 #include "engine/tween.hpp"
@@ -24,10 +23,6 @@ namespace {
 bool InState(State state) {
   const StateMachine* machine = StateMachine::Instance();
   return machine != nullptr && machine->IsCurrentState(state);
-}
-bool HasConfiguredPack(int pack) {
-  const DataManager* dm = DataManager::Instance();
-  return dm != nullptr && dm->ConfiguredPack(pack) != nullptr;
 }
 // A pending link to the sticker screen (the host's "stickers", or a sticker) that the lobby would start
 // again, back onto this empty rail: it ends here, so the lobby shows.
@@ -99,7 +94,7 @@ void StickersCarousel::OnStateChange(State state) {
     case State::Stickers:
       log::Info("=>StickersCarousel::OnStateChange, Stickers");
       Refresh();
-      // Without a configured pack the screen stays, its rail empty, as the refresh has logged.
+      // No pack configured, or one with nothing to offer: the lobby, not an empty rail.
       LeaveWhenNothingToOffer();
       break;
     default:
@@ -170,7 +165,7 @@ void StickersCarousel::Refresh() {
 }
 
 bool StickersCarousel::LeaveWhenNothingToOffer() {
-  if (!items.empty() || !HasConfiguredPack(applicationData->currentPackId)) return false;
+  if (!items.empty()) return false;
   DropLinkToTheStickerScreen();
   if (StateMachine* machine = StateMachine::Instance()) machine->ChangeState(State::EverGreen);
   return true;

@@ -36,8 +36,8 @@ class StickersCarousel : public ui::Carousel {
   // scroll under way ends where it is. On the sticker screen, the first refresh of a visit then starts
   // a pending sticker deep link or announces the selected sticker to be loaded.
   void Refresh();
-  // A pack the host configured whose rail offers nothing sends the user back to the lobby, ending a pending
-  // link that would bring them back here; true when it did.
+  // A rail that offers nothing (no pack configured, or none of its stickers to offer) sends the user back
+  // to the lobby, ending a pending link that would bring them back here; true when it did.
   bool LeaveWhenNothingToOffer();
   // Flashes the selected cell's thumb around the capture screen's mode icon.
   void OnCaptureModeChanged(CaptureModeSelector::CaptureMode mode);

@@ -1,9 +1,12 @@
 #pragma once
 // The app started on the shipped data and taken into the lobby, whose scene carries the AR objects, with a
-// floor in sight.
+// floor in sight, and a current pack whose one sticker is still locked.
+#include <memory>
 #include <string>
 
 #include "ar/ar_anchor_controller.hpp"
+#include "content/application_data.hpp"
+#include "content/bundle_meta.hpp"
 #include "engine/ar/tracking.hpp"
 #include "engine/prefs.hpp"
 #include "engine/world.hpp"
@@ -31,6 +34,18 @@ class ArScene : public app_test::BootFixture {
     com::kelvane::utils::Settings::Instance()->SetHasShownTooltipNewVideoFeature(true);
     // The games menu's intro has been seen too: the next game instructions go straight to placement.
     if (auto* games = engine::World::FindFirst<com::kelvane::glowtide::GamesUI>(true)) games->hasShownEvergreenIntro = true;
+    OfferALockedSticker();
+  }
+  // The current pack's rail offers one sticker that is not collected yet, so the sticker screen stays up (a
+  // rail with nothing to offer sends the user to the lobby) and nothing is placed at the anchor by itself.
+  static void OfferALockedSticker() {
+    namespace gt = com::kelvane::glowtide;
+    auto sticker = std::make_shared<gt::BundleMeta>();
+    sticker->id = sticker->title = "sticker_still_locked";
+    sticker->state = "locked";
+    gt::ApplicationData& model = gt::ApplicationData::Shared();
+    model.stickersList = {std::make_shared<gt::BundleMetaList>(gt::BundleMetaList{sticker})};
+    model.currentPackId = 0;
   }
   static State Current() { return com::kelvane::utils::StateMachine::Instance()->currentState(); }
   static com::kelvane::ar::ARAnchorController* Controller() {

@@ -41,6 +41,15 @@ void AddDayOfShowTile() {
   ApplicationData::Shared().content.push_back(dos);
 }
 
+// The current pack offers one sticker, so the sticker screen stays up rather than sending the user to the lobby.
+void OfferOneSticker() {
+  auto sticker = std::make_shared<BundleMeta>();
+  sticker->id = "sunset";
+  sticker->state = "unlocked";
+  ApplicationData::Shared().stickersList = {std::make_shared<BundleMetaList>(BundleMetaList{sticker})};
+  ApplicationData::Shared().currentPackId = 0;
+}
+
 class NotificationTest : public bridge_test::BridgeFixture {
  protected:
   void SetUp() override {
@@ -230,6 +239,7 @@ TEST_F(NotificationTest, ClueHuntNoticeContinueOpensTheScannerAndAClueHuntMenuHi
 
 TEST_F(NotificationTest, CancelOnlyHides) {
   const std::vector<Notice> cases = Notices();
+  OfferOneSticker();
   EnterState(State::Stickers);
   StoreScanFlags(1);
   linker->SetContentId("earlier");

@@ -930,21 +930,6 @@ TEST_F(PlacedStickerJourney, TheVideoTooltipTakesTheTapThatPutsItAwayForGood) {
 namespace journeys {
 namespace {
 
-// The host's sticker link with no pack configured leaves the sticker screen on its empty rail with no
-// capture controls: the video tooltip, which tells of the mode switch, does not come up over it.
-TEST_F(Journey, WithNoPackConfiguredTheStickerScreenShowsNoVideoTooltip) {
-  Start(R"({"action":"config","data":{"packs":[],"games":[]}})");
-  Say({HostState("stickers"), "@seconds 2"});
-  ASSERT_EQ(State(), "EvergreenIntro");
-  Press("IntroOkayButton");
-  Say({"@seconds 1.5", "@ar floor found", "@seconds 1.2", "@tap 540 700", "@seconds 3"});
-  ASSERT_EQ(State(), "Stickers");
-  ExpectDrawn(Frame("no-pack-stickers"), {"NoStickersMessage", "StickersBackButton"});
-  for (const char* name : {"Shutter", "PhotoMode", "VideoMode"}) EXPECT_FALSE(Locate(name)) << name;
-  EXPECT_FALSE(Locate("TooltipText")) << "the tooltip over an empty rail";
-  EXPECT_FALSE(Locate("TooltipArrow")) << "the tooltip's badge over an empty rail";
-}
-
 // Whatever a finger can press on the sticker screen is in the device's list of buttons: everything a touch
 // anywhere on the screen reaches that takes a press or a click (the rail's strip is dragged), the sponsor's
 // logo among them, whose press reaches the sponsor.
