@@ -1,7 +1,8 @@
 // The host in a hurry: a show mode switched while the lobby is on its way out for the tile the user tapped.
 // The app ends on the tile's screen, whole and in reach, with no event tile coming up over it or on the
 // lobby as it goes; the host hears the tile and its own message once each; and the lobby, opened
-// again, shows the new mode's tile with its button in reach. Upright, sideways and on a small phone.
+// again, shows the new mode's tile with its button in reach. Upright, sideways and on a small phone. And the
+// view brought back by the host while it goes to sleep.
 #include <sstream>
 #include <string>
 #include <vector>
@@ -107,6 +108,35 @@ TEST_P(ModeAsTheLobbyGoesJourney, TheTilesScreenOpensWholeAndTheLobbyShowsTheNew
 
 INSTANTIATE_TEST_SUITE_P(Rows, ModeAsTheLobbyGoesJourney, ::testing::ValuesIn(kModesAsTheLobbyGoes),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The lobby's close, and the host bringing the view back before the idle scene has loaded: the host hears
+// "close", "sleep" and then "ready" for the view it brought back, once each, and its configuration and link
+// answering that "ready" open the lobby again, whole and in reach.
+TEST_F(Journey, FocusRegainedWhileTheViewGoesToSleepIsAnsweredWithReady) {
+  Start(ExampleLine("demo.session", R"({"action":"config")"));
+  Say({HostState("menu"), "@seconds 2"});
+  ASSERT_EQ(State(), "EverGreen");
+  const std::size_t mark = out.str().size();
+  Press("LobbyCloseButton");
+  ASSERT_TRUE(RunUntil([&] { return State() == "Iddle"; }, 60));
+  const std::string kSleep = R"({"action":"sleep","data":[]})", kReady = R"({"action":"ready","data":[]})",
+                    kClose = R"({"action":"close","data":[]})";
+  ASSERT_EQ(out.str().find(kSleep, mark), std::string::npos) << "the idle scene has loaded already";
+  Say({"@focus false", "@focus true", "@seconds 2"});
+  std::vector<std::string> heard;
+  std::istringstream in(out.str().substr(mark));
+  for (std::string line; std::getline(in, line);)
+    if (line == kSleep || line == kReady || line == kClose) heard.push_back(line);
+  EXPECT_EQ(heard, (std::vector<std::string>{kClose, kSleep, kReady}));
+  EXPECT_EQ(Buttons(), std::vector<std::string>{}) << "the view is asleep";
+
+  Say({ExampleLine("demo.session", R"({"action":"config")"), HostState("menu"), "@seconds 3"});
+  EXPECT_EQ(State(), "EverGreen");
+  const auto close = Locate("LobbyCloseButton");
+  ASSERT_TRUE(close);
+  EXPECT_EQ(Reach(*close), "LobbyCloseButton");
+  ExpectDrawn(Frame("focus-while-going-to-sleep-lobby"), {"LobbyCloseButton", "InteractiveButton", "StickersButton"});
+}
 
 }  // namespace
 }  // namespace journeys
