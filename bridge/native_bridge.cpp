@@ -15,6 +15,7 @@
 #include "engine/log.hpp"
 #include "engine/prefs.hpp"
 #include "engine/world.hpp"
+#include "framework/boot/idle_mode.hpp"
 #include "screens/lobby_keys.hpp"
 
 using com::kelvane::glowtide::DeepLinker;
@@ -29,6 +30,7 @@ void NativeBridge::Awake() {
   analytics.deviceStatsEnabled = false;
   analytics.enabled = false;
   engine::World::DontDestroyOnLoad(&gameObject());
+  com::kelvane::glowtide::IdleMode::FocusOutsideTheIdleScene(false);
   // The way back from the clue-hunt scanner hides the lobby it passes through once. A run that ended on
   // that way (killed or quit before the lobby came up) has not passed through: were the flag left, this
   // run's first lobby would stay hidden, the camera with no button to press.
@@ -62,6 +64,10 @@ void NativeBridge::Update() {
     heapTrimDue_ = false;
     ::malloc_trim(0);
   }
+}
+
+void NativeBridge::OnApplicationFocus(bool focus) {
+  com::kelvane::glowtide::IdleMode::FocusOutsideTheIdleScene(focus);
 }
 
 void NativeBridge::OnNativeMessage(const std::string& jsonString) {

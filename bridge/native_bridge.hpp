@@ -117,6 +117,7 @@ class NativeBridge : public KelvaneKit::Singleton<NativeBridge> {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void OnApplicationFocus(bool focus) override;
 
  private:
   void HandleNativeMessage(std::optional<engine::json::Document> document, const std::string& jsonString);

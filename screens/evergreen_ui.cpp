@@ -57,6 +57,7 @@ void EvergreenUI::Start() {
 }
 
 void EvergreenUI::OnDestroy() {
+  SetTilesOnShow(false);
   stateChange_.Reset();
   close_.Reset();
   UnregisterTrackerStarted();
@@ -156,13 +157,29 @@ engine::Routine EvergreenUI::StartDelayed() {
 }
 
 void EvergreenUI::Show() {
+  SetTilesOnShow(true);
   if (DosModes* modes = DosModes::Instance()) modes->UpdateButtonVisibility();
   AnimatorUtils::ShowAnimatons(LobbyAnimators(), nullptr);
   NativeBridge* bridge = NativeBridge::Instance();
   if (hthPlayLiveNow) hthPlayLiveNow->SetActive(bridge != nullptr && bridge->isHTHLive);
 }
 
-void EvergreenUI::Hide() { AnimatorUtils::HideAnimations(LobbyAnimators(), nullptr); }
+void EvergreenUI::Hide() { HideLobby(nullptr); }
+
+void EvergreenUI::HideLobby(AnimatorUtils::Callback done) {
+  SetTilesOnShow(false);
+  std::vector<animation::AnimatorBase*> animators = LobbyAnimators();
+  std::erase_if(animators, [](animation::AnimatorBase* a) {
+    if (!a->isHidden) return false;
+    if (a->gameObject().activeSelf()) a->ResetState();
+    return true;
+  });
+  AnimatorUtils::HideAnimations(animators, std::move(done));
+}
+
+void EvergreenUI::SetTilesOnShow(bool onShow) {
+  if (DosModes* modes = DosModes::Instance()) modes->tilesOnShow = onShow;
+}
 
 std::vector<animation::AnimatorBase*> EvergreenUI::LobbyAnimators() {
   std::vector<animation::AnimatorBase*> animators = AnimatorUtils::GetAnimators(&gameObject());
@@ -226,15 +243,14 @@ void EvergreenUI::OnStickersButtonPress() {
 }
 
 void EvergreenUI::LeaveFor(State next, const char* message) {
-  AnimatorUtils::HideAnimations(LobbyAnimators(),
-                                [self = engine::Weak<EvergreenUI>(this), entry = entries_, next, message] {
-                                  if (message != nullptr) log::Info(message);
-                                  if (self && self->entries_ != entry) {
-                                    log::Info("=>EvergreenUI, the lobby was entered again while it hid: staying");
-                                    return;
-                                  }
-                                  Request(next);
-                                });
+  HideLobby([self = engine::Weak<EvergreenUI>(this), entry = entries_, next, message] {
+    if (message != nullptr) log::Info(message);
+    if (self && self->entries_ != entry) {
+      log::Info("=>EvergreenUI, the lobby was entered again while it hid: staying");
+      return;
+    }
+    Request(next);
+  });
 }
 
 void EvergreenUI::OnCloseButtonPress() {

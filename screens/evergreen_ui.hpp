@@ -5,6 +5,7 @@
 // deep link, stays hidden on the way back from the clue-hunt scanner, or shows itself and, once after each
 // configuration, sends the user to a pending mandatory download.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/event.hpp"
@@ -66,6 +67,11 @@ class EvergreenUI : public engine::Component {
   // Every animator under the lobby but those of the event tiles the show mode leaves off: shown, they would
   // turn their tiles back on; hidden already, one of them would hold a hide's completion that never comes.
   std::vector<com::kelvane::animation::AnimatorBase*> LobbyAnimators();
+  // Hides the lobby, `done` once it is gone. One hidden already yet still drawn (a tile a mode change has
+  // just turned on and not yet grown) plays no hide: it goes at once, and another carries `done`.
+  void HideLobby(std::function<void()> done);
+  // Tells the show modes whether the lobby is on show, so that a mode change touches the tiles only then.
+  void SetTilesOnShow(bool onShow);
   void UnregisterTrackerStarted();
   bool AnyPackCountsForBadge() const;
   // Hides the lobby, then requests `next`, unless the lobby was entered again while it hid.

@@ -13,7 +13,7 @@ constexpr float kReferenceWidth = 674.0f;
 void DosModes::ChangeMode(Mode m) {
   modeCurrent = m;
   auto* machine = com::kelvane::utils::StateMachine::Instance();
-  if (machine == nullptr || !machine->IsCurrentState(com::kelvane::utils::State::EverGreen)) return;
+  if (machine == nullptr || !machine->IsCurrentState(com::kelvane::utils::State::EverGreen) || !tilesOnShow) return;
   UpdateButtonVisibility();
   StartRoutine(ShowVisible(), "ShowVisible");
 }
@@ -75,6 +75,7 @@ void DosModes::SetDosButtonScaling(engine::GameObject* dosButton) {
 
 engine::Routine DosModes::ShowVisible() {
   co_await engine::WaitForSeconds(0.3);
+  if (!tilesOnShow) co_return;
   Animator* animator = nullptr;
   switch (modeCurrent) {
     case Mode::Live: animator = liveModeButtonAnimator.get(); break;

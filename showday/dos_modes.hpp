@@ -25,6 +25,10 @@ class DosModes : public KelvaneKit::Singleton<DosModes> {
   std::string dosContentId;
 
   Mode modeCurrent = Mode::None;
+  // Set by the lobby while it is on show. A mode change lays the tiles out and shows the new one only then:
+  // before the lobby shows, and from the moment it starts to go, the mode is only kept for its next show,
+  // so no tile comes up over the next screen and none is reset under the lobby's way out.
+  bool tilesOnShow = false;
 
   void ChangeMode(Mode m);
   void ChangeModeWithContentId(Mode m, const std::string& contentId);

@@ -9,10 +9,18 @@ class IdleMode : public engine::Component {
  public:
   static constexpr double kReadyAfterFocusSeconds = 0.25;
 
+  // Told by an object kept across loads of each focus change: a regain once the app is idle but before its
+  // scene has loaded and started an IdleMode is answered by that one when it starts, after "sleep", so the
+  // host that brought the view back still hears "ready". A loss clears it; the bridge clears it as it boots.
+  static void FocusOutsideTheIdleScene(bool focus);
+
  protected:
   void Awake() override;
   void Start() override;
   void OnApplicationFocus(bool focus) override;
+
+ private:
+  static inline bool regainedWhileLoading_ = false;
 };
 
 }  // namespace com::kelvane::glowtide
