@@ -392,6 +392,7 @@ void AddGamesMenu(GameObject* canvas) {
   dotsPlate->transform().SetSiblingIndex(0);
   dotsPlate->SetActive(false);
   indicators->backdrop = engine::ui::RectTransform::Of(*dotsPlate);
+  games->gamesIndicatorCarousel = &indicators->gameObject();
 
   Title(panel, copy::INTERACTIVE_BUTTON);
   ui_building::HeaderBand(panel, names::kGamesHeaderBand, 2.0f * kFromEdge);

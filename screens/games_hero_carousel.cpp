@@ -11,6 +11,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/world.hpp"
+#include "framework/ui/animator_utils.hpp"
 #include "framework/ui/button_animator.hpp"
 #include "framework/ui/carousel.hpp"
 #include "screens/games_carousel.hpp"
@@ -188,8 +189,36 @@ void GamesFollowerCarousel<Cell>::OnDestroy() {
   deepLinked_.Reset();
 }
 
+// A start builds the whole game list's cells and a first configuration builds them again, while nobody may
+// open the menu at all: the cells wait for its first showing.
 template <typename Cell>
 void GamesFollowerCarousel<Cell>::Init() {
+  if (!shown_) {
+    due_ = true;
+    return;
+  }
+  Build();
+}
+
+template <typename Cell>
+bool GamesFollowerCarousel<Cell>::BuildDueCells() {
+  shown_ = true;
+  if (!due_) return false;
+  due_ = false;
+  Build();
+  for (const engine::Weak<Cell>& cell : gameList)
+    if (cell) animation::AnimatorUtils::ResetAnimationsInObject(&cell->gameObject());
+  return true;
+}
+
+template <typename Cell>
+void GamesFollowerCarousel<Cell>::ShowCells() {
+  for (const engine::Weak<Cell>& cell : gameList)
+    if (cell) cell->Show();
+}
+
+template <typename Cell>
+void GamesFollowerCarousel<Cell>::Build() {
   // The old cells go at once, so the new ones are counted alone.
   if (content)
     while (content->transform().childCount() > 0)

@@ -2,7 +2,8 @@
 // The two passive carousels of the games menu that follow the rail: the hero carousel (one hero picture
 // and start button per game) and the indicator carousel (one small cell per game). Both hold the whole
 // game list in list order, copy the rail's normalised scroll position whenever it moves, rebuild when the
-// rail has taken its records, and re-sync at the end of the frame of a deep link to a game. A hero cell's
+// rail has taken its records (a rebuild before the menu's first showing waits for that showing), and
+// re-sync at the end of the frame of a deep link to a game. A hero cell's
 // start raises GamesHeroCarouselItem::OnItemSelected, which the games screen follows.
 #include <functional>
 #include <string>
@@ -117,7 +118,13 @@ class GamesFollowerCarousel : public CarouselBase {
 
   void AddItem(glowtide::BundleMetaRef meta) override;
   void UpdateItemsForPosition(engine::Vec2 position) override;
+  // Rebuilds the cells for the rail's games; until the menu first shows, only marks them due.
   void Init();
+  // For the menu's showing, before its animators show: builds the cells due, hidden as a hidden menu's
+  // are, so that the showing brings them in with the rest. True when it built them.
+  bool BuildDueCells();
+  // After that showing: the new cells take the menu's state, which they came too late to hear.
+  void ShowCells();
   void OnScroll(engine::Vec2 newPosition);
   void OnContentDeepLinked(glowtide::BundleMetaRef meta);
   engine::Routine MatchMasterDeepLink();
@@ -133,7 +140,12 @@ class GamesFollowerCarousel : public CarouselBase {
 
  private:
   void MatchMaster();
+  void Build();
   glowtide::BundleMetaList RailGames() const;
+  // The menu has shown once; cells are built at once from then on.
+  bool shown_ = false;
+  // A rebuild waits for the menu's first showing.
+  bool due_ = false;
   engine::Connection scrolled_;
   engine::Connection loaded_;
   engine::Connection deepLinked_;

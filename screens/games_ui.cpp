@@ -140,7 +140,13 @@ void GamesUI::DispatchOnGameSelected() {
 void GamesUI::ShowGames() {
   HideContent();
   if (touchBlocker) touchBlocker->SetActive(true);
+  auto* heroes = gamesHeroCarousel ? gamesHeroCarousel->GetComponent<ui::GamesHeroCarousel>() : nullptr;
+  auto* dots = gamesIndicatorCarousel ? gamesIndicatorCarousel->GetComponent<ui::GamesIndicatorCarousel>() : nullptr;
+  const bool newHeroes = heroes != nullptr && heroes->BuildDueCells();
+  const bool newDots = dots != nullptr && dots->BuildDueCells();
   AnimatorUtils::ShowAnimatonsInObject(&gameObject(), nullptr);
+  if (newHeroes) heroes->ShowCells();
+  if (newDots) dots->ShowCells();
   RemoveMallet();
   RemoveMitt();
 }

@@ -27,6 +27,7 @@ class GamesUI : public engine::Component {
   engine::Weak<animation::ButtonAnimator> backButton;
   engine::Weak<engine::GameObject> gamesCarousel;
   engine::Weak<engine::GameObject> gamesHeroCarousel;
+  engine::Weak<engine::GameObject> gamesIndicatorCarousel;
   engine::Weak<engine::GameObject> instructions;
   engine::Weak<engine::GameObject> touchBlocker;
   BundleMetaRef selectedMeta;

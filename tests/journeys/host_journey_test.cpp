@@ -293,6 +293,58 @@ TEST_F(HostJourney, ASecondConfigurationWaitsForTheHostsNextLink) {
   EXPECT_EQ(Count(HostLinesSince(0), Reply("config")), 2);
 }
 
+// The games menu opened for the first time shows the games of the last configuration sent before it, or,
+// with none sent, every game the app has: the hero in the middle is drawn with its start, the games of an
+// earlier configuration are gone, and that start leads on to the game's intro.
+struct FirstOpening {
+  const char* name;
+  std::vector<std::string> configs;  // sent in the lobby, in turn, before the menu opens
+  const char* middle;                // the middle hero's start
+  std::vector<std::string> gone;     // starts no hero has
+};
+
+std::string GamesConfig(const std::vector<std::string>& games) {
+  std::string list;
+  for (const std::string& id : games) list += (list.empty() ? "" : ",") + (R"({"id":")" + id + R"("})");
+  return R"({"action":"config","data":{"games":[)" + list + R"(],"packs":[]}})";
+}
+
+const FirstOpening kFirstOpenings[] = {
+    {"NoConfiguration", {}, "Start_evergreen_whackamole", {}},
+    {"TwoConfigurations",
+     {GamesConfig({"evergreen_football", "evergreen_baseball"}), GamesConfig({"evergreen_basketball"})},
+     "Start_evergreen_basketball",
+     {"Start_evergreen_football", "Start_evergreen_baseball"}},
+};
+
+class GamesFirstOpeningJourney : public HostJourney, public ::testing::WithParamInterface<FirstOpening> {};
+
+TEST_P(GamesFirstOpeningJourney, ShowsTheLastConfigurationsGamesAndItsStartLeadsToTheIntro) {
+  const FirstOpening& opening = GetParam();
+  Say({"@permission camera granted", "@seconds 1", HostState("menu"), "@seconds 1.5"});
+  for (const std::string& config : opening.configs) {
+    Say({config, "@frames 8"});
+    // A configuration checks the camera again, through its screen's Continue.
+    if (RunUntil([&] { return Listed("Continue"); }, 30)) Press("Continue");
+    Say({"@seconds 1.5", HostState("menu"), "@seconds 1.5"});
+  }
+  ASSERT_EQ(State(), "EverGreen");
+  Say({HostState("games"), "@seconds 2"});
+  ASSERT_EQ(State(), "Games");
+  ExpectDrawn(Frame(std::string("games-first-opening-") + opening.name), {opening.middle, "GamesBackButton"});
+  EXPECT_TRUE(Listed(opening.middle));
+  for (const std::string& start : opening.gone) EXPECT_FALSE(Locate(start).has_value()) << start;
+  Press(opening.middle);
+  Say("@seconds 1");
+  // A start leads through the games' intro first.
+  EXPECT_EQ(State(), "EvergreenIntro");
+  EXPECT_TRUE(Listed("IntroOkayButton"));
+  EXPECT_FALSE(Listed(opening.middle));
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, GamesFirstOpeningJourney, ::testing::ValuesIn(kFirstOpenings),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The host's "showdebug" in the very first frame, before the app has started, is not undone by the
 // start-up's own hide: the menu's toggle stays on the screen through the start and over the lobby.
 TEST_F(HostJourney, TheDebugMenuShownInTheFirstFrameStaysShownAfterTheStart) {
