@@ -17,6 +17,7 @@
 #include "engine/input.hpp"
 #include "engine/json.hpp"
 #include "engine/paths.hpp"
+#include "engine/prefs.hpp"
 #include "engine/time.hpp"
 #include "engine/ui/pointer_events.hpp"
 #include "engine/ui/text.hpp"
@@ -1088,6 +1089,63 @@ TEST_F(PlacedStickerJourney, AQuitWhilePausedKeepsThePhotoJustTakenAndDeliversNo
   EXPECT_EQ(photo.height, 960);
   EXPECT_TRUE(sink->Contains("host message(s) waiting for the resume are not delivered"));
 }
+
+// A tap the user finished just before the program quits (or its input ends) is answered: the lift reaches
+// the app ahead of the quit. The shutter's tap takes the photo and the save question's yes keeps the video,
+// each handed to the host whole, even when the quit comes in the tap's own frame.
+struct LastTap {
+  const char* name;
+  const char* mode;  // the mode button pressed first
+  bool video;        // a video recorded and its question answered with the tap, else the shutter's tap
+  int frames;        // frames between the tap and the quit
+  bool quit;         // @quit, else the end of the input
+};
+void PrintTo(const LastTap& tap, std::ostream* os) { *os << tap.name; }
+
+class LastTapJourney : public PlacedStickerJourney, public ::testing::WithParamInterface<LastTap> {};
+
+TEST_P(LastTapJourney, ATapFinishedJustBeforeTheQuitKeepsWhatItMade) {
+  const LastTap& tap = GetParam();
+  ASSERT_NO_FATAL_FAILURE(PlaceTheFirstSticker(ExampleLine("demo.session", R"({"action":"config")"), Vec2(540, 700)));
+  Say("@permission storage granted");
+  Press(tap.mode);
+  Say("@seconds 0.5");
+  const char* button = "Shutter";
+  if (tap.video) {
+    Press("Shutter", "2.5");
+    Say(std::vector<std::string>{"@frames 6", "@seconds 0.5"});
+    ASSERT_EQ(State(), "VideoConfirmSave");
+    ExpectDrawn(Frame(std::string("last-tap-question-") + tap.name), {"VideoSaveYes", "VideoSaveNo"});
+    button = "VideoSaveYes";
+  } else {
+    ExpectDrawn(Frame(std::string("last-tap-shutter-") + tap.name), {"Shutter"});
+  }
+  const std::size_t heard = out.str().size();
+  Press(button);
+  if (tap.frames > 0) Say("@frames " + std::to_string(tap.frames));
+  if (tap.quit) Say("@quit");
+  device->Finish();
+  const auto saved = GalleryFiles(out.str().substr(heard));
+  ASSERT_EQ(saved.size(), 1u) << out.str().substr(heard);
+  ASSERT_TRUE(fs::exists(saved[0])) << saved[0];
+  if (tap.video) {
+    EXPECT_EQ(saved[0].extension(), ".mp4");
+    EXPECT_EQ(engine::prefs::GetString("videopath"), saved[0].string());
+    EXPECT_FALSE(media_test::ProbeVideo(saved[0].string()).frames.empty());
+  } else {
+    EXPECT_EQ(saved[0].extension(), ".jpg");
+    EXPECT_EQ(engine::image::DecodeFile(saved[0]).width, 540);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    QuitAfterTap, LastTapJourney,
+    ::testing::Values(LastTap{"photo_quit_at_once", "PhotoMode", false, 0, true},
+                      LastTap{"photo_input_ends_at_once", "PhotoMode", false, 0, false},
+                      LastTap{"video_yes_quit_at_once", "VideoMode", true, 0, true},
+                      LastTap{"video_yes_quit_a_frame_later", "VideoMode", true, 1, true},
+                      LastTap{"video_yes_input_ends_at_once", "VideoMode", true, 0, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct Leaving {
   const char* name;
