@@ -1228,6 +1228,71 @@ INSTANTIATE_TEST_SUITE_P(Moments, LeavingButtonsJourney,
                                                    {"VideoSaveYes", "VideoSaveNo"}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// How far a colour lies from the straight way between two others: what a cross-fade between just those two
+// never strays from.
+double OffTheWay(const std::array<int, 4>& from, const std::array<int, 4>& to, const std::array<int, 4>& got) {
+  double along = 0.0, length = 0.0;
+  for (int c = 0; c < 3; ++c) {
+    along += static_cast<double>(got[c] - from[c]) * (to[c] - from[c]);
+    length += static_cast<double>(to[c] - from[c]) * (to[c] - from[c]);
+  }
+  const double t = length > 0.0 ? std::clamp(along / length, 0.0, 1.0) : 0.0;
+  double off = 0.0;
+  for (int c = 0; c < 3; ++c) {
+    const double d = got[c] - (from[c] + t * (to[c] - from[c]));
+    off += d * d;
+  }
+  return std::sqrt(off);
+}
+
+// While the video's save question fades in over the shutter's place, and out again after the answer,
+// nothing of the shutter shows through its No: a point of the shutter's orange band under that answer
+// shows only the camera feed cross-faded with the answer, in every frame the answer is drawn.
+TEST_F(PlacedStickerJourney, TheShutterNeverShowsThroughTheVideoQuestionAsItFadesInOrOut) {
+  ASSERT_NO_FATAL_FAILURE(PlaceTheFirstSticker(ExampleLine("demo.session", R"({"action":"config")"), Vec2(540, 700)));
+  Say("@permission storage granted");
+  Press("VideoMode");
+  Say("@seconds 1");
+  const engine::Rect shutter = ScreenRectOf("Shutter");
+  const float radius = shutter.width / 2.0f;
+  // On the band, left of the answer's caption, above the rail's cell in the shutter's middle.
+  const Vec2 band = shutter.center() + Vec2(-0.5f * radius, 0.75f * radius);
+  const int width = engine::screen::Width(), height = engine::screen::Height();
+  const auto colour = FeedColour(static_cast<int>(band.x), height - 1 - static_cast<int>(band.y), width, height);
+  const std::array<int, 4> feed{colour[0], colour[1], colour[2], colour[3]};
+  const auto ring = Pixel(Screen(), band);
+
+  std::vector<std::array<int, 4>> fadingIn, fadingOut;
+  Press("Shutter", "2.5");
+  for (int frame = 0; frame < 40; ++frame) {
+    if (frame == 6) Frame("shutter-under-fading-question");
+    if (engine::World::Find("VideoSaveNo") != nullptr) fadingIn.push_back(Pixel(Screen(), band));
+    Say("@frames 1");
+  }
+  ASSERT_EQ(State(), "VideoConfirmSave");
+  const auto settled = Frame("shutter-under-settled-question");
+  const auto answer = Pixel(settled, band);
+  ASSERT_TRUE(ScreenRectOf("VideoSaveNo").Contains(band)) << "the point lies under the No";
+  ASSERT_GT(OffTheWay(feed, answer, ring), 40.0) << "the point lies on the shutter's band";
+  Press("VideoSaveYes");
+  for (int frame = 0; frame < 60; ++frame) {
+    if (engine::World::Find("VideoSaveNo") != nullptr) fadingOut.push_back(Pixel(Screen(), band));
+    Say("@frames 1");
+  }
+  // The recorder's finished file, then the hand-over that leaves the save for the stickers.
+  Say({"@media-wait", "@frames 2", "@seconds 1"});
+  EXPECT_EQ(State(), "Sticker");
+  ExpectDrawn(Frame("shutter-back-after-question"), {"Shutter", "PhotoMode", "VideoMode"});
+  EXPECT_GT(fadingIn.size(), 5u);
+  EXPECT_GT(fadingOut.size(), 5u);
+  for (const auto& [name, pixels] : {std::pair{"fading in", &fadingIn}, {"fading out", &fadingOut}})
+    for (std::size_t i = 0; i < pixels->size(); ++i) {
+      const auto& p = (*pixels)[i];
+      EXPECT_LT(OffTheWay(feed, answer, p), 10.0)
+          << name << ", frame " << i << ": " << p[0] << " " << p[1] << " " << p[2];
+    }
+}
+
 // ---- a placed sticker's sounds ----
 
 // Where the user is when the host links to a sticker whose files are still to fetch.
