@@ -1248,8 +1248,10 @@ double OffTheWay(const std::array<int, 4>& from, const std::array<int, 4>& to, c
 // While the video's save question fades in over the shutter's place, and out again after the answer,
 // nothing of the shutter shows through its No: a point of the shutter's orange band under that answer
 // shows only the camera feed cross-faded with the answer, in every frame the answer is drawn.
-TEST_F(PlacedStickerJourney, TheShutterNeverShowsThroughTheVideoQuestionAsItFadesInOrOut) {
-  ASSERT_NO_FATAL_FAILURE(PlaceTheFirstSticker(ExampleLine("demo.session", R"({"action":"config")"), Vec2(540, 700)));
+class QuestionFadeJourney : public PhotoJourney {};
+
+TEST_P(QuestionFadeJourney, TheShutterNeverShowsThroughTheVideoQuestionAsItFadesInOrOut) {
+  ASSERT_NO_FATAL_FAILURE(PlaceSticker());
   Say("@permission storage granted");
   Press("VideoMode");
   Say("@seconds 1");
@@ -1265,12 +1267,12 @@ TEST_F(PlacedStickerJourney, TheShutterNeverShowsThroughTheVideoQuestionAsItFade
   std::vector<std::array<int, 4>> fadingIn, fadingOut;
   Press("Shutter", "2.5");
   for (int frame = 0; frame < 40; ++frame) {
-    if (frame == 6) Frame("shutter-under-fading-question");
+    if (frame == 6) Frame(std::string("shutter-under-fading-question-") + GetParam().name);
     if (engine::World::Find("VideoSaveNo") != nullptr) fadingIn.push_back(Pixel(Screen(), band));
     Say("@frames 1");
   }
   ASSERT_EQ(State(), "VideoConfirmSave");
-  const auto settled = Frame("shutter-under-settled-question");
+  const auto settled = Frame(std::string("shutter-under-settled-question-") + GetParam().name);
   const auto answer = Pixel(settled, band);
   ASSERT_TRUE(ScreenRectOf("VideoSaveNo").Contains(band)) << "the point lies under the No";
   ASSERT_GT(OffTheWay(feed, answer, ring), 40.0) << "the point lies on the shutter's band";
@@ -1282,7 +1284,7 @@ TEST_F(PlacedStickerJourney, TheShutterNeverShowsThroughTheVideoQuestionAsItFade
   // The recorder's finished file, then the hand-over that leaves the save for the stickers.
   Say({"@media-wait", "@frames 2", "@seconds 1"});
   EXPECT_EQ(State(), "Sticker");
-  ExpectDrawn(Frame("shutter-back-after-question"), {"Shutter", "PhotoMode", "VideoMode"});
+  ExpectDrawn(Frame(std::string("shutter-back-after-question-") + GetParam().name), {"Shutter", "PhotoMode", "VideoMode"});
   EXPECT_GT(fadingIn.size(), 5u);
   EXPECT_GT(fadingOut.size(), 5u);
   for (const auto& [name, pixels] : {std::pair{"fading in", &fadingIn}, {"fading out", &fadingOut}})
@@ -1292,6 +1294,11 @@ TEST_F(PlacedStickerJourney, TheShutterNeverShowsThroughTheVideoQuestionAsItFade
           << name << ", frame " << i << ": " << p[0] << " " << p[1] << " " << p[2];
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Turns, QuestionFadeJourney,
+                         ::testing::Values(Turn{"upright", "orientportrait", 1080, 1920, {540, 700}},
+                                           Turn{"small_phone", "orientportrait", 720, 1280, {360, 470}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- a placed sticker's sounds ----
 
