@@ -97,6 +97,8 @@ constexpr double kMaxStalledSeconds = 600.0;
 constexpr double kTimeEpsilon = 1e-9;
 // Longest a quit waits for the user's photos and videos, in game time: well past the gallery's asks.
 constexpr double kMaxQuitSeconds = 60.0;
+// Frames that tell the app of every finger lifted before a quit: its press, then its lift.
+constexpr int kMaxLiftFrames = 2;
 }  // namespace
 
 Device::Device(std::ostream& answers) : answers_(answers) { RegisterAllCommands(commands_); }
@@ -125,8 +127,12 @@ void Device::Finish() {
       engine::log::Warning("glowtide: the app quit while paused; " + std::to_string(*queued_) +
                            " host message(s) waiting for the resume are not delivered");
     *dropQueued_ = true;
-  } else if (*queued_ > 0) {
-    StepFrame();
+  } else {
+    if (*queued_ > 0) StepFrame();
+    // A tap the user finished before the quit reaches the app ahead of it, as a device delivers the lift
+    // first: the yes of a save question tapped in the last frame still answers it. A lift is told of in
+    // the frame after its press at the latest.
+    for (int frame = 0; frame < kMaxLiftFrames && engine::input::LiftsUnreported() > 0; ++frame) StepFrame();
   }
   engine::Runtime::DeliverQuit();
   // The photos and videos the user took or confirmed are finished before the program ends: the workers

@@ -108,10 +108,29 @@ void PictureUI::DispatchOnPictureIconHidden() {
   if (OnPictureIconHidden.HasListeners()) OnPictureIconHidden.Raise();
 }
 
+namespace {
+// The questions about a capture's save that stand over the shutter's place while they show.
+bool IsSaveQuestionState(utils::State s) {
+  return s == utils::State::AllowSaveAsk || s == utils::State::AllowSaveError || s == utils::State::VideoConfirmSave ||
+         s == utils::State::VideoSave;
+}
+}  // namespace
+
 void PictureUI::Show() {
   Hide();
   const BundleMetaList* list = ApplicationData::PackList(applicationData->stickersList, applicationData->currentPackId);
-  if (list != nullptr && !list->empty() && takePictureButtonAnimator) takePictureButtonAnimator->ShowDelayed();
+  if (list == nullptr || list->empty() || !takePictureButtonAnimator) return;
+  if (IsSaveQuestionState(previousState_)) {
+    // Back from a question still fading out over the shutter's place: the shutter grows once it has gone.
+    takePictureButtonAnimator->hasInit = true;
+    takePictureButtonAnimator->ShowWithDelay(takePictureButtonAnimator->delayShow + questionHideSeconds);
+    return;
+  }
+  takePictureButtonAnimator->ShowDelayed();
+}
+
+void PictureUI::ClearShutterForQuestion() {
+  if (takePictureButtonAnimator) takePictureButtonAnimator->ResetState();
 }
 
 void PictureUI::Hide() {
@@ -145,6 +164,8 @@ bool IsVideoDecisionState(utils::State s) {
 }  // namespace
 
 void PictureUI::OnStateChange(State s) {
+  previousState_ = heardState_;
+  heardState_ = s;
   // A photo on its way from the tap to the saver passes only these; any other state asks the user or ends it.
   if (s != State::AllowSaveCheck && s != State::PictureStart) taking_.reset();
   // Left in the middle of a recording (the back button, a host's link): the recording ends there and is
@@ -162,7 +183,10 @@ void PictureUI::OnStateChange(State s) {
       Show();
       HideVideoPlayer();
       return;
-    case State::PicturePreCache: PreCachePicture(); return;
+    case State::PicturePreCache:
+      PreCachePicture();
+      ClearShutterForQuestion();  // the storage request comes next
+      return;
     case State::PictureStart: ShowPictureStart(); return;
     case State::PictureEnd: ShowPictureEnd(); return;
     case State::PicturePreview: ShowPicturePreview(); return;
@@ -170,6 +194,8 @@ void PictureUI::OnStateChange(State s) {
     default:
       Hide();
       ReleaseScreenshot();
+      // The video's save question, the storage request or the refusal's error come up over the shutter.
+      if (s == State::AllowSaveCheckForVideo || s == State::AllowSaveError) ClearShutterForQuestion();
       return;
   }
 }

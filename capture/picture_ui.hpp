@@ -70,6 +70,10 @@ class PictureUI : public engine::Component {
   float iconVisibleTime = 0.5f;
   bool showingPreviewThumb = false;
   double previewShowTime = 0.0;
+  // How long the save questions and the storage request, which stand over the shutter's place, take to fade
+  // out. The shutter leaves at once as one of them begins and comes back only once it has gone, so that it
+  // never shows through a question still partly drawn.
+  float questionHideSeconds = 0.2f;
 
   // The photo's file name: PICTURE_NAME, "_", the local time as yy-MM-dd-hh-mm-ss on the 12-hour clock.
   static std::string PictureName(const std::string& prefix, const std::tm& local);
@@ -111,6 +115,8 @@ class PictureUI : public engine::Component {
   void VideoSave();
   void HideVideoPlayer();
   void ReleaseScreenshot();
+  // A question comes up over the shutter's place: the shutter and its switch go at once.
+  void ClearShutterForQuestion();
   void AutoHidePictureIcon();
   void HidePictureIcon(bool announce);
   void ResetPictureIcon();
@@ -143,6 +149,9 @@ class PictureUI : public engine::Component {
   static void RemoveDeclinedVideo(const std::string& path);
 
   // What the recorder reported for the last recording: its file, or empty when it failed.
+  // The current state and the one before it, as this screen heard them.
+  State heardState_ = State::Init;
+  State previousState_ = State::Init;
   std::string finishedVideo_;
   std::shared_ptr<VideoTake> openTake_;
   // From the shutter's tap until the photo is handed to the saver (or the flow turns to a question or back).

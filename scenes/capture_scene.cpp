@@ -260,6 +260,9 @@ void AddVideoPanels(GameObject* screen, PictureUI& picture) {
   auto* confirm = panel->AddComponent<VideoConfirmSaveUI>();
   confirm->yesButton = yes;
   confirm->noButton = no;
+  // The storage request fades as this question does.
+  if (const auto* fade = content->GetComponent<animation::UIFadeAnimator>())
+    picture.questionHideSeconds = fade->delayHide + fade->speedHide;
 }
 // The watermark in the AR camera's own image, in front of the camera, `width` world units wide at its spot's
 // depth, its pivot on the spot. Hidden until a recording shows it, which is when its picture is

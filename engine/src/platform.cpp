@@ -145,6 +145,11 @@ int FingersDown() {
   for (auto& [id, f] : g_fingers) n += f.down ? 1 : 0;
   return n;
 }
+int LiftsUnreported() {
+  int n = 0;
+  for (auto& [id, f] : g_fingers) n += f.down ? 0 : 1;
+  return n;
+}
 }  // namespace input
 
 namespace detail {

@@ -17,6 +17,7 @@
 #include "engine/input.hpp"
 #include "engine/json.hpp"
 #include "engine/paths.hpp"
+#include "engine/prefs.hpp"
 #include "engine/time.hpp"
 #include "engine/ui/pointer_events.hpp"
 #include "engine/ui/text.hpp"
@@ -1074,6 +1075,63 @@ TEST_F(PlacedStickerJourney, AQuitWhilePausedKeepsThePhotoJustTakenAndDeliversNo
   EXPECT_TRUE(sink->Contains("host message(s) waiting for the resume are not delivered"));
 }
 
+// A tap the user finished just before the program quits (or its input ends) is answered: the lift reaches
+// the app ahead of the quit. The shutter's tap takes the photo and the save question's yes keeps the video,
+// each handed to the host whole, even when the quit comes in the tap's own frame.
+struct LastTap {
+  const char* name;
+  const char* mode;  // the mode button pressed first
+  bool video;        // a video recorded and its question answered with the tap, else the shutter's tap
+  int frames;        // frames between the tap and the quit
+  bool quit;         // @quit, else the end of the input
+};
+void PrintTo(const LastTap& tap, std::ostream* os) { *os << tap.name; }
+
+class LastTapJourney : public PlacedStickerJourney, public ::testing::WithParamInterface<LastTap> {};
+
+TEST_P(LastTapJourney, ATapFinishedJustBeforeTheQuitKeepsWhatItMade) {
+  const LastTap& tap = GetParam();
+  ASSERT_NO_FATAL_FAILURE(PlaceTheFirstSticker(ExampleLine("demo.session", R"({"action":"config")"), Vec2(540, 700)));
+  Say("@permission storage granted");
+  Press(tap.mode);
+  Say("@seconds 0.5");
+  const char* button = "Shutter";
+  if (tap.video) {
+    Press("Shutter", "2.5");
+    Say(std::vector<std::string>{"@frames 6", "@seconds 0.5"});
+    ASSERT_EQ(State(), "VideoConfirmSave");
+    ExpectDrawn(Frame(std::string("last-tap-question-") + tap.name), {"VideoSaveYes", "VideoSaveNo"});
+    button = "VideoSaveYes";
+  } else {
+    ExpectDrawn(Frame(std::string("last-tap-shutter-") + tap.name), {"Shutter"});
+  }
+  const std::size_t heard = out.str().size();
+  Press(button);
+  if (tap.frames > 0) Say("@frames " + std::to_string(tap.frames));
+  if (tap.quit) Say("@quit");
+  device->Finish();
+  const auto saved = GalleryFiles(out.str().substr(heard));
+  ASSERT_EQ(saved.size(), 1u) << out.str().substr(heard);
+  ASSERT_TRUE(fs::exists(saved[0])) << saved[0];
+  if (tap.video) {
+    EXPECT_EQ(saved[0].extension(), ".mp4");
+    EXPECT_EQ(engine::prefs::GetString("videopath"), saved[0].string());
+    EXPECT_FALSE(media_test::ProbeVideo(saved[0].string()).frames.empty());
+  } else {
+    EXPECT_EQ(saved[0].extension(), ".jpg");
+    EXPECT_EQ(engine::image::DecodeFile(saved[0]).width, 540);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    QuitAfterTap, LastTapJourney,
+    ::testing::Values(LastTap{"photo_quit_at_once", "PhotoMode", false, 0, true},
+                      LastTap{"photo_input_ends_at_once", "PhotoMode", false, 0, false},
+                      LastTap{"video_yes_quit_at_once", "VideoMode", true, 0, true},
+                      LastTap{"video_yes_quit_a_frame_later", "VideoMode", true, 1, true},
+                      LastTap{"video_yes_input_ends_at_once", "VideoMode", true, 0, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct Leaving {
   const char* name;
   const char* mode;                   // the mode button pressed first
@@ -1153,6 +1211,78 @@ INSTANTIATE_TEST_SUITE_P(Moments, LeavingButtonsJourney,
                                            Leaving{"video_question", "VideoMode", "2.5",
                                                    {"AllowSaveCheckForVideo", "VideoConfirmSave"},
                                                    {"VideoSaveYes", "VideoSaveNo"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// How far a colour lies from the straight way between two others: what a cross-fade between just those two
+// never strays from.
+double OffTheWay(const std::array<int, 4>& from, const std::array<int, 4>& to, const std::array<int, 4>& got) {
+  double along = 0.0, length = 0.0;
+  for (int c = 0; c < 3; ++c) {
+    along += static_cast<double>(got[c] - from[c]) * (to[c] - from[c]);
+    length += static_cast<double>(to[c] - from[c]) * (to[c] - from[c]);
+  }
+  const double t = length > 0.0 ? std::clamp(along / length, 0.0, 1.0) : 0.0;
+  double off = 0.0;
+  for (int c = 0; c < 3; ++c) {
+    const double d = got[c] - (from[c] + t * (to[c] - from[c]));
+    off += d * d;
+  }
+  return std::sqrt(off);
+}
+
+// While the video's save question fades in over the shutter's place, and out again after the answer,
+// nothing of the shutter shows through its No: a point of the shutter's orange band under that answer
+// shows only the camera feed cross-faded with the answer, in every frame the answer is drawn.
+class QuestionFadeJourney : public PhotoJourney {};
+
+TEST_P(QuestionFadeJourney, TheShutterNeverShowsThroughTheVideoQuestionAsItFadesInOrOut) {
+  ASSERT_NO_FATAL_FAILURE(PlaceSticker());
+  Say("@permission storage granted");
+  Press("VideoMode");
+  Say("@seconds 1");
+  const engine::Rect shutter = ScreenRectOf("Shutter");
+  const float radius = shutter.width / 2.0f;
+  // On the band, left of the answer's caption, above the rail's cell in the shutter's middle.
+  const Vec2 band = shutter.center() + Vec2(-0.5f * radius, 0.75f * radius);
+  const int width = engine::screen::Width(), height = engine::screen::Height();
+  const auto colour = FeedColour(static_cast<int>(band.x), height - 1 - static_cast<int>(band.y), width, height);
+  const std::array<int, 4> feed{colour[0], colour[1], colour[2], colour[3]};
+  const auto ring = Pixel(Screen(), band);
+
+  std::vector<std::array<int, 4>> fadingIn, fadingOut;
+  Press("Shutter", "2.5");
+  for (int frame = 0; frame < 40; ++frame) {
+    if (frame == 6) Frame(std::string("shutter-under-fading-question-") + GetParam().name);
+    if (engine::World::Find("VideoSaveNo") != nullptr) fadingIn.push_back(Pixel(Screen(), band));
+    Say("@frames 1");
+  }
+  ASSERT_EQ(State(), "VideoConfirmSave");
+  const auto settled = Frame(std::string("shutter-under-settled-question-") + GetParam().name);
+  const auto answer = Pixel(settled, band);
+  ASSERT_TRUE(ScreenRectOf("VideoSaveNo").Contains(band)) << "the point lies under the No";
+  ASSERT_GT(OffTheWay(feed, answer, ring), 40.0) << "the point lies on the shutter's band";
+  Press("VideoSaveYes");
+  for (int frame = 0; frame < 60; ++frame) {
+    if (engine::World::Find("VideoSaveNo") != nullptr) fadingOut.push_back(Pixel(Screen(), band));
+    Say("@frames 1");
+  }
+  // The recorder's finished file, then the hand-over that leaves the save for the stickers.
+  Say({"@media-wait", "@frames 2", "@seconds 1"});
+  EXPECT_EQ(State(), "Sticker");
+  ExpectDrawn(Frame(std::string("shutter-back-after-question-") + GetParam().name), {"Shutter", "PhotoMode", "VideoMode"});
+  EXPECT_GT(fadingIn.size(), 5u);
+  EXPECT_GT(fadingOut.size(), 5u);
+  for (const auto& [name, pixels] : {std::pair{"fading in", &fadingIn}, {"fading out", &fadingOut}})
+    for (std::size_t i = 0; i < pixels->size(); ++i) {
+      const auto& p = (*pixels)[i];
+      EXPECT_LT(OffTheWay(feed, answer, p), 10.0)
+          << name << ", frame " << i << ": " << p[0] << " " << p[1] << " " << p[2];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, QuestionFadeJourney,
+                         ::testing::Values(Turn{"upright", "orientportrait", 1080, 1920, {540, 700}},
+                                           Turn{"small_phone", "orientportrait", 720, 1280, {360, 470}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- a placed sticker's sounds ----

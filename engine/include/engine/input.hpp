@@ -25,6 +25,8 @@ void FingerDown(int finger_id, Vec2 position);
 void FingerMove(int finger_id, Vec2 position);
 void FingerUp(int finger_id);
 int FingersDown();
+// Fingers lifted on the device whose lift the app has not yet been told of.
+int LiftsUnreported();
 
 // The primary pointer, as the phone engines derive it from the first touch: button 0 is down while
 // the first touch lasts; the position is the first touch's, kept after it ends.
