@@ -124,8 +124,8 @@ void ARObjectLoader::OnDestroy() {
 
 void ARObjectLoader::CheckAssetLoaded(const BundleMetaRef& meta) {
   if (!meta) return;
-  engine::log::Info("=>ARObjectLoader::CheckAssetLoaded, bundle[" + meta->assetBundle + "] title[" + meta->title +
-                    "] template[" + meta->objectTemplate + "] state[" + meta->state + "]");
+  engine::log::Info("=>ARObjectLoader::CheckAssetLoaded, bundle[" + meta->extras().assetBundle + "] title[" +
+                    meta->title + "] template[" + meta->objectTemplate + "] state[" + meta->state + "]");
   // Chosen again while another one is on its way in: that one must not land, so the chosen one is placed
   // anew once the outro ends.
   if (meta == current && !next) {

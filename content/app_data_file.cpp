@@ -43,7 +43,7 @@ double Number(float f) {
 Json MetaObject(const BundleMeta& m) {
   Json j = Json::object();
   j["id"] = m.id;
-  j["assetBundle"] = m.assetBundle;
+  j["assetBundle"] = m.extras().assetBundle;
   j["title"] = m.title;
   j["contentType"] = m.contentType;
   j["type"] = m.type;
@@ -51,18 +51,18 @@ Json MetaObject(const BundleMeta& m) {
   j["background"] = m.background;
   j["imageUrl"] = m.imageUrl;
   j["soundUrl"] = m.soundUrl;
-  j["hero"] = m.hero;
+  j["hero"] = m.extras().hero;
   j["locked"] = m.locked;
   j["lockedVisible"] = m.lockedVisible;
   j["thumbCollectable"] = m.thumbCollectable;
   j["thumbLocked"] = m.thumbLocked;
-  j["heroLocked"] = m.heroLocked;
-  j["markerIdList"] = m.markerIdList;
+  j["heroLocked"] = m.extras().heroLocked;
+  j["markerIdList"] = m.extras().markerIdList;
   j["scaleInit"] = Number(m.scaleInit);
   j["scaleMin"] = Number(m.scaleMin);
   j["scaleMax"] = Number(m.scaleMax);
   j["duration"] = Number(m.duration);
-  j["instructions"] = m.instructions;
+  j["instructions"] = m.extras().instructions;
   j["objectTemplate"] = m.objectTemplate;
   j["uniqueId"] = m.uniqueId;
   j["state"] = m.state;

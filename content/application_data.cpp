@@ -247,8 +247,11 @@ BundleMetaRef ApplicationData::GetBundleMetaFromId(const std::string& id) {
 }
 
 BundleMetaRef ApplicationData::GetBundleMetaFromMarkerId(const std::string& markerId) const {
-  for (const auto& m : content)
-    if (m && std::find(m->markerIdList.begin(), m->markerIdList.end(), markerId) != m->markerIdList.end()) return m;
+  for (const auto& m : content) {
+    if (!m) continue;
+    const std::vector<std::string>& markers = m->extras().markerIdList;
+    if (std::find(markers.begin(), markers.end(), markerId) != markers.end()) return m;
+  }
   return nullptr;
 }
 

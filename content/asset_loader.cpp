@@ -60,7 +60,7 @@ engine::Routine AssetLoader::CreateBundleMetaList() {
   if (const Manifest* manifest = bundleManager ? bundleManager->manifest() : nullptr) {
     const BundleMetaList records = applicationData->content;
     for (const BundleMetaRef& record : records)
-      if (record && manifest->Contains(record->assetBundle)) applicationData->AddBundleMetaToListEnd(record);
+      if (record && manifest->Contains(record->extras().assetBundle)) applicationData->AddBundleMetaToListEnd(record);
   } else {
     engine::log::Error(kNoManifest);
   }
@@ -77,8 +77,8 @@ engine::Routine AssetLoader::LoadBundles() {
   // Loads wait between records: work on the list as it was.
   const BundleMetaList records = applicationData->content;
   for (const BundleMetaRef& record : records) {
-    if (!record || !manifest->Contains(record->assetBundle)) continue;
-    const auto request = bundleManager->LoadBundleAsync(record->assetBundle);
+    if (!record || !manifest->Contains(record->extras().assetBundle)) continue;
+    const auto request = bundleManager->LoadBundleAsync(record->extras().assetBundle);
     co_await engine::WaitForAsync(request);
     if (!request->bundle) continue;
     const std::string name = GetTemplateName(*request->bundle);
@@ -96,14 +96,14 @@ void AssetLoader::LoadBundleWithMeta(BundleMetaRef meta, OnComplete onComplete) 
 }
 
 engine::Routine AssetLoader::RoutineLoadBundleWithMeta(BundleMetaRef meta, OnComplete onComplete) {
-  engine::log::Info("=>AssetLoader::RoutineLoadBundleWithMeta, assetBundle[" + meta->assetBundle + "]");
+  engine::log::Info("=>AssetLoader::RoutineLoadBundleWithMeta, assetBundle[" + meta->extras().assetBundle + "]");
   const bool preloader = Content::HasPreloader(*meta);
   const Manifest* manifest = bundleManager ? bundleManager->manifest() : nullptr;
   if (manifest == nullptr) {
     engine::log::Error(kNoManifest);
-  } else if (manifest->Contains(meta->assetBundle)) {
+  } else if (manifest->Contains(meta->extras().assetBundle)) {
     if (preloader) DispatchOnAssetLoadStarted(meta);
-    const auto request = bundleManager->LoadBundleAsync(meta->assetBundle);
+    const auto request = bundleManager->LoadBundleAsync(meta->extras().assetBundle);
     co_await engine::WaitForAsync(request);
     if (request->bundle) {
       const std::string name = GetTemplateName(*request->bundle);

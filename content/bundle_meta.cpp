@@ -2,14 +2,31 @@
 
 namespace com::kelvane::glowtide {
 
+const BundleMeta::Extras BundleMeta::kNoExtras{};
+
+BundleMeta::Extras& BundleMeta::EditExtras() {
+  if (!extras_.held) extras_.held = std::make_unique<Extras>();
+  return *extras_.held;
+}
+
+void BundleMeta::SetExtra(engine::SharedText Extras::*field, std::string_view value) {
+  if (!extras_.held && value.empty()) return;
+  EditExtras().*field = value;
+}
+
+void BundleMeta::SetExtra(std::vector<std::string> Extras::*field, std::vector<std::string> value) {
+  if (!extras_.held && value.empty()) return;
+  EditExtras().*field = std::move(value);
+}
+
 void BundleMeta::Reset() {
   for (engine::SharedText* text :
-       {&id, &assetBundle, &title, &thumb, &background, &imageUrl, &soundUrl, &hero, &thumbCollectable, &thumbLocked,
-        &heroLocked, &instructions, &objectTemplate, &uniqueId, &state, &dosTriggerId, &dosBonusContentId,
-        &thumbForegroundDownloadURL, &thumbBackgroundDownloadURL, &spriteSheetDownloadURL, &sponsor_title,
-        &sponsor_image_url, &sponsor_clickthrough_url, &soundFileDownloadURL})
+       {&id, &title, &thumb, &background, &imageUrl, &soundUrl, &thumbCollectable, &thumbLocked, &objectTemplate,
+        &uniqueId, &state, &dosTriggerId, &dosBonusContentId, &thumbForegroundDownloadURL,
+        &thumbBackgroundDownloadURL, &spriteSheetDownloadURL, &sponsor_title, &sponsor_image_url,
+        &sponsor_clickthrough_url, &soundFileDownloadURL})
     text->clear();
-  markerIdList.clear();
+  extras_.held.reset();
   contentType = 0;
   type = 0;
   locked = false;

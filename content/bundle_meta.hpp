@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/shared_text.hpp"
@@ -13,12 +14,33 @@ namespace com::kelvane::glowtide {
 
 class BundleMeta {
  public:
+  // What games, day-of-show items and menu entries give and a sticker's
+  // configuration never does: kept apart, made only when one is set, so
+  // that the thousands of sticker records of a configuration go without it.
+  struct Extras {
+    engine::SharedText assetBundle;
+    engine::SharedText hero;
+    engine::SharedText heroLocked;
+    engine::SharedText instructions;
+    std::vector<std::string> markerIdList;
+  };
+
   // Back to a new record's values, keeping the texts' storage for a record
   // that is filled again. Every field added below must be reset here.
   void Reset();
 
+  // The record's extras; all empty for a record that has none.
+  const Extras& extras() const { return extras_.held ? *extras_.held : kNoExtras; }
+  // Sets one of them. An empty value on a record without extras leaves it
+  // without: a data file writes every field of every record, empty or not.
+  void SetExtra(engine::SharedText Extras::*field, std::string_view value);
+  void SetExtra(std::vector<std::string> Extras::*field, std::vector<std::string> value);
+  // The extras to change in place, made if the record had none.
+  Extras& EditExtras();
+  // Back to none.
+  void ClearExtras() noexcept { extras_.held.reset(); }
+
   engine::SharedText id;
-  engine::SharedText assetBundle;
   engine::SharedText title;
   std::int32_t contentType = 0;
   std::int32_t type = 0;
@@ -26,16 +48,12 @@ class BundleMeta {
   engine::SharedText background;
   engine::SharedText imageUrl;
   engine::SharedText soundUrl;
-  engine::SharedText hero;
   engine::SharedText thumbCollectable;
   engine::SharedText thumbLocked;
-  engine::SharedText heroLocked;
-  std::vector<std::string> markerIdList;
   float scaleInit = 0.0f;
   float scaleMin = 0.0f;
   float scaleMax = 0.0f;
   float duration = 0.0f;
-  engine::SharedText instructions;
   // Name of the registered object template placed for this item; "" for none.
   engine::SharedText objectTemplate;
   engine::SharedText uniqueId;
@@ -64,6 +82,22 @@ class BundleMeta {
   // record per sticker of a configuration.
   bool locked = false;
   bool lockedVisible = false;
+
+ private:
+  static const Extras kNoExtras;
+  // Copied with the record, as its other fields are.
+  struct OwnedExtras {
+    OwnedExtras() = default;
+    OwnedExtras(const OwnedExtras& other) : held(other.held ? std::make_unique<Extras>(*other.held) : nullptr) {}
+    OwnedExtras& operator=(const OwnedExtras& other) {
+      if (this != &other) held = other.held ? std::make_unique<Extras>(*other.held) : nullptr;
+      return *this;
+    }
+    OwnedExtras(OwnedExtras&&) noexcept = default;
+    OwnedExtras& operator=(OwnedExtras&&) noexcept = default;
+    std::unique_ptr<Extras> held;
+  };
+  OwnedExtras extras_;
 };
 
 using BundleMetaRef = std::shared_ptr<BundleMeta>;

@@ -10,9 +10,29 @@ namespace com::kelvane::glowtide {
 namespace {
 using engine::json::Node;
 
+// A record's extra (see BundleMeta::Extras), set through the record so that
+// one read empty makes none.
+template <typename T>
+struct Extra {
+  T BundleMeta::Extras::*member;
+};
+
+template <typename T>
+constexpr bool kIsExtra = false;
+template <typename T>
+constexpr bool kIsExtra<Extra<T>> = true;
+
+std::string ExtraValue(Extra<engine::SharedText>, const Node& value) { return value.AsText(); }
+std::vector<std::string> ExtraValue(Extra<std::vector<std::string>>, const Node& value) {
+  std::vector<std::string> texts;
+  for (const Node& e : value.Elements()) texts.push_back(e.AsText());
+  return texts;
+}
+
 template <typename Owner>
 using Field = std::variant<std::string Owner::*, engine::SharedText Owner::*, std::int32_t Owner::*, float Owner::*, bool Owner::*,
-                           std::vector<std::string> Owner::*, BundleMetaList Owner::*>;
+                           std::vector<std::string> Owner::*, BundleMetaList Owner::*, Extra<engine::SharedText>,
+                           Extra<std::vector<std::string>>>;
 template <typename Owner>
 struct Binding {
   const char* key;
@@ -22,7 +42,7 @@ struct Binding {
 // The record's keys, as the app data file writes them.
 const Binding<BundleMeta> kMetaFields[] = {
     {"id", &BundleMeta::id},
-    {"assetBundle", &BundleMeta::assetBundle},
+    {"assetBundle", Extra<engine::SharedText>{&BundleMeta::Extras::assetBundle}},
     {"title", &BundleMeta::title},
     {"contentType", &BundleMeta::contentType},
     {"type", &BundleMeta::type},
@@ -30,18 +50,18 @@ const Binding<BundleMeta> kMetaFields[] = {
     {"background", &BundleMeta::background},
     {"imageUrl", &BundleMeta::imageUrl},
     {"soundUrl", &BundleMeta::soundUrl},
-    {"hero", &BundleMeta::hero},
+    {"hero", Extra<engine::SharedText>{&BundleMeta::Extras::hero}},
     {"locked", &BundleMeta::locked},
     {"lockedVisible", &BundleMeta::lockedVisible},
     {"thumbCollectable", &BundleMeta::thumbCollectable},
     {"thumbLocked", &BundleMeta::thumbLocked},
-    {"heroLocked", &BundleMeta::heroLocked},
-    {"markerIdList", &BundleMeta::markerIdList},
+    {"heroLocked", Extra<engine::SharedText>{&BundleMeta::Extras::heroLocked}},
+    {"markerIdList", Extra<std::vector<std::string>>{&BundleMeta::Extras::markerIdList}},
     {"scaleInit", &BundleMeta::scaleInit},
     {"scaleMin", &BundleMeta::scaleMin},
     {"scaleMax", &BundleMeta::scaleMax},
     {"duration", &BundleMeta::duration},
-    {"instructions", &BundleMeta::instructions},
+    {"instructions", Extra<engine::SharedText>{&BundleMeta::Extras::instructions}},
     {"objectTemplate", &BundleMeta::objectTemplate},
     {"uniqueId", &BundleMeta::uniqueId},
     {"state", &BundleMeta::state},
@@ -99,23 +119,27 @@ void Overwrite(Owner& owner, const Node& object, const Binding<Owner>* begin, co
     if (!value) continue;
     std::visit(
         [&](auto member) {
-          using T = std::remove_reference_t<decltype(owner.*member)>;
-          T& target = owner.*member;
-          if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, engine::SharedText>) {
-            target = value.AsText();
-          } else if constexpr (std::is_same_v<T, std::int32_t>) {
-            target = value.AsInt();
-          } else if constexpr (std::is_same_v<T, float>) {
-            target = value.AsFloat();
-          } else if constexpr (std::is_same_v<T, bool>) {
-            target = value.AsBool();
-          } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
-            target.clear();
-            for (const Node& e : value.Elements()) target.push_back(e.AsText());
+          if constexpr (kIsExtra<decltype(member)>) {
+            if constexpr (std::is_same_v<Owner, BundleMeta>) owner.SetExtra(member.member, ExtraValue(member, value));
           } else {
-            target.clear();
-            for (const Node& e : value.Elements())
-              if (e.IsObject()) target.push_back(MetaFrom(e));
+            using T = std::remove_reference_t<decltype(owner.*member)>;
+            T& target = owner.*member;
+            if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, engine::SharedText>) {
+              target = value.AsText();
+            } else if constexpr (std::is_same_v<T, std::int32_t>) {
+              target = value.AsInt();
+            } else if constexpr (std::is_same_v<T, float>) {
+              target = value.AsFloat();
+            } else if constexpr (std::is_same_v<T, bool>) {
+              target = value.AsBool();
+            } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
+              target.clear();
+              for (const Node& e : value.Elements()) target.push_back(e.AsText());
+            } else {
+              target.clear();
+              for (const Node& e : value.Elements())
+                if (e.IsObject()) target.push_back(MetaFrom(e));
+            }
           }
         },
         b->field);

@@ -62,11 +62,9 @@ constexpr std::string_view kSelfServicedDummyFile = "NeedThisDummyFileName.png";
 void ResetFieldsStickersLeave(BundleMeta& m) {
   // Grows with a field added to the record: that field belongs either here
   // or among the ones CreateSticker sets.
-  static_assert(sizeof(BundleMeta) == 464, "a new record field must be reset here or set by CreateSticker");
-  for (engine::SharedText* text : {&m.assetBundle, &m.thumb, &m.background, &m.imageUrl, &m.soundUrl, &m.hero, &m.heroLocked,
-                            &m.instructions})
-    text->clear();
-  m.markerIdList.clear();
+  static_assert(sizeof(BundleMeta) == 384, "a new record field must be reset here or set by CreateSticker");
+  for (engine::SharedText* text : {&m.thumb, &m.background, &m.imageUrl, &m.soundUrl}) text->clear();
+  m.ClearExtras();
   m.lockedVisible = false;
   m.duration = 0.0f;
   m.thumbsDownloaded = false;

@@ -59,7 +59,8 @@ BundleMetaRef ApplicationDataTest::GetBundleMetaFromId(const std::string& id) co
 
 BundleMetaRef ApplicationDataTest::GetBundleMetaFromMarkerId(const std::string& markerId) const {
   for (const BundleMetaRef& meta : content)
-    if (meta && std::find(meta->markerIdList.begin(), meta->markerIdList.end(), markerId) != meta->markerIdList.end())
+    if (meta && std::find(meta->extras().markerIdList.begin(), meta->extras().markerIdList.end(), markerId) !=
+            meta->extras().markerIdList.end())
       return meta;
   return nullptr;
 }

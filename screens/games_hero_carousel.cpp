@@ -85,8 +85,8 @@ void GamesCellBase::DispatchOnItemSelected() {
 
 std::string GamesCellBase::GetHero() const {
   if (!meta) return {};
-  if (!meta->locked) return meta->hero;
-  return meta->lockedVisible ? meta->heroLocked.str() : std::string();
+  if (!meta->locked) return meta->extras().hero;
+  return meta->lockedVisible ? meta->extras().heroLocked.str() : std::string();
 }
 
 void GamesCellBase::LoadHero() {

@@ -218,7 +218,7 @@ void InstructionsGameUI::OnDestroy() {
 void InstructionsGameUI::OnStateChange(ApplicationStates::State) { Hide(); }
 
 void InstructionsGameUI::OnGameSelected(BundleMetaRef meta) {
-  if (meta) SetIntructionsText(meta->instructions);
+  if (meta) SetIntructionsText(meta->extras().instructions);
 }
 
 engine::ui::Text* InstructionsGameUI::Text() const {

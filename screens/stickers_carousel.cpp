@@ -49,7 +49,8 @@ BundleMetaList OfferedStickers(ApplicationData& model, const BundleMetaList& lis
   for (const BundleMetaRef& meta : list) {
     if (!meta) continue;
     if (meta->type == static_cast<std::int32_t>(Content::Types::Content3D))
-      if (BundleMetaRef known = model.GetBundleMetaFromId(meta->id)) meta->assetBundle = known->assetBundle;
+      if (BundleMetaRef known = model.GetBundleMetaFromId(meta->id))
+        meta->SetExtra(&BundleMeta::Extras::assetBundle, known->extras().assetBundle);
     std::string background = meta->thumb;
     if (const auto at = background.find("_foreground"); at != std::string::npos)
       background.replace(at, std::string("_foreground").size(), "_background");

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/app_data_file.hpp"
+#include "content/data_loader.hpp"
 #include "content_fixture.hpp"
 #include "tests/support/cached_sticker.hpp"
 
@@ -38,19 +39,19 @@ const char* const kGameRecord =
 BundleMetaRef GameRecord() {
   auto m = std::make_shared<BundleMeta>();
   m->id = "evergreen_baseball";
-  m->assetBundle = "games";
+  m->EditExtras().assetBundle = "games";
   m->title = "Catch \"em\" \xC3\xA9";
   m->contentType = 1;
   m->thumb = "baseball.png";
-  m->hero = "hero.png";
+  m->EditExtras().hero = "hero.png";
   m->locked = true;
   m->lockedVisible = true;
-  m->markerIdList = {"m1", "m2"};
+  m->EditExtras().markerIdList = {"m1", "m2"};
   m->scaleInit = 1.1f;
   m->scaleMin = 0.75f;
   m->scaleMax = 1.5f;
   m->duration = 2.5f;
-  m->instructions = "Catch!";
+  m->EditExtras().instructions = "Catch!";
   m->objectTemplate = "BaseballGame";
   m->assetsDownloaded = true;
   m->size = -3.25f;
@@ -95,6 +96,30 @@ TEST_F(AppDataFileTest, ExactBytesOfASmallModel) {
 
 TEST_F(AppDataFileTest, AnEmptyRecordWritesEveryDefault) {
   EXPECT_EQ(app_data_file::BundleMetaJson(BundleMeta{}), kEmptyRecord);
+}
+
+// What only games and menu entries give (a hero, a bundle, markers, instructions) comes back from the file
+// as written, and a record that gives none of them comes back as the empty one.
+TEST_F(AppDataFileTest, RecordsReadBackFromTheFileWriteAsTheyWereWritten) {
+  model->content = {GameRecord(), std::make_shared<BundleMeta>()};
+  dm->SaveApplicationData();
+  ApplicationData read;
+  ASSERT_TRUE(OverwriteApplicationData(read, ReadAppDataFile()));
+  ASSERT_EQ(read.content.size(), 2u);
+  EXPECT_EQ(app_data_file::BundleMetaJson(*read.content[0]), Utf8(kGameRecord));
+  EXPECT_EQ(app_data_file::BundleMetaJson(*read.content[1]), kEmptyRecord);
+}
+
+// A record copied (as a game is, to be placed again) has its hero and markers of its own.
+TEST_F(AppDataFileTest, ACopiedRecordChangesItsOwnHeroAndMarkersOnly) {
+  const BundleMetaRef game = GameRecord();
+  BundleMeta copy = *game;
+  copy.EditExtras().hero = "other.png";
+  copy.EditExtras().markerIdList.clear();
+  EXPECT_EQ(app_data_file::BundleMetaJson(*game), Utf8(kGameRecord));
+  EXPECT_EQ(copy.extras().hero, "other.png");
+  EXPECT_EQ(copy.extras().assetBundle, "games");
+  EXPECT_TRUE(copy.extras().markerIdList.empty());
 }
 
 TEST_F(AppDataFileTest, ContentKindTests) {

@@ -29,7 +29,7 @@ BundleMetaRef Record(const std::string& id, gt::Content::ContentTypes kind, cons
   auto meta = std::make_shared<gt::BundleMeta>();
   meta->id = id;
   meta->contentType = static_cast<std::int32_t>(kind);
-  meta->assetBundle = bundle;
+  meta->SetExtra(&gt::BundleMeta::Extras::assetBundle, bundle);
   meta->locked = locked;
   return meta;
 }

@@ -71,7 +71,7 @@ TEST_F(DataLoaderTest, ATextOverwritesTheFieldsItNamesAndKeepsTheRest) {
   EXPECT_EQ(model.content[0]->contentType, 1);
   EXPECT_TRUE(model.content[0]->locked);
   EXPECT_FLOAT_EQ(model.content[0]->scaleInit, 1.5f);
-  EXPECT_EQ(model.content[0]->markerIdList, (std::vector<std::string>{"m1", "m2"}));
+  EXPECT_EQ(model.content[0]->extras().markerIdList, (std::vector<std::string>{"m1", "m2"}));
   EXPECT_EQ(model.content[1]->id, "b");
 
   for (const char* bad : {"", "[1,2]", "{\"content\":", "\"text\""}) {
@@ -113,8 +113,8 @@ TEST_F(DataLoaderTest, ShippedContentNamesBundlesTemplatesAndPicturesThatExist) 
   ASSERT_FALSE(setup->failed);
   for (const auto& meta : model.content) {
     SCOPED_TRACE(meta->id);
-    EXPECT_TRUE(manager.manifest()->Contains(meta->assetBundle));
-    const auto bundle = manager.LoadBundleAsync(meta->assetBundle);
+    EXPECT_TRUE(manager.manifest()->Contains(meta->extras().assetBundle));
+    const auto bundle = manager.LoadBundleAsync(meta->extras().assetBundle);
     engine::Runtime::Step();
     ASSERT_TRUE(bundle->bundle);
     bool hasTemplate = false;
@@ -125,7 +125,7 @@ TEST_F(DataLoaderTest, ShippedContentNamesBundlesTemplatesAndPicturesThatExist) 
     EXPECT_EQ(hasTemplate, !meta->locked);
 
     std::vector<std::optional<std::string>> pictures = {gt::AuthoredThumbPath(model, meta->thumb)};
-    if (!meta->hero.empty()) pictures.push_back(gt::AuthoredHeroPath(model, meta->hero));
+    if (!meta->extras().hero.empty()) pictures.push_back(gt::AuthoredHeroPath(model, meta->extras().hero));
     for (const auto& path : pictures) {
       ASSERT_TRUE(path.has_value());
       const engine::image::Texture picture = engine::image::DecodeFile(*path);

@@ -256,13 +256,14 @@ TEST_F(ReconfigurationTest, ARecordChangedAfterItsConfigurationIsReadOverToAFres
   const std::string first = Model(*dm, *model);
   for (const BundleMetaRef& m : *model->stickersToBeDownloaded[0]) {
     for (engine::SharedText* text :
-         {&m->id, &m->assetBundle, &m->title, &m->thumb, &m->background, &m->imageUrl, &m->soundUrl, &m->hero,
-          &m->thumbCollectable, &m->thumbLocked, &m->heroLocked, &m->instructions, &m->objectTemplate, &m->uniqueId,
+         {&m->id, &m->EditExtras().assetBundle, &m->title, &m->thumb, &m->background, &m->imageUrl, &m->soundUrl,
+          &m->EditExtras().hero, &m->thumbCollectable, &m->thumbLocked, &m->EditExtras().heroLocked,
+          &m->EditExtras().instructions, &m->objectTemplate, &m->uniqueId,
           &m->state, &m->dosTriggerId, &m->dosBonusContentId, &m->thumbForegroundDownloadURL,
           &m->thumbBackgroundDownloadURL, &m->spriteSheetDownloadURL, &m->sponsor_title, &m->sponsor_image_url,
           &m->sponsor_clickthrough_url, &m->soundFileDownloadURL})
       *text = "changed after the configuration, long enough to be kept apart";
-    m->markerIdList = {"marker"};
+    m->EditExtras().markerIdList = {"marker"};
     m->contentType = m->type = m->thumbSize = m->framerate = m->numFrames = m->frameWidth = m->frameHeight = 7;
     m->locked = m->lockedVisible = m->thumbsDownloaded = m->assetsDownloaded = !m->hasDropShadow;
     m->hasDropShadow = !m->hasDropShadow;
