@@ -21,6 +21,7 @@
 #include "framework/ui/scale_animator.hpp"
 #include "framework/ui/shape_layout.hpp"
 #include "framework/ui/sideways_zoom.hpp"
+#include "framework/ui/small_screen_sizes.hpp"
 #include "scenes/scene_names.hpp"
 #include "scenes/scene_parts.hpp"
 #include "scenes/ui_building.hpp"
@@ -51,6 +52,8 @@ const Vec2 kCornerButtonSize(120.0f, 120.0f);
 constexpr float kRailCellSize = 240.0f;
 constexpr float kHeroCellSize = 800.0f;
 constexpr float kIndicatorCellSize = 40.0f;
+// The share of its size a hero beside the middle one is drawn at.
+constexpr float kHeroSideScale = 0.7f;
 // How much larger the games menu's rail and heroes are drawn sideways than the portrait reference's fit
 // would draw them: at its 0.56 the names of the games beside the selected one stood 12 pixels high, their
 // start buttons 28, and the selected hero's start button 79. At these the rail's names stand 21 to 30, its
@@ -302,6 +305,10 @@ void RegisterHeroCell() {
       return nullptr;
     };
     cell->startButton = PressButton("StartButton", &root, Vec2(0.0f, -300.0f));
+    // A side hero's Start starts its game as the middle one's does (unlike the rail's side cells, whose tap
+    // only scrolls), so it takes a fingertip at the size a side hero is drawn: sideways on a small phone it
+    // was 94x44 pixels beside the middle one.
+    cell->startButton->gameObject().GetComponent<com::kelvane::ui::FingertipSize>()->fingertip /= kHeroSideScale;
     CopyCaption(&cell->startButton->gameObject(), copy::START_BUTTON, text_size::kTitle);
   });
   engine::Templates::Register(std::string(names::kGamesIndicatorCellTemplate), [](GameObject& root) {
@@ -382,6 +389,8 @@ void AddGamesMenu(GameObject* canvas) {
   heroes->gameObject().AddComponent<com::kelvane::ui::SidewaysScale>()->sidewaysScale = kSidewaysHeroScale;
   heroes->alphaMin = 1.0f;
   heroes->alphaMinDif = 0.0f;
+  heroes->scaleMin = kHeroSideScale;
+  heroes->scaleMinDif = 1.0f - kHeroSideScale;
   games->gamesHeroCarousel = &heroes->gameObject();
   auto* indicators = AddFollower<ui::GamesIndicatorCarousel>(names::kGamesIndicatorCarouselObject, panel, rail,
                                                              names::kGamesIndicatorCellTemplate, -450.0f,

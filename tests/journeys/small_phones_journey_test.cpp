@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/button.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
@@ -431,6 +432,58 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SmallPhoneRow{"games_menu_720x1280", Screen::GamesMenu, {720, 1280}, {}, {}},
                       SmallPhoneRow{"games_menu_750x1334", Screen::GamesMenu, {750, 1334}, {}, {}},
                       SmallPhoneRow{"games_menu_1280x720", Screen::GamesMenu, kSideways, {}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Unlike the rail's side cells, whose tap only scrolls, every hero's Start on the screen starts its game,
+// the one beside the middle hero (drawn smaller) as the middle one: each takes a fingertip both ways, stands
+// clear of every other button and is reached at its centre; and a tap there starts that game, whose
+// tutorial shows once it is placed. `buttons` are the heroes' Starts the screen shows, the last one tapped.
+using HeroStartJourney = SmallPhoneJourney;
+TEST_P(HeroStartJourney, EveryHerosStartTakesAFingertipClearOfItsNeighboursAndStartsItsGame) {
+  const SmallPhoneRow& row = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Open(row));
+  Frame(std::string("small-phone-heroes-") + row.name);
+  std::vector<std::string> starts;
+  for (const std::string& name : Buttons())
+    if (name.rfind("Start_", 0) == 0) starts.push_back(name);
+  EXPECT_EQ(starts, row.buttons) << "the heroes' Starts a finger at their centre reaches";
+  const int width = engine::screen::Width(), height = engine::screen::Height();
+  for (const std::string& name : row.buttons) {
+    SCOPED_TRACE(name);
+    const auto at = Locate(name);
+    ASSERT_TRUE(at);
+    const engine::Rect r = ScreenRectOf(name);
+    EXPECT_GE(std::min(r.width, r.height), 59.5f) << r.width << "x" << r.height;
+    EXPECT_TRUE(Inside(r, width, height));
+    EXPECT_EQ(Reach(*at), name);
+    for (auto* other : engine::World::FindAll<engine::ui::Button>()) {
+      if (!other->gameObject().activeInHierarchy() || other->gameObject().name == name) continue;
+      EXPECT_TRUE(Apart(r, engine::ui::RectTransform::Ensure(other->gameObject()).ScreenRect()))
+          << "overlaps " << PathOf(other->gameObject());
+    }
+  }
+  // A button each game's tutorial shows.
+  const std::string tutorial = std::string(row.game) == "evergreen_whackamole" ? "RightInstructionButton"
+                                                                               : "BasketballTutorialNext";
+  ASSERT_EQ(row.buttons.back(), std::string("Start_") + row.game);
+  Press(row.buttons.back());
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "EvergreenIntro");
+  ASSERT_NO_FATAL_FAILURE(PlaceOnTheFloor());
+  EXPECT_TRUE(RunUntil([&] { return Listed(tutorial); }, 600)) << row.game << "'s tutorial";
+  Say("@seconds 1");
+  Frame(std::string("small-phone-heroes-") + row.name + "-started");
+}
+INSTANTIATE_TEST_SUITE_P(
+    Screens, HeroStartJourney,
+    ::testing::Values(SmallPhoneRow{"games_menu_720x1280", Screen::GamesMenu, kUpright, {},
+                                    {"Start_evergreen_basketball"}, "evergreen_basketball"},
+                      SmallPhoneRow{"games_menu_750x1334", Screen::GamesMenu, {750, 1334}, {},
+                                    {"Start_evergreen_basketball"}, "evergreen_basketball"},
+                      SmallPhoneRow{"games_menu_1280x720", Screen::GamesMenu, kSideways, {},
+                                    {"Start_evergreen_basketball", "Start_evergreen_whackamole"}, "evergreen_whackamole"},
+                      SmallPhoneRow{"games_menu_1334x750", Screen::GamesMenu, {1334, 750}, {},
+                                    {"Start_evergreen_basketball", "Start_evergreen_whackamole"}, "evergreen_whackamole"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The intro on large phones, turned to a small one, where its button takes a fingertip and its words read,
