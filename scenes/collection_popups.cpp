@@ -39,8 +39,10 @@ class ConfettiRig : public engine::Component {
     if (camera == nullptr) return;
     const engine::Transform& eye = camera->transform();
     transform().SetPosition(eye.TransformPoint(engine::Vec3(0.0f, 0.9f, 2.5f)));
-    // Emitting up and out, so the flakes rise and rain down across the view.
-    transform().SetRotation(eye.rotation() * engine::QuatFromEuler(engine::Vec3(-90.0f, 0.0f, 0.0f)));
+    // Emitting up and out, so the flakes rise and rain down across the view (the turn worked out once, not
+    // every frame).
+    static const engine::Quat kUpAndOut = engine::QuatFromEuler(engine::Vec3(-90.0f, 0.0f, 0.0f));
+    transform().SetRotation(eye.rotation() * kUpAndOut);
   }
 };
 

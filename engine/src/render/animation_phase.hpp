@@ -21,9 +21,10 @@ void Enrol(T* component, Step step) {
     Runtime::AddHook(Phase::Tweens, [step] {
       auto& all = Enrolled<T>();
       std::erase_if(all, [](const Weak<T>& c) { return !c; });
-      const auto snapshot = all;
-      for (const Weak<T>& c : snapshot)
-        if (c && c->IsActiveAndEnabled()) step(*c);
+      // By place, not over a copy: a step may enrol more (they wait for the next frame), and the list only
+      // grows until the next frame's sweep, so the places counted now stay the ones to step.
+      for (std::size_t i = 0, n = all.size(); i < n; ++i)
+        if (T* c = all[i].get(); c && c->IsActiveAndEnabled()) step(*c);
     });
     return true;
   }();

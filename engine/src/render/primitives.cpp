@@ -1,6 +1,7 @@
 #include "engine/render/primitives.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -19,29 +20,47 @@ constexpr int kRingSegments = 32;
 // written by hand.
 class Builder {
  public:
-  // Room for a shape's vertices and triangles at once, rather than a reallocation of each list every time
-  // it doubles.
+  // Room for a shape's vertices (exactly as many as it will have) and triangles (at most as many), taken
+  // once: each vertex and triangle is then written in place, with no capacity check or growth on the way.
   void Reserve(std::size_t vertices, std::size_t triangles) {
-    mesh_->vertices.reserve(vertices);
-    mesh_->uv.reserve(vertices);
-    mesh_->triangles.reserve(3 * triangles);
+    mesh_->vertices.resize(vertices);
+    mesh_->uv.resize(vertices);
+    mesh_->triangles.resize(3 * triangles);
   }
   int Vertex(Vec3 position, Vec2 uv) {
-    mesh_->vertices.push_back(position);
-    mesh_->uv.push_back(uv);
-    return static_cast<int>(mesh_->vertices.size()) - 1;
+    mesh_->vertices[vertexCount_] = position;
+    mesh_->uv[vertexCount_] = uv;
+    return vertexCount_++;
   }
+  int vertexCount() const { return vertexCount_; }
+  const Vec3& VertexAt(int i) const { return mesh_->vertices[i]; }
+  const Vec2& UvAt(int i) const { return mesh_->uv[i]; }
   // Faces away from the origin: right for convex shapes around it.
   void TriangleOut(int a, int b, int c) {
     const auto& v = mesh_->vertices;
     Triangle(a, b, c, (v[a] + v[b] + v[c]) / 3.0f);
   }
   void Triangle(int a, int b, int c, Vec3 outward) {
+    Vec3 n;
+    if (!Normal(a, b, c, n)) return;
+    Indices(Wound({a, b, c}, n, outward));
+  }
+  // The normal of a b c, false for a triangle with no area (the pole ends of a band), drawn not at all.
+  bool Normal(int a, int b, int c, Vec3& n) const {
     const auto& v = mesh_->vertices;
-    const Vec3 n = glm::cross(v[b] - v[a], v[c] - v[a]);
-    if (glm::dot(n, n) < 1e-20f) return;  // the pole ends of a band
-    if (glm::dot(n, outward) < 0) std::swap(b, c);
-    mesh_->triangles.insert(mesh_->triangles.end(), {a, b, c});
+    n = glm::cross(v[b] - v[a], v[c] - v[a]);
+    return !(glm::dot(n, n) < 1e-20f);
+  }
+  // a b c in the order that faces `outward`, given their normal.
+  static std::array<int, 3> Wound(std::array<int, 3> t, Vec3 n, Vec3 outward) {
+    if (glm::dot(n, outward) < 0) std::swap(t[1], t[2]);
+    return t;
+  }
+  // A triangle as it stands, its winding already settled.
+  void Indices(const std::array<int, 3>& abc) {
+    int* t = mesh_->triangles.data() + indexCount_;
+    t[0] = abc[0], t[1] = abc[1], t[2] = abc[2];
+    indexCount_ += 3;
   }
   void QuadOut(int a, int b, int c, int d) {  // a b / d c round the quad
     TriangleOut(a, b, c);
@@ -49,6 +68,10 @@ class Builder {
   }
   MeshRef Finish(std::string name) {
     mesh_->name = std::move(name);
+    // What was reserved and not written: the triangles skipped at the poles (and none else).
+    mesh_->vertices.resize(vertexCount_);
+    mesh_->uv.resize(vertexCount_);
+    mesh_->triangles.resize(indexCount_);
     // No vertex normals: drawing shades each face by its own, so they would only cost every shape built.
     mesh_->RecalculateBounds();
     return std::move(mesh_);
@@ -56,6 +79,20 @@ class Builder {
 
  private:
   MeshRef mesh_ = std::make_shared<Mesh>();
+  int vertexCount_ = 0, indexCount_ = 0;
+};
+
+// The sine and cosine of each of `segments` + 1 steps round a circle, the last back at the first: one
+// table for every ring of a lathe rather than the same angles worked out again ring by ring.
+template <int segments>
+struct Circle {
+  float sin[segments + 1], cos[segments + 1];
+  Circle() {
+    for (int j = 0; j <= segments; ++j) {
+      const float a = 2.0f * std::numbers::pi_v<float> * j / segments;
+      sin[j] = std::sin(a), cos[j] = std::cos(a);
+    }
+  }
 };
 
 void AddBox(Builder& b, Vec3 h) {
@@ -91,19 +128,17 @@ constexpr std::size_t LatheVertices(std::size_t rings) { return rings * (kAround
 constexpr std::size_t LatheTriangles(std::size_t rings) { return rings > 0 ? 2 * (rings - 1) * kAround : 0; }
 
 void AddLathe(Builder& b, const std::vector<RingAt>& rings, float height) {
-  std::vector<int> previous, ring;
-  previous.reserve(kAround + 1);
-  ring.reserve(kAround + 1);
+  const Circle<kAround> circle;
+  int previous = -1;  // the first vertex of the ring before, which runs on from it
   for (std::size_t i = 0; i < rings.size(); ++i) {
-    ring.clear();
+    const int ring = b.vertexCount();
     for (int j = 0; j <= kAround; ++j) {
-      const float a = 2.0f * std::numbers::pi_v<float> * j / kAround;
-      const Vec3 p(std::sin(a) * rings[i].rx, rings[i].y, std::cos(a) * rings[i].rz);
-      ring.push_back(b.Vertex(p, Vec2(float(j) / kAround, height > 0 ? rings[i].y / height + 0.5f : 0.5f)));
+      const Vec3 p(circle.sin[j] * rings[i].rx, rings[i].y, circle.cos[j] * rings[i].rz);
+      b.Vertex(p, Vec2(float(j) / kAround, height > 0 ? rings[i].y / height + 0.5f : 0.5f));
     }
-    if (!previous.empty())
-      for (int j = 0; j < kAround; ++j) b.QuadOut(previous[j], previous[j + 1], ring[j + 1], ring[j]);
-    std::swap(previous, ring);
+    if (previous >= 0)
+      for (int j = 0; j < kAround; ++j) b.QuadOut(previous + j, previous + j + 1, ring + j + 1, ring + j);
+    previous = ring;
   }
 }
 
@@ -166,21 +201,33 @@ void AddRing(Builder& b, Vec3 h, float width) {
   const float radius = std::min(h.x, h.z);
   if (!(width > 0.0f && width < radius)) width = radius * 0.2f;
   const float inner = (radius - width) / radius;
-  for (float side : {1.0f, -1.0f}) {
-    int outerPrev = -1, innerPrev = -1;
-    for (int j = 0; j <= kRingSegments; ++j) {
-      const float a = 2.0f * std::numbers::pi_v<float> * j / kRingSegments;
-      const float s = std::sin(a), c = std::cos(a);
-      const int o = b.Vertex(Vec3(s * h.x, 0, c * h.z), Vec2(0.5f + 0.5f * s, 0.5f + 0.5f * c));
-      const int i = b.Vertex(Vec3(s * h.x * inner, 0, c * h.z * inner),
-                             Vec2(0.5f + 0.5f * s * inner, 0.5f + 0.5f * c * inner));
-      if (outerPrev >= 0) {
-        b.Triangle(outerPrev, o, i, Vec3(0, side, 0));
-        b.Triangle(outerPrev, i, innerPrev, Vec3(0, side, 0));
-      }
-      outerPrev = o, innerPrev = i;
+  const Circle<kRingSegments> circle;
+  const int top = b.vertexCount();
+  constexpr int kUnder = 2 * (kRingSegments + 1);  // the underside's vertices follow the top's
+  // The underside's triangles, held back until the top's are all written: the same band again, each
+  // triangle's normal (worked out once, on the top) telling its winding facing down.
+  std::array<int, 3> underside[2 * kRingSegments];
+  int undersideCount = 0;
+  const auto both = [&](int p, int q, int r) {
+    Vec3 n;
+    if (!b.Normal(p, q, r, n)) return;
+    b.Indices(Builder::Wound({p, q, r}, n, Vec3(0, 1, 0)));
+    underside[undersideCount++] = Builder::Wound({p + kUnder, q + kUnder, r + kUnder}, n, Vec3(0, -1, 0));
+  };
+  int outerPrev = -1, innerPrev = -1;
+  for (int j = 0; j <= kRingSegments; ++j) {
+    const float s = circle.sin[j], c = circle.cos[j];
+    const int o = b.Vertex(Vec3(s * h.x, 0, c * h.z), Vec2(0.5f + 0.5f * s, 0.5f + 0.5f * c));
+    const int i = b.Vertex(Vec3(s * h.x * inner, 0, c * h.z * inner),
+                           Vec2(0.5f + 0.5f * s * inner, 0.5f + 0.5f * c * inner));
+    if (outerPrev >= 0) {
+      both(outerPrev, o, i);
+      both(outerPrev, i, innerPrev);
     }
+    outerPrev = o, innerPrev = i;
   }
+  for (int v = top; v < top + kUnder; ++v) b.Vertex(b.VertexAt(v), b.UvAt(v));
+  for (int t = 0; t < undersideCount; ++t) b.Indices(underside[t]);
 }
 
 const char* NameOf(PrimitiveType type) {

@@ -22,7 +22,8 @@ class PrimitivesTest : public test_support::DeviceTest {};
 
 }  // namespace
 
-// Every face of a closed shape looks away from its centre; a flat shape has as many faces looking up as down.
+// Every face of a closed shape looks away from its centre; a flat shape is as whole seen from below as from
+// above: as many faces, and as much of it, look down as up.
 TEST_F(PrimitivesTest, EachShapeFillsItsSizeAndItsFacesLookOutwards) {
   const ShapeCase cases[] = {
       {PrimitiveType::Box, {1, 2, 3}, {1, 2, 3}, false},
@@ -40,18 +41,22 @@ TEST_F(PrimitivesTest, EachShapeFillsItsSizeAndItsFacesLookOutwards) {
     ASSERT_EQ(mesh->uv.size(), mesh->vertices.size());
     for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(mesh->bounds().size()[axis], c.bounds[axis], 1e-4f);
     int up = 0, down = 0;
+    float upArea = 0.0f, downArea = 0.0f;
     for (std::size_t i = 0; i < mesh->triangles.size(); i += 3) {
       ASSERT_TRUE(mesh->IsValidTriangle(static_cast<int>(i)));
       const Vec3 a = mesh->vertices[mesh->triangles[i]], b = mesh->vertices[mesh->triangles[i + 1]],
                  d = mesh->vertices[mesh->triangles[i + 2]];
       const Vec3 n = glm::cross(b - a, d - a);
-      if (c.flat)
+      if (c.flat) {
         (n.y > 0 ? up : down)++;
-      else
+        (n.y > 0 ? upArea : downArea) += 0.5f * glm::length(n);
+      } else
         EXPECT_GT(glm::dot(n, (a + b + d) / 3.0f), 0.0f) << "triangle " << i / 3;
     }
     if (c.flat) {
       EXPECT_EQ(up, down);
+      EXPECT_GT(upArea, 0.0f);
+      EXPECT_NEAR(upArea, downArea, 1e-5f);
     }
   }
   EXPECT_NEAR(static_cast<int>(PrimitiveMesh(PrimitiveType::Sphere)->triangles.size()) / 3, 500, 50);
