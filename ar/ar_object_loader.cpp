@@ -61,7 +61,9 @@ void FaceMainCamera(fx::SimpleBoardFX& fx) {
     if (engine::Camera* camera = app->cameraMain()) fx.lookTarget = &camera->gameObject();
 }
 
-// The states that leave the AR content behind: the container is hidden and emptied in them.
+// The states that leave the AR content behind: the container is hidden and emptied in them. A configuration's
+// camera check is one: every screen hides for it, so a game or sticker left on would keep its own controls
+// with no way back, until the host's next link.
 bool IsClearingState(utils::State state) {
   using State = utils::State;
   switch (state) {
@@ -70,6 +72,7 @@ bool IsClearingState(utils::State state) {
     case State::DownloadStickerPackCheck:
     case State::Packs:
     case State::DayOfShow:
+    case State::JustCameraCheck:
       return true;
     default:
       return false;

@@ -2755,6 +2755,121 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(std::get<0>(info.param).id).substr(10) + "_" + std::get<1>(info.param).name;
     });
 
+// A configuration that arrives while a game is on screen, at its tutorial, in play or on its end screen, the
+// phone upright or sideways: the camera is checked again, and the game goes with every screen, so the camera
+// picture stands alone with nothing to press and nothing the game hung on the camera; the host hears the
+// configuration taken, and its next link opens the games menu, whose back button leads on to the lobby.
+enum class GamePhase { Tutorial, Play, End };
+struct ConfiguredGame {
+  const char* game;
+  int place;       // in the games menu's row
+  float lookDown;  // degrees, for the game to stand in view
+  const char* play;
+  const char* playAgain;
+  const char* endKey;      // the game's own end key, else rounds left without a point or shots that fall short
+  const char* shortShots;  // the shot slider, pulled a little so that every shot falls short
+  bool lowered;            // the phone at knee height once play runs, so that every ball is missed
+  const char* hung;        // what the game keeps outside itself in play
+  std::vector<std::string> scenery;
+};
+std::string PhaseName(GamePhase phase) {
+  return phase == GamePhase::Tutorial ? "tutorial" : phase == GamePhase::Play ? "play" : "end";
+}
+struct PhaseAndHeld {
+  GamePhase phase;
+  Held held;
+};
+
+class ConfiguredGames : public GamesMenuJourney,
+                        public ::testing::WithParamInterface<std::tuple<ConfiguredGame, PhaseAndHeld>> {};
+
+TEST_P(ConfiguredGames, LeaveTheCameraPictureAloneUntilTheHostsNextLink) {
+  const auto& [game, at] = GetParam();
+  const std::string label = std::string(game.game) + "-configured-" + PhaseName(at.phase) + "-" + at.held.name;
+  PlaceOverALightPicture(at.held, game.place, game.lookDown, label);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(WaitListed(game.play));
+  if (at.phase != GamePhase::Tutorial) {
+    Say("@seconds 1");
+    Press(game.play);
+    Say("@seconds 2");
+  }
+  if (at.phase == GamePhase::Play) {
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          if (Listed(game.play)) Press(game.play);
+          return Heard("Round Started") >= 1;
+        },
+        20));
+  }
+  if (at.phase == GamePhase::End) {
+    if (game.lowered) Say("@ar camera 0 -1 0 0 0");
+    if (game.endKey != nullptr) Say({std::string("@key ") + game.endKey, "@frames 2"});
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          if (Listed(game.play)) Press(game.play);
+          if (game.shortShots != nullptr && Locate(game.shortShots)) Shoot(10.0f / 800.0f);
+          return Listed(game.playAgain);
+        },
+        300))
+        << ::testing::PrintToString(Buttons());
+    Say("@seconds 1.2");
+  }
+  Frame(label + "-before");
+  const std::vector<std::string> pressable = Buttons();
+  ASSERT_FALSE(pressable.empty());
+  ASSERT_GT(DrawnBy(game.scenery).pixels, 0) << "the game is drawn";
+  std::vector<std::pair<std::string, Vec2>> places;
+  for (const std::string& button : pressable) {
+    if (const auto where = Locate(button)) places.emplace_back(button, *where);
+  }
+
+  const std::size_t mark = out.str().size();
+  Say({GamesConfig(), "@seconds 1.5"});
+  EXPECT_EQ(State(), "JustCameraCheck");
+  const auto bare = Frame(label);
+  EXPECT_EQ(Buttons(), std::vector<std::string>{});
+  for (const auto& [button, where] : places) EXPECT_EQ(Reach(where), "none") << "where " << button << " stood";
+  // The light picture is one colour: nothing drawn over it leaves every pixel the colour of its first.
+  engine::image::Texture picture = bare;
+  for (std::size_t i = 0; i < picture.pixels.size(); ++i) picture.pixels[i] = bare.pixels[i % 4];
+  EXPECT_EQ(test_support::ShareDiffering(bare, picture), 0.0) << "the camera picture alone";
+  EXPECT_EQ(engine::World::Find(game.hung), nullptr) << game.hung;
+  const std::string heard = out.str().substr(mark);
+  EXPECT_NE(heard.find(R"({"action":"log","data":["Action Received","config"]})"), std::string::npos) << heard;
+  for (const char* action : {R"("action":"ready")", R"("action":"close")", R"("action":"sleep")"})
+    EXPECT_EQ(heard.find(action), std::string::npos) << heard;
+
+  Say({HostState("games"), "@seconds 1.5"});
+  EXPECT_EQ(State(), "Games");
+  ExpectDrawn(Frame(label + "-games"), {"GamesBackButton"});
+  EXPECT_EQ(DrawnBy(game.scenery).pixels, 0) << "nothing of the game comes back";
+  Press("GamesBackButton");
+  Say("@seconds 1.5");
+  EXPECT_EQ(State(), "EverGreen");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Games, ConfiguredGames,
+    ::testing::Combine(
+        ::testing::Values(
+            ConfiguredGame{"baseball", 3, 0, "Play", "PlayAgain", nullptr, nullptr, true, "Glove", kMitt},
+            ConfiguredGame{"football", 2, 0, "TutorialPlay", "PlayAgain", "2", nullptr, false, "FootballBall(Clone)",
+                           kGoal},
+            ConfiguredGame{"whackamole", 1, 35, "Play", "PlayAgain", nullptr, nullptr, false, "MalletParent", kBoard},
+            ConfiguredGame{"basketball", 0, 0, "BasketballTutorialNext", "BasketballPlayAgain", nullptr,
+                           "BasketballShotSlider", false, "BasketballBall(Clone)", kHoop}),
+        ::testing::Values(PhaseAndHeld{GamePhase::Tutorial, Held{"upright", nullptr, 1080, 1920}},
+                          PhaseAndHeld{GamePhase::Play, Held{"upright", nullptr, 1080, 1920}},
+                          PhaseAndHeld{GamePhase::End, Held{"upright", nullptr, 1080, 1920}},
+                          PhaseAndHeld{GamePhase::Tutorial, Held{"sideways", R"({"action":"orientlandscapeleft","data":{}})", 1920, 1080}},
+                          PhaseAndHeld{GamePhase::Play, Held{"sideways", R"({"action":"orientlandscapeleft","data":{}})", 1920, 1080}},
+                          PhaseAndHeld{GamePhase::End, Held{"sideways", R"({"action":"orientlandscapeleft","data":{}})", 1920, 1080}})),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).game) + "_" + PhaseName(std::get<1>(info.param).phase) + "_" +
+             std::get<1>(info.param).held.name;
+    });
+
 // A paused app gets no frames: a game's clock stands still however long the pause lasts and no finger
 // reaches it; the resume sends the game back to the games menu.
 struct ClockedGame {

@@ -293,6 +293,31 @@ TEST_F(HostJourney, ASecondConfigurationWaitsForTheHostsNextLink) {
   EXPECT_EQ(Count(HostLinesSince(0), Reply("config")), 2);
 }
 
+// A second configuration on the sticker screen takes the placed sticker away with the screen: the camera
+// alone, no finger reaching where the sticker stood, until the host's link to the pack, which brings the
+// intro and, once it is put away, the pack's first sticker on the floor again.
+TEST_F(HostJourney, ASecondConfigurationOnTheStickerScreenTakesThePlacedStickerWithIt) {
+  ASSERT_NO_FATAL_FAILURE(PlaceTheFirstSticker(DemoConfig(), Vec2(540, 900)));
+  const auto on = Locate("Sprite");
+  ASSERT_TRUE(on);
+  ASSERT_EQ(Reach(*on).rfind("world ", 0), 0u) << "a finger on the placed sticker reaches it";
+  Say({DemoConfig(), "@seconds 1.5"});
+  EXPECT_EQ(State(), "JustCameraCheck");
+  EXPECT_EQ(Buttons(), std::vector<std::string>{});
+  EXPECT_EQ(Reach(*on), "none");
+  const auto bare = Frame("host-second-config-sticker");
+  EXPECT_TRUE(ShowsFeed(bare, *on));
+  EXPECT_TRUE(ShowsFeed(bare, Vec2(540.0f, 960.0f)));
+  Say({HostState("demo_pack"), "@seconds 2"});
+  ASSERT_EQ(State(), "EvergreenIntro");
+  Press("IntroOkayButton");
+  Say("@seconds 3");
+  EXPECT_EQ(State(), "Stickers");
+  const auto again = Locate("Sprite");
+  ASSERT_TRUE(again) << "the pack's first sticker placed again";
+  ExpectDrawn(Frame("host-second-config-sticker-again"), {"Sprite", "Shutter"});
+}
+
 // The games menu opened for the first time shows the games of the last configuration sent before it, or,
 // with none sent, every game the app has: the hero in the middle is drawn with its start, the games of an
 // earlier configuration are gone, and that start leads on to the game's intro.
