@@ -491,9 +491,10 @@ void BuildTargets(GameObject* goal) {
     GameObject* simple = Child("FixedTargets", set);
     GameObject* moving = Child("MovingTargets", set);
     const float scale = 0.6f - 0.1f * level;
-    // Whole on an upright phone at the first marker, which sees 0.65 m either side of the middle there; the
-    // middle one high enough that the ball waiting near the camera, drawn large, does not hide its foot.
-    const Vec3 places[] = {{-0.4f, 0.85f, 0.0f}, {0.4f, 0.85f, 0.0f}, {0.0f, 0.55f, 0.0f}};
+    // Whole on an upright phone at the first marker, which sees 0.65 m either side of the middle there and
+    // a tall 20:9 one only 0.52 m; the middle one high enough that the ball waiting near the camera, drawn
+    // large, does not hide its foot.
+    const Vec3 places[] = {{-0.33f, 0.85f, 0.0f}, {0.33f, 0.85f, 0.0f}, {0.0f, 0.55f, 0.0f}};
     for (int i = 0; i < 3; ++i) {
       GameObject* target = Child("Target" + std::to_string(i + 1), simple, places[i]);
       target->transform().localScale = Vec3(scale);

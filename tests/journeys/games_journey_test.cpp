@@ -1980,6 +1980,17 @@ TEST_P(FootballKickJourney, TheMiddleTargetStandsClearAboveTheWaitingBall) {
 INSTANTIATE_TEST_SUITE_P(FromTheGamesMenu, FootballKickJourney, kUprightSidewaysAndTablet,
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A tall 20:9 phone, held either way, and the big tablets' 3:4 and 10:16 screens, held either way.
+INSTANTIATE_TEST_SUITE_P(
+    TallPhoneAndBigTablets, FootballKickJourney,
+    ::testing::Values(Held{"tall_upright", nullptr, 1080, 2400},
+                      Held{"tall_sideways", R"({"action":"orientlandscapeleft","data":{}})", 2400, 1080},
+                      Held{"big_tablet_upright", nullptr, 1536, 2048},
+                      Held{"big_tablet_sideways", R"({"action":"orientlandscapeleft","data":{}})", 2048, 1536},
+                      Held{"long_tablet_upright", nullptr, 1600, 2560},
+                      Held{"long_tablet_sideways", R"({"action":"orientlandscapeleft","data":{}})", 2560, 1600}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The kicks at the first level's fixed targets until the blimp comes out, the phone held straight at the
 // goal again before each is looked at: the power slider lies clear of each target shown and of the ball
 // waiting to be kicked at it, and of the blimp all the way along its flight across the goal, however the
