@@ -51,6 +51,7 @@ const Vec2 kTileSize(320.0f, 320.0f);
 const Vec2 kCornerButtonSize(120.0f, 120.0f);
 constexpr float kRailCellSize = 240.0f;
 constexpr float kHeroCellSize = 800.0f;
+constexpr float kHeroPlateWidth = kHeroCellSize - 120.0f;
 constexpr float kIndicatorCellSize = 40.0f;
 // The share of its size a hero beside the middle one is drawn at.
 constexpr float kHeroSideScale = 0.7f;
@@ -268,7 +269,7 @@ void RegisterRailCell() {
 GameObject* Hero(std::string_view name, GameObject* cell, std::string_view title, bool active = false) {
   GameObject* go = Box(name, cell, Vec2(0.0f, 0.0f), Vec2(kHeroCellSize - 40.0f, 200.0f));
   if (!title.empty()) {
-    ui_building::Backdrop(Box("TitlePlate", go, Vec2(0.0f), Vec2(kHeroCellSize - 120.0f, 140.0f)), palette::kBar);
+    ui_building::Backdrop(Box("TitlePlate", go, Vec2(0.0f), Vec2(kHeroPlateWidth, 140.0f)), palette::kBar);
     Caption(Stretched("Title", go), title, 80);
   }
   go->SetActive(active);
@@ -391,6 +392,8 @@ void AddGamesMenu(GameObject* canvas) {
   heroes->alphaMinDif = 0.0f;
   heroes->scaleMin = kHeroSideScale;
   heroes->scaleMinDif = 1.0f - kHeroSideScale;
+  // A side hero's widest part is its title plate, which its name stands on.
+  heroes->gameObject().AddComponent<ui::GamesHeroSpacing>()->sideHalfWidth = 0.5f * kHeroPlateWidth * kHeroSideScale;
   games->gamesHeroCarousel = &heroes->gameObject();
   auto* indicators = AddFollower<ui::GamesIndicatorCarousel>(names::kGamesIndicatorCarouselObject, panel, rail,
                                                              names::kGamesIndicatorCellTemplate, -450.0f,

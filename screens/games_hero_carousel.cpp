@@ -6,6 +6,7 @@
 
 #include "engine/log.hpp"
 #include "engine/paths.hpp"
+#include "engine/screen.hpp"
 #include "engine/ui/canvas_group.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -14,6 +15,7 @@
 #include "framework/ui/animator_utils.hpp"
 #include "framework/ui/button_animator.hpp"
 #include "framework/ui/carousel.hpp"
+#include "framework/ui/small_screen_sizes.hpp"
 #include "screens/games_carousel.hpp"
 
 namespace com::kelvane::ui {
@@ -367,5 +369,36 @@ void GamesIndicatorCarousel::FitBackdrop() {
 
 template class GamesFollowerCarousel<GamesHeroCarouselItem>;
 template class GamesFollowerCarousel<GamesIndicatorCarouselItem>;
+
+void GamesHeroSpacing::Apply() {
+  Seen();
+  auto* heroes = gameObject().GetComponent<GamesHeroCarousel>();
+  const float perUnit = PixelsPerUnit(gameObject());
+  if (heroes == nullptr || perUnit <= 0.0f) return;
+  const float half = static_cast<float>(engine::screen::Width()) * 0.5f / perUnit;
+  const float cell = heroes->itemSize;
+  // Whether no hero a whole number of `step`s from the middle one lies across the screen's edge.
+  const auto clear = [&](float step) {
+    for (int k = 1; static_cast<float>(k) * step - sideHalfWidth < half; ++k)
+      if (static_cast<float>(k) * step + sideHalfWidth > half) return false;
+    return true;
+  };
+  // A cell apart when that leaves none cut; else the least spacing that puts some hero just off the edge
+  // and the nearer ones whole on the screen. A step the width of the screen always does.
+  constexpr float kOff = 2.0f;
+  float step = cell;
+  if (!clear(step)) {
+    step = std::max(cell, half + sideHalfWidth + kOff);
+    for (int k = 2; (half + sideHalfWidth + kOff) / static_cast<float>(k) >= cell; ++k)
+      if (const float s = (half + sideHalfWidth + kOff) / static_cast<float>(k); clear(s)) step = std::min(step, s);
+  }
+  const float padding = step - cell;
+  if (padding == heroes->itemPadding) return;
+  heroes->itemPadding = padding;
+  if (heroes->GetItemsCount() == 0) return;
+  // Laid out again on the rail's position, which the layout set aside.
+  heroes->UpdateDimensions();
+  if (heroes->scrollRectMaster) heroes->OnScroll(heroes->scrollRectMaster->normalizedPosition());
+}
 
 }  // namespace com::kelvane::ui

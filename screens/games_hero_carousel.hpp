@@ -18,6 +18,7 @@
 #include "framework/image_loader.hpp"
 #include "framework/state/state_machine.hpp"
 #include "framework/ui/carousel_base.hpp"
+#include "framework/ui/follows_screen_shape.hpp"
 
 namespace engine::ui {
 class Image;
@@ -154,6 +155,18 @@ class GamesFollowerCarousel : public CarouselBase {
 class GamesHeroCarousel : public GamesFollowerCarousel<GamesHeroCarouselItem> {
  public:
   using GamesFollowerCarousel::GamesFollowerCarousel;
+};
+
+// Spaces the hero carousel on its object for the screen's width: each hero beside the middle one stands
+// wholly on the screen or wholly off it, never cut by an edge with half its name and Start showing. Heroes
+// a cell apart do so on a tall phone and sideways; on a wider upright screen, such as a tablet's, they
+// stand further apart, just off it. `sideHalfWidth` is half the widest part of a side hero as drawn, in
+// the carousel's units. Laid out again whenever the screen turns or resizes.
+class GamesHeroSpacing : public FollowsScreenShape {
+ public:
+  float sideHalfWidth = 0.0f;
+
+  void Apply() override;
 };
 
 class GamesIndicatorCarousel : public GamesFollowerCarousel<GamesIndicatorCarouselItem> {

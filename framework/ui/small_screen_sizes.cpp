@@ -15,8 +15,8 @@ namespace com::kelvane::ui {
 namespace {
 constexpr int kSmallScreenSide = 768;
 bool Grown(engine::Vec2 v) { return v.x != 0.0f || v.y != 0.0f; }
-// Screen pixels to a unit of `go`'s rectangle as the screen's shape has them: the canvas's scale and the
-// sideways zooms over it, leaving out what moves by itself (a popup growing in, a carousel's cells).
+}  // namespace
+
 float PixelsPerUnit(engine::GameObject& go) {
   auto* canvas = engine::ui::Canvas::Of(go);
   if (canvas == nullptr) return 0.0f;
@@ -28,7 +28,6 @@ float PixelsPerUnit(engine::GameObject& go) {
   }
   return scale;
 }
-}  // namespace
 
 bool SmallScreen() { return std::min(engine::screen::Width(), engine::screen::Height()) < kSmallScreenSide; }
 

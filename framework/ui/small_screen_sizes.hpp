@@ -13,6 +13,10 @@ namespace com::kelvane::ui {
 // Whether the screen now is one that small.
 bool SmallScreen();
 
+// Screen pixels to a unit of `go`'s rectangle as the screen's shape has them: the canvas's scale and the
+// sideways zooms over it, leaving out what moves by itself (a popup growing in, a carousel's cells).
+float PixelsPerUnit(engine::GameObject& go);
+
 // A small phone's screen grows the button about its middle until it is `fingertip` pixels both ways; with
 // `keepShape`, both ways by the same share (a picture drawn in its own shape inside it grows with it).
 class FingertipSize : public FollowsScreenShape {

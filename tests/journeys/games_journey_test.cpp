@@ -28,6 +28,9 @@
 #include "games/whackamole/mallet.hpp"
 #include "games/whackamole/targets.hpp"
 #include "games/whackamole/ui_manager.hpp"
+#include "screens/games_carousel.hpp"
+#include "framework/ui/button_animator.hpp"
+#include "screens/games_hero_carousel.hpp"
 #include "tests/journeys/shapes.hpp"
 #include "engine/time.hpp"
 #include "tests/support/frame_checks.hpp"
@@ -3054,6 +3057,101 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(UnknownGames{"OnlyUnknown", R"([{"id":"evergreen_quidditch"}])", 1},
                       UnknownGames{"UnknownBeforeFootball", R"([{"id":"evergreen_quidditch"},{"id":"evergreen_football"}])", 2},
                       UnknownGames{"FootballThenUnknown", R"([{"id":"evergreen_football"},{"id":"evergreen_quidditch"}])", 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The games menu held in a shape, then turned to another and back.
+struct HeroShapes {
+  const char* name;
+  Shape held, turned;
+};
+void PrintTo(const HeroShapes& h, std::ostream* os) { *os << h.name; }
+class HeroEdgesJourney : public GamesMenuJourney, public ::testing::WithParamInterface<HeroShapes> {
+ protected:
+  // The game of the cell of `Cell`'s type nearest the screen's middle.
+  template <typename Cell>
+  static Cell* MiddleCell() {
+    const float middle = static_cast<float>(engine::screen::Width()) * 0.5f;
+    Cell* found = nullptr;
+    float off = 1e9f;
+    for (auto* cell : engine::World::FindAll<Cell>()) {
+      if (!cell->gameObject().activeInHierarchy() || !cell->meta) continue;
+      const float x = engine::ui::RectTransform::Ensure(cell->gameObject()).ScreenRect().center().x;
+      if (std::abs(x - middle) < off) off = std::abs(x - middle), found = cell;
+    }
+    return found;
+  }
+  template <typename Cell>
+  static std::string MiddleGame() {
+    const Cell* cell = MiddleCell<Cell>();
+    return cell != nullptr ? std::string(cell->meta->id) : std::string();
+  }
+  // No hero's plate or Start, nor the Start's word, lies across the screen's left or right edge: each is
+  // wholly on the screen or wholly off it (a hero's name stands on its plate). The hero in the middle is
+  // the game in the middle of the rail, and one beside it on the screen is drawn whole.
+  void ExpectNoHeroCut(const std::string& label) {
+    const auto frame = Frame(label);
+    const float width = static_cast<float>(engine::screen::Width());
+    int shown = 0;
+    for (auto* g : engine::World::FindAll<engine::ui::Graphic>()) {
+      const std::string path = PathOf(g->gameObject());
+      if (path.find("GamesHeroCarousel") == std::string::npos || !Shows(*g) || g->gameObject().name == "TitleCaption")
+        continue;
+      const engine::Rect r = g->rectTransform().ScreenRect();
+      if (r.xMax() <= 1.0f || r.x >= width - 1.0f) continue;
+      ++shown;
+      EXPECT_TRUE(r.x >= -1.0f && r.xMax() <= width + 1.0f)
+          << path << " is cut by the screen's edge: " << r.x << " to " << r.xMax() << " of " << width;
+    }
+    EXPECT_GT(shown, 0) << "a hero on the screen";
+    const std::string game = MiddleGame<com::kelvane::glowtide::GamesCarouselItem>();
+    EXPECT_FALSE(game.empty()) << "a game in the middle of the rail";
+    EXPECT_EQ(MiddleGame<com::kelvane::ui::GamesHeroCarouselItem>(), game) << "the middle hero";
+    const auto* hero = MiddleCell<com::kelvane::ui::GamesHeroCarouselItem>();
+    ASSERT_TRUE(hero != nullptr && hero->startButton);
+    const engine::Rect start = engine::ui::RectTransform::Ensure(hero->startButton->gameObject()).ScreenRect();
+    EXPECT_NEAR(start.center().x, width * 0.5f, 2.0f) << "the middle hero's Start";
+    EXPECT_FALSE(ShowsFeed(frame, start.center())) << "the middle hero's Start is drawn";
+  }
+};
+
+// Held in any shape, the heroes beside the games menu's middle one stand wholly on the screen or wholly off
+// it, as the rail's taps bring each next game to the middle and after the screen turns and back: an upright
+// tablet, wider than a phone, showed half the next game's name and Start at its right edge.
+TEST_P(HeroEdgesJourney, NoHeroBesideTheMiddleOneIsCutByTheScreensEdge) {
+  const HeroShapes& row = GetParam();
+  Start(GamesConfig());
+  if (engine::screen::Width() != row.held.width || engine::screen::Height() != row.held.height)
+    Turn(row.held.width, row.held.height);
+  Say({HostState("games"), "@seconds 1.5"});
+  ASSERT_EQ(State(), "Games");
+  ASSERT_NO_FATAL_FAILURE(ExpectNoHeroCut(std::string("hero-edges-") + row.name));
+  for (int tap = 1; tap <= 2; ++tap) {
+    SCOPED_TRACE("tap " + std::to_string(tap));
+    std::optional<Vec2> right;
+    const float middle = static_cast<float>(engine::screen::Width()) * 0.5f;
+    for (const Vec2& at : LocateAll("GamesCarouselItem(Clone)"))
+      if (at.x > middle + 10.0f && (!right || at.x < right->x)) right = at;
+    ASSERT_TRUE(right) << "a tile right of the middle one";
+    const std::string before = MiddleGame<com::kelvane::ui::GamesHeroCarouselItem>();
+    Say({"@tap " + std::to_string(right->x) + " " + std::to_string(right->y), "@seconds 3"});
+    EXPECT_NE(MiddleGame<com::kelvane::ui::GamesHeroCarouselItem>(), before) << "the next hero came to the middle";
+    ExpectNoHeroCut(std::string("hero-edges-") + row.name + "-tap-" + std::to_string(tap));
+  }
+  Turn(row.turned.width, row.turned.height);
+  ExpectNoHeroCut(std::string("hero-edges-") + row.name + "-turned-" + row.turned.Name());
+  Turn(row.held.width, row.held.height);
+  ExpectNoHeroCut(std::string("hero-edges-") + row.name + "-turned-back");
+  EXPECT_EQ(State(), "Games");
+}
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, HeroEdgesJourney,
+    ::testing::Values(HeroShapes{"tablet_1536x2048", {1536, 2048}, {2048, 1536}},
+                      HeroShapes{"tablet_1200x1600", {1200, 1600}, {1080, 1920}},
+                      HeroShapes{"tablet_1600x2560", {1600, 2560}, {2560, 1600}},
+                      HeroShapes{"phone_1080x1920", {1080, 1920}, {1536, 2048}},
+                      HeroShapes{"phone_1080x2340", {1080, 2340}, {1200, 1600}},
+                      HeroShapes{"sideways_1920x1080", {1920, 1080}, {1600, 2560}},
+                      HeroShapes{"sideways_2048x1536", {2048, 1536}, {1536, 2048}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
