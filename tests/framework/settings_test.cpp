@@ -29,7 +29,8 @@ class SettingsTest : public ::testing::Test {
     prefs::DeleteAll();
     prefs::Save();
     prefs::Close();
-    std::filesystem::remove(store);
+    // The store's log and index files outlive it when the last connection closes without a checkpoint.
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(store + suffix);
     Runtime::Reset();
     log::SetSink(nullptr);
   }
