@@ -189,6 +189,10 @@ void AddLobby(GameObject* canvas) {
   layout->tileBox = tileBox;
   layout->tiles = {&hunt->gameObject(), &games->gameObject(), &stickers->gameObject()};
   layout->showTiles = showTiles;
+  // Drawn larger sideways through a zoom a fingertip's and a word's least size are worked out through, so a
+  // show tile's button grows to a fingertip on a small phone rather than over the tile's message.
+  for (GameObject* grown : {tileBox, showTiles})
+    grown->AddComponent<com::kelvane::ui::SidewaysScale>()->sidewaysScale = layout->sidewaysScale;
 
   lobby->downloadStickers = AnimatedPanel(names::kLobbyDownloadStickers, canvas);
   lobby->collectedPopup = AnimatedPanel(names::kLobbyCollectedPopup, canvas);

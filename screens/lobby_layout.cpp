@@ -31,13 +31,12 @@ void LobbyLayout::Apply() {
     }
     rect.SetAnchoredPosition(at);
   }
-  // The box grows from its middle, the show's tiles from the middle of their foot.
+  // The box grows from its middle, the show's tiles from the middle of their foot, each by its own zoom.
   for (const auto& [go, foot] : {std::pair{tileBox.get(), 0.5f}, std::pair{showTiles.get(), 0.0f}}) {
     if (go == nullptr) continue;
     auto& rect = engine::ui::RectTransform::Ensure(*go);
     rect.pivot = engine::Vec2(0.5f, foot);
     rect.SetAnchoredPosition(engine::Vec2(0.0f));
-    go->transform().localScale = engine::Vec3(scale, scale, 1.0f);
   }
 }
 

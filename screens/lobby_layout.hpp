@@ -3,7 +3,8 @@
 // in; held sideways that column would fill the screen's height at little more than half its upright size,
 // so the tiles stand side by side instead, larger, with the show's event tiles grown the same from the
 // screen's foot. Laid out again whenever the screen changes shape. The tiles' box grows, not the tiles,
-// whose press feedback scales them back to their own size.
+// whose press feedback scales them back to their own size; the box and the show's tiles each carry a
+// sideways zoom of `sidewaysScale`, which draws them larger.
 #include <vector>
 
 #include "engine/math.hpp"
@@ -20,7 +21,7 @@ class LobbyLayout : public com::kelvane::ui::FollowsScreenShape {
   std::vector<engine::Weak<engine::GameObject>> tiles;
   // Stretched over the menu; sideways it grows from the middle of its foot, where its tiles stand.
   engine::Weak<engine::GameObject> showTiles;
-  // Sideways: how much larger than upright, the room between two tiles and the row's height above the
+  // Sideways: how much larger than upright (their zooms' scale), the room between two tiles and the row's height above the
   // screen's middle, in canvas units.
   float sidewaysScale = 1.6f;
   float sidewaysGap = 60.0f;

@@ -514,5 +514,37 @@ TEST_F(SmallPhoneJourney, TurnedToASmallPhoneAndBackTheIntrosButtonAndWordsAreAs
   }
 }
 
+// The show live, the lobby's live tile on a small phone: its button takes a fingertip inside the tile and
+// stands below the tile's message, whose lines read whole; upright, and sideways where the lobby's show
+// tiles are drawn larger.
+class LiveTileSmallPhoneJourney : public ShapesJourney, public ::testing::WithParamInterface<Shape> {};
+TEST_P(LiveTileSmallPhoneJourney, TheLiveTilesButtonTakesAFingertipBelowTheTilesMessage) {
+  ASSERT_NO_FATAL_FAILURE(Turn(GetParam().width, GetParam().height));
+  Start(R"({"action":"config","data":{"packs":[],"games":[{"id":"evergreen_basketball"}]}})");
+  Say({HostState("menu", "dos"), "@seconds 2"});
+  ASSERT_EQ(State(), "EverGreen");
+  const auto frame = Frame("small-phone-live-tile-" + GetParam().Name());
+  engine::ui::Text* message = nullptr;
+  for (auto* text : engine::World::FindAll<engine::ui::Text>())
+    for (auto* up = text->transform().parent(); up != nullptr && Shows(*text); up = up->parent())
+      if (up->gameObject().name == "GleamcupTitle" && up->gameObject().activeInHierarchy()) message = text;
+  ASSERT_NE(message, nullptr);
+  const auto lines = engine::render::LinesOnScreen(*message);
+  EXPECT_EQ(lines.shown, lines.needed) << message->text;
+  EXPECT_GE(lines.pixelSize, 14);
+  const engine::Rect words = LinesOf(frame, *message), button = ScreenRectOf("DOSLiveCheckItButton"),
+                     tile = ScreenRectOf("LiveModeTile");
+  // Below the lowest row of the message's ink (y counts up the screen).
+  EXPECT_LT(button.yMax(), words.y) << "the button's top meets the message's lines, " << words.y << " to "
+                                    << words.yMax();
+  EXPECT_GE(std::min(button.width, button.height), 59.5f);
+  EXPECT_TRUE(Covers(tile, button)) << "the button stands out of its tile";
+  ExpectDrawn(frame, {"DOSLiveCheckItButton"});
+  EXPECT_EQ(Reach(button.center()), "DOSLiveCheckItButton");
+}
+INSTANTIATE_TEST_SUITE_P(Screens, LiveTileSmallPhoneJourney,
+                         ::testing::Values(Shape{1280, 720}, Shape{720, 1280}, Shape{1334, 750}),
+                         [](const auto& info) { return info.param.Name(); });
+
 }  // namespace
 }  // namespace journeys
