@@ -151,8 +151,8 @@ class BigCatalogueJourney : public Journey, public ::testing::WithParamInterface
   }
 };
 
-// The packs menu scrolled to its end reaches every pack at its centre on the way; scrolled back it reaches
-// them all again up to the first, and the name plates shown hold their packs' whole names. The pack's forty stickers download and its rail, scrolled to its end, offers every one of
+// The packs menu scrolled to its end reaches every pack at its centre on the way, its last row whole at the
+// end; scrolled back it reaches them all again up to the first, and the name plates shown hold their packs' whole names. The pack's forty stickers download and its rail, scrolled to its end, offers every one of
 // them at its centre, each locked cell showing its padlock's body above its title however long; settled on
 // the fortieth, the rail places it on the floor.
 TEST_P(BigCatalogueJourney, EveryPackAndEveryStickerIsReachedAndTheFortiethIsPlaced) {
@@ -162,6 +162,11 @@ TEST_P(BigCatalogueJourney, EveryPackAndEveryStickerIsReachedAndTheFortiethIsPla
   const std::string size = std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height);
   Frame("catalogue-packs-" + size);
   for (int p = 0; p < kPacks; ++p) EXPECT_TRUE(ScrollToPack(p, true)) << PackId(p) << " on the way down";
+  // At its end the column's last row stands whole above the screen's foot.
+  for (int drag = 0; drag < 2; ++drag)
+    Say({Drag(Vec2(Width() * 0.5f, Height() * 0.3f), Vec2(Width() * 0.5f, Height() * 0.63f)), "@seconds 1"});
+  EXPECT_GE(ScreenRectOf("PackButton_pack_11").y, 0.0f);
+  EXPECT_GE(ScreenRectOf("PackButton_pack_10").y, 0.0f);
   const auto end = Frame("catalogue-packs-end-" + size);
   ExpectDrawn(end, {"PackButton_pack_11", "PackButton_pack_10", "PacksCloseButton"});
   for (int p = kPacks - 1; p >= 0; --p) EXPECT_TRUE(ScrollToPack(p, false)) << PackId(p) << " on the way back";
