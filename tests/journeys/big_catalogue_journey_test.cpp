@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/render/fonts.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "tests/journeys/journey_fixture.hpp"
 
@@ -143,6 +144,30 @@ class BigCatalogueJourney : public Journey, public ::testing::WithParamInterface
     return PackInReach(pack);
   }
 
+  // On every name plate wholly shown below the menu's title band, the words keep off the plate's sides: no
+  // white of theirs in its outer columns, and every line they take shown.
+  void ExpectNamesWithinTheirPlates(const engine::image::Texture& frame) {
+    const float band = ScreenRectOf("PacksHeaderBand").y;
+    int plates = 0;
+    for (const engine::ui::Text* text : engine::World::FindAll<engine::ui::Text>()) {
+      const engine::GameObject& go = text->gameObject();
+      if (go.name != "NamePlateCaption" || !go.activeInHierarchy() || go.transform().parent() == nullptr) continue;
+      const engine::Rect plate = engine::ui::RectTransform::Of(go.transform().parent()->gameObject())->ScreenRect();
+      if (plate.y < 0.0f || plate.yMax() > band) continue;
+      ++plates;
+      const auto lines = engine::render::LinesOnScreen(*text);
+      EXPECT_EQ(lines.shown, lines.needed) << text->text;
+      int touching = 0;
+      for (float y = plate.y + 1.0f; y < plate.yMax() - 1.0f; y += 1.0f)
+        for (const float x : {plate.x + 0.5f, plate.x + 1.5f, plate.xMax() - 1.5f, plate.xMax() - 0.5f}) {
+          const auto p = Pixel(frame, Vec2(x, y));
+          touching += std::min({p[0], p[1], p[2]}) > 170;
+        }
+      EXPECT_EQ(touching, 0) << "words at the sides of the plate of " << text->text;
+    }
+    EXPECT_GT(plates, 0);
+  }
+
   void ToThePacks(const std::string& config) {
     Say({config, "@frames 8", HostState("menu"), "@seconds 1.5"});
     Press("StickersButton");
@@ -169,8 +194,9 @@ TEST_P(BigCatalogueJourney, EveryPackAndEveryStickerIsReachedAndTheFortiethIsPla
   EXPECT_GE(ScreenRectOf("PackButton_pack_10").y, 0.0f);
   const auto end = Frame("catalogue-packs-end-" + size);
   ExpectDrawn(end, {"PackButton_pack_11", "PackButton_pack_10", "PacksCloseButton"});
+  ExpectNamesWithinTheirPlates(end);
   for (int p = kPacks - 1; p >= 0; --p) EXPECT_TRUE(ScrollToPack(p, false)) << PackId(p) << " on the way back";
-  Frame("catalogue-packs-back-" + size);
+  ExpectNamesWithinTheirPlates(Frame("catalogue-packs-back-" + size));
   // Every name plate shown holds its pack's whole name.
   for (const engine::ui::Text* text : engine::World::FindAll<engine::ui::Text>()) {
     if (text->gameObject().name != "NamePlateCaption" || !text->gameObject().activeInHierarchy()) continue;
