@@ -975,8 +975,8 @@ TEST_F(PlacedStickerJourney, ALinkedLockedStickerShowsItsPadlockOnTheRailAndIsNo
   const auto shutter = Locate("Shutter");
   ASSERT_TRUE(shutter);
   EXPECT_LT(std::abs(locked.center().x - shutter->x), 2.0f) << "the rail rests on the linked sticker";
-  // The padlock's dark body, left of its keyhole and above the title plate.
-  const auto body = Pixel(railed, locked.center() + Vec2(-locked.width * 0.15f, locked.height * 0.07f));
+  // The padlock's dark body, left of its keyhole, in the cell's upper part above the title plate.
+  const auto body = Pixel(railed, locked.center() + Vec2(-locked.width * 0.1f, locked.height * 0.28f));
   EXPECT_TRUE(body[0] < 100 && body[1] < 100 && body[2] < 110 && std::abs(body[2] - body[0]) < 30)
       << body[0] << " " << body[1] << " " << body[2];
 
