@@ -174,8 +174,15 @@ void PictureUI::OnStateChange(State s) {
   // Kept on VideoSave, which hands it to the gallery; declined by any other way out of the video's flow.
   if (openTake_ && s != State::VideoSave && !IsVideoDecisionState(s)) DeclineVideo();
   switch (s) {
-    case State::AllowSaveAsk:
     case State::VideoRecording:
+      // The recorder's first frame is the frame after this state's: the sponsor's logo and the watermark,
+      // which every video carries, come up with the state, so a frame taken before it had neither.
+      if (isRecordingVideo && !recorderRunning_ && videoRecorder) {
+        recorderRunning_ = true;
+        videoRecorder->StartRecording();
+      }
+      return;
+    case State::AllowSaveAsk:
     case State::VideoConfirmSave:
       return;
     case State::Stickers:
@@ -229,8 +236,7 @@ void PictureUI::OnTakePictureButtonPress() {
 void PictureUI::OnStartRecordingPress() {
   if (isRecordingVideo) return;
   isRecordingVideo = true;
-  if (videoRecorder) videoRecorder->StartRecording();
-  ChangeState(State::VideoRecording);
+  ChangeState(State::VideoRecording);  // which starts the recorder
 }
 
 void PictureUI::OnEndRecordingPress() {
@@ -240,7 +246,8 @@ void PictureUI::OnEndRecordingPress() {
 }
 
 void PictureUI::StopRecordingIntoTake() {
-  if (videoRecorder) {
+  // Never started (left before its state came): there is no file, and the last recording's is not this one's.
+  if (videoRecorder && recorderRunning_) {
     auto take = std::make_shared<VideoTake>();
     openTake_ = take;
     const engine::Weak<PictureUI> self(this);
@@ -255,6 +262,7 @@ void PictureUI::StopRecordingIntoTake() {
     });
   }
   isRecordingVideo = false;
+  recorderRunning_ = false;
 }
 
 void PictureUI::AbandonRecording() {

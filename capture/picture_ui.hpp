@@ -154,6 +154,8 @@ class PictureUI : public engine::Component {
   State previousState_ = State::Init;
   std::string finishedVideo_;
   std::shared_ptr<VideoTake> openTake_;
+  // The recorder takes frames: from the recording's state on, until it is stopped.
+  bool recorderRunning_ = false;
   // From the shutter's tap until the photo is handed to the saver (or the flow turns to a question or back).
   std::optional<engine::media::MediaWork> taking_;
   // The file of the photo last handed to the saver, and whether it could not be written.
