@@ -52,6 +52,8 @@ void ScoreBarHeaderUI::SetupScoreBar() {
   const int total = engine::prefs::GetInt(hunt_keys::kCurrentUserXp);
   previousUserXp = previous;
   isAddingXp = false;
+  // A pulse cut short when the menu last closed left the badge part-way grown.
+  if (engine::GameObject* badge = levelGO.get()) badge->transform().localScale = minScale;
   if (previous >= total) {
     currentUserXp = total;
     ShowTotal(total);

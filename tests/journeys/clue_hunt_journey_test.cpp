@@ -998,5 +998,51 @@ TEST_F(Journey, InLandscapeTheClueHuntKeepsEveryButtonInReach) {
   ExpectDrawn(Frame("landscape-hunt-lobby"), {"LobbyCloseButton", "HuntTheHintButton"});
 }
 
+// A level reached late in the medal menu's count-up makes its badge pulse on after the points have stopped;
+// the menu closed during that pulse and opened again shows the badge at its own size, not stuck part-way
+// grown over the bar's edge.
+class ScoreBarBadge : public HuntJourney, public ::testing::WithParamInterface<Shape> {};
+
+TEST_P(ScoreBarBadge, StandsAtItsOwnSizeWhenTheMenuOpensAgainAfterClosingMidPulse) {
+  const Shape shape = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Turn(shape.width, shape.height));
+  Start(ExampleLine("clue_hunt.session", R"({"action":"config")"));
+  ToTheMedalMenu();
+  ASSERT_EQ(State(), "HTHMainMenu");
+  const float rest = ScreenRectOf("LevelBadge").width;
+  ASSERT_GT(rest, 20.0f);
+  Press("HTHMainMenuPlayButton");
+  Say("@seconds 2");
+  Say(std::vector<std::string>{"@qr CLUE-DEMO", "@seconds 2.5"});
+  Press("HuntThisHintButton");
+  Say("@seconds 1");
+  ASSERT_EQ(State(), "HTHFindTheClue");
+  const engine::Rect picture = ScreenRectOf("ClueImage");
+  const Vec2 lamp(picture.x + 0.25f * picture.width, picture.y + 0.75f * picture.height);
+  ASSERT_TRUE(RunUntil([&] { return Sunny(Pixel(Screen(), lamp)); }, 300)) << "the clue's lamp";
+  Say({"@tap " + std::to_string(lamp.x) + " " + std::to_string(lamp.y), "@seconds 2.5"});
+  ASSERT_EQ(State(), "HTHCongrats");
+  Press("ClueViewMedalsButton");
+  // 0 to 1100 points passes the first level at 501, nearly half-way: the badge grows and shrinks back
+  // for longer than the points take.
+  ASSERT_TRUE(RunUntil([&] { return Words("XpText") == "1100 POINTS"; }, 200));
+  EXPECT_EQ(Words("LevelText"), "2");
+  Say("@frames 5");
+  ASSERT_GT(ScreenRectOf("LevelBadge").width, rest + 2.0f) << "the badge's pulse outlasts the count-up";
+  Press("HTHMainMenuCloseButton");
+  Say("@seconds 2");
+  ASSERT_EQ(State(), "HuntTheHint");
+  Press("HTHMedalsButton");
+  Say("@seconds 2");
+  ASSERT_EQ(State(), "HTHMainMenu");
+  EXPECT_EQ(Words("XpText"), "1100 POINTS");
+  EXPECT_NEAR(ScreenRectOf("LevelBadge").width, rest, 0.5f);
+  ExpectDrawn(Frame("hunt-badge-again-" + shape.Name()), {"LevelText", "XpText"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScoreBarBadge,
+                         ::testing::Values(Shape{1080, 1920}, Shape{1920, 1080}, Shape{720, 1280}),
+                         [](const auto& info) { return info.param.Name(); });
+
 }  // namespace
 }  // namespace journeys
