@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/ui/rect_transform.hpp"
 #include "engine/world.hpp"
@@ -35,6 +37,39 @@ class SlimeSplatsJourney : public ShapesJourney, public ::testing::WithParamInte
     return n;
   }
   // Where the active object of that name under the active `screen` shows.
+  // How wide against its height each patch of the slime's colour shows, largest first: each splat on the
+  // screen, or a few that overlap. Patches of fewer than `least` pixels are left out.
+  static std::vector<float> PatchShapes(const engine::image::Texture& frame, std::array<int, 3> slime, int least) {
+    const int w = frame.width, h = frame.height;
+    std::vector<char> mask(static_cast<std::size_t>(w) * h, 0);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const std::uint8_t* p = &frame.pixels[(static_cast<std::size_t>(y) * w + x) * 4];
+        mask[static_cast<std::size_t>(y) * w + x] =
+            std::abs(p[0] - slime[0]) < 24 && std::abs(p[1] - slime[1]) < 24 && std::abs(p[2] - slime[2]) < 24;
+      }
+    std::vector<std::pair<int, float>> patches;
+    std::vector<int> stack;
+    for (int start = 0; start < w * h; ++start) {
+      if (!mask[start]) continue;
+      int n = 0, left = w, right = -1, top = h, bottom = -1;
+      stack.assign(1, start);
+      mask[start] = 0;
+      while (!stack.empty()) {
+        const int at = stack.back();
+        stack.pop_back();
+        const int x = at % w, y = at / w;
+        ++n, left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+        for (const int next : {x > 0 ? at - 1 : -1, x + 1 < w ? at + 1 : -1, y > 0 ? at - w : -1, y + 1 < h ? at + w : -1})
+          if (next >= 0 && mask[next]) mask[next] = 0, stack.push_back(next);
+      }
+      if (n >= least) patches.emplace_back(n, float(right - left + 1) / float(bottom - top + 1));
+    }
+    std::sort(patches.begin(), patches.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<float> shapes;
+    for (const auto& [n, shape] : patches) shapes.push_back(shape);
+    return shapes;
+  }
   static engine::Rect RectOf(const std::string& name, const std::string& screen = "") {
     for (auto* rect : engine::World::FindAll<engine::ui::RectTransform>()) {
       if (rect->gameObject().name != name) continue;
@@ -85,6 +120,22 @@ TEST_P(SlimeSplatsJourney, TheGoldShowersSplatsStayUnderItsEndScreen) {
   Press("DOSFeedButton");
   Say("@seconds 1");
   EXPECT_EQ(State(), "Iddle");
+}
+
+// The phone turned the other way round once the badge's splats have landed: the layer spreads over the
+// turned screen and its splats are drawn again for it, each as round as before, none squashed or stretched.
+TEST_P(SlimeSplatsJourney, TheGreenBadgesSplatsStayRoundWhenThePhoneIsTurned) {
+  Place("dos_greenslime");
+  Say("@seconds 11");
+  const auto before = PatchShapes(Frame("green-unturned-" + GetParam().Name()), kGreenSlime, 400);
+  ASSERT_GE(before.size(), 4u) << "the splats have not landed";
+  Turn(GetParam().height, GetParam().width);
+  const auto after = PatchShapes(Frame("green-turned-" + GetParam().Name()), kGreenSlime, 400);
+  ASSERT_GE(after.size(), 4u) << "the splats are gone";
+  for (const float shape : after) {
+    EXPECT_GT(shape, 0.5f) << "a splat stretched up";
+    EXPECT_LT(shape, 2.0f) << "a splat squashed flat";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, SlimeSplatsJourney,
