@@ -1,6 +1,6 @@
 // The slime effects' screen splats land on the camera view, never on what a user presses: in every screen
 // shape the green badge's splats stay off the back button, and the gold shower's stay off the end screen
-// it hands over to, whose Go to Feed button still leads out.
+// it hands over to, whose Go to Feed button still leads out; a phone turned mid-effect keeps the splats round.
 #include <algorithm>
 #include <cstdlib>
 #include <string>
