@@ -46,6 +46,10 @@ void StampSplat(engine::image::Texture& target, engine::Vec2 projection, float x
   engine::render::Apply(target);
 }
 
+engine::Vec2 ScreenSize() {
+  return {static_cast<float>(engine::screen::Width()), static_cast<float>(engine::screen::Height())};
+}
+
 bool ClearLayer(const engine::render::TextureRef& texture, std::string_view layer) {
   if (!texture) {
     engine::log::Error(std::string(layer) + ": no render texture to stamp splats into");
@@ -102,10 +106,23 @@ void GoldSlimeSplats::PublishAlphaMap() {
   renderer->sharedMaterial()->SetTexture("_AlphaMap", std::make_shared<engine::image::Texture>(*renderTexture));
 }
 
+// A turned screen spreads the layer to its new shape: the splats already on it are drawn again for that shape,
+// in the same places, so they stay as round as their pictures instead of being squashed.
+void GoldSlimeSplats::Update() {
+  const engine::Vec2 screen = slime::ScreenSize();
+  if (curItem == 0 || (screen.x == stampedOn_.x && screen.y == stampedOn_.y)) return;
+  ResetTexture();
+  for (int i = 0; i < curItem && i < static_cast<int>(splatPositions.size()); ++i)
+    AddSplat(splatPositions[i].x, splatPositions[i].y, i);
+  stampedOn_ = screen;
+  PublishAlphaMap();
+}
+
 void GoldSlimeSplats::AddNextSplat() {
   if (curItem >= static_cast<int>(splatPositions.size())) return;
   AddSplat(splatPositions[curItem].x, splatPositions[curItem].y, curItem);
   ++curItem;
+  stampedOn_ = slime::ScreenSize();
   PublishAlphaMap();
   if (auto* audio = AudioManager::Instance()) audio->RandomSplat();
 }
@@ -136,6 +153,17 @@ void GreenSlimeSplats::AddNextSplat() {
                     std::to_string(positions[curItem].y) + ")");
   AddSplat(positions[curItem].x, positions[curItem].y, ids[curItem]);
   ++curItem;
+  stampedOn_ = com::kelvane::glowtide::slime::ScreenSize();
+}
+
+// As the gold layer's: the splats on it drawn again for a turned screen's shape.
+void GreenSlimeSplats::Update() {
+  const engine::Vec2 screen = com::kelvane::glowtide::slime::ScreenSize();
+  if (curItem == 0 || (screen.x == stampedOn_.x && screen.y == stampedOn_.y)) return;
+  ResetTexture();
+  for (int i = 0; i < curItem && i < static_cast<int>(positions.size()) && i < static_cast<int>(ids.size()); ++i)
+    AddSplat(positions[i].x, positions[i].y, ids[i]);
+  stampedOn_ = screen;
 }
 
 void GreenSlimeSplats::AddSplat(float x, float y, int texId) {

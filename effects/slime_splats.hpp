@@ -23,6 +23,8 @@ void StampSplat(engine::image::Texture& target, engine::Vec2 projection, float x
                 const engine::image::Texture& texture, float widthFactor = 1.0f);
 // Clears the render texture; false (logged) when there is none.
 bool ClearLayer(const engine::render::TextureRef& texture, std::string_view layer);
+// The screen's size now.
+engine::Vec2 ScreenSize();
 
 }  // namespace com::kelvane::glowtide::slime
 
@@ -47,10 +49,12 @@ class GoldSlimeSplats : public engine::Component {
 
  protected:
   void Start() override;
+  void Update() override;
 
  private:
   // The render texture copied into a new texture, the renderer's "_AlphaMap".
   void PublishAlphaMap();
+  engine::Vec2 stampedOn_{0.0f, 0.0f};  // the screen the splats on the layer were drawn round for
 };
 
 }  // namespace com::kelvane::glowtide
@@ -73,4 +77,8 @@ class GreenSlimeSplats : public engine::Component {
 
  protected:
   void Start() override;
+  void Update() override;
+
+ private:
+  engine::Vec2 stampedOn_{0.0f, 0.0f};  // the screen the splats on the layer were drawn round for
 };

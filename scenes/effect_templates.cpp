@@ -23,6 +23,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/world.hpp"
+#include "scenes/scene_parts.hpp"
 #include "scenes/scenes.hpp"
 #include "scenes/ui_building.hpp"
 
@@ -37,6 +38,9 @@ using engine::Vec2;
 using engine::Vec3;
 namespace render = engine::render;
 
+// Splats land on the camera view, under every screen's canvas (the day-of-show screens sort one below the
+// others): a splat never lies over a button, nor over the end screen a shower hands over to.
+constexpr int kSplatsSortingOrder = scene_parts::kScreensSortingOrder - 2;
 constexpr Color kGold{0.95f, 0.75f, 0.15f, 1};
 constexpr Color kGreen{0.35f, 0.9f, 0.2f, 1};
 constexpr Color kRibbon{0.55f, 1.0f, 0.35f, 1};
@@ -130,7 +134,7 @@ render::ParticleSystem* Particles(GameObject& go, Color colour, float speed, flo
 // A screen canvas under the effect, with a layer filling it that shows `texture`.
 GameObject* ScreenLayer(GameObject& parent, std::string name, const render::TextureRef& texture) {
   GameObject* canvas = Child(parent, name + "Canvas");
-  canvas->AddComponent<engine::ui::Canvas>()->sortingOrder = 5;
+  canvas->AddComponent<engine::ui::Canvas>()->sortingOrder = kSplatsSortingOrder;
   GameObject* layer = Child(*canvas, std::move(name));
   engine::ui::RectTransform::Ensure(*layer).Stretch();
   auto* image = ui_building::Picture(layer);
@@ -343,7 +347,7 @@ void BuildSprinkler(GameObject& root) {
 
   // Splats thrown on the screen while the machine sprays, by the layer's animation events.
   GameObject* splatCanvas = Child(root, "SplatCanvas");
-  splatCanvas->AddComponent<engine::ui::Canvas>()->sortingOrder = 5;
+  splatCanvas->AddComponent<engine::ui::Canvas>()->sortingOrder = kSplatsSortingOrder;
   GameObject* layer = Child(*splatCanvas, "ScreenSplats");
   engine::ui::RectTransform::Ensure(*layer).Stretch();
   layer->AddComponent<ScreenSplats>()->splatDecals = {std::string(names::kScreenSplatTemplate)};
