@@ -1,6 +1,8 @@
 #include "devtools/debug_menu_builder.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cassert>
 #include <utility>
 #include <string>
@@ -8,6 +10,7 @@
 #include "devtools/debug_buttons.hpp"
 #include "devtools/debug_menu_ui.hpp"
 #include "devtools/hth_debug_menu.hpp"
+#include "engine/screen.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/graphic.hpp"
@@ -36,12 +39,23 @@ constexpr float kToggleMargin = 20.0f;
 // start below them, so no toggle covers a button.
 constexpr float kTogglesFromTop = 190.0f;
 constexpr int kToggleRows = 2;
-constexpr float kFirstRowY =
-    -(kTogglesFromTop + kToggleRows * (kToggleSize.y + kToggleMargin)) - kButtonSize.y * 0.5f;
-// A panel high enough for `rows` rows of buttons and a margin under them.
-constexpr float PanelHeight(int rows) {
-  return -kFirstRowY + static_cast<float>(rows - 1) * kRowStep + kButtonSize.y * 0.5f + 40.0f;
+// The band of the screens' top-left buttons, in this canvas's units. The clue-hunt scanner's canvas scales
+// its back button by the screen's area, which on any shape but the reference's draws it larger than this
+// canvas's fit does (sideways nearly twice as large): the band grows with it, so the toggles stay below.
+float TopBand() {
+  const float width = static_cast<float>(engine::screen::Width()), height = static_cast<float>(engine::screen::Height());
+  const float fit = std::min(width / 1080.0f, height / 1920.0f);
+  const float area = std::sqrt(width * height / (1080.0f * 1920.0f));
+  return fit > 0.0f ? kTogglesFromTop * std::max(fit, area) / fit : kTogglesFromTop;
 }
+float FirstRowY(float band) {
+  return -(band + kToggleRows * (kToggleSize.y + kToggleMargin)) - kButtonSize.y * 0.5f;
+}
+// A panel high enough for `rows` rows of buttons and a margin under them.
+float PanelHeight(int rows, float band) {
+  return -FirstRowY(band) + static_cast<float>(rows - 1) * kRowStep + kButtonSize.y * 0.5f + 40.0f;
+}
+float ToggleY(int row, float band) { return -band - static_cast<float>(row) * (kToggleSize.y + kToggleMargin); }
 constexpr int kLabelSize = 36;
 
 // A labelled button.
@@ -54,13 +68,13 @@ GameObject* MakeButton(GameObject& parent, std::string name, std::string_view la
 }
 
 // Slots fill the panel's columns row by row, the columns side by side about its middle.
-void Place(GameObject& button, int slot, int columns) {
+void Place(GameObject& button, int slot, int columns, float band) {
   const float x = (static_cast<float>(slot % columns) - static_cast<float>(columns - 1) * 0.5f) * 2.0f * kColumnX;
   RectTransform& rect = RectTransform::Ensure(button);
   rect.anchorMin = rect.anchorMax = Vec2(0.5f, 1.0f);
-  rect.SetAnchoredPosition(Vec2(x, kFirstRowY - kRowStep * static_cast<float>(slot / columns)));
+  rect.SetAnchoredPosition(Vec2(x, FirstRowY(band) - kRowStep * static_cast<float>(slot / columns)));
 }
-void Place(GameObject& button, int slot) { Place(button, slot, 2); }
+void Place(GameObject& button, int slot) { Place(button, slot, 2, kTogglesFromTop); }
 
 template <typename T>
 T* AddButton(GameObject& panel, std::string_view prefix, std::string_view name, std::string_view label, int& slot) {
@@ -112,13 +126,16 @@ class PanelLayout : public engine::Component {
   void LateUpdate() override {
     const bool sideways = com::kelvane::utils::ScreenUtils::IsLandscape();
     const int count = transform().childCount();
-    if (laidOut_ && sideways == sideways_ && count == count_) return;
+    // Sideways the four columns stand right of the toggles: their rows start where they always did.
+    const float band = sideways ? kTogglesFromTop : TopBand();
+    if (laidOut_ && sideways == sideways_ && count == count_ && band == band_) return;
     laidOut_ = true;
     sideways_ = sideways;
     count_ = count;
+    band_ = band;
     const int columns = sideways ? 4 : 2;
-    for (int i = 0; i < count; ++i) Place(transform().GetChild(i)->gameObject(), i, columns);
-    RectTransform::Ensure(gameObject()).sizeDelta = Vec2(0.0f, PanelHeight((kButtons + columns - 1) / columns));
+    for (int i = 0; i < count; ++i) Place(transform().GetChild(i)->gameObject(), i, columns, band);
+    RectTransform::Ensure(gameObject()).sizeDelta = Vec2(0.0f, PanelHeight((kButtons + columns - 1) / columns, band));
     // Out of view it stays out of view at its new height.
     engine::Transform* menu = transform().parent();
     auto* owner = menu != nullptr ? menu->gameObject().GetComponent<DebugMenuPanel>() : nullptr;
@@ -131,6 +148,27 @@ class PanelLayout : public engine::Component {
  private:
   bool laidOut_ = false, sideways_ = false;
   int count_ = 0;
+  float band_ = 0.0f;
+};
+
+// A toggle's place in its row down the left edge, below the band of the screen's top-left buttons.
+class ToggleLayout : public engine::Component {
+ public:
+  int row = 0;
+
+ protected:
+  void LateUpdate() override {
+    const float band = TopBand();
+    if (laidOut_ && band == band_) return;
+    laidOut_ = true;
+    band_ = band;
+    RectTransform& rect = RectTransform::Ensure(gameObject());
+    rect.SetAnchoredPosition(Vec2(kToggleMargin, ToggleY(row, band)));
+  }
+
+ private:
+  bool laidOut_ = false;
+  float band_ = 0.0f;
 };
 
 void AddButtons(GameObject& panel, std::string_view prefix) {
@@ -169,7 +207,7 @@ Parts BuildContent(GameObject& menuObject, std::string_view prefix, int toggleRo
   panelRect.anchorMax = Vec2(1.0f, 1.0f);
   panelRect.pivot = Vec2(0.5f, 1.0f);
   panelRect.SetAnchoredPosition(Vec2(0.0f, 0.0f));
-  panelRect.sizeDelta = Vec2(0.0f, PanelHeight((kButtons + 1) / 2));
+  panelRect.sizeDelta = Vec2(0.0f, PanelHeight((kButtons + 1) / 2, kTogglesFromTop));
   parts.panel->AddComponent<PanelLayout>();
   if (buttonsLater) {
     parts.buildButtons = [panel = engine::Weak<GameObject>(parts.panel), prefix = std::string(prefix)] {
@@ -185,8 +223,8 @@ Parts BuildContent(GameObject& menuObject, std::string_view prefix, int toggleRo
   toggleRect.anchorMin = toggleRect.anchorMax = toggleRect.pivot = Vec2(0.0f, 1.0f);
   toggleRect.sizeDelta = kToggleSize;
   // Each menu's toggle has a row of its own down the left edge, so one never covers the other.
-  toggleRect.SetAnchoredPosition(
-      Vec2(kToggleMargin, -kTogglesFromTop - static_cast<float>(toggleRow) * (kToggleSize.y + kToggleMargin)));
+  toggleRect.SetAnchoredPosition(Vec2(kToggleMargin, ToggleY(toggleRow, kTogglesFromTop)));
+  parts.toggle->AddComponent<ToggleLayout>()->row = toggleRow;
   return parts;
 }
 

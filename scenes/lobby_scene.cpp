@@ -212,7 +212,7 @@ void AddIntro(GameObject* canvas) {
   CopyCaption(Box("IntroDescription", screen, Vec2(0.0f, 0.0f), Vec2(900.0f, 200.0f)),
               copy::PLANEFIX_INSTRUCTIONS_DESCRIPTION, text_size::kBody);
   intro->okayButton = PressButton(names::kEvergreenIntroOkay, screen, Vec2(0.0f, -600.0f));
-  CopyCaption(&intro->okayButton->gameObject(), copy::OK_BUTTON);
+  CopyCaption(&intro->okayButton->gameObject(), copy::PLANEFIX_INSTRUCTIONS_BUTTON);
 }
 
 void AddTooltip(GameObject* canvas) {

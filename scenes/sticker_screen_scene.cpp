@@ -204,8 +204,11 @@ void AddStickerUnlockPopup(GameObject* canvas) {
   animator->resetOnInit = true;
   animator->delayShow = 0.1f;
   Label("StickerUnlockMessage", panel, Vec2(0.0f, 250.0f), "You unlocked a new sticker!");
-  popup->stickerButton = PressButton(names::kStickerUnlockStickerButton, panel, Vec2(0.0f, 0.0f), "See sticker");
-  popup->feedButton = PressButton(names::kStickerUnlockFeedButton, panel, Vec2(0.0f, -200.0f), "Back to feed");
+  popup->stickerButton = PressButton(names::kStickerUnlockStickerButton, panel, Vec2(0.0f, 0.0f), {});
+  popup->feedButton = PressButton(names::kStickerUnlockFeedButton, panel, Vec2(0.0f, -200.0f), {});
+  for (auto [button, key] : {std::pair{popup->stickerButton, copy_keys::STICKER_BUTTON},
+                             std::pair{popup->feedButton, copy_keys::FEED_BUTTON}})
+    ui_building::ShowsCopy(button->gameObject().GetComponentInChildren<engine::ui::Text>(), key);
 }
 
 }  // namespace

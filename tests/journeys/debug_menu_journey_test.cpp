@@ -367,5 +367,52 @@ TEST_F(ShapesJourney, SidewaysTheOpenDebugMenuStandsClearOfTheLiveShowTile) {
   Turn(1080, 1920);
 }
 
+struct ToggleBeside {
+  const char* label;
+  std::vector<std::string> lines;  // from the lobby, with the menu shown, to the screen
+  const char* state;
+  const char* button;  // the screen's own button in its top-left corner
+};
+void PrintTo(const ToggleBeside& c, std::ostream* os) { *os << c.label; }
+
+const ToggleBeside kTogglesBeside[] = {
+    {"Scanner", {HostState("hth-qr"), "@seconds 2"}, "HTHQRCapture", "HTHBackButton"},
+    {"GamesMenu", {"@press InteractiveButton", "@seconds 2"}, "Games", "GamesBackButton"},
+};
+
+class ToggleBesideJourney : public ShapesJourney, public ::testing::WithParamInterface<ToggleBeside> {};
+
+// The menus' toggles stand below the screen's own button in the top-left corner in every shape a tester
+// holds the phone in: none lies on it, and a touch anywhere on that button presses it, not a toggle.
+TEST_P(ToggleBesideJourney, NoToggleLiesOnTheScreensCornerButtonInAnyShape) {
+  const ToggleBeside& c = GetParam();
+  Start(ExampleLine("clue_hunt.session", R"({"action":"config")"));
+  Say({HostState("menu"), "@seconds 1.5", R"({"action":"showdebug","data":{}})", "@frames 2"});
+  Say(c.lines);
+  ASSERT_EQ(State(), c.state);
+  std::vector<Shape> shapes = {{1080, 1920}, {720, 1280}, {1536, 2048}};
+  shapes.insert(shapes.end(), OtherShapes().begin(), OtherShapes().end());
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.Name());
+    Turn(shape.width, shape.height);
+    Say("@frames 2");
+    std::vector<std::string> toggles = {"DebugToggle"};
+    if (Locate("HTHDebugToggle")) toggles.push_back("HTHDebugToggle");
+    ExpectDrawn(Frame(std::string("debug-toggles-") + c.label + "-" + shape.Name()), toggles);
+    const engine::Rect r = ScreenRectOf(c.button);
+    for (const std::string& toggle : toggles) {
+      EXPECT_TRUE(journeys::Apart(ScreenRectOf(toggle), r)) << toggle << " lies on " << c.button;
+    }
+    for (const Vec2 at : {r.center(), Vec2(r.x + 4, r.y + 4), Vec2(r.xMax() - 4, r.y + 4), Vec2(r.x + 4, r.yMax() - 4),
+                          Vec2(r.xMax() - 4, r.yMax() - 4)}) {
+      EXPECT_EQ(Reach(at), c.button) << "a touch at " << at.x << " " << at.y;
+    }
+  }
+  Turn(1080, 1920);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ToggleBesideJourney, ::testing::ValuesIn(kTogglesBeside),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 }  // namespace
 }  // namespace journeys

@@ -16,6 +16,8 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
+#include "framework/copy/copy_keys.hpp"
+#include "framework/copy/copy_text_lookup.hpp"
 #include "tests/journeys/journey_fixture.hpp"
 #include "tests/journeys/shapes.hpp"
 
@@ -133,6 +135,55 @@ TEST_F(Journey, EveryButtonsOnlyLabelReadsOnItsFace) {
   expectReads(Frame("label-sticker-screen"), {"StickersBackButton", "PhotoMode"});
   Say({HostState("menu"), "@seconds 1.5"});
   expectReads(Frame("label-lobby"), {"HuntTheHintButton", "InteractiveButton", "StickersButton"});
+}
+
+struct CopyLabel {
+  const char* button;
+  std::string_view key;  // the copy table's key of its words
+  const char* words;
+};
+
+// Each button says the words the copy table holds for it.
+void ExpectCopyLabels(const std::vector<CopyLabel>& labels) {
+  for (const CopyLabel& c : labels) {
+    engine::GameObject* go = engine::World::Find(c.button);
+    ASSERT_NE(go, nullptr) << c.button;
+    const auto* text = go->GetComponentInChildren<engine::ui::Text>();
+    ASSERT_NE(text, nullptr) << c.button;
+    EXPECT_EQ(text->text, c.words) << c.button;
+    EXPECT_EQ(com::kelvane::utils::CopyTextFor(c.key, false).value_or("(missing)"), c.words) << c.key;
+  }
+}
+
+// The placement intro's button and the unlocked-sticker popup's two buttons say their own texts of the copy
+// table: the intro's is its placement instructions' button, the popup's those of its sticker and its feed.
+TEST_F(Journey, TheIntroAndTheUnlockPopupSayTheirButtonsCopyTexts) {
+  namespace keys = com::kelvane::glowtide::copy_keys;
+  // The demo pack with its third sticker the locked slime sticker, which the slime badge's video unlocks.
+  std::string config = ExampleLine("demo.session", R"({"action":"config")");
+  const std::string lagoon = R"("id":"sticker_demo_lagoon","title":"Lagoon","state":"unlocked")";
+  const auto at = config.find(lagoon);
+  ASSERT_NE(at, std::string::npos);
+  config.replace(at, lagoon.size(), R"("id":"slimesticker","title":"Slime","state":"unlocked","is_locked":true)");
+  Start(config);
+  Say({HostState("sticker_demo_sunset"), "@frames 2"});
+  Press("StickersDownloadButton");
+  Say("@seconds 5");
+  ASSERT_EQ(State(), "EvergreenIntro");
+  ExpectDrawn(Frame("copy-intro"), {"IntroOkayButton"});
+  ExpectCopyLabels({{"IntroOkayButton", keys::PLANEFIX_INSTRUCTIONS_BUTTON, "Got It"}});
+  Say({HostState("screen_menu"), "@seconds 1.5", "@ar floor found", HostState("dos_slimeunlock"), "@seconds 1"});
+  Press("IntroOkayButton");
+  Say({"@seconds 1.1", "@tap 540 960", "@seconds 2"});
+  ASSERT_EQ(State(), "GameStarted");
+  ASSERT_TRUE(RunUntil([&] {
+    Say("@media-wait");
+    return State() == "StickerUnlock";
+  }, 900)) << State();
+  Say("@seconds 1");
+  ExpectDrawn(Frame("copy-unlock-popup"), {"StickerUnlockStickerButton", "StickerUnlockFeedButton"});
+  ExpectCopyLabels({{"StickerUnlockStickerButton", keys::STICKER_BUTTON, "See sticker"},
+                    {"StickerUnlockFeedButton", keys::FEED_BUTTON, "Back to feed"}});
 }
 
 class LooksJourney : public Journey {
