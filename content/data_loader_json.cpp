@@ -1,4 +1,7 @@
 // Reading the model back from a text in the form of the app data file.
+#include <array>
+#include <cstddef>
+#include <string_view>
 #include <variant>
 
 #include "content/data_loader.hpp"
@@ -101,21 +104,36 @@ const Binding<ApplicationData> kModelFields[] = {
     {"captureOptions", &ApplicationData::captureOptions},
 };
 
-template <typename Owner>
-void Overwrite(Owner& owner, const Node& object, const Binding<Owner>* begin, const Binding<Owner>* end);
+// A table's keys, looked up together in one walk over a record's members: one lookup per key walked the
+// members again for each of a record's 42 keys.
+template <typename Owner, std::size_t N>
+engine::json::KeySet KeysOf(const Binding<Owner> (&table)[N]) {
+  std::array<std::string_view, N> keys;
+  for (std::size_t i = 0; i < N; ++i) keys[i] = table[i].key;
+  return engine::json::KeySet(keys);
+}
+const engine::json::KeySet kMetaKeys = KeysOf(kMetaFields);
+const engine::json::KeySet kModelKeys = KeysOf(kModelFields);
+
+template <typename Owner, std::size_t N>
+void Overwrite(Owner& owner, const Node& object, const Binding<Owner> (&table)[N], const engine::json::KeySet& keys);
 
 BundleMetaRef MetaFrom(const Node& object) {
   auto meta = std::make_shared<BundleMeta>();
-  Overwrite(*meta, object, std::begin(kMetaFields), std::end(kMetaFields));
+  Overwrite(*meta, object, kMetaFields, kMetaKeys);
   // The data file writes every record's sponsor address, empty or not: only a written one is a sponsor.
   meta->containsSponsorImage = !meta->sponsor_image_url.empty();
   return meta;
 }
 
-template <typename Owner>
-void Overwrite(Owner& owner, const Node& object, const Binding<Owner>* begin, const Binding<Owner>* end) {
-  for (const Binding<Owner>* b = begin; b != end; ++b) {
-    const Node value = object[b->key];
+// Each key's first member, set in the table's order.
+template <typename Owner, std::size_t N>
+void Overwrite(Owner& owner, const Node& object, const Binding<Owner> (&table)[N], const engine::json::KeySet& keys) {
+  std::array<Node, N> values;
+  object.Read(keys, values);
+  for (std::size_t i = 0; i < N; ++i) {
+    const Binding<Owner>* b = &table[i];
+    const Node& value = values[i];
     if (!value) continue;
     std::visit(
         [&](auto member) {
@@ -153,7 +171,7 @@ bool OverwriteApplicationData(ApplicationData& model, std::string_view text) {
     engine::log::Error("=>DataLoader::OverwriteApplicationData, the text is not a JSON object; the model is unchanged");
     return false;
   }
-  Overwrite(model, document->Root(), std::begin(kModelFields), std::end(kModelFields));
+  Overwrite(model, document->Root(), kModelFields, kModelKeys);
   return true;
 }
 

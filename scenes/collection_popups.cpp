@@ -221,7 +221,7 @@ Opener* AddOpener(std::string_view name, GameObject* parent) {
 }
 }  // namespace
 
-void BuildCollectionPopups(GameObject* canvas, DataManager& dm) {
+CamConfetti* BuildCollectionPopups(GameObject* canvas, DataManager& dm) {
   GameObject* root = Filling(names::kCollectionPopups, canvas);
   CamConfetti* confetti = AddConfetti();
   auto* badge = AddPopup<PackCollectionUI>(names::kPackCollectionUI, root, BuildBadgeCollected, confetti);
@@ -233,20 +233,24 @@ void BuildCollectionPopups(GameObject* canvas, DataManager& dm) {
   auto* currentOpener = AddOpener<DebugPackCurrentCollectionButton>(names::kCurrentCollectionOpener, root);
   auto* packOpener = AddOpener<DebugPackStickerCollectedButton>(names::kPackStickerCollectedOpener, root);
 
-  if (auto* sender = PackCollectionSender::Instance()) {
-    sender->notificationUI = badge;
-    sender->notification3dAwardUI = redeem;
-    sender->currentCollectionUI = currentOpener;
-  }
-  if (auto* sender = PackCurrentCollectionSender::Instance()) sender->notificationUI = current;
-  if (auto* sender = PackBadgesCompleteRedeemSender::Instance()) sender->notificationUI = redeem;
-  if (auto* sender = PackCollectedSender::Instance()) {
-    sender->notificationUI = packCollected;
-    sender->currentCollectionUI = packOpener;
-  }
-  if (auto* sender = PackStickerCollectionSender::Instance()) sender->notificationUI = overview;
-  if (auto* sender = Pack3DAwardedSender::Instance()) sender->notificationUI = award;
+  // Each sender takes its popup when something first asks for it: a session that collects nothing makes
+  // none of them.
+  using engine::Weak;
+  PackCollectionSender::WhenMade([badge = Weak(badge), redeem = Weak(redeem), opener = Weak(currentOpener)](auto& sender) {
+    sender.notificationUI = badge;
+    sender.notification3dAwardUI = redeem;
+    sender.currentCollectionUI = opener;
+  });
+  PackCurrentCollectionSender::WhenMade([current = Weak(current)](auto& sender) { sender.notificationUI = current; });
+  PackBadgesCompleteRedeemSender::WhenMade([redeem = Weak(redeem)](auto& sender) { sender.notificationUI = redeem; });
+  PackCollectedSender::WhenMade([popup = Weak(packCollected), opener = Weak(packOpener)](auto& sender) {
+    sender.notificationUI = popup;
+    sender.currentCollectionUI = opener;
+  });
+  PackStickerCollectionSender::WhenMade([overview = Weak(overview)](auto& sender) { sender.notificationUI = overview; });
+  Pack3DAwardedSender::WhenMade([award = Weak(award)](auto& sender) { sender.notificationUI = award; });
   dm.popup3DStickerAwarded = &award->gameObject();
+  return confetti;
 }
 
 }  // namespace com::kelvane::glowtide

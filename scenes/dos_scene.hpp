@@ -6,6 +6,8 @@
 
 #include "engine/object.hpp"
 
+class CamConfetti;
+
 namespace com::kelvane::glowtide {
 
 class DataManager;
@@ -64,8 +66,9 @@ inline constexpr std::string_view kDosMainUI = "DOSMainUI";
 inline constexpr std::string_view kDosCloseButton = "CloseButton";
 }  // namespace dos_names
 
-// The kept collection popups under `canvas`, set on their senders; the award popup also on `dm`.
-void BuildCollectionPopups(engine::GameObject* canvas, DataManager& dm);
+// The kept collection popups under `canvas`, set on their senders; the award popup also on `dm`. Answers
+// the confetti they start.
+CamConfetti* BuildCollectionPopups(engine::GameObject* canvas, DataManager& dm);
 // The lobby's day-of-show objects: the mode tiles (set on DosModes) and the intro, marker and end screens.
 void BuildDosLobby();
 // The day-of-show scene's scanner and overlays, set on the on-site notice, the sender and the popups.

@@ -97,8 +97,7 @@ void AddKeptScreens(DataManager& dataManager) {
   AddHthTiles(dataManager);
   // A collection popup comes up over whatever screen asked for it, the loaded scene's included.
   GameObject* popups = AddKeptCanvas(names::kPopupsCanvas, kPopupsSortingOrder);
-  BuildCollectionPopups(popups, dataManager);
-  BuildMedalDetailPopup(popups);
+  BuildMedalDetailPopup(popups, BuildCollectionPopups(popups, dataManager));
   BuildDownloadPrompts(canvas);
   // A collection popup is one portrait design from top to bottom: on a wide or squat screen it stays whole.
   popups->GetComponent<engine::ui::CanvasScaler>()->screenMatchMode = engine::ui::CanvasScaler::ScreenMatchMode::Expand;

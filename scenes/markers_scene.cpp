@@ -312,8 +312,9 @@ engine::ui::TextPro* TypeLine(GameObject* panel) {
   return type;
 }
 
+// `confetti` when its maker has it at hand, else the kept popups' one is looked for.
 template <typename Popup>
-Popup* AddPopup(std::string_view name, GameObject* canvas, GameObject** panel) {
+Popup* AddPopup(std::string_view name, GameObject* canvas, GameObject** panel, CamConfetti* confetti = nullptr) {
   auto* popup = Filling(name, canvas)->AddComponent<Popup>();
   // Sideways the panel is drawn larger about the screen's middle, from a holder, as its animator scales
   // the panel itself: at the portrait reference's 0.56 fit its buttons stood 81 pixels high, their words
@@ -326,7 +327,7 @@ Popup* AddPopup(std::string_view name, GameObject* canvas, GameObject** panel) {
   popup->messageText = ui_building::FitsItsName(Caption("Message", *panel, kMessageAt, Vec2(960.0f, 200.0f), {}, 72), 44);
   popup->medalUI = AddMedalTile(*panel);
   if (NativeBridge* bridge = NativeBridge::Instance()) popup->hthMainMenuUI = bridge->hthMainMenuUI;
-  popup->confetti = World::FindFirst<CamConfetti>(true);
+  popup->confetti = confetti != nullptr ? confetti : World::FindFirst<CamConfetti>(true);
   return popup;
 }
 
@@ -362,13 +363,15 @@ void AddPopups(GameObject* canvas) {
 }
 }  // namespace
 
-void BuildMedalDetailPopup(GameObject* canvas) {
+void BuildMedalDetailPopup(GameObject* canvas, CamConfetti* confetti) {
   GameObject* panel = nullptr;
-  auto* detail = AddPopup<BobClickedOnPopupUI>(names::kMedalDetailPopup, canvas, &panel);
+  auto* detail = AddPopup<BobClickedOnPopupUI>(names::kMedalDetailPopup, canvas, &panel, confetti);
   detail->descriptionText = BelowMedal("Description", panel, 48);
   detail->typeCommonText = TypeLine(panel);
   detail->closeButton = Labelled(Button(names::kMedalDetailCloseButton, panel, Vec2(0.0f, -560.0f)), "Close");
-  if (auto* sender = PackCollectionSender::Instance()) sender->notificationBobClickedOnUI = detail;
+  // Taken by the sender when something first asks for it, as the other kept popups are.
+  PackCollectionSender::WhenMade(
+      [detail = engine::Weak(detail)](PackCollectionSender& sender) { sender.notificationBobClickedOnUI = detail; });
 }
 
 void BuildMarkersHunt() {

@@ -4,6 +4,8 @@
 
 #include "engine/object.hpp"
 
+class CamConfetti;
+
 namespace com::kelvane::glowtide {
 
 namespace markers_names {
@@ -42,7 +44,7 @@ inline constexpr std::string_view kMedalDetailCloseButton = "MedalDetailCloseBut
 
 // The clue hunt's scanner, hotspot screen, back button, tooltip and code popups, set on the sender.
 void BuildMarkersHunt();
-// The medal-detail popup under the kept `canvas`, set on the sender.
-void BuildMedalDetailPopup(engine::GameObject* canvas);
+// The medal-detail popup under the kept `canvas`, starting the kept popups' `confetti`, set on the sender.
+void BuildMedalDetailPopup(engine::GameObject* canvas, CamConfetti* confetti);
 
 }  // namespace com::kelvane::glowtide

@@ -72,12 +72,10 @@ Popup* BuildPopup(GameObject* canvas, const PopupNames& n) {
   return popup;
 }
 
+// The sender takes its popup when something first asks for it: a session with no notice makes no sender.
 template <typename Sender, typename Popup>
 void SetOnSender(Popup* popup) {
-  if (Sender* sender = Sender::Instance())
-    sender->notificationUI = popup;
-  else
-    engine::log::Error("BuildNotificationPopups: a notice sender is gone, its popup is not set");
+  Sender::WhenMade([popup = engine::Weak<Popup>(popup)](Sender& sender) { sender.notificationUI = popup; });
 }
 }  // namespace
 

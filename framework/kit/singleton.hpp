@@ -2,6 +2,7 @@
 // Bases of the app's manager components: at most one live instance per type, found in the loaded
 // scenes or created on a new object that survives scene loads.
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -72,11 +73,31 @@ class InstanceSlot {
   // The texts are made into strings only when the search runs.
   T* Lookup(std::string_view prefix, std::string_view duplicate_text) {
     if (T* known = published_.load(std::memory_order_acquire)) return known;
-    std::lock_guard lock(lock_);
-    T* found = FindOrCreate<T>(cache_, std::string(prefix), std::string(duplicate_text));
-    // One being destroyed (a destruction hook asking for its own type) is answered but not published.
-    if (found != nullptr && !found->IsDestroyed()) published_.store(found, std::memory_order_release);
+    std::vector<std::function<void(T&)>> wiring;
+    T* found = nullptr;
+    {
+      std::lock_guard lock(lock_);
+      found = FindOrCreate<T>(cache_, std::string(prefix), std::string(duplicate_text));
+      // One being destroyed (a destruction hook asking for its own type) is answered but not published.
+      if (found != nullptr && !found->IsDestroyed()) {
+        published_.store(found, std::memory_order_release);
+        wiring.swap(wiring_);
+      }
+    }
+    // Outside the lock: a step may look up other managers, or this one again (published by now).
+    for (auto& step : wiring) step(*found);
     return found;
+  }
+  // Runs `step` on the instance now if it has been looked up already, else right after the first lookup
+  // finds or makes it.
+  void WhenMade(std::function<void(T&)> step) {
+    T* known = nullptr;
+    {
+      std::lock_guard lock(lock_);
+      known = published_.load(std::memory_order_acquire);
+      if (known == nullptr) wiring_.push_back(std::move(step));
+    }
+    if (known != nullptr) step(*known);
   }
   void Forget(const T* going) {
     T* expected = const_cast<T*>(going);
@@ -86,11 +107,13 @@ class InstanceSlot {
     std::lock_guard lock(lock_);
     published_.store(nullptr, std::memory_order_release);
     cache_.reset();
+    wiring_.clear();
   }
 
  private:
   std::atomic<T*> published_{nullptr};
   engine::Weak<T> cache_;
+  std::vector<std::function<void(T&)>> wiring_;  // steps waiting for the first lookup
   std::recursive_mutex lock_;  // re-entrant: a component whose creation step asks for its own type
 };
 }  // namespace detail
@@ -108,6 +131,9 @@ class Singleton : public SingletonComponent {
     }
     return s.slot.Lookup(detail::kSingletonTexts.prefix, detail::kSingletonTexts.duplicate);
   }
+  // Wires the instance once something first asks for it, without looking for or making one now: a
+  // manager no session uses costs nothing at start. At once when it has been asked for already.
+  static void WhenMade(std::function<void(T&)> step) { Statics().slot.WhenMade(std::move(step)); }
 
  protected:
   // Managers whose own destruction steps replace the base's keep the type obtainable.

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "bridge/deep_linker.hpp"
-#include "bridge/notification_sender.hpp"
+#include "bridge/notification_ui.hpp"
 #include "engine/json.hpp"
 #include "framework/state/state_machine.hpp"
 #include "showday/dos_modes.hpp"
@@ -11,7 +11,7 @@
 
 using bridge_test::Reply;
 using com::kelvane::glowtide::DeepLinker;
-using com::kelvane::glowtide::NotificationSender;
+using com::kelvane::glowtide::NotificationUI;
 using com::kelvane::utils::StateMachine;
 using Mode = DosModes::Mode;
 using State = com::kelvane::utils::State;
@@ -195,12 +195,11 @@ TEST_F(NativeBridgeTest, TilePublishForUnknownContentShowsNoNotice) {
     bridge->OnNativeMessage(R"({"action":"ontilepublish","data":{"mode":"dos","id":")" + id + R"("}})");
     EXPECT_TRUE(sink->Contains("Pop Notification will not be displayed because 'Content meta' is null"));
   }
-  // The boot scene's notice stays down.
-  const NotificationSender* sender = engine::World::FindFirst<NotificationSender>();
-  ASSERT_NE(sender, nullptr);
-  ASSERT_NE(sender->notificationUI.get(), nullptr);
-  // Its panel is made only when it first shows: either none yet, or hidden.
-  const engine::Transform& popup = sender->notificationUI->transform();
+  // The boot scene's notice stays down. Its panel is made only when it first shows: either none yet, or
+  // hidden.
+  const NotificationUI* notice = engine::World::FindFirst<NotificationUI>(true);
+  ASSERT_NE(notice, nullptr);
+  const engine::Transform& popup = notice->transform();
   EXPECT_TRUE(popup.childCount() == 0 || !popup.GetChild(0)->gameObject().activeInHierarchy());
   EXPECT_EQ(DosModes::Instance()->modeCurrent, Mode::Live);
   EXPECT_EQ(Sent().back(), Reply("ontilepublish"));
