@@ -55,7 +55,8 @@ class ShapesJourney : public Journey {
     return shown;
   }
   // What a child must read and press on the screen now: every text of one of `texts`' names that shows
-  // whole on the screen is drawn `em` pixels to the em or more with all its lines shown, and each of
+  // whole on the screen is drawn `em` pixels to the em or more with all its lines shown and no word broken
+  // across two of them, and each of
   // `buttons` is, where @locate puts it, a button `fingertip` pixels or more across both ways that a
   // touch there presses. A small phone's screen has fewer pixels for the same finger and eye.
   void ExpectReadableAndPressable(const std::vector<std::string>& texts, const std::vector<std::string>& buttons,
@@ -71,6 +72,7 @@ class ShapesJourney : public Journey {
       const auto lines = engine::render::LinesOnScreen(*text);
       EXPECT_GE(lines.pixelSize, em) << text->gameObject().name << " \"" << text->text << "\"";
       EXPECT_EQ(lines.shown, lines.needed) << text->gameObject().name << " \"" << text->text << "\"";
+      EXPECT_TRUE(lines.wordsWhole) << text->gameObject().name << " \"" << text->text << "\" breaks a word";
     }
     EXPECT_GT(read, 0) << "a text to read";
     for (const std::string& button : buttons) {
