@@ -127,7 +127,7 @@ void RegisterRailCell() {
         static_cast<int>(std::ceil(kSmallPhoneEm / kRailNeighbourScale));
     auto* titleWidth = label->gameObject().AddComponent<com::kelvane::ui::FingertipSize>();
     titleWidth->fingertip = kSmallPhoneTitleWidth;
-    titleWidth->widthOnly = true;
+    titleWidth->grows = com::kelvane::ui::FingertipSize::Grows::WidthOnly;
     root.AddComponent<com::kelvane::ui::FingertipSize>()->fingertip = kSmallPhoneFingertip / kRailNeighbourScale;
     auto* cell = root.AddComponent<StickersCarouselItem>();
     cell->background = background;

@@ -18,14 +18,15 @@ bool SmallScreen();
 float PixelsPerUnit(engine::GameObject& go);
 
 // A small phone's screen grows the button about its middle until it is `fingertip` pixels both ways; with
-// `keepShape`, both ways by the same share (a picture drawn in its own shape inside it grows with it); with
-// `widthOnly`, only across: a text's box made wide enough for its words at their raised size, whose lines
-// keep its height.
+// `keepShape`, both ways by the same share (a picture drawn in its own shape inside it grows with it). One
+// that `grows` only across or only upwards holds words: a text's box or a bubble made wide or tall enough
+// for its words at their raised size.
 class FingertipSize : public FollowsScreenShape {
  public:
+  enum class Grows { BothWays, WidthOnly, HeightOnly };
   float fingertip = 60.0f;
   bool keepShape = false;
-  bool widthOnly = false;
+  Grows grows = Grows::BothWays;
 
   // Sizes the button for the screen as it is now.
   void Apply() override;

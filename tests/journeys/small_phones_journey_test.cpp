@@ -376,6 +376,35 @@ std::vector<SmallPhoneRow> SmallestPhoneRows() {
 INSTANTIATE_TEST_SUITE_P(SmallestScreens, SmallPhoneJourney, ::testing::ValuesIn(SmallestPhoneRows()),
                          [](const auto& info) { return info.param.name; });
 
+// The sticker screen's bubble of what is new, beside the capture mode switch: its "New!" badge stands clear
+// of its words, raised to be read on a small phone, both within the bubble, which lies over neither the
+// switch nor the rail's cells.
+using TooltipBadgeJourney = SmallPhoneJourney;
+TEST_P(TooltipBadgeJourney, TheTooltipsBadgeStandsClearOfItsWords) {
+  const SmallPhoneRow& row = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Open(row));
+  const auto frame = Frame("small-phone-tooltip-" + row.name);
+  const auto* words = engine::World::Find("TooltipTextCaption")->GetComponent<engine::ui::Text>();
+  ASSERT_NE(words, nullptr);
+  const engine::Rect lines = LinesOf(frame, *words), badge = ScreenRectOf("TooltipArrow"),
+                     bubble = ScreenRectOf("NewTooltip");
+  EXPECT_TRUE(Apart(lines, badge)) << "the words at " << lines.y << "-" << lines.yMax() << ", the badge from "
+                                   << badge.y;
+  EXPECT_TRUE(Covers(bubble, badge));
+  EXPECT_TRUE(Covers(bubble, lines));
+  for (const char* other : {"PhotoMode", "VideoMode", "Sticker_sticker_demo_sunset", "Sticker_sticker_demo_meadow",
+                            "Sticker_sticker_demo_lagoon"})
+    EXPECT_TRUE(Apart(bubble, ScreenRectOf(other))) << other;
+}
+INSTANTIATE_TEST_SUITE_P(
+    Screens, TooltipBadgeJourney,
+    ::testing::Values(SmallPhoneRow{"sticker_screen_1280x720", Screen::StickerScreen, kSideways, {}, {}},
+                      SmallPhoneRow{"sticker_screen_854x480", Screen::StickerScreen, {854, 480}, {}, {}},
+                      SmallPhoneRow{"sticker_screen_960x540", Screen::StickerScreen, {960, 540}, {}, {}},
+                      SmallPhoneRow{"sticker_screen_480x854", Screen::StickerScreen, {480, 854}, {}, {}},
+                      SmallPhoneRow{"sticker_screen_540x960", Screen::StickerScreen, {540, 960}, {}, {}}),
+    [](const auto& info) { return info.param.name; });
+
 // Buttons held to the screen's edge grow for a fingertip away from that edge: each keeps a thumb's margin
 // to the sides it stands by rather than spreading out to the screen's very edge.
 using EdgeButtonJourney = SmallPhoneJourney;
