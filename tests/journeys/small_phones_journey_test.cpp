@@ -360,7 +360,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, SmallPhoneJourney, ::testing::ValuesIn(ScreenR
 // too tight there (words cut short or drawn smaller, in the games, the clue hunt's medals, the games menu's
 // side games and the debug panel) are not fitted to them yet.
 std::vector<SmallPhoneRow> SmallestPhoneRows() {
-  const std::set<std::string> unfitted{"baseball_play", "baseball_tutorial", "debug_panel", "games_menu",
+  const std::set<std::string> unfitted{"baseball_tutorial", "debug_panel", "games_menu",
                                        "hunt_medal_menu", "show_notice"};
   std::vector<SmallPhoneRow> rows;
   std::set<std::string> screens;
