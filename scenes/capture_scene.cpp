@@ -29,6 +29,7 @@
 #include "framework/ui/button_animator.hpp"
 #include "framework/ui/scale_animator.hpp"
 #include "framework/ui/shape_layout.hpp"
+#include "framework/ui/small_screen_sizes.hpp"
 #include "framework/ui/ui_fade_animator.hpp"
 #include "scenes/capture_glyphs.hpp"
 #include "scenes/scene_parts.hpp"
@@ -105,8 +106,21 @@ void AddModeSelector(GameObject* parent) {
   GameObject* selectorObject = Rect(names::kModeSelector, parent, Vec2(ui_building::kModeSwitchWidth, ui_building::kModeSwitchHeight),
                                    Vec2(0.5f, 0.0f), Vec2(0.0f, ui_building::kModeSwitchCentreY));
   ui_building::Backdrop(selectorObject, palette::kSheet);
+  // On a small phone the switch grows upwards from its foot for a fingertip, its colour and buttons, as high
+  // as it is, with it: grown about their middles the buttons reached down over the shutter's top.
+  auto* tall = selectorObject->AddComponent<com::kelvane::ui::FingertipSize>();
+  tall->grows = com::kelvane::ui::FingertipSize::Grows::HeightOnly;
+  const auto asHighAsTheSwitch = [](GameObject* go) {
+    auto& rect = *ui::RectTransform::Of(*go);
+    rect.anchorMin.y = 0.0f;
+    rect.anchorMax.y = 1.0f;
+    rect.sizeDelta.y = 0.0f;
+    rect.SetAnchoredPosition(Vec2(rect.anchoredPosition().x, 0.0f));
+    return go;
+  };
   // The colour slides under the chosen mode; the two buttons are see-through, their names over it.
-  GameObject* background = Rect("ColorBackground", selectorObject, Vec2(200, 120), Vec2(0.5f, 0.5f), Vec2(-100, 0));
+  GameObject* background =
+      asHighAsTheSwitch(Rect("ColorBackground", selectorObject, Vec2(200, 120), Vec2(0.5f, 0.5f), Vec2(-100, 0)));
   ui_building::Picture(background, palette::kButton);
   auto* selector = selectorObject->AddComponent<CaptureModeSelector>();
   selector->photoColor = palette::kButton;
@@ -114,9 +128,11 @@ void AddModeSelector(GameObject* parent) {
   selector->colorBackground = background;
   selector->photoButton = AddButton(names::kPhotoMode, selectorObject, Vec2(200, 120), Vec2(0.5f, 0.5f), Vec2(-100, 0),
                                     palette::kClear);
+  asHighAsTheSwitch(&selector->photoButton->gameObject());
   CopyCaption(&selector->photoButton->gameObject(), copy::CAMERA_CAROUSEL_IMAGE);
   selector->videoButton = AddButton(names::kVideoMode, selectorObject, Vec2(200, 120), Vec2(0.5f, 0.5f), Vec2(100, 0),
                                     palette::kClear);
+  asHighAsTheSwitch(&selector->videoButton->gameObject());
   CopyCaption(&selector->videoButton->gameObject(), copy::CAMERA_CAROUSEL_VIDEO);
   // The sticker screen, kept across scenes, puts the switch away while a video records and back with its
   // stickers; the switch itself comes anew with each camera scene.

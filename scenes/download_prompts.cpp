@@ -12,6 +12,7 @@
 #include "framework/copy/application_copy.hpp"
 #include "framework/copy/copy_keys.hpp"
 #include "framework/ui/button_animator.hpp"
+#include "framework/ui/small_screen_sizes.hpp"
 #include "scenes/ui_building.hpp"
 
 namespace com::kelvane::glowtide {
@@ -59,8 +60,15 @@ void BuildPanels(Prompt* prompt, std::string_view prefix, const std::string& que
   GameObject* root = &prompt->gameObject();
   GameObject* ask = Panel(Named(prefix, names::kQuestionPanel), root);
   Label(Named(prefix, "QuestionText"), ask, Vec2(0, 300), question);
-  ActionButton(Named(prefix, names::kDownloadButton), ask, Vec2(0, 0), "Download", prompt, &Prompt::DownloadButtonClicked);
-  ActionButton(Named(prefix, names::kNotNowButton), ask, Vec2(0, -200), "Not now", prompt, &Prompt::NotNowButtonClicked);
+  // Grown for a fingertip on a small phone, the two grow away from each other past a share of the gap
+  // between them: grown about their middles on the smallest phones they lay over each other.
+  constexpr float kRoomBetween = 20.0f;
+  GameObject* download =
+      ActionButton(Named(prefix, names::kDownloadButton), ask, Vec2(0, 0), "Download", prompt, &Prompt::DownloadButtonClicked);
+  GameObject* notNow =
+      ActionButton(Named(prefix, names::kNotNowButton), ask, Vec2(0, -200), "Not now", prompt, &Prompt::NotNowButtonClicked);
+  download->GetComponent<com::kelvane::ui::FingertipSize>()->roomBelow = kRoomBetween;
+  notNow->GetComponent<com::kelvane::ui::FingertipSize>()->roomAbove = kRoomBetween;
   prompt->downloadPrompt = ask;
 
   // The remaining-downloads button sits in the top-right corner, over the screen behind it: wholly on the

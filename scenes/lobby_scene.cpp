@@ -232,6 +232,11 @@ void AddTooltip(GameObject* canvas) {
   sideways.size = size;
   go->AddComponent<com::kelvane::ui::ShapeLayout>()->Add(go, com::kelvane::ui::RectPlace::Centred(Vec2(0.0f, -420.0f), size),
                                                         sideways);
+  // On the smallest phones its words, raised to be read, took more of its height and reached up under the
+  // badge; it grows upwards from its foot just enough for them to stand below the badge.
+  auto* tall = go->AddComponent<com::kelvane::ui::FingertipSize>();
+  tall->fingertip = 66.0f;
+  tall->grows = com::kelvane::ui::FingertipSize::Grows::HeightOnly;
   go->AddComponent<ScaleAnimator>();
   // It takes the tap that puts it away, which would otherwise reach the sticker behind it.
   ui_building::Sheet(go, palette::kPanel);

@@ -15,6 +15,7 @@
 #include "framework/permissions/allow_camera_ui.hpp"
 #include "framework/permissions/allow_save_ui.hpp"
 #include "framework/ui/button_animator.hpp"
+#include "framework/ui/small_screen_sizes.hpp"
 #include "framework/ui/ui_fade_animator.hpp"
 #include "scenes/scene_names.hpp"
 #include "scenes/scene_parts.hpp"
@@ -31,9 +32,14 @@ namespace ui = engine::ui;
 namespace names = scene_names;
 
 const Vec2 kButtonSize(600.0f, 160.0f);
+constexpr float kLowerButtonY = -700.0f;
+// Of the 40 units between the two buttons, what each may take as it grows.
+constexpr float kRoomBetween = 10.0f;
+// In pixels: six lines of the description at the least size words are drawn at on a small phone.
+constexpr float kDescriptionLeastHeight = 104.0f;
 
-void AddText(std::string_view name, std::string_view copyKey, GameObject* parent, float y, int size) {
-  ui_building::Caption(name, parent, Vec2(0.0f, y), Vec2(900.0f, 300.0f),
+ui::Text* AddText(std::string_view name, std::string_view copyKey, GameObject* parent, float y, int size) {
+  return ui_building::Caption(name, parent, Vec2(0.0f, y), Vec2(900.0f, 300.0f),
                        com::kelvane::utils::CopyTextFor(copyKey, false).value_or(""), size);
 }
 
@@ -41,7 +47,12 @@ engine::Weak<GameObject> AddMessage(std::string_view name, std::string_view titl
                                     GameObject* panel) {
   GameObject* message = Stretched(name, panel);
   AddText("Title", titleKey, message, 300.0f, ui_building::text_size::kTitle);
-  AddText("Description", descriptionKey, message, 0.0f, ui_building::text_size::kBody);
+  ui::Text* description = AddText("Description", descriptionKey, message, 0.0f, ui_building::text_size::kBody);
+  // On the smallest phones its words, raised to be read, took more lines than its box holds and the last
+  // were lost: the box grows about its middle, its lines still clear of the title and the buttons.
+  auto* tall = description->gameObject().AddComponent<com::kelvane::ui::FingertipSize>();
+  tall->fingertip = kDescriptionLeastHeight;
+  tall->grows = com::kelvane::ui::FingertipSize::Grows::HeightOnly;
   return message;
 }
 
@@ -50,6 +61,10 @@ engine::Weak<com::kelvane::animation::ButtonAnimator> AddButton(std::string_view
                                                                 engine::Color colour = ui_building::palette::kButton) {
   auto* button = ui_building::PressButton(name, panel, Vec2(0.0f, y), kButtonSize, colour);
   ui_building::CopyCaption(&button->gameObject(), copyKey);
+  // Grown for a fingertip on a small phone, the two grow away from each other past a share of the gap
+  // between them: grown about their middles on the smallest phones they lay over each other.
+  auto* grown = button->gameObject().GetComponent<com::kelvane::ui::FingertipSize>();
+  (y > kLowerButtonY ? grown->roomBelow : grown->roomAbove) = kRoomBetween;
   return button;
 }
 
@@ -73,7 +88,7 @@ void AddScreen(std::string_view name, const MessageKeys& keys, GameObject* canva
   fields.continueButton = AddButton(names::kContinueButton, copy_keys::CONTINUE_BUTTON, panel, -500.0f);
   fields.settingsButton = AddButton(names::kSettingsButton, copy_keys::SETTINGS_BUTTON, panel, -500.0f);
   fields.cancelButton =
-      AddButton(names::kCancelButton, copy_keys::CANCEL_BUTTON, panel, -700.0f, ui_building::palette::kLeave);
+      AddButton(names::kCancelButton, copy_keys::CANCEL_BUTTON, panel, kLowerButtonY, ui_building::palette::kLeave);
   screen->AddComponent<Screen>(fields);
 }
 }  // namespace

@@ -2,6 +2,7 @@
 // panel with the pack title, the rail (scroll view, content rectangle, cell template), the place of the
 // capture-mode selector, the back button, the instructions, the touch blocker behind the rail and the
 // download prompt area; the sticker-unlocked popup.
+#include <cmath>
 #include <string>
 
 #include "content/download/download_prompt_names.hpp"
@@ -16,6 +17,7 @@
 #include "framework/copy/copy_keys.hpp"
 #include "framework/ui/button_animator.hpp"
 #include "framework/ui/scale_animator.hpp"
+#include "framework/ui/small_screen_sizes.hpp"
 #include "framework/ui/ui_fade_animator.hpp"
 #include "scenes/scene_parts.hpp"
 #include "scenes/sticker_screen_names.hpp"
@@ -44,6 +46,9 @@ namespace prompt_names = com::quenbury::glowtide::prompt_names;
 constexpr float kRailCellSize = 150.0f;
 constexpr float kRailCellPadding = 70.0f;
 constexpr float kRailNeighbourScale = 140.0f / kRailCellSize;
+// On a small phone, in pixels: the least em and fingertip other words and buttons get there, and a rail
+// title's least width, which holds a six-letter title whole at that em.
+constexpr float kSmallPhoneEm = 14.0f, kSmallPhoneFingertip = 60.0f, kSmallPhoneTitleWidth = 64.0f;
 constexpr float kRailHeight = 240.0f;
 constexpr float kRailBottom = 40.0f;
 const Vec2 kButtonSize(360.0f, 140.0f);
@@ -97,8 +102,10 @@ void RegisterRailCell() {
     root.AddComponent<engine::ui::CanvasGroup>();
     root.AddComponent<engine::ui::Image>()->color = kClear;
     root.AddComponent<engine::ui::Button>();
-    auto* background = ui_building::Picture("Background", &root);
-    GameObject* thumbObject = Stretched("Thumb", &root);
+    // Drawn at the cell's built size, which a small phone's screen may grow to take a fingertip, beyond its
+    // pictures: a selected cell drawn larger would stand out of the shutter's ring around it.
+    auto* background = ui_building::Picture("Background", &root, Vec2(0.0f), Vec2(kRailCellSize));
+    GameObject* thumbObject = ui_building::Box("Thumb", &root, Vec2(0.0f), Vec2(kRailCellSize));
     thumbObject->AddComponent<engine::ui::CanvasGroup>();
     auto* thumb = ui_building::Picture(thumbObject);
     // The sticker's title stands on the cell's lower part, its lines stacked upwards from there, a long title
@@ -113,6 +120,15 @@ void RegisterRailCell() {
     auto* label = ui_building::FitsItsName(Label("Label", &root, titleAt, "", titleSize, text_size::kSmall), 14);
     label->alignment = engine::ui::TextAnchor::LowerCenter;
     label->backdrop = kTitlePlate;
+    // On the smallest phones the words raised to be read did not fit the box, which broke a six-letter
+    // title in two, and the cells took less than a fingertip: the box widens to hold such a title whole
+    // and the cell's touch grows, each just enough for the neighbours, drawn smaller, too.
+    label->gameObject().GetComponent<com::kelvane::ui::ReadableSize>()->em =
+        static_cast<int>(std::ceil(kSmallPhoneEm / kRailNeighbourScale));
+    auto* titleWidth = label->gameObject().AddComponent<com::kelvane::ui::FingertipSize>();
+    titleWidth->fingertip = kSmallPhoneTitleWidth;
+    titleWidth->grows = com::kelvane::ui::FingertipSize::Grows::WidthOnly;
+    root.AddComponent<com::kelvane::ui::FingertipSize>()->fingertip = kSmallPhoneFingertip / kRailNeighbourScale;
     auto* cell = root.AddComponent<StickersCarouselItem>();
     cell->background = background;
     cell->thumb = thumb;

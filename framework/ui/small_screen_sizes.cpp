@@ -52,7 +52,8 @@ void FingertipSize::Apply() {
   engine::Vec2 grow(0.0f);
   if (const float perUnit = SmallScreen() ? PixelsPerUnit(gameObject()) : 0.0f; perUnit > 0.0f) {
     const float units = fingertip / perUnit;
-    grow = engine::Vec2(std::max(0.0f, units - across.x), std::max(0.0f, units - across.y));
+    grow = engine::Vec2(grows == Grows::HeightOnly ? 0.0f : std::max(0.0f, units - across.x),
+                        grows == Grows::WidthOnly ? 0.0f : std::max(0.0f, units - across.y));
     if (keepShape && Grown(grow) && across.x > 0.0f && across.y > 0.0f)
       grow = across * (units / std::min(across.x, across.y) - 1.0f);
   }
@@ -63,6 +64,8 @@ void FingertipSize::Apply() {
   for (int i = 0; i < 2; ++i)
     if (rect.anchorMin[i] == rect.anchorMax[i] && (rect.anchorMin[i] == 0.0f || rect.anchorMin[i] == 1.0f))
       shift[i] += (0.5f - rect.anchorMin[i]) * grow[i];
+    else if (i == 1)
+      shift.y += std::max(0.0f, grow.y * 0.5f - roomBelow) - std::max(0.0f, grow.y * 0.5f - roomAbove);
   rect.sizeDelta = size + grow;
   rect.SetAnchoredPosition(place + shift);
   grown_ = grow;

@@ -5,6 +5,8 @@
 // button built 140 units high is 52 pixels there, and small words 11 pixels to the em. Any other screen
 // keeps them as built. Each is made again when the screen turns or resizes, and when its screen sets
 // the size afresh.
+#include <limits>
+
 #include "engine/math.hpp"
 #include "framework/ui/follows_screen_shape.hpp"
 
@@ -18,11 +20,18 @@ bool SmallScreen();
 float PixelsPerUnit(engine::GameObject& go);
 
 // A small phone's screen grows the button about its middle until it is `fingertip` pixels both ways; with
-// `keepShape`, both ways by the same share (a picture drawn in its own shape inside it grows with it).
+// `keepShape`, both ways by the same share (a picture drawn in its own shape inside it grows with it). One
+// that `grows` only across or only upwards holds words: a text's box or a bubble made wide or tall enough
+// for its words at their raised size.
 class FingertipSize : public FollowsScreenShape {
  public:
+  enum class Grows { BothWays, WidthOnly, HeightOnly };
   float fingertip = 60.0f;
   bool keepShape = false;
+  Grows grows = Grows::BothWays;
+  // How far, in units of its rectangle, its foot may go down and its top up as it grows about its middle;
+  // what it grows past that goes the other way, so that two buttons one above the other keep a gap.
+  float roomBelow = std::numeric_limits<float>::infinity(), roomAbove = std::numeric_limits<float>::infinity();
 
   // Sizes the button for the screen as it is now.
   void Apply() override;

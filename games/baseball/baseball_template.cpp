@@ -18,6 +18,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
+#include "framework/ui/small_screen_sizes.hpp"
 #include "games/baseball/baseball_names.hpp"
 #include "games/baseball/inning_animation.hpp"
 #include "games/baseball/logo_handler.hpp"
@@ -291,6 +292,11 @@ void AddGameplayPanel(GameObject* canvas, const Assets& assets, ui::ScreensTrans
   uiLifes->lifeTemplate = lifeIcon;
 
   GameObject* badge = Widget("Inning", panel, Vec2(350.0f, 800.0f), Vec2(200.0f, 100.0f));
+  // On the smallest sideways phones its words, raised to be read, took two lines and showed only the
+  // first: it widens about its middle just enough for them on one.
+  auto* wide = badge->AddComponent<com::kelvane::ui::FingertipSize>();
+  wide->fingertip = 72.0f;
+  wide->grows = com::kelvane::ui::FingertipSize::Grows::WidthOnly;
   auto* inning = badge->AddComponent<ui::ChangeInningUI>();
   inning->inningsData = assets.innings;
   inning->inningImage = Picture(*badge, palette::kPanel);

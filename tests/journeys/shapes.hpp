@@ -55,9 +55,10 @@ class ShapesJourney : public Journey {
     return shown;
   }
   // What a child must read and press on the screen now: every text of one of `texts`' names that shows
-  // whole on the screen is drawn `em` pixels to the em or more with all its lines shown, and each of
-  // `buttons` is, where @locate puts it, a button `fingertip` pixels or more across both ways that a
-  // touch there presses. A small phone's screen has fewer pixels for the same finger and eye.
+  // whole on the screen is drawn `em` pixels to the em or more with all its lines shown and no word broken
+  // across two of them, and each of
+  // `buttons` is, where @locate puts it, a button `fingertip` pixels or more across both ways, clear of
+  // the others, that a touch there presses. A small phone's screen has fewer pixels for the same finger and eye.
   void ExpectReadableAndPressable(const std::vector<std::string>& texts, const std::vector<std::string>& buttons,
                                   int em = 20, float fingertip = 90.0f) {
     const int width = engine::screen::Width(), height = engine::screen::Height();
@@ -71,8 +72,10 @@ class ShapesJourney : public Journey {
       const auto lines = engine::render::LinesOnScreen(*text);
       EXPECT_GE(lines.pixelSize, em) << text->gameObject().name << " \"" << text->text << "\"";
       EXPECT_EQ(lines.shown, lines.needed) << text->gameObject().name << " \"" << text->text << "\"";
+      EXPECT_TRUE(lines.wordsWhole) << text->gameObject().name << " \"" << text->text << "\" breaks a word";
     }
     EXPECT_GT(read, 0) << "a text to read";
+    std::vector<std::pair<std::string, engine::Rect>> pressed;
     for (const std::string& button : buttons) {
       const auto at = Locate(button);
       if (!at) {
@@ -89,6 +92,10 @@ class ShapesJourney : public Journey {
       EXPECT_GE(std::min(r.width, r.height), fingertip) << button << " " << r.width << "x" << r.height;
       EXPECT_TRUE(Inside(r, width, height)) << button;
       EXPECT_EQ(Reach(*at), button);
+      for (const auto& [other, rect] : pressed) {
+        EXPECT_TRUE(Apart(r, rect)) << button << " lies over " << other;
+      }
+      pressed.emplace_back(button, r);
     }
   }
   static bool Inside(const engine::Rect& r, int width, int height) {

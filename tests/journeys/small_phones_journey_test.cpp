@@ -4,6 +4,7 @@
 // phone shows its buttons and words at the sizes they are built at.
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,7 @@ enum class Screen {
 };
 
 struct SmallPhoneRow {
-  const char* name;
+  std::string name;
   Screen screen;
   Shape shape;
   std::vector<std::string> texts, buttons;
@@ -267,9 +268,8 @@ TEST_P(SmallPhoneJourney, WordsReadAndButtonsTakeAFingertip) {
 }
 
 const Shape kSideways{1280, 720}, kUpright{720, 1280};
-INSTANTIATE_TEST_SUITE_P(
-    Screens, SmallPhoneJourney,
-    ::testing::Values(
+const std::vector<SmallPhoneRow>& ScreenRows() {
+  static const std::vector<SmallPhoneRow> rows{
         SmallPhoneRow{"lobby_1280x720", Screen::Lobby, kSideways, {"InteractiveButtonCaption", "StickersButtonCaption"},
                       {"LobbyCloseButton", "StickersButton"}},
         SmallPhoneRow{"packs_1280x720", Screen::Packs, kSideways, {"NewStickerCaption", "TitleCaption"},
@@ -277,8 +277,8 @@ INSTANTIATE_TEST_SUITE_P(
         SmallPhoneRow{"intro_1280x720", Screen::Intro, kSideways,
                       {"IntroTitleCaption", "IntroDescriptionCaption", "IntroOkayButtonCaption"}, {"IntroOkayButton"}},
         SmallPhoneRow{"sticker_screen_1280x720", Screen::StickerScreen, kSideways,
-                      {"TooltipArrowCaption", "TooltipTextCaption", "StickersBackButtonCaption"},
-                      {"StickersBackButton", "Shutter", "PhotoMode", "SponsorButton"}},
+                      {"TooltipArrowCaption", "TooltipTextCaption", "StickersBackButtonCaption", "Label"},
+                      {"StickersBackButton", "Shutter", "PhotoMode", "SponsorButton", "Sticker_sticker_demo_meadow"}},
         SmallPhoneRow{"show_download_question_1280x720", Screen::DownloadQuestion, kSideways,
                       {"PacksQuestionText", "PacksDownloadButtonLabel", "PacksNotNowButtonLabel"},
                       {"PacksDownloadButton", "PacksNotNowButton"}},
@@ -349,8 +349,65 @@ INSTANTIATE_TEST_SUITE_P(
         SmallPhoneRow{"mole_end_1280x720", Screen::End, kSideways, {"PlayAgainCaption"}, {"PlayAgain"},
                       "evergreen_whackamole", "Play"},
         SmallPhoneRow{"show_basketball_end_1280x720", Screen::ShowBasketballEnd, kSideways,
-                      {"BasketballGoToFeedCaption"}, {"BasketballGoToFeed"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+                      {"BasketballGoToFeedCaption"}, {"BasketballGoToFeed"}}};
+  return rows;
+}
+INSTANTIATE_TEST_SUITE_P(Screens, SmallPhoneJourney, ::testing::ValuesIn(ScreenRows()),
+                         [](const auto& info) { return info.param.name; });
+
+// The same screens on the smallest phones children are handed down, 480 and 540 pixels across upright and
+// sideways: each screen once on each of them, whichever way its row above holds the phone. Those still drawn
+// too tight there (words cut short or drawn smaller, in the games, the clue hunt's medals, the games menu's
+// side games and the debug panel) are not fitted to them yet.
+std::vector<SmallPhoneRow> SmallestPhoneRows() {
+  const std::set<std::string> unfitted{"baseball_tutorial", "debug_panel", "games_menu",
+                                       "hunt_medal_menu", "show_notice"};
+  std::vector<SmallPhoneRow> rows;
+  std::set<std::string> screens;
+  for (const SmallPhoneRow& row : ScreenRows()) {
+    // The row's name without its shape.
+    const std::string screen = row.name.substr(0, row.name.rfind('_'));
+    if (unfitted.count(screen) != 0 || !screens.insert(screen).second) continue;
+    for (const Shape shape : {Shape{854, 480}, Shape{480, 854}, Shape{960, 540}, Shape{540, 960}}) {
+      SmallPhoneRow smallest = row;
+      smallest.shape = shape;
+      smallest.name = screen + "_" + shape.Name();
+      rows.push_back(smallest);
+    }
+  }
+  return rows;
+}
+INSTANTIATE_TEST_SUITE_P(SmallestScreens, SmallPhoneJourney, ::testing::ValuesIn(SmallestPhoneRows()),
+                         [](const auto& info) { return info.param.name; });
+
+// The sticker screen's bubble of what is new, beside the capture mode switch: its "New!" badge stands clear
+// of its words, raised to be read on a small phone, both within the bubble, which lies over neither the
+// switch nor the rail's cells.
+using TooltipBadgeJourney = SmallPhoneJourney;
+TEST_P(TooltipBadgeJourney, TheTooltipsBadgeStandsClearOfItsWords) {
+  const SmallPhoneRow& row = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Open(row));
+  const auto frame = Frame("small-phone-tooltip-" + row.name);
+  const auto* words = engine::World::Find("TooltipTextCaption")->GetComponent<engine::ui::Text>();
+  ASSERT_NE(words, nullptr);
+  const engine::Rect lines = LinesOf(frame, *words), badge = ScreenRectOf("TooltipArrow"),
+                     bubble = ScreenRectOf("NewTooltip");
+  EXPECT_TRUE(Apart(lines, badge)) << "the words at " << lines.y << "-" << lines.yMax() << ", the badge from "
+                                   << badge.y;
+  EXPECT_TRUE(Covers(bubble, badge));
+  EXPECT_TRUE(Covers(bubble, lines));
+  for (const char* other : {"PhotoMode", "VideoMode", "Sticker_sticker_demo_sunset", "Sticker_sticker_demo_meadow",
+                            "Sticker_sticker_demo_lagoon"})
+    EXPECT_TRUE(Apart(bubble, ScreenRectOf(other))) << other;
+}
+INSTANTIATE_TEST_SUITE_P(
+    Screens, TooltipBadgeJourney,
+    ::testing::Values(SmallPhoneRow{"sticker_screen_1280x720", Screen::StickerScreen, kSideways, {}, {}},
+                      SmallPhoneRow{"sticker_screen_854x480", Screen::StickerScreen, {854, 480}, {}, {}},
+                      SmallPhoneRow{"sticker_screen_960x540", Screen::StickerScreen, {960, 540}, {}, {}},
+                      SmallPhoneRow{"sticker_screen_480x854", Screen::StickerScreen, {480, 854}, {}, {}},
+                      SmallPhoneRow{"sticker_screen_540x960", Screen::StickerScreen, {540, 960}, {}, {}}),
+    [](const auto& info) { return info.param.name; });
 
 // Buttons held to the screen's edge grow for a fingertip away from that edge: each keeps a thumb's margin
 // to the sides it stands by rather than spreading out to the screen's very edge.
@@ -373,7 +430,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SmallPhoneRow{"sticker_screen_1280x720", Screen::StickerScreen, kSideways, {},
                                     {"SponsorButton"}},
                       SmallPhoneRow{"games_menu_1280x720", Screen::GamesMenu, kSideways, {}, {"GamesBackButton"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return info.param.name; });
 
 // On a small phone the games beside the middle one are drawn smaller, their Start below a fingertip; but a
 // side game's Start starts nothing: a tap anywhere on a side game, on its Start as on its name, brings it
@@ -432,7 +489,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SmallPhoneRow{"games_menu_720x1280", Screen::GamesMenu, {720, 1280}, {}, {}},
                       SmallPhoneRow{"games_menu_750x1334", Screen::GamesMenu, {750, 1334}, {}, {}},
                       SmallPhoneRow{"games_menu_1280x720", Screen::GamesMenu, kSideways, {}, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return info.param.name; });
 
 // Unlike the rail's side cells, whose tap only scrolls, every hero's Start on the screen starts its game,
 // the one beside the middle hero (drawn smaller) as the middle one: each takes a fingertip both ways, stands
@@ -484,7 +541,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     {"Start_evergreen_basketball", "Start_evergreen_whackamole"}, "evergreen_whackamole"},
                       SmallPhoneRow{"games_menu_1334x750", Screen::GamesMenu, {1334, 750}, {},
                                     {"Start_evergreen_basketball", "Start_evergreen_whackamole"}, "evergreen_whackamole"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return info.param.name; });
 
 // The intro on large phones, turned to a small one, where its button takes a fingertip and its words read,
 // and back: on each large screen its button and words stand at the size and place they had there before.
