@@ -128,6 +128,7 @@ void ARAnchorController::SetAnchorWithResult(const engine::ar::HitTestResult* re
   DestroyForgottenAnchors();
   previousAnchor_ = anchor;
   previousPlaneAnchor_ = &planeAnchor->gameObject();
+  ShowPlacementPrompt(false);
 }
 
 void ARAnchorController::DestroyForgottenAnchors() {
@@ -141,7 +142,12 @@ void ARAnchorController::Reset() {
   if (previousPlaneAnchor_) forgotten_.push_back(previousPlaneAnchor_);
   previousAnchor_.reset();
   previousPlaneAnchor_.reset();
+  ShowPlacementPrompt(true);
   DispatchOnAnchorChanged(nullptr, HitTestMode::Automatic);
+}
+
+void ARAnchorController::ShowPlacementPrompt(bool show) {
+  if (placementPrompt) placementPrompt->SetActive(show);
 }
 
 void ARAnchorController::ResetAnchor() {

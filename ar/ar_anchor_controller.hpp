@@ -23,6 +23,9 @@ class ARAnchorController : public engine::Component {
   engine::Weak<engine::ar::PlaneFinder> planeFinder;
   engine::Weak<engine::ar::AnchorInputListener> anchorInputListener;
   engine::Weak<engine::GameObject> anchorStage;
+  // Part of the placement controls (under the controller's object): the words asking for the tap that
+  // places, up while there is no anchor to place on.
+  engine::Weak<engine::GameObject> placementPrompt;
   // The anchor content should follow; none means there is no anchor.
   static AnchorChanged OnAnchorChanged;
   // An interactive placement has just happened.
@@ -61,6 +64,7 @@ class ARAnchorController : public engine::Component {
 
  private:
   void Reset();
+  void ShowPlacementPrompt(bool show);
   // Anchor objects a reset forgot: destroyed once a later placement has moved the stage off them.
   void DestroyForgottenAnchors();
 

@@ -13,6 +13,7 @@
 #include "ar/ar_tick.hpp"
 #include "engine/ar/tracking.hpp"
 #include "engine/camera.hpp"
+#include "framework/copy/copy_keys.hpp"
 #include "framework/ui/scale_animator.hpp"
 #include "engine/world.hpp"
 #include "devtools/devtools_test_scene.hpp"
@@ -25,6 +26,7 @@
 #include "scenes/scene_names.hpp"
 #include "scenes/scene_parts.hpp"
 #include "scenes/scenes.hpp"
+#include "scenes/ui_building.hpp"
 
 namespace com::kelvane::glowtide {
 
@@ -94,6 +96,23 @@ void AddTick(engine::GameObject& stage, engine::ar::PlaneFinder& planeFinder) {
   });
 }
 
+// Over the camera while a tap is still to place the anchor: the words asking for that tap, on a dark plate
+// that reads over a white floor, under the top corner buttons and clear of the ring in the middle and of the
+// controls along the foot. Its own canvas under the controller's object comes and goes with the controller;
+// drawn under every screen and taking no touch, it never hides a button nor keeps the tap from the floor.
+engine::GameObject* AddPlacementPrompt(engine::GameObject& controllerObject) {
+  namespace ui = ui_building;
+  engine::GameObject* canvas = Create(scene_names::kPlacementPromptCanvas, &controllerObject);
+  ui::PortraitScaler(canvas);
+  canvas->AddComponent<engine::ui::Canvas>()->sortingOrder = scene_parts::kScreensSortingOrder - 2;
+  engine::GameObject* plate =
+      ui::Panel(scene_names::kPlacementPrompt, canvas, engine::Vec2(0.0f, 600.0f), engine::Vec2(900.0f, 120.0f),
+                ui::palette::kPlate);
+  ui::CopyCaption(scene_names::kPlacementPromptText, plate, engine::Vec2(0.0f), engine::Vec2(860.0f, 110.0f),
+                  copy_keys::PLANEFIX_ANCHOR_TAP_CTA, ui::text_size::kCaption);
+  return plate;
+}
+
 // The content loader with its soundtrack player and effect templates, filling the container under the
 // anchor stage; the loading indicator; the cleaner of the games' leftovers.
 void AddContentLoader(engine::GameObject& content) {
@@ -129,6 +148,7 @@ void AddAnchoring() {
   controllerObject->AddComponent<engine::ar::AnchorInputListener>();
   auto* controller = controllerObject->AddComponent<ar::ARAnchorController>();
   controller->anchorStage = stage;
+  controller->placementPrompt = AddPlacementPrompt(*controllerObject);
   const engine::Weak<ar::ARAnchorController> weak(controller);
   planeFinder->OnInteractiveHitTest.Subscribe([weak](const engine::ar::HitTestResult& result) {
     if (weak) weak->OnInteractiveHitTest(&result);

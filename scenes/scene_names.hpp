@@ -50,6 +50,9 @@ inline constexpr std::string_view kStickerButton = "StickerButton";
 // The AR objects of the lobby, markers and day-of-show scenes.
 inline constexpr std::string_view kArControllerObject = "ARController";
 inline constexpr std::string_view kAnchorControllerObject = "ARAnchorController";
+inline constexpr std::string_view kPlacementPromptCanvas = "PlacementPromptCanvas";
+inline constexpr std::string_view kPlacementPrompt = "PlacementPrompt";
+inline constexpr std::string_view kPlacementPromptText = "PlacementPromptText";
 inline constexpr std::string_view kAnchorStageObject = "AnchorStage";
 inline constexpr std::string_view kContentContainerObject = "ARContent";
 inline constexpr std::string_view kArTickObject = "ARTick";

@@ -212,6 +212,8 @@ TEST_F(StickerJourney, TrackingPausedAndResumedAsksForThePlacementAgainAndBackLe
   EXPECT_EQ(State(), "Stickers") << "a pause alone changes nothing";
   Say(std::vector<std::string>{"@ar resume", "@seconds 1.5"});
   EXPECT_EQ(State(), "StickersInstructions");
+  EXPECT_EQ(Shown("PlacementPromptText"), "Point your device and tap to place");
+  EXPECT_NE(Locate("PlacementPromptText"), std::nullopt) << "the anchor forgotten, the tap is asked for again";
   Say(std::vector<std::string>{"@tap 540 700", "@seconds 3"});
   EXPECT_EQ(State(), "Stickers");
   EXPECT_EQ(Tracks("AR Sticker Placement").size(), 2u);

@@ -1,0 +1,135 @@
+// The placement screen, on the sticker screen before its first sticker and under a game before it stands
+// on the floor, in the shapes of a large and a small phone each way round and of a tablet: the words asking
+// the child for the tap show over the camera, read, stand clear of every button, and let the tap through to
+// the floor; the tap that places takes them away, and the screen left after it shows none.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/render/fonts.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/world.hpp"
+#include "tests/journeys/shapes.hpp"
+
+namespace journeys {
+namespace {
+
+constexpr const char* kPromptWords = "Point your device and tap to place";
+
+enum class Road { StickerScreen, Game };
+
+struct PlacementRow {
+  const char* name;
+  Road road;
+  Shape shape;
+};
+void PrintTo(const PlacementRow& row, std::ostream* os) { *os << row.name; }
+
+class PlacementPromptJourney : public ShapesJourney, public ::testing::WithParamInterface<PlacementRow> {
+ protected:
+  // From a fresh start on the row's screen to its placement screen, the floor found 1.4 m below a camera
+  // looking down at it; the name of the screen's back button.
+  std::string ToThePlacement(const PlacementRow& row) {
+    Turn(row.shape.width, row.shape.height);
+    const std::vector<std::string> floorFound{"@seconds 1.5", "@ar floor found -1.4", "@ar camera 0 0 0 35 0",
+                                              "@seconds 1.2"};
+    if (row.road == Road::Game) {
+      Start(R"({"action":"config","data":{"games":[{"id":"evergreen_basketball"}],"packs":[]}})");
+      Say({HostState("screen_games"), "@seconds 1"});
+      Press("Start_evergreen_basketball");
+      Say("@seconds 1");
+      Press("IntroOkayButton");
+      Say(floorFound);
+      EXPECT_EQ(State(), "GameInstructions");
+      return "GamesBackButton";
+    }
+    Start(ExampleLine("demo.session", R"({"action":"config")"));
+    Say({HostState("demo_pack"), "@frames 2"});
+    Press("StickersDownloadButton");
+    Say("@seconds 5");
+    Press("IntroOkayButton");
+    Say(floorFound);
+    EXPECT_EQ(State(), "StickersInstructions");
+    return "StickersBackButton";
+  }
+
+  static engine::Rect RectOf(const std::string& name) {
+    engine::GameObject* go = engine::World::Find(name);
+    return go != nullptr ? engine::ui::RectTransform::Ensure(*go).ScreenRect() : engine::Rect{};
+  }
+
+  // The pixels of the screen now that the prompt's words draw: those that change when they are off.
+  static int InkOfThePrompt(engine::ui::Text& text) {
+    const engine::image::Texture with = Screen();
+    text.SetEnabled(false);
+    const engine::image::Texture without = Screen();
+    text.SetEnabled(true);
+    const engine::Rect box = text.rectTransform().ScreenRect();
+    int ink = 0;
+    for (float y = box.y; y < box.yMax(); y += 1.0f)
+      for (float x = box.x; x < box.xMax(); x += 1.0f) ink += Pixel(with, Vec2(x, y)) != Pixel(without, Vec2(x, y));
+    return ink;
+  }
+};
+
+TEST_P(PlacementPromptJourney, TheWordsAskingForTheTapShowUntilItPlacesAndLetItThroughToTheFloor) {
+  const PlacementRow& row = GetParam();
+  const std::string back = ToThePlacement(row);
+  const bool small = std::min(row.shape.width, row.shape.height) < 768;
+
+  engine::GameObject* words = engine::World::Find("PlacementPromptText");
+  ASSERT_NE(words, nullptr) << "no prompt on the placement screen";
+  auto* text = words->GetComponent<engine::ui::Text>();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text, kPromptWords);
+  const engine::image::Texture before = Frame(std::string("placement-prompt-") + row.name);
+  EXPECT_GT(InkOfThePrompt(*text), 200) << "the words are not drawn";
+  EXPECT_GE(TextContrast(before, LinesOf(before, *text)), 4.5) << "the words do not stand out from their plate";
+  const auto lines = engine::render::LinesOnScreen(*text);
+  EXPECT_GE(lines.pixelSize, small ? 14 : 20) << "pixels to the em";
+  EXPECT_EQ(lines.shown, lines.needed) << "lines shown";
+
+  const engine::Rect plate = RectOf("PlacementPrompt");
+  EXPECT_TRUE(Inside(plate, row.shape.width, row.shape.height));
+  const std::vector<std::string> buttons = Buttons();
+  EXPECT_NE(std::find(buttons.begin(), buttons.end(), back), buttons.end());
+  EXPECT_EQ(Reach(RectOf(back).center()), back);
+  for (const std::string& button : buttons)
+    EXPECT_TRUE(Apart(plate, RectOf(button))) << "the prompt lies over " << button;
+
+  // Nothing on the screen takes a finger on the words, on the plate's corner or on the ring in the middle:
+  // the tracker's tap listener has it, for the floor under it.
+  const Vec2 middle(row.shape.width / 2.0f, row.shape.height / 2.0f);
+  for (const Vec2 at : {plate.center(), Vec2(plate.x + 4, plate.y + 4), middle})
+    EXPECT_EQ(Reach(at), "none") << "a touch at " << at.x << " " << at.y;
+
+  // The tap on the words themselves places on the floor seen through them.
+  Say({"@tap " + std::to_string(plate.center().x) + " " + std::to_string(plate.center().y), "@seconds 3"});
+  EXPECT_EQ(State(), row.road == Road::Game ? "GameStarted" : "Stickers") << "the tap through the prompt placed";
+  Frame(std::string("placement-prompt-placed-") + row.name);
+  EXPECT_EQ(Locate("PlacementPromptText"), std::nullopt) << "the prompt stays once placed";
+
+  Press(back);
+  Say("@seconds 1.5");
+  EXPECT_EQ(State(), row.road == Road::Game ? "Games" : "Packs");
+  Frame(std::string("placement-prompt-left-") + row.name);
+  EXPECT_EQ(Locate("PlacementPromptText"), std::nullopt) << "the prompt shows on the screen left for";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RoadsAndShapes, PlacementPromptJourney,
+    ::testing::Values(PlacementRow{"StickerScreenUpright", Road::StickerScreen, {1080, 1920}},
+                      PlacementRow{"StickerScreenSideways", Road::StickerScreen, {1920, 1080}},
+                      PlacementRow{"StickerScreenSmallUpright", Road::StickerScreen, {720, 1280}},
+                      PlacementRow{"StickerScreenSmallSideways", Road::StickerScreen, {1280, 720}},
+                      PlacementRow{"StickerScreenTablet", Road::StickerScreen, {1536, 2048}},
+                      PlacementRow{"GameUpright", Road::Game, {1080, 1920}},
+                      PlacementRow{"GameSideways", Road::Game, {1920, 1080}},
+                      PlacementRow{"GameSmallUpright", Road::Game, {720, 1280}},
+                      PlacementRow{"GameSmallSideways", Road::Game, {1280, 720}},
+                      PlacementRow{"GameTablet", Road::Game, {1536, 2048}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace journeys
