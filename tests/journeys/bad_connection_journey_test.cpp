@@ -42,8 +42,11 @@ const Fault kFaults[] = {
 
 class BadConnection : public Journey {
  protected:
-  // The files below the data directory that a download left unfinished.
-  std::vector<fs::path> Unfinished() const {
+  // The files below the data directory that a download left unfinished. The writes the app has handed to
+  // its writers land first: the app data file is written beside itself and renamed over on a thread of its
+  // own, and under load its temporary file may still be there a frame after the save was asked for.
+  std::vector<fs::path> Unfinished() {
+    Say("@media-wait");
     std::vector<fs::path> found;
     for (const auto& e : fs::recursive_directory_iterator(scratch.path()))
       if (e.path().extension() == ".part" || e.path().filename().string().find(".tmp") != std::string::npos)
