@@ -490,6 +490,10 @@ void PictureUI::VideoSave() {
   openTake_.reset();
   // The routine's own work, held from now on, so a quit before its first step still hands the video over.
   StartRoutine(HandVideoToGallery(engine::media::MediaWork(), std::move(take)), "HandVideoToGallery");
+  // The sticker screen comes back at once, not when the recorder's thread gets the file finished: until
+  // then the user would stand on the bare camera, for as long as the encoder takes. A link taken in this
+  // frame keeps the user where it sends them.
+  if (StateMachine::Headed() == State::VideoSave) ChangeState(State::Sticker);
 }
 
 engine::Routine PictureUI::HandVideoToGallery(engine::media::MediaWork, std::shared_ptr<VideoTake> take) {
@@ -511,8 +515,6 @@ engine::Routine PictureUI::HandVideoToGallery(engine::media::MediaWork, std::sha
     videoPath = take ? path : engine::prefs::GetString(capture_names::kVideoPathKey);
     if (auto* bridge = NativeBridge::Instance()) bridge->AddVideoToAndroidGallery(videoPath);
   }
-  // A link taken while the file was finished keeps the user where it sent them.
-  if (StateMachine::Headed() == State::VideoSave) ChangeState(State::Sticker);
 }
 
 void PictureUI::OnVideoFinished(const std::shared_ptr<VideoTake>& take, const std::string& path) {
