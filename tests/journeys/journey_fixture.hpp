@@ -273,6 +273,39 @@ class Journey : public app_test::DemoServerFixture {
     ASSERT_EQ(State(), "Stickers");
   }
 
+  // The host's configuration, the screen turned by the host's orientation `message` to `width` x `height`
+  // over a camera picture of that shape, the pack downloaded from the host's sticker request, and the
+  // sticker placed by a tap on the floor at `floor`.
+  void PlaceStickerTurned(const std::string& name, const std::string& message, int width, int height, Vec2 floor) {
+    Start(ExampleLine("demo.session", R"({"action":"config")"));
+    Say({"@screen " + std::to_string(width) + " " + std::to_string(height),
+         std::string(R"({"action":")") + message + R"(","data":{}})", "@frames 2"});
+    const fs::path feed = scratch.path() / ("feed-" + name + ".png");
+    ASSERT_TRUE(engine::image::WritePng(FeedPicture(width, height), feed));
+    Say("@camera-feed " + feed.string());
+    Say({HostState("sticker_demo_meadow", "pre"), "@frames 2"});
+    Press("StickersDownloadButton");
+    Say({"@seconds 5", HostState("stickers", "pre"), "@frames 2", HostState("sticker_demo_meadow", "pre"),
+         "@frames 2", "@ar floor found", "@seconds 1.2"});
+    Say("@tap " + std::to_string(floor.x) + " " + std::to_string(floor.y));
+    Say("@seconds 3");
+    ASSERT_EQ(State(), "Stickers");
+  }
+
+  // The demo configuration with its third sticker the locked slime sticker, which the slime badge's video
+  // unlocks; its files come with the pack's.
+  static std::string ConfigWithTheLockedSlimeSticker() {
+    std::string config = ExampleLine("demo.session", R"({"action":"config")");
+    const std::string lagoon = R"("id":"sticker_demo_lagoon","title":"Lagoon","state":"unlocked")";
+    const auto at = config.find(lagoon);
+    if (at == std::string::npos) {
+      ADD_FAILURE() << "the demo configuration has no Lagoon sticker to turn into the slime sticker";
+      return config;
+    }
+    config.replace(at, lagoon.size(), R"("id":"slimesticker","title":"Slime","state":"unlocked","is_locked":true)");
+    return config;
+  }
+
   // The frame on the screen now; also written to $GLOWTIDE_JOURNEY_FRAMES/NAME.png when that is set.
   engine::image::Texture Frame(const std::string& name) {
     const fs::path file = scratch.path() / (name + ".png");

@@ -159,12 +159,7 @@ void ExpectCopyLabels(const std::vector<CopyLabel>& labels) {
 // table: the intro's is its placement instructions' button, the popup's those of its sticker and its feed.
 TEST_F(Journey, TheIntroAndTheUnlockPopupSayTheirButtonsCopyTexts) {
   namespace keys = com::kelvane::glowtide::copy_keys;
-  // The demo pack with its third sticker the locked slime sticker, which the slime badge's video unlocks.
-  std::string config = ExampleLine("demo.session", R"({"action":"config")");
-  const std::string lagoon = R"("id":"sticker_demo_lagoon","title":"Lagoon","state":"unlocked")";
-  const auto at = config.find(lagoon);
-  ASSERT_NE(at, std::string::npos);
-  config.replace(at, lagoon.size(), R"("id":"slimesticker","title":"Slime","state":"unlocked","is_locked":true)");
+  const std::string config = ConfigWithTheLockedSlimeSticker();
   Start(config);
   Say({HostState("sticker_demo_sunset"), "@frames 2"});
   Press("StickersDownloadButton");

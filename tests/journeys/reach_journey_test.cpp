@@ -603,12 +603,7 @@ TEST_F(Journey, TheHostsClueHuntRouteOpensTheClueHuntLanding) {
 class SlimeUnlockPopup : public Journey, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(SlimeUnlockPopup, TheSlimeBadgeUnlocksTheSlimeStickerWhosePopupLeadsWhereItsButtonSays) {
-  // The demo pack with its third sticker the locked slime sticker; its files come with the pack's.
-  std::string config = ExampleLine("demo.session", R"({"action":"config")");
-  const std::string lagoon = R"("id":"sticker_demo_lagoon","title":"Lagoon","state":"unlocked")";
-  const auto at = config.find(lagoon);
-  ASSERT_NE(at, std::string::npos);
-  config.replace(at, lagoon.size(), R"("id":"slimesticker","title":"Slime","state":"unlocked","is_locked":true)");
+  const std::string config = ConfigWithTheLockedSlimeSticker();
   Start(config);
   Say({HostState("sticker_demo_sunset"), "@frames 2"});
   Press("StickersDownloadButton");

@@ -323,20 +323,8 @@ class PhotoJourney : public Journey, public ::testing::WithParamInterface<Turn> 
   // The host's configuration, the screen turned, the pack downloaded from the host's sticker request, and
   // the sticker placed on the floor.
   void PlaceSticker() {
-    const Turn& turn = GetParam();
-    Start(ExampleLine("demo.session", R"({"action":"config")"));
-    Say({"@screen " + std::to_string(turn.width) + " " + std::to_string(turn.height),
-         std::string(R"({"action":")") + turn.message + R"(","data":{}})", "@frames 2"});
-    const fs::path feed = scratch.path() / (std::string("feed-") + turn.name + ".png");
-    ASSERT_TRUE(engine::image::WritePng(FeedPicture(turn.width, turn.height), feed));
-    Say("@camera-feed " + feed.string());
-    Say({HostState("sticker_demo_meadow", "pre"), "@frames 2"});
-    Press("StickersDownloadButton");
-    Say({"@seconds 5", HostState("stickers", "pre"), "@frames 2", HostState("sticker_demo_meadow", "pre"),
-         "@frames 2", "@ar floor found", "@seconds 1.2"});
-    Say("@tap " + std::to_string(turn.floor.x) + " " + std::to_string(turn.floor.y));
-    Say("@seconds 3");
-    ASSERT_EQ(State(), "Stickers");
+    const auto& turn = GetParam();
+    PlaceStickerTurned(turn.name, turn.message, turn.width, turn.height, turn.floor);
   }
   static bool White(const std::array<int, 4>& p) { return p[0] > 235 && p[1] > 235 && p[2] > 235; }
   // Screen pixels per layout point: the two mode buttons' centres stand 200 points apart.

@@ -33,20 +33,8 @@ class VideoJourney : public Journey, public ::testing::WithParamInterface<Phone>
   // The screen turned as the phone is held, the pack downloaded from the host's sticker request and the
   // sticker placed on the floor.
   void PlaceSticker() {
-    const Phone& phone = GetParam();
-    Start(ExampleLine("demo.session", R"({"action":"config")"));
-    Say({"@screen " + std::to_string(phone.width) + " " + std::to_string(phone.height),
-         std::string(R"({"action":")") + phone.message + R"(","data":{}})", "@frames 2"});
-    const fs::path feed = scratch.path() / (std::string("feed-") + phone.name + ".png");
-    ASSERT_TRUE(engine::image::WritePng(FeedPicture(phone.width, phone.height), feed));
-    Say("@camera-feed " + feed.string());
-    Say({HostState("sticker_demo_meadow", "pre"), "@frames 2"});
-    Press("StickersDownloadButton");
-    Say({"@seconds 5", HostState("stickers", "pre"), "@frames 2", HostState("sticker_demo_meadow", "pre"),
-         "@frames 2", "@ar floor found", "@seconds 1.2"});
-    Say("@tap " + std::to_string(phone.floor.x) + " " + std::to_string(phone.floor.y));
-    Say("@seconds 3");
-    ASSERT_EQ(State(), "Stickers");
+    const auto& phone = GetParam();
+    PlaceStickerTurned(phone.name, phone.message, phone.width, phone.height, phone.floor);
   }
   std::string Named(const std::string& what) const { return what + "-" + GetParam().name; }
   // The states entered in an answer, in order.
