@@ -161,6 +161,20 @@ class HuntJourney : public ShapesJourney {
     Say({"@tap " + std::to_string(kLamp.x) + " " + std::to_string(kLamp.y), "@seconds 2.5"});
     return ::testing::AssertionSuccess();
   }
+  // On the scanner: the clue's code read, its hint hunted, and the lamp in the middle of its picture's
+  // top-left quarter found wherever the screen's shape puts the picture: the praise.
+  void FindTheClueWhereverItsPictureStands() {
+    Say(std::vector<std::string>{"@qr CLUE-DEMO", "@seconds 2.5"});
+    ASSERT_EQ(State(), "HTHClueDetected");
+    Press("HuntThisHintButton");
+    Say("@seconds 1");
+    ASSERT_EQ(State(), "HTHFindTheClue");
+    const engine::Rect picture = ScreenRectOf("ClueImage");
+    const Vec2 lamp(picture.x + 0.25f * picture.width, picture.y + 0.75f * picture.height);
+    ASSERT_TRUE(RunUntil([&] { return Sunny(Pixel(Screen(), lamp)); }, 300)) << "the clue's lamp";
+    Say({"@tap " + std::to_string(lamp.x) + " " + std::to_string(lamp.y), "@seconds 2.5"});
+    ASSERT_EQ(State(), "HTHCongrats");
+  }
   // A code of a complete clue read on the scanner: it says the user has it, then asks for a code again, and
   // nothing opens over it.
   void ReadTheUserHasIt(const std::string& code) {
@@ -832,17 +846,7 @@ TEST_P(HuntRoadInEachShape, TheLandingShowsThePointsAndTheMedalMenuKeepsItsClose
   Press("HTHMainMenuPlayButton");
   Say("@seconds 2");
   ASSERT_EQ(State(), "HTHQRCapture");
-  Say(std::vector<std::string>{"@qr CLUE-DEMO", "@seconds 2.5"});
-  ASSERT_EQ(State(), "HTHClueDetected");
-  Press("HuntThisHintButton");
-  Say("@seconds 1");
-  ASSERT_EQ(State(), "HTHFindTheClue");
-  // The lamp stands in the middle of the picture's top-left quarter.
-  const engine::Rect picture = ScreenRectOf("ClueImage");
-  const Vec2 lamp(picture.x + 0.25f * picture.width, picture.y + 0.75f * picture.height);
-  ASSERT_TRUE(RunUntil([&] { return Sunny(Pixel(Screen(), lamp)); }, 300)) << "the clue's lamp";
-  Say({"@tap " + std::to_string(lamp.x) + " " + std::to_string(lamp.y), "@seconds 2.5"});
-  ASSERT_EQ(State(), "HTHCongrats");
+  ASSERT_NO_FATAL_FAILURE(FindTheClueWhereverItsPictureStands());
   EXPECT_EQ(Tracks("Activation Challenge End Screen").size(), 1u);
   Press("ClueViewMedalsButton");
   // Once the score bar has counted up to 1100, past the first user level.
@@ -1013,15 +1017,7 @@ TEST_P(ScoreBarBadge, StandsAtItsOwnSizeWhenTheMenuOpensAgainAfterClosingMidPuls
   ASSERT_GT(rest, 20.0f);
   Press("HTHMainMenuPlayButton");
   Say("@seconds 2");
-  Say(std::vector<std::string>{"@qr CLUE-DEMO", "@seconds 2.5"});
-  Press("HuntThisHintButton");
-  Say("@seconds 1");
-  ASSERT_EQ(State(), "HTHFindTheClue");
-  const engine::Rect picture = ScreenRectOf("ClueImage");
-  const Vec2 lamp(picture.x + 0.25f * picture.width, picture.y + 0.75f * picture.height);
-  ASSERT_TRUE(RunUntil([&] { return Sunny(Pixel(Screen(), lamp)); }, 300)) << "the clue's lamp";
-  Say({"@tap " + std::to_string(lamp.x) + " " + std::to_string(lamp.y), "@seconds 2.5"});
-  ASSERT_EQ(State(), "HTHCongrats");
+  ASSERT_NO_FATAL_FAILURE(FindTheClueWhereverItsPictureStands());
   Press("ClueViewMedalsButton");
   // 0 to 1100 points passes the first level at 501, nearly half-way: the badge grows and shrinks back
   // for longer than the points take.

@@ -74,14 +74,6 @@ class ImpatientJourney : public ShapesJourney {
       ASSERT_EQ(State(), "VideoConfirmSave");
     }
   }
-  // The states entered in an answer to lines run with @watch on, in order.
-  static std::vector<std::string> Changes(const std::string& answer) {
-    std::vector<std::string> changes;
-    std::istringstream lines(answer);
-    for (std::string line; std::getline(lines, line);)
-      if (line.rfind("@changed ", 0) == 0) changes.push_back(line.substr(9));
-    return changes;
-  }
   static constexpr int kShutterFinger = 77;
   // On the sticker screen in video mode, a finger put on the shutter and held there until it records; the
   // lift is the caller's (engine::input::FingerUp(kShutterFinger)). `answer` gets what the frames said.

@@ -306,6 +306,15 @@ class Journey : public app_test::DemoServerFixture {
     return config;
   }
 
+  // The states entered in an answer to lines run with @watch on, in order.
+  static std::vector<std::string> Changes(const std::string& answer) {
+    std::vector<std::string> changes;
+    std::istringstream lines(answer);
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind("@changed ", 0) == 0) changes.push_back(line.substr(9));
+    return changes;
+  }
+
   // The frame on the screen now; also written to $GLOWTIDE_JOURNEY_FRAMES/NAME.png when that is set.
   engine::image::Texture Frame(const std::string& name) {
     const fs::path file = scratch.path() / (name + ".png");

@@ -37,14 +37,6 @@ class VideoJourney : public Journey, public ::testing::WithParamInterface<Phone>
     PlaceStickerTurned(phone.name, phone.message, phone.width, phone.height, phone.floor);
   }
   std::string Named(const std::string& what) const { return what + "-" + GetParam().name; }
-  // The states entered in an answer, in order.
-  static std::vector<std::string> Changes(const std::string& answer) {
-    std::vector<std::string> changes;
-    std::istringstream lines(answer);
-    for (std::string line; std::getline(lines, line);)
-      if (line.rfind("@changed ", 0) == 0) changes.push_back(line.substr(9));
-    return changes;
-  }
   // The host's messages of one action, whole, in order.
   std::vector<std::string> Sent(const std::string& action) const {
     std::vector<std::string> sent;
