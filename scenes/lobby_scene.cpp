@@ -3,6 +3,7 @@
 #include "scenes/lobby_scene.hpp"
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -53,8 +54,17 @@ constexpr float kRailCellSize = 240.0f;
 constexpr float kHeroCellSize = 800.0f;
 constexpr float kHeroPlateWidth = kHeroCellSize - 120.0f;
 constexpr float kIndicatorCellSize = 40.0f;
-// The share of its size a hero beside the middle one is drawn at.
-constexpr float kHeroSideScale = 0.7f;
+// The share of its size a hero beside the middle one is drawn at, and a rail cell beside the selected one.
+constexpr float kHeroSideScale = 0.7f, kRailSideScale = 0.7f;
+// The least a small phone draws words at, in pixels to the em; a cell's words are raised so that they still
+// read at it when the cell is drawn smaller beside the middle one.
+constexpr float kSmallPhoneEm = 14.0f;
+// Pixels across a rail cell's name takes at least on a small phone.
+constexpr float kRailNameWidth = 120.0f;
+void ReadableAtSideScale(engine::ui::Text* words, float sideScale) {
+  words->gameObject().GetComponent<com::kelvane::ui::ReadableSize>()->em =
+      static_cast<int>(std::ceil(kSmallPhoneEm / sideScale));
+}
 // How much larger the games menu's rail and heroes are drawn sideways than the portrait reference's fit
 // would draw them: at its 0.56 the names of the games beside the selected one stood 12 pixels high, their
 // start buttons 28, and the selected hero's start button 79. At these the rail's names stand 21 to 30, its
@@ -264,7 +274,14 @@ void RegisterRailCell() {
     cell->label = ui_building::Caption("Label", &root, Vec2(0.0f, 50.0f), Vec2(kRailCellSize - 20.0f, 120.0f), {},
                                        text_size::kSmall);
     ButtonAnimator* start = PressButton("StartButton", &root, Vec2(0.0f, -70.0f), Vec2(180.0f, 70.0f));
-    CopyCaption(&start->gameObject(), copy::START_BUTTON, text_size::kSmall);
+    // On the smallest phones a side cell's name and Start were drawn 10 pixels to the em. Raised, a name
+    // like "Basketball" outgrew the selected cell's box there, which widens to hold it, clear of the cells
+    // beside it.
+    ReadableAtSideScale(cell->label.get(), kRailSideScale);
+    auto* nameWidth = cell->label->gameObject().AddComponent<com::kelvane::ui::FingertipSize>();
+    nameWidth->fingertip = kRailNameWidth;
+    nameWidth->grows = com::kelvane::ui::FingertipSize::Grows::WidthOnly;
+    ReadableAtSideScale(CopyCaption(&start->gameObject(), copy::START_BUTTON, text_size::kSmall), kRailSideScale);
     cell->startButton = start;
     OnClick(start, cell, &GamesCarouselItem::OnGameStartClick);
   });
@@ -319,7 +336,8 @@ void RegisterHeroCell() {
     // only scrolls), so it takes a fingertip at the size a side hero is drawn: sideways on a small phone it
     // was 94x44 pixels beside the middle one.
     cell->startButton->gameObject().GetComponent<com::kelvane::ui::FingertipSize>()->fingertip /= kHeroSideScale;
-    CopyCaption(&cell->startButton->gameObject(), copy::START_BUTTON, text_size::kTitle);
+    ReadableAtSideScale(CopyCaption(&cell->startButton->gameObject(), copy::START_BUTTON, text_size::kTitle),
+                        kHeroSideScale);
   });
   engine::Templates::Register(std::string(names::kGamesIndicatorCellTemplate), [](GameObject& root) {
     engine::ui::RectTransform::Ensure(root);
@@ -388,6 +406,7 @@ void AddGamesMenu(GameObject* canvas) {
   rail->itemTemplate = std::string(names::kGamesRailCellTemplate);
   rail->itemSize = kRailCellSize;
   rail->itemPadding = 20.0f;
+  rail->scaleMin = kRailSideScale;
   // The games beside the selected one keep their size's falloff but stay opaque: at half opacity their
   // names did not read over the camera. The falloff's range was taken when the rail woke.
   rail->alphaMin = 1.0f;
