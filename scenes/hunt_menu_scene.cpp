@@ -21,6 +21,7 @@
 #include "framework/ui/button_animator.hpp"
 #include "framework/ui/scale_animator.hpp"
 #include "framework/ui/sideways_zoom.hpp"
+#include "framework/ui/small_screen_sizes.hpp"
 #include "hunt/hunt_landing.hpp"
 #include "hunt/main_menu.hpp"
 #include "hunt/medal_collection_scrollable_list.hpp"
@@ -124,8 +125,20 @@ void RegisterMedalTile() {
     // The words keep 10 units in from the plate's sides: written across all of it they touched its edges,
     // and a drawn letter could lose its last column there.
     constexpr Vec2 kNameAt(0.0f, -162.0f), kNameSize(200.0f, 74.0f), kNameInset(20.0f, 0.0f);
-    ui_building::Picture("MedalNamePlate", &root, kNameAt, kNameSize, kTilePlate);
+    // Two lines of words 14 pixels to the em, the least they are raised to, with a little room: the
+    // plate's height holds them wherever the canvas draws it that high or more.
+    constexpr float kNameLeastHeight = 34.0f;
+    engine::ui::Image* plate = ui_building::Picture("MedalNamePlate", &root, kNameAt, kNameSize, kTilePlate);
     tile->showText = ui_building::FitsItsName(Caption(names::kTileName, &root, kNameAt, kNameSize - kNameInset, 32), 20);
+    // On the smallest sideways phones the words, raised to be read, took more than the plate's height for
+    // two lines and a two-word name lost its second: the plate and the words grow downwards, away from the
+    // tile, to two lines' height at that size.
+    for (GameObject* go : {&plate->gameObject(), &tile->showText->gameObject()}) {
+      auto* tall = go->AddComponent<com::kelvane::ui::FingertipSize>();
+      tall->fingertip = kNameLeastHeight;
+      tall->grows = com::kelvane::ui::FingertipSize::Grows::HeightOnly;
+      tall->roomAbove = 0.0f;
+    }
     tile->padlock = Hidden(names::kTilePadlock, &root);
     GameObject* badge = Hidden(names::kTileCount, &root);
     badge->GetComponent<engine::ui::RectTransform>()->SetAnchoredPosition(Vec2(80.0f, 100.0f));
@@ -193,9 +206,20 @@ constexpr Vec2 kPlayButtonSize(400.0f, 140.0f);
 
 engine::ui::Text* AddMedalsTooltip(GameObject* canvas) {
   constexpr float kGap = 12.0f;
-  const float fromFoot = kPlayButtonFromFoot + kPlayButtonSize.y / 2.0f + kGap + tooltip_bubble::kTailReach + kMedalsTooltipSize.y / 2.0f;
-  GameObject* go = Box(names::kMedalsTooltip, canvas, Vec2(0.0f), kMedalsTooltipSize);
-  KeepToEdge(go, Vec2(0.0f, fromFoot - 960.0f), 0.0f);
+  // The play button and its bubble stand in one box, from the button's foot to the bubble's top. On the
+  // smallest sideways phones the button grows upwards for a fingertip past the gap under the bubble, so the
+  // box grows upwards too, to the pixels it takes on a screen 720 high at least, where it is drawn as built.
+  constexpr float kTogether = kPlayButtonSize.y + kGap + tooltip_bubble::kTailReach + kMedalsTooltipSize.y;
+  constexpr float kTogetherLeast = 103.0f;
+  GameObject* together = Box("MedalsTooltipAndPlay", canvas, Vec2(0.0f), Vec2(kPlayButtonSize.x, kTogether));
+  KeepToEdge(together, Vec2(0.0f, kPlayButtonFromFoot - kPlayButtonSize.y / 2.0f + kTogether / 2.0f - 960.0f), 0.0f);
+  auto* grows = together->AddComponent<com::kelvane::ui::FingertipSize>();
+  grows->fingertip = kTogetherLeast;
+  grows->grows = com::kelvane::ui::FingertipSize::Grows::HeightOnly;
+  GameObject* go = Box(names::kMedalsTooltip, together, Vec2(0.0f), kMedalsTooltipSize);
+  auto& rect = engine::ui::RectTransform::Ensure(*go);
+  rect.anchorMin = rect.anchorMax = Vec2(0.5f, 1.0f);
+  rect.SetAnchoredPosition(Vec2(0.0f, -kMedalsTooltipSize.y / 2.0f));
   go->AddComponent<ScaleAnimator>();
   auto* tooltip = go->AddComponent<SQSMedalsTooltipUI>();
   // Kept across scenes: its parts get names of their own so they never shadow the scanner tooltip's.

@@ -205,7 +205,8 @@ bool Marked(const std::array<int, 4>& p) { return p[0] > 230 && p[1] > 190 && p[
 // readable, and touches going through it; once the user has points, neither shows again.
 TEST_F(HuntJourney, TheFirstTimeTooltipsPointAtThePlayButtonAndTheViewfinderUntilTheUserHasPoints) {
   Start(ExampleLine("clue_hunt.session", R"({"action":"config")"));
-  const auto expectPointing = [&](const Tooltip& tip, const std::string& frameName) {
+  // `tailOut`: the pixels the tail stands out of the bubble at least, fewer on the smallest screens.
+  const auto expectPointing = [&](const Tooltip& tip, const std::string& frameName, float tailOut = 10.0f) {
     SCOPED_TRACE(frameName);
     const auto frame = Frame(frameName);
     const int width = frame.width, height = frame.height;
@@ -217,7 +218,7 @@ TEST_F(HuntJourney, TheFirstTimeTooltipsPointAtThePlayButtonAndTheViewfinderUnti
     const bool below = plate.yMax() <= target.y;
     // The tail's tip stands out of the bubble toward the target and stops short of it; it is drawn there.
     const float tip_y = below ? tail.yMax() : tail.y, edge = below ? plate.yMax() : plate.y;
-    EXPECT_GT(std::abs(tip_y - edge), 10.0f);
+    EXPECT_GT(std::abs(tip_y - edge), tailOut);
     EXPECT_TRUE(below ? tip_y < target.y : tip_y > target.yMax()) << "the tail short of the target";
     EXPECT_TRUE(Marked(Pixel(frame, Vec2(tail.center().x, (tip_y + edge) / 2.0f)))) << "the tail drawn";
     EXPECT_TRUE(Marked(Pixel(frame, Vec2(plate.x + 6.0f, plate.center().y)))) << "the bubble drawn";
@@ -230,6 +231,11 @@ TEST_F(HuntJourney, TheFirstTimeTooltipsPointAtThePlayButtonAndTheViewfinderUnti
   ToTheMedalMenu();
   ASSERT_EQ(State(), "HTHMainMenu");
   expectPointing(kMedalsTooltip, "tooltip-medals");
+  // On the smallest sideways phones the play button grows for a fingertip; the bubble keeps over it.
+  for (const auto& [width, height] : {std::pair{854, 480}, std::pair{960, 540}}) {
+    Turn(width, height);
+    expectPointing(kMedalsTooltip, "tooltip-medals-" + std::to_string(width) + "x" + std::to_string(height), 6.0f);
+  }
   for (const auto& [width, height] : {std::pair{1080, 1920}, std::pair{1920, 1080}}) {
     const std::string shape = std::to_string(width) + "x" + std::to_string(height);
     Turn(width, height);

@@ -357,10 +357,10 @@ INSTANTIATE_TEST_SUITE_P(Screens, SmallPhoneJourney, ::testing::ValuesIn(ScreenR
 
 // The same screens on the smallest phones children are handed down, 480 and 540 pixels across upright and
 // sideways: each screen once on each of them, whichever way its row above holds the phone. Those still drawn
-// too tight there (words cut short or drawn smaller, in the games, the clue hunt's medals and the debug
-// panel) are not fitted to them yet.
+// too tight there (words cut short or drawn smaller, in the games' tutorials and the debug panel) are not
+// fitted to them yet.
 std::vector<SmallPhoneRow> SmallestPhoneRows() {
-  const std::set<std::string> unfitted{"baseball_tutorial", "debug_panel", "hunt_medal_menu"};
+  const std::set<std::string> unfitted{"baseball_tutorial", "debug_panel"};
   std::vector<SmallPhoneRow> rows;
   std::set<std::string> screens;
   for (const SmallPhoneRow& row : ScreenRows()) {
