@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/render/fonts.hpp"
 #include "engine/screen.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -121,6 +122,67 @@ void ReadableSize::Apply() {
   const auto set = SizesOf(gameObject());
   sizeSet_ = set->size;
   leastSet_ = set->least;
+}
+
+void PlateFitsItsRow::Apply() {
+  Seen();
+  if (!plate || !words || !button) return;
+  auto& plateRect = engine::ui::RectTransform::Ensure(*plate);
+  auto& wordsRect = engine::ui::RectTransform::Ensure(*words);
+  // The plate and the words as the screen built them, without what was added here before.
+  const auto built = [this](engine::ui::RectTransform& rect, const Placed& added, const Placed& set) {
+    Placed now{rect.sizeDelta, rect.anchoredPosition()};
+    if (moved_ && now.size == set.size && now.place == set.place) now = {now.size - added.size, now.place - added.place};
+    return now;
+  };
+  const Placed plateBuilt = built(plateRect, plateAdded_, plateSet_), wordsBuilt = built(wordsRect, wordsAdded_, wordsSet_);
+  float rise = 0.0f, drop = 0.0f, widen = 0.0f, missing = 0.0f;
+  auto* text = words->GetComponent<engine::ui::Text>();
+  if (const float perUnit = SmallScreen() ? PixelsPerUnit(*plate) : 0.0f; perUnit > 0.0f) {
+    const auto& buttonRect = engine::ui::RectTransform::Ensure(*button);
+    const engine::Vec2 half = engine::Vec2(std::max(0.0f, buttonRect.rect().width - buttonSize.x),
+                                           std::max(0.0f, buttonRect.rect().height - buttonSize.y)) / 2.0f;
+    const engine::Vec2 at = buttonRect.anchoredPosition();
+    const float wordsFoot = wordsBuilt.place.y - wordsBuilt.size.y / 2;
+    const float plateFoot = plateBuilt.place.y - plateBuilt.size.y / 2;
+    // Grown past the gap it was built with: it keeps that gap.
+    if (half.y > wordsFoot - (at.y + buttonSize.y / 2)) rise = half.y;
+    if (half.y > at.y - buttonSize.y / 2 - plateFoot) drop = half.y;
+    if (half.x > plateBuilt.size.x / 2 - (std::abs(at.x - plateBuilt.place.x) + buttonSize.x / 2)) widen = half.x;
+    if (text != nullptr) {
+      // A pixel at a time, until every line of every page shows.
+      wordsRect.sizeDelta = wordsBuilt.size;
+      const std::string shown = text->text;
+      const std::vector<std::string> all = pages.empty() ? std::vector<std::string>{shown} : pages;
+      const float step = 1.0f / perUnit;
+      for (const std::string& page : all) {
+        text->text = page;
+        for (int i = 0; i < 400; ++i) {
+          wordsRect.sizeDelta = wordsBuilt.size + engine::Vec2(0.0f, missing);
+          const auto lines = engine::render::LinesOnScreen(*text);
+          if (lines.shown >= lines.needed) break;
+          missing += step;
+        }
+      }
+      text->text = shown;
+    }
+  }
+  const Placed plateAdd{{2 * widen, rise + missing + drop}, {0.0f, (rise + missing - drop) / 2}};
+  const Placed wordsAdd{{0.0f, missing}, {0.0f, rise + missing / 2}};
+  const bool grows = plateAdd.size.x != 0.0f || plateAdd.size.y != 0.0f;
+  if (!moved_ && !grows) {
+    wordsRect.sizeDelta = wordsBuilt.size;
+    return;
+  }
+  plateRect.sizeDelta = plateBuilt.size + plateAdd.size;
+  plateRect.SetAnchoredPosition(plateBuilt.place + plateAdd.place);
+  wordsRect.sizeDelta = wordsBuilt.size + wordsAdd.size;
+  wordsRect.SetAnchoredPosition(wordsBuilt.place + wordsAdd.place);
+  plateAdded_ = plateAdd;
+  wordsAdded_ = wordsAdd;
+  plateSet_ = {plateRect.sizeDelta, plateRect.anchoredPosition()};
+  wordsSet_ = {wordsRect.sizeDelta, wordsRect.anchoredPosition()};
+  moved_ = grows;
 }
 
 }  // namespace com::kelvane::ui

@@ -6,6 +6,8 @@
 // keeps them as built. Each is made again when the screen turns or resizes, and when its screen sets
 // the size afresh.
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "engine/math.hpp"
 #include "framework/ui/follows_screen_shape.hpp"
@@ -59,6 +61,29 @@ class ReadableSize : public FollowsScreenShape {
   // The sizes this set, and those they were set over (the screen's own).
   float sizeSet_ = 0.0f, leastSet_ = 0.0f, built_ = 0.0f, builtLeast_ = 0.0f;
   bool raised_ = false;
+};
+
+// A plate with its words along its top and a row of buttons along its foot (a game's instruction pages). On a
+// small phone the row's buttons grow about their middles and the words are raised: where a grown button
+// would reach into the words, the words rise by half its growth; where it would stand past the plate's foot
+// or side, the foot goes down or the sides out by that half; and where the longest of `pages` at its raised size needs more lines
+// than the words' box holds, the box and the plate grow upwards by the lines missing. Where nothing would
+// overlap or be cut, nothing moves. It goes on the screen after its pieces, so that it lays out after them.
+class PlateFitsItsRow : public FollowsScreenShape {
+ public:
+  engine::Weak<engine::GameObject> plate, words, button;
+  engine::Vec2 buttonSize{0.0f};  // the row's buttons as built; `button` is the one at the row's end
+  std::vector<std::string> pages;
+
+  void Apply() override;
+
+ private:
+  struct Placed {
+    engine::Vec2 size{0.0f}, place{0.0f};
+  };
+  // What was added to the plate's and the words' size and place, and the values that left them.
+  Placed plateAdded_, wordsAdded_, plateSet_, wordsSet_;
+  bool moved_ = false;
 };
 
 }  // namespace com::kelvane::ui

@@ -183,7 +183,8 @@ void AddStartPanel(GameObject* canvas, const Assets& assets, ui::ScreensTransiti
                                     "Keep your phone up: a ball caught too low costs a life.",
                                     "Three misses and the game is over."};
   // A dark plate under the page's words: white words alone did not read over a light camera picture.
-  ui_building::Panel("TutorialPlate", panel, kTutorialPlate.Centre(), kTutorialPlate.size, palette::kPlate);
+  GameObject* plate =
+      ui_building::Panel("TutorialPlate", panel, kTutorialPlate.Centre(), kTutorialPlate.size, palette::kPlate);
   tutorial->tutorialText =
       Label(*Widget("TutorialText", panel, kTutorialPlate.WordsAt(), kTutorialPlate.WordsSize()), "");
   engine::Weak<ui::ListOfText> pages = tutorial;
@@ -219,6 +220,12 @@ void AddStartPanel(GameObject* canvas, const Assets& assets, ui::ScreensTransiti
     if (fader) fader->PlayGame();
   });
   ui_building::Caption(play, "Play");
+  auto* fit = panel->AddComponent<com::kelvane::ui::PlateFitsItsRow>();
+  fit->plate = plate;
+  fit->words = &tutorial->tutorialText->gameObject();
+  fit->button = next;
+  fit->buttonSize = kArrowSize;
+  fit->pages = tutorial->listOfTextData->text;
 }
 
 // A centred text of `size` over the whole of `go`.

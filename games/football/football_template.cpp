@@ -18,6 +18,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/world.hpp"
+#include "framework/ui/small_screen_sizes.hpp"
 #include "games/football/ball.hpp"
 #include "games/football/football_extras.hpp"
 #include "games/football/football_ui.hpp"
@@ -200,7 +201,8 @@ void BuildTutorial(GameObject* canvas, fb::UIController& ui, Screens& screens) {
                          "Hit the target for extra points; two hits bring the blimp.",
                          "A ball that lands or hits the goal frame costs a life."};
   // A dark plate under the page's words: white words alone did not read over a light camera picture.
-  ui_building::Panel("TutorialPlate", tutorial, kTutorialPlate.Centre(), kTutorialPlate.size, palette::kPlate);
+  GameObject* plate =
+      ui_building::Panel("TutorialPlate", tutorial, kTutorialPlate.Centre(), kTutorialPlate.size, palette::kPlate);
   pages->tutorialTxt = Label("TutorialText", tutorial, kTutorialPlate.WordsAt(), {}, ui_building::text_size::kBody,
                              kTutorialPlate.WordsSize());
   pages->activeSprite = DotSprite("DotActive", 255);
@@ -222,6 +224,12 @@ void BuildTutorial(GameObject* canvas, fb::UIController& ui, Screens& screens) {
   play->onClick.Subscribe([weak] {
     if (weak) weak->OnTutorialPlay();
   });
+  auto* fit = tutorial->AddComponent<com::kelvane::ui::PlateFitsItsRow>();
+  fit->plate = plate;
+  fit->words = &pages->tutorialTxt->gameObject();
+  fit->button = &pages->rightBtn->gameObject();
+  fit->buttonSize = kTutorialPlate.arrow;
+  fit->pages = pages->tutorialInfo;
   screens.tutorial = tutorial;
 }
 

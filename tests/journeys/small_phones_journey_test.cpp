@@ -6,8 +6,10 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/render/fonts.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
@@ -357,10 +359,9 @@ INSTANTIATE_TEST_SUITE_P(Screens, SmallPhoneJourney, ::testing::ValuesIn(ScreenR
 
 // The same screens on the smallest phones children are handed down, 480 and 540 pixels across upright and
 // sideways: each screen once on each of them, whichever way its row above holds the phone. Those still drawn
-// too tight there (words cut short or drawn smaller, in the games' tutorials and the debug panel) are not
-// fitted to them yet.
+// too tight there (the debug panel's words cut short or drawn smaller) are not fitted to them yet.
 std::vector<SmallPhoneRow> SmallestPhoneRows() {
-  const std::set<std::string> unfitted{"baseball_tutorial", "debug_panel"};
+  const std::set<std::string> unfitted{"debug_panel"};
   std::vector<SmallPhoneRow> rows;
   std::set<std::string> screens;
   for (const SmallPhoneRow& row : ScreenRows()) {
@@ -407,6 +408,36 @@ INSTANTIATE_TEST_SUITE_P(
                       SmallPhoneRow{"sticker_screen_480x854", Screen::StickerScreen, {480, 854}, {}, {}},
                       SmallPhoneRow{"sticker_screen_540x960", Screen::StickerScreen, {540, 960}, {}, {}}),
     [](const auto& info) { return info.param.name; });
+
+// A game's instruction page on its plate: its next arrow, grown to a fingertip, stands below the page's words
+// and within the plate, and every line of the words shows at its raised size.
+using TutorialPlateJourney = SmallPhoneJourney;
+TEST_P(TutorialPlateJourney, TheNextArrowStandsOnThePlateBelowTheWholeWords) {
+  const SmallPhoneRow& row = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Open(row));
+  const auto frame = Frame("small-phone-tutorial-plate-" + row.name);
+  const auto* words = engine::World::Find("TutorialText")->GetComponent<engine::ui::Text>();
+  ASSERT_NE(words, nullptr);
+  const auto laid = engine::render::LinesOnScreen(*words);
+  EXPECT_EQ(laid.shown, laid.needed) << "\"" << words->text << "\" shows " << laid.shown << " of its lines";
+  const engine::Rect lines = LinesOf(frame, *words), arrow = ScreenRectOf(row.buttons.front()),
+                     plate = ScreenRectOf("TutorialPlate");
+  EXPECT_TRUE(Apart(lines, arrow)) << "the words at " << lines.y << "-" << lines.yMax() << ", the arrow from "
+                                   << arrow.y;
+  EXPECT_TRUE(Covers(plate, arrow)) << "the plate " << plate.x << "," << plate.y << "-" << plate.xMax() << ","
+                                    << plate.yMax() << ", the arrow to " << arrow.xMax() << "," << arrow.yMax();
+  EXPECT_TRUE(Covers(plate, lines));
+}
+std::vector<SmallPhoneRow> TutorialPlateRows() {
+  std::vector<SmallPhoneRow> rows;
+  for (const auto& [game, next] : {std::pair{"football", "TutorialRight"}, std::pair{"baseball", "TutorialNext"}})
+    for (const Shape shape : {kSideways, Shape{854, 480}, Shape{960, 540}, Shape{480, 854}, Shape{540, 960}})
+      rows.push_back(SmallPhoneRow{std::string(game) + "_tutorial_" + shape.Name(), Screen::Tutorial, shape, {},
+                                   {next}, game == std::string("football") ? "evergreen_football" : "evergreen_baseball"});
+  return rows;
+}
+INSTANTIATE_TEST_SUITE_P(Screens, TutorialPlateJourney, ::testing::ValuesIn(TutorialPlateRows()),
+                         [](const auto& info) { return info.param.name; });
 
 // Buttons held to the screen's edge grow for a fingertip away from that edge: each keeps a thumb's margin
 // to the sides it stands by rather than spreading out to the screen's very edge.
