@@ -256,9 +256,9 @@ void PictureUI::StopRecordingIntoTake() {
         self->OnVideoFinished(take, path);
         return;
       }
-      // The screen went with its scene (a link to the clue-hunt scanner mid-recording): a declined file is
-      // still nobody's, so it goes all the same.
-      if (take->declined) RemoveDeclinedVideo(path);
+      // The screen went with its scene (a link to the clue-hunt scanner): a declined file is still nobody's,
+      // so it goes all the same, and a kept one is still the user's, so the host gets it all the same.
+      SettleTake(*take, path);
     });
   }
   isRecordingVideo = false;
@@ -488,40 +488,61 @@ void PictureUI::VideoSave() {
   HideVideoPlayer();
   std::shared_ptr<VideoTake> take = std::move(openTake_);
   openTake_.reset();
-  // The routine's own work, held from now on, so a quit before its first step still hands the video over.
-  StartRoutine(HandVideoToGallery(engine::media::MediaWork(), std::move(take)), "HandVideoToGallery");
+  if (take) {
+    // Held from now on, so a quit or a link to another scene before the file is whole still hands it over.
+    take->kept.emplace();
+    if (take->finished) {
+      videoPath = take->path;
+      HandKeptTake(*take);
+    }
+  } else {
+    // The routine's own work, held from now on, so a quit before its first step still hands the video over.
+    StartRoutine(HandVideoToGallery(engine::media::MediaWork()), "HandVideoToGallery");
+  }
   // The sticker screen comes back at once, not when the recorder's thread gets the file finished: until
   // then the user would stand on the bare camera, for as long as the encoder takes. A link taken in this
   // frame keeps the user where it sends them.
   if (StateMachine::Headed() == State::VideoSave) ChangeState(State::Sticker);
 }
 
-engine::Routine PictureUI::HandVideoToGallery(engine::media::MediaWork, std::shared_ptr<VideoTake> take) {
-  // The path is handed over only once the recorder has reported the finished file: this recording's own
-  // when the save follows one, so a slower earlier recording finishing meanwhile is never handed over.
-  if (take && !take->finished) {
-    engine::WaitUntil finished([take] { return take->finished; });
-    co_await finished;
-  } else if (!take && videoRecorder && videoRecorder->IsFinishing()) {
+engine::Routine PictureUI::HandVideoToGallery(engine::media::MediaWork) {
+  // No take of this screen's: the last finished recording's file, once the recorder has reported it.
+  if (videoRecorder && videoRecorder->IsFinishing()) {
     const engine::Weak<VideoCaptureDriver> driver(videoRecorder.get());
     engine::WaitUntil finished([driver] { return !driver || !driver->IsFinishing(); });
     co_await finished;
   }
-  const std::string path = take ? take->path : finishedVideo_;
-  if (path.empty()) {
+  if (finishedVideo_.empty()) {
     engine::log::Error("===>PictureUI: no finished video to hand to the gallery");
   } else {
     // What the recorder stored under "videopath" when it finished this file.
-    videoPath = take ? path : engine::prefs::GetString(capture_names::kVideoPathKey);
+    videoPath = engine::prefs::GetString(capture_names::kVideoPathKey);
     if (auto* bridge = NativeBridge::Instance()) bridge->AddVideoToAndroidGallery(videoPath);
   }
 }
 
 void PictureUI::OnVideoFinished(const std::shared_ptr<VideoTake>& take, const std::string& path) {
   finishedVideo_ = path;
-  take->path = path;
-  take->finished = true;
-  if (take->declined) RemoveDeclinedVideo(path);
+  if (take->kept) videoPath = path;
+  SettleTake(*take, path);
+}
+
+void PictureUI::SettleTake(VideoTake& take, const std::string& path) {
+  take.path = path;
+  take.finished = true;
+  if (take.declined) RemoveDeclinedVideo(path);
+  if (take.kept) HandKeptTake(take);
+}
+
+void PictureUI::HandKeptTake(VideoTake& take) {
+  // The path is the one the recorder stored under "videopath" as it finished this take's file, so a slower
+  // earlier recording finishing meanwhile is never handed over.
+  if (take.path.empty()) {
+    engine::log::Error("===>PictureUI: no finished video to hand to the gallery");
+  } else if (auto* bridge = NativeBridge::Instance()) {
+    bridge->AddVideoToAndroidGallery(take.path);
+  }
+  take.kept.reset();
 }
 
 void PictureUI::DeclineVideo() {

@@ -135,10 +135,16 @@ class PictureUI : public engine::Component {
     std::string path;  // once finished; empty when the recorder failed
     bool finished = false;
     bool declined = false;
+    // Held from the user's yes until the host has the file, wherever the user has gone by then: the
+    // recorder's completion, not this screen, hands a kept take over.
+    std::optional<engine::media::MediaWork> kept;
   };
   void OnVideoFinished(const std::shared_ptr<VideoTake>& take, const std::string& path);
-  // Holds `work` until the host has the path of `take` (none: of the last finished recording).
-  engine::Routine HandVideoToGallery(engine::media::MediaWork work, std::shared_ptr<VideoTake> take);
+  // The recorder reported the take's file: a declined one goes, a kept one is handed to the host.
+  static void SettleTake(VideoTake& take, const std::string& path);
+  static void HandKeptTake(VideoTake& take);
+  // Holds `work` until the host has the path of the last finished recording (a yes with no take of its own).
+  engine::Routine HandVideoToGallery(engine::media::MediaWork work);
   static void RemoveOnceUnnamed(std::string path);
   // The flow left a stopped recording without keeping it: nothing will ever use its file.
   void DeclineVideo();

@@ -31,9 +31,11 @@ class EncoderHold {
   void StopHoldingNew() { engine::media::SetEncoderQueueForTests(0, {}); }
   // The held file is finished and its result posted: the next frame delivers it.
   void FinishNow() {
-    gate_->Open();
+    Let();
     engine::media::WaitForRecorders();
   }
+  // The encoder may go on, in its own time.
+  void Let() { gate_->Open(); }
 
  private:
   struct Gate {
@@ -64,7 +66,7 @@ struct Finish {
 };
 void PrintTo(const Finish& finish, std::ostream* os) { *os << finish.name; }
 
-class VideoFinishJourney : public Journey, public ::testing::WithParamInterface<Finish> {
+class HeldVideoJourney : public Journey {
  protected:
   // The host's messages handing a file to the gallery since `from` characters of the output.
   std::vector<std::string> GalleryLinesSince(std::size_t from) const {
@@ -74,6 +76,46 @@ class VideoFinishJourney : public Journey, public ::testing::WithParamInterface<
       if (line.rfind(R"({"action":"addtogallery")", 0) == 0) lines.push_back(line);
     return lines;
   }
+  // A sticker placed, a second and a half of video recorded with its encoder held, the save question on show.
+  void RecordHeld(bool sideways) {
+    Start(ExampleLine("demo.session", R"({"action":"config")"));
+    if (sideways)
+      Say({"@screen 1280 720", R"({"action":"orientlandscapeleft","data":{}})", "@frames 2"});
+    else
+      Say({"@screen 720 1280", R"({"action":"orientportrait","data":{}})", "@frames 2"});
+    Say({HostState("sticker_demo_meadow", "pre"), "@frames 2"});
+    Press("StickersDownloadButton");
+    Say({"@seconds 5", HostState("stickers", "pre"), "@frames 2", HostState("sticker_demo_meadow", "pre"),
+         "@frames 2", "@ar floor found", "@seconds 1.2", sideways ? "@tap 640 360" : "@tap 360 640", "@seconds 3"});
+    ASSERT_EQ(State(), "Stickers");
+
+    Say("@permission storage granted");
+    Press("VideoMode");
+    Say("@seconds 0.5");
+    hold_ = std::make_unique<EncoderHold>();
+    Press("Shutter", "1.5");
+    hold_->StopHoldingNew();
+    Say("@frames 6");
+    ASSERT_EQ(State(), "VideoConfirmSave");
+  }
+  // The one message handing the stored video to the host, its file whole.
+  void ExpectTheStoredVideoHandedOnce(std::size_t mark) {
+    const std::string stored = engine::prefs::GetString("videopath");
+    ASSERT_FALSE(stored.empty());
+    EXPECT_TRUE(fs::is_regular_file(stored)) << stored;
+    EXPECT_GT(fs::file_size(stored), 0u) << stored;
+    EXPECT_EQ(GalleryLinesSince(mark),
+              std::vector<std::string>{R"({"action":"addtogallery","data":[")" + stored + R"("]})"});
+  }
+
+  // Opened before the journey's own end, which may wait for the recorders.
+  void TearDown() override {
+    hold_.reset();
+    Journey::TearDown();
+  }
+
+  std::unique_ptr<EncoderHold> hold_;
+
   // The sticker screen as the user needs it: its Back button, rail and shutter drawn and within reach.
   void ExpectTheStickerScreenWhole(const std::string& frame) {
     EXPECT_EQ(State(), "Sticker");
@@ -82,28 +124,12 @@ class VideoFinishJourney : public Journey, public ::testing::WithParamInterface<
     ExpectDrawn(Frame(frame), parts);
   }
 };
+class VideoFinishJourney : public HeldVideoJourney, public ::testing::WithParamInterface<Finish> {};
 
 TEST_P(VideoFinishJourney, YesBringsTheStickerScreenBackWholeAtOnceAndTheHostGetsTheFileOnceItIsWhole) {
   const Finish& row = GetParam();
-  Start(ExampleLine("demo.session", R"({"action":"config")"));
-  if (row.sideways)
-    Say({"@screen 1280 720", R"({"action":"orientlandscapeleft","data":{}})", "@frames 2"});
-  else
-    Say({"@screen 720 1280", R"({"action":"orientportrait","data":{}})", "@frames 2"});
-  Say({HostState("sticker_demo_meadow", "pre"), "@frames 2"});
-  Press("StickersDownloadButton");
-  Say({"@seconds 5", HostState("stickers", "pre"), "@frames 2", HostState("sticker_demo_meadow", "pre"),
-       "@frames 2", "@ar floor found", "@seconds 1.2", row.sideways ? "@tap 640 360" : "@tap 360 640", "@seconds 3"});
-  ASSERT_EQ(State(), "Stickers");
-
-  Say("@permission storage granted");
-  Press("VideoMode");
-  Say("@seconds 0.5");
-  EncoderHold hold;
-  Press("Shutter", "1.5");
-  hold.StopHoldingNew();
-  Say("@frames 6");
-  ASSERT_EQ(State(), "VideoConfirmSave");
+  ASSERT_NO_FATAL_FAILURE(RecordHeld(row.sideways));
+  EncoderHold& hold = *hold_;
   if (row.when == Finished::BeforeTheAnswer) {
     hold.FinishNow();
     Say("@frames 1");
@@ -119,10 +145,7 @@ TEST_P(VideoFinishJourney, YesBringsTheStickerScreenBackWholeAtOnceAndTheHostGet
     hold.FinishNow();
   }
   Say({"@frames 2", "@media-wait", "@frames 2"});
-  const std::string stored = engine::prefs::GetString("videopath");
-  ASSERT_FALSE(stored.empty());
-  EXPECT_TRUE(fs::is_regular_file(stored)) << stored;
-  EXPECT_EQ(GalleryLinesSince(mark), std::vector<std::string>{R"({"action":"addtogallery","data":[")" + stored + R"("]})"});
+  ExpectTheStoredVideoHandedOnce(mark);
   ExpectTheStickerScreenWhole(std::string("video-finish-") + row.name + "-handed");
 }
 
@@ -138,6 +161,57 @@ INSTANTIATE_TEST_SUITE_P(Finishes, VideoFinishJourney,
                              if (c == '-') c = '_';
                            return name;
                          });
+
+struct Away {
+  const char* link;   // the host's link after the yes, the file still being finished
+  const char* state;  // where it leads
+  const char* shown;  // a button drawn there
+};
+void PrintTo(const Away& away, std::ostream* os) { *os << away.link; }
+class VideoKeptAwayJourney : public HeldVideoJourney {};
+class VideoKeptAwayLinks : public HeldVideoJourney, public ::testing::WithParamInterface<Away> {};
+
+// The user keeps the video and the host sends them on before the encoder is done: the screen that asked goes
+// (with its scene, for the scanner), and the host still gets the whole file once, where the user is now.
+TEST_P(VideoKeptAwayLinks, TheHostGetsTheKeptVideoOnceItIsWholeWhereverTheUserIsThen) {
+  const Away& away = GetParam();
+  ASSERT_NO_FATAL_FAILURE(RecordHeld(false));
+  const std::size_t mark = out.str().size();
+  Press("VideoSaveYes");
+  ASSERT_TRUE(RunUntil([this] { return State() == "Sticker"; }, 60)) << State();
+  Say({HostState(away.link), "@seconds 2"});
+  ASSERT_EQ(State(), away.state);
+  ExpectDrawn(Frame(std::string("video-kept-away-") + away.link + "-held"), {away.shown});
+  EXPECT_TRUE(GalleryLinesSince(mark).empty()) << "before the file is whole";
+  hold_->FinishNow();
+  Say({"@frames 2", "@media-wait", "@frames 2"});
+  ExpectTheStoredVideoHandedOnce(mark);
+  EXPECT_EQ(State(), away.state);
+  ExpectDrawn(Frame(std::string("video-kept-away-") + away.link + "-handed"), {away.shown});
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, VideoKeptAwayLinks,
+                         ::testing::Values(Away{"menu", "EverGreen", "StickersButton"},
+                                           // The scanner's scene replaces the sticker screen's.
+                                           Away{"hth-qr", "HTHQRCapture", "HTHBackButton"}),
+                         [](const auto& info) {
+                           std::string name = info.param.link;
+                           for (char& c : name)
+                             if (c == '-') c = '_';
+                           return name;
+                         });
+
+// A quit with the kept video's encoder still busy finishes the file and hands it over first.
+TEST_F(VideoKeptAwayJourney, AQuitWithTheEncoderBusyHandsTheKeptVideoOverWhole) {
+  ASSERT_NO_FATAL_FAILURE(RecordHeld(false));
+  const std::size_t mark = out.str().size();
+  Press("VideoSaveYes");
+  ASSERT_TRUE(RunUntil([this] { return State() == "Sticker"; }, 60)) << State();
+  EXPECT_TRUE(GalleryLinesSince(mark).empty()) << "before the file is whole";
+  hold_->Let();  // the quit waits for the encoder, which goes on in its own time
+  device->Finish();
+  ExpectTheStoredVideoHandedOnce(mark);
+}
 
 }  // namespace
 }  // namespace journeys
