@@ -153,7 +153,9 @@ INSTANTIATE_TEST_SUITE_P(
               Step{"Sticker_sticker_demo_meadow", {"@seconds 3"}, "another"},
               Step{"Shutter", {"@frames 8", "@media-wait", "@seconds 1"}, "photo"},
               Step{"VideoMode", {"@seconds 0.5"}},
-              Step{"Shutter", {"@frames 6"}, "confirm", "2.5"},
+              // The file finished before the answer: the sticker screen now comes back at once on yes, so a
+              // file finished after it would log its line before or after the screen's as the encoder goes.
+              Step{"Shutter", {"@frames 6", "@media-wait"}, "confirm", "2.5"},
               Step{"VideoSaveYes", {"@seconds 0.5", "@media-wait", "@seconds 1"}, "kept"},
               Step{"PhotoMode", {"@seconds 1"}},
               Step{"StickersBackButton", {"@seconds 1.5"}, "packs-again"},

@@ -48,14 +48,15 @@ class VideoJourney : public Journey, public ::testing::WithParamInterface<Phone>
   static std::string GalleryMessage(const std::string& path) {
     return R"({"action":"addtogallery","data":[")" + path + R"("]})";
   }
-  // A frame of a video shows the camera as the screen did where nothing is drawn over it, the sponsor's
-  // logo near its top and the watermark in its bottom-right corner.
+  // A frame of a video shows the camera as the screen did where nothing is drawn over it (clear of the
+  // sticker placed in the middle, which may stand a little aside by the end of a long recording), the
+  // sponsor's logo near its top and the watermark in its bottom-right corner.
   void ExpectCapturedView(const engine::image::Texture& picture, const std::string& what) {
     SCOPED_TRACE(what);
     if (const char* keep = std::getenv("GLOWTIDE_JOURNEY_FRAMES"); keep != nullptr && *keep != '\0')
       engine::image::WritePng(picture, fs::path(keep) / (Named(what) + ".png"));
     ASSERT_GT(picture.width, 0);
-    for (const Vec2 share : {Vec2(0.08f, 0.5f), Vec2(0.5f, 0.3f), Vec2(0.9f, 0.55f)}) {
+    for (const Vec2 share : {Vec2(0.08f, 0.5f), Vec2(0.5f, 0.3f), Vec2(0.9f, 0.3f)}) {
       const Vec2 at(share.x * static_cast<float>(picture.width), share.y * static_cast<float>(picture.height));
       EXPECT_TRUE(ShowsFeed(picture, at, 24)) << "the camera at " << share.x << " " << share.y;
     }
