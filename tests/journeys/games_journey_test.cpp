@@ -272,6 +272,22 @@ class GamesMenuJourney : public ShapesJourney {
   bool WaitListed(const std::string& button, double seconds = 10) {
     return WaitFor([&] { return Listed(button); }, seconds);
   }
+  // Plays on as a child who never scores, pressing Play for each next round, until Play Again shows: the
+  // phone lowered to knee height so that every ball is missed, the game's own end key, or shots that fall
+  // short.
+  void PlayWithoutScoringToTheEnd(const char* play, const char* playAgain, bool lowered, const char* endKey,
+                                  const char* shortShots) {
+    if (lowered) Say("@ar camera 0 -1 0 0 0");
+    if (endKey != nullptr) Say({std::string("@key ") + endKey, "@frames 2"});
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          if (Listed(play)) Press(play);
+          if (shortShots != nullptr && Locate(shortShots)) Shoot(10.0f / 800.0f);
+          return Listed(playAgain);
+        },
+        300))
+        << ::testing::PrintToString(Buttons());
+  }
   // From the games menu, as a child starts a game: the tile at `place` of the row brought to the middle by
   // taps on the tile right of the middle one, a tap on the middle tile, the intro's Okay, the floor 1.4 m
   // below looked at from above and a tap on it; then the phone held level or turned down by `lookDown`
@@ -1774,17 +1790,9 @@ TEST_P(EndLayoutJourney, TheEndPlateAndPlayAgainStandClearOfTheGame) {
   Say("@seconds 1");
   Press(game.play);
   Say("@seconds 2");
-  if (game.lowered) Say("@ar camera 0 -1 0 0 0");
-  if (game.endKey != nullptr) Say({std::string("@key ") + game.endKey, "@frames 2"});
   // Each round left without a point is a strike; Play starts the next, until the strikes end the game.
-  ASSERT_TRUE(WaitFor(
-      [&] {
-        if (Listed(game.play)) Press(game.play);
-        if (game.shortShots != nullptr && Locate(game.shortShots)) Shoot(10.0f / 800.0f);
-        return Listed(game.playAgain);
-      },
-      300))
-      << ::testing::PrintToString(Buttons());
+  PlayWithoutScoringToTheEnd(game.play, game.playAgain, game.lowered, game.endKey, game.shortShots);
+  if (HasFatalFailure()) return;
   Say("@seconds 1.2");  // once it has faded in
   Frame(label);
   const Drawn scenery = DrawnBy(game.scenery);
@@ -2817,16 +2825,8 @@ TEST_P(ConfiguredGames, LeaveTheCameraPictureAloneUntilTheHostsNextLink) {
         20));
   }
   if (at.phase == GamePhase::End) {
-    if (game.lowered) Say("@ar camera 0 -1 0 0 0");
-    if (game.endKey != nullptr) Say({std::string("@key ") + game.endKey, "@frames 2"});
-    ASSERT_TRUE(WaitFor(
-        [&] {
-          if (Listed(game.play)) Press(game.play);
-          if (game.shortShots != nullptr && Locate(game.shortShots)) Shoot(10.0f / 800.0f);
-          return Listed(game.playAgain);
-        },
-        300))
-        << ::testing::PrintToString(Buttons());
+    PlayWithoutScoringToTheEnd(game.play, game.playAgain, game.lowered, game.endKey, game.shortShots);
+    if (HasFatalFailure()) return;
     Say("@seconds 1.2");
   }
   Frame(label + "-before");
