@@ -77,6 +77,11 @@ class HotspotCameraRig : public engine::Component {
 constexpr std::array<float, 2> kUprightFrameWidths = {1000.0f, 1000.0f};
 constexpr std::array<float, 2> kSidewaysFrameWidths = {1000.0f, 1120.0f};
 constexpr std::array<float, 2> kFrameRatios = {3.0f / 4.0f, 9.0f / 16.0f};
+// The search bar's row of texts sideways: as wide as a 16:9 screen leaves it between the room kept at the
+// bar's left for the back button (its margin, width and a gap) and a margin at its right.
+constexpr float kSidewaysHeaderLeftRoom = 430.0f;
+constexpr float kSidewaysHeaderRightRoom = 30.0f;
+constexpr float kSidewaysHeaderRow = 1920.0f - kSidewaysHeaderLeftRoom - kSidewaysHeaderRightRoom;
 
 GameObject* AddCanvas() {
   GameObject* go = World::Create(std::string(names::kHuntCanvas));
@@ -182,19 +187,25 @@ void AddLayout(HuntAHintUI& hunt, GameObject* panel, std::size_t k, com::kelvane
   // The texts above the picture, clear of the back button: stacked upright, side by side sideways, where
   // only a strip is left above the picture. That strip is a bar as deep as the back button's margins and
   // height, which it holds; it is made before the picture, so that on a screen wider than 16:9, where the
-  // picture rises beside the button into the bar, the bar lies under the picture.
+  // picture rises beside the button into the bar, the bar lies under the picture. Sideways the texts stand
+  // in a row right of the button, as a 16:9 screen has them, drawn smaller on a squarer one to stay whole.
   GameObject* header = ui_building::Panel("Header", root, ui_building::palette::kBar);
   shapes.Add(header, RectPlace::Centred(Vec2(0.0f, upright.y / 2.0f + 190.0f), Vec2(1080.0f, 340.0f)),
              RectPlace::TopStrip(-2.0f * kBackFromTopLeft.y));
-  hunt.instructionTxt[k] = ui_building::FitsItsName(Caption("InstructionText", header, Vec2(0.0f), Vec2(0.0f)));
+  GameObject* words = Filling("HeaderWords", header);
+  auto* row = words->AddComponent<com::kelvane::ui::SidewaysFitsBeside>();
+  row->sidewaysWidth = kSidewaysHeaderRow;
+  row->leftRoom = kSidewaysHeaderLeftRoom;
+  row->rightRoom = kSidewaysHeaderRightRoom;
+  hunt.instructionTxt[k] = ui_building::FitsItsName(Caption("InstructionText", words, Vec2(0.0f), Vec2(0.0f)));
   shapes.Add(&hunt.instructionTxt[k]->gameObject(), RectPlace::Centred(Vec2(0.0f, 90.0f), Vec2(1000.0f, 140.0f), 56),
-             RectPlace::Centred(Vec2(-220.0f, 0.0f), Vec2(620.0f, 120.0f), 46));
-  hunt.rewardTxt[k] = Caption("RewardText", header, Vec2(0.0f), Vec2(0.0f));
+             RectPlace::Centred(Vec2(-420.0f, 0.0f), Vec2(620.0f, 120.0f), 46));
+  hunt.rewardTxt[k] = Caption("RewardText", words, Vec2(0.0f), Vec2(0.0f));
   shapes.Add(&hunt.rewardTxt[k]->gameObject(), RectPlace::Centred(Vec2(0.0f, -30.0f), Vec2(1000.0f, 90.0f), 60),
-             RectPlace::Centred(Vec2(320.0f, 0.0f), Vec2(440.0f, 120.0f), 48));
-  hunt.bonusTxt[k] = Caption("BonusText", header, Vec2(0.0f), Vec2(0.0f));
+             RectPlace::Centred(Vec2(120.0f, 0.0f), Vec2(440.0f, 120.0f), 48));
+  hunt.bonusTxt[k] = Caption("BonusText", words, Vec2(0.0f), Vec2(0.0f));
   shapes.Add(&hunt.bonusTxt[k]->gameObject(), RectPlace::Centred(Vec2(0.0f, -120.0f), Vec2(1000.0f, 80.0f), 48),
-             RectPlace::Centred(Vec2(740.0f, 0.0f), Vec2(380.0f, 120.0f), 40));
+             RectPlace::Centred(Vec2(540.0f, 0.0f), Vec2(380.0f, 120.0f), 40));
   auto* frame = ui_building::Picture(names::kClueFrame, root, Vec2(0.0f), upright);
   shapes.Add(&frame->gameObject(), RectPlace::Centred(Vec2(0.0f), upright), RectPlace::Centred(Vec2(0.0f), sideways));
   hunt.snapshotImage[k] = frame;

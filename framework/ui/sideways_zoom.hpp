@@ -28,4 +28,17 @@ class SidewaysScale : public FollowsScreenShape {
   void Apply() override;
 };
 
+// A row of things that fills its parent upright, as built. Sideways it is laid out `sidewaysWidth` wide in
+// the middle of what its parent keeps free beside a `leftRoom` at its left and a `rightRoom` at its right,
+// and when that is narrower than the row (a squarer screen than the one it was laid out for) the row is
+// drawn smaller about its middle to fit, so nothing of it runs off the screen or into the rooms.
+class SidewaysFitsBeside : public FollowsScreenShape {
+ public:
+  float sidewaysWidth = 0.0f;
+  float leftRoom = 0.0f;
+  float rightRoom = 0.0f;
+
+  void Apply() override;
+};
+
 }  // namespace com::kelvane::ui

@@ -881,6 +881,45 @@ INSTANTIATE_TEST_SUITE_P(Shapes, HuntRoadInEachShape,
                                            Shape{1280, 720}, Shape{1080, 2340}),
                          [](const auto& info) { return info.param.Name(); });
 
+// The clue search's bar after a miss, in each shape either way round, with a clue whose words take more
+// than a line: the clue, the encouragement and the points left each stand whole on the screen, readable,
+// their boxes clear of each other and of the back button, which a touch at its centre presses.
+class ClueSearchBar : public HuntJourney, public ::testing::WithParamInterface<Shape> {};
+
+TEST_P(ClueSearchBar, ItsWordsStandWholeBesideTheBackButton) {
+  const Shape shape = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Turn(shape.width, shape.height));
+  Start(Replaced(ExampleLine("clue_hunt.session", R"({"action":"config")"), "Find the lamp",
+                 "Find the lamp that lights the harbour wall"));
+  Say({HostState("hth-qr"), "@seconds 2"});
+  Say(std::vector<std::string>{"@qr CLUE-DEMO", "@seconds 2.5"});
+  Press("HuntThisHintButton");
+  Say("@seconds 1");
+  ASSERT_EQ(State(), "HTHFindTheClue");
+  const engine::Rect picture = ScreenRectOf("ClueImage");
+  Say({"@tap " + std::to_string(picture.x + 0.75f * picture.width) + " " +
+           std::to_string(picture.y + 0.25f * picture.height),
+       "@frames 2"});
+  Frame("hunt-search-bar-" + shape.Name());
+  EXPECT_EQ(Words("BonusText"), "+800 POINTS");
+  const std::vector<std::string> texts{"InstructionText", "RewardText", "BonusText"};
+  std::vector<std::pair<std::string, engine::Rect>> boxes{{"HTHBackButton", ScreenRectOf("HTHBackButton")}};
+  for (const std::string& name : texts) {
+    const engine::Rect box = ScreenRectOf(name);
+    EXPECT_TRUE(Inside(box, shape.width, shape.height))
+        << name << " is cut off: " << box.x << " " << box.y << " " << box.width << "x" << box.height;
+    for (const auto& [other, rect] : boxes) EXPECT_TRUE(Apart(box, rect)) << name << " lies over " << other;
+    boxes.emplace_back(name, box);
+  }
+  ExpectReadableAndPressable(texts, {"HTHBackButton"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ClueSearchBar,
+                         ::testing::Values(Shape{2048, 1536}, Shape{1440, 1080}, Shape{1920, 1080},
+                                           Shape{2340, 1080}, Shape{1280, 720}, Shape{1536, 2048},
+                                           Shape{1080, 1920}),
+                         [](const auto& info) { return info.param.Name(); });
+
 // The hunt's landing and its popups held sideways or on a small phone: their words read and their buttons
 // take a fingertip (fewer pixels to the em and across on the small phone's fewer pixels).
 enum class HuntScreen { Landing, ClueDetected, ClueFound };
