@@ -410,18 +410,24 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 // A game's instruction page on its plate: its next arrow, grown to a fingertip, stands below the page's words
-// and within the plate, and every line of the words shows at its raised size.
+// and within the plate, and every line of the words shows at its raised size. A row's `texts` name the
+// page's words and its plate.
 using TutorialPlateJourney = SmallPhoneJourney;
 TEST_P(TutorialPlateJourney, TheNextArrowStandsOnThePlateBelowTheWholeWords) {
   const SmallPhoneRow& row = GetParam();
   ASSERT_NO_FATAL_FAILURE(Open(row));
   const auto frame = Frame("small-phone-tutorial-plate-" + row.name);
-  const auto* words = engine::World::Find("TutorialText")->GetComponent<engine::ui::Text>();
+  engine::GameObject* wordsObject = engine::World::Find(row.texts[0]);
+  ASSERT_NE(wordsObject, nullptr);
+  const engine::ui::Graphic* words = wordsObject->GetComponent<engine::ui::TextPro>();
+  if (const auto* text = wordsObject->GetComponent<engine::ui::Text>()) {
+    words = text;
+    const auto laid = engine::render::LinesOnScreen(*text);
+    EXPECT_EQ(laid.shown, laid.needed) << "\"" << text->text << "\" shows " << laid.shown << " of its lines";
+  }
   ASSERT_NE(words, nullptr);
-  const auto laid = engine::render::LinesOnScreen(*words);
-  EXPECT_EQ(laid.shown, laid.needed) << "\"" << words->text << "\" shows " << laid.shown << " of its lines";
   const engine::Rect lines = LinesOf(frame, *words), arrow = ScreenRectOf(row.buttons.front()),
-                     plate = ScreenRectOf("TutorialPlate");
+                     plate = ScreenRectOf(row.texts[1]);
   EXPECT_TRUE(Apart(lines, arrow)) << "the words at " << lines.y << "-" << lines.yMax() << ", the arrow from "
                                    << arrow.y;
   EXPECT_TRUE(Covers(plate, arrow)) << "the plate " << plate.x << "," << plate.y << "-" << plate.xMax() << ","
@@ -429,11 +435,19 @@ TEST_P(TutorialPlateJourney, TheNextArrowStandsOnThePlateBelowTheWholeWords) {
   EXPECT_TRUE(Covers(plate, lines));
 }
 std::vector<SmallPhoneRow> TutorialPlateRows() {
+  struct Page {
+    const char *game, *words, *plate, *next;
+  };
   std::vector<SmallPhoneRow> rows;
-  for (const auto& [game, next] : {std::pair{"football", "TutorialRight"}, std::pair{"baseball", "TutorialNext"}})
+  for (const Page& page :
+       {Page{"evergreen_football", "TutorialText", "TutorialPlate", "TutorialRight"},
+        Page{"evergreen_baseball", "TutorialText", "TutorialPlate", "TutorialNext"},
+        Page{"evergreen_whackamole", "InstructionsText", "InstructionsPlate", "RightInstructionButton"},
+        Page{"evergreen_basketball", "BasketballTutorialText", "BasketballTutorial", "BasketballTutorialNext"}})
     for (const Shape shape : {kSideways, Shape{854, 480}, Shape{960, 540}, Shape{480, 854}, Shape{540, 960}})
-      rows.push_back(SmallPhoneRow{std::string(game) + "_tutorial_" + shape.Name(), Screen::Tutorial, shape, {},
-                                   {next}, game == std::string("football") ? "evergreen_football" : "evergreen_baseball"});
+      rows.push_back(SmallPhoneRow{std::string(page.game).substr(std::string("evergreen_").size()) + "_tutorial_" +
+                                       shape.Name(),
+                                   Screen::Tutorial, shape, {page.words, page.plate}, {page.next}, page.game});
   return rows;
 }
 INSTANTIATE_TEST_SUITE_P(Screens, TutorialPlateJourney, ::testing::ValuesIn(TutorialPlateRows()),
