@@ -358,16 +358,14 @@ INSTANTIATE_TEST_SUITE_P(Screens, SmallPhoneJourney, ::testing::ValuesIn(ScreenR
                          [](const auto& info) { return info.param.name; });
 
 // The same screens on the smallest phones children are handed down, 480 and 540 pixels across upright and
-// sideways: each screen once on each of them, whichever way its row above holds the phone. Those still drawn
-// too tight there (the debug panel's words cut short or drawn smaller) are not fitted to them yet.
+// sideways: each screen once on each of them, whichever way its row above holds the phone.
 std::vector<SmallPhoneRow> SmallestPhoneRows() {
-  const std::set<std::string> unfitted{"debug_panel"};
   std::vector<SmallPhoneRow> rows;
   std::set<std::string> screens;
   for (const SmallPhoneRow& row : ScreenRows()) {
     // The row's name without its shape.
     const std::string screen = row.name.substr(0, row.name.rfind('_'));
-    if (unfitted.count(screen) != 0 || !screens.insert(screen).second) continue;
+    if (!screens.insert(screen).second) continue;
     for (const Shape shape : {Shape{854, 480}, Shape{480, 854}, Shape{960, 540}, Shape{540, 960}}) {
       SmallPhoneRow smallest = row;
       smallest.shape = shape;
@@ -408,6 +406,30 @@ INSTANTIATE_TEST_SUITE_P(
                       SmallPhoneRow{"sticker_screen_480x854", Screen::StickerScreen, {480, 854}, {}, {}},
                       SmallPhoneRow{"sticker_screen_540x960", Screen::StickerScreen, {540, 960}, {}, {}}),
     [](const auto& info) { return info.param.name; });
+
+// The debug panel open on the smallest phones: every one of its buttons and its toggle takes a fingertip,
+// clear of each other and reached at its centre, and every label reads whole.
+using DebugPanelJourney = SmallPhoneJourney;
+TEST_P(DebugPanelJourney, EveryButtonTakesAFingertipClearOfTheOthersAndItsLabelReadsWhole) {
+  const SmallPhoneRow& row = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Open(row));
+  Frame("small-phone-debug-panel-" + row.name);
+  std::vector<std::string> buttons, labels;
+  for (auto* button : engine::World::FindAll<engine::ui::Button>()) {
+    const std::string& name = button->gameObject().name;
+    if (!button->gameObject().activeInHierarchy() || name.rfind("Debug", 0) != 0) continue;
+    buttons.push_back(name);
+    labels.push_back(name + "Label");
+  }
+  ASSERT_FALSE(buttons.empty());
+  ExpectReadableAndPressable(labels, buttons, 14, 59.5f);
+}
+INSTANTIATE_TEST_SUITE_P(Screens, DebugPanelJourney,
+                         ::testing::Values(SmallPhoneRow{"debug_panel_854x480", Screen::DebugPanel, {854, 480}, {}, {}},
+                                           SmallPhoneRow{"debug_panel_960x540", Screen::DebugPanel, {960, 540}, {}, {}},
+                                           SmallPhoneRow{"debug_panel_480x854", Screen::DebugPanel, {480, 854}, {}, {}},
+                                           SmallPhoneRow{"debug_panel_540x960", Screen::DebugPanel, {540, 960}, {}, {}}),
+                         [](const auto& info) { return info.param.name; });
 
 // A game's instruction page on its plate: its next arrow, grown to a fingertip, stands below the page's words
 // and within the plate, and every line of the words shows at its raised size. A row's `texts` name the
