@@ -49,10 +49,10 @@ float TopBand() {
   return fit > 0.0f ? kTogglesFromTop * std::max(fit, area) / fit : kTogglesFromTop;
 }
 constexpr int kLabelSize = 36;
-// Sideways on the smallest phones this canvas draws the labels under 14 pixels to the em, and the rows of
-// buttons, each grown for a fingertip, over each other. There the labels are raised to 14 pixels, the rows
-// and the toggles stand a fingertip and a gap apart, and the four columns widen to hold the longest label,
-// between the toggles and the screen's right edge.
+// Where this canvas draws the labels under 14 pixels to the em (sideways on the smallest phones), it also
+// draws the rows of buttons, each grown for a fingertip, over each other. There the labels are raised to 14
+// pixels, the rows and the toggles stand a fingertip and a gap apart, and sideways the four columns widen to
+// hold the longest label, between the toggles and the screen's right edge.
 constexpr int kLeastPixels = 14;
 constexpr float kFingertipPixels = 60.0f;
 constexpr float kGapPixels = 8.0f;
