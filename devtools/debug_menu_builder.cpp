@@ -48,15 +48,63 @@ float TopBand() {
   const float area = std::sqrt(width * height / (1080.0f * 1920.0f));
   return fit > 0.0f ? kTogglesFromTop * std::max(fit, area) / fit : kTogglesFromTop;
 }
+constexpr int kLabelSize = 36;
+// Where this canvas draws the labels under 14 pixels to the em (sideways on the smallest phones), it also
+// draws the rows of buttons, each grown for a fingertip, over each other. There the labels are raised to 14
+// pixels, the rows and the toggles stand a fingertip and a gap apart, and sideways the four columns widen to
+// hold the longest label, between the toggles and the screen's right edge.
+constexpr int kLeastPixels = 14;
+constexpr float kFingertipPixels = 60.0f;
+constexpr float kGapPixels = 8.0f;
+constexpr float kCrampedGap = 40.0f;
+float Fit() {
+  return std::min(static_cast<float>(engine::screen::Width()) / 1080.0f,
+                  static_cast<float>(engine::screen::Height()) / 1920.0f);
+}
+bool Cramped() { return Fit() > 0.0f && std::lround(static_cast<float>(kLabelSize) * Fit()) < kLeastPixels; }
+int LabelSize() {
+  return Cramped() ? static_cast<int>(std::ceil(static_cast<float>(kLeastPixels) / Fit())) : kLabelSize;
+}
+// The height a button or a toggle of `height` is drawn at, grown for a fingertip where cramped.
+float Grown(float height) { return Cramped() ? std::max(height, kFingertipPixels / Fit()) : height; }
+float Step(float height, float step) {
+  return Cramped() ? std::max(step, Grown(height) + kGapPixels / Fit()) : step;
+}
+
+// The panel's grid of buttons: its columns' width and middles, and the step between its rows.
+struct Grid {
+  int columns = 2;
+  float width = kButtonSize.x, firstX = -kColumnX, columnStep = 2.0f * kColumnX, rowStep = kRowStep;
+};
+Grid GridFor(int columns) {
+  Grid grid;
+  grid.columns = columns;
+  grid.firstX = -static_cast<float>(columns - 1) * kColumnX;
+  grid.rowStep = Step(kButtonSize.y, kRowStep);
+  if (!Cramped() || columns < 4) return grid;
+  const float width = static_cast<float>(engine::screen::Width()) / Fit();
+  const float left = -width / 2 + kToggleMargin + Grown(kToggleSize.x) + kCrampedGap;
+  const float right = width / 2 - kCrampedGap;
+  grid.width = (right - left - static_cast<float>(columns - 1) * kCrampedGap) / static_cast<float>(columns);
+  grid.columnStep = grid.width + kCrampedGap;
+  grid.firstX = left + grid.width / 2;
+  return grid;
+}
+
 float FirstRowY(float band) {
-  return -(band + kToggleRows * (kToggleSize.y + kToggleMargin)) - kButtonSize.y * 0.5f;
+  return -(band + kToggleRows * Step(kToggleSize.y, kToggleSize.y + kToggleMargin)) - Grown(kButtonSize.y) * 0.5f;
 }
 // A panel high enough for `rows` rows of buttons and a margin under them.
-float PanelHeight(int rows, float band) {
-  return -FirstRowY(band) + static_cast<float>(rows - 1) * kRowStep + kButtonSize.y * 0.5f + 40.0f;
+float PanelHeight(int rows, float band, const Grid& grid) {
+  return -FirstRowY(band) + static_cast<float>(rows - 1) * grid.rowStep + Grown(kButtonSize.y) * 0.5f + 40.0f;
 }
-float ToggleY(int row, float band) { return -band - static_cast<float>(row) * (kToggleSize.y + kToggleMargin); }
-constexpr int kLabelSize = 36;
+float ToggleY(int row, float band) {
+  return -band - static_cast<float>(row) * Step(kToggleSize.y, kToggleSize.y + kToggleMargin);
+}
+void SizeLabel(GameObject& button) {
+  if (engine::Transform* label = button.transform().Find(button.name + "Label"))
+    if (auto* text = label->gameObject().GetComponent<engine::ui::Text>()) text->fontSize = LabelSize();
+}
 
 // A labelled button.
 GameObject* MakeButton(GameObject& parent, std::string name, std::string_view label) {
@@ -67,14 +115,17 @@ GameObject* MakeButton(GameObject& parent, std::string name, std::string_view la
   return go;
 }
 
-// Slots fill the panel's columns row by row, the columns side by side about its middle.
-void Place(GameObject& button, int slot, int columns, float band) {
-  const float x = (static_cast<float>(slot % columns) - static_cast<float>(columns - 1) * 0.5f) * 2.0f * kColumnX;
+// Slots fill the panel's columns row by row, the columns side by side.
+void Place(GameObject& button, int slot, const Grid& grid, float band) {
+  const float x = grid.firstX + static_cast<float>(slot % grid.columns) * grid.columnStep;
   RectTransform& rect = RectTransform::Ensure(button);
   rect.anchorMin = rect.anchorMax = Vec2(0.5f, 1.0f);
-  rect.SetAnchoredPosition(Vec2(x, FirstRowY(band) - kRowStep * static_cast<float>(slot / columns)));
+  // Only its width: its height is what a fingertip's growth left it.
+  if (rect.sizeDelta.x != grid.width) rect.sizeDelta.x = grid.width;
+  rect.SetAnchoredPosition(Vec2(x, FirstRowY(band) - grid.rowStep * static_cast<float>(slot / grid.columns)));
+  SizeLabel(button);
 }
-void Place(GameObject& button, int slot) { Place(button, slot, 2, kTogglesFromTop); }
+void Place(GameObject& button, int slot) { Place(button, slot, GridFor(2), kTogglesFromTop); }
 
 template <typename T>
 T* AddButton(GameObject& panel, std::string_view prefix, std::string_view name, std::string_view label, int& slot) {
@@ -128,14 +179,17 @@ class PanelLayout : public engine::Component {
     const int count = transform().childCount();
     // Sideways the four columns stand right of the toggles: their rows start where they always did.
     const float band = sideways ? kTogglesFromTop : TopBand();
-    if (laidOut_ && sideways == sideways_ && count == count_ && band == band_) return;
+    const float fit = Fit();
+    if (laidOut_ && sideways == sideways_ && count == count_ && band == band_ && fit == fit_) return;
     laidOut_ = true;
     sideways_ = sideways;
     count_ = count;
     band_ = band;
-    const int columns = sideways ? 4 : 2;
-    for (int i = 0; i < count; ++i) Place(transform().GetChild(i)->gameObject(), i, columns, band);
-    RectTransform::Ensure(gameObject()).sizeDelta = Vec2(0.0f, PanelHeight((kButtons + columns - 1) / columns, band));
+    fit_ = fit;
+    const Grid grid = GridFor(sideways ? 4 : 2);
+    for (int i = 0; i < count; ++i) Place(transform().GetChild(i)->gameObject(), i, grid, band);
+    RectTransform::Ensure(gameObject()).sizeDelta =
+        Vec2(0.0f, PanelHeight((kButtons + grid.columns - 1) / grid.columns, band, grid));
     // Out of view it stays out of view at its new height.
     engine::Transform* menu = transform().parent();
     auto* owner = menu != nullptr ? menu->gameObject().GetComponent<DebugMenuPanel>() : nullptr;
@@ -148,7 +202,7 @@ class PanelLayout : public engine::Component {
  private:
   bool laidOut_ = false, sideways_ = false;
   int count_ = 0;
-  float band_ = 0.0f;
+  float band_ = 0.0f, fit_ = 0.0f;
 };
 
 // A toggle's place in its row down the left edge, below the band of the screen's top-left buttons.
@@ -158,17 +212,19 @@ class ToggleLayout : public engine::Component {
 
  protected:
   void LateUpdate() override {
-    const float band = TopBand();
-    if (laidOut_ && band == band_) return;
+    const float band = TopBand(), fit = Fit();
+    if (laidOut_ && band == band_ && fit == fit_) return;
     laidOut_ = true;
     band_ = band;
+    fit_ = fit;
     RectTransform& rect = RectTransform::Ensure(gameObject());
     rect.SetAnchoredPosition(Vec2(kToggleMargin, ToggleY(row, band)));
+    SizeLabel(gameObject());
   }
 
  private:
   bool laidOut_ = false;
-  float band_ = 0.0f;
+  float band_ = 0.0f, fit_ = 0.0f;
 };
 
 void AddButtons(GameObject& panel, std::string_view prefix) {
@@ -207,7 +263,7 @@ Parts BuildContent(GameObject& menuObject, std::string_view prefix, int toggleRo
   panelRect.anchorMax = Vec2(1.0f, 1.0f);
   panelRect.pivot = Vec2(0.5f, 1.0f);
   panelRect.SetAnchoredPosition(Vec2(0.0f, 0.0f));
-  panelRect.sizeDelta = Vec2(0.0f, PanelHeight((kButtons + 1) / 2, kTogglesFromTop));
+  panelRect.sizeDelta = Vec2(0.0f, PanelHeight((kButtons + 1) / 2, kTogglesFromTop, GridFor(2)));
   parts.panel->AddComponent<PanelLayout>();
   if (buttonsLater) {
     parts.buildButtons = [panel = engine::Weak<GameObject>(parts.panel), prefix = std::string(prefix)] {

@@ -136,14 +136,17 @@ void PlateFitsItsRow::Apply() {
     return now;
   };
   const Placed plateBuilt = built(plateRect, plateAdded_, plateSet_), wordsBuilt = built(wordsRect, wordsAdded_, wordsSet_);
+  // Words and buttons standing on the plate itself, from its middle: measured where the plate stands.
+  const bool onPlate = words->transform().parent() == &plate->transform();
+  const engine::Vec2 from = onPlate ? plateBuilt.place : engine::Vec2(0.0f);
   float rise = 0.0f, drop = 0.0f, widen = 0.0f, missing = 0.0f;
   auto* text = words->GetComponent<engine::ui::Text>();
   if (const float perUnit = SmallScreen() ? PixelsPerUnit(*plate) : 0.0f; perUnit > 0.0f) {
     const auto& buttonRect = engine::ui::RectTransform::Ensure(*button);
     const engine::Vec2 half = engine::Vec2(std::max(0.0f, buttonRect.rect().width - buttonSize.x),
                                            std::max(0.0f, buttonRect.rect().height - buttonSize.y)) / 2.0f;
-    const engine::Vec2 at = buttonRect.anchoredPosition();
-    const float wordsFoot = wordsBuilt.place.y - wordsBuilt.size.y / 2;
+    const engine::Vec2 at = buttonRect.anchoredPosition() + from;
+    const float wordsFoot = from.y + wordsBuilt.place.y - wordsBuilt.size.y / 2;
     const float plateFoot = plateBuilt.place.y - plateBuilt.size.y / 2;
     // Grown past the gap it was built with: it keeps that gap.
     if (half.y > wordsFoot - (at.y + buttonSize.y / 2)) rise = half.y;
@@ -167,7 +170,9 @@ void PlateFitsItsRow::Apply() {
       text->text = shown;
     }
   }
-  const Placed plateAdd{{2 * widen, rise + missing + drop}, {0.0f, (rise + missing - drop) / 2}};
+  Placed plateAdd{{2 * widen, rise + missing + drop}, {0.0f, (rise + missing - drop) / 2}};
+  // A plate that carries its buttons cannot move without them: it grows about its middle, as far each way.
+  if (onPlate) plateAdd = {{2 * widen, 2 * std::max(rise + missing, drop)}, {0.0f, 0.0f}};
   const Placed wordsAdd{{0.0f, missing}, {0.0f, rise + missing / 2}};
   const bool grows = plateAdd.size.x != 0.0f || plateAdd.size.y != 0.0f;
   if (!moved_ && !grows) {

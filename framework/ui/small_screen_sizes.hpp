@@ -68,7 +68,9 @@ class ReadableSize : public FollowsScreenShape {
 // would reach into the words, the words rise by half its growth; where it would stand past the plate's foot
 // or side, the foot goes down or the sides out by that half; and where the longest of `pages` at its raised size needs more lines
 // than the words' box holds, the box and the plate grow upwards by the lines missing. Where nothing would
-// overlap or be cut, nothing moves. It goes on the screen after its pieces, so that it lays out after them.
+// overlap or be cut, nothing moves. Words and buttons that are the plate's own children move with it, so such a
+// plate grows as far up as down, about its middle. Lines missing are measured for words of an `engine::ui::Text`.
+// It goes on the screen after its pieces, so that it lays out after them.
 class PlateFitsItsRow : public FollowsScreenShape {
  public:
   engine::Weak<engine::GameObject> plate, words, button;

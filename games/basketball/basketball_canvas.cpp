@@ -13,6 +13,7 @@
 #include "engine/world.hpp"
 #include "framework/copy/application_copy_text.hpp"
 #include "framework/copy/copy_keys.hpp"
+#include "framework/ui/small_screen_sizes.hpp"
 #include "games/basketball/basketball_inputs.hpp"
 #include "games/basketball/basketball_names.hpp"
 #include "games/basketball/basketball_screens.hpp"
@@ -134,6 +135,12 @@ void BuildTutorial(GameObject& canvas, BasketballGame& game, const Variant& vari
   ui_building::Caption(&previous->gameObject(), "<");
   panel->nextButton = &next->gameObject();
   panel->previousButton = &previous->gameObject();
+  // On a small phone the arrows grow for a fingertip: the plate grows to keep them on it below the words.
+  auto* fit = go->AddComponent<com::kelvane::ui::PlateFitsItsRow>();
+  fit->plate = go;
+  fit->words = &panel->instructionsText->gameObject();
+  fit->button = &next->gameObject();
+  fit->buttonSize = kButtonSize;
   // The first page has no way back, and its words read, from the frame the game is placed in on.
   previous->gameObject().SetActive(false);
   panel->ShowInstructionText();

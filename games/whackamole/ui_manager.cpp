@@ -14,10 +14,6 @@
 namespace Tessaloom::Whack_A_Mole {
 
 namespace {
-constexpr std::array<const char*, 3> kInstructionPages = {
-    "Smash as many as you can in 30 seconds!", "Three strikes and you're out!",
-    "Slime balloons clear the board and DOUBLE your points!"};
-
 void SetText(const engine::Weak<engine::ui::Text>& field, const std::string& text) {
   if (field) field->text = text;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The mole game's screens: the round-one, between-rounds, game-play and game-over panels driven through
 // their activators, the buttons' event to the flow, the instruction pages and the stored high score.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,11 @@ class PaginationDots : public engine::Component {
   std::vector<engine::Weak<engine::ui::Image>> dots;
   void SetDot(int index);
 };
+
+// The instruction pages' words, in their order.
+inline constexpr std::array<const char*, 3> kInstructionPages = {
+    "Smash as many as you can in 30 seconds!", "Three strikes and you're out!",
+    "Slime balloons clear the board and DOUBLE your points!"};
 
 class UIManager : public engine::Component {
  public:

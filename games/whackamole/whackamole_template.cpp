@@ -19,6 +19,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/world.hpp"
+#include "framework/ui/small_screen_sizes.hpp"
 #include "games/game_templates.hpp"
 #include "games/whackamole/game_board.hpp"
 #include "games/whackamole/game_manager.hpp"
@@ -356,7 +357,8 @@ void AddScreens(GameObject& root, mole::Mallet* mallet) {
   };
 
   GameObject* round1 = Panel("Round1Panel", canvasObject, ui->round1Activator);
-  ui_building::Panel("InstructionsPlate", round1, kInstructions.Centre(), kInstructions.size, palette::kPlate);
+  GameObject* pagePlate =
+      ui_building::Panel("InstructionsPlate", round1, kInstructions.Centre(), kInstructions.size, palette::kPlate);
   ui->instructionsTextField =
       Caption("InstructionsText", round1, kInstructions.WordsAt(), kInstructions.WordsSize(), {}, kScoreFont);
   ui->leftInstructionButton = Button(names::kLeftInstructionButton, round1, kInstructions.ArrowAt(-1), "<",
@@ -373,6 +375,12 @@ void AddScreens(GameObject& root, mole::Mallet* mallet) {
   // Laid out now: the page shows in the frame its panel does, before the row would lay them out itself.
   dotsObject->GetComponent<engine::ui::ListLayout>()->Arrange();
   Button(names::kPlayButton, round1, kPlayAt, "Play", call(&mole::UIManager::PlayButtonPushed));
+  auto* fit = round1->AddComponent<com::kelvane::ui::PlateFitsItsRow>();
+  fit->plate = pagePlate;
+  fit->words = &ui->instructionsTextField->gameObject();
+  fit->button = ui->rightInstructionButton;
+  fit->buttonSize = kArrowSize;
+  fit->pages.assign(mole::kInstructionPages.begin(), mole::kInstructionPages.end());
 
   GameObject* between = Panel("BetweenRoundsPanel", canvasObject, ui->betweenRoundsActivator);
   constexpr float kRoundPlateY = kRoundPlateFoot + kRoundPlate.y / 2;

@@ -406,7 +406,7 @@ class Journey : public app_test::DemoServerFixture {
   // The band of a text's box that its lines stand in: the rows from the highest to the lowest that hold a
   // pixel of the text's own colour, across the box. A box that holds more lines than it shows now has ground
   // of what lies behind it above or below the words.
-  static engine::Rect LinesOf(const engine::image::Texture& frame, const engine::ui::Text& text) {
+  static engine::Rect LinesOf(const engine::image::Texture& frame, const engine::ui::Graphic& text) {
     const engine::Rect box = engine::ui::RectTransform::Of(text.gameObject())->ScreenRect();
     const std::array<int, 3> ink{static_cast<int>(std::lround(text.color.r * 255.0f)),
                                  static_cast<int>(std::lround(text.color.g * 255.0f)),

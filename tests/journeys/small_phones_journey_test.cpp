@@ -358,16 +358,14 @@ INSTANTIATE_TEST_SUITE_P(Screens, SmallPhoneJourney, ::testing::ValuesIn(ScreenR
                          [](const auto& info) { return info.param.name; });
 
 // The same screens on the smallest phones children are handed down, 480 and 540 pixels across upright and
-// sideways: each screen once on each of them, whichever way its row above holds the phone. Those still drawn
-// too tight there (the debug panel's words cut short or drawn smaller) are not fitted to them yet.
+// sideways: each screen once on each of them, whichever way its row above holds the phone.
 std::vector<SmallPhoneRow> SmallestPhoneRows() {
-  const std::set<std::string> unfitted{"debug_panel"};
   std::vector<SmallPhoneRow> rows;
   std::set<std::string> screens;
   for (const SmallPhoneRow& row : ScreenRows()) {
     // The row's name without its shape.
     const std::string screen = row.name.substr(0, row.name.rfind('_'));
-    if (unfitted.count(screen) != 0 || !screens.insert(screen).second) continue;
+    if (!screens.insert(screen).second) continue;
     for (const Shape shape : {Shape{854, 480}, Shape{480, 854}, Shape{960, 540}, Shape{540, 960}}) {
       SmallPhoneRow smallest = row;
       smallest.shape = shape;
@@ -409,19 +407,49 @@ INSTANTIATE_TEST_SUITE_P(
                       SmallPhoneRow{"sticker_screen_540x960", Screen::StickerScreen, {540, 960}, {}, {}}),
     [](const auto& info) { return info.param.name; });
 
+// The debug panel open on the smallest phones: every one of its buttons and its toggle takes a fingertip,
+// clear of each other and reached at its centre, and every label reads whole.
+using DebugPanelJourney = SmallPhoneJourney;
+TEST_P(DebugPanelJourney, EveryButtonTakesAFingertipClearOfTheOthersAndItsLabelReadsWhole) {
+  const SmallPhoneRow& row = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Open(row));
+  Frame("small-phone-debug-panel-" + row.name);
+  std::vector<std::string> buttons, labels;
+  for (auto* button : engine::World::FindAll<engine::ui::Button>()) {
+    const std::string& name = button->gameObject().name;
+    if (!button->gameObject().activeInHierarchy() || name.rfind("Debug", 0) != 0) continue;
+    buttons.push_back(name);
+    labels.push_back(name + "Label");
+  }
+  ASSERT_FALSE(buttons.empty());
+  ExpectReadableAndPressable(labels, buttons, 14, 59.5f);
+}
+INSTANTIATE_TEST_SUITE_P(Screens, DebugPanelJourney,
+                         ::testing::Values(SmallPhoneRow{"debug_panel_854x480", Screen::DebugPanel, {854, 480}, {}, {}},
+                                           SmallPhoneRow{"debug_panel_960x540", Screen::DebugPanel, {960, 540}, {}, {}},
+                                           SmallPhoneRow{"debug_panel_480x854", Screen::DebugPanel, {480, 854}, {}, {}},
+                                           SmallPhoneRow{"debug_panel_540x960", Screen::DebugPanel, {540, 960}, {}, {}}),
+                         [](const auto& info) { return info.param.name; });
+
 // A game's instruction page on its plate: its next arrow, grown to a fingertip, stands below the page's words
-// and within the plate, and every line of the words shows at its raised size.
+// and within the plate, and every line of the words shows at its raised size. A row's `texts` name the
+// page's words and its plate.
 using TutorialPlateJourney = SmallPhoneJourney;
 TEST_P(TutorialPlateJourney, TheNextArrowStandsOnThePlateBelowTheWholeWords) {
   const SmallPhoneRow& row = GetParam();
   ASSERT_NO_FATAL_FAILURE(Open(row));
   const auto frame = Frame("small-phone-tutorial-plate-" + row.name);
-  const auto* words = engine::World::Find("TutorialText")->GetComponent<engine::ui::Text>();
+  engine::GameObject* wordsObject = engine::World::Find(row.texts[0]);
+  ASSERT_NE(wordsObject, nullptr);
+  const engine::ui::Graphic* words = wordsObject->GetComponent<engine::ui::TextPro>();
+  if (const auto* text = wordsObject->GetComponent<engine::ui::Text>()) {
+    words = text;
+    const auto laid = engine::render::LinesOnScreen(*text);
+    EXPECT_EQ(laid.shown, laid.needed) << "\"" << text->text << "\" shows " << laid.shown << " of its lines";
+  }
   ASSERT_NE(words, nullptr);
-  const auto laid = engine::render::LinesOnScreen(*words);
-  EXPECT_EQ(laid.shown, laid.needed) << "\"" << words->text << "\" shows " << laid.shown << " of its lines";
   const engine::Rect lines = LinesOf(frame, *words), arrow = ScreenRectOf(row.buttons.front()),
-                     plate = ScreenRectOf("TutorialPlate");
+                     plate = ScreenRectOf(row.texts[1]);
   EXPECT_TRUE(Apart(lines, arrow)) << "the words at " << lines.y << "-" << lines.yMax() << ", the arrow from "
                                    << arrow.y;
   EXPECT_TRUE(Covers(plate, arrow)) << "the plate " << plate.x << "," << plate.y << "-" << plate.xMax() << ","
@@ -429,11 +457,19 @@ TEST_P(TutorialPlateJourney, TheNextArrowStandsOnThePlateBelowTheWholeWords) {
   EXPECT_TRUE(Covers(plate, lines));
 }
 std::vector<SmallPhoneRow> TutorialPlateRows() {
+  struct Page {
+    const char *game, *words, *plate, *next;
+  };
   std::vector<SmallPhoneRow> rows;
-  for (const auto& [game, next] : {std::pair{"football", "TutorialRight"}, std::pair{"baseball", "TutorialNext"}})
+  for (const Page& page :
+       {Page{"evergreen_football", "TutorialText", "TutorialPlate", "TutorialRight"},
+        Page{"evergreen_baseball", "TutorialText", "TutorialPlate", "TutorialNext"},
+        Page{"evergreen_whackamole", "InstructionsText", "InstructionsPlate", "RightInstructionButton"},
+        Page{"evergreen_basketball", "BasketballTutorialText", "BasketballTutorial", "BasketballTutorialNext"}})
     for (const Shape shape : {kSideways, Shape{854, 480}, Shape{960, 540}, Shape{480, 854}, Shape{540, 960}})
-      rows.push_back(SmallPhoneRow{std::string(game) + "_tutorial_" + shape.Name(), Screen::Tutorial, shape, {},
-                                   {next}, game == std::string("football") ? "evergreen_football" : "evergreen_baseball"});
+      rows.push_back(SmallPhoneRow{std::string(page.game).substr(std::string("evergreen_").size()) + "_tutorial_" +
+                                       shape.Name(),
+                                   Screen::Tutorial, shape, {page.words, page.plate}, {page.next}, page.game});
   return rows;
 }
 INSTANTIATE_TEST_SUITE_P(Screens, TutorialPlateJourney, ::testing::ValuesIn(TutorialPlateRows()),
