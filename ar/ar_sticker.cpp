@@ -2,12 +2,19 @@
 
 #include <algorithm>
 
+#include "engine/runtime.hpp"
 #include "engine/tween.hpp"
 #include "framework/utils/float_utils.hpp"
 
 namespace com::kelvane::glowtide {
 
 float ARSticker::StickerSessionScale = -1.0f;
+
+namespace {
+// A reset is a fresh start of the app: no pinch made yet, so the next sticker comes in at its own size.
+[[maybe_unused]] const bool kSessionScaleResets =
+    (engine::Runtime::AddResetHandler([] { ARSticker::StickerSessionScale = -1.0f; }), true);
+}  // namespace
 
 void ARSticker::OnStateChange(State state) {
   if (state == State::Reposition)

@@ -17,7 +17,7 @@ class ARSticker : public com::kelvane::ar::ARObject {
   float delayIn = 1.0f;
   float delayOut = 0.01f;
   float posYInit = 0.0f;
-  // The last uniform scale a pinch set in this run of the app; -1 until then.
+  // The last uniform scale a pinch set in this run of the app; -1 until then, and again after a reset.
   static float StickerSessionScale;
   BundleMetaRef meta;
 

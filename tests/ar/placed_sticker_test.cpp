@@ -80,10 +80,6 @@ class PlacedSticker : public ar_test::ArScene {
     engine::input::FingerUp(2);
     device->RunFrames(3);
   }
-  void TearDown() override {
-    ARSticker::StickerSessionScale = -1;
-    ArScene::TearDown();
-  }
 };
 
 TEST_F(PlacedSticker, PinchingScalesOnlyInTheStickerStatesWithinTheLimits) {

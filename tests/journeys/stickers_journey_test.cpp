@@ -797,6 +797,36 @@ TEST_F(PlacedStickerJourney, APinchScalesThePlacedStickerWithinItsLimitsAndTheNe
   EXPECT_EQ(State(), "Stickers");
 }
 
+// The size a pinch leaves lasts as long as the app runs; the app started again places the sticker at the
+// size it comes in, drawn as wide as the first start drew it before any pinch.
+TEST_F(PlacedStickerJourney, APinchedSizeEndsWithTheRunOfTheAppAndTheNextStartPlacesTheStickerAtItsOwnSize) {
+  const std::string config = ExampleLine("demo.session", R"({"action":"config")");
+  const auto width = [this](const std::string& frame) {
+    if (const auto tip = Locate("NewTooltip"))
+      Say({"@tap " + std::to_string(tip->x) + " " + std::to_string(tip->y), "@seconds 1"});
+    const auto at = Locate("Sprite");
+    if (!at) return 0.0f;
+    const Drawn drawn = DrawnAround(Frame(frame), *at);
+    return static_cast<float>(drawn.right - drawn.left);
+  };
+  ASSERT_NO_FATAL_FAILURE(PlaceTheFirstSticker(config, Vec2(540, 900)));
+  const float placed = width("pinch-restart-placed");
+  ASSERT_GT(placed, 100.0f);
+  Say(std::vector<std::string>{"@pinch 540 1300 200 900 0.5", "@seconds 0.5"});
+  ASSERT_NEAR(width("pinch-restart-spread") / placed, 1.5f, 0.12f) << "grown to its largest, 1.5";
+
+  Restart();
+  device->SetDemoUrl(server.BaseUrl());
+  device->SetDemoServer(&server);
+  Say({"@permission camera granted", "@watch", "@camera-feed " + (scratch.path() / "feed.png").string(),
+       "@seconds 1", config, "@seconds 1.5", HostState("demo_pack"), "@seconds 1.5"});
+  ASSERT_EQ(State(), "EvergreenIntro") << "the pack kept from the first run";
+  Press("IntroOkayButton");
+  Say({"@seconds 1.5", "@ar floor found", "@seconds 1.2", "@tap 540 900", "@seconds 3"});
+  ASSERT_EQ(State(), "Stickers");
+  EXPECT_NEAR(width("pinch-restart-again") / placed, 1.0f, 0.05f) << "at its own size, not the last run's pinch";
+}
+
 // A slow download: while one of the pack's files is still on its way the user sees what is happening and
 // how much is left, the bar filled part of the way along its whole length; once the file is in, the
 // sticker screen's intro opens.

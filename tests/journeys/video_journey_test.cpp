@@ -49,8 +49,8 @@ class VideoJourney : public Journey, public ::testing::WithParamInterface<Phone>
     return R"({"action":"addtogallery","data":[")" + path + R"("]})";
   }
   // A frame of a video shows the camera as the screen did where nothing is drawn over it (clear of the
-  // sticker placed in the middle, which may stand a little aside by the end of a long recording), the
-  // sponsor's logo near its top and the watermark in its bottom-right corner.
+  // sticker placed in the middle, whose demo animation moves its disc to the right and back), the sponsor's
+  // logo near its top and the watermark in its bottom-right corner.
   void ExpectCapturedView(const engine::image::Texture& picture, const std::string& what) {
     SCOPED_TRACE(what);
     if (const char* keep = std::getenv("GLOWTIDE_JOURNEY_FRAMES"); keep != nullptr && *keep != '\0')
