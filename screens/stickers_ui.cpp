@@ -34,6 +34,14 @@ void SetActive(const engine::Weak<engine::GameObject>& go, bool active) {
   if (go) go->SetActive(active);
 }
 
+// The data manager asks about pack `p`'s waiting stickers (its new-stickers flag): a coming-soon pack's
+// are not offered.
+bool Offered(int p) {
+  const DataManager* dm = DataManager::Instance();
+  return dm != nullptr && p >= 0 && static_cast<std::size_t>(p) < dm->NewStickersAvailable.size() &&
+         dm->NewStickersAvailable[static_cast<std::size_t>(p)];
+}
+
 // The title of the current pack's configuration; none when that pack is not configured.
 const engine::SharedText* CurrentPackTitle() {
   const DataManager* dm = DataManager::Instance();
@@ -105,16 +113,21 @@ void StickersUI::OnStateChange(State state) {
 
 // A check of a pack with nothing left to download asks nothing and would leave the user on the bare camera
 // with no way on (a link whose id names no sticker ends here with the first pack current): its stickers
-// come up instead, or the lobby when the pack has none.
+// come up instead, or the lobby when the pack has none. So does a check of a pack whose waiting stickers
+// are not offered for download (a coming-soon pack the host links to), though the packs menu, which shows
+// the pack as coming soon, stands in for the lobby.
 void StickersUI::LeaveAnEmptyDownloadCheck() {
   const ApplicationData& model = ApplicationData::Shared();
-  const BundleMetaList* waiting = ApplicationData::PackList(model.stickersToBeDownloaded, model.currentPackId);
-  if (waiting != nullptr && !waiting->empty()) return;
-  const BundleMetaList* stickers = ApplicationData::PackList(model.stickersList, model.currentPackId);
+  const int p = model.currentPackId;
+  const BundleMetaList* waiting = ApplicationData::PackList(model.stickersToBeDownloaded, p);
+  const bool anyWaiting = waiting != nullptr && !waiting->empty();
+  if (anyWaiting && Offered(p)) return;
+  const BundleMetaList* stickers = ApplicationData::PackList(model.stickersList, p);
   const bool any = stickers != nullptr && !stickers->empty();
-  log::Warning("=>StickersUI: pack[" + std::to_string(model.currentPackId) + "] has nothing to download; on to " +
-               (any ? "its stickers" : "the lobby"));
-  RequestState(any ? State::StickersInstructions : State::EverGreen);
+  log::Warning("=>StickersUI: pack[" + std::to_string(p) + "] " +
+               (anyWaiting ? "offers none of its stickers for download" : "has nothing to download") + "; on to " +
+               (any ? "its stickers" : anyWaiting ? "the packs menu" : "the lobby"));
+  RequestState(any ? State::StickersInstructions : anyWaiting ? State::Packs : State::EverGreen);
 }
 
 void StickersUI::ShowStickers() {

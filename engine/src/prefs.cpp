@@ -507,10 +507,15 @@ class Database {
       return true;
     }
     Begin(busyTimeout);
-    if (Connect(path) && sqlite3_exec(db_, kSchemaSql, nullptr, nullptr, nullptr) == SQLITE_OK && QuickCheck() &&
-        Prepare() && Load(out)) {
-      open_ = true;
-      return true;
+    if (Connect(path) && sqlite3_exec(db_, kSchemaSql, nullptr, nullptr, nullptr) == SQLITE_OK && QuickCheck()) {
+      if (Prepare() && Load(out)) {
+        open_ = true;
+        return true;
+      }
+      // A sound database whose table has another shape (a store of an older make, or another program's):
+      // the statements are refused against it, so nothing here can read or save it, at this run or the
+      // next. It goes aside as a damaged one does rather than leave every start without its settings.
+      if (db_ != nullptr && (sqlite3_errcode(db_) & 0xff) == SQLITE_ERROR) corrupt_ = true;
     }
     error_ = Error();
     if (db_ != nullptr) corrupt_ = corrupt_ || IsCorruption(sqlite3_errcode(db_));
@@ -554,8 +559,9 @@ class Database {
     for (const std::string& key : std::exchange(skipped_, {}))
       log::Warning("prefs: skipped stored key \"" + key + "\" of unknown type");
   }
-  // The failed Open found the file damaged or not a store at all, rather than
-  // busy, locked, unreadable or out of space.
+  // The failed Open found the file damaged or not a store at all (its table
+  // of another shape included), rather than busy, locked, unreadable or out
+  // of space.
   bool FoundCorrupt() const { return corrupt_; }
 
   void Close() {

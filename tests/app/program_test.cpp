@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -91,6 +92,45 @@ TEST_F(ProgramTest, RunsTheSessionFromStdinAndSavesSettingsInTheDataDir) {
   EXPECT_NE(err.str().find("\n@state Init Init\n"), std::string::npos);
   EXPECT_NE(err.str().find("[I] ORVEX-STICKERS Received json data"), std::string::npos);
   EXPECT_EQ(StoredInt(data, "showDebug"), 1);
+}
+
+// A data directory whose settings store is a sound database with a table of another shape (a store of an
+// older make): the run starts on empty settings, as over a damaged store, rather than stopping with 2 at
+// every start. The old file is kept aside untouched, and what this run saves is there for the next.
+TEST_F(ProgramTest, ASettingsStoreOfAnotherShapeIsMovedAsideAndTheRunStartsOnEmptySettings) {
+  const struct {
+    const char* what;
+    const char* sql;
+  } shapes[] = {
+      {"other columns", "CREATE TABLE prefs (name TEXT PRIMARY KEY, setting); INSERT INTO prefs VALUES ('showDebug', 7);"},
+      {"no type column", "CREATE TABLE prefs (key TEXT PRIMARY KEY, value); INSERT INTO prefs VALUES ('showDebug', 7);"},
+  };
+  for (const auto& shape : shapes) {
+    SCOPED_TRACE(shape.what);
+    const fs::path data = dir / "older";
+    fs::remove_all(data);
+    fs::create_directories(data);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((data / "settings.db").string().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, shape.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    EXPECT_EQ(Run({"--data-dir", data.string()}, "@frames 1\n{\"action\":\"showdebug\",\"data\":{}}\n@frames 1\n"), 0);
+    EXPECT_EQ(out.str(), Reply("showdebug"));
+    EXPECT_NE(err.str().find("prefs: store \"" + (data / "settings.db").string() + "\" is unreadable ("), std::string::npos)
+        << err.str().substr(0, 2000);
+    EXPECT_EQ(err.str().find("glowtide: cannot open the settings store"), std::string::npos);
+    EXPECT_EQ(StoredInt(data, "showDebug"), 1);
+    // The old store, aside, still holds its row.
+    ASSERT_EQ(sqlite3_open_v2((data / "settings.db.corrupt").string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    sqlite3_stmt* row = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM prefs", -1, &row, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(row), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(row, 0), 1);
+    sqlite3_finalize(row);
+    sqlite3_close(db);
+  }
 }
 
 TEST_F(ProgramTest, ASettingsStoreThatCannotBeOpenedStopsTheRunWithTwoAndLeavesTheNextRunWhole) {

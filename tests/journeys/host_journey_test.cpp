@@ -116,6 +116,47 @@ INSTANTIATE_TEST_SUITE_P(Links, HostLinkJourney, ::testing::ValuesIn(kLinks), []
   return name;
 });
 
+struct ComingSoonLink {
+  const char* label;
+  const char* from;  // the screen the host's link is sent from: the games menu, or none for the idle view
+  const char* id;
+};
+
+const ComingSoonLink kComingSoonLinks[] = {
+    {"AStickerFromTheGamesMenu", "games", "sticker_demo_meadow"},
+    {"ThePackFromTheGamesMenu", "games", "demo_pack"},
+    {"AStickerFromTheIdleView", nullptr, "sticker_demo_sunset"},
+};
+
+class ComingSoonLinkJourney : public HostJourney, public ::testing::WithParamInterface<ComingSoonLink> {};
+
+// The host links to a pack it configures as coming soon, or to one of its stickers, none of them fetched:
+// the download is not offered for such a pack, so the user gets the packs menu with the pack marked as coming
+// soon and the close button, not the download check's bare screen with nothing to press.
+TEST_P(ComingSoonLinkJourney, OpensThePacksMenuWithThePackMarkedComingSoon) {
+  const ComingSoonLink& link = GetParam();
+  Start(Replaced(DemoConfig(), R"("state":"active")", R"("state":"coming_soon")"));
+  if (link.from != nullptr) {
+    Say({HostState(link.from), "@seconds 1.5"});
+    ASSERT_EQ(State(), "Games");
+  }
+  Say({HostState(link.id, "pre"), "@seconds 2"});
+  EXPECT_EQ(State(), "Packs");
+  EXPECT_FALSE(Listed("StickersDownloadButton"));
+  ExpectDrawn(Frame(std::string("host-coming-soon-") + link.label), {"ComingSoonBanner", "PacksCloseButton"});
+  // The pack stays closed to a tap, and the close button leads to the lobby.
+  Press("PackButton_demo_pack");
+  Say("@seconds 1.5");
+  EXPECT_EQ(State(), "Packs");
+  Press("PacksCloseButton");
+  Say("@seconds 1.5");
+  EXPECT_EQ(State(), "EverGreen");
+  ExpectDrawn(Frame(std::string("host-coming-soon-closed-") + link.label), {"StickersButton", "InteractiveButton"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, ComingSoonLinkJourney, ::testing::ValuesIn(kComingSoonLinks),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 // The host's "stickers" link on a fresh install, before any pack is fetched: past the intro the floor is
 // tapped, the rail has nothing to offer and the lobby comes up with its tiles, and stays up: the link is
 // done with rather than opening the empty sticker screen again.

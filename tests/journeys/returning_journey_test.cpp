@@ -2,6 +2,8 @@
 // configuration again (the same one, or one that changed overnight), after a clean quit or a kill. What the
 // child made and what was downloaded is there and shown, nothing unchanged is fetched again, and the screens
 // the next run opens are whole with their buttons in reach.
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -410,6 +412,55 @@ INSTANTIATE_TEST_SUITE_P(Today, SaveRefusedYesterday,
                          ::testing::Values(SaveAnswer{"StillRefused", "denied", "AllowSaveError", 0},
                                            SaveAnswer{"GrantedInTheSettings", "granted", "PictureEnd", 1}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Between two runs the settings store became a sound database whose table has another shape (a store of
+// an older make). The next run starts on empty settings, as after a damaged store: the camera request comes
+// once more. What that run stores is kept: the day after, the camera is not asked for again and the lobby
+// opens whole.
+struct OlderStore {
+  const char* name;
+  const char* sql;
+};
+void PrintTo(const OlderStore& c, std::ostream* os) { *os << c.name; }
+
+class OlderSettingsStore : public Returning, public ::testing::WithParamInterface<OlderStore> {};
+
+TEST_P(OlderSettingsStore, TheNextRunAsksForTheCameraOnceAndTheRunAfterRemembers) {
+  const std::string config = ExampleLine("demo.session", R"({"action":"config")");
+  Start(config);
+  device->Finish();
+  engine::prefs::Close();
+  const fs::path store = scratch.path() / "settings.db";
+  for (const char* end : {"", "-wal", "-shm"}) fs::remove(store.string() + end);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(store.string().c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, GetParam().sql, nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+
+  Relaunch(false);
+  Say({"@seconds 1", config});
+  ASSERT_TRUE(RunUntil([&] { return Listed("Continue"); }, 30)) << "the camera request, its answer forgotten";
+  Say("@seconds 1");
+  ExpectDrawn(Frame(std::string("older-store-camera-request-") + GetParam().name), {"Continue"});
+  Press("Continue");
+  Say("@seconds 1.5");
+
+  Relaunch();
+  Say({"@seconds 1", config, "@seconds 1.5"});
+  EXPECT_FALSE(Listed("Continue")) << "the camera request answered yesterday";
+  Say({HostState("screen_menu"), "@seconds 1.5"});
+  ASSERT_EQ(State(), "EverGreen");
+  const auto lobby = Frame(std::string("older-store-lobby-") + GetParam().name);
+  ExpectDrawn(lobby, {"StickersButton", "InteractiveButton"});
+  ExpectEveryButtonDrawnAndInReach(lobby);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, OlderSettingsStore,
+    ::testing::Values(
+        OlderStore{"OtherColumns", "CREATE TABLE prefs (name TEXT PRIMARY KEY, setting); INSERT INTO prefs VALUES ('showDebug', 7);"},
+        OlderStore{"NoTypeColumn", "CREATE TABLE prefs (key TEXT PRIMARY KEY, value); INSERT INTO prefs VALUES ('showDebug', 7);"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Day one the lobby's sticker-packs tile and the pack's button carry their New marks, and the child answers
 // the pack's download question. The next day, on the same configuration: a pack downloaded yesterday is not
