@@ -118,7 +118,10 @@ ButtonAnimator* LeaveButton(std::string_view name, GameObject* parent, float x, 
     ui_building::GrowsSidewaysFromItsCorner(corner, sidewaysScale);
   }
   ButtonAnimator* button = PressButton(name, corner, Vec2(0.0f), kCornerButtonSize, palette::kLeave);
-  if (corner == parent) KeepToTop(&button->gameObject(), x, true);
+  if (corner == parent)
+    KeepToTop(&button->gameObject(), x, true);
+  else
+    ui_building::GrowsAwayFromItsHoldersCorner(&button->gameObject());
   Caption(&button->gameObject(), mark, text_size::kTitle);
   return button;
 }

@@ -65,8 +65,9 @@ void FingertipSize::Apply() {
   for (int i = 0; i < 2; ++i)
     if (rect.anchorMin[i] == rect.anchorMax[i] && (rect.anchorMin[i] == 0.0f || rect.anchorMin[i] == 1.0f))
       shift[i] += (0.5f - rect.anchorMin[i]) * grow[i];
-    else if (i == 1)
-      shift.y += std::max(0.0f, grow.y * 0.5f - roomBelow) - std::max(0.0f, grow.y * 0.5f - roomAbove);
+    else
+      shift[i] += std::max(0.0f, grow[i] * 0.5f - (i == 0 ? roomLeft : roomBelow)) -
+                  std::max(0.0f, grow[i] * 0.5f - (i == 0 ? roomRight : roomAbove));
   rect.sizeDelta = size + grow;
   rect.SetAnchoredPosition(place + shift);
   grown_ = grow;

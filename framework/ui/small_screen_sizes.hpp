@@ -32,8 +32,10 @@ class FingertipSize : public FollowsScreenShape {
   bool keepShape = false;
   Grows grows = Grows::BothWays;
   // How far, in units of its rectangle, its foot may go down and its top up as it grows about its middle;
-  // what it grows past that goes the other way, so that two buttons one above the other keep a gap.
+  // what it grows past that goes the other way, so that two buttons one above the other keep a gap. Its
+  // sides likewise, so that one in a corner keeps its gap from the screen's edges.
   float roomBelow = std::numeric_limits<float>::infinity(), roomAbove = std::numeric_limits<float>::infinity();
+  float roomLeft = std::numeric_limits<float>::infinity(), roomRight = std::numeric_limits<float>::infinity();
 
   // Sizes the button for the screen as it is now.
   void Apply() override;

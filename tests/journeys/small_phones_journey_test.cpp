@@ -24,7 +24,7 @@ namespace {
 enum class Screen {
   Lobby, Packs, Intro, StickerScreen, DownloadQuestion, BadgePopup, ShowNotice, GamesMenu, Tutorial, Play,
   End, ShowBasketballEnd, CameraRequest, CameraError, DebugPanel, DebugAward, MedalMenu, ClueCodePopup,
-  ClueFoundPopup, CaughtPopup, MedalDetail, PhotoPreview, ShowIntro, BadgeCollection
+  ClueFoundPopup, CaughtPopup, MedalDetail, PhotoPreview, ShowIntro, BadgeCollection, HuntLanding
 };
 
 struct SmallPhoneRow {
@@ -141,6 +141,12 @@ class SmallPhoneJourney : public ShapesJourney, public ::testing::WithParamInter
         Say("@seconds 0.5");
         if (row.screen == Screen::DebugPanel) return;
         Press("DebugAward3DSticker");
+        Say("@seconds 1.5");
+        return;
+      case Screen::HuntLanding:
+        ASSERT_NO_FATAL_FAILURE(StartOn(row.shape, ExampleLine("clue_hunt.session", R"({"action":"config")")));
+        Say({HostState("menu"), "@seconds 1.5"});
+        Press("HuntTheHintButton");
         Say("@seconds 1.5");
         return;
       case Screen::MedalMenu:
@@ -440,18 +446,24 @@ INSTANTIATE_TEST_SUITE_P(Screens, TutorialPlateJourney, ::testing::ValuesIn(Tuto
                          [](const auto& info) { return info.param.name; });
 
 // Buttons held to the screen's edge grow for a fingertip away from that edge: each keeps a thumb's margin
-// to the sides it stands by rather than spreading out to the screen's very edge.
+// to the sides it stands by, a sixtieth of the screen's short side (12 pixels on a 1280x720 phone), rather
+// than spreading out to the screen's very edge.
 using EdgeButtonJourney = SmallPhoneJourney;
 TEST_P(EdgeButtonJourney, AButtonGrownForAFingertipKeepsItsMarginFromTheScreensEdges) {
   const SmallPhoneRow& row = GetParam();
   ASSERT_NO_FATAL_FAILURE(Open(row));
+  Frame("small-phone-edge-" + row.name);
   const float width = static_cast<float>(engine::screen::Width()), height = static_cast<float>(engine::screen::Height());
+  const float margin = std::min(width, height) / 60.0f;
   for (const std::string& name : row.buttons) {
     SCOPED_TRACE(name);
     const engine::Rect r = ScreenRectOf(name);
-    EXPECT_GE(r.width, 59.5f);
-    EXPECT_GE(std::min(r.x, width - r.x - r.width), 12.0f);
-    EXPECT_GE(std::min(r.y, height - r.y - r.height), 12.0f);
+    EXPECT_GE(std::min(r.width, r.height), 59.5f);
+    EXPECT_GE(std::min(r.x, width - r.x - r.width), margin);
+    EXPECT_GE(std::min(r.y, height - r.y - r.height), margin);
+    const auto at = Locate(name);
+    ASSERT_TRUE(at);
+    EXPECT_EQ(Reach(*at), name);
   }
 }
 INSTANTIATE_TEST_SUITE_P(
@@ -459,7 +471,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SmallPhoneRow{"packs_1280x720", Screen::Packs, kSideways, {}, {"PacksCloseButton"}},
                       SmallPhoneRow{"sticker_screen_1280x720", Screen::StickerScreen, kSideways, {},
                                     {"SponsorButton"}},
-                      SmallPhoneRow{"games_menu_1280x720", Screen::GamesMenu, kSideways, {}, {"GamesBackButton"}}),
+                      SmallPhoneRow{"games_menu_1280x720", Screen::GamesMenu, kSideways, {}, {"GamesBackButton"}},
+                      SmallPhoneRow{"games_menu_854x480", Screen::GamesMenu, {854, 480}, {}, {"GamesBackButton"}},
+                      SmallPhoneRow{"games_menu_960x540", Screen::GamesMenu, {960, 540}, {}, {"GamesBackButton"}},
+                      SmallPhoneRow{"hunt_landing_1280x720", Screen::HuntLanding, kSideways, {}, {"HTHLandingCloseButton"}},
+                      SmallPhoneRow{"hunt_landing_854x480", Screen::HuntLanding, {854, 480}, {}, {"HTHLandingCloseButton"}},
+                      SmallPhoneRow{"hunt_landing_960x540", Screen::HuntLanding, {960, 540}, {}, {"HTHLandingCloseButton"}},
+                      SmallPhoneRow{"hunt_landing_480x854", Screen::HuntLanding, {480, 854}, {}, {"HTHLandingCloseButton"}},
+                      SmallPhoneRow{"hunt_medal_menu_1280x720", Screen::MedalMenu, kSideways, {}, {"HTHMainMenuCloseButton"}},
+                      SmallPhoneRow{"hunt_medal_menu_854x480", Screen::MedalMenu, {854, 480}, {}, {"HTHMainMenuCloseButton"}},
+                      SmallPhoneRow{"hunt_medal_menu_960x540", Screen::MedalMenu, {960, 540}, {}, {"HTHMainMenuCloseButton"}},
+                      SmallPhoneRow{"hunt_medal_menu_540x960", Screen::MedalMenu, {540, 960}, {}, {"HTHMainMenuCloseButton"}}),
     [](const auto& info) { return info.param.name; });
 
 // On a small phone the games beside the middle one are drawn smaller, their Start below a fingertip; but a
