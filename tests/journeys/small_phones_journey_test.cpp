@@ -332,11 +332,11 @@ const std::vector<SmallPhoneRow>& ScreenRows() {
                       {"PreviewBack"}},
         SmallPhoneRow{"show_notice_1280x720", Screen::ShowNotice, kSideways, {"NotificationMessage", "Label"},
                       {"NotificationCancelButton", "NotificationContinueButton"}},
-        SmallPhoneRow{"games_menu_720x1280", Screen::GamesMenu, {720, 1280}, {"TitleCaption", "StartButtonCaption"},
+        SmallPhoneRow{"games_menu_720x1280", Screen::GamesMenu, {720, 1280}, {"TitleCaption", "Label", "StartButtonCaption"},
                       {"StartButton", "Start_evergreen_basketball", "GamesBackButton"}},
-        SmallPhoneRow{"games_menu_750x1334", Screen::GamesMenu, {750, 1334}, {"TitleCaption", "StartButtonCaption"},
+        SmallPhoneRow{"games_menu_750x1334", Screen::GamesMenu, {750, 1334}, {"TitleCaption", "Label", "StartButtonCaption"},
                       {"StartButton", "Start_evergreen_basketball", "GamesBackButton"}},
-        SmallPhoneRow{"games_menu_1280x720", Screen::GamesMenu, kSideways, {"TitleCaption", "StartButtonCaption"},
+        SmallPhoneRow{"games_menu_1280x720", Screen::GamesMenu, kSideways, {"TitleCaption", "Label", "StartButtonCaption"},
                       {"StartButton", "Start_evergreen_basketball", "GamesBackButton"}},
         SmallPhoneRow{"football_tutorial_1280x720", Screen::Tutorial, kSideways, {"TutorialText", "TutorialPlayCaption"},
                       {"TutorialRight", "TutorialPlay"}, "evergreen_football"},
@@ -541,6 +541,72 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SmallPhoneRow{"games_menu_720x1280", Screen::GamesMenu, {720, 1280}, {}, {}},
                       SmallPhoneRow{"games_menu_750x1334", Screen::GamesMenu, {750, 1334}, {}, {}},
                       SmallPhoneRow{"games_menu_1280x720", Screen::GamesMenu, kSideways, {}, {}}),
+    [](const auto& info) { return info.param.name; });
+
+// The games menu on the smallest phones and a 1280x720 one, walked along its rail by a tap on the game right
+// of the middle one until the last: at each game in the middle every name on the rail that is on the screen
+// shows whole, no word broken, at a readable size; and the middle hero's Start shows its whole face, its
+// foot clear of the page dots and of the rail's cells below it.
+using GamesRailWalkJourney = SmallPhoneJourney;
+TEST_P(GamesRailWalkJourney, AtEachGameEveryRailNameShowsWholeAndTheMiddleStartStandsClearOfTheDotsAndTheRail) {
+  const SmallPhoneRow& row = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Open(row));
+  const int width = engine::screen::Width(), height = engine::screen::Height();
+  const auto railCells = [] {
+    std::vector<engine::ui::RectTransform*> cells;
+    for (auto* item : engine::World::FindAll<com::kelvane::glowtide::GamesCarouselItem>())
+      if (item->gameObject().activeInHierarchy()) cells.push_back(&engine::ui::RectTransform::Ensure(item->gameObject()));
+    return cells;
+  };
+  std::set<std::string> middles;
+  for (int step = 0; step < 6; ++step) {
+    const auto frame = Frame("small-phone-games-walk-" + row.name + "-" + std::to_string(step));
+    // The hero Start nearest the screen's middle.
+    std::string start;
+    for (const std::string& name : Buttons())
+      if (const auto at = Locate(name); name.rfind("Start_", 0) == 0 && at &&
+                                        (start.empty() || std::abs(at->x - width * 0.5f) < std::abs(Locate(start)->x - width * 0.5f)))
+        start = name;
+    SCOPED_TRACE(start.empty() ? "no hero's Start" : start);
+    for (auto* item : engine::World::FindAll<com::kelvane::glowtide::GamesCarouselItem>()) {
+      if (!item->gameObject().activeInHierarchy()) continue;
+      const auto* label = item->gameObject().GetComponentInChildren<engine::ui::Text>();
+      if (label == nullptr || label->text.empty() || !Inside(label->rectTransform().ScreenRect(), width, height)) continue;
+      const auto lines = engine::render::LinesOnScreen(*label);
+      EXPECT_TRUE(lines.wordsWhole) << "\"" << label->text << "\" breaks a word";
+      EXPECT_EQ(lines.shown, lines.needed) << label->text;
+      EXPECT_GE(lines.pixelSize, 14) << label->text;
+    }
+    if (!start.empty()) {
+      middles.insert(start);
+      const engine::Rect face = ScreenRectOf(start), dots = ScreenRectOf("IndicatorPlate");
+      EXPECT_TRUE(Apart(face, dots)) << "its foot at " << face.y << ", the dots' top at " << dots.yMax();
+      for (auto* cell : railCells()) EXPECT_TRUE(Apart(face, cell->ScreenRect())) << "a rail cell at " << cell->ScreenRect().yMax();
+      // Just inside its foot, the colour it shows just inside its top.
+      const auto foot = Pixel(frame, Vec2(face.center().x, face.y + 2.0f)),
+                 top = Pixel(frame, Vec2(face.center().x, face.yMax() - 3.0f));
+      for (int c = 0; c < 3; ++c) EXPECT_NEAR(foot[c], top[c], 8) << "its foot's colour, channel " << c;
+    }
+    // The game right of the middle one comes to the middle.
+    std::optional<engine::Rect> next;
+    for (auto* cell : railCells())
+      if (const engine::Rect r = cell->ScreenRect(); r.center().x > width * 0.5f + 10.0f && r.xMax() <= width &&
+                                                    (!next || r.x < next->x))
+        next = r;
+    if (!next) break;
+    Say({"@tap " + std::to_string(next->center().x) + " " + std::to_string(next->yMax() - 4.0f), "@seconds 3"});
+    ASSERT_EQ(State(), "Games");
+  }
+  EXPECT_EQ(middles.size(), 4u) << "the four games came to the middle in turn";
+}
+INSTANTIATE_TEST_SUITE_P(
+    Screens, GamesRailWalkJourney,
+    ::testing::Values(SmallPhoneRow{"games_menu_854x480", Screen::GamesMenu, {854, 480}, {}, {}},
+                      SmallPhoneRow{"games_menu_960x540", Screen::GamesMenu, {960, 540}, {}, {}},
+                      SmallPhoneRow{"games_menu_480x854", Screen::GamesMenu, {480, 854}, {}, {}},
+                      SmallPhoneRow{"games_menu_540x960", Screen::GamesMenu, {540, 960}, {}, {}},
+                      SmallPhoneRow{"games_menu_1280x720", Screen::GamesMenu, kSideways, {}, {}},
+                      SmallPhoneRow{"games_menu_720x1280", Screen::GamesMenu, kUpright, {}, {}}),
     [](const auto& info) { return info.param.name; });
 
 // Unlike the rail's side cells, whose tap only scrolls, every hero's Start on the screen starts its game,
