@@ -98,10 +98,25 @@ void SetSizes(engine::GameObject& go, Sizes sizes) {
 }  // namespace
 
 bool ReadableSize::Stale() const {
+  if (wholeDownTo > 0) {
+    // New words, or a box another layout resized since: fitted again.
+    const auto* text = gameObject().GetComponent<engine::ui::Text>();
+    const auto* rect = engine::ui::RectTransform::Of(gameObject());
+    if (text != nullptr && rect != nullptr &&
+        (text->text != fittedText_ || engine::Vec2(rect->rect().width, rect->rect().height) != fittedBox_))
+      return true;
+  }
   if (!raised_) return false;
   const auto now = SizesOf(gameObject());
   return now && (now->size != sizeSet_ || now->least != leastSet_);
 }
+
+namespace {
+bool ShowsWhole(const engine::ui::Text& text) {
+  const auto lines = engine::render::LinesOnScreen(text);
+  return lines.shown >= lines.needed && lines.wordsWhole;
+}
+}  // namespace
 
 void ReadableSize::Apply() {
   Seen();
@@ -113,6 +128,21 @@ void ReadableSize::Apply() {
   if (const float perUnit = SmallScreen() ? PixelsPerUnit(gameObject()) : 0.0f; perUnit > 0.0f) {
     const float least = std::ceil(static_cast<float>(em) / perUnit);
     wanted = {std::max(built.size, least), std::max(built.least, least)};
+    auto* text = gameObject().GetComponent<engine::ui::Text>();
+    if (wholeDownTo > 0 && text != nullptr && text->resizeTextForBestFit) {
+      SetSizes(gameObject(), wanted);
+      if (!ShowsWhole(*text)) {
+        const Sizes lower{wanted.size,
+                          std::min(wanted.least, std::max(built.least, std::ceil(static_cast<float>(wholeDownTo) / perUnit)))};
+        SetSizes(gameObject(), lower);
+        if (ShowsWhole(*text)) wanted = lower;
+      }
+    }
+  }
+  if (wholeDownTo > 0) {
+    if (const auto* text = gameObject().GetComponent<engine::ui::Text>()) fittedText_ = text->text;
+    const auto& rect = engine::ui::RectTransform::Ensure(gameObject()).rect();
+    fittedBox_ = engine::Vec2(rect.width, rect.height);
   }
   const bool raise = wanted.size != built.size || wanted.least != built.least;
   if (!raise && !raised_) return;

@@ -48,10 +48,14 @@ class FingertipSize : public FollowsScreenShape {
   engine::Vec2 grown_{0.0f}, shifted_{0.0f}, sizeSet_{0.0f}, placeSet_{0.0f};
 };
 
-// A small phone's screen draws the words of the text on its object `em` pixels to the em at least.
+// A small phone's screen draws the words of the text on its object `em` pixels to the em at least. With
+// `wholeDownTo`, a best-fitting text that would not show whole at that em (its last lines cut off, or a word
+// broken) may go down as far as that many pixels to the em instead, where it shows whole there: its best fit
+// then takes the largest size that does. One that shows whole at neither keeps its em.
 class ReadableSize : public FollowsScreenShape {
  public:
   int em = 14;
+  int wholeDownTo = 0;
 
   // Sizes the words for the screen as it is now.
   void Apply() override;
@@ -63,6 +67,9 @@ class ReadableSize : public FollowsScreenShape {
   // The sizes this set, and those they were set over (the screen's own).
   float sizeSet_ = 0.0f, leastSet_ = 0.0f, built_ = 0.0f, builtLeast_ = 0.0f;
   bool raised_ = false;
+  // With `wholeDownTo`: the words and the box they were fitted to.
+  std::string fittedText_;
+  engine::Vec2 fittedBox_{0.0f};
 };
 
 // A plate with its words along its top and a row of buttons along its foot (a game's instruction pages). On a

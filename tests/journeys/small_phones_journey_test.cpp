@@ -34,6 +34,7 @@ struct SmallPhoneRow {
   std::vector<std::string> texts, buttons;
   const char* game = nullptr;  // the game whose screen it is
   const char* play = nullptr;  // its tutorial's button that starts play
+  std::string (*config)() = nullptr;  // the sticker screens' configuration, when not the demo's
 };
 void PrintTo(const SmallPhoneRow& row, std::ostream* os) { *os << row.name; }
 
@@ -97,7 +98,8 @@ class SmallPhoneJourney : public ShapesJourney, public ::testing::WithParamInter
       case Screen::Packs:
       case Screen::Intro:
       case Screen::StickerScreen:
-        ASSERT_NO_FATAL_FAILURE(StartOn(row.shape, ExampleLine("demo.session", R"({"action":"config")")));
+        ASSERT_NO_FATAL_FAILURE(StartOn(
+            row.shape, row.config == nullptr ? ExampleLine("demo.session", R"({"action":"config")") : row.config()));
         Say({HostState("menu"), "@seconds 1.5"});
         ASSERT_EQ(State(), "EverGreen");
         if (row.screen == Screen::Lobby) return;
@@ -607,6 +609,54 @@ INSTANTIATE_TEST_SUITE_P(
                       SmallPhoneRow{"games_menu_540x960", Screen::GamesMenu, {540, 960}, {}, {}},
                       SmallPhoneRow{"games_menu_1280x720", Screen::GamesMenu, kSideways, {}, {}},
                       SmallPhoneRow{"games_menu_720x1280", Screen::GamesMenu, kUpright, {}, {}}),
+    [](const auto& info) { return info.param.name; });
+
+// A pack whose stickers have titles of some forty letters, on the sticker screen: each rail cell's title
+// shows all its lines, no word broken, beside the shutter as behind it, and again once the rail is dragged
+// on by a cell.
+std::string LongTitles() {
+  std::string config = ExampleLine("demo.session", R"({"action":"config")");
+  config = Replaced(config, R"("title":"Sunset")", R"("title":"Extraordinarily long sticker title here 1")");
+  config = Replaced(config, R"("title":"Meadow")", R"("title":"The little green frog who jumps very high")");
+  return Replaced(config, R"("title":"Lagoon")", R"("title":"Our really quite extraordinarily long title")");
+}
+using LongTitleRailJourney = SmallPhoneJourney;
+TEST_P(LongTitleRailJourney, EveryRailTitleShowsAllItsWordsWhole) {
+  const SmallPhoneRow& row = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Open(row));
+  if (Listed("NewTooltip")) Say(std::vector<std::string>{"@press NewTooltip", "@seconds 1"});
+  const auto rail = Locate("Sticker_sticker_demo_meadow");
+  ASSERT_TRUE(rail);
+  const int width = engine::screen::Width(), height = engine::screen::Height();
+  for (const bool dragged : {false, true}) {
+    SCOPED_TRACE(dragged ? "dragged on" : "as it opened");
+    if (dragged)
+      Say({"@drag " + std::to_string(width * 60 / 100) + " " + std::to_string(rail->y) + " " +
+               std::to_string(width * 40 / 100) + " " + std::to_string(rail->y) + " 1",
+           "@seconds 3"});
+    Frame("small-phone-long-titles-" + row.name + (dragged ? "-dragged" : ""));
+    int titles = 0;
+    for (auto* text : engine::World::FindAll<engine::ui::Text>()) {
+      if (text->gameObject().name != "Label" || text->text.empty() || !Shows(*text) ||
+          !Inside(text->rectTransform().ScreenRect(), width, height))
+        continue;
+      ++titles;
+      const auto lines = engine::render::LinesOnScreen(*text);
+      EXPECT_TRUE(lines.wordsWhole) << "\"" << text->text << "\" breaks a word";
+      EXPECT_EQ(lines.shown, lines.needed) << "\"" << text->text << "\" shows " << lines.shown << " of its lines";
+      EXPECT_GE(lines.pixelSize, 9) << text->text;
+    }
+    EXPECT_GE(titles, 2);
+  }
+  const auto meadow = Locate("Sticker_sticker_demo_meadow"), shutter = Locate("Shutter");
+  ASSERT_TRUE(meadow && shutter);
+  EXPECT_LT(std::abs(meadow->x - shutter->x), 2.0f) << "the rail dragged on by a cell";
+}
+INSTANTIATE_TEST_SUITE_P(
+    Screens, LongTitleRailJourney,
+    ::testing::Values(SmallPhoneRow{"sticker_screen_720x1280", Screen::StickerScreen, kUpright, {}, {}, nullptr, nullptr, &LongTitles},
+                      SmallPhoneRow{"sticker_screen_750x1334", Screen::StickerScreen, {750, 1334}, {}, {}, nullptr, nullptr, &LongTitles},
+                      SmallPhoneRow{"sticker_screen_1080x1920", Screen::StickerScreen, {1080, 1920}, {}, {}, nullptr, nullptr, &LongTitles}),
     [](const auto& info) { return info.param.name; });
 
 // Unlike the rail's side cells, whose tap only scrolls, every hero's Start on the screen starts its game,
