@@ -108,9 +108,10 @@ inline void GrowsSidewaysFromItsCorner(engine::GameObject* go, float scale) {
   go->AddComponent<com::kelvane::ui::SidewaysScale>()->sidewaysScale = scale;
 }
 
-// A button in the middle of such a corner holder, grown for a fingertip on a small phone: about its middle
-// only as far as the holder's own edges on the screen's side, and inwards past them, so that it keeps the
-// holder's gap from the screen's edges where about its middle it reached to within a pixel of the corner.
+// A button in the middle of such a corner holder, grown for a fingertip on a small sideways phone: about its
+// middle only as far as the holder's own edges on the screen's side, and inwards past them, as the holder
+// grows, so that it keeps the holder's gap from the screen's edges where about its middle it reached to
+// within a pixel of the corner. Upright, where the holder keeps its size, it grows about its middle.
 inline void GrowsAwayFromItsHoldersCorner(engine::GameObject* button) {
   const auto& rect = engine::ui::RectTransform::Ensure(*button);
   const auto& holder = engine::ui::RectTransform::Ensure(button->transform().parent()->gameObject());
@@ -119,6 +120,7 @@ inline void GrowsAwayFromItsHoldersCorner(engine::GameObject* button) {
   auto* size = button->GetComponent<com::kelvane::ui::FingertipSize>();
   (holder.pivot.x > 0.5f ? size->roomRight : size->roomLeft) = gap.x;
   (holder.pivot.y > 0.5f ? size->roomAbove : size->roomBelow) = gap.y;
+  size->roomsSidewaysOnly = true;
 }
 
 // A rectangle of `size` at `position` from its parent's centre, drawing nothing.

@@ -62,12 +62,14 @@ void FingertipSize::Apply() {
   // Grown about its middle, wherever its pivot is; but one held to an edge of its parent (a corner button,
   // the sponsor logo) grows away from that edge, keeping its gap there rather than spreading to the edge.
   engine::Vec2 shift = (engine::Vec2(rect.pivot) - engine::Vec2(0.5f)) * grow;
+  const bool rooms = !roomsSidewaysOnly || com::kelvane::utils::ScreenUtils::IsLandscape();
+  constexpr float kAny = std::numeric_limits<float>::infinity();
   for (int i = 0; i < 2; ++i)
     if (rect.anchorMin[i] == rect.anchorMax[i] && (rect.anchorMin[i] == 0.0f || rect.anchorMin[i] == 1.0f))
       shift[i] += (0.5f - rect.anchorMin[i]) * grow[i];
     else
-      shift[i] += std::max(0.0f, grow[i] * 0.5f - (i == 0 ? roomLeft : roomBelow)) -
-                  std::max(0.0f, grow[i] * 0.5f - (i == 0 ? roomRight : roomAbove));
+      shift[i] += std::max(0.0f, grow[i] * 0.5f - (!rooms ? kAny : i == 0 ? roomLeft : roomBelow)) -
+                  std::max(0.0f, grow[i] * 0.5f - (!rooms ? kAny : i == 0 ? roomRight : roomAbove));
   rect.sizeDelta = size + grow;
   rect.SetAnchoredPosition(place + shift);
   grown_ = grow;

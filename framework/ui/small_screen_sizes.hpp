@@ -36,6 +36,8 @@ class FingertipSize : public FollowsScreenShape {
   // sides likewise, so that one in a corner keeps its gap from the screen's edges.
   float roomBelow = std::numeric_limits<float>::infinity(), roomAbove = std::numeric_limits<float>::infinity();
   float roomLeft = std::numeric_limits<float>::infinity(), roomRight = std::numeric_limits<float>::infinity();
+  // The rooms hold on a sideways screen only: upright it grows about its middle.
+  bool roomsSidewaysOnly = false;
 
   // Sizes the button for the screen as it is now.
   void Apply() override;
