@@ -280,6 +280,7 @@ void AddHuntLanding() {
   ui_building::GrowsSidewaysFromItsCorner(corner, kSidewaysLandingScale);
   landing->closeButton = Worded(
       PressButton(names::kLandingCloseButton, corner, Vec2(0.0f), Vec2(120.0f, 120.0f), palette::kLeave), "X");
+  ui_building::GrowsAwayFromItsHoldersCorner(&landing->closeButton->gameObject());
   // The user's points and level as they stand, over the hunt's name; the medal menu counts them up.
   for (std::size_t i = 0; i < 2; ++i) {
     ScoreBarHeaderUI* bar = AddScoreBar(names::kLandingScoreBars[i], screen, names::kLandingLevelText, names::kLandingXpText);
@@ -304,6 +305,7 @@ void AddMedalMenu(GameObject* canvas, DataManager& dataManager) {
   ui_building::GrowsSidewaysFromItsCorner(corner, kSidewaysLandingScale);
   menu->closeButton = Worded(
       PressButton(names::kMedalMenuCloseButton, corner, Vec2(0.0f), Vec2(110.0f, 110.0f), palette::kLeave), "X");
+  ui_building::GrowsAwayFromItsHoldersCorner(&menu->closeButton->gameObject());
   ButtonAnimator* play = PressButton(names::kMedalMenuPlayButton, ui, Vec2(0.0f), kPlayButtonSize);
   KeepToEdge(&play->gameObject(), Vec2(0.0f, kPlayButtonFromFoot - 960.0f), 0.0f);
   OnClick(play, menu, &com::huntthehint::MainMenu::EnterQrCodeReader);

@@ -56,11 +56,14 @@ constexpr float kHeroPlateWidth = kHeroCellSize - 120.0f;
 constexpr float kIndicatorCellSize = 40.0f;
 // The share of its size a hero beside the middle one is drawn at, and a rail cell beside the selected one.
 constexpr float kHeroSideScale = 0.7f, kRailSideScale = 0.7f;
+// How far, in its own units, a hero's Start grown for a fingertip may reach below its foot as built.
+constexpr float kHeroStartRoomBelow = 40.0f;
 // The least a small phone draws words at, in pixels to the em; a cell's words are raised so that they still
 // read at it when the cell is drawn smaller beside the middle one.
 constexpr float kSmallPhoneEm = 14.0f;
-// Pixels across a rail cell's name takes at least on a small phone.
-constexpr float kRailNameWidth = 120.0f;
+// Pixels across a rail cell's name takes at least on a small phone: "Whack-a-Mole" whole on one line at the
+// raised size, where at 120 it broke mid-word. A sideways 1280x720 phone's names stand in 144 already.
+constexpr float kRailNameWidth = 144.0f;
 void ReadableAtSideScale(engine::ui::Text* words, float sideScale) {
   words->gameObject().GetComponent<com::kelvane::ui::ReadableSize>()->em =
       static_cast<int>(std::ceil(kSmallPhoneEm / sideScale));
@@ -118,7 +121,10 @@ ButtonAnimator* LeaveButton(std::string_view name, GameObject* parent, float x, 
     ui_building::GrowsSidewaysFromItsCorner(corner, sidewaysScale);
   }
   ButtonAnimator* button = PressButton(name, corner, Vec2(0.0f), kCornerButtonSize, palette::kLeave);
-  if (corner == parent) KeepToTop(&button->gameObject(), x, true);
+  if (corner == parent)
+    KeepToTop(&button->gameObject(), x, true);
+  else
+    ui_building::GrowsAwayFromItsHoldersCorner(&button->gameObject());
   Caption(&button->gameObject(), mark, text_size::kTitle);
   return button;
 }
@@ -335,7 +341,11 @@ void RegisterHeroCell() {
     // A side hero's Start starts its game as the middle one's does (unlike the rail's side cells, whose tap
     // only scrolls), so it takes a fingertip at the size a side hero is drawn: sideways on a small phone it
     // was 94x44 pixels beside the middle one.
-    cell->startButton->gameObject().GetComponent<com::kelvane::ui::FingertipSize>()->fingertip /= kHeroSideScale;
+    // Grown about its middle on the smallest sideways phones, its foot reached under the page dots, which
+    // stand 63 of its units below its foot as built: past this it grows upwards.
+    auto* startSize = cell->startButton->gameObject().GetComponent<com::kelvane::ui::FingertipSize>();
+    startSize->fingertip /= kHeroSideScale;
+    startSize->roomBelow = kHeroStartRoomBelow;
     ReadableAtSideScale(CopyCaption(&cell->startButton->gameObject(), copy::START_BUTTON, text_size::kTitle),
                         kHeroSideScale);
   });

@@ -49,6 +49,8 @@ constexpr float kRailNeighbourScale = 140.0f / kRailCellSize;
 // On a small phone, in pixels: the least em and fingertip other words and buttons get there, and a rail
 // title's least width, which holds a six-letter title whole at that em.
 constexpr float kSmallPhoneEm = 14.0f, kSmallPhoneFingertip = 60.0f, kSmallPhoneTitleWidth = 64.0f;
+// The least em, in pixels, a rail title goes down to on a small phone so as to show whole.
+constexpr int kSmallPhoneWholeTitleEm = 10;
 constexpr float kRailHeight = 240.0f;
 constexpr float kRailBottom = 40.0f;
 const Vec2 kButtonSize(360.0f, 140.0f);
@@ -123,8 +125,12 @@ void RegisterRailCell() {
     // On the smallest phones the words raised to be read did not fit the box, which broke a six-letter
     // title in two, and the cells took less than a fingertip: the box widens to hold such a title whole
     // and the cell's touch grows, each just enough for the neighbours, drawn smaller, too.
-    label->gameObject().GetComponent<com::kelvane::ui::ReadableSize>()->em =
-        static_cast<int>(std::ceil(kSmallPhoneEm / kRailNeighbourScale));
+    // A title too long for the box at that size (some forty letters on a 720x1280 phone, or a long word)
+    // lost its last words or broke a word in two; it goes smaller, no further than it must to show whole
+    // and no smaller than this least em, where it shows whole there.
+    auto* titleEm = label->gameObject().GetComponent<com::kelvane::ui::ReadableSize>();
+    titleEm->em = static_cast<int>(std::ceil(kSmallPhoneEm / kRailNeighbourScale));
+    titleEm->wholeDownTo = kSmallPhoneWholeTitleEm;
     auto* titleWidth = label->gameObject().AddComponent<com::kelvane::ui::FingertipSize>();
     titleWidth->fingertip = kSmallPhoneTitleWidth;
     titleWidth->grows = com::kelvane::ui::FingertipSize::Grows::WidthOnly;

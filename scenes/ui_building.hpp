@@ -108,6 +108,21 @@ inline void GrowsSidewaysFromItsCorner(engine::GameObject* go, float scale) {
   go->AddComponent<com::kelvane::ui::SidewaysScale>()->sidewaysScale = scale;
 }
 
+// A button in the middle of such a corner holder, grown for a fingertip on a small sideways phone: about its
+// middle only as far as the holder's own edges on the screen's side, and inwards past them, as the holder
+// grows, so that it keeps the holder's gap from the screen's edges where about its middle it reached to
+// within a pixel of the corner. Upright, where the holder keeps its size, it grows about its middle.
+inline void GrowsAwayFromItsHoldersCorner(engine::GameObject* button) {
+  const auto& rect = engine::ui::RectTransform::Ensure(*button);
+  const auto& holder = engine::ui::RectTransform::Ensure(button->transform().parent()->gameObject());
+  const engine::Vec2 gap = (engine::Vec2(holder.rect().width, holder.rect().height) -
+                            engine::Vec2(rect.rect().width, rect.rect().height)) * 0.5f;
+  auto* size = button->GetComponent<com::kelvane::ui::FingertipSize>();
+  (holder.pivot.x > 0.5f ? size->roomRight : size->roomLeft) = gap.x;
+  (holder.pivot.y > 0.5f ? size->roomAbove : size->roomBelow) = gap.y;
+  size->roomsSidewaysOnly = true;
+}
+
 // A rectangle of `size` at `position` from its parent's centre, drawing nothing.
 inline engine::GameObject* Box(std::string_view name, engine::GameObject* parent, engine::Vec2 position,
                                engine::Vec2 size) {

@@ -62,11 +62,14 @@ void FingertipSize::Apply() {
   // Grown about its middle, wherever its pivot is; but one held to an edge of its parent (a corner button,
   // the sponsor logo) grows away from that edge, keeping its gap there rather than spreading to the edge.
   engine::Vec2 shift = (engine::Vec2(rect.pivot) - engine::Vec2(0.5f)) * grow;
+  const bool rooms = !roomsSidewaysOnly || com::kelvane::utils::ScreenUtils::IsLandscape();
+  constexpr float kAny = std::numeric_limits<float>::infinity();
   for (int i = 0; i < 2; ++i)
     if (rect.anchorMin[i] == rect.anchorMax[i] && (rect.anchorMin[i] == 0.0f || rect.anchorMin[i] == 1.0f))
       shift[i] += (0.5f - rect.anchorMin[i]) * grow[i];
-    else if (i == 1)
-      shift.y += std::max(0.0f, grow.y * 0.5f - roomBelow) - std::max(0.0f, grow.y * 0.5f - roomAbove);
+    else
+      shift[i] += std::max(0.0f, grow[i] * 0.5f - (!rooms ? kAny : i == 0 ? roomLeft : roomBelow)) -
+                  std::max(0.0f, grow[i] * 0.5f - (!rooms ? kAny : i == 0 ? roomRight : roomAbove));
   rect.sizeDelta = size + grow;
   rect.SetAnchoredPosition(place + shift);
   grown_ = grow;
@@ -97,10 +100,25 @@ void SetSizes(engine::GameObject& go, Sizes sizes) {
 }  // namespace
 
 bool ReadableSize::Stale() const {
+  if (wholeDownTo > 0) {
+    // New words, or a box another layout resized since: fitted again.
+    const auto* text = gameObject().GetComponent<engine::ui::Text>();
+    const auto* rect = engine::ui::RectTransform::Of(gameObject());
+    if (text != nullptr && rect != nullptr &&
+        (text->text != fittedText_ || engine::Vec2(rect->rect().width, rect->rect().height) != fittedBox_))
+      return true;
+  }
   if (!raised_) return false;
   const auto now = SizesOf(gameObject());
   return now && (now->size != sizeSet_ || now->least != leastSet_);
 }
+
+namespace {
+bool ShowsWhole(const engine::ui::Text& text) {
+  const auto lines = engine::render::LinesOnScreen(text);
+  return lines.shown >= lines.needed && lines.wordsWhole;
+}
+}  // namespace
 
 void ReadableSize::Apply() {
   Seen();
@@ -112,6 +130,21 @@ void ReadableSize::Apply() {
   if (const float perUnit = SmallScreen() ? PixelsPerUnit(gameObject()) : 0.0f; perUnit > 0.0f) {
     const float least = std::ceil(static_cast<float>(em) / perUnit);
     wanted = {std::max(built.size, least), std::max(built.least, least)};
+    auto* text = gameObject().GetComponent<engine::ui::Text>();
+    if (wholeDownTo > 0 && text != nullptr && text->resizeTextForBestFit) {
+      SetSizes(gameObject(), wanted);
+      if (!ShowsWhole(*text)) {
+        const Sizes lower{wanted.size,
+                          std::min(wanted.least, std::max(built.least, std::ceil(static_cast<float>(wholeDownTo) / perUnit)))};
+        SetSizes(gameObject(), lower);
+        if (ShowsWhole(*text)) wanted = lower;
+      }
+    }
+  }
+  if (wholeDownTo > 0) {
+    if (const auto* text = gameObject().GetComponent<engine::ui::Text>()) fittedText_ = text->text;
+    const auto& rect = engine::ui::RectTransform::Ensure(gameObject()).rect();
+    fittedBox_ = engine::Vec2(rect.width, rect.height);
   }
   const bool raise = wanted.size != built.size || wanted.least != built.least;
   if (!raise && !raised_) return;

@@ -32,8 +32,12 @@ class FingertipSize : public FollowsScreenShape {
   bool keepShape = false;
   Grows grows = Grows::BothWays;
   // How far, in units of its rectangle, its foot may go down and its top up as it grows about its middle;
-  // what it grows past that goes the other way, so that two buttons one above the other keep a gap.
+  // what it grows past that goes the other way, so that two buttons one above the other keep a gap. Its
+  // sides likewise, so that one in a corner keeps its gap from the screen's edges.
   float roomBelow = std::numeric_limits<float>::infinity(), roomAbove = std::numeric_limits<float>::infinity();
+  float roomLeft = std::numeric_limits<float>::infinity(), roomRight = std::numeric_limits<float>::infinity();
+  // The rooms hold on a sideways screen only: upright it grows about its middle.
+  bool roomsSidewaysOnly = false;
 
   // Sizes the button for the screen as it is now.
   void Apply() override;
@@ -46,10 +50,14 @@ class FingertipSize : public FollowsScreenShape {
   engine::Vec2 grown_{0.0f}, shifted_{0.0f}, sizeSet_{0.0f}, placeSet_{0.0f};
 };
 
-// A small phone's screen draws the words of the text on its object `em` pixels to the em at least.
+// A small phone's screen draws the words of the text on its object `em` pixels to the em at least. With
+// `wholeDownTo`, a best-fitting text that would not show whole at that em (its last lines cut off, or a word
+// broken) may go down as far as that many pixels to the em instead, where it shows whole there: its best fit
+// then takes the largest size that does. One that shows whole at neither keeps its em.
 class ReadableSize : public FollowsScreenShape {
  public:
   int em = 14;
+  int wholeDownTo = 0;
 
   // Sizes the words for the screen as it is now.
   void Apply() override;
@@ -61,6 +69,9 @@ class ReadableSize : public FollowsScreenShape {
   // The sizes this set, and those they were set over (the screen's own).
   float sizeSet_ = 0.0f, leastSet_ = 0.0f, built_ = 0.0f, builtLeast_ = 0.0f;
   bool raised_ = false;
+  // With `wholeDownTo`: the words and the box they were fitted to.
+  std::string fittedText_;
+  engine::Vec2 fittedBox_{0.0f};
 };
 
 // A plate with its words along its top and a row of buttons along its foot (a game's instruction pages). On a

@@ -24,7 +24,7 @@ namespace {
 enum class Screen {
   Lobby, Packs, Intro, StickerScreen, DownloadQuestion, BadgePopup, ShowNotice, GamesMenu, Tutorial, Play,
   End, ShowBasketballEnd, CameraRequest, CameraError, DebugPanel, DebugAward, MedalMenu, ClueCodePopup,
-  ClueFoundPopup, CaughtPopup, MedalDetail, PhotoPreview, ShowIntro, BadgeCollection
+  ClueFoundPopup, CaughtPopup, MedalDetail, PhotoPreview, ShowIntro, BadgeCollection, HuntLanding
 };
 
 struct SmallPhoneRow {
@@ -34,6 +34,7 @@ struct SmallPhoneRow {
   std::vector<std::string> texts, buttons;
   const char* game = nullptr;  // the game whose screen it is
   const char* play = nullptr;  // its tutorial's button that starts play
+  std::string (*config)() = nullptr;  // the sticker screens' configuration, when not the demo's
 };
 void PrintTo(const SmallPhoneRow& row, std::ostream* os) { *os << row.name; }
 
@@ -97,7 +98,8 @@ class SmallPhoneJourney : public ShapesJourney, public ::testing::WithParamInter
       case Screen::Packs:
       case Screen::Intro:
       case Screen::StickerScreen:
-        ASSERT_NO_FATAL_FAILURE(StartOn(row.shape, ExampleLine("demo.session", R"({"action":"config")")));
+        ASSERT_NO_FATAL_FAILURE(StartOn(
+            row.shape, row.config == nullptr ? ExampleLine("demo.session", R"({"action":"config")") : row.config()));
         Say({HostState("menu"), "@seconds 1.5"});
         ASSERT_EQ(State(), "EverGreen");
         if (row.screen == Screen::Lobby) return;
@@ -141,6 +143,12 @@ class SmallPhoneJourney : public ShapesJourney, public ::testing::WithParamInter
         Say("@seconds 0.5");
         if (row.screen == Screen::DebugPanel) return;
         Press("DebugAward3DSticker");
+        Say("@seconds 1.5");
+        return;
+      case Screen::HuntLanding:
+        ASSERT_NO_FATAL_FAILURE(StartOn(row.shape, ExampleLine("clue_hunt.session", R"({"action":"config")")));
+        Say({HostState("menu"), "@seconds 1.5"});
+        Press("HuntTheHintButton");
         Say("@seconds 1.5");
         return;
       case Screen::MedalMenu:
@@ -326,11 +334,11 @@ const std::vector<SmallPhoneRow>& ScreenRows() {
                       {"PreviewBack"}},
         SmallPhoneRow{"show_notice_1280x720", Screen::ShowNotice, kSideways, {"NotificationMessage", "Label"},
                       {"NotificationCancelButton", "NotificationContinueButton"}},
-        SmallPhoneRow{"games_menu_720x1280", Screen::GamesMenu, {720, 1280}, {"TitleCaption", "StartButtonCaption"},
+        SmallPhoneRow{"games_menu_720x1280", Screen::GamesMenu, {720, 1280}, {"TitleCaption", "Label", "StartButtonCaption"},
                       {"StartButton", "Start_evergreen_basketball", "GamesBackButton"}},
-        SmallPhoneRow{"games_menu_750x1334", Screen::GamesMenu, {750, 1334}, {"TitleCaption", "StartButtonCaption"},
+        SmallPhoneRow{"games_menu_750x1334", Screen::GamesMenu, {750, 1334}, {"TitleCaption", "Label", "StartButtonCaption"},
                       {"StartButton", "Start_evergreen_basketball", "GamesBackButton"}},
-        SmallPhoneRow{"games_menu_1280x720", Screen::GamesMenu, kSideways, {"TitleCaption", "StartButtonCaption"},
+        SmallPhoneRow{"games_menu_1280x720", Screen::GamesMenu, kSideways, {"TitleCaption", "Label", "StartButtonCaption"},
                       {"StartButton", "Start_evergreen_basketball", "GamesBackButton"}},
         SmallPhoneRow{"football_tutorial_1280x720", Screen::Tutorial, kSideways, {"TutorialText", "TutorialPlayCaption"},
                       {"TutorialRight", "TutorialPlay"}, "evergreen_football"},
@@ -476,18 +484,24 @@ INSTANTIATE_TEST_SUITE_P(Screens, TutorialPlateJourney, ::testing::ValuesIn(Tuto
                          [](const auto& info) { return info.param.name; });
 
 // Buttons held to the screen's edge grow for a fingertip away from that edge: each keeps a thumb's margin
-// to the sides it stands by rather than spreading out to the screen's very edge.
+// to the sides it stands by, a sixtieth of the screen's short side (12 pixels on a 1280x720 phone), rather
+// than spreading out to the screen's very edge.
 using EdgeButtonJourney = SmallPhoneJourney;
 TEST_P(EdgeButtonJourney, AButtonGrownForAFingertipKeepsItsMarginFromTheScreensEdges) {
   const SmallPhoneRow& row = GetParam();
   ASSERT_NO_FATAL_FAILURE(Open(row));
+  Frame("small-phone-edge-" + row.name);
   const float width = static_cast<float>(engine::screen::Width()), height = static_cast<float>(engine::screen::Height());
+  const float margin = std::min(width, height) / 60.0f;
   for (const std::string& name : row.buttons) {
     SCOPED_TRACE(name);
     const engine::Rect r = ScreenRectOf(name);
-    EXPECT_GE(r.width, 59.5f);
-    EXPECT_GE(std::min(r.x, width - r.x - r.width), 12.0f);
-    EXPECT_GE(std::min(r.y, height - r.y - r.height), 12.0f);
+    EXPECT_GE(std::min(r.width, r.height), 59.5f);
+    EXPECT_GE(std::min(r.x, width - r.x - r.width), margin);
+    EXPECT_GE(std::min(r.y, height - r.y - r.height), margin);
+    const auto at = Locate(name);
+    ASSERT_TRUE(at);
+    EXPECT_EQ(Reach(*at), name);
   }
 }
 INSTANTIATE_TEST_SUITE_P(
@@ -495,7 +509,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SmallPhoneRow{"packs_1280x720", Screen::Packs, kSideways, {}, {"PacksCloseButton"}},
                       SmallPhoneRow{"sticker_screen_1280x720", Screen::StickerScreen, kSideways, {},
                                     {"SponsorButton"}},
-                      SmallPhoneRow{"games_menu_1280x720", Screen::GamesMenu, kSideways, {}, {"GamesBackButton"}}),
+                      SmallPhoneRow{"games_menu_1280x720", Screen::GamesMenu, kSideways, {}, {"GamesBackButton"}},
+                      SmallPhoneRow{"games_menu_854x480", Screen::GamesMenu, {854, 480}, {}, {"GamesBackButton"}},
+                      SmallPhoneRow{"games_menu_960x540", Screen::GamesMenu, {960, 540}, {}, {"GamesBackButton"}},
+                      SmallPhoneRow{"hunt_landing_1280x720", Screen::HuntLanding, kSideways, {}, {"HTHLandingCloseButton"}},
+                      SmallPhoneRow{"hunt_landing_854x480", Screen::HuntLanding, {854, 480}, {}, {"HTHLandingCloseButton"}},
+                      SmallPhoneRow{"hunt_landing_960x540", Screen::HuntLanding, {960, 540}, {}, {"HTHLandingCloseButton"}},
+                      SmallPhoneRow{"hunt_landing_480x854", Screen::HuntLanding, {480, 854}, {}, {"HTHLandingCloseButton"}},
+                      SmallPhoneRow{"hunt_medal_menu_1280x720", Screen::MedalMenu, kSideways, {}, {"HTHMainMenuCloseButton"}},
+                      SmallPhoneRow{"hunt_medal_menu_854x480", Screen::MedalMenu, {854, 480}, {}, {"HTHMainMenuCloseButton"}},
+                      SmallPhoneRow{"hunt_medal_menu_960x540", Screen::MedalMenu, {960, 540}, {}, {"HTHMainMenuCloseButton"}},
+                      SmallPhoneRow{"hunt_medal_menu_540x960", Screen::MedalMenu, {540, 960}, {}, {"HTHMainMenuCloseButton"}}),
     [](const auto& info) { return info.param.name; });
 
 // On a small phone the games beside the middle one are drawn smaller, their Start below a fingertip; but a
@@ -555,6 +579,120 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SmallPhoneRow{"games_menu_720x1280", Screen::GamesMenu, {720, 1280}, {}, {}},
                       SmallPhoneRow{"games_menu_750x1334", Screen::GamesMenu, {750, 1334}, {}, {}},
                       SmallPhoneRow{"games_menu_1280x720", Screen::GamesMenu, kSideways, {}, {}}),
+    [](const auto& info) { return info.param.name; });
+
+// The games menu on the smallest phones and a 1280x720 one, walked along its rail by a tap on the game right
+// of the middle one until the last: at each game in the middle every name on the rail that is on the screen
+// shows whole, no word broken, at a readable size; and the middle hero's Start shows its whole face, its
+// foot clear of the page dots and of the rail's cells below it.
+using GamesRailWalkJourney = SmallPhoneJourney;
+TEST_P(GamesRailWalkJourney, AtEachGameEveryRailNameShowsWholeAndTheMiddleStartStandsClearOfTheDotsAndTheRail) {
+  const SmallPhoneRow& row = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Open(row));
+  const int width = engine::screen::Width(), height = engine::screen::Height();
+  const auto railCells = [] {
+    std::vector<engine::ui::RectTransform*> cells;
+    for (auto* item : engine::World::FindAll<com::kelvane::glowtide::GamesCarouselItem>())
+      if (item->gameObject().activeInHierarchy()) cells.push_back(&engine::ui::RectTransform::Ensure(item->gameObject()));
+    return cells;
+  };
+  std::set<std::string> middles;
+  for (int step = 0; step < 6; ++step) {
+    const auto frame = Frame("small-phone-games-walk-" + row.name + "-" + std::to_string(step));
+    // The hero Start nearest the screen's middle.
+    std::string start;
+    for (const std::string& name : Buttons())
+      if (const auto at = Locate(name); name.rfind("Start_", 0) == 0 && at &&
+                                        (start.empty() || std::abs(at->x - width * 0.5f) < std::abs(Locate(start)->x - width * 0.5f)))
+        start = name;
+    SCOPED_TRACE(start.empty() ? "no hero's Start" : start);
+    for (auto* item : engine::World::FindAll<com::kelvane::glowtide::GamesCarouselItem>()) {
+      if (!item->gameObject().activeInHierarchy()) continue;
+      const auto* label = item->gameObject().GetComponentInChildren<engine::ui::Text>();
+      if (label == nullptr || label->text.empty() || !Inside(label->rectTransform().ScreenRect(), width, height)) continue;
+      const auto lines = engine::render::LinesOnScreen(*label);
+      EXPECT_TRUE(lines.wordsWhole) << "\"" << label->text << "\" breaks a word";
+      EXPECT_EQ(lines.shown, lines.needed) << label->text;
+      EXPECT_GE(lines.pixelSize, 14) << label->text;
+    }
+    if (!start.empty()) {
+      middles.insert(start);
+      const engine::Rect face = ScreenRectOf(start), dots = ScreenRectOf("IndicatorPlate");
+      EXPECT_TRUE(Apart(face, dots)) << "its foot at " << face.y << ", the dots' top at " << dots.yMax();
+      for (auto* cell : railCells()) EXPECT_TRUE(Apart(face, cell->ScreenRect())) << "a rail cell at " << cell->ScreenRect().yMax();
+      // Just inside its foot, the colour it shows just inside its top.
+      const auto foot = Pixel(frame, Vec2(face.center().x, face.y + 2.0f)),
+                 top = Pixel(frame, Vec2(face.center().x, face.yMax() - 3.0f));
+      for (int c = 0; c < 3; ++c) EXPECT_NEAR(foot[c], top[c], 8) << "its foot's colour, channel " << c;
+    }
+    // The game right of the middle one comes to the middle.
+    std::optional<engine::Rect> next;
+    for (auto* cell : railCells())
+      if (const engine::Rect r = cell->ScreenRect(); r.center().x > width * 0.5f + 10.0f && r.xMax() <= width &&
+                                                    (!next || r.x < next->x))
+        next = r;
+    if (!next) break;
+    Say({"@tap " + std::to_string(next->center().x) + " " + std::to_string(next->yMax() - 4.0f), "@seconds 3"});
+    ASSERT_EQ(State(), "Games");
+  }
+  EXPECT_EQ(middles.size(), 4u) << "the four games came to the middle in turn";
+}
+INSTANTIATE_TEST_SUITE_P(
+    Screens, GamesRailWalkJourney,
+    ::testing::Values(SmallPhoneRow{"games_menu_854x480", Screen::GamesMenu, {854, 480}, {}, {}},
+                      SmallPhoneRow{"games_menu_960x540", Screen::GamesMenu, {960, 540}, {}, {}},
+                      SmallPhoneRow{"games_menu_480x854", Screen::GamesMenu, {480, 854}, {}, {}},
+                      SmallPhoneRow{"games_menu_540x960", Screen::GamesMenu, {540, 960}, {}, {}},
+                      SmallPhoneRow{"games_menu_1280x720", Screen::GamesMenu, kSideways, {}, {}},
+                      SmallPhoneRow{"games_menu_720x1280", Screen::GamesMenu, kUpright, {}, {}}),
+    [](const auto& info) { return info.param.name; });
+
+// A pack whose stickers have titles of some forty letters, on the sticker screen: each rail cell's title
+// shows all its lines, no word broken, beside the shutter as behind it, and again once the rail is dragged
+// on by a cell.
+std::string LongTitles() {
+  std::string config = ExampleLine("demo.session", R"({"action":"config")");
+  config = Replaced(config, R"("title":"Sunset")", R"("title":"Extraordinarily long sticker title here 1")");
+  config = Replaced(config, R"("title":"Meadow")", R"("title":"The little green frog who jumps very high")");
+  return Replaced(config, R"("title":"Lagoon")", R"("title":"Our really quite extraordinarily long title")");
+}
+using LongTitleRailJourney = SmallPhoneJourney;
+TEST_P(LongTitleRailJourney, EveryRailTitleShowsAllItsWordsWhole) {
+  const SmallPhoneRow& row = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Open(row));
+  if (Listed("NewTooltip")) Say(std::vector<std::string>{"@press NewTooltip", "@seconds 1"});
+  const auto rail = Locate("Sticker_sticker_demo_meadow");
+  ASSERT_TRUE(rail);
+  const int width = engine::screen::Width(), height = engine::screen::Height();
+  for (const bool dragged : {false, true}) {
+    SCOPED_TRACE(dragged ? "dragged on" : "as it opened");
+    if (dragged)
+      Say({"@drag " + std::to_string(width * 60 / 100) + " " + std::to_string(rail->y) + " " +
+               std::to_string(width * 40 / 100) + " " + std::to_string(rail->y) + " 1",
+           "@seconds 3"});
+    Frame("small-phone-long-titles-" + row.name + (dragged ? "-dragged" : ""));
+    int titles = 0;
+    for (auto* text : engine::World::FindAll<engine::ui::Text>()) {
+      if (text->gameObject().name != "Label" || text->text.empty() || !Shows(*text) ||
+          !Inside(text->rectTransform().ScreenRect(), width, height))
+        continue;
+      ++titles;
+      const auto lines = engine::render::LinesOnScreen(*text);
+      EXPECT_TRUE(lines.wordsWhole) << "\"" << text->text << "\" breaks a word";
+      EXPECT_EQ(lines.shown, lines.needed) << "\"" << text->text << "\" shows " << lines.shown << " of its lines";
+      EXPECT_GE(lines.pixelSize, 9) << text->text;
+    }
+    EXPECT_GE(titles, 2);
+  }
+  const auto meadow = Locate("Sticker_sticker_demo_meadow"), shutter = Locate("Shutter");
+  ASSERT_TRUE(meadow && shutter);
+  EXPECT_LT(std::abs(meadow->x - shutter->x), 2.0f) << "the rail dragged on by a cell";
+}
+INSTANTIATE_TEST_SUITE_P(
+    Screens, LongTitleRailJourney,
+    ::testing::Values(SmallPhoneRow{"sticker_screen_720x1280", Screen::StickerScreen, kUpright, {}, {}, nullptr, nullptr, &LongTitles},
+                      SmallPhoneRow{"sticker_screen_750x1334", Screen::StickerScreen, {750, 1334}, {}, {}, nullptr, nullptr, &LongTitles},
+                      SmallPhoneRow{"sticker_screen_1080x1920", Screen::StickerScreen, {1080, 1920}, {}, {}, nullptr, nullptr, &LongTitles}),
     [](const auto& info) { return info.param.name; });
 
 // Unlike the rail's side cells, whose tap only scrolls, every hero's Start on the screen starts its game,
