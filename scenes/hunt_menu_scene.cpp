@@ -128,8 +128,12 @@ void RegisterMedalTile() {
     // Two lines of words 14 pixels to the em, the least they are raised to, with a little room: the
     // plate's height holds them wherever the canvas draws it that high or more.
     constexpr float kNameLeastHeight = 34.0f;
+    constexpr int kSmallestWholeName = 10;
     engine::ui::Image* plate = ui_building::Picture("MedalNamePlate", &root, kNameAt, kNameSize, kTilePlate);
     tile->showText = ui_building::FitsItsName(Caption(names::kTileName, &root, kNameAt, kNameSize - kNameInset, 32), 20);
+    // A name of some four words, raised to be read on a small sideways phone, needed a third line the plate
+    // lacks and lost its last word: it goes smaller there, as far as it must to show whole.
+    tile->showText->gameObject().GetComponent<com::kelvane::ui::ReadableSize>()->wholeDownTo = kSmallestWholeName;
     // On the smallest sideways phones the words, raised to be read, took more than the plate's height for
     // two lines and a two-word name lost its second: the plate and the words grow downwards, away from the
     // tile, to two lines' height at that size.

@@ -154,7 +154,8 @@ class SmallPhoneJourney : public ShapesJourney, public ::testing::WithParamInter
       case Screen::MedalMenu:
       case Screen::ClueCodePopup:
       case Screen::ClueFoundPopup:
-        ASSERT_NO_FATAL_FAILURE(StartOn(row.shape, ExampleLine("clue_hunt.session", R"({"action":"config")")));
+        ASSERT_NO_FATAL_FAILURE(StartOn(
+            row.shape, row.config == nullptr ? ExampleLine("clue_hunt.session", R"({"action":"config")") : row.config()));
         if (row.screen == Screen::MedalMenu) {
           ToTheMedalMenu();
           ASSERT_EQ(State(), "HTHMainMenu");
@@ -693,6 +694,37 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SmallPhoneRow{"sticker_screen_720x1280", Screen::StickerScreen, kUpright, {}, {}, nullptr, nullptr, &LongTitles},
                       SmallPhoneRow{"sticker_screen_750x1334", Screen::StickerScreen, {750, 1334}, {}, {}, nullptr, nullptr, &LongTitles},
                       SmallPhoneRow{"sticker_screen_1080x1920", Screen::StickerScreen, {1080, 1920}, {}, {}, nullptr, nullptr, &LongTitles}),
+    [](const auto& info) { return info.param.name; });
+
+// The clue hunt's, with a medal of a four-word name in place of "Lamp Finder".
+std::string LongMedalName() {
+  return Replaced(ExampleLine("clue_hunt.session", R"({"action":"config")"), R"("name":"Lamp Finder")",
+                  R"("name":"Old Harbour Master's Lantern")");
+}
+// A medal's name of four words needs a third line on a 1280x720 phone at the size words are raised to there:
+// in the medal menu every tile's name shows all its words, none broken in two.
+using LongMedalNameJourney = SmallPhoneJourney;
+TEST_P(LongMedalNameJourney, EveryMedalNameShowsAllItsWordsWhole) {
+  const SmallPhoneRow& row = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Open(row));
+  Say("@seconds 1");
+  Frame("small-phone-long-medal-name-" + row.name);
+  bool longOne = false;
+  for (auto* text : engine::World::FindAll<engine::ui::Text>()) {
+    if (text->gameObject().name != "MedalName" || text->text.empty() || !Shows(*text)) continue;
+    longOne = longOne || text->text == "Old Harbour Master's Lantern";
+    const auto lines = engine::render::LinesOnScreen(*text);
+    EXPECT_TRUE(lines.wordsWhole) << "\"" << text->text << "\" breaks a word";
+    EXPECT_EQ(lines.shown, lines.needed) << "\"" << text->text << "\" shows " << lines.shown << " of its lines";
+    EXPECT_GE(lines.pixelSize, 9) << text->text;
+  }
+  EXPECT_TRUE(longOne) << "the long name is on a tile";
+}
+INSTANTIATE_TEST_SUITE_P(
+    Screens, LongMedalNameJourney,
+    ::testing::Values(SmallPhoneRow{"medal_menu_1280x720", Screen::MedalMenu, {1280, 720}, {}, {}, nullptr, nullptr, &LongMedalName},
+                      SmallPhoneRow{"medal_menu_720x1280", Screen::MedalMenu, kUpright, {}, {}, nullptr, nullptr, &LongMedalName},
+                      SmallPhoneRow{"medal_menu_1080x1920", Screen::MedalMenu, {1080, 1920}, {}, {}, nullptr, nullptr, &LongMedalName}),
     [](const auto& info) { return info.param.name; });
 
 // Unlike the rail's side cells, whose tap only scrolls, every hero's Start on the screen starts its game,
