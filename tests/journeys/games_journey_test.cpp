@@ -459,10 +459,13 @@ class GameJourneys : public GamesMenuJourney, public ::testing::WithParamInterfa
           for (std::size_t i = 0; i < now.size() && i < rest.size(); ++i) {
             if (now[i].y < rest[i].y + 12.0f) continue;
             Say({"@tap " + std::to_string(now[i].x) + " " + std::to_string(now[i].y), "@seconds 0.6"});
-            // The mallet's swish, as the mallet swings back past the camera to rest, covers little of it.
+            // The mallet's swish, as the mallet swings back past the camera to rest, covers little of it; a
+            // little more on a tablet, whose mallet rests beyond the screen's right edge.
             if (!hit) {
               Frame(Label("hit"));
-              EXPECT_LT(TrailsCover(), 0.012) << "the mallet's swish";
+              const float longSide = static_cast<float>(std::max(engine::screen::Width(), engine::screen::Height()));
+              const float shortSide = static_cast<float>(std::min(engine::screen::Width(), engine::screen::Height()));
+              EXPECT_LT(TrailsCover(), longSide / shortSide < 1.4f ? 0.015 : 0.012) << "the mallet's swish";
             }
             hit = true;
             break;
@@ -525,8 +528,11 @@ class GameJourneys : public GamesMenuJourney, public ::testing::WithParamInterfa
 TEST_P(GameJourneys, EveryRoundToTheEndInEveryShapeThenPlayAgainThenBackMidPlay) {
   const GameJourney& game = std::get<0>(GetParam());
   const Held& held = std::get<1>(GetParam());
-  label = std::string(game.id) + (held.hostTurn != nullptr ? std::string("-") + held.name : "");
+  label = std::string(game.id) + (std::string(held.name) != "upright" ? std::string("-") + held.name : "");
   Start(GamesConfig());
+  // A tablet or a tall phone: its own shape upright first, which the host may then turn.
+  if (std::min(held.width, held.height) != 1080 || std::max(held.width, held.height) != 1920)
+    Turn(std::min(held.width, held.height), std::max(held.width, held.height));
   if (held.hostTurn != nullptr) {
     Say(std::vector<std::string>{held.hostTurn, "@frames 2"});
     ASSERT_EQ(engine::screen::Width(), held.width);
@@ -678,8 +684,13 @@ INSTANTIATE_TEST_SUITE_P(
                     {"BasketballLivesDisplay", "BasketballShotSlider"},
                     {"BUTTON_PRESS", "BASKETBALL_NET_SWISH", "BASKETBALL_CROWD", "BASKETBALL_BUZZER"}, {"GameOverCaption"},
                     {"BasketballShotSlider"}}),
+                       // A phone, a big 3:4 tablet and a tall 20:9 phone, each upright and turned sideways.
                        ::testing::Values(Held{"upright", nullptr, 1080, 1920},
-                                         Held{"sideways", R"({"action":"orientlandscapeleft","data":{}})", 1920, 1080})),
+                                         Held{"sideways", R"({"action":"orientlandscapeleft","data":{}})", 1920, 1080},
+                                         Held{"tablet", nullptr, 1536, 2048},
+                                         Held{"tablet_sideways", R"({"action":"orientlandscapeleft","data":{}})", 2048, 1536},
+                                         Held{"tall", nullptr, 1080, 2400},
+                                         Held{"tall_sideways", R"({"action":"orientlandscapeleft","data":{}})", 2400, 1080})),
     [](const auto& info) {
       return std::string(std::get<0>(info.param).id).substr(10) + "_" + std::get<1>(info.param).name;
     });
