@@ -1236,6 +1236,9 @@ TEST_P(MalletRestJourney, TheRestingMalletShowsInThePhonesLowerRightClearOfTheHo
   const MalletRest& shape = GetParam();
   const std::string label = std::string("whackamole-mallet-") + shape.name;
   if (shape.hostTurn == nullptr && shape.width != engine::screen::Width()) Turn(shape.width, shape.height);
+  // A shape the host turns: its own upright shape first.
+  if (shape.hostTurn != nullptr && (shape.height != engine::screen::Width() || shape.width != engine::screen::Height()))
+    Turn(shape.height, shape.width);
   const Held held{shape.name, shape.hostTurn, shape.width, shape.height};
   std::vector<Vec2> rest;
   ASSERT_NO_FATAL_FAILURE(StartTheFirstRound(label, rest, &held));
@@ -1276,7 +1279,12 @@ INSTANTIATE_TEST_SUITE_P(FromTheGamesMenu, MalletRestJourney,
                          ::testing::Values(MalletRest{"upright", nullptr, 1080, 1920, true},
                                            MalletRest{"sideways", R"({"action":"orientlandscapeleft","data":{}})", 1920,
                                                       1080, true},
-                                           MalletRest{"tablet", nullptr, 1536, 2048, false}),
+                                           MalletRest{"tablet", nullptr, 1536, 2048, false},
+                                           MalletRest{"tablet_sideways", R"({"action":"orientlandscapeleft","data":{}})",
+                                                      2048, 1536, false},
+                                           MalletRest{"tall", nullptr, 1080, 2400, true},
+                                           MalletRest{"tall_sideways", R"({"action":"orientlandscapeleft","data":{}})",
+                                                      2400, 1080, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The goal-kicking game played by a player who aims: the phone turned toward the target shown and the kick's
