@@ -1679,12 +1679,21 @@ INSTANTIATE_TEST_SUITE_P(Games, TutorialWordsJourney,
 // and its page dots stand on one plate, each 16 units of the upright design and more in from the plate's
 // edges, and neither the plate nor the Play button lies over the mitt, the goal, its sponsor's banner and
 // the marks it stands on in each level, the board, or the backboard, hoop and net; on the first page (with its next arrow) and the last
-// (with its previous arrow), over a light camera picture, upright, turned sideways and on a tablet's shape.
+// (with its previous arrow), over a light camera picture: a phone, a big tablet and a tall phone, each
+// upright and sideways, and a small tablet upright.
 // The phone upright, turned sideways, and a tablet's shape; and a test's name from its game and shape.
 const auto kUprightSidewaysAndTablet =
     ::testing::Values(Held{"upright", nullptr, 1080, 1920},
                       Held{"sideways", R"({"action":"orientlandscapeleft","data":{}})", 1920, 1080},
                       Held{"tablet", nullptr, 1080, 1440});
+// Those, and a big 3:4 tablet and a tall 20:9 phone, each upright and turned sideways.
+const auto kEveryShape =
+    ::testing::Values(Held{"upright", nullptr, 1080, 1920},
+                      Held{"sideways", R"({"action":"orientlandscapeleft","data":{}})", 1920, 1080},
+                      Held{"tablet", nullptr, 1080, 1440}, Held{"big_tablet", nullptr, 1536, 2048},
+                      Held{"big_tablet_sideways", R"({"action":"orientlandscapeleft","data":{}})", 2048, 1536},
+                      Held{"tall", nullptr, 1080, 2400},
+                      Held{"tall_sideways", R"({"action":"orientlandscapeleft","data":{}})", 2400, 1080});
 const auto kGameAndShape = [](const auto& info) {
   return std::string(std::get<0>(info.param).game) + "_" + std::get<1>(info.param).name;
 };
@@ -1753,7 +1762,7 @@ INSTANTIATE_TEST_SUITE_P(
                           TutorialLayout{"basketball", 0, 0, "BasketballTutorial", "BasketballTutorialText", nullptr,
                                          "BasketballTutorialNext", "BasketballTutorialPrevious",
                                          "BasketballTutorialNext", kHoop, 2}),
-        kUprightSidewaysAndTablet),
+        kEveryShape),
     kGameAndShape);
 
 // A game's end screen over what the game still stands on the camera picture: its plate of scores and its
@@ -1761,7 +1770,8 @@ INSTANTIATE_TEST_SUITE_P(
 // backboard, rim and net; a
 // Play Again on the plate stands 16 units of the upright design and more in from its edges; and it takes a
 // finger on its middle. So too the day-of-show basketball's end plate and its way to the feed, once its
-// round's clock has run out. Over a light camera picture, upright, turned sideways and on a tablet's shape.
+// round's clock has run out. Over a light camera picture, on a phone, a big tablet and a tall phone, each
+// upright and sideways, and a small tablet upright.
 struct EndLayout {
   const char* game;
   int place;       // in the games menu's row
@@ -1832,14 +1842,15 @@ INSTANTIATE_TEST_SUITE_P(
                                     "BasketballEndScreen", true, false, nullptr, kHoop, "BasketballShotSlider"},
                           EndLayout{"dos_basketball", -1, 0, "BasketballTutorialNext", "BasketballGoToFeed",
                                     "BasketballDosEndScreen", true, false, nullptr, kHoop, nullptr, "dos_basketball"}),
-        kUprightSidewaysAndTablet),
+        kEveryShape),
     kGameAndShape);
 
 // What a game announces over play and takes away again: the football's level and its count-down, and the
 // last level's result as the next comes; the catching game's new inning, its count-down and its call to
 // catch, "Inning over!" once a catcher has played the inning through, and its warning to a phone held too
 // low. Each, while it shows, lies clear of the goal, its banner and marks, or the pitching machine. Over a
-// light camera picture, upright, turned sideways and on a tablet's shape.
+// light camera picture, on a phone, a big tablet and a tall phone, each upright and sideways, and a small
+// tablet upright.
 struct Announcements {
   const char* game;
   int place;         // in the games menu's row
@@ -1887,7 +1898,7 @@ INSTANTIATE_TEST_SUITE_P(
                           Announcements{"baseball", 3, "Play", {"InningMessage", "CountDown", "CatchIt", "Title"},
                                         kMachine, true},
                           Announcements{"baseball_held_low", 3, "Play", {"LowCameraWarning"}, kMachine, false, true}),
-        kUprightSidewaysAndTablet),
+        kEveryShape),
     kGameAndShape);
 
 // The football's first level as it starts, upright, turned sideways and on a tablet's shape: the level's name
