@@ -475,10 +475,13 @@ class GameJourneys : public GamesMenuJourney, public ::testing::WithParamInterfa
           for (std::size_t i = 0; i < now.size() && i < rest.size(); ++i) {
             if (now[i].y < rest[i].y + 12.0f) continue;
             Say({"@tap " + std::to_string(now[i].x) + " " + std::to_string(now[i].y), "@seconds 0.6"});
-            // The mallet's swish, as the mallet swings back past the camera to rest, covers little of it.
+            // The mallet's swish, as the mallet swings back past the camera to rest, covers little of it; a
+            // little more on a tablet, whose mallet rests beyond the screen's right edge.
             if (!hit) {
               Frame(Label("hit"));
-              EXPECT_LT(TrailsCover(), 0.012) << "the mallet's swish";
+              const float longSide = static_cast<float>(std::max(engine::screen::Width(), engine::screen::Height()));
+              const float shortSide = static_cast<float>(std::min(engine::screen::Width(), engine::screen::Height()));
+              EXPECT_LT(TrailsCover(), longSide / shortSide < 1.4f ? 0.015 : 0.012) << "the mallet's swish";
             }
             hit = true;
             break;
@@ -541,8 +544,11 @@ class GameJourneys : public GamesMenuJourney, public ::testing::WithParamInterfa
 TEST_P(GameJourneys, EveryRoundToTheEndInEveryShapeThenPlayAgainThenBackMidPlay) {
   const GameJourney& game = std::get<0>(GetParam());
   const Held& held = std::get<1>(GetParam());
-  label = std::string(game.id) + (held.hostTurn != nullptr ? std::string("-") + held.name : "");
+  label = std::string(game.id) + (std::string(held.name) != "upright" ? std::string("-") + held.name : "");
   Start(GamesConfig());
+  // A tablet or a tall phone: its own shape upright first, which the host may then turn.
+  if (std::min(held.width, held.height) != 1080 || std::max(held.width, held.height) != 1920)
+    Turn(std::min(held.width, held.height), std::max(held.width, held.height));
   if (held.hostTurn != nullptr) {
     Say(std::vector<std::string>{held.hostTurn, "@frames 2"});
     ASSERT_EQ(engine::screen::Width(), held.width);
@@ -694,8 +700,13 @@ INSTANTIATE_TEST_SUITE_P(
                     {"BasketballLivesDisplay", "BasketballShotSlider"},
                     {"BUTTON_PRESS", "BASKETBALL_NET_SWISH", "BASKETBALL_CROWD", "BASKETBALL_BUZZER"}, {"GameOverCaption"},
                     {"BasketballShotSlider"}}),
+                       // A phone, a big 3:4 tablet and a tall 20:9 phone, each upright and turned sideways.
                        ::testing::Values(Held{"upright", nullptr, 1080, 1920},
-                                         Held{"sideways", R"({"action":"orientlandscapeleft","data":{}})", 1920, 1080})),
+                                         Held{"sideways", R"({"action":"orientlandscapeleft","data":{}})", 1920, 1080},
+                                         Held{"tablet", nullptr, 1536, 2048},
+                                         Held{"tablet_sideways", R"({"action":"orientlandscapeleft","data":{}})", 2048, 1536},
+                                         Held{"tall", nullptr, 1080, 2400},
+                                         Held{"tall_sideways", R"({"action":"orientlandscapeleft","data":{}})", 2400, 1080})),
     [](const auto& info) {
       return std::string(std::get<0>(info.param).id).substr(10) + "_" + std::get<1>(info.param).name;
     });
@@ -1241,6 +1252,9 @@ TEST_P(MalletRestJourney, TheRestingMalletShowsInThePhonesLowerRightClearOfTheHo
   const MalletRest& shape = GetParam();
   const std::string label = std::string("whackamole-mallet-") + shape.name;
   if (shape.hostTurn == nullptr && shape.width != engine::screen::Width()) Turn(shape.width, shape.height);
+  // A shape the host turns: its own upright shape first.
+  if (shape.hostTurn != nullptr && (shape.height != engine::screen::Width() || shape.width != engine::screen::Height()))
+    Turn(shape.height, shape.width);
   const Held held{shape.name, shape.hostTurn, shape.width, shape.height};
   std::vector<Vec2> rest;
   ASSERT_NO_FATAL_FAILURE(StartTheFirstRound(label, rest, &held));
@@ -1281,7 +1295,12 @@ INSTANTIATE_TEST_SUITE_P(FromTheGamesMenu, MalletRestJourney,
                          ::testing::Values(MalletRest{"upright", nullptr, 1080, 1920, true},
                                            MalletRest{"sideways", R"({"action":"orientlandscapeleft","data":{}})", 1920,
                                                       1080, true},
-                                           MalletRest{"tablet", nullptr, 1536, 2048, false}),
+                                           MalletRest{"tablet", nullptr, 1536, 2048, false},
+                                           MalletRest{"tablet_sideways", R"({"action":"orientlandscapeleft","data":{}})",
+                                                      2048, 1536, false},
+                                           MalletRest{"tall", nullptr, 1080, 2400, true},
+                                           MalletRest{"tall_sideways", R"({"action":"orientlandscapeleft","data":{}})",
+                                                      2400, 1080, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The goal-kicking game played by a player who aims: the phone turned toward the target shown and the kick's
@@ -1676,12 +1695,21 @@ INSTANTIATE_TEST_SUITE_P(Games, TutorialWordsJourney,
 // and its page dots stand on one plate, each 16 units of the upright design and more in from the plate's
 // edges, and neither the plate nor the Play button lies over the mitt, the goal, its sponsor's banner and
 // the marks it stands on in each level, the board, or the backboard, hoop and net; on the first page (with its next arrow) and the last
-// (with its previous arrow), over a light camera picture, upright, turned sideways and on a tablet's shape.
+// (with its previous arrow), over a light camera picture: a phone, a big tablet and a tall phone, each
+// upright and sideways, and a small tablet upright.
 // The phone upright, turned sideways, and a tablet's shape; and a test's name from its game and shape.
 const auto kUprightSidewaysAndTablet =
     ::testing::Values(Held{"upright", nullptr, 1080, 1920},
                       Held{"sideways", R"({"action":"orientlandscapeleft","data":{}})", 1920, 1080},
                       Held{"tablet", nullptr, 1080, 1440});
+// Those, and a big 3:4 tablet and a tall 20:9 phone, each upright and turned sideways.
+const auto kEveryShape =
+    ::testing::Values(Held{"upright", nullptr, 1080, 1920},
+                      Held{"sideways", R"({"action":"orientlandscapeleft","data":{}})", 1920, 1080},
+                      Held{"tablet", nullptr, 1080, 1440}, Held{"big_tablet", nullptr, 1536, 2048},
+                      Held{"big_tablet_sideways", R"({"action":"orientlandscapeleft","data":{}})", 2048, 1536},
+                      Held{"tall", nullptr, 1080, 2400},
+                      Held{"tall_sideways", R"({"action":"orientlandscapeleft","data":{}})", 2400, 1080});
 const auto kGameAndShape = [](const auto& info) {
   return std::string(std::get<0>(info.param).game) + "_" + std::get<1>(info.param).name;
 };
@@ -1750,7 +1778,7 @@ INSTANTIATE_TEST_SUITE_P(
                           TutorialLayout{"basketball", 0, 0, "BasketballTutorial", "BasketballTutorialText", nullptr,
                                          "BasketballTutorialNext", "BasketballTutorialPrevious",
                                          "BasketballTutorialNext", kHoop, 2}),
-        kUprightSidewaysAndTablet),
+        kEveryShape),
     kGameAndShape);
 
 // A game's end screen over what the game still stands on the camera picture: its plate of scores and its
@@ -1758,7 +1786,8 @@ INSTANTIATE_TEST_SUITE_P(
 // backboard, rim and net; a
 // Play Again on the plate stands 16 units of the upright design and more in from its edges; and it takes a
 // finger on its middle. So too the day-of-show basketball's end plate and its way to the feed, once its
-// round's clock has run out. Over a light camera picture, upright, turned sideways and on a tablet's shape.
+// round's clock has run out. Over a light camera picture, on a phone, a big tablet and a tall phone, each
+// upright and sideways, and a small tablet upright.
 struct EndLayout {
   const char* game;
   int place;       // in the games menu's row
@@ -1821,14 +1850,15 @@ INSTANTIATE_TEST_SUITE_P(
                                     "BasketballEndScreen", true, false, nullptr, kHoop, "BasketballShotSlider"},
                           EndLayout{"dos_basketball", -1, 0, "BasketballTutorialNext", "BasketballGoToFeed",
                                     "BasketballDosEndScreen", true, false, nullptr, kHoop, nullptr, "dos_basketball"}),
-        kUprightSidewaysAndTablet),
+        kEveryShape),
     kGameAndShape);
 
 // What a game announces over play and takes away again: the football's level and its count-down, and the
 // last level's result as the next comes; the catching game's new inning, its count-down and its call to
 // catch, "Inning over!" once a catcher has played the inning through, and its warning to a phone held too
 // low. Each, while it shows, lies clear of the goal, its banner and marks, or the pitching machine. Over a
-// light camera picture, upright, turned sideways and on a tablet's shape.
+// light camera picture, on a phone, a big tablet and a tall phone, each upright and sideways, and a small
+// tablet upright.
 struct Announcements {
   const char* game;
   int place;         // in the games menu's row
@@ -1876,7 +1906,7 @@ INSTANTIATE_TEST_SUITE_P(
                           Announcements{"baseball", 3, "Play", {"InningMessage", "CountDown", "CatchIt", "Title"},
                                         kMachine, true},
                           Announcements{"baseball_held_low", 3, "Play", {"LowCameraWarning"}, kMachine, false, true}),
-        kUprightSidewaysAndTablet),
+        kEveryShape),
     kGameAndShape);
 
 // The football's first level as it starts, upright, turned sideways and on a tablet's shape: the level's name
