@@ -50,6 +50,9 @@ class StickersCarousel : public ui::Carousel {
  protected:
   void Awake() override;
   void OnDestroy() override;
+  // The cell the rail set out from is the sticker on the floor: a cell tapped on the way is announced when
+  // the rail settles on it, and the one on the floor, tapped on the way back, is not placed again.
+  bool TouchJoinsTheScroll() const override { return true; }
 
  private:
   // Ends a scroll tween or an inertial scroll of the old cells; true when one was under way.

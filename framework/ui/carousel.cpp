@@ -72,6 +72,9 @@ void Carousel::AddItem(BundleMetaRef meta) {
 void Carousel::ScrollToItem(int i, bool anim) {
   ChangeState(CarouselState::Scrolling);
   isAutoSnap = false;
+  // A new scroll takes over from one still under way: both running, they fought over the row, and the
+  // first to end announced a cell the row then moved on from.
+  if (scrollTween_.IsActive()) scrollTween_.Kill();
   CarouselBase::ScrollToItem(i, anim);
 }
 
@@ -79,7 +82,7 @@ void Carousel::OnScrollTweenComplete() { ChangeState(CarouselState::Selected); }
 
 void Carousel::OnPointerDown(engine::ui::PointerEventData&) {
   isAutoSnap = false;
-  lastSelection = GetSelectedId();
+  if (currentState != CarouselState::Scrolling || !TouchJoinsTheScroll()) lastSelection = GetSelectedId();
   log::Info("=>OnPointerDown() =========================>lastSelection[" + std::to_string(lastSelection) + "]");
 }
 

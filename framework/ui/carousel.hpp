@@ -81,6 +81,9 @@ class Carousel : public CarouselBase,
   void Start() override;
   void OnDestroy() override;
   void PreloadFirst() { LoadFirst(); }
+  // Whether a touch while the row still scrolls joins that scroll, keeping the cell it set out from as the
+  // last selection instead of the cell it passes: a rail whose last selection is what it placed.
+  virtual bool TouchJoinsTheScroll() const { return false; }
   // The record a visit readies first: the selected one, unless a rail's cells say otherwise.
   virtual BundleMetaRef RecordToPreload() const { return GetSelectedItem(); }
   // The cell a deep link to `meta` scrolls to: the record's place in the list, unless a rail's cells say

@@ -79,7 +79,7 @@ void CarouselBase::AnimateToItem(int i, std::function<void()> onComplete) {
   const Vec2 to(total > 0.0f ? Slot(i) / total : from.x, from.y);
   const float duration = speedPerItem * std::fabs(from.x - to.x) * static_cast<float>(n);
   isTweening = true;
-  engine::tween::Value(from, to, duration, [this](Vec2 v) { OnScrollTweenUpdate(v); })
+  scrollTween_ = engine::tween::Value(from, to, duration, [this](Vec2 v) { OnScrollTweenUpdate(v); })
       .SetEase(engine::Ease::InOutSine)
       .SetTarget(gameObject())
       .OnComplete([done = std::move(onComplete)] {

@@ -9,6 +9,7 @@
 #include "engine/event.hpp"
 #include "engine/math.hpp"
 #include "engine/object.hpp"
+#include "engine/tween.hpp"
 
 namespace engine::ui {
 class RectTransform;
@@ -79,6 +80,9 @@ class CarouselBase : public engine::Component {
   float Slot(int i) const;
   engine::Vec2 NormalizedPosition() const;
   void SetNormalizedPosition(engine::Vec2 p);
+
+  // The scroll tween last started by AnimateToItem; done or killed once it no longer moves the row.
+  engine::tween::Handle scrollTween_;
 
  private:
   engine::Routine ScrollToItemDelayed(BundleMetaRef meta);

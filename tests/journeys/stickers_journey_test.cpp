@@ -770,6 +770,64 @@ TEST_F(PlacedStickerJourney, AStickerTappedOnTheRailWithAFingerThatSlipsALittleI
   }
 }
 
+// A second cell of the rail tapped while the rail still scrolls to the first one tapped: the rail comes to
+// rest on the second, under the shutter, and that is the sticker drawn on the floor; the sticker already
+// placed, tapped on the way back, stays without being placed again.
+TEST_F(PlacedStickerJourney, ACellTappedWhileTheRailStillScrollsIsTheOneItRestsOnAndTheOneOnTheFloor) {
+  struct QuickTaps {
+    const char* first;
+    const char* second;
+    int frames;      // between the two taps
+    int placements;  // new placements; the second's sticker is on the floor after them
+  };
+  // The demo stickers' pictures by their strongest colour: sunset red, meadow green, lagoon blue.
+  const std::map<std::string, int> channel{{"sunset", 0}, {"meadow", 1}, {"lagoon", 2}};
+  ASSERT_NO_FATAL_FAILURE(PlaceTheFirstSticker(ExampleLine("demo.session", R"({"action":"config")"), Vec2(540, 900)));
+  const auto tip = Locate("NewTooltip");
+  ASSERT_TRUE(tip);
+  Say({"@tap " + std::to_string(tip->x) + " " + std::to_string(tip->y), "@seconds 1"});
+  const auto tap = [this](const std::string& sticker, int frames) {
+    const auto at = Locate("Sticker_sticker_demo_" + sticker);
+    ASSERT_TRUE(at) << sticker;
+    ASSERT_EQ(Reach(*at), "Sticker_sticker_demo_" + sticker) << "clear of the shutter";
+    Say({"@tap " + std::to_string(at->x) + " " + std::to_string(at->y), "@frames " + std::to_string(frames)});
+  };
+  // From sunset: lagoon, two cells on, then meadow on the way; then sunset and lagoon on either side of
+  // meadow; then from lagoon on to sunset, and lagoon again once it has left the shutter.
+  for (const QuickTaps taps :
+       {QuickTaps{"lagoon", "meadow", 6, 1}, {"sunset", "lagoon", 6, 1}, {"sunset", "lagoon", 20, 0}}) {
+    SCOPED_TRACE(std::string(taps.first) + " then " + taps.second);
+    const std::size_t before = Tracks("AR Sticker Placement").size();
+    ASSERT_NO_FATAL_FAILURE(tap(taps.first, taps.frames));
+    ASSERT_NO_FATAL_FAILURE(tap(taps.second, 1));
+    Say("@seconds 3");
+    const std::string cell = std::string("Sticker_sticker_demo_") + taps.second;
+    const auto rests = Locate(cell);
+    ASSERT_TRUE(rests);
+    EXPECT_NEAR(rests->x, 540.0f, 3.0f) << "the rail rests on the second cell tapped";
+    const auto placed = Tracks("AR Sticker Placement");
+    ASSERT_EQ(placed.size(), before + taps.placements);
+    EXPECT_NE(placed.back().find(cell), std::string::npos) << placed.back();
+    const auto frame =
+        Frame(std::string("quick-taps-") + taps.first + "-" + taps.second + "-" + std::to_string(taps.frames));
+    ExpectDrawn(frame, {"Sprite", "Shutter", cell});
+    const auto sprite = Locate("Sprite");
+    ASSERT_TRUE(sprite);
+    const Drawn drawn = DrawnAround(frame, *sprite);
+    ASSERT_GT(drawn.right - drawn.left, 40);
+    int strongest[3] = {0, 0, 0};
+    for (int y = drawn.bottom; y <= drawn.top; y += 2)
+      for (int x = drawn.left; x <= drawn.right; x += 2) {
+        const auto p = Pixel(frame, Vec2(static_cast<float>(x), static_cast<float>(y)));
+        for (int c = 0; c < 3; ++c)
+          if (p[c] > p[(c + 1) % 3] + 60 && p[c] > p[(c + 2) % 3] + 60) ++strongest[c];
+      }
+    const int expected = channel.at(taps.second);
+    EXPECT_GT(strongest[expected], 4 * (strongest[(expected + 1) % 3] + strongest[(expected + 2) % 3]))
+        << "the floor shows " << taps.second << ": " << strongest[0] << " " << strongest[1] << " " << strongest[2];
+  }
+}
+
 // Two fingers spread anywhere over the sticker screen grow the placed sticker up to its largest scale and
 // drawn together shrink it down to its smallest; the next sticker chosen on the rail pops up at the size
 // the user last pinched to.
