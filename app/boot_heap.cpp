@@ -11,10 +11,11 @@ namespace com::kelvane::glowtide::app {
 
 namespace {
 // Blocks small enough to come from the main heap rather than a mapping of their own; together about what
-// the program's static objects, the boot scene and the lobby allocate (a start to the lobby takes no more
-// page faults than with twelve). A page made resident here and never used costs more than its fault would.
+// the program's static objects, the boot scene and the lobby allocate. A page made resident here and never
+// used costs more than its fault would: a start to the lobby takes 20 faults more with six blocks, but
+// only 4 fewer with nine than with seven, for 46 pages more made resident.
 constexpr std::size_t kBlockBytes = 96 * 1024;
-constexpr std::size_t kBlocks = 9;
+constexpr std::size_t kBlocks = 7;
 // The start of one more block, shrunk in place and kept: freeing the blocks below it then leaves a free
 // stretch inside the heap, which later allocations take, instead of a free top that the allocator would
 // hand back to the system at once.

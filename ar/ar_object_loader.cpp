@@ -385,7 +385,9 @@ engine::Routine ARObjectLoader::ShowSparksFX(BundleMetaRef meta) {
 }
 
 void ARObjectLoader::ResetLoader() {
-  if (auto* loader = engine::World::FindFirst<gt::AssetLoader>(true)) loader->StopAllLoads();
+  // Looked for among the managers only: a first look over every component type cast each one.
+  const auto loaders = engine::World::FindAllAmong<gt::AssetLoader, KelvaneKit::SingletonComponent>(true);
+  if (!loaders.empty()) loaders.front()->StopAllLoads();
   if (stickerSoundtracks) stickerSoundtracks->StopStickerSoundtrack();
   StopRoutine(spriteRoutine_);
   StopRoutine(sparksRoutine_);

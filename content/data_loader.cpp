@@ -1,12 +1,11 @@
 #include "content/data_loader.hpp"
 
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "engine/http.hpp"
 #include "engine/log.hpp"
 #include "engine/paths.hpp"
+#include "engine/whole_file.hpp"
 #include "framework/settings/settings.hpp"
 
 namespace com::kelvane::glowtide {
@@ -25,11 +24,11 @@ bool IsWebAddress(std::string_view path) {
   return path.rfind("http://", 0) == 0 || path.rfind("https://", 0) == 0;
 }
 
+// An empty file, like one that cannot be read, has no text.
 std::optional<std::string> ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  if (!in || !(text << in.rdbuf())) return std::nullopt;
-  return text.str();
+  std::optional<std::string> text = engine::ReadWholeFile(path);
+  if (text && text->empty()) return std::nullopt;
+  return text;
 }
 
 std::string JoinPath(std::string_view folder, std::string_view file) {

@@ -110,13 +110,14 @@ const EffectLook kEffects[] = {
       .space = engine::render::SimulationSpace::Local,
       .look = engine::render::ParticleShape::Disc}}};
 
+// Its controller is worked out when the effect is first made, and kept for the later ones: a session that
+// plays no effect parses none.
 void RegisterEffect(const EffectLook& look) {
-  const std::string name(look.name);
-  auto controller = looks::EffectController(name, look.seconds);
-  if (!controller) return;
-  engine::Templates::Register(name, [controller, look](engine::GameObject& root) {
+  auto controller = std::make_shared<engine::render::ControllerRef>();
+  engine::Templates::Register(std::string(look.name), [controller, look](engine::GameObject& root) {
+    if (!*controller) *controller = looks::EffectController(std::string(look.name), look.seconds);
     looks::SetBurst(*root.AddComponent<engine::render::ParticleSystem>(), look.burst);
-    root.AddComponent<engine::render::Animator>()->SetController(controller);
+    root.AddComponent<engine::render::Animator>()->SetController(*controller);
     root.AddComponent<fx::SimpleBoardFX>();
   });
 }

@@ -1,13 +1,12 @@
 // The bundle manager: reads the manifest and bundles from the read-only data folder.
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/bundles.hpp"
 #include "engine/log.hpp"
 #include "engine/render/animator_controller.hpp"
 #include "engine/runtime.hpp"
+#include "engine/whole_file.hpp"
 #include "engine/world.hpp"
 
 namespace engine::bundles {
@@ -21,14 +20,7 @@ struct Manager::State {
 };
 
 namespace {
-std::optional<std::string> ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return text.str();
-}
+std::optional<std::string> ReadText(const fs::path& path) { return ReadWholeFile(path); }
 
 // Loads report done on a later frame, as the engine's loads do.
 template <typename Op, typename F>

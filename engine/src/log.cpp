@@ -65,12 +65,18 @@ void CaptureSink::Clear() {
 namespace log {
 void AppendPrintable(std::string& line, std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
-  for (const char c : text) {
+  const auto printable = [](char c) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte != 0x7f) {
-      line.push_back(c);
-      continue;
-    }
+    return byte >= 0x20 && byte != 0x7f;
+  };
+  for (std::size_t at = 0; at < text.size();) {
+    // A run of printable bytes, most often the whole text, goes in at once rather than byte by byte.
+    std::size_t end = at;
+    while (end < text.size() && printable(text[end])) ++end;
+    line.append(text.data() + at, end - at);
+    if (end == text.size()) break;
+    const auto byte = static_cast<unsigned char>(text[end]);
+    at = end + 1;
     switch (byte) {
       case '\t': line.push_back('\t'); break;
       case '\0': line.append("\\0"); break;

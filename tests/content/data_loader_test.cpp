@@ -98,6 +98,25 @@ TEST_F(DataLoaderTest, TheFileRoutineReadsTheModelAndAMissingFileIsLogged) {
   EXPECT_EQ(model.maxVideoDuration, 12);
 }
 
+TEST_F(DataLoaderTest, AnEmptyDataFileOrAFolderInItsPlaceIsLoggedAsUnreadableAndLeavesTheModel) {
+  scratch.Write("empty.json", "");
+  fs::create_directories(scratch.path() / "folder.json");
+  for (const char* name : {"empty.json", "folder.json"}) {
+    SCOPED_TRACE(name);
+    sink->Clear();
+    gt::ApplicationData model;
+    const int before = model.maxVideoDuration;
+    auto* loader = engine::World::Create("Loader")->AddComponent<gt::DataLoader>(&model);
+    const std::string path = (scratch.path() / name).string();
+    loader->StartRoutine(loader->LoadApplicationDataFromPath(path));
+    engine::Runtime::Steps(2);
+    EXPECT_TRUE(sink->Contains(engine::LogLevel::Error,
+                               "LoadApplicationDataFromRemote failed: " + path + "\ncannot read the file"));
+    EXPECT_EQ(model.maxVideoDuration, before);
+    engine::World::DestroyImmediate(&loader->gameObject());
+  }
+}
+
 TEST_F(DataLoaderTest, ShippedContentNamesBundlesTemplatesAndPicturesThatExist) {
   const fs::path data = fs::path(GLOWTIDE_SOURCE_DIR) / "data";
   engine::paths::SetStreamingAssetsPath(data.string());

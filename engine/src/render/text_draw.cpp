@@ -1,11 +1,16 @@
 // Texts: shaped by HarfBuzz, glyphs rasterised by FreeType into pixman's glyph cache, and composited by
 // pixman onto a picture of the text's own, which the frame draws like any other picture. Everything here
 // runs on the main thread while a frame is prepared; the bands only read the finished pictures.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <hb.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -444,23 +449,34 @@ std::uint32_t BigEndian32(const unsigned char* p) {
 // An OpenType or TrueType file whose table directory lies inside it and names the tables every outline font
 // has; anything else (a collection, another format) is for FreeType itself to judge.
 enum class Outline { Sound, Broken, Other };
-Outline LooksLikeOutlineFont(std::ifstream& in) {
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  in.seekg(0, std::ios::beg);
+// Read with plain reads of the file's first bytes: a stream's set-up (its buffer, its locale) cost more
+// than the check, which the program makes once as it starts.
+Outline LooksLikeOutlineFont(int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return Outline::Broken;
+  const auto size = static_cast<std::uint64_t>(info.st_size);
+  const auto readAt = [fd](void* into, std::size_t bytes, off_t at) {
+    auto* to = static_cast<char*>(into);
+    while (bytes > 0) {
+      const ssize_t got = ::pread(fd, to, bytes, at);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) return false;
+      to += got, at += got, bytes -= static_cast<std::size_t>(got);
+    }
+    return true;
+  };
   unsigned char head[12];
-  if (size < 12 || !in.read(reinterpret_cast<char*>(head), sizeof head)) return Outline::Broken;
+  if (size < 12 || !readAt(head, sizeof head, 0)) return Outline::Broken;
   const std::uint32_t tag = BigEndian32(head);
   if (tag != 0x00010000u && tag != 0x4f54544fu /* OTTO */ && tag != 0x74727565u /* true */) return Outline::Other;
   const unsigned tables = unsigned(head[4]) << 8 | head[5];
   std::vector<unsigned char> directory(std::size_t(tables) * 16);
-  if (tables == 0 || !in.read(reinterpret_cast<char*>(directory.data()), std::streamsize(directory.size())))
-    return Outline::Broken;
+  if (tables == 0 || !readAt(directory.data(), directory.size(), sizeof head)) return Outline::Broken;
   bool hasHead = false, hasCmap = false;
   for (unsigned t = 0; t < tables; ++t) {
     const unsigned char* entry = directory.data() + std::size_t(t) * 16;
     const std::uint64_t end = std::uint64_t(BigEndian32(entry + 8)) + BigEndian32(entry + 12);
-    if (end > std::uint64_t(size)) return Outline::Broken;
+    if (end > size) return Outline::Broken;
     hasHead = hasHead || BigEndian32(entry) == 0x68656164u;  // head
     hasCmap = hasCmap || BigEndian32(entry) == 0x636d6170u;  // cmap
   }
@@ -471,12 +487,14 @@ Outline LooksLikeOutlineFont(std::ifstream& in) {
 bool CheckFont(std::string& error) {
   if (CurrentFont()) return true;
   const std::string file = FontFile();
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
     error = CannotRead(file);
     return false;
   }
-  switch (LooksLikeOutlineFont(in)) {
+  const Outline outline = LooksLikeOutlineFont(fd);
+  ::close(fd);
+  switch (outline) {
     case Outline::Sound:
       return true;
     case Outline::Broken:
