@@ -18,6 +18,7 @@
 #include "engine/ui/text.hpp"
 #include "engine/tween.hpp"
 #include "engine/world.hpp"
+#include "framework/ui/small_screen_sizes.hpp"
 #include "framework/utils/screen_utils.hpp"
 #include "scenes/ui_building.hpp"
 
@@ -49,10 +50,11 @@ float TopBand() {
   return fit > 0.0f ? kTogglesFromTop * std::max(fit, area) / fit : kTogglesFromTop;
 }
 constexpr int kLabelSize = 36;
-// Where this canvas draws the labels under 14 pixels to the em (sideways on the smallest phones), it also
-// draws the rows of buttons, each grown for a fingertip, over each other. There the labels are raised to 14
-// pixels, the rows and the toggles stand a fingertip and a gap apart, and sideways the four columns widen to
-// hold the longest label, between the toggles and the screen's right edge.
+// Where this canvas draws the labels under 14 pixels to the em (sideways on the smallest phones), the labels
+// are raised to 14 pixels and sideways the four columns widen to hold the longest label, between the toggles
+// and the screen's right edge. Wherever a small phone grows the buttons for a fingertip past their rows'
+// step (there, and sideways on a 1280x720 phone, whose labels read at 14), the rows and the toggles stand a
+// fingertip and a gap apart instead of over each other.
 constexpr int kLeastPixels = 14;
 constexpr float kFingertipPixels = 60.0f;
 constexpr float kGapPixels = 8.0f;
@@ -65,10 +67,12 @@ bool Cramped() { return Fit() > 0.0f && std::lround(static_cast<float>(kLabelSiz
 int LabelSize() {
   return Cramped() ? static_cast<int>(std::ceil(static_cast<float>(kLeastPixels) / Fit())) : kLabelSize;
 }
-// The height a button or a toggle of `height` is drawn at, grown for a fingertip where cramped.
-float Grown(float height) { return Cramped() ? std::max(height, kFingertipPixels / Fit()) : height; }
+// The height a button or a toggle of `height` is drawn at, grown for a fingertip on a small phone.
+float Grown(float height) {
+  return Fit() > 0.0f && com::kelvane::ui::SmallScreen() ? std::max(height, kFingertipPixels / Fit()) : height;
+}
 float Step(float height, float step) {
-  return Cramped() ? std::max(step, Grown(height) + kGapPixels / Fit()) : step;
+  return Grown(height) > step ? Grown(height) + kGapPixels / Fit() : step;
 }
 
 // The panel's grid of buttons: its columns' width and middles, and the step between its rows.

@@ -416,7 +416,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SmallPhoneRow{"sticker_screen_540x960", Screen::StickerScreen, {540, 960}, {}, {}}),
     [](const auto& info) { return info.param.name; });
 
-// The debug panel open on the smallest phones: every one of its buttons and its toggle takes a fingertip,
+// The debug panel open on the small phones: every one of its buttons and its toggle takes a fingertip,
 // clear of each other and reached at its centre, and every label reads whole.
 using DebugPanelJourney = SmallPhoneJourney;
 TEST_P(DebugPanelJourney, EveryButtonTakesAFingertipClearOfTheOthersAndItsLabelReadsWhole) {
@@ -437,7 +437,9 @@ INSTANTIATE_TEST_SUITE_P(Screens, DebugPanelJourney,
                          ::testing::Values(SmallPhoneRow{"debug_panel_854x480", Screen::DebugPanel, {854, 480}, {}, {}},
                                            SmallPhoneRow{"debug_panel_960x540", Screen::DebugPanel, {960, 540}, {}, {}},
                                            SmallPhoneRow{"debug_panel_480x854", Screen::DebugPanel, {480, 854}, {}, {}},
-                                           SmallPhoneRow{"debug_panel_540x960", Screen::DebugPanel, {540, 960}, {}, {}}),
+                                           SmallPhoneRow{"debug_panel_540x960", Screen::DebugPanel, {540, 960}, {}, {}},
+                                           SmallPhoneRow{"debug_panel_1280x720", Screen::DebugPanel, {1280, 720}, {}, {}},
+                                           SmallPhoneRow{"debug_panel_720x1280", Screen::DebugPanel, {720, 1280}, {}, {}}),
                          [](const auto& info) { return info.param.name; });
 
 // A game's instruction page on its plate: its next arrow, grown to a fingertip, stands below the page's words
