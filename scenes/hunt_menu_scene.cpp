@@ -8,6 +8,7 @@
 
 #include "bridge/native_bridge.hpp"
 #include "content/data_manager.hpp"
+#include "engine/render/fonts.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/graphic.hpp"
@@ -100,6 +101,52 @@ constexpr float kSidewaysLandingScale = 1.4f;
 // The light plates of a medal tile.
 constexpr engine::Color kTilePlate{0.96f, 0.96f, 0.98f, 1.0f};
 
+// On the smallest sideways phones a long name, in a plate two lines high, lost its last words even at the
+// least size it may go down to: there the plate and the words grow down to three lines' height. A name that
+// two lines hold keeps them, as do the other screens' names.
+class NameTakesAThirdLine : public com::kelvane::ui::FollowsScreenShape {
+ public:
+  engine::Weak<GameObject> plate, words;
+  float twoLines = 0.0f, threeLines = 0.0f;
+
+  void Apply() override {
+    Seen();
+    if (!plate || !words) return;
+    auto* text = words->GetComponent<engine::ui::Text>();
+    auto* fit = words->GetComponent<com::kelvane::ui::ReadableSize>();
+    auto* plateTall = plate->GetComponent<com::kelvane::ui::FingertipSize>();
+    auto* wordsTall = words->GetComponent<com::kelvane::ui::FingertipSize>();
+    if (text == nullptr || fit == nullptr || plateTall == nullptr || wordsTall == nullptr) return;
+    fitted_ = text->text;
+    // The words are fitted again to the box each height leaves them.
+    const auto tallAs = [&](float height) {
+      plateTall->fingertip = wordsTall->fingertip = height;
+      plateTall->Apply();
+      wordsTall->Apply();
+      fit->Apply();
+    };
+    tallAs(twoLines);
+    drawnWidth_ = engine::ui::RectTransform::Ensure(*words).ScreenRect().width;
+    if (!com::kelvane::ui::SmallScreen() || text->text.empty()) return;
+    const auto lines = engine::render::LinesOnScreen(*text);
+    if (lines.shown < lines.needed || !lines.wordsWhole) tallAs(threeLines);
+    drawnWidth_ = engine::ui::RectTransform::Ensure(*words).ScreenRect().width;
+  }
+
+ protected:
+  // New words are measured again, and so are words drawn at a new scale (the rows growing in, or a tile
+  // placed in its sideways row): its width, which only its scale changes, tells.
+  bool Stale() const override {
+    const auto* text = words ? words->GetComponent<engine::ui::Text>() : nullptr;
+    const auto* rect = words ? engine::ui::RectTransform::Of(*words) : nullptr;
+    return text != nullptr && rect != nullptr && (text->text != fitted_ || rect->ScreenRect().width != drawnWidth_);
+  }
+
+ private:
+  std::string fitted_;
+  float drawnWidth_ = 0.0f;
+};
+
 void RegisterMedalTile() {
   engine::Templates::Register(std::string(names::kMedalTileTemplate), [](GameObject& root) {
     engine::ui::RectTransform::Ensure(root).sizeDelta = Vec2(200.0f, 240.0f);
@@ -127,7 +174,7 @@ void RegisterMedalTile() {
     constexpr Vec2 kNameAt(0.0f, -162.0f), kNameSize(200.0f, 74.0f), kNameInset(20.0f, 0.0f);
     // Two lines of words 14 pixels to the em, the least they are raised to, with a little room: the
     // plate's height holds them wherever the canvas draws it that high or more.
-    constexpr float kNameLeastHeight = 34.0f;
+    constexpr float kNameLeastHeight = 34.0f, kNameThreeLinesHeight = 50.0f;
     constexpr int kSmallestWholeName = 10;
     engine::ui::Image* plate = ui_building::Picture("MedalNamePlate", &root, kNameAt, kNameSize, kTilePlate);
     tile->showText = ui_building::FitsItsName(Caption(names::kTileName, &root, kNameAt, kNameSize - kNameInset, 32), 20);
@@ -143,6 +190,11 @@ void RegisterMedalTile() {
       tall->grows = com::kelvane::ui::FingertipSize::Grows::HeightOnly;
       tall->roomAbove = 0.0f;
     }
+    auto* third = root.AddComponent<NameTakesAThirdLine>();
+    third->plate = &plate->gameObject();
+    third->words = &tile->showText->gameObject();
+    third->twoLines = kNameLeastHeight;
+    third->threeLines = kNameThreeLinesHeight;
     tile->padlock = Hidden(names::kTilePadlock, &root);
     GameObject* badge = Hidden(names::kTileCount, &root);
     badge->GetComponent<engine::ui::RectTransform>()->SetAnchoredPosition(Vec2(80.0f, 100.0f));

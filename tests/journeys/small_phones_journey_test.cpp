@@ -703,8 +703,8 @@ std::string LongMedalName() {
   return Replaced(ExampleLine("clue_hunt.session", R"({"action":"config")"), R"("name":"Lamp Finder")",
                   R"("name":"Old Harbour Master's Lantern")");
 }
-// A medal's name of four words needs a third line on a 1280x720 phone at the size words are raised to there:
-// in the medal menu every tile's name shows all its words, none broken in two.
+// A medal's name of four words needs a third line on the small sideways phones at the size words are raised
+// to there: in the medal menu every tile's name shows all its words, none broken in two.
 using LongMedalNameJourney = SmallPhoneJourney;
 TEST_P(LongMedalNameJourney, EveryMedalNameShowsAllItsWordsWhole) {
   const SmallPhoneRow& row = GetParam();
@@ -724,9 +724,12 @@ TEST_P(LongMedalNameJourney, EveryMedalNameShowsAllItsWordsWhole) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Screens, LongMedalNameJourney,
-    ::testing::Values(SmallPhoneRow{"medal_menu_1280x720", Screen::MedalMenu, {1280, 720}, {}, {}, nullptr, nullptr, &LongMedalName},
+    ::testing::Values(SmallPhoneRow{"medal_menu_854x480", Screen::MedalMenu, {854, 480}, {}, {}, nullptr, nullptr, &LongMedalName},
+                      SmallPhoneRow{"medal_menu_960x540", Screen::MedalMenu, {960, 540}, {}, {}, nullptr, nullptr, &LongMedalName},
+                      SmallPhoneRow{"medal_menu_1280x720", Screen::MedalMenu, {1280, 720}, {}, {}, nullptr, nullptr, &LongMedalName},
                       SmallPhoneRow{"medal_menu_720x1280", Screen::MedalMenu, kUpright, {}, {}, nullptr, nullptr, &LongMedalName},
-                      SmallPhoneRow{"medal_menu_1080x1920", Screen::MedalMenu, {1080, 1920}, {}, {}, nullptr, nullptr, &LongMedalName}),
+                      SmallPhoneRow{"medal_menu_1080x1920", Screen::MedalMenu, {1080, 1920}, {}, {}, nullptr, nullptr, &LongMedalName},
+                      SmallPhoneRow{"medal_menu_1920x1080", Screen::MedalMenu, {1920, 1080}, {}, {}, nullptr, nullptr, &LongMedalName}),
     [](const auto& info) { return info.param.name; });
 
 // Unlike the rail's side cells, whose tap only scrolls, every hero's Start on the screen starts its game,
