@@ -316,8 +316,8 @@ void AddInningAnimation(GameObject* canvas, ui::ScreensTransitionsUI& screens) {
   auto* intro = holder->AddComponent<ui::InningAnimation>();
   GameObject* message = Widget("InningMessage", holder, kAnnouncementAt, Vec2(800.0f, 300.0f));
   intro->inningGO = message;
-  intro->inningImages = {Picture(*message, palette::kSheet)};
-  Heading(*Widget("InningText", message, Vec2(0.0f), Vec2(800.0f, 300.0f)), "New inning!");
+  intro->inningImages = {Picture(*message, palette::kSheet),
+                         Heading(*Widget("InningText", message, Vec2(0.0f), Vec2(800.0f, 300.0f)), "New inning!")};
   // The count-down and the call to catch are plates with their words on them.
   GameObject* countDown = Widget("CountDown", holder, kAnnouncementAt, Vec2(300.0f, 300.0f));
   intro->countDown = Picture(*countDown, palette::kButton);
@@ -328,7 +328,8 @@ void AddInningAnimation(GameObject* canvas, ui::ScreensTransitionsUI& screens) {
   intro->catchIt = Picture(*catchIt, palette::kGood);
   intro->catchIt->sprite = Sprite("CatchIt", 600, 300);
   // Dark words on the light green: white ones did not read on it.
-  Heading(*catchIt, "Catch it!", kCountDownSize / 2)->color = palette::kInk;
+  intro->catchItWords = Heading(*catchIt, "Catch it!", kCountDownSize / 2);
+  intro->catchItWords->color = palette::kInk;
   screens.inningAnimation = intro;
   // Shown by the inning's start only.
   intro->DisableAll();

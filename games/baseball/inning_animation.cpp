@@ -21,21 +21,21 @@ void InningAnimation::DisableAll() {
   SetActive(catchIt, false);
 }
 
-void InningAnimation::ChangeImageAlpha(engine::ui::Image* image, float alpha) {
+void InningAnimation::ChangeImageAlpha(engine::ui::Graphic* image, float alpha) {
   if (image != nullptr) image->color.a = alpha;
 }
 
-void InningAnimation::ChangeImageAlpha(const Images& images, float alpha) {
+void InningAnimation::ChangeImageAlpha(const Graphics& images, float alpha) {
   for (const auto& image : images) ChangeImageAlpha(image.get(), alpha);
 }
 
-engine::StepSequence InningAnimation::FadeInRoutine(float time, Images images) {
+engine::StepSequence InningAnimation::FadeInRoutine(float time, Graphics images) {
   auto fade = RoutineHelper::TimerRoutine(time, [images](float p) { ChangeImageAlpha(images, p); });
   co_yield std::move(fade);
   ChangeImageAlpha(images, 1.0f);
 }
 
-engine::StepSequence InningAnimation::FadeOutRoutine(float time, Images images) {
+engine::StepSequence InningAnimation::FadeOutRoutine(float time, Graphics images) {
   auto fade = RoutineHelper::TimerRoutine(time, [images](float p) { ChangeImageAlpha(images, 1.0f - p); });
   co_yield std::move(fade);
   ChangeImageAlpha(images, 0.0f);
@@ -67,7 +67,7 @@ engine::StepSequence InningAnimation::NewInningAnimation() {
   for (int value = 0; value < 3; ++value) co_yield CountDownScaleRoutine(value);
   SetActive(countDown, false);
   SetActive(catchIt, true);
-  const Images catchItImages{catchIt};
+  const Graphics catchItImages{catchIt.get(), catchItWords.get()};
   co_yield FadeInRoutine(transitionTime, catchItImages);
   co_yield RoutineHelper::TimerRoutine(timeInInningMessage);
   co_yield FadeOutRoutine(transitionTime, catchItImages);

@@ -15,7 +15,9 @@
 namespace BaseballGame::UI {
 
 using SpriteRef = std::shared_ptr<engine::ui::Sprite>;
-using Images = std::vector<engine::Weak<engine::ui::Image>>;
+// A plate and the words on it, faded as one: words at full strength over a plate still fading in did not
+// read over a light camera picture.
+using Graphics = std::vector<engine::Weak<engine::ui::Graphic>>;
 
 class InningAnimation : public engine::Component {
  public:
@@ -24,9 +26,11 @@ class InningAnimation : public engine::Component {
   float countDownTimePerNumber = 1.0f;
   engine::render::AnimationCurve scaleNumberCurve = engine::render::AnimationCurve::Linear(0, 1.5f, 1, 1);
   engine::Weak<engine::GameObject> inningGO;
-  Images inningImages;
+  Graphics inningImages;
   engine::Weak<engine::ui::Image> countDown;
   engine::Weak<engine::ui::Image> catchIt;
+  // The words on the catch-it plate, which fade with it.
+  engine::Weak<engine::ui::Text> catchItWords;
   std::vector<SpriteRef> coundDownSprites;
   // The number being counted, written over the count-down picture, so the count reads on a plain plate.
   engine::Weak<engine::ui::Text> countDownNumber;
@@ -34,10 +38,10 @@ class InningAnimation : public engine::Component {
 
   engine::StepSequence NewInningAnimation();
   void DisableAll();
-  static void ChangeImageAlpha(engine::ui::Image* image, float alpha);
-  static void ChangeImageAlpha(const Images& images, float alpha);
-  static engine::StepSequence FadeInRoutine(float time, Images images);
-  static engine::StepSequence FadeOutRoutine(float time, Images images);
+  static void ChangeImageAlpha(engine::ui::Graphic* image, float alpha);
+  static void ChangeImageAlpha(const Graphics& images, float alpha);
+  static engine::StepSequence FadeInRoutine(float time, Graphics images);
+  static engine::StepSequence FadeOutRoutine(float time, Graphics images);
 
  private:
   engine::StepSequence CountDownScaleRoutine(int value);

@@ -7,9 +7,10 @@
 // game played badly to its game-over screen, the football's blimp hit, goal shake and developer keys, the
 // basketball tutorial's previous arrow and its cleared balls' shadows kept below the phone, every game paused
 // and resumed, then left by a host link or a tracking pause, the football's and the catching game's
-// announcements over play standing clear of the goal and the pitching machine, and what reads over a white
-// table: tutorial words and dots, play figures, the mole game's score however wide, the games menu's dots,
-// the basketball lives, and the football's and the day-of-show basketball's count-downs.
+// announcements over play standing clear of the goal and the pitching machine, the catching game's words
+// fading in and out with their plates, and what reads over a white table: tutorial words and dots, play
+// figures, the mole game's score however wide, the games menu's dots, the basketball lives, and the
+// football's and the day-of-show basketball's count-downs.
 #include <algorithm>
 #include <cctype>
 #include <sstream>
@@ -1909,6 +1910,98 @@ INSTANTIATE_TEST_SUITE_P(
         kEveryShape),
     kGameAndShape);
 
+// Over a white table, the catching game's "New inning!" and "Catch it!" come and go with the plates they
+// stand on: through each fade in and out the words are drawn as far in as the plate under them, never at
+// full strength over a plate the table still shows through, where the white words barely read. Upright,
+// turned sideways and on a tablet's shape.
+class AnnouncementFadeJourney : public GamesMenuJourney, public ::testing::WithParamInterface<Held> {
+ protected:
+  // What one frame shows in a rectangle, row by row from its bottom.
+  struct Patch {
+    int width = 0;
+    std::vector<std::array<int, 4>> pixels;
+    std::array<int, 4> At(Vec2 p) const {
+      return pixels[static_cast<std::size_t>(p.y) * width + static_cast<std::size_t>(p.x)];
+    }
+  };
+  static Patch PatchOf(const engine::Rect& r) {
+    const engine::image::Texture frame = Screen();
+    Patch patch{static_cast<int>(r.width), {}};
+    for (float y = 0.0f; y < r.height; y += 1.0f)
+      for (float x = 0.0f; x < r.width; x += 1.0f) patch.pixels.push_back(Pixel(frame, {r.x + x, r.y + y}));
+    return patch;
+  }
+  static bool Active(const std::string& name) {
+    engine::GameObject* go = engine::World::Find(name);
+    return go != nullptr && go->activeInHierarchy();
+  }
+  static double Distance(const std::array<int, 4>& a, const std::array<int, 4>& b) {
+    double sum = 0.0;
+    for (int c = 0; c < 3; ++c) sum += static_cast<double>(a[c] - b[c]) * (a[c] - b[c]);
+    return std::sqrt(sum);
+  }
+};
+
+TEST_P(AnnouncementFadeJourney, TheCatchingGamesWordsFadeInAndOutWithTheirPlates) {
+  const Held& held = GetParam();
+  const std::string label = std::string("baseball-announcement-fades-") + held.name;
+  PlaceOverALightPicture(held, 3, 0, label);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(WaitListed("Play"));
+  Say("@seconds 1");
+  Press("Play");
+  for (const std::string plate : {"InningMessage", "CatchIt"}) {
+    SCOPED_TRACE(plate);
+    ASSERT_TRUE(WaitFor([&] { return Active(plate); }, 10));
+    // The plate's box in whole pixels, with a strip of the table left of it.
+    const engine::Rect box = ScreenRectOf(plate);
+    const float margin = 12.0f;
+    const engine::Rect at{std::floor(box.x) - margin, std::floor(box.y), std::floor(box.width) + margin,
+                          std::floor(box.height)};
+    ASSERT_GE(at.x, 0.0f);
+    // Every third frame it shows, from the first to the last.
+    std::vector<Patch> seen;
+    while (Active(plate) && seen.size() < 80) {
+      seen.push_back(PatchOf(at));
+      if (seen.size() == 4) Frame(label + "-" + plate + "-fading-in");
+      Say("@frames 3");
+    }
+    ASSERT_FALSE(Active(plate)) << "the announcement goes";
+    const Vec2 table(margin / 2.0f, at.height / 2.0f);
+    const Vec2 onPlate(margin + 0.06f * box.width, at.height / 2.0f);
+    const auto strength = [&](const Patch& p) { return Distance(p.At(table), p.At(onPlate)); };
+    // Shown whole: the frame whose plate stands farthest from the table; the words' spot is where that frame
+    // stands farthest from the plate's colour, the middle of a stroke.
+    const auto whole = std::max_element(seen.begin(), seen.end(),
+                                        [&](const Patch& a, const Patch& b) { return strength(a) < strength(b); });
+    const std::array<int, 4> plateColour = whole->At(onPlate);
+    Vec2 onWords = onPlate;
+    double farthest = 0.0;
+    for (float y = 0.0f; y < at.height; y += 1.0f)
+      for (float x = margin; x < at.width; x += 1.0f)
+        if (const double away = Distance(whole->At({x, y}), plateColour); away > farthest)
+          farthest = away, onWords = Vec2(x, y);
+    ASSERT_GT(farthest, 100.0) << "the words stand out from their plate shown whole";
+    int fadingIn = 0, fadingOut = 0;
+    for (auto p = seen.begin(); p != seen.end(); ++p) {
+      const auto plateIn = ShareOfTheWay(p->At(table), plateColour, p->At(onPlate));
+      ASSERT_TRUE(plateIn) << "the plate stands out from the table";
+      if (*plateIn < 0.05 || *plateIn > 0.95) continue;
+      // How far the words have come in from the plate under them towards their colour shown whole.
+      const auto wordsIn = ShareOfTheWay(p->At(onPlate), whole->At(onWords), p->At(onWords));
+      if (!wordsIn) continue;
+      ++(p < whole ? fadingIn : fadingOut);
+      EXPECT_NEAR(*wordsIn, *plateIn, 0.15) << "frame " << 3 * (p - seen.begin()) << " of the announcement: the words "
+                                            << *wordsIn << " of the way in, their plate " << *plateIn;
+    }
+    EXPECT_GE(fadingIn, 2) << "frames of the fade in";
+    EXPECT_GE(fadingOut, 2) << "frames of the fade out";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, AnnouncementFadeJourney, kUprightSidewaysAndTablet,
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The football's first level as it starts, upright, turned sideways and on a tablet's shape: the level's name
 // stands at the middle of its plate, and the count-down after it where that plate stood, so the eye stays
 // on one spot.
@@ -2306,7 +2399,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PlayFigures{"basketball", 0, 0, {"BasketballTutorialNext", "BasketballTutorialNext"},
                                   {"BasketballLivesDisplay"}, "1.5"},
                       PlayFigures{"football", 2, 0, {"TutorialPlay"}, {"ScoreText", "TimeText"}, "1"},
-                      PlayFigures{"baseball", 3, 0, {"Play"}, {"Score", "CatchIt"}, "0.3"}),
+                      // "Catch it!" at rest once it and its plate have faded in, half a second.
+                      PlayFigures{"baseball", 3, 0, {"Play"}, {"Score", "CatchIt"}, "0.6"}),
     [](const auto& info) { return std::string(info.param.game); });
 
 // A long game's score: three digits are the most a player reaches before the moles come and go faster than
