@@ -96,6 +96,7 @@ void EventSystem::Press(PointerEventData& data) {
   data.dragging = false;
   data.useDragThreshold = true;
   data.pressPosition = data.position;
+  data.pressScreenSize = Vec2(static_cast<float>(screen::Width()), static_cast<float>(screen::Height()));
   data.pointerPressRaycast = data.pointerCurrentRaycast;
   GameObject* hit = data.pointerCurrentRaycast.gameObject.get();
 
@@ -142,7 +143,12 @@ void EventSystem::Release(PointerEventData& data) {
   GameObject* pressed = data.pointerPress.get();
   ExecuteEvents::Execute(pressed, data, PointerEvent::Up);
   GameObject* under = ExecuteEvents::GetEventHandler(data.pointerCurrentRaycast.gameObject.get(), PointerEvent::Click);
-  if (pressed && pressed == under && data.eligibleForClick) ExecuteEvents::Execute(pressed, data, PointerEvent::Click);
+  // A tap the screen turned under is a tap on what it pressed: the layout moved that from under the finger,
+  // the finger did not leave it. A drag is judged where it ends, as ever.
+  const Vec2 screenSize(static_cast<float>(screen::Width()), static_cast<float>(screen::Height()));
+  const bool turnedUnder = !data.dragging && data.pressScreenSize != screenSize;
+  if (pressed && (pressed == under || turnedUnder) && data.eligibleForClick)
+    ExecuteEvents::Execute(pressed, data, PointerEvent::Click);
   if (data.pointerDrag && data.dragging) ExecuteEvents::Execute(data.pointerDrag.get(), data, PointerEvent::EndDrag);
   data.eligibleForClick = false;
   data.dragging = false;

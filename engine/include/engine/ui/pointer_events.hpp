@@ -24,6 +24,9 @@ class PointerEventData {
   Vec2 position{};
   Vec2 delta{};
   Vec2 pressPosition{};
+  // The screen's size in pixels when the press began: a turn of the screen under a still finger moves what
+  // it pressed away from under it.
+  Vec2 pressScreenSize{};
   RaycastResult pointerCurrentRaycast;
   RaycastResult pointerPressRaycast;
   // The object that took the press, the object hit by it, the one being dragged.

@@ -1,0 +1,78 @@
+// The shutter at the edges of a user's touch: a tap the screen turns under before the finger lifts. It
+// ends in what the user meant, for the host as well.
+#include <string>
+#include <vector>
+
+#include "engine/input.hpp"
+#include "tests/journeys/journey_fixture.hpp"
+
+namespace journeys {
+namespace {
+
+struct Held {
+  const char* name;
+  const char* message;  // the host's orientation message
+  int width, height;
+  Vec2 floor;  // a tap on the floor there
+};
+void PrintTo(const Held& held, std::ostream* os) { *os << held.name; }
+
+const Held kUpright{"upright", "orientportrait", 1080, 1920, {540, 700}};
+const Held kSideways{"sideways", "orientlandscapeleft", 1920, 1080, {960, 400}};
+
+class CaptureEdgesJourney : public Journey, public ::testing::WithParamInterface<Held> {
+ protected:
+  void PlaceSticker(const Held& held) {
+    PlaceStickerTurned(held.name, held.message, held.width, held.height, held.floor);
+  }
+  std::string Named(const std::string& what) const { return what + "-" + GetParam().name; }
+  // A tap of a second finger where `name` shows, the first still down elsewhere.
+  void TapWith(int finger, const std::string& name) {
+    const auto at = Locate(name);
+    ASSERT_TRUE(at) << name;
+    engine::input::FingerDown(finger, *at);
+    Say("@frames 1");
+    engine::input::FingerUp(finger);
+    Say("@frames 1");
+  }
+};
+
+// The finger goes down on the shutter and lifts in the frame the host turns the phone: the shutter has moved
+// from under it, yet the tap takes its photo. The host is handed the one file, and the turned sticker screen
+// shows the shutter and the photo's thumbnail, each in reach.
+TEST_P(CaptureEdgesJourney, ATapTheScreenTurnsUnderBeforeTheLiftTakesItsPhoto) {
+  const Held& from = GetParam();
+  const Held& to = from.width > from.height ? kUpright : kSideways;
+  ASSERT_NO_FATAL_FAILURE(PlaceSticker(from));
+  Say("@permission storage granted");
+  const auto shutter = Locate("Shutter");
+  ASSERT_TRUE(shutter);
+  ASSERT_EQ(Reach(*shutter), "Shutter");
+  constexpr int kFinger = 61;
+  engine::input::FingerDown(kFinger, *shutter);
+  std::string answer = Say("@frames 1");
+  engine::input::FingerUp(kFinger);
+  answer += Say({"@screen " + std::to_string(to.width) + " " + std::to_string(to.height),
+                 std::string(R"({"action":")") + to.message + R"(","data":{}})", "@frames 1"});
+  EXPECT_NE(Reach(*shutter), "Shutter") << "the lift lands where the shutter no longer is";
+  answer += Say({"@frames 8", "@media-wait", "@seconds 1"});
+  EXPECT_EQ(Changes(answer), (std::vector<std::string>{"AllowSaveCheck", "PictureStart", "PictureEnd"})) << answer;
+  const auto files = Gallery();
+  ASSERT_EQ(files.size(), 1u) << out.str();
+  EXPECT_TRUE(fs::is_regular_file(files[0])) << files[0];
+  const auto frame = Frame(Named("turned-tap-photo"));
+  EXPECT_EQ(frame.width, to.width);
+  ExpectDrawn(frame, {"Shutter", "PicturePreviewThumb"});
+  for (const char* name : {"Shutter", "PicturePreviewThumb"}) {
+    const auto at = Locate(name);
+    ASSERT_TRUE(at) << name;
+    EXPECT_EQ(Reach(*at), name);
+    EXPECT_TRUE(Listed(name)) << name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Held, CaptureEdgesJourney, ::testing::Values(kUpright, kSideways),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace journeys
