@@ -173,6 +173,9 @@ void PictureUI::OnStateChange(State s) {
   if (isRecordingVideo && s != State::VideoRecording) AbandonRecording();
   // Kept on VideoSave, which hands it to the gallery; declined by any other way out of the video's flow.
   if (openTake_ && s != State::VideoSave && !IsVideoDecisionState(s)) DeclineVideo();
+  // The photo's thumbnail stays on show through a recording but takes no tap: its preview would end the
+  // recording and lose the video the finger on the shutter is still making.
+  if (picturePreviewButton) picturePreviewButton->interactable = s != State::VideoRecording;
   switch (s) {
     case State::VideoRecording:
       // The recorder's first frame is the frame after this state's: the sponsor's logo and the watermark,
@@ -276,6 +279,7 @@ void PictureUI::AbandonRecording() {
 }
 
 void PictureUI::OnPicturePreviewButtonPress() {
+  if (isRecordingVideo) return;  // a recording begun in this frame, its state not yet heard
   ChangeState(State::PicturePreview);
   if (auto* audio = AudioManager::Instance()) audio->PlayOneShot(sound_ids::kButtonPress);
 }

@@ -1,5 +1,6 @@
-// The shutter at the edges of a user's touch: a tap the screen turns under before the finger lifts. It
-// ends in what the user meant, for the host as well.
+// The shutter at the edges of a user's touch: a tap the screen turns under before the finger lifts, and a
+// second finger on the photo's thumbnail while a video records. Each ends in what the user meant, for the
+// host as well.
 #include <string>
 #include <vector>
 
@@ -69,6 +70,53 @@ TEST_P(CaptureEdgesJourney, ATapTheScreenTurnsUnderBeforeTheLiftTakesItsPhoto) {
     EXPECT_EQ(Reach(*at), name);
     EXPECT_TRUE(Listed(name)) << name;
   }
+}
+
+// A photo's thumbnail is still up when the user holds the shutter for a video: it stays on show while the
+// video records, but a tap of another finger on it opens no preview and the recording runs on. Kept, the
+// video reaches the host; the thumbnail takes its tap again once the recording is over.
+TEST_P(CaptureEdgesJourney, ThePhotosThumbnailTakesNoTapWhileAVideoRecordsAndTheVideoIsKept) {
+  ASSERT_NO_FATAL_FAILURE(PlaceSticker(GetParam()));
+  Say("@permission storage granted");
+  Press("Shutter");
+  Say({"@frames 8", "@media-wait", "@seconds 0.9"});
+  ASSERT_EQ(State(), "PictureEnd");
+  ASSERT_TRUE(Listed("PicturePreviewThumb"));
+  Press("VideoMode");
+  Say("@seconds 0.5");
+  const auto shutter = Locate("Shutter");
+  ASSERT_TRUE(shutter);
+  constexpr int kFinger = 62;
+  engine::input::FingerDown(kFinger, *shutter);
+  std::string answer = Say(std::vector<std::string>{"@frames 1", "@seconds 0.7"});
+  ASSERT_EQ(State(), "VideoRecording");
+  ExpectDrawn(Frame(Named("recording-with-thumbnail")), {"PicturePreviewThumb", "Shutter"});
+  EXPECT_FALSE(Listed("PicturePreviewThumb")) << "offered while recording";
+  ASSERT_NO_FATAL_FAILURE(TapWith(63, "PicturePreviewThumb"));
+  answer += Say("@seconds 0.5");
+  EXPECT_EQ(State(), "VideoRecording") << "the thumbnail's tap ended the recording";
+  ExpectDrawn(Frame(Named("recording-thumbnail-tapped")), {"Shutter"});
+  engine::input::FingerUp(kFinger);
+  answer += Say({"@frames 6", "@media-wait", "@seconds 0.5"});
+  EXPECT_EQ(Changes(answer), (std::vector<std::string>{"VideoRecording", "AllowSaveCheckForVideo", "VideoConfirmSave"}))
+      << answer;
+  ExpectDrawn(Frame(Named("recording-thumbnail-question")), {"VideoSaveYes", "VideoSaveNo"});
+  Press("VideoSaveYes");
+  Say({"@seconds 0.5", "@media-wait", "@media-wait", "@frames 2"});
+  EXPECT_EQ(State(), "Sticker");
+  const auto files = Gallery();
+  ASSERT_EQ(files.size(), 2u) << "the photo, then the video: " << out.str();
+  EXPECT_NE(files[1].find(".mp4"), std::string::npos) << files[1];
+  EXPECT_TRUE(fs::is_regular_file(files[1])) << files[1];
+
+  // The next photo's thumbnail opens its preview as ever.
+  Press("PhotoMode");
+  Say("@seconds 1");
+  Press("Shutter");
+  Say({"@frames 8", "@media-wait", "@seconds 1"});
+  Press("PicturePreviewThumb");
+  Say(std::vector<std::string>{"@frames 3", "@seconds 0.5"});
+  EXPECT_EQ(State(), "PicturePreview");
 }
 
 INSTANTIATE_TEST_SUITE_P(Held, CaptureEdgesJourney, ::testing::Values(kUpright, kSideways),
