@@ -41,6 +41,19 @@ void CameraButton::OnDestroy() { mode_.Reset(); }
 
 void CameraButton::OnCaptureModeChanged(CaptureModeSelector::CaptureMode mode) {
   isVideoCaptureMode = mode == CaptureModeSelector::CaptureMode::Video;
+  // The switch acts once its press feedback has played, so a mode chosen just before the shutter was
+  // pressed can arrive with the finger already on it: the press goes on in the mode the user chose, a
+  // hold records from here and a lift in photo mode takes the photo, instead of neither.
+  if (!fingerOn_) return;
+  auto* machine = utils::StateMachine::Instance();
+  if (isVideoCaptureMode && buttonState == ButtonState::Idle && machine != nullptr &&
+      MayCaptureIn(machine->currentState())) {
+    buttonState = ButtonState::InitialPress;
+    timeOfInitialPress = Now();
+  } else if (!isVideoCaptureMode && buttonState == ButtonState::InitialPress) {
+    buttonState = ButtonState::Idle;
+    timeOfInitialPress = 0.0f;
+  }
 }
 
 void CameraButton::Show() {
@@ -67,6 +80,7 @@ void CameraButton::DispatchOnEndRecording() {
 }
 
 void CameraButton::OnPointerDown(PointerEventData&) {
+  fingerOn_ = true;
   Play(com::kelvane::glowtide::sound_ids::kButtonPress);
   auto* machine = utils::StateMachine::Instance();
   if (isVideoCaptureMode && buttonState == ButtonState::Idle && machine != nullptr &&
@@ -77,6 +91,7 @@ void CameraButton::OnPointerDown(PointerEventData&) {
 }
 
 void CameraButton::OnPointerUp(PointerEventData&) {
+  fingerOn_ = false;
   Play(com::kelvane::glowtide::sound_ids::kButtonRelease);
   if (buttonState == ButtonState::Recording) DispatchOnEndRecording();
   buttonState = ButtonState::Idle;

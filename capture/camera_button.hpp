@@ -65,6 +65,8 @@ class CameraButton : public engine::Component,
  protected:
   void Awake() override;
   void OnDestroy() override;
+  // Put away with a finger on it, it hears no lift.
+  void OnDisable() override { fingerOn_ = false; }
   void Update() override;
   // A recording still running ends as a lift of the finger would end it.
   void OnApplicationQuit() override;
@@ -74,6 +76,7 @@ class CameraButton : public engine::Component,
   void SetFill(float fill);
   void ForwardToRail(engine::ui::PointerEventData& data, engine::ui::PointerEvent event);
   engine::Connection mode_;
+  bool fingerOn_ = false;  // between the press and the lift of a finger on the shutter
 };
 
 }  // namespace com::kelvane::ui

@@ -1,6 +1,6 @@
-// The shutter at the edges of a user's touch: a tap the screen turns under before the finger lifts, and a
-// second finger on the photo's thumbnail while a video records. Each ends in what the user meant, for the
-// host as well.
+// The shutter at the edges of a user's touch: a tap the screen turns under before the finger lifts, a second
+// finger on the photo's thumbnail while a video records, and a hold begun just after a tap on the
+// photo/video switch, before the switch has acted. Each ends in what the user meant, for the host as well.
 #include <string>
 #include <vector>
 
@@ -121,6 +121,60 @@ TEST_P(CaptureEdgesJourney, ThePhotosThumbnailTakesNoTapWhileAVideoRecordsAndThe
 
 INSTANTIATE_TEST_SUITE_P(Held, CaptureEdgesJourney, ::testing::Values(kUpright, kSideways),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct EarlyHold {
+  const char* name;
+  const char* before;  // the mode the shutter is in first
+  const char* chosen;  // the switch's button tapped just before the hold
+  std::vector<std::string> changes;  // from the hold on
+  bool video;          // what the host is handed: a video, else a photo
+};
+void PrintTo(const EarlyHold& row, std::ostream* os) { *os << row.name; }
+
+class EarlyHoldJourney : public Journey, public ::testing::WithParamInterface<EarlyHold> {};
+
+// The switch acts once its press has played, a third of a second after the tap: a finger put on the shutter
+// a tenth of a second after the tap and held for two seconds counts in the mode just chosen. Video records
+// from the switch's act on and its question comes at the lift; photo takes the photo at the lift and
+// records nothing. Neither hold is lost.
+TEST_P(EarlyHoldJourney, AHoldBegunJustAfterTheSwitchIsTappedCountsInTheChosenMode) {
+  const EarlyHold& row = GetParam();
+  ASSERT_NO_FATAL_FAILURE(PlaceTheFirstSticker(ExampleLine("demo.session", R"({"action":"config")"), Vec2(540, 900)));
+  Say("@permission storage granted");
+  Press(row.before);
+  Say("@seconds 1");
+  const auto shutter = Locate("Shutter");
+  ASSERT_TRUE(shutter);
+  Press(row.chosen);
+  Say("@seconds 0.1");
+  constexpr int kFinger = 64;
+  engine::input::FingerDown(kFinger, *shutter);
+  std::string answer = Say(std::vector<std::string>{"@frames 1", "@seconds 2"});
+  Frame(std::string("early-hold-held-") + row.name);
+  engine::input::FingerUp(kFinger);
+  answer += Say({"@frames 8", "@media-wait", "@seconds 1"});
+  EXPECT_EQ(Changes(answer), row.changes) << answer;
+  const auto after = Frame(std::string("early-hold-after-") + row.name);
+  if (row.video) {
+    ExpectDrawn(after, {"VideoSaveYes", "VideoSaveNo"});
+    Press("VideoSaveYes");
+    Say({"@seconds 0.5", "@media-wait", "@media-wait", "@frames 2"});
+  } else {
+    ExpectDrawn(after, {"PicturePreviewThumb"});
+  }
+  const auto files = Gallery();
+  ASSERT_EQ(files.size(), 1u) << out.str();
+  EXPECT_NE(files[0].find(row.video ? ".mp4" : ".jpg"), std::string::npos) << files[0];
+  EXPECT_TRUE(fs::is_regular_file(files[0])) << files[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, EarlyHoldJourney,
+    ::testing::Values(EarlyHold{"video", "PhotoMode", "VideoMode",
+                                {"VideoRecording", "AllowSaveCheckForVideo", "VideoConfirmSave"}, true},
+                      EarlyHold{"photo", "VideoMode", "PhotoMode", {"AllowSaveCheck", "PictureStart", "PictureEnd"},
+                                false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace journeys
