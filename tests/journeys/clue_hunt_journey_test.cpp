@@ -526,6 +526,41 @@ TEST_F(HuntJourney, ACodeReadAsTheBackButtonLeavesTheScannerOpensNothingOverTheM
   EXPECT_EQ(Tracks("AR Success").size(), 1u);
 }
 
+// A tap on the medal menu while its close's press plays out, before the menu goes: on the play button, on
+// a medal's tile or on the close again. The menu goes to the landing once, the scanner never opens, the
+// host hears of no play, and where the play button stood a touch no longer reaches it.
+struct TapAsTheMenuCloses {
+  const char* name;
+  const char* at;  // what is tapped, where @locate puts it
+  int framesAfter;
+};
+void PrintTo(const TapAsTheMenuCloses& tap, std::ostream* os) { *os << tap.name; }
+class TappedAsTheMenuCloses : public HuntJourney, public ::testing::WithParamInterface<TapAsTheMenuCloses> {};
+
+TEST_P(TappedAsTheMenuCloses, TheMenuGoesToTheLandingAndNothingElseActs) {
+  const TapAsTheMenuCloses& tap = GetParam();
+  Start(ExampleLine("clue_hunt.session", R"({"action":"config")"));
+  ToTheMedalMenu();
+  ASSERT_EQ(State(), "HTHMainMenu");
+  const auto play = Locate("HTHMainMenuPlayButton"), target = Locate(tap.at);
+  ASSERT_TRUE(play && target);
+  Press("HTHMainMenuCloseButton");
+  Say({"@frames " + std::to_string(tap.framesAfter), "@tap " + std::to_string(target->x) + " " + std::to_string(target->y)});
+  ASSERT_TRUE(RunUntil([&] { return State() == "HuntTheHint"; }, 60)) << State();
+  Say("@seconds 1.5");
+  EXPECT_EQ(State(), "HuntTheHint");
+  EXPECT_EQ(Tracks("Activation Medal Progress Interacted"), std::vector<std::string>{});
+  EXPECT_NE(Reach(*play), "HTHMainMenuPlayButton");
+  ExpectDrawn(Frame(std::string("tapped-as-the-menu-closes-") + tap.name), {"HTHPlayButton", "HTHMedalsButton"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Taps, TappedAsTheMenuCloses,
+                         ::testing::Values(TapAsTheMenuCloses{"play_at_once", "HTHMainMenuPlayButton", 1},
+                                           TapAsTheMenuCloses{"play_late", "HTHMainMenuPlayButton", 15},
+                                           TapAsTheMenuCloses{"tile", "MedalName", 8},
+                                           TapAsTheMenuCloses{"close_again", "HTHMainMenuCloseButton", 8}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The medal menu turned to every other shape, before and after a clue is won: its header (the close button
 // and the score bar) keeps to the top over the rows that hang from there, its play button to the foot, each
 // whole, apart from the rows and in reach.
