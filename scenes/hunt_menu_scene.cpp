@@ -218,6 +218,12 @@ void RegisterRows() {
     row->collectedNumberText = Caption(names::kRowCount, &root, Vec2(380.0f, kHeadingAt), Vec2(200.0f, 60.0f), 44);
     row->medalListContent =
         ui_building::List(names::kRowMedals, &root, Vec2(0.0f, kTilesAt), Vec2(1000.0f, 360.0f), ui_building::kRow);
+    // Five medals or more reach across an upright phone to its very edges, under its rounded corners: there
+    // the tiles are drawn smaller, to keep as far in from the sides as the title and the count.
+    constexpr float kRowSideMargin = 60.0f;
+    auto* keepsOff = row->medalListContent->AddComponent<com::kelvane::ui::RowKeepsOffTheSides>();
+    keepsOff->margin = kRowSideMargin;
+    keepsOff->spacing = ui_building::kRow.spacing.x;
     row->medalTemplate = std::string(names::kMedalTileTemplate);
   });
   // Under the last row, as high as the menu's foot band, so the last row scrolls clear of it.

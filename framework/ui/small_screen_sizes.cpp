@@ -22,12 +22,42 @@ float PixelsPerUnit(engine::GameObject& go) {
   auto* canvas = engine::ui::Canvas::Of(go);
   if (canvas == nullptr) return 0.0f;
   float scale = canvas->scaleFactor();
-  if (!com::kelvane::utils::ScreenUtils::IsLandscape()) return scale;
+  const bool sideways = com::kelvane::utils::ScreenUtils::IsLandscape();
   for (engine::Transform* t = &go.transform(); t != nullptr && &t->gameObject() != &canvas->gameObject(); t = t->parent()) {
+    if (const auto* row = t->gameObject().GetComponent<RowKeepsOffTheSides>()) scale *= row->Scale();
+    if (!sideways) continue;
     if (const auto* zoom = t->gameObject().GetComponent<SidewaysZoom>()) scale *= zoom->sidewaysScale;
     if (const auto* zoom = t->gameObject().GetComponent<SidewaysScale>()) scale *= zoom->sidewaysScale;
   }
   return scale;
+}
+
+float RowKeepsOffTheSides::Width() const {
+  float width = 0.0f;
+  int items = 0;
+  for (const engine::Transform* child : transform().children())
+    if (const auto* rect = child->gameObject().activeSelf() ? engine::ui::RectTransform::Of(child->gameObject()) : nullptr) {
+      width += rect->rect().width;
+      ++items;
+    }
+  return items > 0 ? width + spacing * static_cast<float>(items - 1) : 0.0f;
+}
+
+void RowKeepsOffTheSides::Apply() {
+  Seen();
+  width_ = Width();
+  float scale = 1.0f;
+  engine::Transform* parent = transform().parent();
+  const auto* canvas = engine::ui::Canvas::Of(gameObject());
+  // The screen's width less the margins, in units of the row's parent.
+  const float perUnit = parent != nullptr ? PixelsPerUnit(parent->gameObject()) : 0.0f;
+  if (canvas != nullptr && perUnit > 0.0f && width_ > 0.0f) {
+    const float room = (static_cast<float>(engine::screen::Width()) - 2.0f * margin * canvas->scaleFactor()) / perUnit;
+    // Half a unit of slack, so that a row that just keeps its margins is drawn at exactly its own size.
+    if (room < width_ - 0.5f) scale = std::max(room, 0.0f) / width_;
+  }
+  scale_ = scale;
+  transform().localScale = engine::Vec3(scale, scale, 1.0f);
 }
 
 bool SmallScreen() { return std::min(engine::screen::Width(), engine::screen::Height()) < kSmallScreenSide; }

@@ -17,9 +17,32 @@ namespace com::kelvane::ui {
 // Whether the screen now is one that small.
 bool SmallScreen();
 
-// Screen pixels to a unit of `go`'s rectangle as the screen's shape has them: the canvas's scale and the
-// sideways zooms over it, leaving out what moves by itself (a popup growing in, a carousel's cells).
+// Screen pixels to a unit of `go`'s rectangle as the screen's shape has them: the canvas's scale, the
+// sideways zooms over it and a row drawn smaller to keep off the screen's sides, leaving out what moves by
+// itself (a popup growing in, a carousel's cells).
 float PixelsPerUnit(engine::GameObject& go);
+
+// A row of items laid out about the screen's middle (a list whose items keep their own widths, `spacing`
+// apart) that is drawn smaller about its middle wherever, at its own size, it would come nearer than
+// `margin` canvas units to the screen's sides; where it keeps that margin it is drawn as built. Sizes kept
+// to be read and pressed below it count its scale.
+class RowKeepsOffTheSides : public FollowsScreenShape {
+ public:
+  float margin = 0.0f;
+  float spacing = 0.0f;
+
+  void Apply() override;
+  // The scale it draws the row at now.
+  float Scale() const { return scale_; }
+
+ protected:
+  // Items added or taken away, or grown, since.
+  bool Stale() const override { return Width() != width_; }
+
+ private:
+  float Width() const;
+  float scale_ = 1.0f, width_ = 0.0f;
+};
 
 // A small phone's screen grows the button about its middle until it is `fingertip` pixels both ways; with
 // `keepShape`, both ways by the same share (a picture drawn in its own shape inside it grows with it). One

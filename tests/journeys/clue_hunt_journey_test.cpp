@@ -10,6 +10,7 @@
 
 #include "engine/render/fonts.hpp"
 #include "engine/render/particle_system.hpp"
+#include "hunt/medals.hpp"
 #include "tests/journeys/shapes.hpp"
 
 namespace journeys {
@@ -525,6 +526,41 @@ TEST_F(HuntJourney, ACodeReadAsTheBackButtonLeavesTheScannerOpensNothingOverTheM
   EXPECT_EQ(Tracks("AR Success").size(), 1u);
 }
 
+// A tap on the medal menu while its close's press plays out, before the menu goes: on the play button, on
+// a medal's tile or on the close again. The menu goes to the landing once, the scanner never opens, the
+// host hears of no play, and where the play button stood a touch no longer reaches it.
+struct TapAsTheMenuCloses {
+  const char* name;
+  const char* at;  // what is tapped, where @locate puts it
+  int framesAfter;
+};
+void PrintTo(const TapAsTheMenuCloses& tap, std::ostream* os) { *os << tap.name; }
+class TappedAsTheMenuCloses : public HuntJourney, public ::testing::WithParamInterface<TapAsTheMenuCloses> {};
+
+TEST_P(TappedAsTheMenuCloses, TheMenuGoesToTheLandingAndNothingElseActs) {
+  const TapAsTheMenuCloses& tap = GetParam();
+  Start(ExampleLine("clue_hunt.session", R"({"action":"config")"));
+  ToTheMedalMenu();
+  ASSERT_EQ(State(), "HTHMainMenu");
+  const auto play = Locate("HTHMainMenuPlayButton"), target = Locate(tap.at);
+  ASSERT_TRUE(play && target);
+  Press("HTHMainMenuCloseButton");
+  Say({"@frames " + std::to_string(tap.framesAfter), "@tap " + std::to_string(target->x) + " " + std::to_string(target->y)});
+  ASSERT_TRUE(RunUntil([&] { return State() == "HuntTheHint"; }, 60)) << State();
+  Say("@seconds 1.5");
+  EXPECT_EQ(State(), "HuntTheHint");
+  EXPECT_EQ(Tracks("Activation Medal Progress Interacted"), std::vector<std::string>{});
+  EXPECT_NE(Reach(*play), "HTHMainMenuPlayButton");
+  ExpectDrawn(Frame(std::string("tapped-as-the-menu-closes-") + tap.name), {"HTHPlayButton", "HTHMedalsButton"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Taps, TappedAsTheMenuCloses,
+                         ::testing::Values(TapAsTheMenuCloses{"play_at_once", "HTHMainMenuPlayButton", 1},
+                                           TapAsTheMenuCloses{"play_late", "HTHMainMenuPlayButton", 15},
+                                           TapAsTheMenuCloses{"tile", "MedalName", 8},
+                                           TapAsTheMenuCloses{"close_again", "HTHMainMenuCloseButton", 8}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The medal menu turned to every other shape, before and after a clue is won: its header (the close button
 // and the score bar) keeps to the top over the rows that hang from there, its play button to the foot, each
 // whole, apart from the rows and in reach.
@@ -774,6 +810,67 @@ INSTANTIATE_TEST_SUITE_P(Shapes, SidewaysMedalRows,
                                            SidewaysMedalsCase{{2340, 1080}, 0, "2340x1080_none"},
                                            SidewaysMedalsCase{{2340, 1080}, 6, "2340x1080_many"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A row of five medals, opened upright and turned to each shape: its tiles keep a margin from the screen's
+// sides (the frame shows the menu's ground along both edges beside them), stand apart, their names whole
+// and readable, and each takes a touch at its centre; turned upright again, they stand where they stood.
+class FullMedalRow : public HuntJourney, public ::testing::WithParamInterface<Shape> {
+ protected:
+  static std::vector<engine::Rect> Tiles() {
+    std::vector<engine::Rect> tiles;
+    for (auto* tile : engine::World::FindAll<MedalUI>())
+      if (tile->gameObject().activeInHierarchy())
+        tiles.push_back(engine::ui::RectTransform::Ensure(tile->gameObject()).ScreenRect());
+    std::sort(tiles.begin(), tiles.end(), [](const engine::Rect& a, const engine::Rect& b) { return a.x < b.x; });
+    return tiles;
+  }
+};
+
+TEST_P(FullMedalRow, ItsTilesKeepOffTheScreensSidesWholeApartAndInReach) {
+  const Shape shape = GetParam();
+  Start(ManyMedals(ExampleLine("clue_hunt.session", R"({"action":"config")"), 1, 5));
+  ToTheMedalMenu();
+  ASSERT_EQ(State(), "HTHMainMenu");
+  const std::vector<engine::Rect> upright = Tiles();
+  ASSERT_NO_FATAL_FAILURE(Turn(shape.width, shape.height));
+  const auto frame = Frame("full-medal-row-" + shape.Name());
+  const std::vector<engine::Rect> tiles = Tiles();
+  ASSERT_EQ(tiles.size(), 5u);
+  const float margin = 0.05f * static_cast<float>(shape.width);
+  EXPECT_GE(tiles.front().x, margin) << "the first tile from the screen's left side";
+  EXPECT_LE(tiles.back().xMax(), static_cast<float>(shape.width) - margin) << "the last tile from the right side";
+  // Beside the row, at the screen's very edges, only the menu's ground shows.
+  const engine::Rect row{tiles.front().x, tiles.front().y, tiles.back().xMax() - tiles.front().x, tiles.front().height};
+  const std::array<int, 4> ground = Pixel(frame, Vec2(2.0f, row.yMax() + 20.0f));
+  for (float y = row.y + 2.0f; y < row.yMax() - 2.0f; y += 4.0f)
+    for (const float x : {2.0f, static_cast<float>(shape.width) - 3.0f})
+      EXPECT_EQ(Pixel(frame, Vec2(x, y)), ground) << "drawn at the screen's edge at " << x << " " << y;
+  for (std::size_t i = 1; i < tiles.size(); ++i) EXPECT_TRUE(Apart(tiles[i - 1], tiles[i])) << "tiles " << i - 1 << " and " << i;
+  for (const engine::Rect& tile : tiles) EXPECT_EQ(Reach(tile.center()), "HTH/MedalTile(Clone)");
+  int names = 0;
+  for (const auto* text : engine::World::FindAll<engine::ui::Text>()) {
+    if (text->gameObject().name != "MedalName" || !text->gameObject().activeInHierarchy()) continue;
+    ++names;
+    const auto lines = engine::render::LinesOnScreen(*text);
+    EXPECT_GE(lines.pixelSize, 14);
+    EXPECT_EQ(lines.shown, lines.needed);
+    EXPECT_TRUE(lines.wordsWhole);
+  }
+  EXPECT_EQ(names, 5);
+  ExpectDrawn(frame, {"CollectionName", "CollectedNumber", "HTHMainMenuCloseButton"});
+  ASSERT_NO_FATAL_FAILURE(Turn(1080, 1920));
+  const std::vector<engine::Rect> again = Tiles();
+  ASSERT_EQ(again.size(), upright.size());
+  for (std::size_t i = 0; i < again.size(); ++i) {
+    EXPECT_FLOAT_EQ(again[i].x, upright[i].x);
+    EXPECT_FLOAT_EQ(again[i].width, upright[i].width);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, FullMedalRow,
+                         ::testing::Values(Shape{1080, 1920}, Shape{720, 1280}, Shape{480, 854}, Shape{854, 480},
+                                           Shape{1280, 720}, Shape{1920, 1080}, Shape{1536, 2048}, Shape{1440, 3120}),
+                         [](const auto& info) { return info.param.Name(); });
 
 // The whole hunt road in one shape, the run started in it: the landing's score bar shows the user's points
 // and level over the hunt's name, whole and clear of the title and the buttons; the medal menu's close
