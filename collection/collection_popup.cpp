@@ -8,6 +8,7 @@
 #include "content/data_manager.hpp"
 #include "bridge/deep_linker.hpp"
 #include "engine/log.hpp"
+#include "engine/ui/button.hpp"
 #include "framework/audio/audio_manager.hpp"
 #include "framework/ui/animator_utils.hpp"
 #include "showday/dos_screens.hpp"
@@ -80,7 +81,15 @@ void CollectionPopup::StartConfetti() {
   c->ConfettiStartWhile([held = std::vector<engine::Weak<AnimatorBase>>(animators.begin(), animators.end())] {
     return std::any_of(held.begin(), held.end(), [](const auto& a) { return a && !a->isHidden; });
   });
-  if (engine::ui::Text* words = WordsOverConfetti()) c->KeepClearOf(&words->rectTransform());
+  // It falls behind every word and button of the popup: what is read and pressed stays whole throughout.
+  std::vector<engine::Weak<engine::GameObject>> shown;
+  for (engine::ui::Text* words : gameObject().GetComponentsInChildren<engine::ui::Text>(true))
+    shown.emplace_back(&words->gameObject());
+  for (engine::ui::TextPro* words : gameObject().GetComponentsInChildren<engine::ui::TextPro>(true))
+    shown.emplace_back(&words->gameObject());
+  for (engine::ui::Button* button : gameObject().GetComponentsInChildren<engine::ui::Button>(true))
+    shown.emplace_back(&button->gameObject());
+  c->FallBehind(std::move(shown));
 }
 
 void CollectionPopup::Bind(const Button& button, Callback action) {

@@ -58,8 +58,6 @@ class CollectionPopup : public engine::Component {
   void Start() override;
   void StartConfetti();
   virtual engine::ui::Text* MessageText() { return nullptr; }
-  // The words its confetti keeps clear of, if any.
-  virtual engine::ui::Text* WordsOverConfetti() { return nullptr; }
   void Bind(const Button& button, Callback action);
   void OnDestroy() override { buttonConnections_.clear(); }
 

@@ -19,7 +19,7 @@ void CamConfetti::Awake() { engine::World::DontDestroyOnLoad(&gameObject()); }
 
 void CamConfetti::ConfettiStart() {
   shown_ = nullptr;
-  KeepClearOf(nullptr);
+  FallBehind({});
   for (auto& system : confetti)
     if (system) system->Play();
 }
@@ -29,19 +29,9 @@ void CamConfetti::ConfettiStartWhile(std::function<bool()> shown) {
   shown_ = std::move(shown);
 }
 
-void CamConfetti::KeepClearOf(engine::Weak<engine::ui::RectTransform> words) {
-  keepClearOf_ = std::move(words);
-  SetKeptClear();
-}
-
-// Refreshed in place every frame while the words are kept clear: no list is made anew.
-void CamConfetti::SetKeptClear() {
-  for (auto& system : confetti) {
-    if (!system) continue;
-    std::vector<engine::Rect>& kept = system->renderer.keepClear;
-    kept.clear();
-    if (keepClearOf_) kept.push_back(keepClearOf_->ScreenRect());
-  }
+void CamConfetti::FallBehind(std::vector<engine::Weak<engine::GameObject>> shown) {
+  for (auto& system : confetti)
+    if (system) system->renderer.fallsBehind = shown;
 }
 
 void CamConfetti::ConfettiStop() {
@@ -51,7 +41,7 @@ void CamConfetti::ConfettiStop() {
 
 void CamConfetti::ConfettiClear() {
   shown_ = nullptr;
-  KeepClearOf(nullptr);
+  FallBehind({});
   for (auto& system : confetti)
     if (system) system->Stop(true, engine::render::StopBehavior::StopEmittingAndClear);
 }
@@ -62,12 +52,10 @@ void CamConfetti::LateUpdate() {
     ConfettiClear();
     return;
   }
-  // Where the words are laid this frame: a turn of the screen moves them.
-  if (keepClearOf_) SetKeptClear();
-  // Once the last flake has landed there is nothing left to take away.
+  // Once the last flake has landed there is nothing left to fall behind.
   if (std::all_of(confetti.begin(), confetti.end(), [](const auto& s) { return !s || s->isStopped(); })) {
     shown_ = nullptr;
-    KeepClearOf(nullptr);
+    FallBehind({});
   }
 }
 

@@ -10,7 +10,6 @@
 #include "engine/math.hpp"
 #include "engine/object.hpp"
 #include "engine/render/particle_system.hpp"
-#include "engine/ui/rect_transform.hpp"
 
 class CamConfetti : public engine::Component {
  public:
@@ -20,8 +19,8 @@ class CamConfetti : public engine::Component {
   // Starts it for as long as `shown` holds (what it celebrates is on the screen): from the first frame that it
   // does not, the confetti is cleared.
   void ConfettiStartWhile(std::function<bool()> shown);
-  // While it is started that way, no flake is drawn over `words` (a popup's title), wherever they are laid.
-  void KeepClearOf(engine::Weak<engine::ui::RectTransform> words);
+  // While it is started that way, its flakes fall behind `shown` (a popup's words and buttons).
+  void FallBehind(std::vector<engine::Weak<engine::GameObject>> shown);
   // Systems stop emitting; particles in the air finish.
   void ConfettiStop();
   // Systems stop emitting and the particles in the air go.
@@ -32,10 +31,7 @@ class CamConfetti : public engine::Component {
   void LateUpdate() override;
 
  private:
-  void SetKeptClear();
-
   std::function<bool()> shown_;
-  engine::Weak<engine::ui::RectTransform> keepClearOf_;
 };
 
 namespace com::kelvane::utils {

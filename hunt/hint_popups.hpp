@@ -36,8 +36,6 @@ class HintHuntPopup : public com::kelvane::glowtide::CollectionPopup {
 
  protected:
   engine::ui::Text* MessageText() override { return messageText.get(); }
-  // The headline reads from the show's first frame: the burst rises across it.
-  engine::ui::Text* WordsOverConfetti() override { return messageText.get(); }
   // The stored indices of the last recognised code; the detail popup keeps the ones it was given.
   virtual bool TakesStoredIndices() const { return true; }
   virtual void Report(const std::string& medalName) { (void)medalName; }

@@ -11,6 +11,7 @@
 #include "engine/render/fonts.hpp"
 #include "engine/render/particle_system.hpp"
 #include "hunt/medals.hpp"
+#include "tests/journeys/confetti_fall.hpp"
 #include "tests/journeys/shapes.hpp"
 
 namespace journeys {
@@ -406,55 +407,25 @@ TEST_F(HuntJourney, AClueReadAgainOpensWithNoPointsThenOnlySaysSoOnceFound) {
   ExpectDrawn(Frame("hunt-last-clue-medals"), {"CollectedNumber", "MedalImage"});
 }
 
-// The clue-found popup's title over its confetti: from the tap on the lamp until the last flake has gone,
-// no flake is drawn over the title's band, upright, sideways and on a tablet's shape, while the confetti
-// falls over the rest of the popup.
-class ClueFoundConfetti : public HuntJourney, public ::testing::WithParamInterface<Shape> {};
+// The clue-found popup's confetti, from the tap on the lamp until the last flake has gone, in every shape:
+// it rises and falls behind the medal's name, the points and the two buttons, whose ink and faces stay as
+// they are without it, and is seen within the words' boxes, round their letters (upright and sideways
+// alike, where flakes kept out of the name's box showed only as a few above and below it); a finger on
+// either button still reaches it.
+class ClueFoundConfetti : public ConfettiWatch<HuntJourney>, public ::testing::WithParamInterface<Shape> {};
 
-TEST_P(ClueFoundConfetti, NoFlakeFallsOverThePopupsTitle) {
+TEST_P(ClueFoundConfetti, FallsBehindTheWordsAndButtons) {
   ASSERT_NO_FATAL_FAILURE(OpenTheClueSearch());
   ASSERT_TRUE(RunUntil([&] { return Sunny(Pixel(Screen(), kLamp)); }, 300)) << "the clue's lamp";
   Say({"@tap " + std::to_string(kLamp.x) + " " + std::to_string(kLamp.y), "@frames 1"});
   Turn(GetParam().width, GetParam().height);
-  std::vector<engine::render::ParticleSystem*> flakes;
-  for (auto* system : engine::World::FindAll<engine::render::ParticleSystem>())
-    if (system->renderer.overCanvases) flakes.push_back(system);
-  ASSERT_FALSE(flakes.empty()) << "the popups' confetti";
-  bool titled = false;
-  int fell = -1;  // the frame the first flake showed on
-  for (int frame = 0; frame < 270; ++frame) {
-    device->RunFrames(1);
-    engine::GameObject* popup = engine::World::Find("ClueFoundPopupUI");
-    auto* title = popup != nullptr ? popup->GetComponentInChildren<engine::ui::Text>() : nullptr;
-    if (title == nullptr || title->text.empty()) continue;
-    titled = true;
-    const engine::Rect band = title->rectTransform().ScreenRect();
-    const engine::image::Texture with = Screen();
-    for (auto* system : flakes) system->renderer.enabled = false;
-    const engine::image::Texture without = Screen();
-    for (auto* system : flakes) system->renderer.enabled = true;
-    int overTitle = 0, elsewhere = 0;
-    for (int y = 0; y < with.height; y += 2)
-      for (int x = 0; x < with.width; x += 2) {
-        const Vec2 at(x + 0.5f, y + 0.5f);
-        if (Pixel(with, at) == Pixel(without, at)) continue;
-        ++(band.Contains(at) ? overTitle : elsewhere);
-      }
-    if (fell < 0 && elsewhere > 0) fell = frame;
-    if (fell >= 0 && (frame == fell || frame == fell + 20))
-      Frame("clue-found-confetti-" + GetParam().Name() + (frame == fell ? "-burst" : "-falling"));
-    if (overTitle > 0) {
-      Frame("clue-found-confetti-" + GetParam().Name());
-      FAIL() << "confetti over the title \"" << title->text << "\" " << frame << " frames after the tap";
-    }
-  }
-  Frame("clue-found-confetti-" + GetParam().Name());
-  EXPECT_TRUE(titled) << "the clue-found popup";
-  EXPECT_GE(fell, 0) << "the confetti over the popup";
+  const ConfettiFall fall = WatchTheConfettiFall("ClueFoundPopupUI", "clue-found-confetti-" + GetParam().Name());
+  EXPECT_EQ(fall.covered, "") << "confetti over the popup's words";
+  EXPECT_GT(fall.framesWithFlakes, 60) << "the confetti over the popup";
+  EXPECT_GT(fall.behindWords, 500) << "flakes seen round the words' letters";
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, ClueFoundConfetti,
-                         ::testing::Values(Shape{1080, 1920}, Shape{1920, 1080}, Shape{1080, 1440}),
+INSTANTIATE_TEST_SUITE_P(Shapes, ClueFoundConfetti, kConfettiShapes,
                          [](const auto& info) { return info.param.Name(); });
 
 // The medal menu's points with the score bar's fill ending under them: 1100 points, past the first user

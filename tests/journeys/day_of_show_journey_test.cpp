@@ -11,6 +11,7 @@
 #include "engine/render/particle_system.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/world.hpp"
+#include "tests/journeys/confetti_fall.hpp"
 #include "tests/journeys/shapes.hpp"
 #include "tests/support/qr_fixture.hpp"
 
@@ -402,6 +403,63 @@ TEST_F(ShowJourney, APopupsConfettiGoesWithThePopup) {
 // The next badge's code read while the collection popup is still fading out, in the very frame its Continue
 // re-arms the scanner: the code is not lost, and the badge's popup comes up whole with View Badges drawn and
 // in reach at its centre, and opens the collection with both badges counted.
+// The confetti of the badge's popup and of the prize's, from the code that opens each until the last flake
+// has gone, in every shape: it falls behind the badge's name, the message and "View Badges", and behind the
+// prize's message and Continue, their ink and faces as they are without it, and is seen round the words'
+// letters; a finger on the button still reaches it.
+struct ConfettiPopup {
+  const char* name;
+  const char* popup;
+  std::vector<const char*> before;  // the badges collected first, each through its collection
+  const char* code;
+};
+void PrintTo(const ConfettiPopup& p, std::ostream* os) { *os << p.name; }
+
+class ShowConfetti : public ConfettiWatch<ShapesJourney>,
+                     public ::testing::WithParamInterface<std::tuple<ConfettiPopup, Shape>> {};
+
+TEST_P(ShowConfetti, FallsBehindTheWordsAndButtons) {
+  const auto& [popup, shape] = GetParam();
+  Start(ExampleLine("day_of_show.session", R"({"action":"config")", "dos_trigger_id"));
+  Say({HostState("screen_dos"), "@seconds 1.5"});
+  Press("PacksDownloadButton");
+  ASSERT_TRUE(RunUntil([&] { return State() == "DayOfShowIntro" && Listed("DOSIntroContinueButton"); }, 600));
+  Press("DOSIntroContinueButton");
+  Say("@seconds 1.5");
+  for (const char* badge : popup.before) {
+    Say(std::vector<std::string>{std::string("@qr ") + badge, "@seconds 1.5"});
+    Press("ViewBadgesButton");
+    Say("@seconds 1.5");
+    Press("CurrentCollectionContinueButton");
+    ASSERT_TRUE(RunUntil([&] { return State() == "DayOfShow" && !Locate("CurrentCollectionContinueButton"); }));
+  }
+  Turn(shape.width, shape.height);
+  Say("@qr " + std::string(popup.code));
+  if (!popup.before.empty()) {
+    // The last badge's popup and collection come first.
+    ASSERT_TRUE(RunUntil([&] { return Listed("ViewBadgesButton"); }, 180));
+    Say("@seconds 1.5");
+    Press("ViewBadgesButton");
+    ASSERT_TRUE(RunUntil([&] { return Listed("CurrentCollectionContinueButton"); }, 180));
+    Say("@seconds 0.5");
+    Press("CurrentCollectionContinueButton");
+  }
+  const std::string label = std::string("dos-confetti-") + popup.name + "-" + shape.Name();
+  const ConfettiFall fall = WatchTheConfettiFall(popup.popup, label, 600);
+  EXPECT_EQ(fall.covered, "") << "confetti over the popup's words";
+  EXPECT_GT(fall.framesWithFlakes, 60) << "the confetti over the popup";
+  EXPECT_GT(fall.behindWords, 500) << "flakes seen round the words' letters";
+}
+
+INSTANTIATE_TEST_SUITE_P(Popups, ShowConfetti,
+                         ::testing::Combine(::testing::Values(ConfettiPopup{"badge", "PackCollectionUI", {}, "GALA-1"},
+                                                              ConfettiPopup{"prize", "PackBadgesCompleteRedeemUI",
+                                                                            {"GALA-1"}, "GALA-2"}),
+                                            kConfettiShapes),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).Name();
+                         });
+
 TEST_F(ShowJourney, ASecondCodeReadMidFadeShowsItsPopupWithItsButton) {
   ToTheIntro(ShowConfig());
   Press("DOSIntroContinueButton");

@@ -7,12 +7,14 @@
 // game played badly to its game-over screen, the football's blimp hit, goal shake and developer keys, the
 // basketball tutorial's previous arrow and its cleared balls' shadows kept below the phone, every game paused
 // and resumed, then left by a host link or a tracking pause, the football's and the catching game's
-// announcements over play standing clear of the goal and the pitching machine, the catching game's words
-// fading in and out with their plates, and what reads over a white table: tutorial words and dots, play
-// figures, the mole game's score however wide, the games menu's dots, the basketball lives, and the
-// football's and the day-of-show basketball's count-downs.
+// announcements over play standing clear of the goal and the pitching machine, their words drawn on their
+// plates, the catching game's words fading in and out with their plates, and what reads over a white table:
+// tutorial words and dots, play figures, the mole game's score however wide, the games menu's dots, the
+// basketball lives, and the football's and the day-of-show basketball's count-downs.
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <map>
 #include <sstream>
 
 #include "engine/camera.hpp"
@@ -1857,14 +1859,20 @@ INSTANTIATE_TEST_SUITE_P(
 // What a game announces over play and takes away again: the football's level and its count-down, and the
 // last level's result as the next comes; the catching game's new inning, its count-down and its call to
 // catch, "Inning over!" once a catcher has played the inning through, and its warning to a phone held too
-// low. Each, while it shows, lies clear of the goal, its banner and marks, or the pitching machine. Over a
-// light camera picture, on a phone, a big tablet and a tall phone, each upright and sideways, and a small
-// tablet upright.
+// low. Each, once it and its words have come in whole (faded in, where they fade), lies clear of the goal,
+// its banner and marks, or the pitching machine, and shows its words' ink where they are located, within
+// the plate drawn behind them. Over a light camera picture, on a phone, a big tablet and a tall phone, each
+// upright and sideways, and a small tablet upright.
+struct Announced {
+  std::string name;   // what stands clear of the game
+  std::string words;  // its words: the first text on it when empty
+  std::string plate;  // the plate they stand on: none for words that show bare
+};
 struct Announcements {
   const char* game;
   int place;         // in the games menu's row
   const char* play;  // the press that starts play
-  std::vector<std::string> plates;  // in the order they show
+  std::vector<Announced> plates;  // in the order they show
   std::vector<std::string> scenery;
   bool catches;  // the pitches followed with the glove between the plates, else only waited through
   // The phone lowered to 30 cm over the floor once play starts, well under the height a catch needs.
@@ -1873,9 +1881,76 @@ struct Announcements {
 void PrintTo(const Announcements& a, std::ostream* os) { *os << a.game; }
 
 class AnnouncementLayoutJourney : public GamesMenuJourney,
-                                  public ::testing::WithParamInterface<std::tuple<Announcements, Held>> {};
+                                  public ::testing::WithParamInterface<std::tuple<Announcements, Held>> {
+ protected:
+  // Whether every picture and text on the object and under it is drawn at full strength: faded in whole.
+  static bool Whole(engine::GameObject* go) {
+    if (go == nullptr || !go->activeInHierarchy()) return false;
+    bool any = false;
+    for (auto* graphic : go->GetComponentsInChildren<engine::ui::Graphic>()) {
+      if (!graphic->enabled()) continue;
+      any = true;
+      float alpha = graphic->color.a;
+      if (auto* pro = dynamic_cast<engine::ui::TextPro*>(graphic)) alpha = pro->color.a;
+      if (alpha * engine::ui::CanvasGroup::AlphaAt(graphic->gameObject()) < 0.99f) return false;
+    }
+    return any;
+  }
+  static engine::ui::Text* WordsOf(const Announced& a) {
+    engine::GameObject* go = engine::World::Find(a.words.empty() ? a.name : a.words);
+    return go != nullptr ? go->GetComponentInChildren<engine::ui::Text>() : nullptr;
+  }
+  static bool ShownWhole(const Announced& a) {
+    engine::ui::Text* words = WordsOf(a);
+    return Showing(a.name) && Whole(engine::World::Find(a.name)) && words != nullptr && !words->text.empty() &&
+           Whole(&words->gameObject()) && (a.plate.empty() || Whole(engine::World::Find(a.plate)));
+  }
+  static int Distance(const std::array<int, 4>& a, const std::array<int, 4>& b) {
+    return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+  }
+  // The words' ink (their own colour) is drawn round where @locate puts them, and, on a plate, within the
+  // plate, whose own colour fills most of it behind them and stands well apart from theirs.
+  void ExpectInkOnItsPlate(const engine::image::Texture& frame, const Announced& a) {
+    engine::ui::Text* words = WordsOf(a);
+    ASSERT_NE(words, nullptr);
+    const std::string name = words->gameObject().name;
+    const auto at = Locate(name);
+    ASSERT_TRUE(at) << name << " is not located";
+    const engine::Rect box = words->rectTransform().ScreenRect();
+    const std::array<int, 4> ink{int(std::lround(words->color.r * 255.0f)), int(std::lround(words->color.g * 255.0f)),
+                                 int(std::lround(words->color.b * 255.0f)), 255};
+    int inked = 0;
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (float y = std::max(0.0f, std::floor(box.y)); y < std::min(float(frame.height), box.yMax()); y += 1.0f)
+      for (float x = std::max(0.0f, std::floor(box.x)); x < std::min(float(frame.width), box.xMax()); x += 1.0f)
+        if (Distance(Pixel(frame, {x, y}), ink) <= 12) {
+          ++inked;
+          x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + 1.0f), y1 = std::max(y1, y + 1.0f);
+        }
+    ASSERT_GT(inked, 40) << "the ink of \"" << words->text << "\"";
+    const engine::Rect drawn{x0, y0, x1 - x0, y1 - y0};
+    EXPECT_TRUE(drawn.Contains(*at)) << "\"" << words->text << "\" is drawn round " << drawn.center().x << " "
+                                     << drawn.center().y << ", located at " << at->x << " " << at->y;
+    if (a.plate.empty()) return;
+    const engine::Rect plate = ScreenRectOf(a.plate);
+    EXPECT_TRUE(drawn.x >= plate.x - 1.0f && drawn.xMax() <= plate.xMax() + 1.0f && drawn.y >= plate.y - 1.0f &&
+                drawn.yMax() <= plate.yMax() + 1.0f)
+        << "\"" << words->text << "\" beyond its plate";
+    std::map<std::array<int, 4>, int> colours;
+    int pixels = 0;
+    for (float y = std::max(0.0f, std::ceil(plate.y)); y < std::min(float(frame.height), plate.yMax() - 1.0f); y += 2.0f)
+      for (float x = std::max(0.0f, std::ceil(plate.x)); x < std::min(float(frame.width), plate.xMax() - 1.0f);
+           x += 2.0f, ++pixels)
+        ++colours[Pixel(frame, {x, y})];
+    const auto most = std::max_element(colours.begin(), colours.end(),
+                                       [](const auto& p, const auto& q) { return p.second < q.second; });
+    ASSERT_NE(most, colours.end()) << a.plate << " on the screen";
+    EXPECT_GT(most->second, pixels / 2) << a.plate << " is not drawn whole behind its words";
+    EXPECT_GT(Distance(most->first, ink), 150) << "\"" << words->text << "\" against " << a.plate;
+  }
+};
 
-TEST_P(AnnouncementLayoutJourney, EachAnnouncementStandsClearOfTheGameWhileItShows) {
+TEST_P(AnnouncementLayoutJourney, EachAnnouncementStandsClearOfTheGameWithItsWordsOnItsPlate) {
   const auto& [game, held] = GetParam();
   const std::string label = std::string(game.game) + "-announcements-" + held.name;
   PlaceOverALightPicture(held, game.place, 0, label);
@@ -1884,29 +1959,45 @@ TEST_P(AnnouncementLayoutJourney, EachAnnouncementStandsClearOfTheGameWhileItSho
   Say("@seconds 1");
   Press(game.play);
   if (game.lowered) Say("@ar camera 0 -1.1 0 0 0");
-  for (const std::string& plate : game.plates) {
-    SCOPED_TRACE(plate);
-    const auto shown = [&] { return Showing(plate); };
+  for (const Announced& plate : game.plates) {
+    SCOPED_TRACE(plate.name);
+    const auto shown = [&] { return ShownWhole(plate); };
     if (game.catches) CatchThePitches(shown);
     ASSERT_TRUE(WaitFor(shown, 60)) << ::testing::PrintToString(Tracks("RU Devo"));
-    Frame(label + "-" + plate);
+    const engine::image::Texture frame = Frame(label + "-" + plate.name);
     const Drawn scenery = DrawnBy(game.scenery);
     ASSERT_GT(scenery.pixels, 0) << "the game is drawn";
-    const engine::Rect at = ScreenRectOf(plate);
+    const engine::Rect at = ScreenRectOf(plate.name);
     EXPECT_EQ(scenery.In(at), 0) << "at " << at.x << " " << at.y << " " << at.width << "x" << at.height
                                  << " it lies over the game, drawn round " << scenery.box.x << " " << scenery.box.y
                                  << " " << scenery.box.width << "x" << scenery.box.height;
+    ExpectInkOnItsPlate(frame, plate);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Games, AnnouncementLayoutJourney,
     ::testing::Combine(
-        ::testing::Values(Announcements{"football", 2, "TutorialPlay",
-                                        {"LevelImage", "CountDownText", "RoundScorePlate", "RoundScore"}, kGoal, false},
-                          Announcements{"baseball", 3, "Play", {"InningMessage", "CountDown", "CatchIt", "Title"},
-                                        kMachine, true},
-                          Announcements{"baseball_held_low", 3, "Play", {"LowCameraWarning"}, kMachine, false, true}),
+        ::testing::Values(Announcements{"football",
+                                        2,
+                                        "TutorialPlay",
+                                        {{"LevelImage", "LevelText", "LevelImage"},
+                                         {"CountDownText", "", ""},
+                                         {"RoundScorePlate", "RoundScoreName", "RoundScorePlate"},
+                                         {"RoundScore", "", "RoundScorePlate"}},
+                                        kGoal,
+                                        false},
+                          Announcements{"baseball",
+                                        3,
+                                        "Play",
+                                        {{"InningMessage", "", "InningMessage"},
+                                         {"CountDown", "", "CountDown"},
+                                         {"CatchIt", "", "CatchIt"},
+                                         {"Title", "", "Title"}},
+                                        kMachine,
+                                        true},
+                          Announcements{"baseball_held_low", 3, "Play", {{"LowCameraWarning", "", "LowCameraWarning"}},
+                                        kMachine, false, true}),
         kEveryShape),
     kGameAndShape);
 

@@ -198,15 +198,42 @@ void AddPieces(DrawList& list, std::vector<detail::UiPiece>& pieces) {
   }
 }
 
-void AddCanvas(DrawList& list, GameObject& go, const detail::CanvasToFrame& map) {
+// The UI objects that effects over the canvases fall behind, and those met in the canvases' drawing order,
+// drawn once the effects are.
+struct DrawnLater {
+  std::vector<const GameObject*> named;
+  std::vector<GameObject*> met;
+};
+
+DrawnLater FallenBehind() {
+  DrawnLater later;
+  for (ParticleSystem* s : World::FindAll<ParticleSystem>()) {
+    if (!s->renderer.overCanvases || s->renderer.fallsBehind.empty()) continue;
+    if (!s->enabled() || !s->renderer.enabled || s->particleCount() == 0) continue;
+    for (const Weak<GameObject>& go : s->renderer.fallsBehind)
+      if (go) later.named.push_back(go.get());
+  }
+  return later;
+}
+
+void AddCanvas(DrawList& list, GameObject& go, const detail::CanvasToFrame& map, DrawnLater* later = nullptr) {
   if (!go.activeInHierarchy()) return;
+  if (later != nullptr && std::find(later->named.begin(), later->named.end(), &go) != later->named.end()) {
+    later->met.push_back(&go);
+    return;
+  }
   std::vector<detail::UiPiece> pieces;
   detail::AddUiPieces(go, map, pieces);
   AddPieces(list, pieces);
-  for (Transform* child : go.transform().children()) AddCanvas(list, child->gameObject(), map);
+  for (Transform* child : go.transform().children()) AddCanvas(list, child->gameObject(), map, later);
 }
 
-void AddCanvases(DrawList& list, int width, int height) {
+detail::CanvasToFrame CanvasMap(int width, int height) {
+  return {float(width) / float(std::max(1, screen::Width())), float(height) / float(std::max(1, screen::Height())),
+          float(height)};
+}
+
+void AddCanvases(DrawList& list, int width, int height, DrawnLater& later) {
   std::vector<ui::Canvas*> roots;
   for (ui::Canvas* c : World::FindAll<ui::Canvas>())
     if (c->enabled() && c->isRootCanvas()) roots.push_back(c);
@@ -216,9 +243,8 @@ void AddCanvases(DrawList& list, int width, int height) {
     if (ca != cb) return ca;
     return a->sortingOrder < b->sortingOrder;
   });
-  const detail::CanvasToFrame map{float(width) / float(std::max(1, screen::Width())),
-                                  float(height) / float(std::max(1, screen::Height())), float(height)};
-  for (ui::Canvas* c : roots) AddCanvas(list, c->gameObject(), map);
+  const detail::CanvasToFrame map = CanvasMap(width, height);
+  for (ui::Canvas* c : roots) AddCanvas(list, c->gameObject(), map, later.named.empty() ? nullptr : &later);
 }
 
 // The post-render steps of the frame, on the cameras that have one waiting for a picture.
@@ -353,8 +379,11 @@ bool ComposeScreen(image::Texture& out) {
   if (!StartFrame(cameras, screen::Width(), screen::Height(), out, list, background,
                   detail::WorldPicture::Pass::UnderCanvases))
     return false;
-  AddCanvases(list, out.width, out.height);
+  DrawnLater later = FallenBehind();
+  AddCanvases(list, out.width, out.height, later);
   AddOverCanvases(list, cameras, out.width, out.height);
+  const detail::CanvasToFrame map = CanvasMap(out.width, out.height);
+  for (GameObject* go : later.met) AddCanvas(list, *go, map);
   FinishFrame(out, background, list);
   return true;
 }

@@ -198,8 +198,8 @@ pixman_image_t* DiscPicture() {
 class Gatherer {
  public:
   Gatherer(const CameraView& view, int width, int height, std::vector<Piece>& pieces,
-           std::vector<PreparedQuad>& quads, bool overCanvases)
-      : view_(view), width_(width), height_(height), overCanvases_(overCanvases), pieces_(pieces), quads_(quads) {}
+           std::vector<PreparedQuad>& quads)
+      : view_(view), width_(width), height_(height), pieces_(pieces), quads_(quads) {}
 
   void Add(const Drawable& d) {
     if (d.sprite) AddSprite(*d.sprite, d.depth);
@@ -488,21 +488,8 @@ class Gatherer {
           middle = (Vec2(centre) + Vec2(tail)) * 0.5f;
         }
       }
-      if (overCanvases_ && ReachesKeptClear(system, middle, across, along)) continue;
       PushParticle(system, middle, across, along, colour, centre.z);
     }
-  }
-
-  // Whether the particle's pixels (its corners' box, as the piece covers it) meet a rectangle kept clear.
-  bool ReachesKeptClear(const ParticleSystem& system, Vec2 middle, Vec2 across, Vec2 along) const {
-    if (system.renderer.keepClear.empty()) return false;
-    const Vec2 reach = glm::abs(across) + glm::abs(along) + Vec2(1.0f);
-    const float left = middle.x - reach.x, right = middle.x + reach.x;
-    // The frame counts rows from the top, the screen's rectangles from the bottom.
-    const float low = float(height_) - (middle.y + reach.y), high = float(height_) - (middle.y - reach.y);
-    for (const Rect& r : system.renderer.keepClear)
-      if (left < r.xMax() && right > r.x && low < r.yMax() && high > r.y) return true;
-    return false;
   }
 
   // A strip facing the camera through the trail's points, oldest first, to the object where it is now.
@@ -539,7 +526,6 @@ class Gatherer {
 
   const CameraView& view_;
   const int width_, height_;
-  const bool overCanvases_;
   const Lighting lighting_ = SceneLighting();
   std::vector<Piece>& pieces_;
   std::vector<PreparedQuad>& quads_;
@@ -628,7 +614,7 @@ void DrawPiece(pixman_image_t* frame, const Piece& p, const std::vector<Prepared
 
 void WorldPicture::Collect(const CameraView& view, int width, int height, Pass pass) {
   const std::vector<Drawable> drawables = Drawables(view, pass);
-  Gatherer gatherer(view, width, height, pieces_, quads_, pass == Pass::OverCanvases);
+  Gatherer gatherer(view, width, height, pieces_, quads_);
   for (std::size_t i = 0; i < drawables.size(); ++i) {
     gatherer.Add(drawables[i]);
     const bool last = i + 1 == drawables.size() || drawables[i + 1].layer != drawables[i].layer ||

@@ -315,9 +315,10 @@ TEST_F(CompositorTest, AParticleSystemDrawnOverTheCanvasesShowsOverTheUiAndCaptu
   ExpectNear(At(cameras, overX, overY), {0, 255, 0});
 }
 
-// Over the canvases, a particle that would reach into a rectangle kept clear (words under it) is left out
-// while one beside it shows; a picture of the cameras alone, with no words, shows both.
-TEST_F(CompositorTest, AParticleOverTheCanvasesIsLeftOutOfARectangleKeptClear) {
+// Over the canvases, particles fall behind the UI objects they name, drawn with what they hold after the
+// particles, and over the rest of the UI; once no particle is in the air, the named ones are drawn in their
+// turn again, under a UI object that lies over them. A picture of the cameras alone shows the particles.
+TEST_F(CompositorTest, ParticlesOverTheCanvasesFallBehindTheUiTheyName) {
   camera->backgroundColor = {0, 0, 0, 1};
   AddImage({0, 0}, {360, 640}, {0, 0, 1, 1});
   auto* system = engine::World::Create("Flakes")->AddComponent<ParticleSystem>();
@@ -335,13 +336,25 @@ TEST_F(CompositorTest, AParticleOverTheCanvasesIsLeftOutOfARectangleKeptClear) {
     system->Emit(1);
   }
   const engine::Vec3 left = camera->WorldToScreenPoint({-1.0f, 0, 5}), right = camera->WorldToScreenPoint({1.0f, 0, 5});
-  // A band round the left particle's centre only, as a title's box would be, in screen pixels from the bottom.
-  system->renderer.keepClear = {engine::Rect{left.x - 10.0f, left.y - 10.0f, 20.0f, 20.0f}};
   const auto row = [](const engine::Vec3& s) { return 640 - 1 - static_cast<int>(s.y); };
+  // A plate round the left particle's centre, as a button would be, with its red words on it; a white
+  // patch over the plate's corner, drawn after it in the canvas.
+  const engine::Vec2 leftAt(left.x - 180.0f, left.y - 320.0f);
+  engine::ui::Image* plate = AddImage(leftAt, {40, 40}, {1, 1, 0, 1});
+  auto* words = engine::World::Create("Words", &plate->gameObject());
+  engine::ui::RectTransform::Ensure(*words).sizeDelta = {10, 10};
+  words->AddComponent<engine::ui::Image>()->color = {1, 0, 0, 1};
+  AddImage(leftAt + engine::Vec2(20, 20), {10, 10}, {1, 1, 1, 1});
+  system->renderer.fallsBehind = {&plate->gameObject()};
   const engine::image::Texture screen = ComposeScreen();
-  ExpectNear(At(screen, static_cast<int>(left.x), row(left)), {0, 0, 255});
+  ExpectNear(At(screen, static_cast<int>(left.x), row(left)), {255, 0, 0});            // the words
+  ExpectNear(At(screen, static_cast<int>(left.x) + 12, row(left)), {255, 255, 0});     // their plate
+  ExpectNear(At(screen, static_cast<int>(left.x) + 18, row(left) - 18), {255, 255, 0});  // over the patch
   ExpectNear(At(screen, static_cast<int>(right.x), row(right)), {0, 255, 0});
   engine::image::Texture cameras;
   ASSERT_TRUE(ComposeCameras({camera}, 360, 640, cameras));
   ExpectNear(At(cameras, static_cast<int>(left.x), row(left)), {0, 255, 0});
+  system->Clear();
+  const engine::image::Texture after = ComposeScreen();
+  ExpectNear(At(after, static_cast<int>(left.x) + 18, row(left) - 18), {255, 255, 255});  // the patch in its turn
 }

@@ -159,9 +159,10 @@ class ParticleSystem : public Component {
     // Drawn on the screen after its canvases, over every UI, by the cameras that see it: for an effect that
     // celebrates what a popup shows. Pictures of the cameras alone (captures) draw it with the rest.
     bool overCanvases = false;
-    // Over the canvases only: screen rectangles (pixels, origin bottom-left) kept clear of it, as words the
-    // effect must not hide. A particle that would reach into one is not drawn on that frame.
-    std::vector<Rect> keepClear;
+    // Over the canvases only: UI objects it falls behind, as the words and buttons of what it celebrates.
+    // While it has particles in the air they are drawn, with all they hold, after the effects over the
+    // canvases instead of in their canvas's turn.
+    std::vector<Weak<GameObject>> fallsBehind;
   } renderer;
 
   // 0: taken from the object's name when the system is first played.
