@@ -2517,6 +2517,50 @@ TEST_F(GamesMenuJourney, TheBasketballLivesCountStandsAGapBelowItsRowOfLives) {
       ASSERT_TRUE(ShowsFeed(frame, {x, y})) << "something between the count and the row at " << x << " " << y;
 }
 
+// In play the basketball game's row of lives and its count stand whole on the screen, clear of the back
+// button, and cover none of the backboard, however tall the phone or wide the tablet, upright or sideways.
+class BasketballLivesJourney : public GamesMenuJourney, public ::testing::WithParamInterface<Held> {};
+
+TEST_P(BasketballLivesJourney, TheLivesAndTheirCountStandClearOfTheBackboard) {
+  const Held& held = GetParam();
+  const std::string label = std::string("basketball-lives-board-") + held.name;
+  Start(GamesConfig());
+  if (held.hostTurn != nullptr) Say(std::vector<std::string>{held.hostTurn, "@frames 2"});
+  Turn(held.width, held.height);
+  PlaceFromMenu(0, 0, label);
+  if (HasFatalFailure()) return;
+  for (int page = 0; page < 2; ++page) {
+    ASSERT_TRUE(WaitListed("BasketballTutorialNext"));
+    Press("BasketballTutorialNext");
+    Say("@frames 2");
+  }
+  ASSERT_TRUE(WaitFor([&] { return Locate("BasketballLivesDisplay").has_value(); }, 5)) << "the lives count";
+  Say("@seconds 1.5");  // the count has grown to its size
+  Frame(label);
+  const Drawn board = DrawnBy({"BoardLook"});
+  ASSERT_GT(board.pixels, 0) << "the backboard is drawn";
+  for (const char* hud : {"BasketballLives", "BasketballLivesDisplay"}) {
+    SCOPED_TRACE(hud);
+    const engine::Rect r = ScreenRectOf(hud);
+    EXPECT_TRUE(Inside(r, engine::screen::Width(), engine::screen::Height()))
+        << r.x << " " << r.y << " " << r.width << "x" << r.height;
+    EXPECT_TRUE(Apart(r, ScreenRectOf("GamesBackButton")));
+    EXPECT_EQ(board.In(r), 0) << "pixels of the backboard under it; its foot at " << r.y << ", the board's top at "
+                              << board.box.yMax();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FromTheGamesMenu, BasketballLivesJourney,
+    ::testing::Values(Held{"upright", nullptr, 1080, 1920}, Held{"tall", nullptr, 1080, 2400},
+                      Held{"taller", nullptr, 1440, 3120}, Held{"small", nullptr, 720, 1280},
+                      Held{"tablet", nullptr, 1536, 2048},
+                      Held{"sideways", R"({"action":"orientlandscapeleft","data":{}})", 1920, 1080},
+                      Held{"small_sideways", R"({"action":"orientlandscapeleft","data":{}})", 1280, 720},
+                      Held{"tablet_sideways", R"({"action":"orientlandscapeleft","data":{}})", 2048, 1536},
+                      Held{"tall_sideways", R"({"action":"orientlandscapeleft","data":{}})", 2400, 1080}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // In play the catching game's row of life balls keeps a gap of camera picture from its score box (16 units
 // of the upright design and more, beside it or below it), so the two read as two things.
 TEST_F(GamesMenuJourney, TheCatchingGamesLivesStandAGapApartFromItsScoreBox) {
