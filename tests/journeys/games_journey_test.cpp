@@ -1304,6 +1304,36 @@ INSTANTIATE_TEST_SUITE_P(FromTheGamesMenu, MalletRestJourney,
                                                       2400, 1080, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Held only 10 degrees down, the board low on the screen, the resting mallet lies over a hole in the screen's
+// lower right, where a phone's mallet rests; a tap on that hole still reaches the hole through the mallet,
+// and the mallet swings at it.
+TEST_F(MoleJourney, AHoleBehindTheRestingMalletStillTakesATap) {
+  namespace mole = Tessaloom::Whack_A_Mole;
+  std::vector<Vec2> rest;
+  ASSERT_NO_FATAL_FAILURE(StartTheFirstRound("evergreen_whackamole-behind-mallet", rest));
+  Say(std::vector<std::string>{"@ar camera 0 0 0 10 0", "@frames 2"});
+  const auto mallet = [] { return engine::World::FindFirst<mole::Mallet>(); };
+  ASSERT_TRUE(WaitFor([&] {
+    return mallet() != nullptr && mallet()->State() == mole::Mallet::States::Idle && !Locate("ReadySetGoText");
+  }, 5)) << "the round's play";
+  Say("@frames 2");
+  Frame("evergreen_whackamole-behind-mallet");
+  const Drawn head = DrawnBy({"Mallet Head"});
+  const auto spots = LocateAll("HitSpot");
+  ASSERT_EQ(spots.size(), 9u);
+  std::optional<std::size_t> behind;
+  for (std::size_t i = 0; i < spots.size() && !behind; ++i)
+    if (head.On(static_cast<int>(spots[i].x), static_cast<int>(spots[i].y))) behind = i;
+  ASSERT_TRUE(behind) << "no hole's hit spot behind the mallet's head, drawn round " << head.box.center().x << " "
+                      << head.box.center().y;
+  const Vec2 at = spots[*behind];
+  EXPECT_EQ(Reach(at), "world HitSpot");
+  Say({"@tap " + std::to_string(at.x) + " " + std::to_string(at.y), "@frames 1"});
+  ASSERT_EQ(mallet()->State(), mole::Mallet::States::Swinging);
+  ASSERT_TRUE(mallet()->targetHole);
+  EXPECT_EQ(mallet()->targetHole->gameObject().name, "Hole" + std::to_string(*behind + 1));
+}
+
 // The goal-kicking game played by a player who aims: the phone turned toward the target shown and the kick's
 // power set by where the finger lands on the slider, both put right after each kick from where the ball went
 // in. After two fixed targets hit, the blimp comes out and flies about the goal.
