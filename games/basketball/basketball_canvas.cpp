@@ -59,6 +59,15 @@ GameObject* Rect(std::string_view name, GameObject& parent, Vec2 at, Vec2 size) 
   return ui_building::Box(name, &parent, at, size);
 }
 
+// Held at its distance from the top of the upright design, `at` being from its middle: a taller screen shows
+// the backboard higher up the canvas, where a read-out kept from the middle came down over its top.
+GameObject* FromTheTop(GameObject* go, Vec2 at) {
+  auto& rect = RectTransform::Ensure(*go);
+  rect.anchorMin = rect.anchorMax = Vec2(0.5f, 1.0f);
+  rect.SetAnchoredPosition(at - Vec2(0.0f, kReferenceResolution.y * 0.5f));
+  return go;
+}
+
 // A centred label, in the copy of `key` when one is given.
 template <typename TextKind>
 TextKind* Label(std::string_view name, GameObject& parent, Vec2 at, std::string_view key = {},
@@ -160,6 +169,7 @@ void BuildLives(GameObject& canvas, BasketballGame& game) {
   // A row of decorative icons between the corner buttons, clear of them.
   GameObject* icons = ui_building::List(names::kLives, &canvas, kLivesRowAt, kLivesRowSize,
                                         ui_building::Grid(kLifeIconSize, {12.0f, 0.0f}));
+  FromTheTop(icons, kLivesRowAt);
   auto* lives = icons->AddComponent<Lives>();
   lives->lifeCount = game.GameLives;
   // Each yellow icon framed in the dark of the game's other plates, shown and hidden with it: alone, the
@@ -174,9 +184,8 @@ void BuildLives(GameObject& canvas, BasketballGame& game) {
   // Laid out now: the row shows in the frame the game is placed in, before it would lay out its icons itself.
   icons->GetComponent<engine::ui::ListLayout>()->Arrange();
   // Under the row's right end, a gap apart from it, so the two read as two things.
-  GameObject* counter = Rect(names::kLivesDisplay, canvas,
-                             {400.0f, kLivesRowAt.y - kLivesRowSize.y / 2 - kLivesGap - kLivesCounterSize.y / 2},
-                             kLivesCounterSize);
+  const Vec2 counterAt(400.0f, kLivesRowAt.y - kLivesRowSize.y / 2 - kLivesGap - kLivesCounterSize.y / 2);
+  GameObject* counter = FromTheTop(Rect(names::kLivesDisplay, canvas, counterAt, kLivesCounterSize), counterAt);
   auto* display = counter->AddComponent<LivesDisplay>();
   display->livesVar = game.GameLives;
   // Read at a glance beside the icons, in the size of the game's other figures' captions, on a plate drawn

@@ -1306,6 +1306,36 @@ INSTANTIATE_TEST_SUITE_P(FromTheGamesMenu, MalletRestJourney,
                                                       2400, 1080, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Held only 10 degrees down, the board low on the screen, the resting mallet lies over a hole in the screen's
+// lower right, where a phone's mallet rests; a tap on that hole still reaches the hole through the mallet,
+// and the mallet swings at it.
+TEST_F(MoleJourney, AHoleBehindTheRestingMalletStillTakesATap) {
+  namespace mole = Tessaloom::Whack_A_Mole;
+  std::vector<Vec2> rest;
+  ASSERT_NO_FATAL_FAILURE(StartTheFirstRound("evergreen_whackamole-behind-mallet", rest));
+  Say(std::vector<std::string>{"@ar camera 0 0 0 10 0", "@frames 2"});
+  const auto mallet = [] { return engine::World::FindFirst<mole::Mallet>(); };
+  ASSERT_TRUE(WaitFor([&] {
+    return mallet() != nullptr && mallet()->State() == mole::Mallet::States::Idle && !Locate("ReadySetGoText");
+  }, 5)) << "the round's play";
+  Say("@frames 2");
+  Frame("evergreen_whackamole-behind-mallet");
+  const Drawn head = DrawnBy({"Mallet Head"});
+  const auto spots = LocateAll("HitSpot");
+  ASSERT_EQ(spots.size(), 9u);
+  std::optional<std::size_t> behind;
+  for (std::size_t i = 0; i < spots.size() && !behind; ++i)
+    if (head.On(static_cast<int>(spots[i].x), static_cast<int>(spots[i].y))) behind = i;
+  ASSERT_TRUE(behind) << "no hole's hit spot behind the mallet's head, drawn round " << head.box.center().x << " "
+                      << head.box.center().y;
+  const Vec2 at = spots[*behind];
+  EXPECT_EQ(Reach(at), "world HitSpot");
+  Say({"@tap " + std::to_string(at.x) + " " + std::to_string(at.y), "@frames 1"});
+  ASSERT_EQ(mallet()->State(), mole::Mallet::States::Swinging);
+  ASSERT_TRUE(mallet()->targetHole);
+  EXPECT_EQ(mallet()->targetHole->gameObject().name, "Hole" + std::to_string(*behind + 1));
+}
+
 // The goal-kicking game played by a player who aims: the phone turned toward the target shown and the kick's
 // power set by where the finger lands on the slider, both put right after each kick from where the ball went
 // in. After two fixed targets hit, the blimp comes out and flies about the goal.
@@ -2607,6 +2637,50 @@ TEST_F(GamesMenuJourney, TheBasketballLivesCountStandsAGapBelowItsRowOfLives) {
     for (float x = count.x + 1.0f; x < count.xMax() - 1.0f; x += 4.0f)
       ASSERT_TRUE(ShowsFeed(frame, {x, y})) << "something between the count and the row at " << x << " " << y;
 }
+
+// In play the basketball game's row of lives and its count stand whole on the screen, clear of the back
+// button, and cover none of the backboard, however tall the phone or wide the tablet, upright or sideways.
+class BasketballLivesJourney : public GamesMenuJourney, public ::testing::WithParamInterface<Held> {};
+
+TEST_P(BasketballLivesJourney, TheLivesAndTheirCountStandClearOfTheBackboard) {
+  const Held& held = GetParam();
+  const std::string label = std::string("basketball-lives-board-") + held.name;
+  Start(GamesConfig());
+  if (held.hostTurn != nullptr) Say(std::vector<std::string>{held.hostTurn, "@frames 2"});
+  Turn(held.width, held.height);
+  PlaceFromMenu(0, 0, label);
+  if (HasFatalFailure()) return;
+  for (int page = 0; page < 2; ++page) {
+    ASSERT_TRUE(WaitListed("BasketballTutorialNext"));
+    Press("BasketballTutorialNext");
+    Say("@frames 2");
+  }
+  ASSERT_TRUE(WaitFor([&] { return Locate("BasketballLivesDisplay").has_value(); }, 5)) << "the lives count";
+  Say("@seconds 1.5");  // the count has grown to its size
+  Frame(label);
+  const Drawn board = DrawnBy({"BoardLook"});
+  ASSERT_GT(board.pixels, 0) << "the backboard is drawn";
+  for (const char* hud : {"BasketballLives", "BasketballLivesDisplay"}) {
+    SCOPED_TRACE(hud);
+    const engine::Rect r = ScreenRectOf(hud);
+    EXPECT_TRUE(Inside(r, engine::screen::Width(), engine::screen::Height()))
+        << r.x << " " << r.y << " " << r.width << "x" << r.height;
+    EXPECT_TRUE(Apart(r, ScreenRectOf("GamesBackButton")));
+    EXPECT_EQ(board.In(r), 0) << "pixels of the backboard under it; its foot at " << r.y << ", the board's top at "
+                              << board.box.yMax();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FromTheGamesMenu, BasketballLivesJourney,
+    ::testing::Values(Held{"upright", nullptr, 1080, 1920}, Held{"tall", nullptr, 1080, 2400},
+                      Held{"taller", nullptr, 1440, 3120}, Held{"small", nullptr, 720, 1280},
+                      Held{"tablet", nullptr, 1536, 2048},
+                      Held{"sideways", R"({"action":"orientlandscapeleft","data":{}})", 1920, 1080},
+                      Held{"small_sideways", R"({"action":"orientlandscapeleft","data":{}})", 1280, 720},
+                      Held{"tablet_sideways", R"({"action":"orientlandscapeleft","data":{}})", 2048, 1536},
+                      Held{"tall_sideways", R"({"action":"orientlandscapeleft","data":{}})", 2400, 1080}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // In play the catching game's row of life balls keeps a gap of camera picture from its score box (16 units
 // of the upright design and more, beside it or below it), so the two read as two things.
