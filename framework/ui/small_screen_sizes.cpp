@@ -14,6 +14,8 @@
 namespace com::kelvane::ui {
 
 namespace {
+// A 4:3 tablet of 1024x768 has no more pixels for a finger than a 1280x720 phone, and the canvas draws
+// the design smaller there: it counts as small.
 constexpr int kSmallScreenSide = 768;
 bool Grown(engine::Vec2 v) { return v.x != 0.0f || v.y != 0.0f; }
 }  // namespace
@@ -30,7 +32,7 @@ float PixelsPerUnit(engine::GameObject& go) {
   return scale;
 }
 
-bool SmallScreen() { return std::min(engine::screen::Width(), engine::screen::Height()) < kSmallScreenSide; }
+bool SmallScreen() { return std::min(engine::screen::Width(), engine::screen::Height()) <= kSmallScreenSide; }
 
 // A layout that sized or placed the button again has taken away what was added.
 bool FingertipSize::Stale() const {

@@ -784,6 +784,35 @@ INSTANTIATE_TEST_SUITE_P(
                                     {"Start_evergreen_basketball", "Start_evergreen_whackamole"}, "evergreen_whackamole"}),
     [](const auto& info) { return info.param.name; });
 
+// A 4:3 tablet of 1024x768 pixels has no more of them for a finger than a 1280x720 phone, and its canvas
+// draws the screens smaller still: held either way, its buttons take a fingertip and its words read.
+const Shape kTablet{1024, 768}, kTabletUpright{768, 1024};
+INSTANTIATE_TEST_SUITE_P(
+    Tablets, SmallPhoneJourney,
+    ::testing::Values(SmallPhoneRow{"lobby_1024x768", Screen::Lobby, kTablet, {"InteractiveButtonCaption", "StickersButtonCaption"},
+                                    {"LobbyCloseButton", "StickersButton"}},
+                      SmallPhoneRow{"sticker_screen_1024x768", Screen::StickerScreen, kTablet,
+                                    {"TooltipTextCaption", "StickersBackButtonCaption", "Label"},
+                                    {"StickersBackButton", "Shutter", "PhotoMode", "SponsorButton", "Sticker_sticker_demo_meadow"}},
+                      SmallPhoneRow{"sticker_screen_768x1024", Screen::StickerScreen, kTabletUpright,
+                                    {"TooltipTextCaption", "StickersBackButtonCaption", "Label"},
+                                    {"StickersBackButton", "Shutter", "PhotoMode", "SponsorButton", "Sticker_sticker_demo_meadow"}},
+                      SmallPhoneRow{"games_menu_1024x768", Screen::GamesMenu, kTablet, {"TitleCaption", "Label", "StartButtonCaption"},
+                                    {"StartButton", "Start_evergreen_basketball", "GamesBackButton"}},
+                      SmallPhoneRow{"football_play_1024x768", Screen::Play, kTablet, {"GamesBackButtonCaption"},
+                                    {"PowerSlider", "GamesBackButton"}, "evergreen_football", "TutorialPlay"},
+                      SmallPhoneRow{"mole_end_1024x768", Screen::End, kTablet, {"PlayAgainCaption"}, {"PlayAgain"},
+                                    "evergreen_whackamole", "Play"},
+                      SmallPhoneRow{"hunt_medal_menu_1024x768", Screen::MedalMenu, kTablet,
+                                    {"XpText", "LevelText", "MedalName", "PlayButtonText", "TooltipPlayButtonText"},
+                                    {"HTHMainMenuCloseButton", "HTHMainMenuPlayButton"}}),
+    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Tablets, HeroStartJourney,
+    ::testing::Values(SmallPhoneRow{"games_menu_1024x768", Screen::GamesMenu, kTablet, {},
+                                    {"Start_evergreen_basketball", "Start_evergreen_whackamole"}, "evergreen_whackamole"}),
+    [](const auto& info) { return info.param.name; });
+
 // The intro on large phones, turned to a small one, where its button takes a fingertip and its words read,
 // and back: on each large screen its button and words stand at the size and place they had there before.
 TEST_F(SmallPhoneJourney, TurnedToASmallPhoneAndBackTheIntrosButtonAndWordsAreAsTheyWereOnEachLargePhone) {
