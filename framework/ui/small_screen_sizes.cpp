@@ -53,7 +53,7 @@ void FingertipSize::Apply() {
     across -= grown_;
   }
   engine::Vec2 grow(0.0f);
-  if (const float perUnit = SmallScreen() ? PixelsPerUnit(gameObject()) : 0.0f; perUnit > 0.0f) {
+  if (const float perUnit = SmallScreen() || anyScreen ? PixelsPerUnit(gameObject()) : 0.0f; perUnit > 0.0f) {
     const float units = fingertip / perUnit;
     grow = engine::Vec2(grows == Grows::HeightOnly ? 0.0f : std::max(0.0f, units - across.x),
                         grows == Grows::WidthOnly ? 0.0f : std::max(0.0f, units - across.y));

@@ -38,6 +38,9 @@ class FingertipSize : public FollowsScreenShape {
   float roomLeft = std::numeric_limits<float>::infinity(), roomRight = std::numeric_limits<float>::infinity();
   // The rooms hold on a sideways screen only: upright it grows about its middle.
   bool roomsSidewaysOnly = false;
+  // Grows on any screen that draws it under `fingertip` pixels, not only a small phone's: a button built
+  // small that a large phone turned sideways draws smaller still.
+  bool anyScreen = false;
 
   // Sizes the button for the screen as it is now.
   void Apply() override;
