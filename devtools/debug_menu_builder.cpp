@@ -67,10 +67,9 @@ bool Cramped() { return Fit() > 0.0f && std::lround(static_cast<float>(kLabelSiz
 int LabelSize() {
   return Cramped() ? static_cast<int>(std::ceil(static_cast<float>(kLeastPixels) / Fit())) : kLabelSize;
 }
-// The height a button or a toggle of `height` is drawn at, grown for a fingertip on a small phone.
-float Grown(float height) {
-  return Fit() > 0.0f && com::kelvane::ui::SmallScreen() ? std::max(height, kFingertipPixels / Fit()) : height;
-}
+// The height a button or a toggle of `height` is drawn at, grown for a fingertip on any screen that would
+// draw it smaller (a small phone, and a large one sideways, where the toggle stood 45 pixels high).
+float Grown(float height) { return Fit() > 0.0f ? std::max(height, kFingertipPixels / Fit()) : height; }
 float Step(float height, float step) {
   return Grown(height) > step ? Grown(height) + kGapPixels / Fit() : step;
 }
@@ -113,6 +112,7 @@ void SizeLabel(GameObject& button) {
 // A labelled button.
 GameObject* MakeButton(GameObject& parent, std::string name, std::string_view label) {
   GameObject* go = &ui_building::PlainButton(name, &parent, Vec2(0.0f), kButtonSize)->gameObject();
+  go->GetComponent<com::kelvane::ui::FingertipSize>()->anyScreen = true;
   engine::ui::Text* text = ui_building::Label(go->name + "Label", go, label);
   text->fontSize = kLabelSize;
   text->alignment = engine::ui::TextAnchor::MiddleCenter;

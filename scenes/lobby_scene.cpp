@@ -288,6 +288,9 @@ void RegisterRailCell() {
     nameWidth->fingertip = kRailNameWidth;
     nameWidth->grows = com::kelvane::ui::FingertipSize::Grows::WidthOnly;
     ReadableAtSideScale(CopyCaption(&start->gameObject(), copy::START_BUTTON, text_size::kSmall), kRailSideScale);
+    // Grown for a fingertip it keeps to the cell: past the room above the cell's foot it grows upwards,
+    // where on a 768x1024 tablet or a 480x854 phone its foot stood below the cell's.
+    start->gameObject().GetComponent<com::kelvane::ui::FingertipSize>()->roomBelow = kRailCellSize / 2 - 70.0f - 35.0f;
     cell->startButton = start;
     OnClick(start, cell, &GamesCarouselItem::OnGameStartClick);
   });

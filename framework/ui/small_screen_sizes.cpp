@@ -14,6 +14,8 @@
 namespace com::kelvane::ui {
 
 namespace {
+// A 4:3 tablet of 1024x768 has no more pixels for a finger than a 1280x720 phone, and the canvas draws
+// the design smaller there: it counts as small.
 constexpr int kSmallScreenSide = 768;
 bool Grown(engine::Vec2 v) { return v.x != 0.0f || v.y != 0.0f; }
 }  // namespace
@@ -60,7 +62,7 @@ void RowKeepsOffTheSides::Apply() {
   transform().localScale = engine::Vec3(scale, scale, 1.0f);
 }
 
-bool SmallScreen() { return std::min(engine::screen::Width(), engine::screen::Height()) < kSmallScreenSide; }
+bool SmallScreen() { return std::min(engine::screen::Width(), engine::screen::Height()) <= kSmallScreenSide; }
 
 // A layout that sized or placed the button again has taken away what was added.
 bool FingertipSize::Stale() const {
@@ -81,7 +83,7 @@ void FingertipSize::Apply() {
     across -= grown_;
   }
   engine::Vec2 grow(0.0f);
-  if (const float perUnit = SmallScreen() ? PixelsPerUnit(gameObject()) : 0.0f; perUnit > 0.0f) {
+  if (const float perUnit = SmallScreen() || anyScreen ? PixelsPerUnit(gameObject()) : 0.0f; perUnit > 0.0f) {
     const float units = fingertip / perUnit;
     grow = engine::Vec2(grows == Grows::HeightOnly ? 0.0f : std::max(0.0f, units - across.x),
                         grows == Grows::WidthOnly ? 0.0f : std::max(0.0f, units - across.y));

@@ -1,8 +1,8 @@
 #pragma once
 // Buttons and words kept large enough to press and read on a small phone. The screens are laid out for a
-// large upright phone, so on a screen whose short side is under 768 pixels (720x1280, 750x1334, 1280x720)
-// the canvas draws them at two thirds of that size upright and little more than a third sideways: a
-// button built 140 units high is 52 pixels there, and small words 11 pixels to the em. Any other screen
+// large upright phone, so on a screen whose short side is 768 pixels or fewer (720x1280, 750x1334, 1280x720,
+// 1024x768) the canvas draws them at two thirds of that size upright and little more than a third sideways:
+// a button built 140 units high is 52 pixels there, and small words 11 pixels to the em. Any other screen
 // keeps them as built. Each is made again when the screen turns or resizes, and when its screen sets
 // the size afresh.
 #include <limits>
@@ -61,6 +61,9 @@ class FingertipSize : public FollowsScreenShape {
   float roomLeft = std::numeric_limits<float>::infinity(), roomRight = std::numeric_limits<float>::infinity();
   // The rooms hold on a sideways screen only: upright it grows about its middle.
   bool roomsSidewaysOnly = false;
+  // Grows on any screen that draws it under `fingertip` pixels, not only a small phone's: a button built
+  // small that a large phone turned sideways draws smaller still.
+  bool anyScreen = false;
 
   // Sizes the button for the screen as it is now.
   void Apply() override;

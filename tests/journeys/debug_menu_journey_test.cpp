@@ -414,5 +414,36 @@ TEST_P(ToggleBesideJourney, NoToggleLiesOnTheScreensCornerButtonInAnyShape) {
 INSTANTIATE_TEST_SUITE_P(Screens, ToggleBesideJourney, ::testing::ValuesIn(kTogglesBeside),
                          [](const auto& info) { return std::string(info.param.label); });
 
+// In each shape a tester holds the phone in, the developer menu's toggle and every button of its open panel
+// take a fingertip, clear of each other and reached at their centres, their labels read whole; over the
+// clue-hunt scanner both menus' toggles do, beside the scanner's Back. Sideways on a large phone the toggle
+// stood 45 pixels high, and on a 1024x768 tablet 32.
+class DebugFingertipJourney : public ShapesJourney, public ::testing::WithParamInterface<Shape> {};
+TEST_P(DebugFingertipJourney, EveryToggleAndPanelButtonTakesAFingertipClearOfTheOthers) {
+  const Shape& shape = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Turn(shape.width, shape.height));
+  Start(ExampleLine("clue_hunt.session", R"({"action":"config")"));
+  Say({HostState("menu"), "@seconds 1.5", R"({"action":"showdebug","data":{}})", "@frames 2"});
+  Press("DebugToggle");
+  Say("@seconds 0.5");
+  Frame("debug-fingertip-panel-" + shape.Name());
+  std::vector<std::string> buttons{"DebugToggle"}, labels{"DebugToggleLabel"};
+  for (const std::string& button : kPanel) {
+    buttons.push_back(button);
+    labels.push_back(button + "Label");
+  }
+  ExpectReadableAndPressable(labels, buttons, 14, 59.5f);
+  Press("DebugToggle");
+  Say({"@seconds 0.5", HostState("hth-qr"), "@seconds 2"});
+  ASSERT_EQ(State(), "HTHQRCapture");
+  Frame("debug-fingertip-scanner-" + shape.Name());
+  ExpectReadableAndPressable({"DebugToggleLabel", "HTHDebugToggleLabel"}, {"DebugToggle", "HTHDebugToggle", "HTHBackButton"},
+                             14, 59.5f);
+}
+INSTANTIATE_TEST_SUITE_P(Shapes, DebugFingertipJourney,
+                         ::testing::Values(Shape{1920, 1080}, Shape{2340, 1080}, Shape{1440, 1080}, Shape{1024, 768},
+                                           Shape{768, 1024}, Shape{1080, 1920}, Shape{2048, 1536}),
+                         [](const auto& info) { return info.param.Name(); });
+
 }  // namespace
 }  // namespace journeys

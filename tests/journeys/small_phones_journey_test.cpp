@@ -784,6 +784,66 @@ INSTANTIATE_TEST_SUITE_P(
                                     {"Start_evergreen_basketball", "Start_evergreen_whackamole"}, "evergreen_whackamole"}),
     [](const auto& info) { return info.param.name; });
 
+// A 4:3 tablet of 1024x768 pixels has no more of them for a finger than a 1280x720 phone, and its canvas
+// draws the screens smaller still: held either way, its buttons take a fingertip and its words read.
+const Shape kTablet{1024, 768}, kTabletUpright{768, 1024};
+INSTANTIATE_TEST_SUITE_P(
+    Tablets, SmallPhoneJourney,
+    ::testing::Values(SmallPhoneRow{"lobby_1024x768", Screen::Lobby, kTablet, {"InteractiveButtonCaption", "StickersButtonCaption"},
+                                    {"LobbyCloseButton", "StickersButton"}},
+                      SmallPhoneRow{"sticker_screen_1024x768", Screen::StickerScreen, kTablet,
+                                    {"TooltipTextCaption", "StickersBackButtonCaption", "Label"},
+                                    {"StickersBackButton", "Shutter", "PhotoMode", "SponsorButton", "Sticker_sticker_demo_meadow"}},
+                      SmallPhoneRow{"sticker_screen_768x1024", Screen::StickerScreen, kTabletUpright,
+                                    {"TooltipTextCaption", "StickersBackButtonCaption", "Label"},
+                                    {"StickersBackButton", "Shutter", "PhotoMode", "SponsorButton", "Sticker_sticker_demo_meadow"}},
+                      SmallPhoneRow{"games_menu_1024x768", Screen::GamesMenu, kTablet, {"TitleCaption", "Label", "StartButtonCaption"},
+                                    {"StartButton", "Start_evergreen_basketball", "GamesBackButton"}},
+                      SmallPhoneRow{"football_play_1024x768", Screen::Play, kTablet, {"GamesBackButtonCaption"},
+                                    {"PowerSlider", "GamesBackButton"}, "evergreen_football", "TutorialPlay"},
+                      SmallPhoneRow{"mole_end_1024x768", Screen::End, kTablet, {"PlayAgainCaption"}, {"PlayAgain"},
+                                    "evergreen_whackamole", "Play"},
+                      SmallPhoneRow{"hunt_medal_menu_1024x768", Screen::MedalMenu, kTablet,
+                                    {"XpText", "LevelText", "MedalName", "PlayButtonText", "TooltipPlayButtonText"},
+                                    {"HTHMainMenuCloseButton", "HTHMainMenuPlayButton"}}),
+    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Tablets, HeroStartJourney,
+    ::testing::Values(SmallPhoneRow{"games_menu_1024x768", Screen::GamesMenu, kTablet, {},
+                                    {"Start_evergreen_basketball", "Start_evergreen_whackamole"}, "evergreen_whackamole"}),
+    [](const auto& info) { return info.param.name; });
+
+// The games rail on the small screens: every cell's Start, grown for a fingertip, stands within its cell,
+// its foot no longer below the cell's on the tallest of them.
+using RailCellStartJourney = SmallPhoneJourney;
+TEST_P(RailCellStartJourney, EveryRailCellsStartStandsWithinItsCell) {
+  ASSERT_NO_FATAL_FAILURE(Open(GetParam()));
+  Frame(std::string("small-phone-rail-cells-") + GetParam().name);
+  const int width = engine::screen::Width(), height = engine::screen::Height();
+  int cells = 0;
+  for (auto* item : engine::World::FindAll<com::kelvane::glowtide::GamesCarouselItem>()) {
+    engine::Transform* start = item->transform().Find("StartButton");
+    if (!item->gameObject().activeInHierarchy() || start == nullptr || !start->gameObject().activeInHierarchy()) continue;
+    const engine::Rect cell = engine::ui::RectTransform::Ensure(item->gameObject()).ScreenRect(),
+                       face = engine::ui::RectTransform::Ensure(start->gameObject()).ScreenRect();
+    if (!Inside(cell, width, height)) continue;
+    ++cells;
+    EXPECT_TRUE(Covers(cell, face)) << "the cell " << cell.y << "-" << cell.yMax() << ", its Start " << face.y << "-"
+                                    << face.yMax();
+  }
+  EXPECT_GE(cells, 2);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Screens, RailCellStartJourney,
+    ::testing::Values(SmallPhoneRow{"games_menu_480x854", Screen::GamesMenu, {480, 854}, {}, {}},
+                      SmallPhoneRow{"games_menu_540x960", Screen::GamesMenu, {540, 960}, {}, {}},
+                      SmallPhoneRow{"games_menu_720x1280", Screen::GamesMenu, kUpright, {}, {}},
+                      SmallPhoneRow{"games_menu_768x1024", Screen::GamesMenu, {768, 1024}, {}, {}},
+                      SmallPhoneRow{"games_menu_1024x768", Screen::GamesMenu, {1024, 768}, {}, {}},
+                      SmallPhoneRow{"games_menu_1280x720", Screen::GamesMenu, kSideways, {}, {}},
+                      SmallPhoneRow{"games_menu_854x480", Screen::GamesMenu, {854, 480}, {}, {}}),
+    [](const auto& info) { return info.param.name; });
+
 // The intro on large phones, turned to a small one, where its button takes a fingertip and its words read,
 // and back: on each large screen its button and words stand at the size and place they had there before.
 TEST_F(SmallPhoneJourney, TurnedToASmallPhoneAndBackTheIntrosButtonAndWordsAreAsTheyWereOnEachLargePhone) {
