@@ -228,10 +228,12 @@ class InstructionBarLayout : public engine::Component {
   }
 };
 
+inline constexpr std::string_view kInstructionsBarName = "InstructionsBar";
+
 // The instructions' bar over the camera with its text, named `name`, laid out for the orientation: on the
 // dark plate, as the words must read over a white wall or a sheet of paper held up to the camera.
 inline engine::ui::Text* InstructionBar(engine::GameObject* parent, std::string_view name) {
-  engine::GameObject* bar = ui_building::Panel("InstructionsBar", parent, ui_building::palette::kPlate);
+  engine::GameObject* bar = ui_building::Panel(kInstructionsBarName, parent, ui_building::palette::kPlate);
   PinTopStrip(bar, InstructionBarLayout::kFromTop, InstructionBarLayout::kHeight);
   engine::ui::Text* text = ui_building::Caption(name, bar, engine::Vec2(0.0f), kBarTextSize, {}, kBarFontSize);
   bar->AddComponent<InstructionBarLayout>()->text = text;
