@@ -18,8 +18,10 @@
 #include "engine/ui/text.hpp"
 #include "engine/tween.hpp"
 #include "engine/world.hpp"
+#include "framework/state/state_machine.hpp"
 #include "framework/ui/small_screen_sizes.hpp"
 #include "framework/utils/screen_utils.hpp"
+#include "scenes/dos_scene_parts.hpp"
 #include "scenes/ui_building.hpp"
 
 namespace com::kelvane::glowtide::debug_menu {
@@ -209,6 +211,31 @@ class PanelLayout : public engine::Component {
   float band_ = 0.0f, fit_ = 0.0f;
 };
 
+// Upright, a scanner's instructions' bar runs across the screen right under its back button, where the
+// toggles' rows would lie on it: while a scanner shows it the toggles stand in a row right of its back
+// button instead, in the band above the bar that nothing else uses. `bar` keeps the bar last found.
+bool ScannerBarAcross(engine::Weak<GameObject>& bar) {
+  using com::kelvane::utils::StateMachine;
+  if (engine::screen::Width() > engine::screen::Height()) return false;
+  if (!StateMachine::HeadedForAnyOf({State::HTHQRCapture, State::DayOfShow, State::DayOfShowInstructions}))
+    return false;
+  // Those states show the scanners' instructions only where a scanner's scene is up.
+  if (!bar) bar = engine::World::FindIncludingInactive(dos_parts::kInstructionsBarName);
+  return bar && bar->activeInHierarchy();
+}
+// The scanners' back button in their canvas's units: its right edge, and its middle's depth from the top, at
+// which a toggle's middle stands (a small phone grows it about its middle).
+constexpr float kBackRight = dos_parts::kBackFromTopLeft.x + 180.0f;
+constexpr float kBackMiddle = -dos_parts::kBackFromTopLeft.y;
+Vec2 BesideBack(int row) {
+  const float width = static_cast<float>(engine::screen::Width()), screenHeight = static_cast<float>(engine::screen::Height());
+  const float fit = Fit();
+  // The scanners' canvas scales with the screen's area, this one fits the screen.
+  const float scale = fit > 0.0f ? std::sqrt(width * screenHeight / (1080.0f * 1920.0f)) / fit : 1.0f;
+  return Vec2(kBackRight * scale + kToggleMargin + static_cast<float>(row) * (kToggleSize.x + kToggleMargin),
+              -kBackMiddle * scale + kToggleSize.y / 2.0f);
+}
+
 // A toggle's place in its row down the left edge, below the band of the screen's top-left buttons.
 class ToggleLayout : public engine::Component {
  public:
@@ -217,18 +244,21 @@ class ToggleLayout : public engine::Component {
  protected:
   void LateUpdate() override {
     const float band = TopBand(), fit = Fit();
-    if (laidOut_ && band == band_ && fit == fit_) return;
+    const bool beside = ScannerBarAcross(bar_);
+    if (laidOut_ && band == band_ && fit == fit_ && beside == beside_) return;
     laidOut_ = true;
     band_ = band;
     fit_ = fit;
+    beside_ = beside;
     RectTransform& rect = RectTransform::Ensure(gameObject());
-    rect.SetAnchoredPosition(Vec2(kToggleMargin, ToggleY(row, band)));
+    rect.SetAnchoredPosition(beside ? BesideBack(row) : Vec2(kToggleMargin, ToggleY(row, band)));
     SizeLabel(gameObject());
   }
 
  private:
-  bool laidOut_ = false;
+  bool laidOut_ = false, beside_ = false;
   float band_ = 0.0f, fit_ = 0.0f;
+  engine::Weak<GameObject> bar_;
 };
 
 void AddButtons(GameObject& panel, std::string_view prefix) {

@@ -138,7 +138,7 @@ void HTHQRCodeReader::HandleOnQRCodeFound(engine::qr::BarcodeFormat format, cons
   ignoreScanning = engine::prefs::GetInt(keys::kIgnoreScanning, 0);
   engine::log::Info("=>HTHQRCodeReader::HandleOnQRCodeFound, format[" + std::string(engine::qr::ToString(format)) +
                     "] text[" + text + "] ignoreScanning[" + std::to_string(ignoreScanning) + "]");
-  if (ignoreScanning != 0) return;
+  if (ignoreScanning != 0 || QRCodeReader::InCameraCheck()) return;
   HuntAHintUI* hunt = huntAHintUI.get();
   if (hunt == nullptr || !hunt->CheckForValidClueQRCode(text)) return;
   SetIgnoreBackButton(1);
@@ -168,6 +168,14 @@ engine::Routine HTHQRCodeReader::PauseBeforeHidingFrame(std::string dataText) {
 }
 
 void HTHQRCodeReader::SecondStep(const std::string& code) {
+  if (QRCodeReader::InCameraCheck()) {
+    // The check came during the pause and hid the scanner: the code is not recorded, and the scanner is
+    // armed again, its lines left off until the host's next link shows it.
+    SetInstruction(DataManager::HTH_COPY_SCANNING_INSTRUCTION);
+    SetIgnoreScanning(0);
+    SetIgnoreBackButton(0);
+    return;
+  }
   HuntAHintUI* hunt = huntAHintUI.get();
   // A configuration during the pause may have moved or dropped the code: it is looked up again.
   const ClueRef clue = hunt != nullptr && hunt->CheckForValidClueQRCode(code) ? hunt->CurrentClue() : ClueRef{};

@@ -172,7 +172,8 @@ class InstructionBarLayout : public engine::Component {
   static constexpr float kFromTop = 240.0f;
   static constexpr float kHeight = 240.0f;
   static constexpr float kColumnGap = 40.0f;
-  static constexpr float kStripGap = 8.0f;
+  // Below the back button's foot (its centre 110 under the top, 140 high) by a gap.
+  static constexpr float kBelowBack = 200.0f;
   static constexpr float kColumnPadding = 24.0f;
   // Narrower than this, the column's text takes the body size so that lines hold more than a word.
   static constexpr float kNarrowColumn = 420.0f;
@@ -199,9 +200,11 @@ class InstructionBarLayout : public engine::Component {
     laidOutHeight_ = height;
     engine::ui::Text* words = text.get();
     if (width <= height) {
-      // On a shorter screen (4:3) the strip moves up toward the back button to stay clear of the viewfinder.
-      const float above = ParentHeight() / 2.0f - kViewfinderSide / 2.0f - kHeight - kStripGap;
-      PinTopStrip(&gameObject(), std::min(kFromTop, above), kHeight);
+      // On a shorter screen (3:2, 4:3) the strip moves up toward the back button and, where it would reach
+      // the button, gives up height, so that it keeps the column's gap from the viewfinder.
+      const float foot = ParentHeight() / 2.0f - kViewfinderSide / 2.0f - kColumnGap;
+      const float top = std::max(std::min(kFromTop, foot - kHeight), kBelowBack);
+      PinTopStrip(&gameObject(), top, std::min(kHeight, foot - top));
       if (words == nullptr) return;
       auto& rect = words->rectTransform();
       rect.anchorMin = rect.anchorMax = engine::Vec2(0.5f);
@@ -225,10 +228,12 @@ class InstructionBarLayout : public engine::Component {
   }
 };
 
+inline constexpr std::string_view kInstructionsBarName = "InstructionsBar";
+
 // The instructions' bar over the camera with its text, named `name`, laid out for the orientation: on the
 // dark plate, as the words must read over a white wall or a sheet of paper held up to the camera.
 inline engine::ui::Text* InstructionBar(engine::GameObject* parent, std::string_view name) {
-  engine::GameObject* bar = ui_building::Panel("InstructionsBar", parent, ui_building::palette::kPlate);
+  engine::GameObject* bar = ui_building::Panel(kInstructionsBarName, parent, ui_building::palette::kPlate);
   PinTopStrip(bar, InstructionBarLayout::kFromTop, InstructionBarLayout::kHeight);
   engine::ui::Text* text = ui_building::Caption(name, bar, engine::Vec2(0.0f), kBarTextSize, {}, kBarFontSize);
   bar->AddComponent<InstructionBarLayout>()->text = text;

@@ -127,6 +127,11 @@ void QRCodeReader::StartScanner(engine::ui::RawImage* image) {
   engine::qr::Scanner::Start(settings, image);
 }
 
+bool QRCodeReader::InCameraCheck() {
+  return StateMachine::HeadedForAnyOf(
+      {State::AllowCameraCheck, State::AllowCameraAsk, State::AllowCameraError, State::JustCameraCheck});
+}
+
 void FeedCover::Follow(engine::ui::RawImage* image) {
   if (covered_ && seen_.Changed()) Cover(image);
 }
@@ -148,7 +153,7 @@ void QRCodeReader::OnCodeFound(engine::qr::BarcodeFormat format, const std::stri
   ignoreScanning = engine::prefs::GetInt(flags::kIgnoreScanning, 0);
   engine::log::Info("=>QRCodeReader::OnCodeFound, format[" + std::string(engine::qr::ToString(format)) + "] text[" +
                     text + "] ignoreScanning[" + std::to_string(ignoreScanning) + "]");
-  if (ignoreScanning != 0) return;
+  if (ignoreScanning != 0 || InCameraCheck()) return;
   StartRoutine(PauseBeforeHidingFrame(text), "PauseBeforeHidingFrame");
   ignoreScanning = 1;
   flags::StoreInt(flags::kIgnoreScanning, 1);
@@ -161,6 +166,14 @@ void QRCodeReader::StopScanning() { engine::log::Info("=>QRCodeReader::StopScann
 engine::Routine QRCodeReader::PauseBeforeHidingFrame(std::string text) {
   TurnGreen();
   co_await engine::WaitForSeconds(0.5);
+  if (InCameraCheck()) {
+    // The check came while the code was confirmed: nothing is collected, and the scanner is armed again for
+    // when the host's next link shows it.
+    ignoreScanning = 0;
+    flags::StoreInt(flags::kIgnoreScanning, 0);
+    Hide();
+    co_return;
+  }
   if (com::kelvane::glowtide::ApplicationData::Shared().CheckDosTrigger(text))
     if (auto* sender = PackCollectionSender::Instance()) sender->SendNotificationMessage(text);
   Hide();

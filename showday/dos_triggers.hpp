@@ -51,6 +51,9 @@ class QRCodeReader : public engine::Component {
   static std::optional<std::string> GetRearCamName();
   // The scanner settings both QR screens use, on the device's rear camera, into `image`.
   static void StartScanner(engine::ui::RawImage* image);
+  // Whether the app is checking the camera permission (at start-up, after a configuration or for a link):
+  // every screen hides for it, the user aims at nothing, so a code the camera reads then is not taken.
+  static bool InCameraCheck();
 
  protected:
   void Awake() override;

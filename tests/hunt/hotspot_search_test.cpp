@@ -133,7 +133,8 @@ TEST_F(HotspotTest, PenaltyPerMissFlooredAtTheMinimum) {
     o.minimum = c.minimum;
     if (!first) Back();
     first = false;
-    Lines({Config(o), "@frames 3"});
+    // The configuration checks the camera again; the host's link then shows the scanner.
+    ASSERT_NO_FATAL_FAILURE(EnterHunt(o));
     Search("CLUE-16");
     for (int expected : c.after) {
       Tap(800, 1100);

@@ -445,5 +445,69 @@ INSTANTIATE_TEST_SUITE_P(Shapes, DebugFingertipJourney,
                                            Shape{768, 1024}, Shape{1080, 1920}, Shape{2048, 1536}),
                          [](const auto& info) { return info.param.Name(); });
 
+
+// Upright, a scanner's instructions run across the screen right under its back button: with the developer
+// menus shown, their toggles stand in a row right of the back button, on neither the instructions nor the
+// button nor the viewfinder, each drawn and taking the touch at its middle, in every upright shape.
+struct TogglesOverAScanner {
+  const char* label;
+  const char* session;        // the example whose configuration the scanner reads
+  const char* link;           // the host's link towards the scanner
+  const char* press;          // then pressed, if anything
+  bool download;              // the show's files fetched first, through its download question
+  const char* state;
+  const char* back;
+  const char* viewfinder;
+};
+void PrintTo(const TogglesOverAScanner& c, std::ostream* os) { *os << c.label; }
+
+const TogglesOverAScanner kTogglesOverScanners[] = {
+    {"ClueHunt", "clue_hunt.session", "hth-qr", "", false, "HTHQRCapture", "HTHBackButton", "FrameMask"},
+    {"DayOfShow", "day_of_show.session", "screen_dos", "DOSIntroContinueButton", true, "DayOfShow", "DOSBackButton",
+     "Viewfinder"},
+};
+
+class TogglesOverAScannerJourney : public ShapesJourney, public ::testing::WithParamInterface<TogglesOverAScanner> {};
+
+TEST_P(TogglesOverAScannerJourney, UprightTheTogglesStandBesideTheBackButtonClearOfTheInstructions) {
+  const TogglesOverAScanner& c = GetParam();
+  Start(c.session == std::string("day_of_show.session") ? ExampleLine(c.session, R"({"action":"config")", "dos_trigger_id")
+                                                         : ExampleLine(c.session, R"({"action":"config")"));
+  Say({R"({"action":"showdebug","data":{}})", "@frames 2", HostState(c.link), "@seconds 2"});
+  if (c.download) {
+    Press("PacksDownloadButton");
+    ASSERT_TRUE(RunUntil([&] { return State() == "DayOfShowIntro" && Listed(c.press); }, 600)) << State();
+  }
+  if (*c.press != 0) {
+    Press(c.press);
+    Say("@seconds 1.5");
+  }
+  ASSERT_EQ(State(), c.state);
+  for (const Shape& shape : {Shape{1080, 1920}, Shape{720, 1280}, Shape{1536, 2048}, Shape{1440, 3120}}) {
+    SCOPED_TRACE(shape.Name());
+    Turn(shape.width, shape.height);
+    Say("@frames 2");
+    std::vector<std::string> toggles = {"DebugToggle"};
+    if (Locate("HTHDebugToggle")) toggles.push_back("HTHDebugToggle");
+    const auto frame = Frame(std::string("toggles-over-") + c.label + "-" + shape.Name());
+    ExpectDrawn(frame, toggles, &ShowsScannerView);
+    const engine::Rect back = ScreenRectOf(c.back), bar = ScreenRectOf("InstructionsBar"),
+                       finder = ScreenRectOf(c.viewfinder);
+    for (const std::string& toggle : toggles) {
+      SCOPED_TRACE(toggle);
+      const engine::Rect r = ScreenRectOf(toggle);
+      EXPECT_TRUE(journeys::Apart(r, bar)) << "on the instructions";
+      EXPECT_TRUE(journeys::Apart(r, back)) << "on the back button";
+      EXPECT_TRUE(journeys::Apart(r, finder)) << "on the viewfinder";
+      EXPECT_TRUE(r.x >= 0 && r.xMax() <= shape.width && r.y >= 0 && r.yMax() <= shape.height) << "off the screen";
+      EXPECT_EQ(Reach(r.center()), toggle);
+    }
+    EXPECT_EQ(Reach(back.center()), c.back);
+  }
+  Turn(1080, 1920);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scanners, TogglesOverAScannerJourney, ::testing::ValuesIn(kTogglesOverScanners),
+                         [](const auto& info) { return std::string(info.param.label); });
 }  // namespace
 }  // namespace journeys

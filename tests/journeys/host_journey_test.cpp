@@ -934,5 +934,78 @@ TEST_P(BadTextJourney, TheFaultIsLoggedAndTheNextLinkStillWorks) {
 INSTANTIATE_TEST_SUITE_P(Texts, BadTextJourney, ::testing::ValuesIn(kBadTexts),
                          [](const auto& info) { return std::string(info.param.label); });
 
+// A configuration that comes while a scanner is up checks the camera again and hides every screen. A code
+// held up then, or held up just before and still being confirmed when the check comes, is not taken: the
+// camera is left alone, no popup comes and nothing is counted. The host's next link shows the scanner armed
+// again, and the same code then opens its popup as a first read.
+struct ScannerAtTheCheck {
+  const char* label;
+  const char* session;       // the example whose configuration sets the scanner's codes up
+  const char* link;          // the host's link to the scanner
+  const char* press;         // then pressed on the way in, if anything
+  const char* scanner;       // the scanner's state
+  const char* code;          // a code the scanner takes
+  const char* popupButton;   // drawn on the popup the code opens
+  bool download;             // the show's files are fetched first, through the show's download question
+};
+void PrintTo(const ScannerAtTheCheck& c, std::ostream* os) { *os << c.label; }
+
+const ScannerAtTheCheck kScannersAtTheCheck[] = {
+    {"ClueHunt", "clue_hunt.session", "hth-qr", "", "HTHQRCapture", "CLUE-DEMO", "HuntThisHintButton", false},
+    {"DayOfShow", "day_of_show.session", "screen_dos", "DOSIntroContinueButton", "DayOfShow", "GALA-1", "ViewBadgesButton", true},
+};
+
+class ScannerAtTheCheckJourney : public HostJourney, public ::testing::WithParamInterface<ScannerAtTheCheck> {};
+
+TEST_P(ScannerAtTheCheckJourney, ACodeInViewDuringTheCameraCheckOpensNothing) {
+  const ScannerAtTheCheck& c = GetParam();
+  const std::string config = c.session == std::string("day_of_show.session")
+                                 ? ExampleLine(c.session, R"({"action":"config")", "dos_trigger_id")
+                                 : ExampleLine(c.session, R"({"action":"config")");
+  Start(config);
+  if (c.download) {
+    Say({HostState(c.link), "@seconds 1.5"});
+    Press("PacksDownloadButton");
+    ASSERT_TRUE(RunUntil([&] { return State() == "DayOfShowIntro"; }, 600)) << State();
+  }
+  const auto toTheScanner = [&] {
+    Say({HostState(c.link), "@seconds 2"});
+    if (*c.press != 0) {
+      Press(c.press);
+      Say("@seconds 1.5");
+    }
+    ASSERT_EQ(State(), c.scanner);
+  };
+  ASSERT_NO_FATAL_FAILURE(toTheScanner());
+  const auto noPopup = [&](const std::string& frame) {
+    EXPECT_EQ(State(), "JustCameraCheck");
+    EXPECT_EQ(Buttons(), std::vector<std::string>{});
+    EXPECT_FALSE(Locate(c.popupButton)) << "the code's popup";
+    EXPECT_EQ(Tracks("AR Successful Trigger"), std::vector<std::string>{});
+    EXPECT_TRUE(ShowsScannerView(Frame(frame), Vec2(540.0f, 960.0f))) << "the camera alone";
+  };
+  // Read while the check is on.
+  Say({config, "@frames 2"});
+  ASSERT_EQ(State(), "JustCameraCheck");
+  Say(std::vector<std::string>{"@qr " + std::string(c.code), "@seconds 3"});
+  noPopup(std::string("check-code-") + c.label);
+  // Read on the scanner, the check coming while it is confirmed.
+  ASSERT_NO_FATAL_FAILURE(toTheScanner());
+  Say(std::vector<std::string>{"@qr " + std::string(c.code), "@frames 6", config, "@seconds 3"});
+  noPopup(std::string("check-mid-code-") + c.label);
+  // Shown again, the scanner takes the code.
+  ASSERT_NO_FATAL_FAILURE(toTheScanner());
+  Say(std::vector<std::string>{"@qr " + std::string(c.code), "@seconds 3"});
+  ExpectDrawn(Frame(std::string("check-then-code-") + c.label), {c.popupButton});
+  EXPECT_TRUE(Listed(c.popupButton));
+  EXPECT_EQ(Tracks("AR Successful Trigger").size(), 1u);
+  if (c.scanner == std::string("HTHQRCapture")) {
+    EXPECT_EQ(Words("AwardedXP"), "<color=#F7AE0D>+100 POINTS</color>") << "points counted before";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scanners, ScannerAtTheCheckJourney, ::testing::ValuesIn(kScannersAtTheCheck),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 }  // namespace
 }  // namespace journeys

@@ -4,6 +4,7 @@
 // a pale floor, the photo thumbnail over the light room it was taken in, and the names a host gives that are
 // longer than their places hold at their usual size.
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -827,6 +828,8 @@ struct Scanner {
   const char* name;
   const char* viewfinder;
   void (WallJourney::*open)();  // from the start to the scanner on the screen
+  const char* back;             // its back button
+  const char* words;            // the instructions' text on their bar
 };
 void PrintTo(const Scanner& scanner, std::ostream* os) { *os << scanner.name; }
 
@@ -855,9 +858,48 @@ TEST_P(ScannerJourney, TheViewfinderShowsOverAWhiteWall) {
   }
 }
 
+// Held upright in each shape, the instructions' bar keeps the gap above the viewfinder that sideways it keeps
+// beside it (40 of the canvas's units, as many pixels on the reference phone), clear below the back button,
+// its words whole on it; the camera shows in that gap.
+TEST_P(ScannerJourney, UprightTheInstructionsStandTheColumnsGapAboveTheViewfinder) {
+  const Scanner& scanner = GetParam();
+  ASSERT_NO_FATAL_FAILURE((this->*scanner.open)());
+  for (const auto& [width, height] : {std::pair{1080, 1920}, std::pair{720, 1280}, std::pair{1440, 3120},
+                                      std::pair{1536, 2048}, std::pair{768, 1024}, std::pair{1200, 1800}}) {
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    SCOPED_TRACE(size);
+    const fs::path feed = scratch.path() / ("feed-" + size + ".png");
+    ASSERT_TRUE(engine::image::WritePng(FeedPicture(width, height), feed));
+    Say({"@screen " + std::to_string(width) + " " + std::to_string(height), "@camera-feed " + feed.string(),
+         "@frames 2"});
+    const auto frame = Frame(std::string("scanner-bar-") + scanner.name + "-" + size);
+    const engine::Rect bar = ScreenRectOf("InstructionsBar"), finder = ScreenRectOf(scanner.viewfinder),
+                       back = ScreenRectOf(scanner.back);
+    // The canvas's units, in pixels: it scales with the screen's area.
+    const float unit = std::sqrt(static_cast<float>(width) * static_cast<float>(height) / (1080.0f * 1920.0f));
+    EXPECT_GE((bar.y - finder.yMax()) / unit, 39.5f) << "the bar's gap above the viewfinder";
+    EXPECT_TRUE(Apart(bar, back)) << "the bar lies over the back button";
+    EXPECT_GT(back.y, bar.yMax()) << "the back button above the bar";
+    engine::GameObject* words = engine::World::Find(scanner.words);
+    ASSERT_NE(words, nullptr);
+    const auto* text = words->GetComponent<engine::ui::Text>();
+    ASSERT_NE(text, nullptr);
+    const auto lines = engine::render::LinesOnScreen(*text);
+    EXPECT_EQ(lines.shown, lines.needed) << text->text;
+    EXPECT_TRUE(lines.wordsWhole) << text->text;
+    const engine::Rect drawn = LinesOf(frame, *text);
+    EXPECT_GE(drawn.y, bar.y) << "the words below their bar";
+    EXPECT_LE(drawn.yMax(), bar.yMax()) << "the words above their bar";
+    const Vec2 gap(finder.center().x, (bar.y + finder.yMax()) / 2.0f);
+    EXPECT_TRUE(ShowsScannerView(frame, gap)) << "the camera between the bar and the viewfinder";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Scanners, ScannerJourney,
-                         ::testing::Values(Scanner{"show", "Viewfinder", &ScannerJourney::OpenTheShow},
-                                           Scanner{"clues", "FrameMask", &ScannerJourney::OpenTheClues}),
+                         ::testing::Values(Scanner{"show", "Viewfinder", &ScannerJourney::OpenTheShow, "DOSBackButton",
+                                                   "InstructionsText"},
+                                           Scanner{"clues", "FrameMask", &ScannerJourney::OpenTheClues, "HTHBackButton",
+                                                   "ScannerInstructionText"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // One way into the lobby: lines said before the start, then the steps from the camera check's Continue on,
