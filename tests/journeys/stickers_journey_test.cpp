@@ -591,6 +591,49 @@ INSTANTIATE_TEST_SUITE_P(Turns, PhotoJourney,
                                            Turn{"tall", "orientportrait", 1080, 2340, {540, 800}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct FirstRecording {
+  const char* name;
+  std::vector<std::string> before;  // said before the host's sticker request
+  const char* scene;                // a scene built on the way, or none
+};
+void PrintTo(const FirstRecording& way, std::ostream* os) { *os << way.name; }
+
+class FirstRecordingJourney : public Journey, public ::testing::WithParamInterface<FirstRecording> {};
+
+// The first recording of a run, on a sticker the host linked to before any lobby or after a scene of its
+// own (the clue scanner's) came and went: its save question shows with both answers, and the kept video
+// reaches the gallery.
+TEST_P(FirstRecordingJourney, TheFirstRecordingAsksToSaveAndTheKeptVideoReachesTheGallery) {
+  std::vector<std::string> built;
+  const engine::Connection building =
+      engine::Scenes::OnBuilding().Connect([&built](const std::string& path) { built.push_back(path); });
+  ASSERT_NO_FATAL_FAILURE(
+      PlaceStickerTurned(GetParam().name, "orientportrait", 1080, 1920, {540, 700}, GetParam().before));
+  if (GetParam().scene != nullptr) {
+    EXPECT_NE(std::find(built.begin(), built.end(), GetParam().scene), built.end()) << GetParam().scene;
+  }
+  Say("@permission storage granted");
+  Press("VideoMode");
+  Say("@seconds 1");
+  Press("Shutter", "2");
+  Say(std::vector<std::string>{"@frames 6", "@media-wait", "@seconds 0.5"});
+  ASSERT_EQ(State(), "VideoConfirmSave");
+  ExpectDrawn(Frame(std::string("first-recording-") + GetParam().name), {"VideoSaveYes", "VideoSaveNo"});
+  Press("VideoSaveYes");
+  Say({"@seconds 0.5", "@media-wait", "@media-wait", "@frames 2"});
+  EXPECT_EQ(State(), "Sticker");
+  EXPECT_EQ(GalleryFiles(out.str()).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, FirstRecordingJourney,
+    ::testing::Values(FirstRecording{"linked_before_the_lobby", {}, nullptr},
+                      FirstRecording{"after_the_clue_scanner_scene",
+                                     {HostState("menu"), "@seconds 1.5", HostState("hth-qr"), "@seconds 2",
+                                      HostState("menu"), "@seconds 2"},
+                                     "Scenes/Markers"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 class RemainingButtonJourney : public Journey, public ::testing::WithParamInterface<Turn> {};
 
 // Upright and turned: the large download cancelled, the button that counts the stickers still to download
