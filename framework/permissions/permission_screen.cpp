@@ -28,6 +28,36 @@ PermissionScreen::PermissionScreen(const Fields& fields)
       allowMsg(fields.allowMsg),
       errorMsg(fields.errorMsg) {}
 
+namespace {
+// Started after the parts built before it, in the same pass: hides them as the screen's own start does.
+class PartsHidden : public engine::Component {
+ public:
+  explicit PartsHidden(PermissionScreen& screen) : screen_(&screen) {}
+
+ protected:
+  void Start() override {
+    if (screen_) screen_->HideContent();
+  }
+
+ private:
+  engine::Weak<PermissionScreen> screen_;
+};
+}  // namespace
+
+void PermissionScreen::EnsureParts() {
+  if (!parts_) return;
+  const Parts build = std::move(parts_);
+  parts_ = nullptr;
+  const Fields fields = build(gameObject());
+  continueButton = fields.continueButton;
+  cancelButton = fields.cancelButton;
+  settingsButton = fields.settingsButton;
+  allowMsg = fields.allowMsg;
+  errorMsg = fields.errorMsg;
+  gameObject().AddComponent<PartsHidden>(*this);
+  OnPartsBuilt();
+}
+
 void PermissionScreen::RequestState(com::kelvane::utils::State state) {
   // A state machine that is gone has logged why.
   if (auto* machine = com::kelvane::utils::StateMachine::Instance()) machine->ChangeState(state);
