@@ -58,6 +58,14 @@ class PermissionScreen : public engine::Component {
   // The parts have just been built (their buttons can be bound).
   virtual void OnPartsBuilt() {}
 
+ public:
+  // Hides parts built by EnsureParts that nothing has shown since.
+  void HideUnshownParts() {
+    if (!partsShown_) HideContent();
+  }
+
+ protected:
+
   // One OS request per shown request screen: a second continue before the answer would give a second
   // answer and run the rest of the flow twice. False (logged) while a request is pending.
   bool BeginRequest(std::string_view who);
@@ -70,6 +78,7 @@ class PermissionScreen : public engine::Component {
   engine::Connection settings_;
   bool requestPending_ = false;
   Parts parts_;
+  bool partsShown_ = false;
 };
 
 }  // namespace com::kelvane::glowtide
