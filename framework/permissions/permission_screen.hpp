@@ -38,6 +38,10 @@ class PermissionScreen : public engine::Component {
 
   // Deactivates the three buttons and both messages.
   void HideContent();
+  // The same for parts built by EnsureParts that nothing has shown since.
+  void HideUnshownParts() {
+    if (!partsShown_) HideContent();
+  }
   // The request screen: continue, cancel and the request message.
   void ShowAllow();
   // The error screen: cancel, settings and the error message.
@@ -57,14 +61,6 @@ class PermissionScreen : public engine::Component {
   void EnsureParts();
   // The parts have just been built (their buttons can be bound).
   virtual void OnPartsBuilt() {}
-
- public:
-  // Hides parts built by EnsureParts that nothing has shown since.
-  void HideUnshownParts() {
-    if (!partsShown_) HideContent();
-  }
-
- protected:
 
   // One OS request per shown request screen: a second continue before the answer would give a second
   // answer and run the rest of the flow twice. False (logged) while a request is pending.
