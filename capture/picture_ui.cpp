@@ -90,12 +90,23 @@ void PictureUI::Start() {
   }
   if (picturePreviewButton)
     thumb_ = picturePreviewButton->onClick.Connect(Life(), [this] { OnPicturePreviewButtonPress(); });
-  if (videoPreviewUI) {
-    save_ = videoPreviewUI->OnSaveSelected.Connect(Life(), [this] { OnVideoPreviewSaveSelected(); });
-    dismiss_ = videoPreviewUI->OnDismissSelected.Connect(Life(), [this] { OnVideoPreviewDismissed(); });
-  }
+  ConnectVideoPreview();
   isRecordingVideo = false;
   Hide();
+}
+
+void PictureUI::ConnectVideoPreview() {
+  if (!videoPreviewUI || save_.Connected()) return;
+  save_ = videoPreviewUI->OnSaveSelected.Connect(Life(), [this] { OnVideoPreviewSaveSelected(); });
+  dismiss_ = videoPreviewUI->OnDismissSelected.Connect(Life(), [this] { OnVideoPreviewDismissed(); });
+}
+
+void PictureUI::EnsureVideoPanels() {
+  if (!videoPanels) return;
+  const auto build = std::move(videoPanels);
+  videoPanels = nullptr;
+  build(*this);
+  ConnectVideoPreview();
 }
 
 void PictureUI::OnDestroy() {
@@ -238,6 +249,8 @@ void PictureUI::OnTakePictureButtonPress() {
 
 void PictureUI::OnStartRecordingPress() {
   if (isRecordingVideo) return;
+  // Every way to the video's panels starts here.
+  EnsureVideoPanels();
   isRecordingVideo = true;
   ChangeState(State::VideoRecording);  // which starts the recorder
 }
@@ -610,6 +623,7 @@ void PictureUI::OnVideoProcessFinish(const std::string& outputVideo) {
   player->url = "file://" + videoPath;
   player->isLooping = true;
   player->Play();
+  EnsureVideoPanels();
   ChangeState(State::VideoPreview);
 }
 

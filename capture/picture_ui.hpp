@@ -5,6 +5,7 @@
 // recorder stored.
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,6 +62,9 @@ class PictureUI : public engine::Component {
   std::shared_ptr<engine::ui::Sprite> videoIcon;
   engine::Weak<VideoCaptureDriver> videoRecorder;
   engine::Weak<VideoPreviewUI> videoPreviewUI;
+  // Builds the video's preview and save-question panels on this screen and sets videoPreviewUI: run when the
+  // first recording begins, as most starts never record one.
+  std::function<void(PictureUI&)> videoPanels;
   engine::Weak<engine::media::VideoPlayer> videoPlayer;
   std::string videoPath;
   bool isRecordingVideo = false;
@@ -104,6 +108,9 @@ class PictureUI : public engine::Component {
 
  private:
   static void DispatchOnPictureIconHidden();
+  // The video panels, built once, before anything can show them.
+  void EnsureVideoPanels();
+  void ConnectVideoPreview();
   void CheckDownScale();
   void ShowPictureStart();
   void PreCachePicture();

@@ -1,6 +1,7 @@
 // The capture objects of the AR scenes: the frame capture on the AR camera, and on a canvas of its own the
 // capture screen "Picture" with its shutter, mode selector and icon, flash, thumbnail, full-screen preview
-// and video panels, the sponsor logos with their bumper, and the video recorder driver on its named object.
+// and video panels (built with the first recording), the sponsor logos with their bumper, and the video
+// recorder driver on its named object.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -276,7 +277,8 @@ void AddVideoPanels(GameObject* screen, PictureUI& picture) {
   auto* confirm = panel->AddComponent<VideoConfirmSaveUI>();
   confirm->yesButton = yes;
   confirm->noButton = no;
-  // The storage request fades as this question does.
+  // The storage request fades as this question does (a photo's, before any recording built this, takes the
+  // screen's default, the same as a fade's).
   if (const auto* fade = content->GetComponent<animation::UIFadeAnimator>())
     picture.questionHideSeconds = fade->delayHide + fade->speedHide;
 }
@@ -400,7 +402,7 @@ void AddCaptureObjects(GameObject& arCamera) {
   picture->takePictureButtonAnimator = shutterAnimator;
   AddModeSelector(shutterGroup);
   AddPhotoViews(screen, controls, *picture);
-  AddVideoPanels(screen, *picture);
+  picture->videoPanels = [](PictureUI& ui) { AddVideoPanels(&ui.gameObject(), ui); };
   AddSponsorObjects(arCamera, canvas, picture->watermark);
   picture->videoRecorder = World::Create(std::string(names::kVideoRecorder))->AddComponent<VideoCaptureDriver>();
 }

@@ -72,11 +72,8 @@ struct MessageKeys {
   std::string_view allowTitle, allowDescription, errorTitle, errorDescription;
 };
 
-// The screen's object, with its panel built before the screen component so the component finds its parts
-// when it is created.
-template <typename Screen>
-void AddScreen(std::string_view name, const MessageKeys& keys, GameObject* canvas) {
-  GameObject* screen = Stretched(name, canvas);
+// The screen's panel with its messages and buttons.
+PermissionScreen::Fields AddParts(GameObject* screen, const MessageKeys& keys) {
   GameObject* panel = Stretched(names::kPermissionPanel, screen);
   panel->AddComponent<ui::CanvasGroup>();
   panel->AddComponent<com::kelvane::animation::UIFadeAnimator>()->resetOnInit = true;
@@ -89,7 +86,22 @@ void AddScreen(std::string_view name, const MessageKeys& keys, GameObject* canva
   fields.settingsButton = AddButton(names::kSettingsButton, copy_keys::SETTINGS_BUTTON, panel, -500.0f);
   fields.cancelButton =
       AddButton(names::kCancelButton, copy_keys::CANCEL_BUTTON, panel, kLowerButtonY, ui_building::palette::kLeave);
-  screen->AddComponent<Screen>(fields);
+  return fields;
+}
+
+// The screen's object, with its panel built before the screen component so the component finds its parts
+// when it is created.
+template <typename Screen>
+void AddScreen(std::string_view name, const MessageKeys& keys, GameObject* canvas) {
+  GameObject* screen = Stretched(name, canvas);
+  screen->AddComponent<Screen>(AddParts(screen, keys));
+}
+
+// The screen's object alone: the screen builds its panel when it is first about to be needed.
+template <typename Screen>
+void AddScreenBuiltLater(std::string_view name, const MessageKeys& keys, GameObject* canvas) {
+  Stretched(name, canvas)->AddComponent<Screen>(
+      typename Screen::Parts([keys](GameObject& screen) { return AddParts(&screen, keys); }));
 }
 }  // namespace
 
@@ -102,7 +114,8 @@ void AddPermissionScreens() {
                            {copy::ALLOW_CAMERA_MSG_TITLE, copy::ALLOW_CAMERA_MSG_DESCRIPTION,
                             copy::ALLOW_CAMERA_ERROR_TITLE, copy::ALLOW_CAMERA_ERROR_DESCRIPTION},
                            canvasObject);
-  AddScreen<AllowSaveUI>(names::kAllowSaveObject,
+  // Most starts never save a photo or a video.
+  AddScreenBuiltLater<AllowSaveUI>(names::kAllowSaveObject,
                          {copy::SAVE_PICTURE_MSG_TITLE, copy::SAVE_PICTURE_MSG_DESCRIPTION,
                           copy::SAVE_PICTURE_ERROR_TITLE, copy::SAVE_PICTURE_ERROR_DESCRIPTION},
                          canvasObject);

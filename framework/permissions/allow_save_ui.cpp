@@ -20,6 +20,10 @@ using com::kelvane::utils::StateMachine;
 
 void AllowSaveUI::Awake() {
   stateChange_ = StateMachine::OnStateChange.Connect(Life(), [this](State s) { OnStateChange(s); });
+  if (!PartsPending()) ConnectAnswers();
+}
+
+void AllowSaveUI::ConnectAnswers() {
   // A cancel that lands after the continue (two fingers, or a second tap within the click's delay) comes
   // too late: the OS question is up, and its answer decides where the flow goes. One that lands in the frame
   // the settings page opened is lost with the user's leaving: back from there, the error screen still waits.
@@ -44,6 +48,7 @@ void AllowSaveUI::OnStateChange(State state) {
   switch (state) {
     case State::AllowSaveCheck:
     case State::AllowSaveCheckForVideo:
+      EnsureParts();  // only if no sticker screen came first
       isAskingForVideoSave = state == State::AllowSaveCheckForVideo;
       StartRoutine(CheckStoragePermission(), "CheckStoragePermission");
       break;
@@ -52,6 +57,18 @@ void AllowSaveUI::OnStateChange(State state) {
       break;
     case State::AllowSaveError:
       ShowError();
+      break;
+    case State::Stickers:
+    case State::Sticker:
+      // The shutter shows only on the sticker screen: its parts are ready, and started, a frame before any
+      // tap can ask for a save.
+      if (PartsPending() && !partsPosted_) {
+        partsPosted_ = true;
+        engine::MainThread::Post([self = engine::Weak<AllowSaveUI>(this)] {
+          if (self) self->EnsureParts();
+        });
+      }
+      Hide();
       break;
     default:
       Hide();

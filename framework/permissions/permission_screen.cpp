@@ -28,6 +28,38 @@ PermissionScreen::PermissionScreen(const Fields& fields)
       allowMsg(fields.allowMsg),
       errorMsg(fields.errorMsg) {}
 
+namespace {
+// Started after the parts built before it, in the same pass: hides them as the screen's own start does,
+// unless the screen has shown them since (a save asked for in the frame they were built).
+class PartsHidden : public engine::Component {
+ public:
+  explicit PartsHidden(PermissionScreen& screen) : screen_(&screen) {}
+
+ protected:
+  void Start() override {
+    if (screen_) screen_->HideUnshownParts();
+  }
+
+ private:
+  engine::Weak<PermissionScreen> screen_;
+};
+}  // namespace
+
+void PermissionScreen::EnsureParts() {
+  if (!parts_) return;
+  const Parts build = std::move(parts_);
+  parts_ = nullptr;
+  partsShown_ = false;
+  const Fields fields = build(gameObject());
+  continueButton = fields.continueButton;
+  cancelButton = fields.cancelButton;
+  settingsButton = fields.settingsButton;
+  allowMsg = fields.allowMsg;
+  errorMsg = fields.errorMsg;
+  gameObject().AddComponent<PartsHidden>(*this);
+  OnPartsBuilt();
+}
+
 void PermissionScreen::RequestState(com::kelvane::utils::State state) {
   // A state machine that is gone has logged why.
   if (auto* machine = com::kelvane::utils::StateMachine::Instance()) machine->ChangeState(state);
@@ -59,6 +91,7 @@ void PermissionScreen::ShowError() {
 }
 
 void PermissionScreen::Reveal(std::initializer_list<engine::GameObject*> parts) {
+  partsShown_ = true;
   for (engine::GameObject* go : parts)
     if (go != nullptr) go->SetActive(true);
   AnimatorUtils::ShowAnimatonsInObject(&gameObject(), nullptr);

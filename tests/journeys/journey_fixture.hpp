@@ -275,11 +275,13 @@ class Journey : public app_test::DemoServerFixture {
 
   // The host's configuration, the screen turned by the host's orientation `message` to `width` x `height`
   // over a camera picture of that shape, the pack downloaded from the host's sticker request, and the
-  // sticker placed by a tap on the floor at `floor`.
-  void PlaceStickerTurned(const std::string& name, const std::string& message, int width, int height, Vec2 floor) {
+  // sticker placed by a tap on the floor at `floor`; `first` is said before the sticker request.
+  void PlaceStickerTurned(const std::string& name, const std::string& message, int width, int height, Vec2 floor,
+                          const std::vector<std::string>& first = {}) {
     Start(ExampleLine("demo.session", R"({"action":"config")"));
     Say({"@screen " + std::to_string(width) + " " + std::to_string(height),
          std::string(R"({"action":")") + message + R"(","data":{}})", "@frames 2"});
+    if (!first.empty()) Say(first);
     const fs::path feed = scratch.path() / ("feed-" + name + ".png");
     ASSERT_TRUE(engine::image::WritePng(FeedPicture(width, height), feed));
     Say("@camera-feed " + feed.string());

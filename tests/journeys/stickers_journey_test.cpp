@@ -591,6 +591,71 @@ INSTANTIATE_TEST_SUITE_P(Turns, PhotoJourney,
                                            Turn{"tall", "orientportrait", 1080, 2340, {540, 800}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct FirstCapture {
+  const char* name;
+  std::vector<std::string> before;  // said before the host's sticker request
+  const char* scene;                // a scene built on the way, or none
+};
+void PrintTo(const FirstCapture& way, std::ostream* os) { *os << way.name; }
+
+class FirstCaptureJourney : public Journey, public ::testing::WithParamInterface<FirstCapture> {
+ protected:
+  // The row's way to a sticker placed on the floor, upright.
+  void PlaceTheRowsSticker() {
+    std::vector<std::string> built;
+    const engine::Connection building =
+        engine::Scenes::OnBuilding().Connect([&built](const std::string& path) { built.push_back(path); });
+    ASSERT_NO_FATAL_FAILURE(
+        PlaceStickerTurned(GetParam().name, "orientportrait", 1080, 1920, {540, 700}, GetParam().before));
+    if (GetParam().scene != nullptr) {
+      EXPECT_NE(std::find(built.begin(), built.end(), GetParam().scene), built.end()) << GetParam().scene;
+    }
+  }
+};
+
+// The first recording of a run, on a sticker the host linked to before any lobby or after a scene of its
+// own (the clue scanner's) came and went: its save question shows with both answers, and the kept video
+// reaches the gallery.
+TEST_P(FirstCaptureJourney, TheFirstRecordingAsksToSaveAndTheKeptVideoReachesTheGallery) {
+  ASSERT_NO_FATAL_FAILURE(PlaceTheRowsSticker());
+  Say("@permission storage granted");
+  Press("VideoMode");
+  Say("@seconds 1");
+  Press("Shutter", "2");
+  Say(std::vector<std::string>{"@frames 6", "@media-wait", "@seconds 0.5"});
+  ASSERT_EQ(State(), "VideoConfirmSave");
+  ExpectDrawn(Frame(std::string("first-recording-") + GetParam().name), {"VideoSaveYes", "VideoSaveNo"});
+  Press("VideoSaveYes");
+  Say({"@seconds 0.5", "@media-wait", "@media-wait", "@frames 2"});
+  EXPECT_EQ(State(), "Sticker");
+  EXPECT_EQ(GalleryFiles(out.str()).size(), 1u);
+}
+
+// The first photo of a run, the storage never asked for, on either way: the storage request shows with its
+// continue and cancel, and the continue's grant saves the photo to the gallery.
+TEST_P(FirstCaptureJourney, TheFirstPhotoAsksForTheStorageAndItsGrantKeepsThePhoto) {
+  ASSERT_NO_FATAL_FAILURE(PlaceTheRowsSticker());
+  Say("@permission storage grant-on-ask");
+  Press("Shutter");
+  Say(std::vector<std::string>{"@frames 8", "@seconds 1"});
+  ASSERT_EQ(State(), "AllowSaveAsk");
+  ExpectDrawn(Frame(std::string("first-storage-request-") + GetParam().name), {"Continue", "Cancel"});
+  EXPECT_TRUE(GalleryFiles(out.str()).empty());
+  Press("Continue");
+  Say({"@seconds 2", "@media-wait", "@seconds 1"});
+  EXPECT_EQ(State(), "PictureEnd");
+  EXPECT_EQ(GalleryFiles(out.str()).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, FirstCaptureJourney,
+    ::testing::Values(FirstCapture{"linked_before_the_lobby", {}, nullptr},
+                      FirstCapture{"after_the_clue_scanner_scene",
+                                     {HostState("menu"), "@seconds 1.5", HostState("hth-qr"), "@seconds 2",
+                                      HostState("menu"), "@seconds 2"},
+                                     "Scenes/Markers"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 class RemainingButtonJourney : public Journey, public ::testing::WithParamInterface<Turn> {};
 
 // Upright and turned: the large download cancelled, the button that counts the stickers still to download
