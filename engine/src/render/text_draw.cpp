@@ -337,14 +337,71 @@ bool Fits(const std::vector<Line>& lines, float lineHeight, const detail::TextSt
 }
 
 // A text's words laid out in its box: at its size, or the largest of a best fit's sizes at which they fit,
-// and the first `shown` of its lines drawn.
+// and the first `shown` of its lines drawn; `measured` tells how its words lay out there before an
+// ellipsis takes the place of those that cannot show.
 struct Laid {
   int px = 1;
   float lineHeight = 0.0f;
   std::vector<Shaped> glyphs;
   std::vector<Line> lines;
   std::size_t shown = 0;
+  TextLines measured;
 };
+
+// The mark that says a text goes on, shaped at `px`: the ellipsis, or three full stops in a font without it.
+void ShapeEllipsis(Font& font, int px, std::vector<Shaped>& out) {
+  static const std::string kEllipsis = "\u2026", kStops = "...";
+  Shape(font, px, kEllipsis, 0, kEllipsis.size(), out);
+  if (out.empty() || out.front().index == 0) {
+    out.clear();
+    Shape(font, px, kStops, 0, kStops.size(), out);
+  }
+}
+
+// Where words are lost (a word broken over two lines, or lines below the last shown), the lines end at the
+// first such place with the mark after the glyphs that fit beside it on that line.
+void EndInEllipsis(Font& font, Laid& laid, const detail::TextStyle& style) {
+  if (laid.shown == 0) return;
+  std::size_t last = laid.shown - 1;
+  for (std::size_t l = 0; l < laid.shown; ++l)
+    if (laid.lines[l].splitsWord) {
+      last = l;
+      break;
+    }
+  if (last + 1 == laid.lines.size() && !laid.lines[last].splitsWord) return;
+  std::vector<Shaped> mark;
+  ShapeEllipsis(font, laid.px, mark);
+  float markWidth = 0.0f;
+  for (const Shaped& g : mark) markWidth += g.advance;
+  Line& line = laid.lines[last];
+  std::vector<Shaped>& glyphs = laid.glyphs;
+  const float from = line.begin < glyphs.size() ? glyphs[line.begin].pen : 0.0f;
+  // A cut line would fill its box edge to edge: it keeps an eighth of an em clear of either side.
+  const float room = float(style.boxWidth) - float(laid.px) / 4.0f;
+  std::size_t end = line.end;
+  while (end > line.begin &&
+         (glyphs[end - 1].space || glyphs[end - 1].pen + glyphs[end - 1].advance - from + markWidth > room + 0.01f))
+    --end;
+  const float pen = end > line.begin ? glyphs[end - 1].pen + glyphs[end - 1].advance : from;
+  // In the colour of the words it follows.
+  const std::uint32_t cluster = end > line.begin ? glyphs[end - 1].cluster
+                                : line.begin < glyphs.size() ? glyphs[line.begin].cluster
+                                                             : 0;
+  glyphs.resize(end);
+  for (Shaped g : mark) {
+    g.pen += pen;
+    g.cluster = cluster;
+    g.space = false;
+    glyphs.push_back(g);
+  }
+  line.end = glyphs.size();
+  line.width = pen + markWidth - from;
+  line.splitsWord = false;
+  laid.lines.resize(last + 1);
+  laid.shown = last + 1;
+  laid.measured.ellipsis = true;
+}
+
 Laid LayOutInBox(Font& font, const std::string& plain, const detail::TextStyle& style) {
   Laid laid;
   laid.px = std::clamp(style.pixelSize, 1, kMaxPixelSize);
@@ -357,6 +414,10 @@ Laid LayOutInBox(Font& font, const std::string& plain, const detail::TextStyle& 
   if (style.truncate && laid.lineHeight > 0.0f)
     laid.shown = std::clamp<std::size_t>(static_cast<std::size_t>((float(style.boxHeight) + 0.5f) / laid.lineHeight),
                                          1, laid.lines.size());
+  const bool whole =
+      std::none_of(laid.lines.begin(), laid.lines.end(), [](const Line& line) { return line.splitsWord; });
+  laid.measured = {laid.px, static_cast<int>(laid.shown), static_cast<int>(laid.lines.size()), whole};
+  if (style.ellipsis) EndInEllipsis(font, laid, style);
   return laid;
 }
 
@@ -530,10 +591,7 @@ TextLines LayOutText(const std::string& text, const TextStyle& style) {
   if (text.empty() || style.pixelSize < 1) return {};
   Font* font = FontForText();
   if (font == nullptr) return {};
-  const Laid laid = LayOutInBox(*font, Style(text, style.rich, kBaseColour).plain, style);
-  const bool whole =
-      std::none_of(laid.lines.begin(), laid.lines.end(), [](const Line& line) { return line.splitsWord; });
-  return {laid.px, static_cast<int>(laid.shown), static_cast<int>(laid.lines.size()), whole};
+  return LayOutInBox(*font, Style(text, style.rich, kBaseColour).plain, style).measured;
 }
 
 TextPicture DrawText(const std::string& text, const TextStyle& style, bool asPicture) {
