@@ -279,7 +279,8 @@ void RegisterRailCell() {
     cell->background = background;
     cell->thumb = thumb;
     // The game's title over its thumb, the start along the cell's foot, inside it. A long one goes smaller,
-    // and one that even so cannot show whole ends in an ellipsis, rather than break a word with no mark.
+    // a word too wide even so breaks with a hyphen, and one with more lines than the cell holds ends in an
+    // ellipsis, rather than break a word or lose lines with no mark.
     cell->label = ui_building::FitsItsName(ui_building::Caption("Label", &root, Vec2(0.0f, 50.0f),
                                                                 Vec2(kRailCellSize - 20.0f, 120.0f), {}, text_size::kSmall),
                                            kRailNameLeast);

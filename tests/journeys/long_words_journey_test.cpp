@@ -1,7 +1,8 @@
 // Names longer than their place holds, with words longer than a line of it: the sticker rail's titles, the
 // packs menu's pack titles, the medal menu's medal and collection names and the games rail's card names, on
-// phones and tablets upright and sideways. A user sees each name whole, gone smaller, or plainly going on:
-// its words stop with an ellipsis, never broken with no mark or cut off below its box unseen.
+// phones and tablets upright and sideways. A user sees each name whole, gone smaller, with all its letters
+// and a word broken over lines with a hyphen, or plainly going on: its words stop with an ellipsis, never
+// broken with no mark or cut off below its box unseen.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -33,6 +34,9 @@ enum class Place { StickerRail, Packs, Medals, GamesRail };
 struct LongWordsRow {
   Place place;
   Shape shape;
+  // Its place, a line narrower than the eighteen letters at its least size and two lines high, shows that
+  // word in two parts, the first ending in a hyphen.
+  bool longWordHyphenated = false;
 };
 std::string RowName(const LongWordsRow& row) {
   static const std::map<Place, std::string> names{{Place::StickerRail, "sticker_rail"}, {Place::Packs, "packs"},
@@ -152,36 +156,49 @@ class LongWordsJourney : public ShapesJourney, public ::testing::WithParamInterf
   }
 };
 
-// Every name of the place on the screen shows all its lines with no word broken, or, where it cannot at the
-// least size its place allows, ends in an ellipsis there; it reads on its plate at a size a child can read;
-// and what a finger presses on the screen (the
-// cells, the pack buttons, the medal tiles, the games' Starts) is reached at its centre.
-TEST_P(LongWordsJourney, EachNameShowsWholeOrEndsInAnEllipsis) {
+// Every name of the place on the screen shows all its lines with no word broken; or, where a word is wider
+// than a line at the least size its place allows, all its lines with that word broken with a hyphen; or,
+// where its lines run past its place there, ends in an ellipsis. It reads on its plate at a size a child
+// can read; and what a finger presses on the screen (the cells, the pack buttons, the medal tiles, the
+// games' Starts) is reached at its centre.
+TEST_P(LongWordsJourney, EachNameShowsWholeHyphenatedOrEndsInAnEllipsis) {
   const LongWordsRow& row = GetParam();
   ASSERT_NO_FATAL_FAILURE(Open(row));
   const auto frame = Frame("long-words-" + RowName(row));
   const auto names = Names(row.place);
   EXPECT_GE(names.size(), 2u) << "names on the screen";
-  bool cutShort = false;
+  bool cutShort = false, longWordSeen = false;
   for (const engine::ui::Text* text : names) {
     SCOPED_TRACE(text->text);
     const auto lines = engine::render::LinesOnScreen(*text);
-    const bool whole = lines.shown == lines.needed && lines.wordsWhole;
-    EXPECT_TRUE(whole || lines.ellipsis) << lines.shown << " of " << lines.needed << " lines shown, "
-                                         << (lines.wordsWhole ? "no word" : "a word") << " broken, no ellipsis";
-    EXPECT_FALSE(whole && lines.ellipsis) << "an ellipsis on a name that shows whole";
+    const bool allShown = lines.shown == lines.needed && !lines.ellipsis;
+    const bool whole = allShown && lines.wordsWhole, hyphenated = allShown && lines.hyphenated;
+    EXPECT_TRUE(whole || hyphenated || lines.ellipsis)
+        << lines.shown << " of " << lines.needed << " lines shown, " << (lines.wordsWhole ? "no word" : "a word")
+        << " broken, " << (lines.hyphenated ? "a hyphen" : "no hyphen") << ", no ellipsis";
     if (lines.ellipsis) {
+      EXPECT_LT(lines.shown, lines.needed) << "an ellipsis on a name whose lines all fit its place";
+    }
+    if (text->text == kLongWord && row.longWordHyphenated) {
+      EXPECT_TRUE(hyphenated) << "not broken with a hyphen";
+      EXPECT_EQ(lines.shown, 2);
+      longWordSeen = true;
+    }
+    if (lines.ellipsis || hyphenated) {
       // Gone as small as its place lets it first: the least size, in the screen's pixels.
       const auto& rect = *engine::ui::RectTransform::Of(text->gameObject());
       const float perUnit = rect.ScreenRect().height / rect.rect().height;
       EXPECT_LE(lines.pixelSize, std::lround(std::min(text->resizeTextMinSize, text->fontSize) * perUnit) + 1);
     }
-    cutShort = cutShort || lines.ellipsis;
+    cutShort = cutShort || lines.ellipsis || hyphenated;
     EXPECT_GE(lines.pixelSize, 9);
     // Its letters stand out of their plate, as far as the thin strokes of the least size let them.
     EXPECT_GE(TextContrast(frame, LinesOf(frame, *text)), lines.pixelSize >= 14 ? 4.5 : 3.0);
   }
-  EXPECT_TRUE(cutShort) << "the forty-two letters' word goes on past its place somewhere on the screen";
+  EXPECT_TRUE(cutShort) << "the forty-two letters' word is broken with a hyphen or goes on past its place";
+  if (row.longWordHyphenated) {
+    EXPECT_TRUE(longWordSeen) << kLongWord << " on the screen";
+  }
   const std::vector<std::string> reached = Buttons();
   int pressed = 0;
   for (const std::string& button : reached) {
@@ -203,7 +220,7 @@ std::vector<LongWordsRow> Rows() {
   for (const Place place : {Place::StickerRail, Place::Packs, Place::Medals, Place::GamesRail})
     for (const Shape shape : {Shape{1080, 1920}, Shape{720, 1280}, Shape{480, 854}, Shape{854, 480}, Shape{1280, 720},
                               Shape{1920, 1080}})
-      rows.push_back({place, shape});
+      rows.push_back({place, shape, place == Place::StickerRail || place == Place::Medals});
   return rows;
 }
 INSTANTIATE_TEST_SUITE_P(Places, LongWordsJourney, ::testing::ValuesIn(Rows()),
