@@ -64,6 +64,8 @@ constexpr float kSmallPhoneEm = 14.0f;
 // Pixels across a rail cell's name takes at least on a small phone: "Whack-a-Mole" whole on one line at the
 // raised size, where at 120 it broke mid-word. A sideways 1280x720 phone's names stand in 144 already.
 constexpr float kRailNameWidth = 144.0f;
+// The least size a long game name on a rail cell goes down to, two thirds of its own.
+constexpr int kRailNameLeast = 20;
 void ReadableAtSideScale(engine::ui::Text* words, float sideScale) {
   words->gameObject().GetComponent<com::kelvane::ui::ReadableSize>()->em =
       static_cast<int>(std::ceil(kSmallPhoneEm / sideScale));
@@ -276,9 +278,12 @@ void RegisterRailCell() {
     auto* cell = root.AddComponent<GamesCarouselItem>();
     cell->background = background;
     cell->thumb = thumb;
-    // The game's title over its thumb, the start along the cell's foot, inside it.
-    cell->label = ui_building::Caption("Label", &root, Vec2(0.0f, 50.0f), Vec2(kRailCellSize - 20.0f, 120.0f), {},
-                                       text_size::kSmall);
+    // The game's title over its thumb, the start along the cell's foot, inside it. A long one goes smaller,
+    // a word too wide even so breaks with a hyphen, and one with more lines than the cell holds ends in an
+    // ellipsis, rather than break a word or lose lines with no mark.
+    cell->label = ui_building::FitsItsName(ui_building::Caption("Label", &root, Vec2(0.0f, 50.0f),
+                                                                Vec2(kRailCellSize - 20.0f, 120.0f), {}, text_size::kSmall),
+                                           kRailNameLeast);
     ButtonAnimator* start = PressButton("StartButton", &root, Vec2(0.0f, -70.0f), Vec2(180.0f, 70.0f));
     // On the smallest phones a side cell's name and Start were drawn 10 pixels to the em. Raised, a name
     // like "Basketball" outgrew the selected cell's box there, which widens to hold it, clear of the cells

@@ -268,10 +268,13 @@ inline engine::ui::Text* Caption(engine::GameObject* go, std::string_view text, 
 }
 
 // Makes `caption`, whose words are a name the host gives, take a smaller size down to `least` and more
-// lines when the name is long, rather than lose its last words.
+// lines when the name is long, rather than lose its last words; at `least`, a word wider than the box breaks
+// over lines with a hyphen, and a name needing more lines than the box holds ends in an ellipsis where its
+// words stop showing.
 inline engine::ui::Text* FitsItsName(engine::ui::Text* caption, int least = text_size::kSmall) {
   caption->resizeTextForBestFit = true;
   caption->resizeTextMinSize = least;
+  caption->ellipsis = true;
   return caption;
 }
 

@@ -169,7 +169,8 @@ void ReadableSize::Apply() {
         const Sizes lower{wanted.size,
                           std::min(wanted.least, std::max(built.least, std::ceil(static_cast<float>(wholeDownTo) / perUnit)))};
         SetSizes(gameObject(), lower);
-        if (ShowsWhole(*text)) wanted = lower;
+        // One that ends in an ellipsis at both shows more of its words at the lower.
+        if (ShowsWhole(*text) || text->ellipsis) wanted = lower;
       }
     }
   }

@@ -79,7 +79,8 @@ class FingertipSize : public FollowsScreenShape {
 // A small phone's screen draws the words of the text on its object `em` pixels to the em at least. With
 // `wholeDownTo`, a best-fitting text that would not show whole at that em (its last lines cut off, or a word
 // broken) may go down as far as that many pixels to the em instead, where it shows whole there: its best fit
-// then takes the largest size that does. One that shows whole at neither keeps its em.
+// then takes the largest size that does. One that shows whole at neither keeps its em, unless it ends in an
+// ellipsis where its words stop showing: it goes down as far, to show as many of them as it can.
 class ReadableSize : public FollowsScreenShape {
  public:
   int em = 14;

@@ -260,6 +260,7 @@ struct Line {
   std::size_t begin, end;  // glyphs
   float width;
   bool splitsWord;  // it ends inside a word too long for a line
+  bool hyphen = false;  // and its last glyph is the hyphen that says so
 };
 
 bool IsSpace(char c) { return c == ' ' || c == '\t'; }
@@ -285,9 +286,9 @@ void Shape(Font& font, int px, const std::string& plain, std::size_t from, std::
 }
 
 // Greedy lines: a line ends at its last space before the glyph that passes the width, or before that glyph
-// when the line has no space.
+// when the line has no space; there, with `hyphen` above 0, early enough to leave that much of the line free.
 void BreakLines(const std::vector<Shaped>& glyphs, std::size_t begin, std::size_t end, float width, bool wrap,
-                std::vector<Line>& lines) {
+                std::vector<Line>& lines, float hyphen = 0.0f) {
   auto close = [&](std::size_t from, std::size_t to, bool splitsWord) {
     float right = 0.0f;
     for (std::size_t i = from; i < to; ++i)
@@ -302,7 +303,10 @@ void BreakLines(const std::vector<Shaped>& glyphs, std::size_t begin, std::size_
     }
     if (!wrap || i == start || glyphs[i].pen + glyphs[i].advance - glyphs[start].pen <= width + 0.01f) continue;
     const bool atSpace = breakAt > start && breakAt <= i;
-    const std::size_t cut = atSpace ? breakAt : i;
+    std::size_t cut = atSpace ? breakAt : i;
+    if (!atSpace)
+      while (cut > start + 1 && glyphs[cut - 1].pen + glyphs[cut - 1].advance - glyphs[start].pen + hyphen > width + 0.01f)
+        --cut;
     close(start, cut, !atSpace);
     start = cut;
     breakAt = 0;
@@ -311,9 +315,10 @@ void BreakLines(const std::vector<Shaped>& glyphs, std::size_t begin, std::size_
   close(start, end, false);
 }
 
-// The paragraphs of `plain` shaped at `px` and broken into lines of the box's width.
+// The paragraphs of `plain` shaped at `px` and broken into lines of the box's width, a word broken leaving
+// `hyphen` of its line free.
 void LayOut(Font& font, int px, const std::string& plain, const detail::TextStyle& style,
-            std::vector<Shaped>& glyphs, std::vector<Line>& lines) {
+            std::vector<Shaped>& glyphs, std::vector<Line>& lines, float hyphen = 0.0f) {
   glyphs.clear();
   lines.clear();
   for (std::size_t start = 0; start <= plain.size();) {
@@ -323,7 +328,7 @@ void LayOut(Font& font, int px, const std::string& plain, const detail::TextStyl
     if (length > 0 && plain[start + length - 1] == '\r') --length;
     const std::size_t first = glyphs.size();
     if (length > 0) Shape(font, px, plain, start, length, glyphs);
-    BreakLines(glyphs, first, glyphs.size(), float(style.boxWidth), style.wrap, lines);
+    BreakLines(glyphs, first, glyphs.size(), float(style.boxWidth), style.wrap, lines, hyphen);
     start = stop + 1;
   }
 }
@@ -337,14 +342,110 @@ bool Fits(const std::vector<Line>& lines, float lineHeight, const detail::TextSt
 }
 
 // A text's words laid out in its box: at its size, or the largest of a best fit's sizes at which they fit,
-// and the first `shown` of its lines drawn.
+// and the first `shown` of its lines drawn; `measured` tells how its words lay out there before an
+// ellipsis takes the place of those that cannot show.
 struct Laid {
   int px = 1;
   float lineHeight = 0.0f;
   std::vector<Shaped> glyphs;
   std::vector<Line> lines;
   std::size_t shown = 0;
+  TextLines measured;
 };
+
+// The mark that says a text goes on, shaped at `px`: the ellipsis, or three full stops in a font without it.
+void ShapeEllipsis(Font& font, int px, std::vector<Shaped>& out) {
+  static const std::string kEllipsis = "\u2026", kStops = "...";
+  Shape(font, px, kEllipsis, 0, kEllipsis.size(), out);
+  if (out.empty() || out.front().index == 0) {
+    out.clear();
+    Shape(font, px, kStops, 0, kStops.size(), out);
+  }
+}
+
+// A word wider than a line broken over lines again, each of its broken parts ending in a hyphen, so that all
+// its letters show where the box has the lines for them.
+void Hyphenate(Font& font, const std::string& plain, Laid& laid, const detail::TextStyle& style) {
+  if (std::none_of(laid.lines.begin(), laid.lines.end(), [](const Line& line) { return line.splitsWord; })) return;
+  static const std::string kHyphen = "-";
+  std::vector<Shaped> hyphen;
+  Shape(font, laid.px, kHyphen, 0, kHyphen.size(), hyphen);
+  if (hyphen.empty() || hyphen.front().index == 0) return;
+  std::vector<Shaped> glyphs;
+  std::vector<Line> lines;
+  // Its parts would fill their lines edge to edge: like a line cut short by an ellipsis, each keeps an eighth
+  // of an em clear of either side.
+  LayOut(font, laid.px, plain, style, glyphs, lines, hyphen.front().advance + float(laid.px) / 4.0f);
+  laid.glyphs.clear();
+  laid.glyphs.reserve(glyphs.size() + lines.size());
+  for (Line& line : lines) {
+    const std::size_t begin = laid.glyphs.size();
+    laid.glyphs.insert(laid.glyphs.end(), glyphs.begin() + std::ptrdiff_t(line.begin), glyphs.begin() + std::ptrdiff_t(line.end));
+    if (line.splitsWord && line.end > line.begin) {
+      // In the colour of the letters it follows.
+      Shaped mark = hyphen.front();
+      const Shaped& before = glyphs[line.end - 1];
+      mark.pen = before.pen + before.advance;
+      mark.cluster = before.cluster;
+      mark.space = false;
+      laid.glyphs.push_back(mark);
+      line.width += mark.advance;
+      line.hyphen = true;
+    }
+    line.begin = begin;
+    line.end = laid.glyphs.size();
+  }
+  laid.lines = std::move(lines);
+}
+
+// Where words are lost (a word broken over two lines, or lines below the last shown), the lines end at the
+// first such place with the mark after the glyphs that fit beside it on that line.
+void EndInEllipsis(Font& font, Laid& laid, const detail::TextStyle& style) {
+  if (laid.shown == 0) return;
+  const auto losesLetters = [](const Line& line) { return line.splitsWord && !line.hyphen; };
+  std::size_t last = laid.shown - 1;
+  for (std::size_t l = 0; l < laid.shown; ++l)
+    if (losesLetters(laid.lines[l])) {
+      last = l;
+      break;
+    }
+  if (last + 1 == laid.lines.size() && !losesLetters(laid.lines[last])) return;
+  std::vector<Shaped> mark;
+  ShapeEllipsis(font, laid.px, mark);
+  float markWidth = 0.0f;
+  for (const Shaped& g : mark) markWidth += g.advance;
+  Line& line = laid.lines[last];
+  std::vector<Shaped>& glyphs = laid.glyphs;
+  // The mark says the word goes on in place of its hyphen.
+  if (line.hyphen) --line.end;
+  const float from = line.begin < glyphs.size() ? glyphs[line.begin].pen : 0.0f;
+  // A cut line would fill its box edge to edge: it keeps an eighth of an em clear of either side.
+  const float room = float(style.boxWidth) - float(laid.px) / 4.0f;
+  std::size_t end = line.end;
+  while (end > line.begin &&
+         (glyphs[end - 1].space || glyphs[end - 1].pen + glyphs[end - 1].advance - from + markWidth > room + 0.01f))
+    --end;
+  const float pen = end > line.begin ? glyphs[end - 1].pen + glyphs[end - 1].advance : from;
+  // In the colour of the words it follows.
+  const std::uint32_t cluster = end > line.begin ? glyphs[end - 1].cluster
+                                : line.begin < glyphs.size() ? glyphs[line.begin].cluster
+                                                             : 0;
+  glyphs.resize(end);
+  for (Shaped g : mark) {
+    g.pen += pen;
+    g.cluster = cluster;
+    g.space = false;
+    glyphs.push_back(g);
+  }
+  line.end = glyphs.size();
+  line.width = pen + markWidth - from;
+  line.splitsWord = false;
+  line.hyphen = false;
+  laid.lines.resize(last + 1);
+  laid.shown = last + 1;
+  laid.measured.ellipsis = true;
+}
+
 Laid LayOutInBox(Font& font, const std::string& plain, const detail::TextStyle& style) {
   Laid laid;
   laid.px = std::clamp(style.pixelSize, 1, kMaxPixelSize);
@@ -352,11 +453,17 @@ Laid LayOutInBox(Font& font, const std::string& plain, const detail::TextStyle& 
   if (style.fitPixelSize > 0)
     while (laid.px > style.fitPixelSize && !Fits(laid.lines, font.LineHeight(laid.px) * style.lineSpacing, style))
       LayOut(font, --laid.px, plain, style, laid.glyphs, laid.lines);
+  if (style.ellipsis) Hyphenate(font, plain, laid, style);
   laid.lineHeight = font.LineHeight(laid.px) * style.lineSpacing;
   laid.shown = laid.lines.size();
   if (style.truncate && laid.lineHeight > 0.0f)
     laid.shown = std::clamp<std::size_t>(static_cast<std::size_t>((float(style.boxHeight) + 0.5f) / laid.lineHeight),
                                          1, laid.lines.size());
+  const bool whole =
+      std::none_of(laid.lines.begin(), laid.lines.end(), [](const Line& line) { return line.splitsWord; });
+  const bool hyphenated = std::any_of(laid.lines.begin(), laid.lines.end(), [](const Line& line) { return line.hyphen; });
+  laid.measured = {laid.px, static_cast<int>(laid.shown), static_cast<int>(laid.lines.size()), whole, false, hyphenated};
+  if (style.ellipsis) EndInEllipsis(font, laid, style);
   return laid;
 }
 
@@ -530,10 +637,7 @@ TextLines LayOutText(const std::string& text, const TextStyle& style) {
   if (text.empty() || style.pixelSize < 1) return {};
   Font* font = FontForText();
   if (font == nullptr) return {};
-  const Laid laid = LayOutInBox(*font, Style(text, style.rich, kBaseColour).plain, style);
-  const bool whole =
-      std::none_of(laid.lines.begin(), laid.lines.end(), [](const Line& line) { return line.splitsWord; });
-  return {laid.px, static_cast<int>(laid.shown), static_cast<int>(laid.lines.size()), whole};
+  return LayOutInBox(*font, Style(text, style.rich, kBaseColour).plain, style).measured;
 }
 
 TextPicture DrawText(const std::string& text, const TextStyle& style, bool asPicture) {

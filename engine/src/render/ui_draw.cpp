@@ -274,6 +274,7 @@ struct TextLook {
   bool wrap, truncate, rich;
   float lineSpacing;
   float fitFontSize = 0.0f;  // above 0: the smallest size a best fit may take
+  bool ellipsis = false;
   Color backdrop{0.0f, 0.0f, 0.0f, 0.0f};
   Color outline{0.0f, 0.0f, 0.0f, 0.0f};
 };
@@ -287,6 +288,7 @@ TextLook LookOf(const ui::Text& text) {
           text.supportRichText,
           text.lineSpacing,
           text.resizeTextForBestFit ? float(std::max(1, text.resizeTextMinSize)) : 0.0f,
+          text.ellipsis,
           text.backdrop,
           text.outline};
 }
@@ -304,6 +306,7 @@ TextStyle StyleOf(const TextLook& look, const Rect& r, float k, Color colour) {
   style.lineSpacing = look.lineSpacing;
   if (look.fitFontSize > 0.0f)
     style.fitPixelSize = std::max(1, static_cast<int>(std::lround(std::min(look.fitFontSize, look.fontSize) * k)));
+  style.ellipsis = look.ellipsis && look.wrap;
   style.rgba = {colour.r, colour.g, colour.b, colour.a};
   return style;
 }

@@ -55,6 +55,9 @@ struct TextStyle {
   float lineSpacing = 1.0f;
   // Above 0: the em shrinks from pixelSize towards this until the text fits the box.
   int fitPixelSize = 0;
+  // A word wider than a line breaks with a hyphen; words that cannot all show end in an ellipsis after the
+  // last that fits.
+  bool ellipsis = false;
   std::array<float, 4> rgba{1.0f, 1.0f, 1.0f, 1.0f};
   Color color() const { return {rgba[0], rgba[1], rgba[2], rgba[3]}; }
   auto operator<=>(const TextStyle&) const = default;

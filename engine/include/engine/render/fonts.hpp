@@ -23,11 +23,16 @@ bool CheckFont(std::string& error);
 
 // How a text lays out in its rectangle at the size it is drawn on the screen, a best fit's shrinking done:
 // its em in pixels, the lines it shows, the lines its words take in the rectangle's width, and whether
-// every word stands whole on one line. Fewer lines shown than taken: its last lines are cut off.
+// every word stands whole on one line. Fewer lines shown than taken: its last lines are cut off. For a text
+// that ends in an ellipsis where its words cannot all show, these tell how its words would lay out without
+// it, and `ellipsis` that it is drawn so; such a text breaks a word wider than a line with a hyphen at the
+// end of each broken part, and `hyphenated` tells it does (that word is then not whole on one line).
 struct TextLines {
   int pixelSize = 0;
   int shown = 0, needed = 0;
   bool wordsWhole = true;
+  bool ellipsis = false;
+  bool hyphenated = false;
 };
 // For a text on a screen-space canvas, as the next frame of the screen's size draws it.
 TextLines LinesOnScreen(const ui::Text& text);

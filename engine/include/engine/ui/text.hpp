@@ -41,6 +41,11 @@ class Text : public Graphic {
   // resizeTextMinSize when none fits.
   bool resizeTextForBestFit = false;
   int resizeTextMinSize = 10;
+  // A word wider than a line at the size drawn breaks over lines with a hyphen after each broken part; where
+  // its words still cannot all show (lines past the rectangle's foot), the text shown stops at the last line
+  // that fits and ends in an ellipsis, instead of losing lines with no mark. Words that fit are drawn as
+  // without it.
+  bool ellipsis = false;
   // Drawn behind the lines shown, across the rectangle and as high as they stand, when not clear: a plate
   // that keeps a name of one line or three readable over any picture without covering more of it.
   Color backdrop{0.0f, 0.0f, 0.0f, 0.0f};
