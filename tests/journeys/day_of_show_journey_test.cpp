@@ -188,10 +188,7 @@ TEST_F(Journey, DayOfShowLiveTileAndItsButtonStayOnTheScreenInEveryPortraitShape
   for (const auto& [width, height] : {std::pair{1080, 1440}, std::pair{1080, 2340}, std::pair{1080, 1920}}) {
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     SCOPED_TRACE(size);
-    const fs::path feed = scratch.path() / ("feed-" + size + ".png");
-    ASSERT_TRUE(engine::image::WritePng(FeedPicture(width, height), feed));
-    Say({"@screen " + std::to_string(width) + " " + std::to_string(height), "@camera-feed " + feed.string(),
-         "@frames 2"});
+    ASSERT_NO_FATAL_FAILURE(Turn(width, height));
     engine::GameObject* tile = engine::World::Find("LiveModeTile");
     ASSERT_NE(tile, nullptr);
     const engine::Rect place = engine::ui::RectTransform::Ensure(*tile).ScreenRect();

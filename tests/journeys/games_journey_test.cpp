@@ -126,6 +126,18 @@ inline std::string GamesConfig(const std::string& extra = "") {
 
 class GamesMenuJourney : public ShapesJourney {
  protected:
+  // Through the basketball tutorial's two pages into play; with `lives`, until the lives count has grown
+  // to its size.
+  void PastTheBasketballTutorial(bool lives = true) {
+    for (int page = 0; page < 2; ++page) {
+      ASSERT_TRUE(WaitListed("BasketballTutorialNext"));
+      Press("BasketballTutorialNext");
+      Say("@frames 2");
+    }
+    if (!lives) return;
+    ASSERT_TRUE(WaitFor([&] { return Locate("BasketballLivesDisplay").has_value(); }, 5)) << "the lives count";
+    Say("@seconds 1.5");
+  }
   // A child points the camera at a white table.
   void OverALightCameraPicture() {
     const fs::path white = scratch.path() / "white.png";
@@ -2622,13 +2634,7 @@ TEST_F(GamesMenuJourney, TheBasketballLivesCountStandsAGapBelowItsRowOfLives) {
   Start(GamesConfig());
   PlaceFromMenu(0, 0, "basketball-lives");
   if (HasFatalFailure()) return;
-  for (int page = 0; page < 2; ++page) {
-    ASSERT_TRUE(WaitListed("BasketballTutorialNext"));
-    Press("BasketballTutorialNext");
-    Say("@frames 2");
-  }
-  ASSERT_TRUE(WaitFor([&] { return Locate("BasketballLivesDisplay").has_value(); }, 5)) << "the lives count";
-  Say("@seconds 1.5");  // the count has grown to its size
+  ASSERT_NO_FATAL_FAILURE(PastTheBasketballTutorial());
   const auto frame = Frame("basketball-lives");
   const engine::Rect row = ScreenRectOf("BasketballLives"), count = ScreenRectOf("BasketballLivesDisplay");
   EXPECT_GE(row.y - count.yMax(), 16.0f) << "the count's top at " << count.yMax() << ", the row's foot at " << row.y;
@@ -2650,13 +2656,7 @@ TEST_P(BasketballLivesJourney, TheLivesAndTheirCountStandClearOfTheBackboard) {
   Turn(held.width, held.height);
   PlaceFromMenu(0, 0, label);
   if (HasFatalFailure()) return;
-  for (int page = 0; page < 2; ++page) {
-    ASSERT_TRUE(WaitListed("BasketballTutorialNext"));
-    Press("BasketballTutorialNext");
-    Say("@frames 2");
-  }
-  ASSERT_TRUE(WaitFor([&] { return Locate("BasketballLivesDisplay").has_value(); }, 5)) << "the lives count";
-  Say("@seconds 1.5");  // the count has grown to its size
+  ASSERT_NO_FATAL_FAILURE(PastTheBasketballTutorial());
   Frame(label);
   const Drawn board = DrawnBy({"BoardLook"});
   ASSERT_GT(board.pixels, 0) << "the backboard is drawn";
@@ -2771,11 +2771,7 @@ TEST_F(GamesMenuJourney, TheBasketballsClearedAtTheEndLeaveTheirShadowsShownBelo
   Start(GamesConfig());
   PlaceFromMenu(0, 0, "evergreen_basketball-shadows");
   if (HasFatalFailure()) return;
-  for (int page = 0; page < 2; ++page) {
-    ASSERT_TRUE(WaitListed("BasketballTutorialNext"));
-    Press("BasketballTutorialNext");
-    Say("@frames 2");
-  }
+  ASSERT_NO_FATAL_FAILURE(PastTheBasketballTutorial(false));
   ShootShort(14, [&] { return Listed("BasketballPlayAgain"); });
   ASSERT_TRUE(WaitListed("BasketballPlayAgain", 30));
   Say("@seconds 1.2");

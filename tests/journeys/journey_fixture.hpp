@@ -99,6 +99,16 @@ class Journey : public app_test::DemoServerFixture {
     engine::http::SetPlainHttpOrigin("");
   }
 
+  // The screen in that shape, with a camera feed of its size.
+  void Turn(int width, int height) {
+    const fs::path feed = scratch.path() / ("feed-" + std::to_string(width) + "x" + std::to_string(height) + ".png");
+    if (!fs::exists(feed)) {
+      ASSERT_TRUE(engine::image::WritePng(FeedPicture(width, height), feed));
+    }
+    Say({"@screen " + std::to_string(width) + " " + std::to_string(height), "@camera-feed " + feed.string(),
+         "@frames 2"});
+  }
+
   // A feed of the screen's size, so that it covers the screen unscaled: red grows to the right, green
   // downwards, blue stays at a level the app's colours do not use.
   static engine::image::Texture FeedPicture(int width, int height) {

@@ -868,10 +868,7 @@ TEST_P(ScannerJourney, UprightTheInstructionsStandTheColumnsGapAboveTheViewfinde
                                       std::pair{1536, 2048}, std::pair{768, 1024}, std::pair{1200, 1800}}) {
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     SCOPED_TRACE(size);
-    const fs::path feed = scratch.path() / ("feed-" + size + ".png");
-    ASSERT_TRUE(engine::image::WritePng(FeedPicture(width, height), feed));
-    Say({"@screen " + std::to_string(width) + " " + std::to_string(height), "@camera-feed " + feed.string(),
-         "@frames 2"});
+    ASSERT_NO_FATAL_FAILURE(Turn(width, height));
     const auto frame = Frame(std::string("scanner-bar-") + scanner.name + "-" + size);
     const engine::Rect bar = ScreenRectOf("InstructionsBar"), finder = ScreenRectOf(scanner.viewfinder),
                        back = ScreenRectOf(scanner.back);

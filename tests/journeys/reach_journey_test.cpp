@@ -172,13 +172,13 @@ TEST_F(StickerJourney, ThePhotosPreviewGrowsOutOfItsThumbAndItsBackButtonPutsItB
     EXPECT_FALSE(ShowsFeed(open, side)) << "the backdrop at " << side.x << " " << side.y;
   EXPECT_EQ(Buttons(), std::vector<std::string>{"PreviewBack"}) << "the preview is all there is to press";
   // Turned while open, the photo stands in the middle of each shape, over the backdrop, its back in reach.
-  struct Turn {
+  struct HeldWay {
     const char* host;
     const char* frame;
     Vec2 middle;
   };
-  for (const Turn& turn : {Turn{R"({"action":"orientlandscapeleft","data":{}})", "reach-preview-landscape", {960, 540}},
-                           Turn{R"({"action":"orientportrait","data":{}})", "reach-preview-portrait", {540, 960}}}) {
+  for (const HeldWay& turn : {HeldWay{R"({"action":"orientlandscapeleft","data":{}})", "reach-preview-landscape", {960, 540}},
+                           HeldWay{R"({"action":"orientportrait","data":{}})", "reach-preview-portrait", {540, 960}}}) {
     SCOPED_TRACE(turn.frame);
     Say(std::vector<std::string>{turn.host, "@frames 3"});
     const auto turned = Locate("FullScreenPicturePreview");

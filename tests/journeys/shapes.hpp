@@ -174,15 +174,6 @@ class ShapesJourney : public Journey {
       EXPECT_LT(test_support::ShareDiffering(before, after), 0.001) << label << " turned back";
     }
   }
-  // The screen in that shape, with a camera feed of its size.
-  void Turn(int width, int height) {
-    const fs::path feed = scratch.path() / ("feed-" + std::to_string(width) + "x" + std::to_string(height) + ".png");
-    if (!fs::exists(feed)) {
-      ASSERT_TRUE(engine::image::WritePng(FeedPicture(width, height), feed));
-    }
-    Say({"@screen " + std::to_string(width) + " " + std::to_string(height), "@camera-feed " + feed.string(),
-         "@frames 2"});
-  }
 
 };
 

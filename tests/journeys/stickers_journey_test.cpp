@@ -310,15 +310,15 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 
-struct Turn {
+struct HeldWay {
   const char* name;
   const char* message;  // the host's orientation message
   int width, height;    // the screen it gives
   Vec2 floor;           // a tap on the floor there
 };
-void PrintTo(const Turn& turn, std::ostream* os) { *os << turn.name; }
+void PrintTo(const HeldWay& turn, std::ostream* os) { *os << turn.name; }
 
-class PhotoJourney : public Journey, public ::testing::WithParamInterface<Turn> {
+class PhotoJourney : public Journey, public ::testing::WithParamInterface<HeldWay> {
  protected:
   // The host's configuration, the screen turned, the pack downloaded from the host's sticker request, and
   // the sticker placed on the floor.
@@ -586,9 +586,9 @@ TEST_P(PhotoJourney, ADeclinedRecordingLeavesNoFileAndAKeptOneReachesTheGallery)
 }
 
 INSTANTIATE_TEST_SUITE_P(Turns, PhotoJourney,
-                         ::testing::Values(Turn{"upright", "orientportrait", 1080, 1920, {540, 700}},
-                                           Turn{"sideways", "orientlandscapeleft", 1920, 1080, {960, 400}},
-                                           Turn{"tall", "orientportrait", 1080, 2340, {540, 800}}),
+                         ::testing::Values(HeldWay{"upright", "orientportrait", 1080, 1920, {540, 700}},
+                                           HeldWay{"sideways", "orientlandscapeleft", 1920, 1080, {960, 400}},
+                                           HeldWay{"tall", "orientportrait", 1080, 2340, {540, 800}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct FirstCapture {
@@ -656,12 +656,12 @@ INSTANTIATE_TEST_SUITE_P(
                                      "Scenes/Markers"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class RemainingButtonJourney : public Journey, public ::testing::WithParamInterface<Turn> {};
+class RemainingButtonJourney : public Journey, public ::testing::WithParamInterface<HeldWay> {};
 
 // Upright and turned: the large download cancelled, the button that counts the stickers still to download
 // stands wholly on the screen, a touch anywhere on it presses it, and it asks the download question again.
 TEST_P(RemainingButtonJourney, TheRemainingDownloadsButtonStandsWhollyOnTheScreen) {
-  const Turn& turn = GetParam();
+  const HeldWay& turn = GetParam();
   std::string config = ExampleLine("demo.session", R"({"action":"config")");
   const std::string data = R"({"action":"config","data":{)";
   ASSERT_EQ(config.rfind(data, 0), 0u);
@@ -695,9 +695,9 @@ TEST_P(RemainingButtonJourney, TheRemainingDownloadsButtonStandsWhollyOnTheScree
 }
 
 INSTANTIATE_TEST_SUITE_P(Turns, RemainingButtonJourney,
-                         ::testing::Values(Turn{"upright", "orientportrait", 1080, 1920, {540, 700}},
-                                           Turn{"sideways", "orientlandscapeleft", 1920, 1080, {960, 400}},
-                                           Turn{"tall", "orientportrait", 1080, 2340, {540, 800}}),
+                         ::testing::Values(HeldWay{"upright", "orientportrait", 1080, 1920, {540, 700}},
+                                           HeldWay{"sideways", "orientlandscapeleft", 1920, 1080, {960, 400}},
+                                           HeldWay{"tall", "orientportrait", 1080, 2340, {540, 800}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
@@ -1387,8 +1387,8 @@ TEST_P(QuestionFadeJourney, TheShutterNeverShowsThroughTheVideoQuestionAsItFades
 }
 
 INSTANTIATE_TEST_SUITE_P(Turns, QuestionFadeJourney,
-                         ::testing::Values(Turn{"upright", "orientportrait", 1080, 1920, {540, 700}},
-                                           Turn{"small_phone", "orientportrait", 720, 1280, {360, 470}}),
+                         ::testing::Values(HeldWay{"upright", "orientportrait", 1080, 1920, {540, 700}},
+                                           HeldWay{"small_phone", "orientportrait", 720, 1280, {360, 470}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- a placed sticker's sounds ----
