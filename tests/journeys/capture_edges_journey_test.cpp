@@ -10,20 +10,13 @@
 namespace journeys {
 namespace {
 
-struct Held {
-  const char* name;
-  const char* message;  // the host's orientation message
-  int width, height;
-  Vec2 floor;  // a tap on the floor there
-};
-void PrintTo(const Held& held, std::ostream* os) { *os << held.name; }
 
-const Held kUpright{"upright", "orientportrait", 1080, 1920, {540, 700}};
-const Held kSideways{"sideways", "orientlandscapeleft", 1920, 1080, {960, 400}};
+const HeldWay kUpright{"upright", "orientportrait", 1080, 1920, {540, 700}};
+const HeldWay kSideways{"sideways", "orientlandscapeleft", 1920, 1080, {960, 400}};
 
-class CaptureEdgesJourney : public Journey, public ::testing::WithParamInterface<Held> {
+class CaptureEdgesJourney : public Journey, public ::testing::WithParamInterface<HeldWay> {
  protected:
-  void PlaceSticker(const Held& held) {
+  void PlaceSticker(const HeldWay& held) {
     PlaceStickerTurned(held.name, held.message, held.width, held.height, held.floor);
   }
   std::string Named(const std::string& what) const { return what + "-" + GetParam().name; }
@@ -42,8 +35,8 @@ class CaptureEdgesJourney : public Journey, public ::testing::WithParamInterface
 // from under it, yet the tap takes its photo. The host is handed the one file, and the turned sticker screen
 // shows the shutter and the photo's thumbnail, each in reach.
 TEST_P(CaptureEdgesJourney, ATapTheScreenTurnsUnderBeforeTheLiftTakesItsPhoto) {
-  const Held& from = GetParam();
-  const Held& to = from.width > from.height ? kUpright : kSideways;
+  const HeldWay& from = GetParam();
+  const HeldWay& to = from.width > from.height ? kUpright : kSideways;
   ASSERT_NO_FATAL_FAILURE(PlaceSticker(from));
   Say("@permission storage granted");
   const auto shutter = Locate("Shutter");

@@ -83,6 +83,15 @@ inline std::string WithCollectibles(const std::string& config) {
   return config.substr(0, end) + "," + bobs + config.substr(end);
 }
 
+// A way the host holds the screen, and where a tap lands on the floor then.
+struct HeldWay {
+  const char* name;
+  const char* message;  // the host's orientation message
+  int width, height;    // the screen it gives
+  Vec2 floor;           // a tap on the floor there
+};
+inline void PrintTo(const HeldWay& way, std::ostream* os) { *os << way.name; }
+
 class Journey : public app_test::DemoServerFixture {
  protected:
   void SetUp() override {

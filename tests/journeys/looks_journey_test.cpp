@@ -291,15 +291,8 @@ TEST_F(Journey, ThePlacementRingShowsOverALightFloor) {
   EXPECT_GE(TextContrast(frame, around), 3.0) << "the ring on the floor";
 }
 
-struct Held {
-  const char* name;
-  const char* message;  // the host's orientation message
-  int width, height;
-  Vec2 floor;  // a tap on the floor there
-};
-void PrintTo(const Held& held, std::ostream* os) { *os << held.name; }
 
-class HeldJourney : public Journey, public ::testing::WithParamInterface<Held> {
+class HeldJourney : public Journey, public ::testing::WithParamInterface<HeldWay> {
  protected:
   // Configured with `config`, the device held as the parameter says in a light room, the linked sticker
   // downloaded and placed on the floor there.
@@ -314,7 +307,7 @@ class HeldJourney : public Journey, public ::testing::WithParamInterface<Held> {
   }
   // The same in a room whose camera picture is grey `level` all over.
   void PlaceAStickerInARoom(const std::string& config, const std::string& room, std::uint8_t level) {
-    const Held& held = GetParam();
+    const HeldWay& held = GetParam();
     Start(config);
     const fs::path picture = scratch.path() / (room + "-room-" + held.name + ".png");
     std::vector<std::uint8_t> pixels(std::size_t{4} * held.width * held.height, level);
@@ -332,9 +325,9 @@ class HeldJourney : public Journey, public ::testing::WithParamInterface<Held> {
 };
 // Upright, sideways and on a tablet.
 auto HeldWays() {
-  return ::testing::Values(Held{"upright", "orientportrait", 1080, 1920, {540, 700}},
-                           Held{"sideways", "orientlandscapeleft", 1920, 1080, {960, 400}},
-                           Held{"tablet", "orientportrait", 1080, 1440, {540, 600}});
+  return ::testing::Values(HeldWay{"upright", "orientportrait", 1080, 1920, {540, 700}},
+                           HeldWay{"sideways", "orientlandscapeleft", 1920, 1080, {960, 400}},
+                           HeldWay{"tablet", "orientportrait", 1080, 1440, {540, 600}});
 }
 
 using LightRoomPhotoJourney = HeldJourney;
@@ -343,7 +336,7 @@ using LightRoomPhotoJourney = HeldJourney;
 // from the camera picture around it, 3:1 and more, as a mark a user must find has to, upright, sideways
 // and on a tablet.
 TEST_P(LightRoomPhotoJourney, ThePhotoThumbnailsEdgeShowsOverTheRoomItWasTakenIn) {
-  const Held& held = GetParam();
+  const HeldWay& held = GetParam();
   ASSERT_NO_FATAL_FAILURE(PlaceAStickerInALightRoom(ExampleLine("demo.session", R"({"action":"config")")));
   Say("@permission storage granted");
   Press("Shutter");
@@ -365,7 +358,7 @@ using DarkRoomPhotoJourney = HeldJourney;
 // A photo taken in a dark room and opened full screen over the dark backdrop: the photo's edge stands out
 // from the backdrop round it, 3:1 and more, upright, sideways and on a tablet.
 TEST_P(DarkRoomPhotoJourney, TheFullScreenPhotosEdgeShowsOverItsDarkBackdrop) {
-  const Held& held = GetParam();
+  const HeldWay& held = GetParam();
   ASSERT_NO_FATAL_FAILURE(PlaceAStickerInARoom(ExampleLine("demo.session", R"({"action":"config")"), "dark", 12));
   Say("@permission storage granted");
   Press("Shutter");
@@ -390,7 +383,7 @@ using RailTitleSizeJourney = HeldJourney;
 // cell still settles in the shutter's middle, a touch on a neighbour reaches it, and the capture controls
 // keep to the screen's lower third, the camera's picture clear above them.
 TEST_P(RailTitleSizeJourney, TheRailsTitlesAreDrawnLargeEnoughToRead) {
-  const Held& held = GetParam();
+  const HeldWay& held = GetParam();
   ASSERT_NO_FATAL_FAILURE(PlaceAStickerInALightRoom(ExampleLine("demo.session", R"({"action":"config")")));
   const auto expectReadable = [&](const std::string& frame) {
     SCOPED_TRACE(frame);
@@ -858,7 +851,7 @@ TEST_P(ScannerJourney, TheViewfinderShowsOverAWhiteWall) {
   }
 }
 
-// Held upright in each shape, the instructions' bar keeps the gap above the viewfinder that sideways it keeps
+// HeldWay upright in each shape, the instructions' bar keeps the gap above the viewfinder that sideways it keeps
 // beside it (40 of the canvas's units, as many pixels on the reference phone), clear below the back button,
 // its words whole on it; the camera shows in that gap.
 TEST_P(ScannerJourney, UprightTheInstructionsStandTheColumnsGapAboveTheViewfinder) {

@@ -310,13 +310,6 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 
-struct HeldWay {
-  const char* name;
-  const char* message;  // the host's orientation message
-  int width, height;    // the screen it gives
-  Vec2 floor;           // a tap on the floor there
-};
-void PrintTo(const HeldWay& turn, std::ostream* os) { *os << turn.name; }
 
 class PhotoJourney : public Journey, public ::testing::WithParamInterface<HeldWay> {
  protected:
