@@ -123,12 +123,29 @@ PackButtonScrollableList* PackButtons() {
   return dm != nullptr ? dm->packBtnList.get() : nullptr;
 }
 
+PackButtonSetup* PackButtonAt(const PackButtonScrollableList& list, std::size_t index) {
+  engine::GameObject* go = index < list.buttonList.size() ? list.buttonList[index].get() : nullptr;
+  return go != nullptr ? go->GetComponent<PackButtonSetup>() : nullptr;
+}
+
+// Whether the button stands for this pack with this picture: a configuration that arrives while a picture
+// is on its way rebuilds the buttons, and its packs may come in another order or without the old one.
+bool ShowsPack(const PackButtonSetup& button, const PackConfigRef& pack) {
+  if (button.meta == pack) return true;
+  return button.meta && button.id == pack->id && button.meta->packImage_bg == pack->packImage_bg;
+}
+
 void ShowOnPackButton(std::size_t index, const PackConfigRef& pack) {
   PackButtonScrollableList* list = PackButtons();
-  if (list == nullptr || index >= list->buttonList.size()) return;
-  engine::GameObject* go = list->buttonList[index].get();
-  PackButtonSetup* button = go != nullptr ? go->GetComponent<PackButtonSetup>() : nullptr;
-  if (button == nullptr) return;
+  if (list == nullptr) return;
+  PackButtonSetup* button = PackButtonAt(*list, index);
+  if (button == nullptr || !ShowsPack(*button, pack)) {
+    // The pack's picture goes to the pack's own button, wherever it stands now, or to none.
+    button = nullptr;
+    for (std::size_t i = 0; i < list->buttonList.size() && button == nullptr; ++i)
+      if (PackButtonSetup* other = PackButtonAt(*list, i); other != nullptr && ShowsPack(*other, pack)) button = other;
+    if (button == nullptr) return;
+  }
   button->meta = pack;
   button->Show();
 }

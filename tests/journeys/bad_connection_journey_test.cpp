@@ -2,6 +2,8 @@
 // stalls mid-file and comes back, through `@server` as a session says it. Every road that downloads keeps a
 // way on in reach, keeps no half or wrong file, and works once the connection is back.
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -482,6 +484,104 @@ TEST_F(BadConnection, TheClueHuntTilesPicturesComeWithTheNextConfigurationOnceTh
   ExpectDrawn(Frame("bad-tiles-lobby-mended"), {"HuntTheHintButton"});
   EXPECT_TRUE(Listed("HuntTheHintButton"));
 }
+
+// ---- a picture late for its configuration ----
+
+// How the host's second configuration, sent while the demo pack's picture is still on its way, lists the
+// packs: a new pack before the demo pack, or the new pack alone.
+struct LateFor {
+  const char* name;
+  bool keepsTheDemoPack;
+  int width, height;
+};
+void PrintTo(const LateFor& c, std::ostream* os) { *os << c.name; }
+
+class LatePackPicture : public BadConnection, public ::testing::WithParamInterface<LateFor> {
+ protected:
+  // The demo pack made a second pack with its own picture, the clue's, and stickers of its own.
+  static std::string SecondPack(std::string pack) {
+    pack = Replaced(pack, R"("id":"demo_pack")", R"("id":"second_pack")");
+    pack = Replaced(pack, R"("title":"Demo pack")", R"("title":"Second pack")");
+    pack = Replaced(pack, kBackground, kClue);
+    for (std::size_t at = pack.find("sticker_demo_"); at != std::string::npos; at = pack.find("sticker_demo_", at))
+      pack.replace(at, 13, "sticker_second_");
+    return pack;
+  }
+  // The top left of a pack's button, inside its picture.
+  static Vec2 PictureCorner(const std::string& pack) {
+    const engine::Rect rect = ScreenRectOf("PackButton_" + pack);
+    return {rect.x + 12.0f, rect.yMax() - 12.0f};
+  }
+  static bool Near(const std::array<int, 4>& got, const std::array<int, 3>& want) {
+    for (int i = 0; i < 3; ++i)
+      if (std::abs(got[i] - want[i]) > 4) return false;
+    return true;
+  }
+};
+
+// The skies of the two pictures, at their top left.
+constexpr std::array<int, 3> kDemoSky{120, 200, 250};
+constexpr std::array<int, 3> kClueSky{110, 170, 230};
+
+// The demo pack's picture stalls mid-file; the host sends a new configuration, and the packs menu is opened
+// on it while the new pack's picture is held too. Once the old picture comes in whole it lands on the demo
+// pack's own button, wherever the new configuration put it, or nowhere when it dropped the pack, never on
+// the button that now stands in its place; the new pack keeps its title until its own picture comes, and
+// then shows that one.
+TEST_P(LatePackPicture, LandsOnItsOwnPacksButtonOrNone) {
+  const LateFor& late = GetParam();
+  Turn(late.width, late.height);
+  const std::string first = ExampleLine("demo.session", R"({"action":"config")");
+  const std::string open = R"("packs":[)";
+  const std::size_t from = first.find(open) + open.size(), to = first.rfind("]}}");
+  ASSERT_LT(from, to);
+  const std::string demo = first.substr(from, to - from);
+  const std::string packs = SecondPack(demo) + (late.keepsTheDemoPack ? "," + demo : "");
+  const std::string second = first.substr(0, from) + packs + first.substr(to);
+
+  Say("@server " + kBackground + " pause 300");
+  Start(first);
+  ASSERT_TRUE(RunUntil([&] { return Asked(kBackground) == 1; }));
+  Say("@server " + kClue + " hold");
+  Say({second, "@seconds 1.5"});
+  ASSERT_TRUE(RunUntil([&] { return Asked(kClue) >= 1; }));
+  ToThePacksMenu();
+  ASSERT_EQ(State(), "Packs");
+  const std::vector<std::string> buttons =
+      late.keepsTheDemoPack ? std::vector<std::string>{"PackButton_second_pack", "PackButton_demo_pack"}
+                            : std::vector<std::string>{"PackButton_second_pack"};
+
+  Say("@server release " + kBackground);
+  ASSERT_TRUE(RunUntil([&] { return engine::prefs::GetInt("downloaded_PackImage_demo_pack") == 1; }));
+  Say("@seconds 1");
+  const auto landed = Frame(std::string("late-picture-landed-") + late.name);
+  ExpectDrawn(landed, buttons);
+  EXPECT_FALSE(Near(Pixel(landed, PictureCorner("second_pack")), kDemoSky)) << "the demo pack's picture";
+  if (late.keepsTheDemoPack) {
+    EXPECT_TRUE(Near(Pixel(landed, PictureCorner("demo_pack")), kDemoSky)) << "not the demo pack's picture";
+  }
+
+  Say("@server release " + kClue);
+  ASSERT_TRUE(RunUntil([&] { return engine::prefs::GetInt("downloaded_PackImage_second_pack") == 1; }));
+  Say("@seconds 1");
+  const auto mended = Frame(std::string("late-picture-mended-") + late.name);
+  EXPECT_TRUE(Near(Pixel(mended, PictureCorner("second_pack")), kClueSky)) << "not the new pack's own picture";
+  if (late.keepsTheDemoPack) {
+    EXPECT_TRUE(Near(Pixel(mended, PictureCorner("demo_pack")), kDemoSky));
+  }
+  for (const auto& button : buttons) {
+    const auto at = Locate(button);
+    ASSERT_TRUE(at) << button;
+    EXPECT_EQ(Reach(*at), button);
+  }
+  EXPECT_EQ(Unfinished(), std::vector<fs::path>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Configurations, LatePackPicture,
+                         ::testing::Values(LateFor{"reordered", true, 1080, 1920},
+                                           LateFor{"reordered_sideways", true, 1920, 1080},
+                                           LateFor{"dropped", false, 720, 1280}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace journeys
