@@ -166,9 +166,9 @@ void QRCodeReader::StopScanning() { engine::log::Info("=>QRCodeReader::StopScann
 engine::Routine QRCodeReader::PauseBeforeHidingFrame(std::string text) {
   TurnGreen();
   co_await engine::WaitForSeconds(0.5);
-  if (InCameraCheck()) {
-    // The check came while the code was confirmed: nothing is collected, and the scanner is armed again for
-    // when the host's next link shows it.
+  if (InCameraCheck() || !StateMachine::HeadedForAnyOf({State::DayOfShow, State::DayOfShowInstructions})) {
+    // The check came, or a link took the user off the scanner, while the code was confirmed: nothing is
+    // collected or refused over the screen now on show, and the scanner is armed again for its next showing.
     ignoreScanning = 0;
     flags::StoreInt(flags::kIgnoreScanning, 0);
     Hide();

@@ -565,5 +565,91 @@ TEST_F(ShowJourney, TheSlimeBadgesVideoGivesTheCameraBackAtItsEnd) {
   for (const Vec2 p : {Vec2(540, 1500), Vec2(40, 960), Vec2(1040, 960)})
     EXPECT_TRUE(ShowsFeed(placed, p)) << "the camera behind the placed sticker at " << p.x << " " << p.y;
 }
+// A host link while the scanner confirms a code it has just read, the phone held in each shape: the user
+// lands on the link's screen whole, its buttons drawn and in reach, with nothing of the reading over it: no
+// refusal notice and no badge; the host hears no prompt. The code counts for nothing while the user is
+// away: back on the scanner, the same code read again is refused or brings its badge as a first reading does.
+struct LinkMidReading {
+  const char* name;
+  Shape shape;
+  bool showCodes;     // the show's configuration, whose code brings a badge; else the code is refused
+  const char* link;
+  const char* state;  // where the link leads
+  std::vector<std::string> shown;  // drawn and in reach there
+};
+void PrintTo(const LinkMidReading& c, std::ostream* os) { *os << c.name; }
+
+const LinkMidReading kLinksMidReading[] = {
+    {"refused_sticker_link_upright", {1080, 1920}, false, "sticker_demo_meadow", "DownloadStickerPackCheck",
+     {"StickersDownloadButton", "StickersNotNowButton"}},
+    {"refused_pack_link_sideways", {1920, 1080}, false, "demo_pack", "DownloadStickerPackCheck",
+     {"StickersDownloadButton", "StickersNotNowButton"}},
+    {"refused_unknown_id_small_phone", {720, 1280}, false, "no_such_sticker", "DownloadStickerPackCheck",
+     {"StickersDownloadButton", "StickersNotNowButton"}},
+    {"refused_pack_link_tall_phone", {1440, 3120}, false, "demo_pack", "DownloadStickerPackCheck",
+     {"StickersDownloadButton", "StickersNotNowButton"}},
+    {"refused_sticker_link_tablet", {1536, 2048}, false, "sticker_demo_meadow", "DownloadStickerPackCheck",
+     {"StickersDownloadButton", "StickersNotNowButton"}},
+    {"refused_pack_link_small_sideways", {1280, 720}, false, "demo_pack", "DownloadStickerPackCheck",
+     {"StickersDownloadButton", "StickersNotNowButton"}},
+    {"badge_sticker_link_upright", {1080, 1920}, true, "sticker_demo_meadow", "EvergreenIntro", {"IntroOkayButton"}},
+    {"badge_games_link_sideways", {1920, 1080}, true, "games", "Games", {"GamesBackButton"}},
+};
+
+class LinkMidReadingJourney : public ShowJourney, public ::testing::WithParamInterface<LinkMidReading> {
+ protected:
+  // From the host's day of show to its scanner, the show's files fetched first when they are still to come.
+  void ToTheScanner() {
+    Say({HostState("screen_dos"), "@seconds 1.5"});
+    if (State() == "MandatoryDownload") Press("PacksDownloadButton");
+    ASSERT_TRUE(RunUntil([&] { return Listed("DOSIntroContinueButton"); }, 600)) << State();
+    Press("DOSIntroContinueButton");
+    Say("@seconds 1.5");
+    ASSERT_EQ(State(), "DayOfShow");
+  }
+};
+
+TEST_P(LinkMidReadingJourney, TheLinksScreenComesWholeAndTheCodeCountsOnlyWhenReadAgain) {
+  const LinkMidReading& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Turn(c.shape.width, c.shape.height));
+  Start(c.showCodes ? ShowConfig() : ExampleLine("day_of_show.session", R"({"action":"config")"));
+  ASSERT_NO_FATAL_FAILURE(ToTheScanner());
+  const std::size_t prompts = Tracks("AR Prompt").size();
+  Say(std::vector<std::string>{"@qr GALA-1", "@frames 10"});
+  ASSERT_EQ(State(), "DayOfShow");
+  ASSERT_FALSE(Listed("NotificationQrContinueButton") || Listed("ViewBadgesButton")) << "the reading is confirmed";
+
+  Say({HostState(c.link), "@seconds 3"});
+  EXPECT_EQ(State(), c.state);
+  for (const char* left : {"NotificationQrContinueButton", "NotificationQrCancelButton", "NotificationQrMessage",
+                           "ViewBadgesButton", "DOSBackButton"})
+    EXPECT_FALSE(Locate(left)) << left << " over the link's screen";
+  for (const std::string& button : Buttons()) {
+    const auto at = Locate(button);
+    ASSERT_TRUE(at) << button;
+    EXPECT_EQ(Reach(*at), button) << "a touch at the centre of " << button;
+  }
+  for (const std::string& button : c.shown) EXPECT_TRUE(Listed(button)) << button;
+  ExpectDrawn(Frame(std::string("link-mid-reading-") + c.name), c.shown);
+  EXPECT_EQ(Tracks("AR Prompt").size(), prompts) << "the host heard a prompt for the code left behind";
+
+  ASSERT_NO_FATAL_FAILURE(ToTheScanner());
+  Say(std::vector<std::string>{"@qr GALA-1", "@seconds 1.5"});
+  if (c.showCodes) {
+    ASSERT_TRUE(RunUntil([&] { return Listed("ViewBadgesButton"); }, 120)) << "the badge, new as on a first reading";
+    EXPECT_FALSE(Locate("NotificationQrMessage"));
+    Say("@seconds 3");
+    ExpectDrawn(Frame(std::string("link-mid-reading-again-") + c.name), {"ViewBadgesButton"}, &ShowsScannerView);
+  } else {
+    ASSERT_TRUE(RunUntil([&] { return Listed("NotificationQrContinueButton"); }, 120)) << "the refusal";
+    EXPECT_EQ(Words("NotificationQrMessage"), "This QR Code is not used in OOZEGALA");
+    ExpectDrawn(Frame(std::string("link-mid-reading-again-") + c.name),
+                {"NotificationQrContinueButton", "NotificationQrCancelButton"}, &ShowsScannerView);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, LinkMidReadingJourney, ::testing::ValuesIn(kLinksMidReading),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace journeys
