@@ -29,6 +29,8 @@ void Play(std::string_view sound) {
 
 // The application states in which the shutter starts a capture, a tap's photo or a hold's recording: the
 // sticker screen and the photo's end. A second tap while a photo is being taken or asked about takes none.
+// Where the machine is headed counts: a lift in the frame the tracking resumes, which sends the user back to
+// place the sticker again, takes no photo of the screen without it.
 bool MayCaptureIn(State s) { return s == State::Stickers || s == State::Sticker || s == State::PictureEnd; }
 }  // namespace
 
@@ -47,7 +49,7 @@ void CameraButton::OnCaptureModeChanged(CaptureModeSelector::CaptureMode mode) {
   if (!fingerOn_) return;
   auto* machine = utils::StateMachine::Instance();
   if (isVideoCaptureMode && buttonState == ButtonState::Idle && machine != nullptr &&
-      MayCaptureIn(machine->currentState())) {
+      MayCaptureIn(machine->HeadedTo())) {
     buttonState = ButtonState::InitialPress;
     timeOfInitialPress = Now();
   } else if (!isVideoCaptureMode && buttonState == ButtonState::InitialPress) {
@@ -84,7 +86,7 @@ void CameraButton::OnPointerDown(PointerEventData&) {
   Play(com::kelvane::glowtide::sound_ids::kButtonPress);
   auto* machine = utils::StateMachine::Instance();
   if (isVideoCaptureMode && buttonState == ButtonState::Idle && machine != nullptr &&
-      MayCaptureIn(machine->currentState())) {
+      MayCaptureIn(machine->HeadedTo())) {
     buttonState = ButtonState::InitialPress;
     timeOfInitialPress = Now();
   }
@@ -102,7 +104,7 @@ void CameraButton::OnPointerClick(PointerEventData& data) {
   if (data.dragging) return;
   auto* machine = utils::StateMachine::Instance();
   if (buttonState == ButtonState::Idle && !isVideoCaptureMode && machine != nullptr &&
-      MayCaptureIn(machine->currentState()))
+      MayCaptureIn(machine->HeadedTo()))
     DispatchOnTakePicture();
 }
 

@@ -392,6 +392,14 @@ bool PictureUI::DroppedLateCapture() {
   return true;
 }
 
+// The photo's end shows its thumbnail over the sticker it was taken of. The tracking resumed during the flash
+// has already sent the user back to place the sticker again, and a host's link elsewhere: the photo is kept
+// either way, but its end must not take them from there, where a tap on the floor would place nothing.
+static void EndPhoto() {
+  using utils::State;
+  if (StateMachine::HeadedForAnyOf({State::PictureStart})) ChangeState(State::PictureEnd);
+}
+
 void PictureUI::PreCachePicture() {
   Hide();
   engine::time::SetTimeScale(0.0f);
@@ -434,10 +442,10 @@ void PictureUI::OnARScreenCaptured() {
         .SetTarget(pictureFlash->gameObject())
         .OnComplete([flash] {
           if (flash) flash->gameObject().SetActive(false);
-          ChangeState(State::PictureEnd);
+          EndPhoto();
         });
   } else {
-    ChangeState(State::PictureEnd);
+    EndPhoto();
   }
   // The thumbnail and the preview show this photo from its end on, not a blank or the previous photo while
   // the file is written and the gallery answers; the saved-photo step later sets the same picture again.

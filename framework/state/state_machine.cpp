@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/time.hpp"
 #include "engine/world.hpp"
 
 namespace com::kelvane::utils {
@@ -26,15 +25,13 @@ bool StateMachine::HeadedForAnyOf(std::span<const State> states) {
   return std::find(states.begin(), states.end(), Headed()) != states.end();
 }
 
-bool StateMachine::ChangePending() const { return pending_ > 0 && pendingFrame_ == engine::time::FrameCount(); }
+bool StateMachine::ChangePending() const { return pending_ > 0 && lastRequest_.Running(); }
 
 void StateMachine::ChangeState(State newState) {
-  const long frame = engine::time::FrameCount();
-  if (pendingFrame_ != frame) pending_ = 0;
-  pendingFrame_ = frame;
+  if (!lastRequest_.Running()) pending_ = 0;
   ++pending_;
   requested_ = newState;
-  StartRoutine(ChangeStateDelayed(newState), "ChangeStateDelayed");
+  lastRequest_ = StartRoutine(ChangeStateDelayed(newState), "ChangeStateDelayed");
 }
 
 void StateMachine::ChangeToPreviousState() {

@@ -25,7 +25,8 @@ class StateMachine : public KelvaneKit::Singleton<StateMachine> {
   State previousState() const { return previousState_; }
 
   void ChangeState(State newState);
-  // A change asked for in this frame and not yet applied: the screen on show goes at the frame's end.
+  // A change asked for and not yet applied: the screen on show goes at the end of this frame, or of the next
+  // when it was asked for between frames (the tracking's resume, say).
   bool ChangePending() const;
   void ChangeToPreviousState();
   bool IsCurrentState(State state) const { return state == currentState_; }
@@ -46,10 +47,9 @@ class StateMachine : public KelvaneKit::Singleton<StateMachine> {
   engine::Routine ChangeStateDelayed(State newState);
   State currentState_ = State::Init;
   State previousState_ = State::Init;
-  // Requests of the frame `pendingFrame_` not yet applied; a request whose routine was stopped counts no
-  // longer than its frame.
+  // Requests not yet applied; none once the last one's routine has ended or was stopped.
   int pending_ = 0;
-  long pendingFrame_ = -1;
+  engine::RoutineHandle lastRequest_;
   State requested_ = State::Init;  // the last request, where the machine is headed while one is pending
 };
 

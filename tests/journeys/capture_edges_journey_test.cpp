@@ -1,6 +1,7 @@
 // The shutter at the edges of a user's touch: a tap the screen turns under before the finger lifts, a second
 // finger on the photo's thumbnail while a video records, and a hold begun just after a tap on the
-// photo/video switch, before the switch has acted. Each ends in what the user meant, for the host as well.
+// photo/video switch, before the switch has acted, and the app paused and resumed as a photo is taken. Each
+// ends in what the user meant, for the host as well.
 #include <string>
 #include <vector>
 
@@ -168,6 +169,63 @@ INSTANTIATE_TEST_SUITE_P(
                       EarlyHold{"photo", "VideoMode", "PhotoMode", {"AllowSaveCheck", "PictureStart", "PictureEnd"},
                                 false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The app paused and resumed as a photo is taken: the resume forgets the placement and asks for the floor
+// again. A shutter tap whose lift comes in the resume's frame takes no photo of the screen without its
+// sticker; a photo whose flash is showing is kept and handed to the host whole. Either way the user is left
+// asked for the floor, and the next tap there places the sticker with the shutter back in reach.
+struct PausedPhoto {
+  const char* name;
+  int framesBeforePause;  // after the finger goes down on the shutter
+  bool liftAfterResume;   // the lift held back until the resume, else given in the next frame
+  std::size_t kept;       // photos handed to the host
+};
+void PrintTo(const PausedPhoto& row, std::ostream* os) { *os << row.name; }
+
+class PausedPhotoJourney : public Journey, public ::testing::WithParamInterface<std::tuple<PausedPhoto, HeldWay>> {};
+
+TEST_P(PausedPhotoJourney, LeavesTheUserAskedForTheFloorWithWhatWasTakenKept) {
+  const auto& [row, held] = GetParam();
+  const std::string label = std::string("paused-photo-") + row.name + "-" + held.name;
+  ASSERT_NO_FATAL_FAILURE(PlaceStickerTurned(held.name, held.message, held.width, held.height, held.floor));
+  Say("@permission storage granted");
+  const auto shutter = Locate("Shutter");
+  ASSERT_TRUE(shutter);
+  constexpr int kFinger = 64;
+  engine::input::FingerDown(kFinger, *shutter);
+  std::string answer = Say("@frames 1");
+  if (!row.liftAfterResume) {
+    engine::input::FingerUp(kFinger);
+    answer += Say("@frames " + std::to_string(row.framesBeforePause));
+  }
+  answer += Say("@pause true");
+  if (row.liftAfterResume) engine::input::FingerUp(kFinger);
+  answer += Say({"@pause false", "@frames 2", "@media-wait", "@seconds 2", "@media-wait", "@frames 2"});
+  EXPECT_EQ(State(), "StickersInstructions") << answer;
+  EXPECT_EQ(Words("PlacementPromptText"), "Point your device and tap to place");
+  EXPECT_TRUE(Locate("PlacementPromptText")) << "the floor asked for";
+  const auto asked = Frame(label);
+  ExpectDrawn(asked, {"PlacementPromptText", "StickersBackButton"});
+  EXPECT_FALSE(Locate("Sprite")) << "the sticker forgotten with its placement";
+  const auto files = Gallery();
+  ASSERT_EQ(files.size(), row.kept) << out.str();
+  for (const auto& file : files) EXPECT_TRUE(fs::is_regular_file(file)) << file;
+
+  Say({"@tap " + std::to_string(held.floor.x) + " " + std::to_string(held.floor.y), "@seconds 3"});
+  EXPECT_EQ(State(), "Stickers");
+  EXPECT_EQ(Tracks("AR Sticker Placement").size(), 2u);
+  ExpectDrawn(Frame(label + "-placed"), {"Sprite", "Shutter"});
+  const auto again = Locate("Shutter");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(Reach(*again), "Shutter");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, PausedPhotoJourney,
+    ::testing::Combine(::testing::Values(PausedPhoto{"lift_on_resume", 0, true, 0},
+                                         PausedPhoto{"flash_showing", 4, false, 1}),
+                       ::testing::Values(kUpright, kSideways)),
+    [](const auto& info) { return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name; });
 
 }  // namespace
 }  // namespace journeys
