@@ -2,6 +2,7 @@
 // double tap on the games menu, and each game's end for the games the player started, none for a game the
 // games menu only made ready behind the scenes. And what it hears on the roads through the lobby's tiles,
 // the clue hunt and the day of show: each moment's event once, in its own words.
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <sstream>
@@ -131,25 +132,37 @@ struct ReportedRoad {
 };
 void PrintTo(const ReportedRoad& r, std::ostream* os) { *os << r.name; }
 
-class ReportedRoads : public Journey, public ::testing::WithParamInterface<ReportedRoad> {};
+class ReportsJourney : public Journey {
+ protected:
+  // A road's steps, in order.
+  void Walk(const std::vector<std::string>& steps) {
+    for (const std::string& step : steps) {
+      SCOPED_TRACE(step);
+      if (step.rfind("press ", 0) == 0) {
+        Press(step.substr(6));
+      } else if (step.rfind("until ", 0) == 0) {
+        ASSERT_TRUE(RunUntil([&] { return State() == step.substr(6); }, 900)) << State();
+      } else {
+        Say(step);
+      }
+    }
+  }
+  // The events heard after the first `count`.
+  std::vector<std::string> HeardSince(std::size_t count) const {
+    const std::vector<std::string> all = Tracks();
+    return {all.begin() + static_cast<std::ptrdiff_t>(std::min(count, all.size())), all.end()};
+  }
+};
+
+class ReportedRoads : public ReportsJourney, public ::testing::WithParamInterface<ReportedRoad> {};
 
 TEST_P(ReportedRoads, TheHostHearsEachMomentOnceInItsOwnWords) {
   const ReportedRoad& road = GetParam();
   Start(road.config);
   const std::size_t before = Tracks().size();
-  for (const std::string& step : road.steps) {
-    SCOPED_TRACE(step);
-    if (step.rfind("press ", 0) == 0) {
-      Press(step.substr(6));
-    } else if (step.rfind("until ", 0) == 0) {
-      ASSERT_TRUE(RunUntil([&] { return State() == step.substr(6); }, 900)) << State();
-    } else {
-      Say(step);
-    }
-  }
+  ASSERT_NO_FATAL_FAILURE(Walk(road.steps));
   Frame(std::string("reports-") + road.name);
-  const std::vector<std::string> all = Tracks();
-  EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end()), road.heard);
+  EXPECT_EQ(HeardSince(before), road.heard);
 }
 
 std::string ShowConfig() { return ExampleLine("day_of_show.session", R"({"action":"config")", "dos_trigger_id"); }
@@ -233,6 +246,30 @@ INSTANTIATE_TEST_SUITE_P(
                             "Activation Challenge End Screen Interacted_View Medal Progress"),
                       Event("AR Badge Collection Screen", "AR Badge Collection Screen")}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The show's road of the table, the screen held each way a phone or tablet gives it: the same events.
+struct HeldScreen {
+  int width, height;
+};
+void PrintTo(const HeldScreen& s, std::ostream* os) { *os << s.width << "x" << s.height; }
+class ShowReportsHeld : public ReportsJourney, public ::testing::WithParamInterface<HeldScreen> {};
+
+TEST_P(ShowReportsHeld, TheShowsLinkBeforeItsDownloadIsOneTileTap) {
+  const HeldScreen& held = GetParam();
+  Turn(held.width, held.height);
+  Start(ShowConfig());
+  const std::size_t before = Tracks().size();
+  ASSERT_NO_FATAL_FAILURE(Walk(ToTheShowThen("DOSIntroContinueButton")));
+  Frame("reports-show-" + std::to_string(held.width) + "x" + std::to_string(held.height));
+  EXPECT_EQ(HeardSince(before), ShowHeardThen("Continue"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ShowReportsHeld,
+                         ::testing::Values(HeldScreen{1080, 1920}, HeldScreen{720, 1280}, HeldScreen{1536, 2048},
+                                           HeldScreen{1440, 3120}, HeldScreen{1920, 1080}, HeldScreen{1280, 720}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 }  // namespace
 }  // namespace journeys
