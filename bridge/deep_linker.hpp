@@ -56,6 +56,8 @@ class DeepLinker : public KelvaneKit::Singleton<DeepLinker> {
   // Route starters.
   void StartDeepLinkToLobby();
   void StartDeepLinkToDOS();
+  // The day-of-show route past its tile report, once its mandatory download is done.
+  void ContinueDeepLinkToDOS();
   void StartDeepLinkToMarkerDetect();
   void StartDeepLinkToHthQrReader();
   void StartDeepLinkToPacks();
@@ -67,6 +69,8 @@ class DeepLinker : public KelvaneKit::Singleton<DeepLinker> {
 
  private:
   static void RequestState(ApplicationStates::State state);
+  // The mandatory-download detour or the day-of-show screen.
+  void DOSRoute();
   // With a mandatory download pending: marks the question asked and requests
   // the download screen, past the camera gate. `nextState` is where the data
   // manager goes once the download is done.

@@ -48,11 +48,20 @@ void DeepLinker::StartDeepLinkToLobby() {
 
 void DeepLinker::StartDeepLinkToDOS() {
   LogRoute("StartDeepLinkToDOS");
-  // The tile tap counts on both paths.
+  // The tile tap counts on both paths, once: the way back from the download goes on without it.
   if (Zizedarurer* tracker = Zizedarurer::Instance())
     tracker->Track(Zizedarurer::TILE_CLICKED_FROM_CAMERA_MENU_SCREEN,
                    {{"contentName", Zizedarurer::CAMERA_MENU_TILE_DOS}});
-  // The data manager comes back here once the download is done.
+  DOSRoute();
+}
+
+void DeepLinker::ContinueDeepLinkToDOS() {
+  LogRoute("ContinueDeepLinkToDOS");
+  DOSRoute();
+}
+
+void DeepLinker::DOSRoute() {
+  // The data manager comes back through ContinueDeepLinkToDOS once the download is done.
   if (MandatoryDownloadDetour(std::string(ids::kDosLive))) return;
   SetContentId(std::string(DOS_DEEPLINK));
   ChangeToEverGreen();

@@ -465,7 +465,7 @@ void DataManager::OnPacksAssetsDownloaded() {
   // The link the user followed meanwhile stays pending for its screen.
   if (LeftTheDownload(kPacksPromptStates, "OnPacksAssetsDownloaded")) return;
   if (nextState == DOS_LIVE) {
-    if (DeepLinker* linker = DeepLinker::Instance()) linker->StartDeepLinkToDOS();
+    if (DeepLinker* linker = DeepLinker::Instance()) linker->ContinueDeepLinkToDOS();
     return;
   }
   ResetPendingDeepLink();

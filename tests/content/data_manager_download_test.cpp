@@ -200,7 +200,7 @@ TEST_F(DataManagerDownloadTest, MandatoryDownloadOfEveryPackThatNeedsIt) {
   ASSERT_TRUE(RunUntil([&] { return Current() == State::MandatoryDownload; }));
   dm->OnPacksAssetsDownloaded();
   engine::Runtime::Step();
-  EXPECT_TRUE(sink->Contains("=>DeepLinker::StartDeepLinkToDOS"));
+  EXPECT_TRUE(sink->Contains("=>DeepLinker::ContinueDeepLinkToDOS"));
   EXPECT_EQ(Current(), State::EverGreen);
 }
 
