@@ -479,6 +479,60 @@ TEST_F(ShowJourney, ASecondCodeReadMidFadeShowsItsPopupWithItsButton) {
             std::vector<std::string>{R"(Badge Set Completion Screen|{"contentName":"Badge Set Completion Screen"})"});
 }
 
+// The whole set collected to its end, the prize's own code too, and the app started again on the same data
+// directory: nothing is lost. The prize is still claimed, and a badge read again opens its collection with
+// every badge collected and the towel redeemed, its Continue back to the scanner, armed.
+TEST_F(ShowJourney, AfterTheWholeSetARestartLosesNothing) {
+  const std::string config = ShowConfig();
+  ToTheIntro(config);
+  const auto toTheScanner = [&] {
+    Press("DOSIntroContinueButton");
+    Say("@seconds 1.5");
+    ASSERT_EQ(State(), "DayOfShow");
+  };
+  toTheScanner();
+  for (const char* code : {"GALA-1", "GALA-2"}) {
+    SCOPED_TRACE(code);
+    Say(std::vector<std::string>{std::string("@qr ") + code, "@seconds 2"});
+    Press("ViewBadgesButton");
+    Say("@seconds 1.5");
+    Press("CurrentCollectionContinueButton");
+    Say("@seconds 1.5");
+  }
+  ASSERT_TRUE(RunUntil([&] { return Listed("CompleteRedeemContinueButton"); }, 180));
+  Say("@seconds 1");
+  Press("CompleteRedeemContinueButton");
+  Say(std::vector<std::string>{"@seconds 1.5", "@qr GALA-3", "@seconds 2"});
+  Press("ViewBadgesButton");
+  Say("@seconds 2");
+  ASSERT_EQ(State(), "EverGreen");
+
+  Restart();
+  device->SetDemoUrl(server.BaseUrl());
+  Say({"@permission camera granted", "@camera-feed " + (scratch.path() / "feed.png").string(), "@seconds 1", config,
+       "@seconds 1.5", HostState("screen_dos"), "@seconds 1.5"});
+  ASSERT_EQ(State(), "DayOfShowIntro");
+  toTheScanner();
+  Say(std::vector<std::string>{"@qr GALA-3", "@seconds 1.5"});
+  ExpectDrawn(Frame("dos-set-restarted-prize-claimed"), {"NotificationQrContinueButton", "NotificationQrMessage"});
+  EXPECT_EQ(Words("NotificationQrMessage"), "You already claimed your Zezuv Uvadi. The limit is one per person");
+  Press("NotificationQrContinueButton");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "DayOfShow");
+  Say(std::vector<std::string>{"@qr GALA-1", "@seconds 2"});
+  Press("ViewBadgesButton");
+  Say("@seconds 1.5");
+  ExpectDrawn(Frame("dos-set-restarted-collection"), {"CurrentCollectionContinueButton", "BadgeSlot0", "BadgeSlot1"});
+  auto* collection = engine::World::FindFirst<com::kelvane::glowtide::PackCurrentCollectionUI>();
+  ASSERT_NE(collection, nullptr);
+  ASSERT_NE(collection->messageText.get(), nullptr);
+  EXPECT_EQ(collection->messageText->text, "You collected all 2 Badges and redeemed the towel too!");
+  Press("CurrentCollectionContinueButton");
+  Say("@seconds 1.5");
+  EXPECT_EQ(State(), "DayOfShow");
+  EXPECT_EQ(Buttons(), std::vector<std::string>{"DOSBackButton"});
+}
+
 // The slime badge's video covers the camera while it plays; played to its end it gives the view back: the
 // sticker-unlocked popup it leads to stands over the camera, and so does the sticker its button places.
 TEST_F(ShowJourney, TheSlimeBadgesVideoGivesTheCameraBackAtItsEnd) {
