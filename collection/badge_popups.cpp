@@ -13,6 +13,7 @@
 #include "framework/settings/once_stored.hpp"
 #include "framework/audio/sound_ids.hpp"
 #include "framework/image_loader.hpp"
+#include "framework/state/state_machine.hpp"
 #include "framework/ui/animator_utils.hpp"
 #include "showday/dos_screens.hpp"
 
@@ -34,6 +35,16 @@ void StartDeepLinkToQrCodeReader() {
 }
 Zizedarurer* Tracker() { return Zizedarurer::Instance(); }
 bool IsWebAddress(std::string_view url) { return url.starts_with("http://") || url.starts_with("https://"); }
+
+// The chain's next popup waits a moment after a press; the host may send the app to another screen in it.
+// It comes only where it was asked for, not over that screen, whose button it would take the user away from.
+using com::kelvane::utils::State;
+using com::kelvane::utils::StateMachine;
+bool StillWhere(State asked, std::string_view popup) {
+  if (StateMachine::Headed() == asked) return true;
+  engine::log::Info("=>" + std::string(popup) + " not shown: the app left the screen it was asked on");
+  return false;
+}
 
 // The content model's list of the pack of the last collected badge; null when there is no such pack.
 const BundleMetaList* CollectedPackList() {
@@ -177,7 +188,9 @@ void DebugPackCurrentCollectionButton::OpenPopup() {
 }
 
 engine::Routine DebugPackCurrentCollectionButton::OpenAfterWait() {
+  const State asked = StateMachine::Headed();
   co_await engine::WaitForSeconds(0.7);
+  if (!StillWhere(asked, "PackCurrentCollectionUI")) co_return;
   if (auto* sender = PackCurrentCollectionSender::Instance())
     sender->SendNotificationMessage(currentNumStickersCollected, totalNumStickersCollected, packCollectionTitle);
 }
@@ -290,7 +303,9 @@ void PackCurrentCollectionUI::OnContinueButtonPress() {
 }
 
 engine::Routine PackCurrentCollectionUI::OpenCompleteRedeem() {
+  const State asked = StateMachine::Headed();
   co_await engine::WaitForSeconds(1.0);
+  if (!StillWhere(asked, "PackBadgesCompleteRedeemUI")) co_return;
   if (auto* sender = PackBadgesCompleteRedeemSender::Instance()) sender->SendNotificationMessage();
 }
 

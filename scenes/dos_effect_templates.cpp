@@ -125,6 +125,8 @@ void BuildShooter(GameObject& root) {
 
 void BuildBlob(GameObject& root) {
   GameObject* blob = Child(root, "Blob", Vec3(0, 0.5f, 0));
+  // Turned, as the shooter's video plane, so its face is the side the player sees: from behind it is not drawn.
+  blob->transform().SetLocalEulerAngles(Vec3(0, 180, 0));
   blob->AddComponent<render::MeshFilter>()->mesh = Quad(0.6f);
   auto material = std::make_shared<render::Material>();
   material->name = "Blob";

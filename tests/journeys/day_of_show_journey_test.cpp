@@ -479,6 +479,128 @@ TEST_F(ShowJourney, ASecondCodeReadMidFadeShowsItsPopupWithItsButton) {
             std::vector<std::string>{R"(Badge Set Completion Screen|{"contentName":"Badge Set Completion Screen"})"});
 }
 
+// The whole set collected to its end, the prize's own code too, and the app started again on the same data
+// directory: nothing is lost. The prize is still claimed, and a badge read again opens its collection with
+// every badge collected and the towel redeemed, its Continue back to the scanner, armed.
+TEST_F(ShowJourney, AfterTheWholeSetARestartLosesNothing) {
+  const std::string config = ShowConfig();
+  ToTheIntro(config);
+  const auto toTheScanner = [&] {
+    Press("DOSIntroContinueButton");
+    Say("@seconds 1.5");
+    ASSERT_EQ(State(), "DayOfShow");
+  };
+  toTheScanner();
+  for (const char* code : {"GALA-1", "GALA-2"}) {
+    SCOPED_TRACE(code);
+    Say(std::vector<std::string>{std::string("@qr ") + code, "@seconds 2"});
+    Press("ViewBadgesButton");
+    Say("@seconds 1.5");
+    Press("CurrentCollectionContinueButton");
+    Say("@seconds 1.5");
+  }
+  ASSERT_TRUE(RunUntil([&] { return Listed("CompleteRedeemContinueButton"); }, 180));
+  Say("@seconds 1");
+  Press("CompleteRedeemContinueButton");
+  Say(std::vector<std::string>{"@seconds 1.5", "@qr GALA-3", "@seconds 2"});
+  Press("ViewBadgesButton");
+  Say("@seconds 2");
+  ASSERT_EQ(State(), "EverGreen");
+
+  Restart();
+  device->SetDemoUrl(server.BaseUrl());
+  Say({"@permission camera granted", "@camera-feed " + (scratch.path() / "feed.png").string(), "@seconds 1", config,
+       "@seconds 1.5", HostState("screen_dos"), "@seconds 1.5"});
+  ASSERT_EQ(State(), "DayOfShowIntro");
+  toTheScanner();
+  Say(std::vector<std::string>{"@qr GALA-3", "@seconds 1.5"});
+  ExpectDrawn(Frame("dos-set-restarted-prize-claimed"), {"NotificationQrContinueButton", "NotificationQrMessage"});
+  EXPECT_EQ(Words("NotificationQrMessage"), "You already claimed your Zezuv Uvadi. The limit is one per person");
+  Press("NotificationQrContinueButton");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "DayOfShow");
+  Say(std::vector<std::string>{"@qr GALA-1", "@seconds 2"});
+  Press("ViewBadgesButton");
+  Say("@seconds 1.5");
+  ExpectDrawn(Frame("dos-set-restarted-collection"), {"CurrentCollectionContinueButton", "BadgeSlot0", "BadgeSlot1"});
+  auto* collection = engine::World::FindFirst<com::kelvane::glowtide::PackCurrentCollectionUI>();
+  ASSERT_NE(collection, nullptr);
+  ASSERT_NE(collection->messageText.get(), nullptr);
+  EXPECT_EQ(collection->messageText->text, "You collected all 2 Badges and redeemed the towel too!");
+  Press("CurrentCollectionContinueButton");
+  Say("@seconds 1.5");
+  EXPECT_EQ(State(), "DayOfShow");
+  EXPECT_EQ(Buttons(), std::vector<std::string>{"DOSBackButton"});
+}
+
+// The host sends the app to another screen in the moment between a press in the badge chain and the popup it
+// leads to: View Badges' wait for the collection, or the collection's Continue's wait for the prize popup.
+// The screen the host opened comes up whole with its button in reach, and the chain's popup stays away, both
+// then and after; from the intro the scanner opens as ever, with nothing over it.
+struct RoutedMidWait {
+  const char* name;
+  bool toThePrize;    // the collection's Continue with the set complete, else View Badges
+  const char* route;  // the host's route
+  const char* state;  // where it leads
+  const char* button;
+};
+void PrintTo(const RoutedMidWait& r, std::ostream* os) { *os << r.name; }
+
+class ShowRoutedMidWait : public ShowJourney, public ::testing::WithParamInterface<RoutedMidWait> {};
+
+TEST_P(ShowRoutedMidWait, TheScreenTheHostOpenedGetsNoPopupOfTheChain) {
+  const RoutedMidWait& row = GetParam();
+  ToTheIntro(ShowConfig());
+  Press("DOSIntroContinueButton");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "DayOfShow");
+  if (row.toThePrize) {
+    Say(std::vector<std::string>{"@qr GALA-1", "@seconds 2"});
+    Press("ViewBadgesButton");
+    Say("@seconds 1.5");
+    Press("CurrentCollectionContinueButton");
+    ASSERT_TRUE(RunUntil([&] { return State() == "DayOfShow" && !Locate("CurrentCollectionContinueButton"); }));
+  }
+  Say(std::vector<std::string>{row.toThePrize ? "@qr GALA-2" : "@qr GALA-1", "@seconds 2"});
+  Press("ViewBadgesButton");
+  // The press has acted once its report is out.
+  ASSERT_TRUE(RunUntil([&] { return Tracks("AR Successful Trigger Interacted").size() == (row.toThePrize ? 2u : 1u); }));
+  if (row.toThePrize) {
+    Say("@seconds 1.5");
+    Press("CurrentCollectionContinueButton");
+    ASSERT_TRUE(RunUntil([&] { return Tracks("AR Badge Collection Screen Interacted").size() == 2u; }));
+  }
+  Say({"@seconds 0.3", HostState(row.route, "dos"), "@seconds 2"});
+  ASSERT_EQ(State(), row.state);
+  ExpectDrawn(Frame(std::string("dos-routed-mid-wait-") + row.name), {row.button});
+  const auto at = Locate(row.button);
+  ASSERT_TRUE(at);
+  EXPECT_EQ(Reach(*at), row.button);
+  const auto noPopupOfTheChain = [&] {
+    for (const char* button : {"CurrentCollectionContinueButton", "CompleteRedeemContinueButton"})
+      EXPECT_EQ(Locate(button), std::nullopt) << button;
+  };
+  noPopupOfTheChain();
+  Say("@seconds 2");
+  noPopupOfTheChain();
+  if (std::string(row.state) == "DayOfShowIntro") {
+    Press("DOSIntroContinueButton");
+    Say("@seconds 1.5");
+    ASSERT_EQ(State(), "DayOfShow");
+    noPopupOfTheChain();
+    EXPECT_EQ(Buttons(), std::vector<std::string>{"DOSBackButton"});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Routes, ShowRoutedMidWait,
+    ::testing::Values(RoutedMidWait{"collection_lobby", false, "screen_menu", "EverGreen", "StickersButton"},
+                      RoutedMidWait{"collection_intro", false, "screen_dos", "DayOfShowIntro", "DOSIntroContinueButton"},
+                      RoutedMidWait{"collection_games", false, "games", "Games", "GamesBackButton"},
+                      RoutedMidWait{"prize_lobby", true, "screen_menu", "EverGreen", "StickersButton"},
+                      RoutedMidWait{"prize_intro", true, "screen_dos", "DayOfShowIntro", "DOSIntroContinueButton"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The slime badge's video covers the camera while it plays; played to its end it gives the view back: the
 // sticker-unlocked popup it leads to stands over the camera, and so does the sticker its button places.
 TEST_F(ShowJourney, TheSlimeBadgesVideoGivesTheCameraBackAtItsEnd) {

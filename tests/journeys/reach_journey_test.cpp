@@ -661,8 +661,10 @@ TEST_F(Journey, TheSlimeBlobEndsOnTheShowsEndScreenWhoseFeedButtonClosesTheCamer
   Say({"@seconds 1", HostState("screen_menu"), "@seconds 0.5", "@ar floor found", HostState("dos_slimeblob"),
        "@seconds 1"});
   Press("IntroOkayButton");
-  Say({"@seconds 1.1", "@tap 540 960", "@seconds 2"});
+  Say({"@seconds 1.1", "@tap 540 960", "@seconds 1"});
   ASSERT_EQ(State(), "GameStarted");
+  // The blob stands over the placed spot, seen, for the player to watch before its sequence ends.
+  ExpectDrawn(Frame("reach-blob"), {"Blob", "GamesBackButton"});
   // The blob's animation ends its sequence.
   ASSERT_TRUE(RunUntil([&] { return State() == "DayOfShowEnd"; }, 900)) << State();
   // The blob reports nothing of its own; the end screen reports the interaction with no pairs.
