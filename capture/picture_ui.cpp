@@ -434,7 +434,8 @@ void PictureUI::OnARScreenCaptured() {
         .SetTarget(pictureFlash->gameObject())
         .OnComplete([flash] {
           if (flash) flash->gameObject().SetActive(false);
-          ChangeState(State::PictureEnd);
+          // A host's link during the flash took the user on: the photo is theirs, and they stay there.
+          if (StateMachine::Headed() == State::PictureStart) ChangeState(State::PictureEnd);
         });
   } else {
     ChangeState(State::PictureEnd);

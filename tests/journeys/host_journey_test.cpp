@@ -650,6 +650,39 @@ TEST_P(LatePhotoJourney, AGamesLinkWhileAPhotoIsTakenKeepsNoPhotoAndIsNotUndone)
 INSTANTIATE_TEST_SUITE_P(Photos, LatePhotoJourney, ::testing::ValuesIn(kLatePhotos),
                          [](const auto& info) { return std::string(info.param.label); });
 
+// The host's link comes while the flash of a photo plays, taken at once or once the save question was
+// granted: the photo is the user's, handed to the gallery, and the games menu the link opened stays, where
+// the flash's end took them back to the sticker screen.
+const char* const kFlashStorage[] = {"granted", "grant-on-ask"};
+
+class FlashLinkJourney : public HostJourney, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FlashLinkJourney, AGamesLinkDuringAPhotosFlashKeepsThePhotoAndTheGamesMenu) {
+  const std::string storage = GetParam();
+  ASSERT_NO_FATAL_FAILURE(PlaceTheFirstSticker(DemoConfig(), Vec2(540, 900)));
+  Say("@permission storage " + storage);
+  const std::size_t mark = Mark();
+  Press("Shutter");
+  if (storage != "granted") {
+    ASSERT_TRUE(RunUntil([this] { return Listed("Continue"); }, 60)) << State();
+    Press("Continue");
+  }
+  ASSERT_TRUE(RunUntil([this] { return Locate("PictureFlash").has_value(); }, 60)) << State();
+  Say({HostState("games"), "@seconds 2", "@media-wait", "@frames 2"});
+  EXPECT_EQ(State(), "Games");
+  ExpectDrawn(Frame("host-link-during-flash-" + storage), {"GamesBackButton", "StartButton"});
+  const auto lines = HostLinesSince(mark);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& line) { return line.find("addtogallery") != std::string::npos; }),
+            1);
+  Press("GamesBackButton");
+  Say("@seconds 1.5");
+  EXPECT_EQ(State(), "EverGreen");
+}
+
+INSTANTIATE_TEST_SUITE_P(Storage, FlashLinkJourney, ::testing::ValuesIn(kFlashStorage),
+                         [](const auto& info) { return std::string(info.param) == "granted" ? "Granted" : "GrantOnAsk"; });
+
 // A host's message that comes as a finger lands on a permission question's Continue: the question goes (a
 // configuration checks the camera again, a link leaves the save) and takes the press with it.
 struct TappedAway {
