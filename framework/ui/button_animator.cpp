@@ -1,5 +1,7 @@
 #include "framework/ui/button_animator.hpp"
 
+#include <utility>
+
 #include "framework/ui/animator_base.hpp"
 #include "framework/state/state_machine.hpp"
 #include "framework/ui/button_sounds.hpp"
@@ -9,13 +11,15 @@ namespace com::kelvane::animation {
 void ButtonAnimator::OnPointerDown(engine::ui::PointerEventData&) {
   if (!isOK) return;
   engine::tween::Kill(gameObject());  // a pending click included
-  engine::tween::LocalScale(transform(), scaleDown, speedDown).SetEase(downEase);
+  pressed_ = true;
+  press_ = engine::tween::LocalScale(transform(), scaleDown, speedDown).SetEase(downEase);
   PlayButtonSound(kButtonPressSound);
 }
 
 void ButtonAnimator::OnPointerUp(engine::ui::PointerEventData& data) {
   if (!isOK) return;
   engine::tween::Kill(gameObject());
+  pressed_ = false;
   engine::tween::LocalScale(transform(), 1.0f, speedUp).SetEase(upEase);
   // A finger that set off on the button and now scrolls the list around it has let go of the button
   // without choosing it: it springs back, and nothing opens.
@@ -47,9 +51,15 @@ void ButtonAnimator::DispatchOnClickFinished() {
 void ButtonAnimator::OnPointerUpFinished(engine::ui::PointerEventData&) { DispatchOnClickFinished(); }
 
 // Deactivating the button's object loses the click; disabling only this component does not. Destroying
-// it loses the click too: the timer's callback no longer finds the button.
+// it loses the click too: the timer's callback no longer finds the button. A press whose release can no
+// longer reach the button is over too: shown again, it stands at rest, not shrunk as the finger left it.
 void ButtonAnimator::OnDisable() {
-  if (!gameObject().activeInHierarchy()) click_.Kill();
+  if (gameObject().activeInHierarchy()) return;
+  click_.Kill();
+  if (std::exchange(pressed_, false)) {
+    press_.Kill();
+    transform().localScale = engine::Vec3(1.0f);
+  }
 }
 
 void ButtonAnimator::OnApplicationQuit() {

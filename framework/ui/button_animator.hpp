@@ -3,7 +3,7 @@
 // and the release becomes the app's click, `OnClickFinished`, `speedClick` seconds later. A new press
 // or release meanwhile cancels the pending click, so a quick double tap gives one click; deactivating
 // or destroying the button's object loses it, disabling only this component does not, and so does a hide
-// of the screen it is on.
+// of the screen it is on. A press the deactivation cut off leaves the button at rest for its next showing.
 #include <functional>
 
 #include "engine/ease.hpp"
@@ -45,6 +45,9 @@ class ButtonAnimator : public engine::Component,
   // Under an animator that is hidden or hiding: its screen is going out, and a click pending on it is lost.
   bool Leaving() const;
   engine::tween::Handle click_;
+  engine::tween::Handle press_;
+  // Down without its release yet.
+  bool pressed_ = false;
 };
 
 }  // namespace com::kelvane::animation

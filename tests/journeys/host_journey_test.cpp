@@ -1,7 +1,8 @@
 // The camera view as the host app's developer drives it: links to each place sent while another screen is
 // open, before the pack's files are fetched, twice, and before the configuration; a configuration sent before
-// the camera is granted; the day-of-show tile notice; texts that are not messages the bridge knows. Each
-// time the screen the user then sees, the answers and the log.
+// the camera is granted; a message in the frame a permission question's Continue is tapped; the day-of-show
+// tile notice; texts that are not messages the bridge knows. Each time the screen the user then sees, the
+// answers and the log.
 #include <algorithm>
 #include <cstdlib>
 #include <sstream>
@@ -647,6 +648,109 @@ TEST_P(LatePhotoJourney, AGamesLinkWhileAPhotoIsTakenKeepsNoPhotoAndIsNotUndone)
 }
 
 INSTANTIATE_TEST_SUITE_P(Photos, LatePhotoJourney, ::testing::ValuesIn(kLatePhotos),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// The host's link comes while the flash of a photo plays, taken at once or once the save question was
+// granted: the photo is the user's, handed to the gallery, and the games menu the link opened stays, where
+// the flash's end took them back to the sticker screen.
+const char* const kFlashStorage[] = {"granted", "grant-on-ask"};
+
+class FlashLinkJourney : public HostJourney, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FlashLinkJourney, AGamesLinkDuringAPhotosFlashKeepsThePhotoAndTheGamesMenu) {
+  const std::string storage = GetParam();
+  ASSERT_NO_FATAL_FAILURE(PlaceTheFirstSticker(DemoConfig(), Vec2(540, 900)));
+  Say("@permission storage " + storage);
+  const std::size_t mark = Mark();
+  Press("Shutter");
+  if (storage != "granted") {
+    ASSERT_TRUE(RunUntil([this] { return Listed("Continue"); }, 60)) << State();
+    Press("Continue");
+  }
+  ASSERT_TRUE(RunUntil([this] { return Locate("PictureFlash").has_value(); }, 60)) << State();
+  Say({HostState("games"), "@seconds 2", "@media-wait", "@frames 2"});
+  EXPECT_EQ(State(), "Games");
+  ExpectDrawn(Frame("host-link-during-flash-" + storage), {"GamesBackButton", "StartButton"});
+  const auto lines = HostLinesSince(mark);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& line) { return line.find("addtogallery") != std::string::npos; }),
+            1);
+  Press("GamesBackButton");
+  Say("@seconds 1.5");
+  EXPECT_EQ(State(), "EverGreen");
+}
+
+INSTANTIATE_TEST_SUITE_P(Storage, FlashLinkJourney, ::testing::ValuesIn(kFlashStorage),
+                         [](const auto& info) { return std::string(info.param) == "granted" ? "Granted" : "GrantOnAsk"; });
+
+// A host's message that comes as a finger lands on a permission question's Continue: the question goes (a
+// configuration checks the camera again, a link leaves the save) and takes the press with it.
+struct TappedAway {
+  const char* label;
+  bool save;            // the storage question over a photo, else the camera question
+  const char* message;  // the host's message in the tap's frame
+  const char* back;     // where the user is once it has been heard
+};
+void PrintTo(const TappedAway& away, std::ostream* os) { *os << away.label; }
+
+const TappedAway kTappedAway[] = {
+    {"CameraQuestionAndAConfiguration", false, "config", "AllowCameraAsk"},
+    {"SaveQuestionAndAStickerLink", true, "sticker", "Stickers"},
+};
+
+class TappedAwayJourney : public HostJourney, public ::testing::WithParamInterface<TappedAway> {
+ protected:
+  // The question up, faded in whole.
+  void AskedAgain(bool save) {
+    if (save) Press("Shutter");
+    ASSERT_TRUE(RunUntil([this] { return Listed("Continue"); }, 60)) << State();
+    Say("@seconds 1");
+  }
+};
+
+// When the question is asked again its Continue stands at rest, as wide as Cancel below it, in place of
+// shrunk as the lost press left it; a tap on it then asks and leads on.
+TEST_P(TappedAwayJourney, TheQuestionAskedAgainShowsItsContinueAtRestAndItsTapAsks) {
+  const TappedAway& away = GetParam();
+  if (away.save) {
+    ASSERT_NO_FATAL_FAILURE(PlaceTheFirstSticker(DemoConfig(), Vec2(540, 900)));
+  } else {
+    Say({"@seconds 1", DemoConfig()});
+  }
+  ASSERT_NO_FATAL_FAILURE(AskedAgain(away.save));
+  const std::string message =
+      std::string(away.message) == "config" ? DemoConfig() : HostState("sticker_demo_meadow", "pre");
+  Say({message, "@press Continue"});
+  Say("@seconds 2");
+  ASSERT_EQ(State(), away.back);
+  if (away.save) {
+    ASSERT_NO_FATAL_FAILURE(AskedAgain(true));
+  }
+
+  const engine::Rect proceed = ScreenRectOf("Continue");
+  const engine::Rect cancel = ScreenRectOf("Cancel");
+  EXPECT_NEAR(proceed.width, cancel.width, 0.5f);
+  EXPECT_NEAR(proceed.height, cancel.height, 0.5f);
+  // Drawn so: the button's colour reaches in over Cancel's edges as far as at its middle's side.
+  const auto frame = Frame(std::string("tapped-away-") + away.label);
+  const float y = proceed.center().y;
+  for (const float x : {cancel.x + 3.0f, cancel.xMax() - 3.0f})
+    EXPECT_EQ(Pixel(frame, Vec2(x, y)), Pixel(frame, Vec2(cancel.x + 40.0f, y))) << "Continue's colour at " << x;
+
+  const std::size_t mark = Mark();
+  Press("Continue");
+  Say({"@seconds 1.5", "@media-wait", "@frames 2"});
+  const auto lines = HostLinesSince(mark);
+  if (away.save) {
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.find("addtogallery") != std::string::npos; }));
+  } else {
+    EXPECT_EQ(State(), "Iddle");
+    EXPECT_EQ(Count(lines, R"({"action":"ready","data":[]})"), 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, TappedAwayJourney, ::testing::ValuesIn(kTappedAway),
                          [](const auto& info) { return std::string(info.param.label); });
 
 // The demo configuration with a second pack of the demo's stickers under ids of their own ("second_pack",
