@@ -62,11 +62,23 @@ GameObject* AddCanvas() {
 }
 
 // A screen over the camera: its panel is clear, so the feed shows behind its content. A sheet covers it.
+GameObject* AddPanel(DosScreen& screen, bool sheet) {
+  return sheet ? SheetPanel("Panel", &screen.gameObject()) : AnimatedPanel("Panel", &screen.gameObject());
+}
+
 template <typename Screen>
 Screen* AddScreen(std::string_view name, GameObject* canvas, GameObject** panel, bool sheet = false) {
   auto* screen = Filling(name, canvas)->AddComponent<Screen>();
-  *panel = sheet ? SheetPanel("Panel", &screen->gameObject()) : AnimatedPanel("Panel", &screen->gameObject());
+  *panel = AddPanel(*screen, sheet);
   return screen;
+}
+
+// A screen whose panel `build(screen, panel)` fills when the screen is first shown.
+template <typename Screen, typename Build>
+void AddScreenBuiltWhenShown(std::string_view name, GameObject* canvas, bool sheet, Build build) {
+  Filling(name, canvas)->AddComponent<Screen>()->BuildPartsWhenShown([sheet, build](DosScreen& screen) {
+    build(static_cast<Screen&>(screen), AddPanel(screen, sheet));
+  });
 }
 
 // One event tile with its three titles; `index` is its place in the title arrays.
@@ -124,36 +136,38 @@ void AddInstructionBar(GameObject* parent, std::string_view key) {
 template <typename Intro>
 void AddIntro(std::string_view name, GameObject* canvas, std::string_view continueName, std::string_view cancelName,
               std::string_view textKey) {
-  GameObject* panel = nullptr;
-  auto* intro = AddScreen<Intro>(name, canvas, &panel, true);
-  intro->introScreen = Filling("IntroScreen", panel);
-  GameObject* plate = ui_building::Panel("Plate", intro->introScreen.get(), Vec2(0.0f, 200.0f), Vec2(900.0f, 560.0f), kPanel);
-  CopyCaption("Description", plate, Vec2(0.0f), Vec2(820.0f, 480.0f), textKey, 60);
-  intro->overlay = Filling("Overlay", panel);
-  intro->continueButton = CopyLabelled(Button(continueName, panel, Vec2(220.0f, -300.0f)), copy_keys::CONTINUE_BUTTON);
-  intro->cancelButton = CopyLabelled(LeaveButton(cancelName, panel, Vec2(-220.0f, -300.0f)), copy_keys::CANCEL_BUTTON);
+  AddScreenBuiltWhenShown<Intro>(name, canvas, true, [continueName, cancelName, textKey](Intro& intro, GameObject* panel) {
+    intro.introScreen = Filling("IntroScreen", panel);
+    GameObject* plate =
+        ui_building::Panel("Plate", intro.introScreen.get(), Vec2(0.0f, 200.0f), Vec2(900.0f, 560.0f), kPanel);
+    CopyCaption("Description", plate, Vec2(0.0f), Vec2(820.0f, 480.0f), textKey, 60);
+    intro.overlay = Filling("Overlay", panel);
+    intro.continueButton = CopyLabelled(Button(continueName, panel, Vec2(220.0f, -300.0f)), copy_keys::CONTINUE_BUTTON);
+    intro.cancelButton = CopyLabelled(LeaveButton(cancelName, panel, Vec2(-220.0f, -300.0f)), copy_keys::CANCEL_BUTTON);
+  });
 }
 
 void AddEndScreen(GameObject* canvas) {
-  GameObject* panel = nullptr;
-  auto* end = AddScreen<DOSEndScreenUI>(names::kDosEndScreenUI, canvas, &panel, true);
-  CopyCaption("Title", panel, Vec2(0.0f, 420.0f), Vec2(900.0f, 140.0f), copy_keys::DOS_END_SCREEN_TITLE, 96);
-  GameObject* plate = ui_building::Panel("Plate", panel, Vec2(0.0f, 120.0f), Vec2(900.0f, 360.0f), kPanel);
-  CopyCaption("Description", plate, Vec2(0.0f), Vec2(820.0f, 300.0f), copy_keys::DOS_END_SCREEN_DESCRIPTION, 56);
-  end->feedButton = CopyLabelled(Button(names::kDosFeedButton, panel), copy_keys::GO_TO_FEED_BUTTON);
+  AddScreenBuiltWhenShown<DOSEndScreenUI>(names::kDosEndScreenUI, canvas, true, [](DOSEndScreenUI& end, GameObject* panel) {
+    CopyCaption("Title", panel, Vec2(0.0f, 420.0f), Vec2(900.0f, 140.0f), copy_keys::DOS_END_SCREEN_TITLE, 96);
+    GameObject* plate = ui_building::Panel("Plate", panel, Vec2(0.0f, 120.0f), Vec2(900.0f, 360.0f), kPanel);
+    CopyCaption("Description", plate, Vec2(0.0f), Vec2(820.0f, 300.0f), copy_keys::DOS_END_SCREEN_DESCRIPTION, 56);
+    end.feedButton = CopyLabelled(Button(names::kDosFeedButton, panel), copy_keys::GO_TO_FEED_BUTTON);
+  });
 }
 
 void AddMarkerScreens(GameObject* canvas) {
   AddIntro<MarkersIntroUI>(names::kMarkersIntroUI, canvas, names::kMarkersIntroContinue, names::kMarkersIntroCancel,
                            copy_keys::MARKERS_START_SCREEN_DESCRIPTION);
 
-  GameObject* panel = nullptr;
-  auto* instructions = AddScreen<MarkersIntructionsUI>(names::kMarkersInstructionsUI, canvas, &panel);
-  instructions->instructionsGO = AnimatedPanel("Instructions", panel);
-  AddInstructionBar(instructions->instructionsGO.get(), copy_keys::MARKERS_START_SCREEN_DESCRIPTION);
-  auto* back = BackButton(names::kMarkersBackButton, panel);
-  back->OnClickFinished.Connect(instructions->Life(), [instructions] { instructions->OnBackButtonPress(); })
-      .Release();
+  AddScreenBuiltWhenShown<MarkersIntructionsUI>(
+      names::kMarkersInstructionsUI, canvas, false, [](MarkersIntructionsUI& instructions, GameObject* panel) {
+        instructions.instructionsGO = AnimatedPanel("Instructions", panel);
+        AddInstructionBar(instructions.instructionsGO.get(), copy_keys::MARKERS_START_SCREEN_DESCRIPTION);
+        auto* back = BackButton(names::kMarkersBackButton, panel);
+        auto* screen = &instructions;
+        back->OnClickFinished.Connect(instructions.Life(), [screen] { screen->OnBackButtonPress(); }).Release();
+      });
 
   auto* target = World::Create(std::string(names::kPellamTarget))->AddComponent<DetectImage>();
   target->targetName = std::string(names::kPellamTarget);

@@ -11,6 +11,7 @@
 namespace com::kelvane::glowtide {
 
 namespace {
+using com::kelvane::animation::AnimatorBase;
 using com::kelvane::animation::AnimatorUtils;
 using utils::State;
 using utils::StateMachine;
@@ -28,7 +29,26 @@ Zizedarurer* Tracker() { return Zizedarurer::Instance(); }
 }  // namespace
 
 void DosScreen::Awake() {
-  stateConnection_ = StateMachine::OnStateChange.Connect(Life(), [this](State state) { OnStateChange(state); });
+  stateConnection_ = StateMachine::OnStateChange.Connect(Life(), [this](State state) {
+    if (parts_ && !started_) BuildParts();
+    OnStateChange(state);
+  });
+}
+
+void DosScreen::Start() {
+  started_ = true;
+  BindButtons();
+}
+
+void DosScreen::BuildParts() {
+  const Parts build = std::move(parts_);
+  parts_ = nullptr;
+  build(*this);
+  // Not started yet: its first frame sets it up as it does a screen built with the scene.
+  if (!started_) return;
+  // As that first frame leaves a screen: hidden (each hide since has found it so), its buttons bound.
+  for (AnimatorBase* animator : AnimatorUtils::GetAnimators(&gameObject())) animator->FirstFrameReset();
+  BindButtons();
 }
 
 void DosScreen::OnDestroy() {
@@ -36,7 +56,10 @@ void DosScreen::OnDestroy() {
   buttonConnections_.clear();
 }
 
-void DosScreen::Show() { AnimatorUtils::ShowAnimatonsInObject(&gameObject(), nullptr); }
+void DosScreen::Show() {
+  if (parts_) BuildParts();
+  AnimatorUtils::ShowAnimatonsInObject(&gameObject(), nullptr);
+}
 void DosScreen::Hide() { AnimatorUtils::HideAnimationsInObject(&gameObject(), nullptr); }
 
 void DosScreen::HideThen(std::function<void()> then) {
@@ -51,7 +74,7 @@ void DosScreen::Bind(const Button& button, std::function<void()> action) {
 }
 
 // Day-of-show intro.
-void DOSIntroUI::Start() {
+void DOSIntroUI::BindButtons() {
   Bind(continueButton, [this] { OnContinueButtonPress(); });
   Bind(cancelButton, [this] { OnCancelButtonPress(); });
 }
@@ -112,7 +135,7 @@ void DOSMainUI::GoToLobby() {
 }
 
 // End screen.
-void DOSEndScreenUI::Start() {
+void DOSEndScreenUI::BindButtons() {
   Bind(feedButton, [this] { OnFeedButtonPress(); });
 }
 
@@ -133,7 +156,7 @@ void DOSEndScreenUI::OnFeedButtonPress() {
 }
 
 // Marker intro.
-void MarkersIntroUI::Start() {
+void MarkersIntroUI::BindButtons() {
   Bind(continueButton, [this] { OnContinueButtonPress(); });
   Bind(cancelButton, [this] { OnCancelButtonPress(); });
 }

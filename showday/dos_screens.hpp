@@ -17,21 +17,33 @@ namespace com::kelvane::glowtide {
 class DosScreen : public engine::Component {
  public:
   using Button = engine::Weak<com::kelvane::animation::ButtonAnimator>;
+  // Builds the screen's panel under it and sets the screen's fields to its parts.
+  using Parts = std::function<void(DosScreen&)>;
   void Show();
   void Hide();
+  // Most starts never show the screen: its panel is built when it is first shown, or at once should a state
+  // reach it before its first frame, so that it is then as a panel built with the scene would be.
+  void BuildPartsWhenShown(Parts parts) { parts_ = std::move(parts); }
 
  protected:
   void Awake() override;
+  void Start() override;
   void OnDestroy() override;
   virtual void OnStateChange(utils::State state) = 0;
+  // Binds the screen's buttons; after its parts are built.
+  virtual void BindButtons() {}
   // Hides, then runs `then` once hidden.
   void HideThen(std::function<void()> then);
   // Binds a button's click to `action` for the life of this screen.
   void Bind(const Button& button, std::function<void()> action);
 
  private:
+  void BuildParts();
+
   engine::Connection stateConnection_;
   std::vector<engine::Connection> buttonConnections_;
+  Parts parts_;
+  bool started_ = false;
 };
 
 class DOSIntroUI : public DosScreen {
@@ -44,7 +56,7 @@ class DOSIntroUI : public DosScreen {
   void CloseApp();
 
  protected:
-  void Start() override;
+  void BindButtons() override;
   void OnStateChange(utils::State state) override;
 };
 
@@ -83,7 +95,7 @@ class DOSEndScreenUI : public DosScreen {
   void ARExperienceHasEnded() { Show(); }
 
  protected:
-  void Start() override;
+  void BindButtons() override;
   void OnStateChange(utils::State state) override;
 };
 
@@ -96,7 +108,7 @@ class MarkersIntroUI : public DosScreen {
   void OnCancelButtonPress();
 
  protected:
-  void Start() override;
+  void BindButtons() override;
   void OnStateChange(utils::State state) override;
 };
 

@@ -508,6 +508,67 @@ INSTANTIATE_TEST_SUITE_P(
                       Leaving{"marker_detect", "MarkersIntroContinueButton", "MarkersBackButton", "close"}),
     [](const auto& info) { return std::string(info.param.button); });
 
+// A screen of the show opened for the first time, by the host's link from the idle view before any lobby or
+// from the lobby drawn after the configuration: it grows in, not there whole at once, then is drawn with its
+// buttons, which lead on.
+struct FirstOpening {
+  const char* label;
+  bool fromTheLobby;
+  const char* opens;  // the state the screen shows in
+  Leaving leaving;
+};
+
+class FirstOpeningOfTheShow : public Journey, public ::testing::WithParamInterface<FirstOpening> {};
+
+TEST_P(FirstOpeningOfTheShow, TheScreenGrowsInAndItsButtonsLeadOn) {
+  const FirstOpening& opening = GetParam();
+  const Leaving& leaving = opening.leaving;
+  Start(ExampleLine("demo.session", R"({"action":"config")"));
+  if (opening.fromTheLobby) {
+    Say({HostState("screen_menu"), "@seconds 1.5"});
+    ASSERT_EQ(State(), "EverGreen");
+  }
+  const char* first = *leaving.through != '\0' ? leaving.through : leaving.button;
+  Say(HostState(leaving.route, "dos"));
+  ASSERT_TRUE(RunUntil([&] { return State() == opening.opens; }, 600)) << State();
+  const auto growing = Frame(std::string("reach-first-") + opening.label + "-growing");
+  Say("@seconds 1.5");
+  const auto shown = Frame(std::string("reach-first-") + opening.label);
+  ExpectDrawn(shown, {first});
+  // The screen's sheet covers the corner once it has grown, not as it begins to.
+  const Vec2 corner(10.0f, 10.0f);
+  EXPECT_NE(Pixel(growing, corner), Pixel(shown, corner)) << "the screen is there whole at once";
+  if (*leaving.through != '\0') {
+    Press(leaving.through);
+    Say("@seconds 1.5");
+    ExpectDrawn(Frame(std::string("reach-first-") + opening.label + "-on"), {leaving.button});
+  }
+  Press(leaving.button);
+  Say("@seconds 1.5");
+  if (std::string(leaving.lands) == "close") {
+    EXPECT_NE(out.str().find(R"({"action":"close","data":[]})"), std::string::npos);
+  } else {
+    EXPECT_EQ(State(), leaving.lands);
+    EXPECT_FALSE(Listed(first));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Show, FirstOpeningOfTheShow,
+    ::testing::Values(
+        FirstOpening{"IntroToTheScannerFromTheLobby", true, "DayOfShowIntro",
+                     {"screen_dos", "", "DOSIntroContinueButton", "DayOfShow"}},
+        FirstOpening{"IntroToTheScannerFromTheIdleView", false, "DayOfShowIntro",
+                     {"screen_dos", "", "DOSIntroContinueButton", "DayOfShow"}},
+        FirstOpening{"IntroCancelledFromTheLobby", true, "DayOfShowIntro", {"screen_dos", "", "DOSIntroCancelButton", "EverGreen"}},
+        FirstOpening{"MarkersCancelledFromTheLobby", true, "MarkersShowIntro",
+                     {"marker_detect", "", "MarkersIntroCancelButton", "EverGreen"}},
+        FirstOpening{"MarkersInstructionsFromTheLobby", true, "MarkersShowIntro",
+                     {"marker_detect", "MarkersIntroContinueButton", "MarkersBackButton", "close"}},
+        FirstOpening{"MarkersInstructionsFromTheIdleView", false, "MarkersShowIntro",
+                     {"marker_detect", "MarkersIntroContinueButton", "MarkersBackButton", "close"}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 TEST_F(Journey, TheMarkerRouteFindsTheImageTargetAndShowsItsBadge) {
   // The show's badges, the first of them carried by the image target rather than a printed code.
   std::string config = ExampleLine("day_of_show.session", R"({"action":"config")", "dos_trigger_id");
