@@ -361,9 +361,17 @@ void ApplicationData::ConfigureStickerList(const std::shared_ptr<StickerConfigLi
   // Everything this pass allocates in bulk is taken before the pack's old
   // records are freed (see ReleaseReplacedStickerLists).
   const std::size_t adding = lastConfig[static_cast<std::size_t>(packid)]->size();
-  shown->reserve(adding);
+  // With no replaced records to free there is no such order to keep: the
+  // lists few stickers reach on a first configuration (shown, downloaded)
+  // take their room when first given a record, not one allocation each per
+  // pack handed straight back below.
+  const bool freesReplaced = static_cast<std::size_t>(packid) < replacedLists_.size() &&
+                             !replacedLists_[static_cast<std::size_t>(packid)].empty();
   toDownload->reserve(adding);
-  downloaded->reserve(downloaded->size() + adding);
+  if (freesReplaced) {
+    shown->reserve(adding);
+    downloaded->reserve(downloaded->size() + adding);
+  }
   const StickerConfigList& entries = *lastConfig[static_cast<std::size_t>(packid)];
   // The lists start empty here (as a configuration leaves them), so an entry
   // can only be found among the records this pass makes before it. A pack
@@ -379,8 +387,15 @@ void ApplicationData::ConfigureStickerList(const std::shared_ptr<StickerConfigLi
   ListIndex cached(*downloaded, lookUp ? adding : 0);
   ListIndex waiting(*toDownload, lookUp ? adding : 0);
   ReleaseReplacedStickerLists(packid);
-  auto keep = [](BundleMetaList& list, ListIndex& index, BundleMetaRef m) {
+  // A list about to grow takes room for every entry still to come, so that
+  // one without room reserved grows once in the pass.
+  std::size_t entry = 0;
+  auto add = [&](BundleMetaList& list, BundleMetaRef m) {
+    if (list.size() == list.capacity()) list.reserve(list.size() + (adding - entry));
     list.push_back(std::move(m));
+  };
+  auto keep = [&](BundleMetaList& list, ListIndex& index, BundleMetaRef m) {
+    add(list, std::move(m));
     index.Added();
   };
 
@@ -389,6 +404,7 @@ void ApplicationData::ConfigureStickerList(const std::shared_ptr<StickerConfigLi
   bool distinct = startsEmpty;
   const engine::prefs::Handle* nextFlagKey = entries.empty() ? nullptr : &entries[0].DownloadedFlagKey();
   for (std::size_t e = 0; e < entries.size(); ++e) {
+    entry = e;
     const StickerConfig& c = entries[e];
     const engine::prefs::Handle& flagKey = *nextFlagKey;
     // The entry after the next is on its way while this one is handled (a
@@ -436,7 +452,7 @@ void ApplicationData::ConfigureStickerList(const std::shared_ptr<StickerConfigLi
       known->scaleInit = c.scale_default;
       known->scaleMin = c.scale_min;
       known->scaleMax = c.scale_max;
-      if (known->state != HIDDEN) shown->push_back(*found);
+      if (known->state != HIDDEN) add(*shown, *found);
       continue;
     }
     if (lookUp && waiting.Find(c, uniqueId) != nullptr) {
@@ -458,7 +474,7 @@ void ApplicationData::ConfigureStickerList(const std::shared_ptr<StickerConfigLi
       // Cached unless stale or with a cache file missing.
       const DownloadRecords stored = ReadDownloadRecords(m->id);
       if (!IsStale(*m, stored) && TakeCachedPaths(*m, stored) && HasEveryCacheFile(*m)) {
-        shown->push_back(m);
+        add(*shown, m);
         keep(*downloaded, cached, std::move(m));
       } else {
         keep(*toDownload, waiting, std::move(m));

@@ -176,7 +176,12 @@ void ApplyPacks(const Node& data, ApplicationData& model, DataManager& dm) {
       pack->Assign(element, digests[nextPack++], std::move(list), &texts);
     } else {
       if (!list) list = records.MakeShared<StickerConfigList>();
-      pack = records.MakeShared<PackConfig>(element, std::move(list), &texts, &uniqueIds, &packIds);
+      // A kept pack's list lives on with it: its last sticker lends the
+      // sponsor and other texts every sticker of a configuration tends to repeat.
+      const StickerConfig* before = nullptr;
+      if (!dm.configsPacks.empty() && !dm.configsPacks.back()->stickers->empty())
+        before = &dm.configsPacks.back()->stickers->back();
+      pack = records.MakeShared<PackConfig>(element, std::move(list), &texts, &uniqueIds, &packIds, before);
     }
     stickersRead += pack->stickers->size();
     if (pack->state != ApplicationData::HIDDEN)

@@ -63,11 +63,11 @@ std::uint64_t RevisionsDigest(const StickerConfigList& list) {
 
 PackConfig::PackConfig(const engine::json::Node& json, std::shared_ptr<StickerConfigList> spare,
                        engine::SharedTextArena* arena, StickerConfig::UniqueIdBatch* uniqueIds,
-                       CacheIdBatch* cacheIds)
+                       CacheIdBatch* cacheIds, const StickerConfig* before)
     : stickers(spare ? std::move(spare) : std::make_shared<StickerConfigList>()) {
   // A new record has no digest to compare; its stickers are read into the
   // list it starts with, which nothing else holds yet.
-  Assign(json, 0, std::move(stickers), arena, uniqueIds, cacheIds);
+  Assign(json, 0, std::move(stickers), arena, uniqueIds, cacheIds, before);
 }
 
 void PackConfig::Assign(const engine::json::Node& json, std::shared_ptr<StickerConfigList> spare,
@@ -79,7 +79,7 @@ void PackConfig::Assign(const engine::json::Node& json, std::shared_ptr<StickerC
 
 void PackConfig::Assign(const engine::json::Node& json, std::uint64_t digest, std::shared_ptr<StickerConfigList> spare,
                         engine::SharedTextArena* arena, StickerConfig::UniqueIdBatch* uniqueIds,
-                        CacheIdBatch* cacheIds) {
+                        CacheIdBatch* cacheIds, const StickerConfig* before) {
   // Grows with a field added to the record: that field must be set below.
   static_assert(sizeof(PackConfig) == 416, "a new record field must be set by Assign");
   stickers = spare ? std::move(spare) : std::make_shared<StickerConfigList>();
@@ -156,7 +156,7 @@ void PackConfig::Assign(const engine::json::Node& json, std::uint64_t digest, st
     // a record field by field, once, and keeps the digest from then on.
     const bool made = count >= out.size();
     StickerConfig& sticker = made ? out.emplace_back() : out[count];
-    sticker.AssignUnlessSame(element, made ? 0 : element.Fingerprint(), count > 0 ? &out[count - 1] : nullptr, arena);
+    sticker.AssignUnlessSame(element, made ? 0 : element.Fingerprint(), count > 0 ? &out[count - 1] : before, arena);
     if (uniqueIds != nullptr) uniqueIds->Add(sticker);
     warned = warned || sticker.WarnsOnRead();
     ReadCollectable(count, sticker);

@@ -44,10 +44,13 @@ class PackConfig {
   // New long texts (the pack's, its stickers' and the pack's cache ids) are
   // made in `arena` when one is given, and the stickers read are handed to
   // `uniqueIds` when one is given. Given `cacheIds`, the pack's own cache ids
-  // are left to it, and read "" until it is flushed.
+  // are left to it, and read "" until it is flushed. The first sticker
+  // shares the long texts it reads the same as `before` (the record read just
+  // before it, the last pack's last), as each later one shares them with the
+  // sticker before it.
   PackConfig(const engine::json::Node& json, std::shared_ptr<StickerConfigList> spare,
              engine::SharedTextArena* arena = nullptr, StickerConfig::UniqueIdBatch* uniqueIds = nullptr,
-             CacheIdBatch* cacheIds = nullptr);
+             CacheIdBatch* cacheIds = nullptr, const StickerConfig* before = nullptr);
 
   // Becomes what PackConfig(json, spare) would be, keeping this record's
   // storage (its texts and its collected flags' records). Every field added
@@ -63,7 +66,7 @@ class PackConfig {
   // all in one sweep through the message.
   void Assign(const engine::json::Node& json, std::uint64_t digest, std::shared_ptr<StickerConfigList> spare,
               engine::SharedTextArena* arena = nullptr, StickerConfig::UniqueIdBatch* uniqueIds = nullptr,
-              CacheIdBatch* cacheIds = nullptr);
+              CacheIdBatch* cacheIds = nullptr, const StickerConfig* before = nullptr);
   // The last read found the pack and its sticker records as the read before
   // left them: what was worked out from those records then (their cache ids) holds.
   bool ReadUnchanged() const { return lastRead_.unchanged; }

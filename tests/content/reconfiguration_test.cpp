@@ -625,6 +625,32 @@ TEST_F(SteadyConfigurationTest, AChangedStickerIsReadAgainAndAnUnchangedOneKeeps
   EXPECT_EQ(sink->Count("id[bare] has no thumbnail address"), 1);
 }
 
+// A new pack's first sticker takes the last pack's copy of a text only where
+// it reads the same: each sticker still reads every text of its own entry.
+TEST_F(ReconfigurationTest, ANewPacksFirstStickerSharesTheLastPacksTextsOnlyWhereTheyReadTheSame) {
+  auto sponsor = [](const std::string& name) {
+    return R"(,"sponsor_image_url":"//cdn/sponsor/)" + name + R"(-logo-with-a-long-address.png",)"
+           R"("sponsor_clickthrough_url":"https://sponsor.example.com/a-long-address")";
+  };
+  const std::vector<std::vector<std::string>> packs = {
+      {Sticker("a1", sponsor("first")), Sticker("a2", sponsor("first"))},
+      {Sticker("b1", sponsor("first"))},
+      {Sticker("c1", sponsor("second"))},
+  };
+  Configure(Packs(packs));
+  ASSERT_EQ(dm->configsPacks.size(), 3u);
+  const StickerConfig& a2 = (*dm->configsPacks[0]->stickers)[1];
+  const StickerConfig& b1 = (*dm->configsPacks[1]->stickers)[0];
+  const StickerConfig& c1 = (*dm->configsPacks[2]->stickers)[0];
+  EXPECT_EQ(b1.sponsor_image_url.data(), a2.sponsor_image_url.data());
+  EXPECT_EQ(c1.sponsor_clickthrough_url.data(), b1.sponsor_clickthrough_url.data());
+  EXPECT_NE(c1.sponsor_image_url.data(), b1.sponsor_image_url.data());
+  for (std::size_t p = 0; p < packs.size(); ++p)
+    for (std::size_t i = 0; i < packs[p].size(); ++i)
+      EXPECT_EQ(Fields((*dm->configsPacks[p]->stickers)[i]), Fields(StickerConfig(Parse(packs[p][i]).Root())))
+          << p << "/" << i;
+}
+
 // A sticker's content record holds the very texts of its configuration
 // (no copy of them), the stickers of one sponsor hold one copy of its
 // texts, and a configuration read again with the same texts keeps them.

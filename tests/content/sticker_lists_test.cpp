@@ -219,6 +219,40 @@ TEST_F(StickerListsTest, WithinAPackTheFirstRecordOfAnIdOrACacheIdWins) {
   engine::host::SetChannel(nullptr);
 }
 
+// A first configuration whose packs are partly in the cache already (as
+// after a reinstall that kept the data directory): each pack lists its cached
+// stickers as shown, in the message's order, and waits for the rest; the
+// same message again lists the same.
+TEST_F(StickerListsTest, PartlyCachedPacksListTheirCachedStickersInOrder) {
+  auto host = std::make_shared<HostChannel>();
+  engine::host::SetChannel(host);
+  engine::android::SetAnswerPolicy(engine::android::kPermissionCamera, engine::android::AnswerPolicy::Granted);
+  auto* bridge = engine::World::Create("NativeBridge")->AddComponent<NativeBridge>();
+  // Each sticker a cache id of its own.
+  auto entry = [](const std::string& id, int n) {
+    const std::string thumb = "//cdn/0000000" + std::to_string(n) + "-1111-2222-3333-444444444444/fg.png";
+    return R"({"id":")" + id + R"(","state":"unlocked","asset_thumbnail":")" + thumb + R"(","asset_thumbnail_bg":")" +
+           kBg + R"("})";
+  };
+  for (const char* id : {"a", "c", "d", "g"}) glowtide::testing::StoreCachedSticker(id, "CACHE");
+  const std::string data = R"({"packs":[{"id":"p0","state":"active","stickers":[)" + entry("a", 1) + "," +
+                           entry("b", 2) + "," + entry("c", 3) + "," + entry("d", 4) + "," + entry("e", 5) +
+                           R"(]},{"id":"p1","state":"active","stickers":[)" + entry("f", 6) + "," + entry("g", 7) +
+                           "]}]}";
+  using Ids3 = std::vector<std::string>;
+  for (int round = 0; round < 2; ++round) {
+    bridge->OnNativeMessage(R"({"action":"config","data":)" + data + "}");
+    engine::Runtime::Step();
+    EXPECT_EQ(Ids(model->stickersList[0].get()), (Ids3{"a", "c", "d"})) << "round " << round;
+    EXPECT_EQ(Ids(model->downloadedStickersList[0].get()), (Ids3{"a", "c", "d"})) << "round " << round;
+    EXPECT_EQ(Ids(model->stickersToBeDownloaded[0].get()), (Ids3{"b", "e"})) << "round " << round;
+    EXPECT_EQ(Ids(model->stickersList[1].get()), (Ids3{"g"})) << "round " << round;
+    EXPECT_EQ(Ids(model->downloadedStickersList[1].get()), (Ids3{"g"})) << "round " << round;
+    EXPECT_EQ(Ids(model->stickersToBeDownloaded[1].get()), (Ids3{"f"})) << "round " << round;
+  }
+  engine::host::SetChannel(nullptr);
+}
+
 TEST_F(StickerListsTest, MandatoryDownloadOnlyForAWaitingCollectable) {
   Configure(R"({"packs":[
       {"id":"p0","state":"active","stickers":[)" +
