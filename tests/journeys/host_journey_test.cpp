@@ -209,6 +209,39 @@ TEST_F(HostJourney, ALinkBeforeTheConfigurationLeavesTheStartAsItWas) {
   ExpectDrawn(Frame("host-games-after-early-link"), {"GamesBackButton", "Start_evergreen_basketball"});
 }
 
+// On a fresh install the user cancels the camera request: the host hears "close" and the view goes idle.
+// Opened again, the view says "ready"; the configuration that answers it is dropped while the camera is
+// still not granted, and asks nothing, but the host's link brings the request back, whole and in reach. Its
+// Continue grants the camera and the app starts: "ready" again, and the configuration then sent is used.
+TEST_F(HostJourney, ACancelledCameraRequestClosesTheViewAndTheHostsNextLinkAsksAgain) {
+  const std::string ready = R"({"action":"ready","data":[]})";
+  Say(std::vector<std::string>{"@permission camera grant-on-ask", "@seconds 1"});
+  ASSERT_TRUE(Listed("Continue"));
+  std::size_t mark = Mark();
+  Press("Cancel");
+  Say("@seconds 1");
+  EXPECT_EQ(State(), "Iddle");
+  EXPECT_EQ(Count(HostLinesSince(mark), R"({"action":"close","data":[]})"), 1);
+  mark = Mark();
+  Say(std::vector<std::string>{"@focus false", "@frames 2", "@focus true", "@seconds 1"});
+  EXPECT_EQ(Count(HostLinesSince(mark), ready), 1) << "the view opened again";
+  Say({DemoConfig(), "@frames 8"});
+  EXPECT_EQ(State(), "Iddle") << "the configuration asks nothing while the camera is not granted";
+  EXPECT_TRUE(Buttons().empty());
+  Say({HostState("menu"), "@seconds 1"});
+  EXPECT_EQ(State(), "AllowCameraAsk");
+  ExpectDrawn(Frame("host-camera-asked-again"), {"Continue", "Cancel"});
+  EXPECT_EQ(Buttons(), (std::vector<std::string>{"Continue", "Cancel"}));
+  mark = Mark();
+  Press("Continue");
+  Say("@seconds 1.5");
+  EXPECT_EQ(State(), "Iddle");
+  EXPECT_EQ(Count(HostLinesSince(mark), ready), 1);
+  Say({DemoConfig(), "@frames 3", HostState("screen_packs"), "@seconds 2"});
+  ASSERT_EQ(State(), "Packs");
+  ExpectDrawn(Frame("host-camera-granted-packs"), {"PackButton_demo_pack", "PacksCloseButton"});
+}
+
 // On a fresh install whose camera the OS grants only when asked, a configuration sent after the first
 // "ready", while the camera request is up, is dropped whole and the log says why and what the app waits
 // for; the packs menu after the grant has none of it. The configuration the host sends after the second

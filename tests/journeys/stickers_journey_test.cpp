@@ -413,6 +413,45 @@ TEST_P(PhotoJourney, AHostRequestOverTheOpenPreviewLeavesNoBackdropOverTheSticke
   EXPECT_EQ(GalleryFiles(out.str()).size(), 2u);
 }
 
+// The AR engine paused and resumed while a photo is open full screen, on its own or with the whole app:
+// the photo and its back button stay up, the only thing to press, and the placed sticker stays where it
+// was. Back brings the sticker screen back whole around the same sticker, and its shutter takes the next
+// photo.
+TEST_P(PhotoJourney, APauseAndResumeOverTheOpenPreviewKeepsItAndItsBackLeadsToTheNextPhoto) {
+  ASSERT_NO_FATAL_FAILURE(PlaceSticker());
+  const std::string placed = Say("@anchor");
+  ASSERT_NE(placed, "@anchor none\n");
+  struct Pause {
+    const char* name;
+    std::vector<std::string> lines;
+  };
+  std::size_t photos = 0;
+  for (const Pause& pause : {Pause{"tracker", {"@ar pause", "@frames 2", "@ar resume"}},
+                             Pause{"app", {"@pause true", "@pause false"}}}) {
+    SCOPED_TRACE(pause.name);
+    const std::string label = std::string(pause.name) + "-" + GetParam().name;
+    ASSERT_NO_FATAL_FAILURE(OpenThePhotosPreview());
+    ++photos;
+    Say(pause.lines);
+    Say(std::vector<std::string>{"@frames 3", "@seconds 1"});
+    EXPECT_EQ(State(), "PicturePreview");
+    EXPECT_EQ(Say("@anchor"), placed) << "the sticker stays put";
+    ExpectDrawn(Frame("preview-resumed-" + label), {"PreviewBack"});
+    EXPECT_EQ(Buttons(), std::vector<std::string>{"PreviewBack"});
+    Press("PreviewBack");
+    Say("@seconds 1");
+    EXPECT_EQ(State(), "PictureEnd");
+    EXPECT_EQ(Say("@anchor"), placed);
+    ExpectDrawn(Frame("preview-resumed-back-" + label), {"Sprite", "Shutter", "StickersBackButton"});
+    for (const char* button : {"StickersBackButton", "Shutter", "PhotoMode", "VideoMode", "PicturePreviewThumb"})
+      EXPECT_TRUE(Listed(button)) << button;
+  }
+  Press("Shutter");
+  Say({"@frames 8", "@media-wait", "@seconds 1"});
+  EXPECT_EQ(State(), "PictureEnd");
+  EXPECT_EQ(GalleryFiles(out.str()).size(), photos + 1);
+}
+
 // Upright and turned: the shutter's clear middle shows the selected cell's thumbnail, the Meadow's green
 // ground, and its title whole, ground between the title's ends and the ring; a switch to video fades the
 // thumbnail out for the mode icon in its place, beside which only the ground shows, and a second later it
