@@ -55,14 +55,8 @@ void AddPackButtons(GameObject* canvas, DataManager& dm) {
 
 // Each tile is drawn only as part of its screen: the lobby's scene builds the default and live tiles into
 // its clue-hunt tile, and the medal tile heads the medal menu.
-void AddHthTiles(DataManager& dm) {
-  dm.buttonBtnList.assign(kHthTileNames.size(), {});
-  if (GameObject* menu = World::FindIncludingInactive(hunt_menu_names::kMedalMenuUi)) {
-    scene_parts::AddHthTile(kMedalTileSlot, menu, Vec2(0.0f), kMedalTileSize);
-    if (GameObject* tile = World::FindIncludingInactive(kHthTileNames[kMedalTileSlot]))
-      hunt_menu_scene::KeepToEdge(tile, kMedalTilePosition, 1.0f);
-  }
-}
+// The medal tile comes with the medal menu's parts.
+void AddHthTiles(DataManager& dm) { dm.buttonBtnList.assign(kHthTileNames.size(), {}); }
 
 }  // namespace
 
@@ -78,6 +72,12 @@ void AddHthTile(std::size_t slot, GameObject* parent, Vec2 position, Vec2 size) 
   setup->thumb = image;
   if (dm->buttonBtnList.size() < kHthTileNames.size()) dm->buttonBtnList.resize(kHthTileNames.size());
   dm->buttonBtnList[slot] = setup;
+}
+
+void AddMedalTile(GameObject* menu) {
+  AddHthTile(kMedalTileSlot, menu, Vec2(0.0f), kMedalTileSize);
+  if (GameObject* tile = World::FindIncludingInactive(kHthTileNames[kMedalTileSlot]))
+    hunt_menu_scene::KeepToEdge(tile, kMedalTilePosition, 1.0f);
 }
 
 GameObject* AddKeptCanvas(std::string_view name, int sortingOrder) {
