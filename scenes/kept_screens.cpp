@@ -56,7 +56,9 @@ void AddPackButtons(GameObject* canvas, DataManager& dm) {
 // Each tile is drawn only as part of its screen: the lobby's scene builds the default and live tiles into
 // its clue-hunt tile, and the medal tile heads the medal menu.
 // The medal tile comes with the medal menu's parts.
-void AddHthTiles(DataManager& dm) { dm.buttonBtnList.assign(kHthTileNames.size(), {}); }
+void AddHthTiles() {
+  if (DataManager* dm = DataManager::Instance()) dm->buttonBtnList.assign(kHthTileNames.size(), {});
+}
 
 }  // namespace
 
@@ -94,7 +96,7 @@ void AddKeptScreens(DataManager& dataManager) {
   AddPackButtons(canvas, dataManager);
   lobby_scene::AddMenuScreens(canvas, dataManager);
   hunt_menu_scene::AddMedalMenu(canvas, dataManager);
-  AddHthTiles(dataManager);
+  AddHthTiles();
   // A collection popup comes up over whatever screen asked for it, the loaded scene's included.
   GameObject* popups = AddKeptCanvas(names::kPopupsCanvas, kPopupsSortingOrder);
   BuildMedalDetailPopup(popups, BuildCollectionPopups(popups, dataManager));
