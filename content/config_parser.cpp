@@ -231,6 +231,8 @@ void ApplyMedalsMenuHeader(com::huntthehint::MainMenu* menu, bool showHeader) {
     engine::log::Warning("=>NativeBridge::ParseConfig, the medals menu is not set");
     return;
   }
+  // Every configuration sets the menu's header and rows and its tile's picture: they are built first.
+  menu->EnsureBuilt();
   for (auto& panel : menu->scoreBarPanelGO)
     if (engine::GameObject* go = panel.get()) go->SetActive(false);
   if (showHeader && (menu->resMode == 0 || menu->resMode == 1))

@@ -57,20 +57,40 @@ std::string CountText(int counted, std::size_t total) {
 }  // namespace
 
 void MainMenu::Awake() {
-  stateChange_ = com::kelvane::utils::StateMachine::OnStateChange.Connect(Life(), [this](State s) { OnStateChange(s); });
+  stateChange_ = com::kelvane::utils::StateMachine::OnStateChange.Connect(Life(), [this](State s) {
+    if (parts_ && !started_) BuildParts();
+    OnStateChange(s);
+  });
 }
 
-// The scene sets the fields right after the component is created.
+// The scene sets the fields right after the component is created, or when its parts are built.
 void MainMenu::Start() {
-  if (closeButton) close_ = closeButton->OnClickFinished.Connect(Life(), [this] { OnCloseButtonPress(); });
+  started_ = true;
   resMode = engine::screen::Height() < engine::screen::Width() ? 1 : 0;
+  // Parts still to come are set up as they are built.
+  SetUpParts();
+  if (auto* machine = com::kelvane::utils::StateMachine::Instance()) OnStateChange(machine->currentState());
+}
+
+void MainMenu::BuildParts() {
+  const Parts build = std::move(parts_);
+  parts_ = nullptr;
+  build(*this);
+  // Not started yet: its first frame sets it up as it does a menu built with the scene.
+  if (!started_) return;
+  // As that first frame and every state since left a menu never shown: set up, then hidden.
+  SetUpParts();
+  Hide();
+}
+
+void MainMenu::SetUpParts() {
+  if (closeButton) close_ = closeButton->OnClickFinished.Connect(Life(), [this] { OnCloseButtonPress(); });
   SetShown(overlayGO, true);
   for (const auto& go : scoreBarGO) SetShown(go, false);
   SetShown(scoreBarGO[static_cast<std::size_t>(resMode)], true);
   DataManager* dm = DataManager::Instance();
   for (const auto& go : scoreBarPanelGO) SetShown(go, false);
   if (dm != nullptr && dm->showResultsPointsHeader) SetShown(scoreBarPanelGO[static_cast<std::size_t>(resMode)], true);
-  if (auto* machine = com::kelvane::utils::StateMachine::Instance()) OnStateChange(machine->currentState());
 }
 
 void MainMenu::OnDestroy() {
@@ -86,6 +106,7 @@ void MainMenu::OnStateChange(State s) {
 }
 
 void MainMenu::Show() {
+  EnsureBuilt();
   if (auto* tracker = com::kelvane::glowtide::Zizedarurer::Instance()) tracker->ARBadgeCollectionScreen();
   if (ScoreBarHeaderUI* bar = scoreBar[static_cast<std::size_t>(resMode)].get()) bar->SetupScoreBar();
   SetShown(overlayGO, true);

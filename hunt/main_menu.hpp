@@ -3,6 +3,7 @@
 // collection and, while the hunt is live, the play button to the scanner. Kept across loads: the bridge
 // holds it and every configuration sets its header panels and rebuilds its rows.
 #include <array>
+#include <functional>
 
 #include "engine/event.hpp"
 #include "engine/object.hpp"
@@ -39,6 +40,15 @@ class MainMenu : public engine::Component {
   // The scrolling medal list's rectangle.
   engine::Weak<engine::ui::RectTransform> scollableParent;
 
+  // Builds the menu's parts under it and sets its fields to them.
+  using Parts = std::function<void(MainMenu&)>;
+  // Most starts never open the menu: its parts are built when it is first shown or configured, or at once
+  // should a state reach it before its first frame, so that it is then as a menu built with the scene would be.
+  void BuildPartsWhenShown(Parts parts) { parts_ = std::move(parts); }
+  void EnsureBuilt() {
+    if (parts_) BuildParts();
+  }
+
   void Show();
   void Hide();
   void SetupMedals();
@@ -54,8 +64,13 @@ class MainMenu : public engine::Component {
  private:
   void OnStateChange(com::kelvane::glowtide::ApplicationStates::State s);
   void SetupRow(std::size_t c);
+  void BuildParts();
+  // What the first frame does to the parts: the close bound, the layout's bar and header shown.
+  void SetUpParts();
   engine::Connection stateChange_;
   engine::Connection close_;
+  Parts parts_;
+  bool started_ = false;
 };
 
 }  // namespace com::huntthehint

@@ -29,6 +29,7 @@
 #include "hunt/medal_menu.hpp"
 #include "hunt/medals.hpp"
 #include "scenes/hunt_menu_scene_names.hpp"
+#include "scenes/scene_parts.hpp"
 #include "scenes/tooltip_bubble.hpp"
 #include "scenes/ui_building.hpp"
 
@@ -351,11 +352,24 @@ void AddHuntLanding() {
   }
 }
 
+namespace {
+void AddMedalMenuParts(com::huntthehint::MainMenu* menu, DataManager& dataManager);
+}  // namespace
+
 void AddMedalMenu(GameObject* canvas, DataManager& dataManager) {
   RegisterMedalTile();
   RegisterRows();
   GameObject* root = Stretched(names::kMedalMenuObject, canvas);
   auto* menu = root->AddComponent<com::huntthehint::MainMenu>();
+  DataManager* dm = &dataManager;
+  menu->BuildPartsWhenShown([dm](com::huntthehint::MainMenu& built) { AddMedalMenuParts(&built, *dm); });
+  if (NativeBridge* bridge = NativeBridge::Instance()) bridge->hthMainMenuUI = menu;
+  menu->toolttipPlayBtnText = AddMedalsTooltip(canvas);
+}
+
+namespace {
+void AddMedalMenuParts(com::huntthehint::MainMenu* menu, DataManager& dataManager) {
+  GameObject* root = &menu->gameObject();
   GameObject* overlay = ui_building::Sheet(Stretched(names::kMedalMenuOverlay, root));
   menu->overlayGO = overlay;
   GameObject* ui = AnimatedPanel(names::kMedalMenuUi, root);
@@ -411,8 +425,8 @@ void AddMedalMenu(GameObject* canvas, DataManager& dataManager) {
   for (std::size_t i = 0; i < 2; ++i) menu->scoreBarPanelGO[i]->transform().SetSiblingIndex(static_cast<int>(2 + i));
   menu->medalCollectionScrollableList = list;
   dataManager.medalCollectionScrollableList = list;
-  if (NativeBridge* bridge = NativeBridge::Instance()) bridge->hthMainMenuUI = menu;
-  menu->toolttipPlayBtnText = AddMedalsTooltip(canvas);
+  scene_parts::AddMedalTile(ui);
 }
+}  // namespace
 
 }  // namespace com::kelvane::glowtide::hunt_menu_scene

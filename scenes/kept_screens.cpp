@@ -55,13 +55,9 @@ void AddPackButtons(GameObject* canvas, DataManager& dm) {
 
 // Each tile is drawn only as part of its screen: the lobby's scene builds the default and live tiles into
 // its clue-hunt tile, and the medal tile heads the medal menu.
-void AddHthTiles(DataManager& dm) {
-  dm.buttonBtnList.assign(kHthTileNames.size(), {});
-  if (GameObject* menu = World::FindIncludingInactive(hunt_menu_names::kMedalMenuUi)) {
-    scene_parts::AddHthTile(kMedalTileSlot, menu, Vec2(0.0f), kMedalTileSize);
-    if (GameObject* tile = World::FindIncludingInactive(kHthTileNames[kMedalTileSlot]))
-      hunt_menu_scene::KeepToEdge(tile, kMedalTilePosition, 1.0f);
-  }
+// The medal tile comes with the medal menu's parts.
+void AddHthTiles() {
+  if (DataManager* dm = DataManager::Instance()) dm->buttonBtnList.assign(kHthTileNames.size(), {});
 }
 
 }  // namespace
@@ -80,6 +76,12 @@ void AddHthTile(std::size_t slot, GameObject* parent, Vec2 position, Vec2 size) 
   dm->buttonBtnList[slot] = setup;
 }
 
+void AddMedalTile(GameObject* menu) {
+  AddHthTile(kMedalTileSlot, menu, Vec2(0.0f), kMedalTileSize);
+  if (GameObject* tile = World::FindIncludingInactive(kHthTileNames[kMedalTileSlot]))
+    hunt_menu_scene::KeepToEdge(tile, kMedalTilePosition, 1.0f);
+}
+
 GameObject* AddKeptCanvas(std::string_view name, int sortingOrder) {
   GameObject* canvasObject = World::Create(std::string(name));
   canvasObject->AddComponent<com::kelvane::utils::GlobalElement>();
@@ -94,7 +96,7 @@ void AddKeptScreens(DataManager& dataManager) {
   AddPackButtons(canvas, dataManager);
   lobby_scene::AddMenuScreens(canvas, dataManager);
   hunt_menu_scene::AddMedalMenu(canvas, dataManager);
-  AddHthTiles(dataManager);
+  AddHthTiles();
   // A collection popup comes up over whatever screen asked for it, the loaded scene's included.
   GameObject* popups = AddKeptCanvas(names::kPopupsCanvas, kPopupsSortingOrder);
   BuildMedalDetailPopup(popups, BuildCollectionPopups(popups, dataManager));

@@ -33,5 +33,7 @@ void AddStickerScreens(engine::GameObject* canvas);
 // A clue-hunt tile's picture at `position` on its parent, taking no touches, shown once its picture has
 // loaded; it fills the data manager's entry `slot` (default 0, live 1, medal 2), which hands it its record.
 void AddHthTile(std::size_t slot, engine::GameObject* parent, engine::Vec2 position, engine::Vec2 size);
+// The medal tile, heading the medal menu's panel `menu` in its top corner.
+void AddMedalTile(engine::GameObject* menu);
 
 }  // namespace com::kelvane::glowtide::scene_parts

@@ -370,6 +370,63 @@ TEST_F(HuntJourney, TheMedalMenusTilePictureCoversNoneOfTheMenu) {
   }
 }
 
+// The medal menu opened for the first time: after a configuration and the lobby's load, or by the host's
+// link to the hunt before any lobby and configuration, the configuration coming while the menu is open. Either
+// way the menu is drawn with its header, its row and the host's tile picture, and its close leads back.
+struct FirstMedalMenu {
+  const char* label;
+  bool linkBeforeAnyLobby;
+};
+
+class MedalMenuOpenedFirst : public HuntJourney, public ::testing::WithParamInterface<FirstMedalMenu> {};
+
+TEST_P(MedalMenuOpenedFirst, ItIsDrawnWithItsRowAndTilePictureAndItsCloseLeadsBack) {
+  const FirstMedalMenu& opening = GetParam();
+  std::string config = ExampleLine("clue_hunt.session", R"({"action":"config")");
+  const std::string live = R"("hth":{"is_live":true,)";
+  config.replace(config.find(live), live.size(),
+                 live + R"("medal_tile_image":"${DEMO_ORIGIN}/5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6ec1/medal.png",)");
+  const std::string label = std::string("medal-menu-first-") + opening.label;
+  if (opening.linkBeforeAnyLobby) {
+    Say({"@seconds 1", HostState("hth"), "@seconds 1.5"});
+    ASSERT_EQ(State(), "HuntTheHint");
+    Press("HTHMedalsButton");
+    Say("@seconds 2");
+    ASSERT_EQ(State(), "HTHMainMenu");
+    ExpectDrawn(Frame(label + "-unconfigured"), {"XpText", "LevelText", "HTHMainMenuCloseButton"});
+    Say(config);
+    ASSERT_TRUE(RunUntil([&] { return Listed("Continue"); }, 30)) << "the camera request";
+    Press("Continue");
+    Say({"@seconds 1.5", HostState("hth"), "@seconds 1.5"});
+    ASSERT_EQ(State(), "HuntTheHint");
+    Press("HTHMedalsButton");
+    Say("@seconds 2");
+  } else {
+    Start(config);
+    ToTheMedalMenu();
+  }
+  ASSERT_EQ(State(), "HTHMainMenu");
+  const auto tile = Locate("HTHButtonMedal");
+  ASSERT_TRUE(tile);
+  // The medal picture's orange disc.
+  EXPECT_TRUE(RunUntil([&] {
+    const auto p = Pixel(Screen(), *tile);
+    return p[0] > 220 && p[1] > 150 && p[1] < 200 && p[2] < 60;
+  }, 300)) << "the tile's picture";
+  ExpectDrawn(Frame(label), {"HTHButtonMedal", "XpText", "CollectionName", "HTHMainMenuCloseButton",
+                             "HTHMainMenuPlayButton"});
+  EXPECT_EQ(Reach(ScreenRectOf("HTHMainMenuCloseButton").center()), "HTHMainMenuCloseButton");
+  Press("HTHMainMenuCloseButton");
+  Say("@seconds 1.5");
+  EXPECT_EQ(State(), "HuntTheHint");
+  EXPECT_FALSE(Listed("HTHMainMenuCloseButton"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Hunt, MedalMenuOpenedFirst,
+                         ::testing::Values(FirstMedalMenu{"AfterAConfigurationAndTheLobbyLoad", false},
+                                           FirstMedalMenu{"ByTheHostsLinkBeforeAnyLobby", true}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 // One clue read three times: the second reading, before its hotspot was found, opens the clue again with no
 // points; the third, once the clue is complete, only says so on the scanner. The hunt's last clue found,
 // the medal menu counts its collection whole and highlights the whole count.
