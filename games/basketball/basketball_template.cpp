@@ -243,7 +243,8 @@ void BuildGame(GameObject& root, const Variant& variant) {
   HoopReactions* hoop = game->hoopController.get();
   pool->bindBall = [game, hoop](ARBasketball& ball) {
     Bind(ball.OnScoreUpdate, *game, [game](ARBasketball* b) { game->IncrementScore(b); });
-    Bind(ball.OnScoreUpdate, *hoop, [hoop](ARBasketball*) { hoop->SwishNet(); });
+    // The game's score asks for the swish; the hoop only shakes its net, or a basket would swish twice.
+    Bind(ball.OnScoreUpdate, *hoop, [hoop](ARBasketball*) { hoop->ShakeNet(); });
   };
   Bind(pool->OnBallMiss, *game, [game] { game->LoseLife(); });
 

@@ -25,9 +25,13 @@ void HoopReactions::BounceRim(ARBasketball*, float strength) {
 }
 
 void HoopReactions::SwishNet() {
+  ShakeNet();
+  Play(sound_ids::kBasketballNetSwish);
+}
+
+void HoopReactions::ShakeNet() {
   if (!netWobbler) netWobbler.emplace(netWobbleTime, netWobbleSpeed, netWobbleFadeCurve);
   netWobbler->Start();
-  Play(sound_ids::kBasketballNetSwish);
 }
 
 void HoopReactions::Update() {

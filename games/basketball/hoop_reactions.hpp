@@ -33,6 +33,8 @@ class HoopReactions : public engine::Component {
   // `target` is not used.
   void BounceRim(ARBasketball* target, float strength);
   void SwishNet();
+  // The net's shake alone: a basket's swish is the game's to play, which asks for it with the crowd.
+  void ShakeNet();
 
  protected:
   void Start() override;

@@ -2644,6 +2644,35 @@ TEST_F(GamesMenuJourney, TheBasketballLivesCountStandsAGapBelowItsRowOfLives) {
       ASSERT_TRUE(ShowsFeed(frame, {x, y})) << "something between the count and the row at " << x << " " << y;
 }
 
+// A basket is heard as one swish of the net together with the crowd's cheer, not two swishes at once; a
+// ball that misses is heard with neither.
+TEST_F(GamesMenuJourney, ABasketIsHeardAsOneSwishWithTheCrowd) {
+  Start(GamesConfig());
+  PlaceFromMenu(0, 0, "basketball-basket");
+  if (HasFatalFailure()) return;
+  ASSERT_NO_FATAL_FAILURE(PastTheBasketballTutorial());
+  Say("@sounds");
+  auto count = [](const std::string& heard, const std::string& sound) {
+    int n = 0;
+    const std::string line = "@sound " + sound + "\n";
+    for (auto at = heard.find(line); at != std::string::npos; at = heard.find(line, at + 1)) ++n;
+    return n;
+  };
+  int baskets = 0;
+  // The rim is 2 m away and 0.3 m above the eye: pulls round half way put the ball through it.
+  for (const float pull : {0.50f, 0.51f, 0.52f, 0.53f, 0.54f}) {
+    SCOPED_TRACE("pull " + std::to_string(pull));
+    ASSERT_NO_FATAL_FAILURE(Shoot(pull));
+    const std::string heard = Say("@sounds");
+    const int crowd = count(heard, "BASKETBALL_CROWD");
+    EXPECT_LE(crowd, 1) << heard;
+    EXPECT_EQ(count(heard, "BASKETBALL_NET_SWISH"), crowd) << heard;
+    if (crowd > 0 && baskets == 0) Frame("basketball-basket");
+    baskets += crowd;
+  }
+  EXPECT_GT(baskets, 0) << "no pull put the ball through the hoop";
+}
+
 // In play the basketball game's row of lives and its count stand whole on the screen, clear of the back
 // button, and cover none of the backboard, however tall the phone or wide the tablet, upright or sideways.
 class BasketballLivesJourney : public GamesMenuJourney, public ::testing::WithParamInterface<Held> {};

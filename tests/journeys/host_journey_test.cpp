@@ -507,10 +507,14 @@ TEST_P(TileNoticeJourney, TheNoticeShowsOnlyForAShowTileAwayFromTheLobby) {
   Say({HostState(notice.openFirst), "@seconds 1.5"});
   ASSERT_EQ(State(), notice.state);
   const std::size_t mark = Mark();
+  Say("@sounds");
   Say({TilePublish(notice.contentId), "@seconds 1.5"});
+  const std::string heard = Say("@sounds");
   EXPECT_EQ(State(), notice.state) << "a notice opens no screen by itself";
   EXPECT_EQ(Count(HostLinesSince(mark), Reply("ontilepublish")), 1);
   const auto frame = Frame(std::string("host-notice-") + notice.label);
+  // The notice is heard once it has come up, and only then.
+  EXPECT_EQ(heard, notice.whyNot == nullptr ? "@sound DOS_NOTIFICATION\n" : "");
   if (notice.whyNot == nullptr) {
     EXPECT_EQ(Tracks("AR Prompt"), std::vector<std::string>{R"(AR Prompt|{"contentName":"ARPrompt_"})"});
     ExpectDrawn(frame, {"NotificationMessage", "NotificationContinueButton", "NotificationCancelButton"});
@@ -525,13 +529,15 @@ INSTANTIATE_TEST_SUITE_P(Notices, TileNoticeJourney, ::testing::ValuesIn(kNotice
                          [](const auto& info) { return std::string(info.param.label); });
 
 // Over the sticker intro, a full-screen sheet, the notice is a plate of its own: the intro's words do not
-// show through it. Two notices leave one popup up, prompted once; its Continue takes the show route.
+// show through it. Two notices leave one popup up, prompted and heard once; its Continue takes the show route.
 TEST_F(HostJourney, TheNoticeStandsOutOverASheetAndContinueOpensTheShow) {
   ToTheLobby();
   Say({HostState("stickers"), "@seconds 2"});
   ASSERT_EQ(State(), "EvergreenIntro");
+  Say("@sounds");
   Say({TilePublish("dos_bballunlock"), "@seconds 1.5", TilePublish("dos_slimeunlock"), "@seconds 1.5"});
   EXPECT_EQ(Tracks("AR Prompt").size(), 1u);
+  EXPECT_EQ(Say("@sounds"), "@sound DOS_NOTIFICATION\n") << "the popup already up is not heard again";
   const auto frame = Frame("host-notice-over-intro");
   ExpectDrawn(frame, {"NotificationMessage", "NotificationContinueButton"});
   const auto panel = Locate("NotificationUIPanel");
