@@ -3539,7 +3539,8 @@ TEST_P(RailSwipeJourney, ASwipeSetOffBetweenTwoCellsSettlesOnAWholeCellThatTheHe
     if (swipe.expected >= 0) EXPECT_EQ(game, games[static_cast<std::size_t>(swipe.expected)]);
     else EXPECT_TRUE(std::find(games.begin(), games.end(), game) == games.end()) << game << ": the last cell closes the row";
   }
-  // A swipe under way as the screen turns: put down between the cells, halfway along, the turn, the rest.
+  // A drag of one cell under way as the screen turns: put down between the cells, halfway along, the turn,
+  // the rest.
   const auto gap = GapBesideTheMiddle();
   ASSERT_TRUE(gap);
   constexpr int kFinger = 74;
@@ -3553,9 +3554,13 @@ TEST_P(RailSwipeJourney, ASwipeSetOffBetweenTwoCellsSettlesOnAWholeCellThatTheHe
     engine::input::FingerMove(kFinger, gap->first - Vec2(gap->second * 0.05f * step, 0.0f));
     Say("@frames 1");
   }
+  // Held still for half a second before the lift, so that the row snaps where the finger left it.
+  Say("@frames 30");
   engine::input::FingerUp(kFinger);
   Say(std::vector<std::string>{"@frames 2", "@seconds 3"});
-  ExpectAtRestOnAWholeCell("rail-swipe-" + std::string(row.name) + "-turned-mid-swipe");
+  // A cell's travel in all: the first game or the next, not a leap to the row's end.
+  const std::string turned = ExpectAtRestOnAWholeCell("rail-swipe-" + std::string(row.name) + "-turned-mid-swipe");
+  EXPECT_TRUE(turned == games[0] || turned == games[1]) << turned << " after a swipe of one cell across a turn";
   Turn(row.held.width, row.held.height);
   Say("@seconds 1");
   ExpectAtRestOnAWholeCell("rail-swipe-" + std::string(row.name) + "-turned-back");
