@@ -406,6 +406,9 @@ void AddGamesMenu(GameObject* canvas) {
   games->touchBlocker = blocker;
 
   GameObject* railObject = ScrollStrip(names::kGamesRailObject, panel, kRailY, kRailCellSize + 40.0f);
+  // Its own see-through image takes the drags between and beside the cells, which the touch blocker under
+  // the menu swallowed: a swipe that set off between two games left the row where it was.
+  railObject->AddComponent<engine::ui::Image>()->color = palette::kClear;
   // Drawn larger about its middle sideways: a drag on it still moves its cells with the finger.
   {
     auto upright = com::kelvane::ui::RectPlace::Centred(Vec2(0.0f, kRailY), Vec2(0.0f, kRailCellSize + 40.0f));

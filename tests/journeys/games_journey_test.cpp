@@ -18,6 +18,7 @@
 #include <sstream>
 
 #include "engine/camera.hpp"
+#include "engine/input.hpp"
 #include "engine/json.hpp"
 #include "engine/prefs.hpp"
 #include "engine/render/trail_renderer.hpp"
@@ -3466,6 +3467,142 @@ INSTANTIATE_TEST_SUITE_P(
                       HeroShapes{"phone_1080x2340", {1080, 2340}, {1200, 1600}},
                       HeroShapes{"sideways_1920x1080", {1920, 1080}, {1600, 2560}},
                       HeroShapes{"sideways_2048x1536", {2048, 1536}, {1536, 2048}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The games rail swiped as a child swipes it, each swipe setting off in the gap between the middle game's
+// cell and the next one: the menu's touch blocker took those, and the row stayed where it was.
+class RailSwipeJourney : public HeroEdgesJourney {
+ protected:
+  // The rail's cells left to right.
+  static std::vector<engine::Rect> RailCells() {
+    std::vector<engine::Rect> cells;
+    for (auto* cell : engine::World::FindAll<com::kelvane::glowtide::GamesCarouselItem>())
+      if (cell->gameObject().activeInHierarchy())
+        cells.push_back(engine::ui::RectTransform::Ensure(cell->gameObject()).ScreenRect());
+    std::sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
+    return cells;
+  }
+  // Halfway between the middle cell and the next one right of it (left of it at the row's right end), and
+  // the distance between the two cells' middles; none with a single cell.
+  static std::optional<std::pair<Vec2, float>> GapBesideTheMiddle() {
+    const auto cells = RailCells();
+    const float middle = static_cast<float>(engine::screen::Width()) * 0.5f;
+    if (cells.size() < 2) return std::nullopt;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      if (std::abs(cells[i].center().x - middle) >= cells[i].width * 0.5f) continue;
+      const std::size_t left = i + 1 < cells.size() ? i : i - 1;
+      return std::make_pair(Vec2((cells[left].xMax() + cells[left + 1].x) * 0.5f, cells[i].center().y),
+                            cells[left + 1].center().x - cells[left].center().x);
+    }
+    return std::nullopt;
+  }
+  // The game of the page dot drawn largest, the one that marks the middle game.
+  static std::string MarkedDot() {
+    std::string game;
+    float widest = 0.0f;
+    for (auto* dot : engine::World::FindAll<com::kelvane::ui::GamesIndicatorCarouselItem>()) {
+      if (!dot->gameObject().activeInHierarchy() || !dot->meta) continue;
+      const float width = engine::ui::RectTransform::Ensure(dot->gameObject()).ScreenRect().width;
+      if (width > widest + 0.5f) widest = width, game = dot->meta->id;
+    }
+    return game;
+  }
+  // At rest on a whole cell: the rail's middle cell is centred, the hero in the middle and the marked page dot
+  // are its game's, and its cell and its hero's Start take a touch. The game in the middle.
+  std::string ExpectAtRestOnAWholeCell(const std::string& label) {
+    const auto frame = Frame(label);
+    const float middle = static_cast<float>(engine::screen::Width()) * 0.5f;
+    const auto* cell = MiddleCell<com::kelvane::glowtide::GamesCarouselItem>();
+    if (cell == nullptr) {
+      ADD_FAILURE() << "no game on the rail";
+      return {};
+    }
+    const engine::Rect rect = engine::ui::RectTransform::Ensure(cell->gameObject()).ScreenRect();
+    EXPECT_NEAR(rect.center().x, middle, 2.0f) << "the rail's middle cell is centred, not left half-way";
+    const std::string game = cell->meta->id;
+    EXPECT_EQ(MiddleGame<com::kelvane::ui::GamesHeroCarouselItem>(), game) << "the middle hero";
+    EXPECT_EQ(MarkedDot(), game) << "the page dot marked";
+    EXPECT_EQ(Reach(rect.center()), "GamesCarouselItem(Clone)") << "the middle cell takes a touch";
+    EXPECT_FALSE(ShowsFeed(frame, rect.center())) << "the middle cell is drawn";
+    if (const auto start = Locate("Start_" + game)) {
+      EXPECT_NEAR(start->x, middle, 2.0f) << "the middle hero's Start";
+      EXPECT_EQ(Reach(*start), "Start_" + game) << "the middle hero's Start takes a touch";
+    }
+    return game;
+  }
+};
+
+struct RailSwipe {
+  const char* name;
+  float cells;      // how far the finger travels, in cells; leftwards when negative
+  float seconds;
+  bool offTheEdge;  // the finger goes on past the screen's edge, to where the screen no longer sees it
+  int expected;     // the game then in the middle, by its place in the configuration; -1 for the last cell
+};
+
+TEST_P(RailSwipeJourney, ASwipeSetOffBetweenTwoCellsSettlesOnAWholeCellThatTheHeroAndPageDotsFollow) {
+  const HeroShapes& row = GetParam();
+  Start(GamesConfig());
+  if (engine::screen::Width() != row.held.width || engine::screen::Height() != row.held.height)
+    Turn(row.held.width, row.held.height);
+  Say({HostState("games"), "@seconds 1.5"});
+  ASSERT_EQ(State(), "Games");
+  const std::vector<std::string> games{"evergreen_basketball", "evergreen_whackamole", "evergreen_football",
+                                       "evergreen_baseball"};
+  EXPECT_EQ(ExpectAtRestOnAWholeCell("rail-swipe-" + std::string(row.name)), games[0]);
+  for (const RailSwipe& swipe : {RailSwipe{"slow_one_cell_left", -1.0f, 1.0f, false, 1},
+                                 RailSwipe{"flick_past_the_right_end", -3.0f, 0.05f, false, -1},
+                                 RailSwipe{"flick_again_past_the_right_end", -3.0f, 0.05f, false, -1},
+                                 RailSwipe{"flick_right_off_the_screens_edge", 3.0f, 0.1f, true, 0}}) {
+    SCOPED_TRACE(swipe.name);
+    const auto gap = GapBesideTheMiddle();
+    ASSERT_TRUE(gap) << "a cell beside the middle one";
+    EXPECT_EQ(Reach(gap->first), "GamesCarousel") << "between the cells the rail takes the touch";
+    float toX = gap->first.x + swipe.cells * gap->second;
+    if (swipe.offTheEdge) toX = static_cast<float>(engine::screen::Width()) + gap->second;
+    Say({"@drag " + std::to_string(gap->first.x) + " " + std::to_string(gap->first.y) + " " +
+             std::to_string(std::max(0.0f, toX)) + " " + std::to_string(gap->first.y) + " " +
+             std::to_string(swipe.seconds),
+         "@seconds 3"});
+    const std::string game = ExpectAtRestOnAWholeCell("rail-swipe-" + std::string(row.name) + "-" + swipe.name);
+    if (swipe.expected >= 0) EXPECT_EQ(game, games[static_cast<std::size_t>(swipe.expected)]);
+    else EXPECT_TRUE(std::find(games.begin(), games.end(), game) == games.end()) << game << ": the last cell closes the row";
+  }
+  // A drag of one cell under way as the screen turns: put down between the cells, halfway along, the turn,
+  // the rest.
+  const auto gap = GapBesideTheMiddle();
+  ASSERT_TRUE(gap);
+  constexpr int kFinger = 74;
+  engine::input::FingerDown(kFinger, gap->first);
+  for (int step = 1; step <= 10; ++step) {
+    engine::input::FingerMove(kFinger, gap->first - Vec2(gap->second * 0.05f * step, 0.0f));
+    Say("@frames 1");
+  }
+  Turn(row.turned.width, row.turned.height);
+  for (int step = 11; step <= 20; ++step) {
+    engine::input::FingerMove(kFinger, gap->first - Vec2(gap->second * 0.05f * step, 0.0f));
+    Say("@frames 1");
+  }
+  // Held still for half a second before the lift, so that the row snaps where the finger left it.
+  Say("@frames 30");
+  engine::input::FingerUp(kFinger);
+  Say(std::vector<std::string>{"@frames 2", "@seconds 3"});
+  // A cell's travel in all: the first game or the next, not a leap to the row's end.
+  const std::string turned = ExpectAtRestOnAWholeCell("rail-swipe-" + std::string(row.name) + "-turned-mid-swipe");
+  EXPECT_TRUE(turned == games[0] || turned == games[1]) << turned << " after a swipe of one cell across a turn";
+  Turn(row.held.width, row.held.height);
+  Say("@seconds 1");
+  ExpectAtRestOnAWholeCell("rail-swipe-" + std::string(row.name) + "-turned-back");
+  EXPECT_EQ(State(), "Games");
+}
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, RailSwipeJourney,
+    ::testing::Values(HeroShapes{"phone_1080x1920", {1080, 1920}, {1920, 1080}},
+                      HeroShapes{"phone_720x1280", {720, 1280}, {1280, 720}},
+                      HeroShapes{"tablet_1536x2048", {1536, 2048}, {2048, 1536}},
+                      HeroShapes{"phone_1440x3120", {1440, 3120}, {3120, 1440}},
+                      HeroShapes{"sideways_1920x1080", {1920, 1080}, {1080, 1920}},
+                      HeroShapes{"sideways_1280x720", {1280, 720}, {720, 1280}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -141,12 +141,22 @@ void ScrollRect::OnBeginDrag(PointerEventData& data) {
   if (!IsActiveAndEnabled() || !content) return;
   pointer_start_ = viewRect().ScreenPointToLocal(data.position);
   content_start_ = content->anchoredPosition();
+  drag_width_ = screen::Width();
+  drag_height_ = screen::Height();
   dragging_ = true;
 }
 
 void ScrollRect::OnDrag(PointerEventData& data) {
   if (!dragging_ || !IsActiveAndEnabled() || !content) return;
   const Vec2 local = viewRect().ScreenPointToLocal(data.position);
+  // The screen turned under the finger: its pixels no longer map where the drag's start did, and measured
+  // from that start the content leapt to an end. The drag goes on from where finger and content are now.
+  if (screen::Width() != drag_width_ || screen::Height() != drag_height_) {
+    pointer_start_ = local;
+    content_start_ = content->anchoredPosition();
+    drag_width_ = screen::Width();
+    drag_height_ = screen::Height();
+  }
   Vec2 pos = content_start_ + (local - pointer_start_);
   const Vec2 offset = CalculateOffset(pos - content->anchoredPosition());
   pos += offset;

@@ -78,6 +78,8 @@ class ScrollRect : public Component,
   bool dragging_ = false;
   Vec2 pointer_start_{0.0f};
   Vec2 content_start_{0.0f};
+  // The screen's size when the drag's start was taken: a turn under a finger re-bases the drag.
+  int drag_width_ = 0, drag_height_ = 0;
   Vec2 prev_position_{0.0f};
   Bounds prev_view_{};
   Bounds prev_content_{};
