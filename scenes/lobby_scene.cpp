@@ -256,15 +256,17 @@ void AddTooltip(GameObject* canvas) {
   tall->fingertip = 66.0f;
   tall->grows = com::kelvane::ui::FingertipSize::Grows::HeightOnly;
   go->AddComponent<ScaleAnimator>();
-  // It takes the tap that puts it away, which would otherwise reach the sticker behind it.
-  ui_building::Sheet(go, palette::kPanel);
+  // It takes the tap that puts it away, which would otherwise reach the sticker behind it. The bubble goes
+  // with its words: left on the root, it stood wordless over the camera as the hide scaled it away.
+  GameObject* bubble = ui_building::Sheet(Stretched("TooltipBubble", go), palette::kPanel);
+  bubble->SetActive(false);
   auto* tooltip = go->AddComponent<NewTooltipUI>();
   GameObject* badge = Badge("TooltipArrow", go, false);
   BadgeText(badge, copy::WHATS_NEW_SMALL_LABEL);
   GameObject* text = Box("TooltipText", go, Vec2(0.0f, -20.0f), Vec2(560.0f, 140.0f));
   CopyCaption(text, copy::WHATS_NEW_TITLE, text_size::kBody);
   text->SetActive(false);
-  tooltip->toolTipObjects = {badge, text};
+  tooltip->toolTipObjects = {bubble, badge, text};
 }
 
 // The rail's cell: the game's thumb and its start button.

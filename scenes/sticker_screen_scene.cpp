@@ -228,6 +228,11 @@ void AddStickerUnlockPopup(GameObject* canvas) {
   Label("StickerUnlockMessage", panel, Vec2(0.0f, 250.0f), "You unlocked a new sticker!");
   popup->stickerButton = PressButton(names::kStickerUnlockStickerButton, panel, Vec2(0.0f, 0.0f), {});
   popup->feedButton = PressButton(names::kStickerUnlockFeedButton, panel, Vec2(0.0f, -200.0f), {});
+  // Grown for a fingertip on the smallest sideways phones, about their middles they lay over each other as
+  // one block: past a share of the gap between them they grow away from each other.
+  constexpr float kRoomBetween = 20.0f;
+  popup->stickerButton->gameObject().GetComponent<com::kelvane::ui::FingertipSize>()->roomBelow = kRoomBetween;
+  popup->feedButton->gameObject().GetComponent<com::kelvane::ui::FingertipSize>()->roomAbove = kRoomBetween;
   for (auto [button, key] : {std::pair{popup->stickerButton, copy_keys::STICKER_BUTTON},
                              std::pair{popup->feedButton, copy_keys::FEED_BUTTON}})
     ui_building::ShowsCopy(button->gameObject().GetComponentInChildren<engine::ui::Text>(), key);

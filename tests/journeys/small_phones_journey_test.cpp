@@ -24,7 +24,7 @@ namespace {
 enum class Screen {
   Lobby, Packs, Intro, StickerScreen, DownloadQuestion, BadgePopup, ShowNotice, GamesMenu, Tutorial, Play,
   End, ShowBasketballEnd, CameraRequest, CameraError, DebugPanel, DebugAward, MedalMenu, ClueCodePopup,
-  ClueFoundPopup, CaughtPopup, MedalDetail, PhotoPreview, ShowIntro, BadgeCollection, HuntLanding
+  ClueFoundPopup, CaughtPopup, MedalDetail, PhotoPreview, ShowIntro, BadgeCollection, HuntLanding, StickerUnlocked
 };
 
 struct SmallPhoneRow {
@@ -222,6 +222,23 @@ class SmallPhoneJourney : public ShapesJourney, public ::testing::WithParamInter
         Press("ViewBadgesButton");
         Say("@seconds 1.5");
         return;
+      case Screen::StickerUnlocked:
+        // The locked slime sticker downloaded with the demo pack, then unlocked by the slime badge's video.
+        ASSERT_NO_FATAL_FAILURE(StartOn(row.shape, ExampleLine("unlock.session", R"({"action":"config")")));
+        Say({HostState("sticker_demo_sunset"), "@frames 2"});
+        Press("StickersDownloadButton");
+        Say({"@seconds 5", HostState("screen_menu"), "@seconds 1.5", "@ar floor found", HostState("dos_slimeunlock"),
+             "@seconds 1"});
+        Press("IntroOkayButton");
+        Say({"@seconds 1.1",
+             "@tap " + std::to_string(row.shape.width / 2) + " " + std::to_string(row.shape.height / 2), "@seconds 2"});
+        ASSERT_TRUE(RunUntil([&] {
+          Say("@media-wait");
+          return State() == "StickerUnlock";
+        }, 900)) << State();
+        // Once it has popped up.
+        Say("@seconds 1");
+        return;
       case Screen::ShowNotice:
         ASSERT_NO_FATAL_FAILURE(
             StartOn(row.shape, R"({"action":"config","data":{"packs":[],"games":[{"id":"evergreen_basketball"}]}})"));
@@ -290,6 +307,12 @@ const std::vector<SmallPhoneRow>& ScreenRows() {
         SmallPhoneRow{"sticker_screen_1280x720", Screen::StickerScreen, kSideways,
                       {"TooltipArrowCaption", "TooltipTextCaption", "StickersBackButtonCaption", "Label"},
                       {"StickersBackButton", "Shutter", "PhotoMode", "SponsorButton", "Sticker_sticker_demo_meadow"}},
+        SmallPhoneRow{"sticker_unlocked_1280x720", Screen::StickerUnlocked, kSideways,
+                      {"StickerUnlockMessage", "StickerUnlockStickerButtonCaption", "StickerUnlockFeedButtonCaption"},
+                      {"StickerUnlockStickerButton", "StickerUnlockFeedButton"}},
+        SmallPhoneRow{"sticker_unlocked_720x1280", Screen::StickerUnlocked, kUpright,
+                      {"StickerUnlockMessage", "StickerUnlockStickerButtonCaption", "StickerUnlockFeedButtonCaption"},
+                      {"StickerUnlockStickerButton", "StickerUnlockFeedButton"}},
         SmallPhoneRow{"show_download_question_1280x720", Screen::DownloadQuestion, kSideways,
                       {"PacksQuestionText", "PacksDownloadButtonLabel", "PacksNotNowButtonLabel"},
                       {"PacksDownloadButton", "PacksNotNowButton"}},

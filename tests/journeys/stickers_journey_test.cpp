@@ -1063,6 +1063,46 @@ TEST_F(PlacedStickerJourney, TheVideoTooltipTakesTheTapThatPutsItAwayForGood) {
   EXPECT_TRUE(ShowsFeed(Frame("tooltip-gone"), *tip)) << "the camera view where the tooltip was";
 }
 
+class TooltipAwayJourney : public PlacedStickerJourney, public ::testing::WithParamInterface<HeldWay> {};
+
+// The tooltip tapped away leaves with its words and bubble together: from the next frame on no wordless
+// bubble stands over the camera while its hide runs out.
+TEST_P(TooltipAwayJourney, TheTappedTooltipsBubbleGoesWithItsWords) {
+  const HeldWay& held = GetParam();
+  ASSERT_NO_FATAL_FAILURE(PlaceStickerTurned(held.name, held.message, held.width, held.height, held.floor));
+  const auto tip = Locate("TooltipText");
+  ASSERT_TRUE(tip);
+  const engine::Rect bubble = ScreenRectOf("NewTooltip");
+  // A point of the bubble clear of its words and badge gives the bubble's colour.
+  const Vec2 corner(bubble.x + 8.0f, bubble.y + 8.0f);
+  const auto shown = Frame("tooltip-shown-" + std::string(held.name));
+  const auto colour = Pixel(shown, corner);
+  const auto bubblePixels = [&](const engine::image::Texture& frame) {
+    int count = 0;
+    for (int y = static_cast<int>(bubble.y); y < static_cast<int>(bubble.yMax()); y += 4)
+      for (int x = static_cast<int>(bubble.x); x < static_cast<int>(bubble.xMax()); x += 4) {
+        const auto at = Pixel(frame, Vec2(static_cast<float>(x), static_cast<float>(y)));
+        if (std::abs(at[0] - colour[0]) <= 3 && std::abs(at[1] - colour[1]) <= 3 && std::abs(at[2] - colour[2]) <= 3)
+          ++count;
+      }
+    return count;
+  };
+  ASSERT_GT(bubblePixels(shown), 100) << "the bubble drawn before the tap";
+  Say("@tap " + std::to_string(tip->x) + " " + std::to_string(tip->y));
+  for (int frame = 1; frame <= 3; ++frame) {
+    Say("@frames 1");
+    SCOPED_TRACE("frame " + std::to_string(frame) + " after the tap");
+    EXPECT_EQ(bubblePixels(Frame("tooltip-away-" + std::string(held.name) + "-" + std::to_string(frame))), 0);
+  }
+  EXPECT_NE(Reach(*tip), "NewTooltip");
+  EXPECT_EQ(State(), "Stickers");
+}
+
+INSTANTIATE_TEST_SUITE_P(Held, TooltipAwayJourney,
+                         ::testing::Values(HeldWay{"upright", "orientportrait", 1080, 1920, {540, 700}},
+                                           HeldWay{"sideways", "orientlandscapeleft", 1920, 1080, {960, 400}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace journeys
 
