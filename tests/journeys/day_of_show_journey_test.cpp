@@ -137,37 +137,53 @@ TEST_F(ShapesJourney, DayOfShowFromTheDownloadQuestionToACollectedBadge) {
 // The app killed with a badge's popup open and started again on the same data directory: the badge is
 // still collected, so its second reading counts it once in the collection, and the prize's code is refused
 // with one badge of two.
-TEST_F(Journey, ACollectedBadgeStaysCollectedOverARestartMidPopup) {
-  const std::string config = ExampleLine("day_of_show.session", R"({"action":"config")", "dos_trigger_id");
-  Start(config);
-  Say({HostState("screen_dos"), "@seconds 1.5"});
-  Press("PacksDownloadButton");
-  ASSERT_TRUE(RunUntil([&] { return State() == "DayOfShowIntro" && Listed("DOSIntroContinueButton"); }, 600)) << State();
-  const auto toTheScanner = [&] {
+class ShowJourney : public Journey {
+ protected:
+  static std::string ShowConfig() {
+    return ExampleLine("day_of_show.session", R"({"action":"config")", "dos_trigger_id");
+  }
+  // A fresh start on `config`, the host's day of show, its files downloaded up to the on-site intro.
+  void ToTheIntro(const std::string& config) {
+    Start(config);
+    Say({HostState("screen_dos"), "@seconds 1.5"});
+    Press("PacksDownloadButton");
+    ASSERT_TRUE(RunUntil([&] { return State() == "DayOfShowIntro" && Listed("DOSIntroContinueButton"); }, 600))
+        << State();
+  }
+  void IntroToTheScanner() {
     Press("DOSIntroContinueButton");
     Say("@seconds 1.5");
     ASSERT_EQ(State(), "DayOfShow");
-  };
-  toTheScanner();
+  }
+  // A new process on the same data directory, which has asked for the camera before; the host configures it
+  // again and opens the day of show, whose files are here already.
+  void RestartIntoTheIntro(const std::string& config) {
+    Restart();
+    device->SetDemoUrl(server.BaseUrl());
+    Say({"@permission camera granted", "@camera-feed " + (scratch.path() / "feed.png").string(), "@seconds 1",
+         config, "@seconds 1.5", HostState("screen_dos"), "@seconds 1.5"});
+    ASSERT_EQ(State(), "DayOfShowIntro");
+  }
+  static std::string CollectionMessage() {
+    auto* collection = engine::World::FindFirst<com::kelvane::glowtide::PackCurrentCollectionUI>();
+    return collection != nullptr && collection->messageText ? collection->messageText->text : "(no collection)";
+  }
+};
+
+TEST_F(ShowJourney, ACollectedBadgeStaysCollectedOverARestartMidPopup) {
+  const std::string config = ShowConfig();
+  ToTheIntro(config);
+  IntroToTheScanner();
   Say(std::vector<std::string>{"@qr GALA-1", "@seconds 1"});
   ASSERT_TRUE(Listed("ViewBadgesButton"));
 
-  // A new process on the same data directory, which has asked for the camera before; the host configures it
-  // again and opens the day of show, whose files are here already.
-  Restart();
-  device->SetDemoUrl(server.BaseUrl());
-  Say({"@permission camera granted", "@camera-feed " + (scratch.path() / "feed.png").string(), "@seconds 1", config,
-       "@seconds 1.5", HostState("screen_dos"), "@seconds 1.5"});
-  ASSERT_EQ(State(), "DayOfShowIntro");
-  toTheScanner();
+  RestartIntoTheIntro(config);
+  IntroToTheScanner();
   Say(std::vector<std::string>{"@qr GALA-1", "@seconds 1"});
   Press("ViewBadgesButton");
   Say("@seconds 1.5");
   ExpectDrawn(Frame("dos-restarted-collection"), {"CurrentCollectionContinueButton", "BadgeSlot0", "BadgeSlot1"});
-  auto* collection = engine::World::FindFirst<com::kelvane::glowtide::PackCurrentCollectionUI>();
-  ASSERT_NE(collection, nullptr);
-  ASSERT_NE(collection->messageText.get(), nullptr);
-  EXPECT_EQ(collection->messageText->text,
+  EXPECT_EQ(CollectionMessage(),
             "You collected 1/2 Badges!\nHead to the Prize Pickup Point when you got ‘em all!");
   Press("CurrentCollectionContinueButton");
   Say("@seconds 1.5");
@@ -335,29 +351,13 @@ TEST_F(ShapesJourney, DayOfShowBasketballClockAndEndScreenStayWholeInEveryShape)
 }
 
 
-class ShowJourney : public Journey {
- protected:
-  static std::string ShowConfig() {
-    return ExampleLine("day_of_show.session", R"({"action":"config")", "dos_trigger_id");
-  }
-  // A fresh start on `config`, the host's day of show, its files downloaded up to the on-site intro.
-  void ToTheIntro(const std::string& config) {
-    Start(config);
-    Say({HostState("screen_dos"), "@seconds 1.5"});
-    Press("PacksDownloadButton");
-    ASSERT_TRUE(RunUntil([&] { return State() == "DayOfShowIntro" && Listed("DOSIntroContinueButton"); }, 600))
-        << State();
-  }
-};
 
 // A popup's confetti goes with it: launched over the badge's popup and still high in the air when View
 // Badges closes it, none of it is drawn a moment later over the scanner or the collection that follows, and
 // the same for the prize popup's confetti over the scanner its Continue goes back to.
 TEST_F(ShowJourney, APopupsConfettiGoesWithThePopup) {
   ToTheIntro(ShowConfig());
-  Press("DOSIntroContinueButton");
-  Say("@seconds 1.5");
-  ASSERT_EQ(State(), "DayOfShow");
+  IntroToTheScanner();
   EXPECT_EQ(DrawnBounds("CamConfetti"), std::nullopt) << "no confetti before a popup starts it";
   const auto closeSoonAfterTheBurst = [&](const std::string& code, const std::string& button) {
     SCOPED_TRACE(code);
@@ -459,9 +459,7 @@ INSTANTIATE_TEST_SUITE_P(Popups, ShowConfetti,
 
 TEST_F(ShowJourney, ASecondCodeReadMidFadeShowsItsPopupWithItsButton) {
   ToTheIntro(ShowConfig());
-  Press("DOSIntroContinueButton");
-  Say("@seconds 1.5");
-  ASSERT_EQ(State(), "DayOfShow");
+  IntroToTheScanner();
   Say(std::vector<std::string>{"@qr GALA-1", "@seconds 1.5"});
   Press("ViewBadgesButton");
   Say("@seconds 1.5");
@@ -485,12 +483,7 @@ TEST_F(ShowJourney, ASecondCodeReadMidFadeShowsItsPopupWithItsButton) {
 TEST_F(ShowJourney, AfterTheWholeSetARestartLosesNothing) {
   const std::string config = ShowConfig();
   ToTheIntro(config);
-  const auto toTheScanner = [&] {
-    Press("DOSIntroContinueButton");
-    Say("@seconds 1.5");
-    ASSERT_EQ(State(), "DayOfShow");
-  };
-  toTheScanner();
+  IntroToTheScanner();
   for (const char* code : {"GALA-1", "GALA-2"}) {
     SCOPED_TRACE(code);
     Say(std::vector<std::string>{std::string("@qr ") + code, "@seconds 2"});
@@ -507,12 +500,8 @@ TEST_F(ShowJourney, AfterTheWholeSetARestartLosesNothing) {
   Say("@seconds 2");
   ASSERT_EQ(State(), "EverGreen");
 
-  Restart();
-  device->SetDemoUrl(server.BaseUrl());
-  Say({"@permission camera granted", "@camera-feed " + (scratch.path() / "feed.png").string(), "@seconds 1", config,
-       "@seconds 1.5", HostState("screen_dos"), "@seconds 1.5"});
-  ASSERT_EQ(State(), "DayOfShowIntro");
-  toTheScanner();
+  RestartIntoTheIntro(config);
+  IntroToTheScanner();
   Say(std::vector<std::string>{"@qr GALA-3", "@seconds 1.5"});
   ExpectDrawn(Frame("dos-set-restarted-prize-claimed"), {"NotificationQrContinueButton", "NotificationQrMessage"});
   EXPECT_EQ(Words("NotificationQrMessage"), "You already claimed your Zezuv Uvadi. The limit is one per person");
@@ -523,10 +512,7 @@ TEST_F(ShowJourney, AfterTheWholeSetARestartLosesNothing) {
   Press("ViewBadgesButton");
   Say("@seconds 1.5");
   ExpectDrawn(Frame("dos-set-restarted-collection"), {"CurrentCollectionContinueButton", "BadgeSlot0", "BadgeSlot1"});
-  auto* collection = engine::World::FindFirst<com::kelvane::glowtide::PackCurrentCollectionUI>();
-  ASSERT_NE(collection, nullptr);
-  ASSERT_NE(collection->messageText.get(), nullptr);
-  EXPECT_EQ(collection->messageText->text, "You collected all 2 Badges and redeemed the towel too!");
+  EXPECT_EQ(CollectionMessage(), "You collected all 2 Badges and redeemed the towel too!");
   Press("CurrentCollectionContinueButton");
   Say("@seconds 1.5");
   EXPECT_EQ(State(), "DayOfShow");
@@ -551,9 +537,7 @@ class ShowRoutedMidWait : public ShowJourney, public ::testing::WithParamInterfa
 TEST_P(ShowRoutedMidWait, TheScreenTheHostOpenedGetsNoPopupOfTheChain) {
   const RoutedMidWait& row = GetParam();
   ToTheIntro(ShowConfig());
-  Press("DOSIntroContinueButton");
-  Say("@seconds 1.5");
-  ASSERT_EQ(State(), "DayOfShow");
+  IntroToTheScanner();
   if (row.toThePrize) {
     Say(std::vector<std::string>{"@qr GALA-1", "@seconds 2"});
     Press("ViewBadgesButton");
@@ -584,9 +568,7 @@ TEST_P(ShowRoutedMidWait, TheScreenTheHostOpenedGetsNoPopupOfTheChain) {
   Say("@seconds 2");
   noPopupOfTheChain();
   if (std::string(row.state) == "DayOfShowIntro") {
-    Press("DOSIntroContinueButton");
-    Say("@seconds 1.5");
-    ASSERT_EQ(State(), "DayOfShow");
+    IntroToTheScanner();
     noPopupOfTheChain();
     EXPECT_EQ(Buttons(), std::vector<std::string>{"DOSBackButton"});
   }
@@ -725,9 +707,7 @@ class LinkMidReadingJourney : public ShowJourney, public ::testing::WithParamInt
     Say({HostState("screen_dos"), "@seconds 1.5"});
     if (State() == "MandatoryDownload") Press("PacksDownloadButton");
     ASSERT_TRUE(RunUntil([&] { return Listed("DOSIntroContinueButton"); }, 600)) << State();
-    Press("DOSIntroContinueButton");
-    Say("@seconds 1.5");
-    ASSERT_EQ(State(), "DayOfShow");
+    IntroToTheScanner();
   }
 };
 

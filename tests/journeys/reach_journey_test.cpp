@@ -480,7 +480,22 @@ struct Leaving {
   const char* lands;    // the state after, or "close" for the host closing the camera view
 };
 
-class LeavingTheShow : public Journey, public ::testing::WithParamInterface<Leaving> {};
+// Presses the leaving button: true when it lands in its state, false when the host is told to close.
+class ShowLeavingJourney : public Journey {
+ protected:
+  bool LeaveBy(const Leaving& leaving) {
+    Press(leaving.button);
+    Say("@seconds 1.5");
+    if (std::string(leaving.lands) == "close") {
+      EXPECT_NE(out.str().find(R"({"action":"close","data":[]})"), std::string::npos);
+      return false;
+    }
+    EXPECT_EQ(State(), leaving.lands);
+    return true;
+  }
+};
+
+class LeavingTheShow : public ShowLeavingJourney, public ::testing::WithParamInterface<Leaving> {};
 
 TEST_P(LeavingTheShow, TheButtonLeavesForTheLobbyOrClosesTheCamera) {
   const Leaving& leaving = GetParam();
@@ -491,12 +506,7 @@ TEST_P(LeavingTheShow, TheButtonLeavesForTheLobbyOrClosesTheCamera) {
     Say("@seconds 1.5");
   }
   ExpectDrawn(Frame(std::string("reach-leaving-") + leaving.button), {leaving.button});
-  Press(leaving.button);
-  Say("@seconds 1.5");
-  if (std::string(leaving.lands) == "close") {
-    EXPECT_NE(out.str().find(R"({"action":"close","data":[]})"), std::string::npos);
-  } else {
-    EXPECT_EQ(State(), leaving.lands);
+  if (LeaveBy(leaving)) {
     EXPECT_TRUE(Listed("StickersButton")) << "the lobby's tiles are up";
   }
 }
@@ -518,7 +528,7 @@ struct FirstOpening {
   Leaving leaving;
 };
 
-class FirstOpeningOfTheShow : public Journey, public ::testing::WithParamInterface<FirstOpening> {};
+class FirstOpeningOfTheShow : public ShowLeavingJourney, public ::testing::WithParamInterface<FirstOpening> {};
 
 TEST_P(FirstOpeningOfTheShow, TheScreenGrowsInAndItsButtonsLeadOn) {
   const FirstOpening& opening = GetParam();
@@ -543,12 +553,7 @@ TEST_P(FirstOpeningOfTheShow, TheScreenGrowsInAndItsButtonsLeadOn) {
     Say("@seconds 1.5");
     ExpectDrawn(Frame(std::string("reach-first-") + opening.label + "-on"), {leaving.button});
   }
-  Press(leaving.button);
-  Say("@seconds 1.5");
-  if (std::string(leaving.lands) == "close") {
-    EXPECT_NE(out.str().find(R"({"action":"close","data":[]})"), std::string::npos);
-  } else {
-    EXPECT_EQ(State(), leaving.lands);
+  if (LeaveBy(leaving)) {
     EXPECT_FALSE(Listed(first));
   }
 }
