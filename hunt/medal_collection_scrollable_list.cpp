@@ -50,7 +50,9 @@ void MedalCollectionScrollableList::FitContentToRows() {
   for (const auto& row : medalCollectionList)
     if (engine::GameObject* go = row.get())
       if (const auto* r = engine::ui::RectTransform::Of(*go)) height += r->sizeDelta.y + gap;
-  rect->sizeDelta.y = height;
+  // The whole value is written: a rectangle remembered at another height (a menu drawn before it had rows)
+  // is measured again only then.
+  rect->sizeDelta = engine::Vec2(rect->sizeDelta.x, height);
 }
 
 }  // namespace com::kelvane::glowtide

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string_view>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/render/fonts.hpp"
@@ -378,33 +379,42 @@ struct FirstMedalMenu {
   bool linkBeforeAnyLobby;
 };
 
-class MedalMenuOpenedFirst : public HuntJourney, public ::testing::WithParamInterface<FirstMedalMenu> {};
+// Either road to the medal menu's first showing, the menu open at its end.
+class FirstMedalMenuRoad : public HuntJourney {
+ protected:
+  void OpenTheMedalMenu(const FirstMedalMenu& opening, const std::string& label) {
+    std::string config = ExampleLine("clue_hunt.session", R"({"action":"config")");
+    const std::string live = R"("hth":{"is_live":true,)";
+    config.replace(config.find(live), live.size(),
+                   live + R"("medal_tile_image":"${DEMO_ORIGIN}/5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6ec1/medal.png",)");
+    if (opening.linkBeforeAnyLobby) {
+      Say({"@seconds 1", HostState("hth"), "@seconds 1.5"});
+      ASSERT_EQ(State(), "HuntTheHint");
+      Press("HTHMedalsButton");
+      Say("@seconds 2");
+      ASSERT_EQ(State(), "HTHMainMenu");
+      ExpectDrawn(Frame(label + "-unconfigured"), {"XpText", "LevelText", "HTHMainMenuCloseButton"});
+      Say(config);
+      ASSERT_TRUE(RunUntil([&] { return Listed("Continue"); }, 30)) << "the camera request";
+      Press("Continue");
+      Say({"@seconds 1.5", HostState("hth"), "@seconds 1.5"});
+      ASSERT_EQ(State(), "HuntTheHint");
+      Press("HTHMedalsButton");
+      Say("@seconds 2");
+    } else {
+      Start(config);
+      ToTheMedalMenu();
+    }
+    ASSERT_EQ(State(), "HTHMainMenu");
+  }
+};
+
+class MedalMenuOpenedFirst : public FirstMedalMenuRoad, public ::testing::WithParamInterface<FirstMedalMenu> {};
 
 TEST_P(MedalMenuOpenedFirst, ItIsDrawnWithItsRowAndTilePictureAndItsCloseLeadsBack) {
   const FirstMedalMenu& opening = GetParam();
-  std::string config = ExampleLine("clue_hunt.session", R"({"action":"config")");
-  const std::string live = R"("hth":{"is_live":true,)";
-  config.replace(config.find(live), live.size(),
-                 live + R"("medal_tile_image":"${DEMO_ORIGIN}/5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6ec1/medal.png",)");
   const std::string label = std::string("medal-menu-first-") + opening.label;
-  if (opening.linkBeforeAnyLobby) {
-    Say({"@seconds 1", HostState("hth"), "@seconds 1.5"});
-    ASSERT_EQ(State(), "HuntTheHint");
-    Press("HTHMedalsButton");
-    Say("@seconds 2");
-    ASSERT_EQ(State(), "HTHMainMenu");
-    ExpectDrawn(Frame(label + "-unconfigured"), {"XpText", "LevelText", "HTHMainMenuCloseButton"});
-    Say(config);
-    ASSERT_TRUE(RunUntil([&] { return Listed("Continue"); }, 30)) << "the camera request";
-    Press("Continue");
-    Say({"@seconds 1.5", HostState("hth"), "@seconds 1.5"});
-    ASSERT_EQ(State(), "HuntTheHint");
-    Press("HTHMedalsButton");
-    Say("@seconds 2");
-  } else {
-    Start(config);
-    ToTheMedalMenu();
-  }
+  ASSERT_NO_FATAL_FAILURE(OpenTheMedalMenu(opening, label));
   ASSERT_EQ(State(), "HTHMainMenu");
   const auto tile = Locate("HTHButtonMedal");
   ASSERT_TRUE(tile);
@@ -422,10 +432,47 @@ TEST_P(MedalMenuOpenedFirst, ItIsDrawnWithItsRowAndTilePictureAndItsCloseLeadsBa
   EXPECT_FALSE(Listed("HTHMainMenuCloseButton"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Hunt, MedalMenuOpenedFirst,
-                         ::testing::Values(FirstMedalMenu{"AfterAConfigurationAndTheLobbyLoad", false},
-                                           FirstMedalMenu{"ByTheHostsLinkBeforeAnyLobby", true}),
+const auto kFirstMedalMenuRoads = ::testing::Values(FirstMedalMenu{"AfterAConfigurationAndTheLobbyLoad", false},
+                                                   FirstMedalMenu{"ByTheHostsLinkBeforeAnyLobby", true});
+
+INSTANTIATE_TEST_SUITE_P(Hunt, MedalMenuOpenedFirst, kFirstMedalMenuRoads,
                          [](const auto& info) { return std::string(info.param.label); });
+
+// Either road, on a screen of each shape from the start: the first row hangs from the top of the list, just
+// under the header, as it does when a configuration comes first (a menu drawn before it had rows and shown
+// again after a configuration had its row in the middle of the screen), and a touch on the row's medal, the
+// close or the play button reaches it.
+class MedalMenuRowPlace : public FirstMedalMenuRoad,
+                          public ::testing::WithParamInterface<std::tuple<FirstMedalMenu, Shape>> {};
+
+TEST_P(MedalMenuRowPlace, TheFirstRowHangsFromTheListsTopUnderTheHeader) {
+  const auto& [opening, shape] = GetParam();
+  Turn(shape.width, shape.height);
+  const std::string label = std::string("medal-menu-row-") + opening.label + "-" + shape.Name();
+  ASSERT_NO_FATAL_FAILURE(OpenTheMedalMenu(opening, label));
+  ExpectDrawn(Frame(label), {"CollectionName", "CollectedNumber", "XpText", "HTHMainMenuCloseButton",
+                             "HTHMainMenuPlayButton"});
+  const engine::Rect list = ScreenRectOf("MedalCollectionList");
+  const engine::Rect title = ScreenRectOf("CollectionName");
+  EXPECT_NEAR(title.yMax(), list.yMax(), 1.0f) << "the row's title from the list's top";
+  for (const char* bar : {"ScoreBarPortrait", "ScoreBarLandscape"})
+    if (engine::World::Find(bar) != nullptr) {
+      EXPECT_TRUE(Apart(title, ScreenRectOf(bar))) << "the row's title under " << bar;
+    }
+  for (const char* button : {"HTH/MedalTile(Clone)", "HTHMainMenuCloseButton", "HTHMainMenuPlayButton"}) {
+    const auto at = Locate(button);
+    ASSERT_TRUE(at) << button;
+    EXPECT_EQ(Reach(*at), button) << "a touch at the centre of " << button;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Hunt, MedalMenuRowPlace,
+                         ::testing::Combine(kFirstMedalMenuRoads,
+                                            ::testing::Values(Shape{1080, 1920}, Shape{720, 1280}, Shape{1536, 2048},
+                                                              Shape{1440, 3120}, Shape{1920, 1080}, Shape{1280, 720})),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).label) + "_" + std::get<1>(info.param).Name();
+                         });
 
 // One clue read three times: the second reading, before its hotspot was found, opens the clue again with no
 // points; the third, once the clue is complete, only says so on the scanner. The hunt's last clue found,
