@@ -127,7 +127,7 @@ void Place(GameObject& button, int slot, const Grid& grid, float band) {
   RectTransform& rect = RectTransform::Ensure(button);
   rect.anchorMin = rect.anchorMax = Vec2(0.5f, 1.0f);
   // Only its width: its height is what a fingertip's growth left it.
-  if (rect.sizeDelta.x != grid.width) rect.sizeDelta.x = grid.width;
+  if (rect.sizeDelta.x != grid.width) rect.sizeDelta = Vec2(grid.width, rect.sizeDelta.y);
   rect.SetAnchoredPosition(Vec2(x, FirstRowY(band) - grid.rowStep * static_cast<float>(slot / grid.columns)));
   SizeLabel(button);
 }

@@ -113,9 +113,9 @@ void AddModeSelector(GameObject* parent) {
   tall->grows = com::kelvane::ui::FingertipSize::Grows::HeightOnly;
   const auto asHighAsTheSwitch = [](GameObject* go) {
     auto& rect = *ui::RectTransform::Of(*go);
-    rect.anchorMin.y = 0.0f;
-    rect.anchorMax.y = 1.0f;
-    rect.sizeDelta.y = 0.0f;
+    rect.anchorMin = Vec2(rect.anchorMin.x, 0.0f);
+    rect.anchorMax = Vec2(rect.anchorMax.x, 1.0f);
+    rect.sizeDelta = Vec2(rect.sizeDelta.x, 0.0f);
     rect.SetAnchoredPosition(Vec2(rect.anchoredPosition().x, 0.0f));
     return go;
   };

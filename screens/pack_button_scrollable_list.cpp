@@ -136,7 +136,8 @@ void PackButtonScrollableList::LayOutButtons() {
   // far it reaches.
   engine::GameObject* content = buttonListContent.get();
   engine::ui::RectTransform* rect = content != nullptr ? engine::ui::RectTransform::Of(*content) : nullptr;
-  if (rect != nullptr && rect->anchorMin.y == rect->anchorMax.y) rect->sizeDelta.y = y;
+  // Written whole: a rectangle hears of a change only so, and one measured while empty kept its old height.
+  if (rect != nullptr && rect->anchorMin.y == rect->anchorMax.y) rect->sizeDelta = engine::Vec2(rect->sizeDelta.x, y);
 }
 
 void PackButtonScrollableList::ShowNewStickerForPack(int packId) {
