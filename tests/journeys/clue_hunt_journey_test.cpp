@@ -147,6 +147,23 @@ TEST_F(Journey, ClueHuntFromTheLobbyTileToAFoundClueAndBack) {
 // Journeys through the clue hunt's screens.
 class HuntJourney : public ShapesJourney {
  protected:
+  // The example's hunt, live, with the host's picture for the medal menu's tile.
+  static std::string WithTheMedalTilePicture() {
+    std::string config = ExampleLine("clue_hunt.session", R"({"action":"config")");
+    const std::string live = R"("hth":{"is_live":true,)";
+    config.replace(config.find(live), live.size(),
+                   live + R"("medal_tile_image":"${DEMO_ORIGIN}/5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6ec1/medal.png",)");
+    return config;
+  }
+  // The medal picture's orange disc at the tile's centre.
+  void ExpectTheMedalTilesPicture() {
+    const auto tile = Locate("HTHButtonMedal");
+    ASSERT_TRUE(tile);
+    EXPECT_TRUE(RunUntil([&] {
+      const auto p = Pixel(Screen(), *tile);
+      return p[0] > 220 && p[1] > 150 && p[1] < 200 && p[2] < 60;
+    }, 300)) << "the tile's picture";
+  }
   // A fresh start on the example's hunt, the scanner opened by the host, the clue's code read and its hint
   // hunted: the clue's search.
   void OpenTheClueSearch() {
@@ -344,10 +361,7 @@ TEST_F(HuntJourney, CaughtCollectiblesShowTheirColourCountTwiceAndStayCaughtOver
 // The host's picture for the medal menu's tile heads the menu beside the close button, upright and
 // sideways: it is drawn, and it covers neither the score bar's words nor the close button nor a row.
 TEST_F(HuntJourney, TheMedalMenusTilePictureCoversNoneOfTheMenu) {
-  std::string config = ExampleLine("clue_hunt.session", R"({"action":"config")");
-  const std::string live = R"("hth":{"is_live":true,)";
-  config.replace(config.find(live), live.size(),
-                 live + R"("medal_tile_image":"${DEMO_ORIGIN}/5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6ec1/medal.png",)");
+  const std::string config = WithTheMedalTilePicture();
   Start(config);
   ToTheMedalMenu();
   ASSERT_EQ(State(), "HTHMainMenu");
@@ -357,13 +371,7 @@ TEST_F(HuntJourney, TheMedalMenusTilePictureCoversNoneOfTheMenu) {
     ASSERT_TRUE(engine::image::WritePng(FeedPicture(width, height), feed));
     Say({"@screen " + std::to_string(width) + " " + std::to_string(height), "@camera-feed " + feed.string(),
          "@frames 2"});
-    const auto tile = Locate("HTHButtonMedal");
-    ASSERT_TRUE(tile);
-    // The medal picture's orange disc.
-    EXPECT_TRUE(RunUntil([&] {
-      const auto p = Pixel(Screen(), *tile);
-      return p[0] > 220 && p[1] > 150 && p[1] < 200 && p[2] < 60;
-    }, 300)) << "the tile's picture";
+    ASSERT_NO_FATAL_FAILURE(ExpectTheMedalTilesPicture());
     ExpectDrawn(Frame("hunt-medal-tile-" + std::to_string(width)), {"HTHButtonMedal", "XpText", "CollectionName"});
     const engine::Rect picture = ScreenRectOf("HTHButtonMedal");
     for (const char* other : {"XpText", "LevelText", "HTHMainMenuCloseButton", "CollectionName", "MedalBackground"})
@@ -383,10 +391,7 @@ struct FirstMedalMenu {
 class FirstMedalMenuRoad : public HuntJourney {
  protected:
   void OpenTheMedalMenu(const FirstMedalMenu& opening, const std::string& label) {
-    std::string config = ExampleLine("clue_hunt.session", R"({"action":"config")");
-    const std::string live = R"("hth":{"is_live":true,)";
-    config.replace(config.find(live), live.size(),
-                   live + R"("medal_tile_image":"${DEMO_ORIGIN}/5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6ec1/medal.png",)");
+    const std::string config = WithTheMedalTilePicture();
     if (opening.linkBeforeAnyLobby) {
       Say({"@seconds 1", HostState("hth"), "@seconds 1.5"});
       ASSERT_EQ(State(), "HuntTheHint");
@@ -416,13 +421,7 @@ TEST_P(MedalMenuOpenedFirst, ItIsDrawnWithItsRowAndTilePictureAndItsCloseLeadsBa
   const std::string label = std::string("medal-menu-first-") + opening.label;
   ASSERT_NO_FATAL_FAILURE(OpenTheMedalMenu(opening, label));
   ASSERT_EQ(State(), "HTHMainMenu");
-  const auto tile = Locate("HTHButtonMedal");
-  ASSERT_TRUE(tile);
-  // The medal picture's orange disc.
-  EXPECT_TRUE(RunUntil([&] {
-    const auto p = Pixel(Screen(), *tile);
-    return p[0] > 220 && p[1] > 150 && p[1] < 200 && p[2] < 60;
-  }, 300)) << "the tile's picture";
+  ASSERT_NO_FATAL_FAILURE(ExpectTheMedalTilesPicture());
   ExpectDrawn(Frame(label), {"HTHButtonMedal", "XpText", "CollectionName", "HTHMainMenuCloseButton",
                              "HTHMainMenuPlayButton"});
   EXPECT_EQ(Reach(ScreenRectOf("HTHMainMenuCloseButton").center()), "HTHMainMenuCloseButton");
