@@ -16,6 +16,7 @@
 #include "engine/world.hpp"
 #include "tests/engine/media_probe.hpp"
 #include "tests/journeys/journey_fixture.hpp"
+#include "tests/journeys/shapes.hpp"
 
 namespace journeys {
 namespace {
@@ -634,6 +635,90 @@ TEST_P(DebugMenuYesterday, TheNextRunStartsWithoutIt) {
 INSTANTIATE_TEST_SUITE_P(Ends, DebugMenuYesterday,
                          ::testing::Values(CutShort{"kill", true}, CutShort{"quit", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The child's whole first day on a fresh install: the show's pack downloaded from its link and its first
+// badge collected, the clue's code read and the lamp found at the first tap, a photo and a video kept; the
+// host quits. The next day, on the same configuration and the phone held in one of its shapes: the camera
+// is not asked for, the lobby, the packs menu, the medal menu with its points and level and the sticker
+// link all come up whole with their buttons in reach, the second badge completes the collection beside
+// yesterday's, and nothing is fetched but the connection probes.
+class WholeFirstDay : public Returning, public ::testing::WithParamInterface<Shape> {};
+
+TEST_P(WholeFirstDay, IsAllThereTheNextDayWithNothingFetchedAgain) {
+  std::string config = ExampleLine("day_of_show.session", R"({"action":"config")", "dos_trigger_id");
+  const std::string hunt = ExampleLine("clue_hunt.session", R"({"action":"config")");
+  const auto hth = hunt.find(R"("hth":)");
+  ASSERT_NE(hth, std::string::npos);
+  config.insert(config.rfind("}}"), "," + hunt.substr(hth, hunt.rfind("}}") - hth));
+  ASSERT_NO_FATAL_FAILURE(CollectTheFirstBadge(config));
+  Press("ViewBadgesButton");
+  Say("@seconds 1.5");
+  Press("CurrentCollectionContinueButton");
+  Say({"@seconds 1.5", HostState("hth-qr"), "@seconds 2", "@qr CLUE-DEMO", "@seconds 3"});
+  ASSERT_EQ(State(), "HTHClueDetected");
+  Press("HuntThisHintButton");
+  Say({"@seconds 1", "@tap 290 1100", "@seconds 2.5"});
+  ASSERT_EQ(State(), "HTHCongrats");
+  Press("ClueKeepPlayingButton");
+  Say({"@seconds 1", HostState("sticker_demo_sunset"), "@seconds 2"});
+  ASSERT_NO_FATAL_FAILURE(PlaceFromTheIntro());
+  ASSERT_NO_FATAL_FAILURE(KeepAPhotoAndAVideo());
+  const std::vector<std::string> given = Gallery();
+  ASSERT_EQ(given.size(), 2u);
+
+  server.ResetStats();
+  Relaunch();
+  Turn(GetParam().width, GetParam().height);
+  Say({"@seconds 1", config, "@seconds 1.5"});
+  EXPECT_EQ(HostActions(), (std::vector<std::string>{"sleep", "ready", "log"}));
+  const std::string name = "returning-whole-day-" + GetParam().Name() + "-";
+  Say({HostState("menu"), "@seconds 1.5"});
+  ASSERT_EQ(State(), "EverGreen");
+  ExpectEveryButtonDrawnAndInReach(Frame(name + "lobby"));
+  Press("StickersButton");
+  Say("@seconds 1.5");
+  ASSERT_EQ(State(), "Packs");
+  EXPECT_TRUE(Listed("PackButton_demo_pack"));
+  ExpectEveryButtonDrawnAndInReach(Frame(name + "packs"));
+  Press("PacksCloseButton");
+  Say("@seconds 1.5");
+  ToTheMedalMenu();
+  ASSERT_EQ(State(), "HTHMainMenu");
+  EXPECT_TRUE(RunUntil([] { return Words("XpText") == "1100 POINTS"; }, 300)) << Words("XpText");
+  EXPECT_EQ(Words("LevelText"), "2");
+  const auto medals = Frame(name + "medals");
+  ExpectDrawn(medals, {"XpText", "LevelText", "MedalImage"});
+  ExpectEveryButtonDrawnAndInReach(medals);
+  Say({HostState("sticker_demo_sunset"), "@seconds 2"});
+  EXPECT_EQ(State(), "EvergreenIntro") << "the sticker opens without the download question";
+  ExpectEveryButtonDrawnAndInReach(Frame(name + "sticker"));
+  Say({HostState("screen_dos"), "@seconds 1.5"});
+  ASSERT_NO_FATAL_FAILURE(ToTheScanner());
+  Say(std::vector<std::string>{"@qr GALA-2", "@seconds 1"});
+  Press("ViewBadgesButton");
+  Say("@seconds 1.5");
+  auto* collection = engine::World::FindFirst<com::kelvane::glowtide::PackCurrentCollectionUI>();
+  ASSERT_NE(collection, nullptr);
+  ASSERT_NE(collection->messageText.get(), nullptr);
+  EXPECT_EQ(collection->messageText->text.rfind("You collected all the Badges!", 0), 0u) << collection->messageText->text;
+  const auto badges = Frame(name + "badges");
+  ExpectDrawn(badges, {"BadgeSlot0", "BadgeSlot1", "BadgeSlot2"});
+  ExpectEveryButtonDrawnAndInReach(badges);
+  // Yesterday's badge shows its red sun, today's its green disc.
+  const auto red = Pixel(badges, *Locate("BadgeSlot0"));
+  const auto green = Pixel(badges, *Locate("BadgeSlot1"));
+  EXPECT_TRUE(red[0] > 200 && red[1] < 120) << red[0] << " " << red[1] << " " << red[2];
+  EXPECT_TRUE(green[1] > 150 && green[0] < 120) << green[0] << " " << green[1] << " " << green[2];
+
+  for (const auto& path : server.RequestLog()) EXPECT_EQ(path, "/probe.txt") << "fetched again";
+  EXPECT_GT(engine::image::DecodeFile(given[0]).width, 0) << given[0];
+  EXPECT_FALSE(media_test::ProbeVideo(given[1]).frames.empty()) << given[1];
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, WholeFirstDay,
+                         ::testing::Values(Shape{1080, 1920}, Shape{720, 1280}, Shape{540, 960}, Shape{1536, 2048},
+                                           Shape{1440, 3120}, Shape{1920, 1080}, Shape{1280, 720}),
+                         [](const auto& info) { return info.param.Name(); });
 
 }  // namespace
 }  // namespace journeys
