@@ -223,6 +223,47 @@ TEST_F(Returning, AQuitDuringTheDownloadFetchesOnlyWhatWasNotWholeTheNextRun) {
   ExpectEveryButtonDrawnAndInReach(placed);
 }
 
+// The run is killed while the show's pack arrives from its link, the first sticker whole and the next on
+// its way. The next run's link to the show asks for the pack again, its buttons in reach; the download
+// fetches only the stickers that were not whole, every cached file then is the one served, and the show's
+// scanner takes the next badge.
+TEST_F(Returning, AKillDuringTheShowsPackDownloadAsksAgainAndFetchesOnlyWhatWasNotWhole) {
+  const std::string config = ExampleLine("day_of_show.session", R"({"action":"config")", "dos_trigger_id");
+  Start(config);
+  Say({HostState("screen_dos"), "@seconds 1.5"});
+  Press("PacksDownloadButton");
+  ASSERT_TRUE(RunUntil([&] { return Tracks("AR Sticker Download").size() == 2; }, 300));
+  const std::vector<std::string> stickers{"sticker_demo_sunset", "sticker_demo_meadow", "sticker_demo_lagoon"};
+  std::vector<std::string> waiting;
+  for (const auto& id : stickers)
+    if (engine::prefs::GetInt("downloaded_" + id) != 1)
+      waiting.push_back("AR Sticker Download|{\"contentName\":\"Sticker_" + id + "\"}");
+  ASSERT_FALSE(waiting.empty());
+  ASSERT_LT(waiting.size(), stickers.size()) << "the first sticker was whole before the kill";
+
+  Relaunch(false);
+  Say({"@seconds 1", config, "@seconds 1.5", HostState("screen_dos"), "@seconds 1.5"});
+  ASSERT_EQ(State(), "MandatoryDownload");
+  EXPECT_EQ(Buttons(), (std::vector<std::string>{"PacksDownloadButton", "PacksNotNowButton"}));
+  ExpectEveryButtonDrawnAndInReach(Frame("returning-show-download-after-a-kill"));
+  Press("PacksDownloadButton");
+  ASSERT_NO_FATAL_FAILURE(ToTheScanner());
+  EXPECT_EQ(Tracks("AR Sticker Download"), waiting);
+  for (std::size_t i = 0; i < stickers.size(); ++i) {
+    const fs::path served = app_test::kDemoContent / ("5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6e0" + std::to_string(i + 1));
+    for (const auto& [key, file] : {std::pair{"_thumb", "thumb_foreground.png"},
+                                    std::pair{"_background", "thumb_background.png"},
+                                    std::pair{"_imageUrl", "sprite_sheet.png"}, std::pair{"_soundUrl", "sound.wav"}}) {
+      const std::string cached = engine::prefs::GetString("downloaded_" + stickers[i] + key);
+      ASSERT_FALSE(cached.empty()) << stickers[i] << key;
+      EXPECT_EQ(ReadBytes(scratch.path() / cached), ReadBytes(served / file)) << cached;
+    }
+  }
+  Say(std::vector<std::string>{"@qr GALA-2", "@seconds 1"});
+  EXPECT_TRUE(Listed("ViewBadgesButton")) << "the second badge's popup";
+  ExpectEveryButtonDrawnAndInReach(Frame("returning-show-badge-after-a-kill"));
+}
+
 // On the show's first day the child collects the first badge; the host quits. The next day's configuration
 // puts a new pack before the badge pack: the second badge's code then completes the collection, whose
 // screen shows both badges with the prize still to come.
