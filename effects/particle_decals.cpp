@@ -10,6 +10,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/world.hpp"
 
+using engine::Vec2;
 using engine::Vec3;
 
 void ParticleDecalPool::Start() {
@@ -69,7 +70,6 @@ void ScreenSplats::RandomSplat() {
     return;
   }
   const int index = TemplateIndex(engine::random::Range(0.0f, static_cast<float>(splatDecals.size() - 1)));
-  // Made a child of the layer at once: the copy has no placement of its own to keep.
   engine::GameObject* copy = engine::Templates::Instantiate(splatDecals[index], &gameObject());
   auto* image = copy ? copy->GetComponent<engine::ui::Image>() : nullptr;
   if (!image) {
@@ -83,7 +83,13 @@ void ScreenSplats::RandomSplat() {
   const float x = engine::random::Range(0.0f, width);
   float y = engine::random::Range(0.0f, 0.2f * height);
   if (x <= 0.15f * width || x >= 0.85f * width) y *= 2.0f;
-  engine::ui::RectTransform::Ensure(*copy).SetAnchoredPosition({x, y});
+  // (x, y) is a point on the screen, counted from its lower-left corner: the copy is put there whatever
+  // the template's anchors, measured from the layer's lower-left corner in the layer's own units.
+  const auto& layer = engine::ui::RectTransform::Ensure(gameObject());
+  const engine::Rect area = layer.rect();
+  auto& placed = engine::ui::RectTransform::Ensure(*copy);
+  placed.anchorMin = placed.anchorMax = Vec2(0.0f, 0.0f);
+  placed.SetAnchoredPosition(layer.ScreenPointToLocal({x, y}) - Vec2(area.x, area.y));
   copy->transform().localRotation = engine::AngleAxis(engine::random::Range(-30.0f, 30.0f), Vec3(0, 0, 1));
   const float s = engine::random::Range(0.5f, 1.3f);
   copy->transform().localScale = Vec3(s, s, 1.0f);

@@ -116,7 +116,8 @@ TEST_F(DecalsTest, ScreenSplatsFadeOnTheUnscaledClockAndTheEleventhRecyclesTheFi
   Runtime::Steps(std::lround(1.6 / time::FixedStep()));
   EXPECT_EQ(first->color.a, 0.0f);  // faded while the game stood still
   for (const auto& s : splats->splats) {
-    const Vec2 at = ui::RectTransform::Of(s->gameObject())->anchoredPosition();
+    // Where it shows: counted from the screen's lower-left corner.
+    const Vec2 at = ui::RectTransform::Of(s->gameObject())->ScreenRect().center();
     const float w = screen::Width(), h = screen::Height();
     const bool side = at.x <= 0.15f * w || at.x >= 0.85f * w;
     EXPECT_LE(at.y, (side ? 0.4f : 0.2f) * h);

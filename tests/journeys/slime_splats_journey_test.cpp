@@ -1,8 +1,11 @@
 // The slime effects' screen splats land on the camera view, never on what a user presses: in every screen
 // shape the green badge's splats stay off the back button, and the gold shower's stay off the end screen
-// it hands over to, whose Go to Feed button still leads out; a phone turned mid-effect keeps the splats round.
+// it hands over to, whose Go to Feed button still leads out; a phone turned mid-effect keeps the splats round;
+// the sprinkler's splats land low on the screen, on it whatever its shape.
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -137,6 +140,66 @@ TEST_P(SlimeSplatsJourney, TheGreenBadgesSplatsStayRoundWhenThePhoneIsTurned) {
     EXPECT_LT(shape, 2.0f) << "a splat squashed flat";
   }
 }
+
+// The sprinkler's screen splats, thrown once a second while it sprays, every shape of screen.
+class SprinklerSplatsJourney : public SlimeSplatsJourney {
+ protected:
+  // Each splat thrown so far, where it shows: none for one off the screen.
+  std::vector<std::optional<Vec2>> Splats() {
+    std::vector<std::optional<Vec2>> splats;
+    const std::string prefix = "@locate SlimeScreenSplat(Clone) ";
+    std::istringstream lines(Say("@locate SlimeScreenSplat(Clone)"));
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind(prefix, 0) != 0 || line == prefix + "none") continue;
+      std::istringstream words(line.substr(prefix.size()));
+      float x = 0, y = 0;
+      splats.push_back(words >> x >> y ? std::optional<Vec2>(Vec2(x, y)) : std::nullopt);
+    }
+    return splats;
+  }
+};
+
+// Every splat lands on the screen across its whole width, in its lowest fifth, or up to two fifths at the
+// sides; the first shows in the frame where it landed; the back button still leads out, leaving no splat.
+TEST_P(SprinklerSplatsJourney, TheSprinklersScreenSplatsLandLowOnTheScreen) {
+  const Shape shape = GetParam();
+  Place("dos_slimesprinkler");
+  const auto unsplatted = Screen();
+  ASSERT_TRUE(Splats().empty()) << "splats thrown as the sprinkler was placed";
+  std::size_t thrown = 0;
+  engine::Rect first{};
+  int shown = 0;
+  for (int splat = 0; splat < 8; ++splat) {
+    ASSERT_TRUE(RunUntil([&] { return Splats().size() > thrown; }, 600)) << "no splat thrown after " << thrown;
+    Say("@frames 1");  // laid out and drawn
+    const auto splats = Splats();
+    thrown = splats.size();
+    ASSERT_TRUE(splats.back().has_value()) << "splat " << splat << " was thrown off the screen";
+    const Vec2 at = *splats.back();
+    const bool side = at.x <= 0.15f * shape.width || at.x >= 0.85f * shape.width;
+    EXPECT_GE(at.x, 0.0f);
+    EXPECT_LE(at.x, float(shape.width));
+    EXPECT_GE(at.y, 0.0f);
+    EXPECT_LE(at.y, (side ? 0.4f : 0.2f) * shape.height) << "splat " << splat << " at " << at.x << " " << at.y;
+    if (splat == 0) {
+      first = engine::Rect{at.x - 8, at.y - 8, 16, 16};
+      shown = SlimePixels(Frame("sprinkler-splat-" + shape.Name()), first, kGreenSlime);
+      EXPECT_GT(shown, 200) << "the splat just thrown does not show at " << at.x << " " << at.y;
+    }
+  }
+  // Before the first splat was thrown its place showed no slime: what showed there was the splat.
+  EXPECT_LT(SlimePixels(unsplatted, first, kGreenSlime), shown / 2) << "the camera's picture looks like slime there";
+  Frame("sprinkler-splats-" + shape.Name());
+  Press("GamesBackButton");
+  Say("@seconds 1.5");
+  EXPECT_EQ(State(), "Games");
+  EXPECT_TRUE(Splats().empty()) << "splats left over the games menu";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, SprinklerSplatsJourney,
+                         ::testing::Values(Shape{1080, 1920}, Shape{1920, 1080}, Shape{720, 1280}, Shape{1280, 720},
+                                           Shape{540, 960}, Shape{1536, 2048}, Shape{1440, 3120}),
+                         [](const ::testing::TestParamInfo<Shape>& info) { return info.param.Name(); });
 
 INSTANTIATE_TEST_SUITE_P(Shapes, SlimeSplatsJourney,
                          ::testing::Values(Shape{1080, 1920}, Shape{1920, 1080}, Shape{720, 1280}, Shape{1280, 720},
