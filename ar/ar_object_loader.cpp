@@ -385,8 +385,9 @@ engine::Routine ARObjectLoader::ShowSparksFX(BundleMetaRef meta) {
 }
 
 void ARObjectLoader::ResetLoader() {
-  // Looked for among the managers only: a first look over every component type cast each one.
-  const auto loaders = engine::World::FindAllAmong<gt::AssetLoader, KelvaneKit::SingletonComponent>(true);
+  // Looked for among the loaders alone: a first look over every component type cast each one.
+  const auto loaders =
+      engine::World::FindAllOf<gt::AssetLoader>(KelvaneKit::detail::Enrolled<gt::AssetLoader>::All(), true);
   if (!loaders.empty()) loaders.front()->StopAllLoads();
   if (stickerSoundtracks) stickerSoundtracks->StopStickerSoundtrack();
   StopRoutine(spriteRoutine_);

@@ -109,6 +109,13 @@ void PictureUI::EnsureVideoPanels() {
   ConnectVideoPreview();
 }
 
+void PictureUI::EnsurePhotoFrames() {
+  if (!photoFrames) return;
+  const auto build = std::move(photoFrames);
+  photoFrames = nullptr;
+  build(*this);
+}
+
 void PictureUI::OnDestroy() {
   for (engine::Connection* c : {&state_, &carousel_, &saved_, &thumbHidden_, &take_, &start_, &end_, &thumb_, &save_,
                                 &dismiss_})
@@ -461,6 +468,7 @@ void PictureUI::OnARScreenCaptured() {
 }
 
 void PictureUI::ShowPictureEnd() {
+  EnsurePhotoFrames();
   Hide();
   previewShowTime = engine::time::Time();
   showingPreviewThumb = true;
@@ -497,11 +505,13 @@ engine::Routine PictureUI::SetSavedTexture() {
 }
 
 void PictureUI::ShowCapturedPhoto() {
+  EnsurePhotoFrames();
   if (picturePreviewThumb) picturePreviewThumb->SetThumbTexture(screenshot);
   if (fullScreenPicturePreview) fullScreenPicturePreview->SetThumbTexture(screenshot);
 }
 
 void PictureUI::ShowPicturePreview() {
+  EnsurePhotoFrames();
   Hide();
   showingPreviewThumb = false;
   if (!fullScreenPicturePreview) return;

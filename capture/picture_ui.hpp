@@ -65,6 +65,9 @@ class PictureUI : public engine::Component {
   // Builds the video's preview and save-question panels on this screen and sets videoPreviewUI: run when the
   // first recording begins, as most starts never record one.
   std::function<void(PictureUI&)> videoPanels;
+  // Draws the print borders round the photo's thumbnail and its full-screen preview: run when a photo first
+  // comes to them, as most starts never take one.
+  std::function<void(PictureUI&)> photoFrames;
   engine::Weak<engine::media::VideoPlayer> videoPlayer;
   std::string videoPath;
   bool isRecordingVideo = false;
@@ -110,6 +113,8 @@ class PictureUI : public engine::Component {
   static void DispatchOnPictureIconHidden();
   // The video panels, built once, before anything can show them.
   void EnsureVideoPanels();
+  // The photo views' borders, drawn once, before either view can show.
+  void EnsurePhotoFrames();
   void ConnectVideoPreview();
   void CheckDownScale();
   void ShowPictureStart();

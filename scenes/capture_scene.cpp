@@ -1,6 +1,6 @@
 // The capture objects of the AR scenes: the frame capture on the AR camera, and on a canvas of its own the
 // capture screen "Picture" with its shutter, mode selector and icon, flash, thumbnail, full-screen preview
-// and video panels (built with the first recording), the sponsor logos with their bumper, and the video
+// (their print borders drawn with the first photo) and video panels (built with the first recording), the sponsor logos with their bumper, and the video
 // recorder driver on its named object.
 #include <filesystem>
 #include <memory>
@@ -194,9 +194,6 @@ void AddPhotoViews(GameObject* screen, GameObject* controls, PictureUI& picture)
   picture.picturePreviewButton = thumbObject->AddComponent<ui::Button>();
   picture.picturePreviewThumb = thumbObject->AddComponent<PicturePreviewThumb>();
   picture.picturePreviewThumb->fitSide = 320.0f;
-  // A photo of a light room over that same room would melt into it, and of a dark one into the dark: a
-  // white print border with a dark rim shows where the thumbnail to press is over any camera picture.
-  AddPrintBorder(thumbObject, "");
   auto* thumbAnimator = thumbObject->AddComponent<animation::ScaleAnimator>();
   thumbAnimator->scaleDown = 0.0f;
   thumbAnimator->resetOnInit = true;
@@ -212,9 +209,6 @@ void AddPhotoViews(GameObject* screen, GameObject* controls, PictureUI& picture)
   auto* back = AddButton(names::kPreviewBack, previewObject, Vec2(140, 140), Vec2(0.0f, 1.0f), Vec2(90, -90),
                          palette::kLeave);
   Caption(&back->gameObject(), kCloseMark, text_size::kTitle);
-  // Grown out of the thumbnail, the photo keeps its print border: a dark room's photo would otherwise melt
-  // into the dark backdrop round it.
-  AddPrintBorder(previewObject, "Preview");
   auto* preview = previewObject->AddComponent<FullScreenPicturePreview>();
   preview->overlay = overlay;
   preview->backButton = back;
@@ -222,6 +216,14 @@ void AddPhotoViews(GameObject* screen, GameObject* controls, PictureUI& picture)
   preview->preview = previewImage;
   picture.fullScreenPicturePreview = preview;
   preview->Hidden();
+  picture.photoFrames = [](PictureUI& ui) {
+    // A photo of a light room over that same room would melt into it, and of a dark one into the dark: a
+    // white print border with a dark rim shows where the thumbnail to press is over any camera picture.
+    if (ui.picturePreviewThumb) AddPrintBorder(&ui.picturePreviewThumb->gameObject(), "");
+    // Grown out of the thumbnail, the photo keeps its print border: a dark room's photo would otherwise melt
+    // into the dark backdrop round it.
+    if (ui.fullScreenPicturePreview) AddPrintBorder(&ui.fullScreenPicturePreview->gameObject(), "Preview");
+  };
 
   GameObject* flash = Stretched(names::kFlash, screen);
   auto* flashImage = ui_building::Picture(flash);

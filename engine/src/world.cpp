@@ -103,6 +103,16 @@ const std::vector<Component*>& TypeRegistry::Collect(const std::vector<int>& buc
   return out;
 }
 
+const std::vector<Component*>& TypeRegistry::CollectOf(const std::vector<Component*>& candidates,
+                                                       bool include_inactive) {
+  auto& out = Types().scratch;
+  out.clear();
+  for (Component* c : candidates)
+    if (c->owner_ && Visible(c, include_inactive)) out.push_back(c);
+  if (!std::is_sorted(out.begin(), out.end(), Before)) std::sort(out.begin(), out.end(), Before);
+  return out;
+}
+
 std::uint64_t TypeRegistry::NextObjectOrder() { return ++Types().next_object; }
 
 void TypeRegistry::Add(Component* c) {

@@ -34,12 +34,34 @@ inline const std::string& SqsPrefix() {
 class SingletonComponent : public engine::Component {};
 
 namespace detail {
+// A singleton type's components, each listed as it is made and taken off as it is freed: its first look-up
+// reads these few, where a look over the world would first learn which of its hundreds of types are
+// singletons, one cast per type.
+template <typename T>
+class Enrolled : public SingletonComponent {
+ public:
+  // Never freed: components alive at exit may still go after statics have.
+  static const std::vector<engine::Component*>& All() { return List(); }
+
+ protected:
+  Enrolled() { List().push_back(this); }
+  ~Enrolled() override { std::erase(List(), static_cast<engine::Component*>(this)); }
+
+ private:
+  static std::vector<engine::Component*>& List() {
+    static auto* list = new std::vector<engine::Component*>();
+    return *list;
+  }
+};
+
 template <typename T>
 T* FindOrCreate(engine::Weak<T>& cache, const std::string& prefix, const std::string& duplicate_text) {
   if (!cache) {
-    // One look over the world finds the first live instance and counts them all.
+    // One look finds the first live instance and counts them all.
     std::vector<T*> live;
-    if constexpr (std::is_base_of_v<SingletonComponent, T>)
+    if constexpr (std::is_base_of_v<Enrolled<T>, T>)
+      live = engine::World::FindAllOf<T>(Enrolled<T>::All());
+    else if constexpr (std::is_base_of_v<SingletonComponent, T>)
       live = engine::World::FindAllAmong<T, SingletonComponent>();
     else
       live = engine::World::FindAll<T>();
@@ -119,7 +141,7 @@ class InstanceSlot {
 }  // namespace detail
 
 template <typename T>
-class Singleton : public SingletonComponent {
+class Singleton : public detail::Enrolled<T> {
  public:
   // None once an instance of T has been destroyed (for the rest of the process).
   static T* Instance() {

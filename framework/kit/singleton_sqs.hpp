@@ -6,7 +6,7 @@ namespace com::kelvane::utils {
 // Same contract as the kit's singleton, its own log texts, and no destruction rule:
 // after its instance is destroyed the next lookup finds or creates a new one.
 template <typename T>
-class SingletonSQS : public KelvaneKit::SingletonComponent {
+class SingletonSQS : public KelvaneKit::detail::Enrolled<T> {
  public:
   static T* Instance() {
     return Slot().Lookup(KelvaneKit::detail::SqsPrefix(), "there should never be more than 1 SingletonSQS!");

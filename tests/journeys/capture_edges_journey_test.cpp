@@ -227,5 +227,82 @@ INSTANTIATE_TEST_SUITE_P(
                        ::testing::Values(kUpright, kSideways)),
     [](const auto& info) { return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name; });
 
+// The photo views used for the first time after a configuration and the camera scene's load, the camera
+// reached from the lobby or by the host's link before any lobby: the photo's thumbnail comes up in its white
+// print border with the dark rim round it, the preview grown from it keeps that border, and its back leads to
+// the sticker screen's shutter, in reach.
+struct FirstPhoto {
+  const char* name;
+  bool lobbyFirst;
+};
+void PrintTo(const FirstPhoto& row, std::ostream* os) { *os << row.name; }
+
+class FirstPhotoJourney : public Journey, public ::testing::WithParamInterface<FirstPhoto> {
+ protected:
+  // The print border's white and its rim's dark ink where @locate puts each side.
+  void ExpectFramed(const engine::image::Texture& frame, const std::string& prefix,
+                    const std::vector<std::string>& sides) {
+    for (const auto& side : sides) {
+      const auto border = Locate(prefix + "Border" + side), rim = Locate(prefix + "Rim" + side);
+      ASSERT_TRUE(border && rim) << prefix << side;
+      const auto white = Pixel(frame, *border), ink = Pixel(frame, *rim);
+      EXPECT_TRUE(white[0] > 235 && white[1] > 235 && white[2] > 235)
+          << prefix << "Border" << side << " " << white[0] << " " << white[1] << " " << white[2];
+      EXPECT_TRUE(ink[0] < 70 && ink[1] < 70 && ink[2] < 90)
+          << prefix << "Rim" << side << " " << ink[0] << " " << ink[1] << " " << ink[2];
+    }
+  }
+};
+
+TEST_P(FirstPhotoJourney, TheThumbnailAndItsPreviewShowInTheirPrintBorderAndTheBackLeadsToTheShutter) {
+  const FirstPhoto& row = GetParam();
+  const std::string label = std::string("first-photo-") + row.name;
+  Start(ExampleLine("demo.session", R"({"action":"config")"));
+  if (row.lobbyFirst) {
+    Say({HostState("menu"), "@seconds 1.5"});
+    ASSERT_EQ(State(), "EverGreen");
+  }
+  Say({HostState("demo_pack"), "@frames 2"});
+  ASSERT_EQ(State(), "DownloadStickerPackCheck");
+  Press("StickersDownloadButton");
+  Say("@seconds 5");
+  Press("IntroOkayButton");
+  Say({"@seconds 1.5", "@ar floor found", "@seconds 1.2", "@tap 540 700", "@seconds 3"});
+  ASSERT_EQ(State(), "Stickers");
+  Say("@permission storage granted");
+  Press("Shutter");
+  Say({"@frames 8", "@media-wait", "@seconds 1"});
+  const auto thumbnail = Frame(label + "-thumbnail");
+  ExpectDrawn(thumbnail, {"PicturePreviewThumb", "Shutter"});
+  ExpectFramed(thumbnail, "", {"Top", "Bottom", "Left", "Right"});
+  const auto thumb = Locate("PicturePreviewThumb");
+  ASSERT_TRUE(thumb) << "PicturePreviewThumb";
+  ASSERT_EQ(Reach(*thumb), "PicturePreviewThumb");
+
+  Press("PicturePreviewThumb");
+  Say(std::vector<std::string>{"@frames 3", "@seconds 0.5"});
+  ASSERT_EQ(State(), "PicturePreview");
+  const auto preview = Frame(label + "-preview");
+  ExpectDrawn(preview, {"PreviewBack"});
+  ExpectFramed(preview, "Preview", {"Top", "Bottom"});
+  const auto back = Locate("PreviewBack");
+  ASSERT_TRUE(back) << "PreviewBack";
+  EXPECT_EQ(Reach(*back), "PreviewBack");
+
+  Press("PreviewBack");
+  Say("@seconds 1.5");
+  EXPECT_EQ(State(), "PictureEnd");
+  EXPECT_FALSE(Locate("PreviewBack"));
+  ExpectDrawn(Frame(label + "-back"), {"Shutter"});
+  const auto shutter = Locate("Shutter");
+  ASSERT_TRUE(shutter) << "Shutter";
+  EXPECT_EQ(Reach(*shutter), "Shutter");
+}
+
+INSTANTIATE_TEST_SUITE_P(Opened, FirstPhotoJourney,
+                         ::testing::Values(FirstPhoto{"AfterTheLobby", true},
+                                           FirstPhoto{"ByTheHostsLinkBeforeAnyLobby", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace journeys

@@ -52,6 +52,8 @@ struct TypeRegistry {
   }
   // The visible components of those lists in world order; valid until the next call.
   static const std::vector<Component*>& Collect(const std::vector<int>& buckets, bool include_inactive);
+  // The same of `candidates`, any of which may not be on an object yet.
+  static const std::vector<Component*>& CollectOf(const std::vector<Component*>& candidates, bool include_inactive);
 
   static std::uint64_t NextObjectOrder();
   static void Add(Component* c);
@@ -102,6 +104,16 @@ class World {
   template <typename T, typename Among>
   static std::vector<T*> FindAllAmong(bool include_inactive = false) {
     return Gather<T>(detail::TypeRegistry::MatchingAmong<T, Among>(), include_inactive);
+  }
+  // FindAll's answer when `candidates` hold every live component that is a T (a type keeping its own list
+  // of them as they are made and freed): no look at the world's other types.
+  template <typename T>
+  static std::vector<T*> FindAllOf(const std::vector<Component*>& candidates, bool include_inactive = false) {
+    const std::vector<Component*>& found = detail::TypeRegistry::CollectOf(candidates, include_inactive);
+    std::vector<T*> out;
+    out.reserve(found.size());
+    for (Component* c : found) out.push_back(detail::ComponentCast<T>::From(c));
+    return out;
   }
   template <typename T>
   static int CountActive() {
