@@ -13,6 +13,7 @@
 #include "engine/physics/physics.hpp"
 #include "engine/render/animator.hpp"
 #include "engine/render/particle_system.hpp"
+#include "engine/render/texture.hpp"
 #include "engine/render/trail_renderer.hpp"
 #include "engine/runtime.hpp"
 #include "engine/ui/canvas.hpp"
@@ -452,7 +453,11 @@ fb::BlimpController* BuildBlimp(GameObject* set, GameObject* moving, int level) 
   controller->_animator = animator;
   controller->meshRenderer = renderer;
   controller->standatMat = {Material("BlimpBody", kBlimpBlue)};
-  controller->transparentMat = {Material("BlimpFade", kBlimpBlue)};
+  // The fade tints its material white at the alpha it has reached, so the envelope's blue is the fade
+  // material's picture: a hit blimp keeps its colour as it grows see-through.
+  auto fade = Material("BlimpFade", {1.0f, 1.0f, 1.0f, 1.0f});
+  fade->mainTexture = engine::render::NewTexture(1, 1, kBlimpBlue);
+  controller->transparentMat = {fade};
   return controller;
 }
 

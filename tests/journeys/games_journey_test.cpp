@@ -1360,6 +1360,16 @@ class FootballJourney : public GamesMenuJourney {
       if (engine::World::Find(name) != nullptr) return name;
     return "";
   }
+  // The mean colour (0-255 a channel) of the pixels the renderers on objects of that name draw now.
+  static engine::Vec3 LookOf(const std::string& name) {
+    const Drawn drawn = DrawnBy({name});
+    const engine::image::Texture shown = engine::render::ComposeScreen();
+    engine::Vec3 sum(0.0f);
+    for (int y = 0; y < drawn.height; ++y)
+      for (int x = 0; x < drawn.width; ++x)
+        if (drawn.On(x, y)) sum += test_support::PixelAt(shown, Vec2(static_cast<float>(x), static_cast<float>(y)));
+    return drawn.pixels > 0 ? sum / static_cast<float>(drawn.pixels) : sum;
+  }
   int Vibrations() {
     std::istringstream answer(Say("@vibrations"));
     std::string word;
@@ -1544,6 +1554,14 @@ TEST_F(FootballJourney, TheBlimpHitStopsItScoresAndItFadesAway) {
     ASSERT_TRUE(fading) << "the blimp fades before it goes";
     EXPECT_LT(glm::distance(*stopped, *fading), 2.0f) << "a hit blimp flies on";
     Frame("evergreen_football-blimp-fading");
+    // As it falls and starts to fade it keeps its blue: a blue envelope over the field, not a white one.
+    for (int frame = 0; frame < 12; ++frame) {
+      Say("@frames 1");
+      const engine::Vec3 look = LookOf("BlimpBody");
+      EXPECT_GT(look.z, look.x + 50.0f) << frame << " frames on, the fading blimp's colour " << look.x << " "
+                                        << look.y << " " << look.z;
+    }
+    Frame("evergreen_football-blimp-fading-blue");
     EXPECT_NE(Words("ScoreText"), scoreBefore) << "the hit scores";
     EXPECT_TRUE(RunUntil([&] { return !Locate("BlimpBody"); }, 90)) << "the blimp is gone 1.5 s after the hit";
     EXPECT_NE(ShownTarget(), "") << "a fixed target comes back";
