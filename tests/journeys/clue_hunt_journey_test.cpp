@@ -555,6 +555,7 @@ TEST_P(ScannerLinkOverNews, OpensTheScannerBareAndNothingComesOverIt) {
 INSTANTIATE_TEST_SUITE_P(
     Hunt, ScannerLinkOverNews,
     ::testing::Values(NewsUp{"the_clue_found_popup", false, "CLUE-DEMO", true, "@seconds 2.5", 1100},
+                      NewsUp{"the_praise_still_to_come", false, "CLUE-DEMO", true, "@frames 3", 1100},
                       NewsUp{"the_collectible_caught_popup", true, "BOB-1", false, "@frames 1", 300},
                       NewsUp{"the_clue_detected_popup", false, "CLUE-DEMO", false, "@frames 1", 100}),
     [](const auto& info) { return std::string(info.param.name); });
