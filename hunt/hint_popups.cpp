@@ -263,6 +263,18 @@ void BobCollectedPopupUI::OnViewMedalsButtonPress() {
 
 // The medal-detail popup.
 
+void BobClickedOnPopupUI::Awake() {
+  stateConnection_ = StateMachine::OnStateChange.Connect(Life(), [this](State state) {
+    // As the clue-found popup; closed as its button closes it, so that a medal tile opens it again.
+    if (state == State::HTHLoad) OnCloseButtonPress();
+  });
+}
+
+void BobClickedOnPopupUI::OnDestroy() {
+  stateConnection_.Reset();
+  HintHuntPopup::OnDestroy();
+}
+
 void BobClickedOnPopupUI::Start() { Bind(closeButton, [this] { OnCloseButtonPress(); }); }
 
 void BobClickedOnPopupUI::ShowNotificationMessage(int cIndex, int mIndex, const std::string& message,

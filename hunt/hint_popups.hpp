@@ -125,9 +125,14 @@ class BobClickedOnPopupUI : public HintHuntPopup {
   void OnCloseButtonPress();
 
  protected:
+  void Awake() override;
   void Start() override;
+  void OnDestroy() override;
   bool TakesStoredIndices() const override { return false; }
   void AfterTileSetUp() override;
+
+ private:
+  engine::Connection stateConnection_;
 };
 
 }  // namespace com::huntthehint

@@ -518,6 +518,7 @@ struct NewsUp {
   bool collectibles;  // the example's hunt with a collection of collectibles
   const char* code;   // read on the scanner
   bool findTheLamp;   // the clue's search opened and its lamp tapped
+  bool medalDetail;   // the caught collectible's medal opened in the medal menu
   const char* wait;   // after that, before the host's link
   int points;         // the user's points
 };
@@ -537,6 +538,18 @@ TEST_P(ScannerLinkOverNews, OpensTheScannerBareAndNothingComesOverIt) {
     ASSERT_TRUE(RunUntil([&] { return Sunny(Pixel(Screen(), kLamp)); }, 300)) << "the clue's lamp";
     Say({"@tap " + std::to_string(kLamp.x) + " " + std::to_string(kLamp.y)});
   }
+  const auto openTheMedal = [&] {
+    const auto tiles = LocateAll("HTH/MedalTile(Clone)");
+    ASSERT_EQ(tiles.size(), 2u);
+    Say({"@tap " + std::to_string(tiles[1].x) + " " + std::to_string(tiles[1].y), "@seconds 1.5"});
+    ASSERT_TRUE(Listed("MedalDetailCloseButton"));
+  };
+  if (news.medalDetail) {
+    Press("BobViewMedalsButton");
+    Say("@seconds 3");
+    ASSERT_EQ(State(), "HTHMainMenu");
+    ASSERT_NO_FATAL_FAILURE(openTheMedal());
+  }
   Say(news.wait);
   Say({HostState("hth-qr"), "@seconds 3"});
   EXPECT_EQ(State(), "HTHQRCapture");
@@ -550,14 +563,22 @@ TEST_P(ScannerLinkOverNews, OpensTheScannerBareAndNothingComesOverIt) {
   Say("@seconds 3");
   EXPECT_EQ(State(), "HuntTheHint");
   EXPECT_EQ(Words("LandingXpText"), std::to_string(news.points) + " POINTS");
+  // And the medal opens again from its tile.
+  if (news.medalDetail) {
+    Press("HTHMedalsButton");
+    Say("@seconds 2");
+    ASSERT_EQ(State(), "HTHMainMenu");
+    ASSERT_NO_FATAL_FAILURE(openTheMedal());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Hunt, ScannerLinkOverNews,
-    ::testing::Values(NewsUp{"the_clue_found_popup", false, "CLUE-DEMO", true, "@seconds 2.5", 1100},
-                      NewsUp{"the_praise_still_to_come", false, "CLUE-DEMO", true, "@frames 3", 1100},
-                      NewsUp{"the_collectible_caught_popup", true, "BOB-1", false, "@frames 1", 300},
-                      NewsUp{"the_clue_detected_popup", false, "CLUE-DEMO", false, "@frames 1", 100}),
+    ::testing::Values(NewsUp{"the_clue_found_popup", false, "CLUE-DEMO", true, false, "@seconds 2.5", 1100},
+                      NewsUp{"the_praise_still_to_come", false, "CLUE-DEMO", true, false, "@frames 3", 1100},
+                      NewsUp{"the_collectible_caught_popup", true, "BOB-1", false, false, "@frames 1", 300},
+                      NewsUp{"the_medal_detail_popup", true, "BOB-1", false, true, "@frames 1", 300},
+                      NewsUp{"the_clue_detected_popup", false, "CLUE-DEMO", false, false, "@frames 1", 100}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The clue-found popup's confetti, from the tap on the lamp until the last flake has gone, in every shape:
