@@ -165,6 +165,19 @@ void QRCodeDetectedPopupUI::OnHuntThisHintButtonPress() {
 
 // The clue-found popup.
 
+void ClueFoundPopupUI::Awake() {
+  stateConnection_ = StateMachine::OnStateChange.Connect(Life(), [this](State state) {
+    // The host's link into the hunt starts it afresh, as a newly built scene would: no praise for an earlier
+    // find stays over the scanner.
+    if (state == State::HTHLoad) Hide();
+  });
+}
+
+void ClueFoundPopupUI::OnDestroy() {
+  stateConnection_.Reset();
+  HintHuntPopup::OnDestroy();
+}
+
 void ClueFoundPopupUI::Start() {
   Bind(keepPlayingButton, [this] { OnKeepPlayingButtonPress(); });
   Bind(viewMedalsButton, [this] { OnViewMedalsButtonPress(); });
@@ -198,6 +211,17 @@ void ClueFoundPopupUI::OnViewMedalsButtonPress() {
 }
 
 // The collectible-caught popup.
+
+void BobCollectedPopupUI::Awake() {
+  stateConnection_ = StateMachine::OnStateChange.Connect(Life(), [this](State state) {
+    if (state == State::HTHLoad) Hide();  // as the clue-found popup
+  });
+}
+
+void BobCollectedPopupUI::OnDestroy() {
+  stateConnection_.Reset();
+  HintHuntPopup::OnDestroy();
+}
 
 void BobCollectedPopupUI::Start() {
   Bind(keepPlayingButton, [this] { OnKeepPlayingButtonPress(); });
@@ -238,6 +262,18 @@ void BobCollectedPopupUI::OnViewMedalsButtonPress() {
 }
 
 // The medal-detail popup.
+
+void BobClickedOnPopupUI::Awake() {
+  stateConnection_ = StateMachine::OnStateChange.Connect(Life(), [this](State state) {
+    // As the clue-found popup; closed as its button closes it, so that a medal tile opens it again.
+    if (state == State::HTHLoad) OnCloseButtonPress();
+  });
+}
+
+void BobClickedOnPopupUI::OnDestroy() {
+  stateConnection_.Reset();
+  HintHuntPopup::OnDestroy();
+}
 
 void BobClickedOnPopupUI::Start() { Bind(closeButton, [this] { OnCloseButtonPress(); }); }
 

@@ -80,8 +80,13 @@ class ClueFoundPopupUI : public HintHuntPopup {
   void OnViewMedalsButtonPress();
 
  protected:
+  void Awake() override;
   void Start() override;
+  void OnDestroy() override;
   void OnShow() override;
+
+ private:
+  engine::Connection stateConnection_;
 };
 
 class BobCollectedPopupUI : public HintHuntPopup {
@@ -97,9 +102,14 @@ class BobCollectedPopupUI : public HintHuntPopup {
   void OnViewMedalsButtonPress();
 
  protected:
+  void Awake() override;
   void Start() override;
+  void OnDestroy() override;
   void Report(const std::string& name) override;
   void OnShow() override;
+
+ private:
+  engine::Connection stateConnection_;
 };
 
 class BobClickedOnPopupUI : public HintHuntPopup {
@@ -115,9 +125,14 @@ class BobClickedOnPopupUI : public HintHuntPopup {
   void OnCloseButtonPress();
 
  protected:
+  void Awake() override;
   void Start() override;
+  void OnDestroy() override;
   bool TakesStoredIndices() const override { return false; }
   void AfterTileSetUp() override;
+
+ private:
+  engine::Connection stateConnection_;
 };
 
 }  // namespace com::huntthehint

@@ -110,6 +110,9 @@ bool HuntAHintUI::CheckForValidClueQRCode(const std::string& qrCode) {
 
 void HuntAHintUI::Awake() {
   stateConnection_ = StateMachine::OnStateChange.Connect(Life(), [this](State state) {
+    // The host's link into the hunt before the praise of a hit came starts it afresh, as a newly built
+    // scene would: the praise would open over the scanner.
+    if (state == State::HTHLoad) StopRoutine(pause_);
     if (state == State::HTHFindTheClue)
       Show();
     else

@@ -510,6 +510,77 @@ TEST_F(HuntJourney, AClueReadAgainOpensWithNoPointsThenOnlySaysSoOnceFound) {
   ExpectDrawn(Frame("hunt-last-clue-medals"), {"CollectedNumber", "MedalImage"});
 }
 
+// The host's link to the scanner while the hunt is showing its news: the scanner opens bare, its camera
+// in view and only its Back button to press, and it stays so (no popup of the earlier news comes over it
+// later); what was won stays won.
+struct NewsUp {
+  const char* name;
+  bool collectibles;  // the example's hunt with a collection of collectibles
+  const char* code;   // read on the scanner
+  bool findTheLamp;   // the clue's search opened and its lamp tapped
+  bool medalDetail;   // the caught collectible's medal opened in the medal menu
+  const char* wait;   // after that, before the host's link
+  int points;         // the user's points
+};
+void PrintTo(const NewsUp& news, std::ostream* os) { *os << news.name; }
+class ScannerLinkOverNews : public HuntJourney, public ::testing::WithParamInterface<NewsUp> {};
+
+TEST_P(ScannerLinkOverNews, OpensTheScannerBareAndNothingComesOverIt) {
+  const NewsUp& news = GetParam();
+  const std::string config = ExampleLine("clue_hunt.session", R"({"action":"config")");
+  Start(news.collectibles ? WithCollectibles(config) : config);
+  Say({HostState("hth-qr"), "@seconds 2"});
+  Say(std::vector<std::string>{std::string("@qr ") + news.code, "@seconds 2.5"});
+  ASSERT_EQ(State(), "HTHClueDetected");
+  if (news.findTheLamp) {
+    Press("HuntThisHintButton");
+    Say("@seconds 1");
+    ASSERT_TRUE(RunUntil([&] { return Sunny(Pixel(Screen(), kLamp)); }, 300)) << "the clue's lamp";
+    Say({"@tap " + std::to_string(kLamp.x) + " " + std::to_string(kLamp.y)});
+  }
+  const auto openTheMedal = [&] {
+    const auto tiles = LocateAll("HTH/MedalTile(Clone)");
+    ASSERT_EQ(tiles.size(), 2u);
+    Say({"@tap " + std::to_string(tiles[1].x) + " " + std::to_string(tiles[1].y), "@seconds 1.5"});
+    ASSERT_TRUE(Listed("MedalDetailCloseButton"));
+  };
+  if (news.medalDetail) {
+    Press("BobViewMedalsButton");
+    Say("@seconds 3");
+    ASSERT_EQ(State(), "HTHMainMenu");
+    ASSERT_NO_FATAL_FAILURE(openTheMedal());
+  }
+  Say(news.wait);
+  Say({HostState("hth-qr"), "@seconds 3"});
+  EXPECT_EQ(State(), "HTHQRCapture");
+  EXPECT_EQ(Buttons(), std::vector<std::string>{"HTHBackButton"});
+  const auto scanner = Frame(std::string("hunt-scanner-link-over-") + news.name);
+  for (const Vec2 at : {Vec2(540, 1250), Vec2(300, 700), Vec2(800, 1200)})
+    EXPECT_TRUE(ShowsScannerView(scanner, at)) << "the camera at " << at.x << " " << at.y;
+  ExpectDrawn(scanner, {"HTHBackButton", "ScannerInstructionText"}, &ShowsScannerView);
+  // Back leads out of the scanner, to the landing, whose score bar counts what was won.
+  Press("HTHBackButton");
+  Say("@seconds 3");
+  EXPECT_EQ(State(), "HuntTheHint");
+  EXPECT_EQ(Words("LandingXpText"), std::to_string(news.points) + " POINTS");
+  // And the medal opens again from its tile.
+  if (news.medalDetail) {
+    Press("HTHMedalsButton");
+    Say("@seconds 2");
+    ASSERT_EQ(State(), "HTHMainMenu");
+    ASSERT_NO_FATAL_FAILURE(openTheMedal());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hunt, ScannerLinkOverNews,
+    ::testing::Values(NewsUp{"the_clue_found_popup", false, "CLUE-DEMO", true, false, "@seconds 2.5", 1100},
+                      NewsUp{"the_praise_still_to_come", false, "CLUE-DEMO", true, false, "@frames 3", 1100},
+                      NewsUp{"the_collectible_caught_popup", true, "BOB-1", false, false, "@frames 1", 300},
+                      NewsUp{"the_medal_detail_popup", true, "BOB-1", false, true, "@frames 1", 300},
+                      NewsUp{"the_clue_detected_popup", false, "CLUE-DEMO", false, false, "@frames 1", 100}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The clue-found popup's confetti, from the tap on the lamp until the last flake has gone, in every shape:
 // it rises and falls behind the medal's name, the points and the two buttons, whose ink and faces stay as
 // they are without it, and is seen within the words' boxes, round their letters (upright and sideways
