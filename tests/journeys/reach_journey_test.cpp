@@ -17,7 +17,8 @@
 //   and then fetched as a JPEG; a pack's picture answered with a web page and fetched by the next configuration; the show's mandatory-download question asked once per configuration, and the
 //   menus' close buttons leading back to the lobby;
 // - the first photo before the storage permission was ever asked, granted or refused;
-// - the pack sponsor's logo tapped on the sticker screen, its countdown and the sponsor's address opened;
+// - the pack sponsor's logo tapped on the sticker screen, its countdown and the sponsor's address opened, or
+//   the host's link or a configuration arriving mid-countdown;
 // - the lobby, its menus and the sticker pack's download question in every shape the phone can take.
 #include <algorithm>
 #include <iterator>
