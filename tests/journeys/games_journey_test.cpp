@@ -4,7 +4,8 @@
 // drawn where they stand, and every button within reach is whole on the screen. Where a touch aims, or the
 // phone follows the pitches, the player scores: the host hears a score above 0 and the end screen shows
 // it, with nothing of the play view left over it. Besides: each sponsored game's logo and its tap, its
-// sponsor screen left for the host's lobby mid-countdown, the mole game played badly to its game-over screen, the football's blimp hit, goal shake and developer keys, the
+// sponsor screen left for the host's lobby mid-countdown, the mole game played badly to its game-over
+// screen, the football's blimp hit, goal shake and developer keys, the
 // basketball tutorial's previous arrow and its cleared balls' shadows kept below the phone, every game paused
 // and resumed, then left by a host link or a tracking pause, the football's and the catching game's
 // announcements over play standing clear of the goal and the pitching machine, their words drawn on their
