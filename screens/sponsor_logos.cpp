@@ -458,6 +458,38 @@ void SponsorLogoSwitch::OnStateChange(State state) {
 void SponsorBumperUI::Start() {
   elapsedTime = 0.0f;
   countdownStarted = false;
+  state_ = com::kelvane::utils::StateMachine::OnStateChange.Connect(Life(), [this](State s) { OnStateChange(s); });
+}
+
+void SponsorBumperUI::OnDestroy() { state_.Reset(); }
+
+void SponsorBumperUI::OnStateChange(State state) {
+  if (!countdownStarted || continuePressed) return;
+  switch (state) {
+    // The screens it is opened over: the sticker screen with its captures, and a game in play.
+    case State::AllowSaveCheck:
+    case State::AllowSaveAsk:
+    case State::AllowSaveError:
+    case State::GameInstructions:
+    case State::GameStarted:
+    case State::GameReposition:
+    case State::Reposition:
+    case State::Stickers:
+    case State::Sticker:
+    case State::DownloadStickerPackCheck:
+    case State::PicturePreCache:
+    case State::PictureStart:
+    case State::PictureEnd:
+    case State::VideoRecording:
+    case State::AllowSaveCheckForVideo:
+      return;
+    default:
+      break;
+  }
+  // Left standing, it would cover the screen the user was sent to and open the sponsor's page over it.
+  engine::log::Info("=>SponsorBumperUI: the app left for another screen; the sponsor's address is not opened");
+  countdownStarted = false;
+  com::kelvane::glowtide::SetActive(displayGO, false);
 }
 
 void SponsorBumperUI::ShowBumper() {

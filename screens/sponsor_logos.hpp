@@ -160,5 +160,11 @@ class SponsorBumperUI : public engine::Component {
 
  protected:
   void Start() override;
+  void OnDestroy() override;
   void Update() override;
+
+ private:
+  // The app taken to another screen (a host's link, a configuration) ends the countdown unopened.
+  void OnStateChange(com::kelvane::utils::State state);
+  engine::Connection state_;
 };

@@ -3,8 +3,9 @@
 // back button in the middle of play; the host hears the rounds and the ends; the objects a player needs are
 // drawn where they stand, and every button within reach is whole on the screen. Where a touch aims, or the
 // phone follows the pitches, the player scores: the host hears a score above 0 and the end screen shows
-// it, with nothing of the play view left over it. Besides: each sponsored game's logo and its tap, the mole
-// game played badly to its game-over screen, the football's blimp hit, goal shake and developer keys, the
+// it, with nothing of the play view left over it. Besides: each sponsored game's logo and its tap, its
+// sponsor screen left for the host's lobby mid-countdown, the mole game played badly to its game-over
+// screen, the football's blimp hit, goal shake and developer keys, the
 // basketball tutorial's previous arrow and its cleared balls' shadows kept below the phone, every game paused
 // and resumed, then left by a host link or a tracking pause, the football's and the catching game's
 // announcements over play standing clear of the goal and the pitching machine, their words drawn on their
@@ -17,6 +18,7 @@
 #include <map>
 #include <sstream>
 
+#include "engine/browser.hpp"
 #include "engine/camera.hpp"
 #include "engine/input.hpp"
 #include "engine/json.hpp"
@@ -846,6 +848,33 @@ TEST_P(SponsoredGames, LogoAnsweredWithAWebPageShowsNothingAndTakesNoTouch) {
   const engine::Rect place = engine::ui::RectTransform::Ensure(*logo).ScreenRect();
   EXPECT_NE(Reach(place.center()), game.logo) << "a finger where the logo would stand";
   EXPECT_TRUE(ShowsFeed(frame, place.center())) << "the camera where the logo would stand";
+}
+
+// The game's sponsor screen counting down when the host opens the lobby: the lobby shows with nothing of the
+// sponsor screen over it, its buttons in reach, and no sponsor's page opens when the countdown would have ended.
+TEST_P(SponsoredGames, TheHostsLobbyMidCountdownShowsWithoutTheSponsorScreenAndOpensNoPage) {
+  const SponsoredGame& game = GetParam();
+  Start(GamesConfig(R"(,"is_sponsored":true,"sponsor_title":"Acme",)"
+                    R"("sponsor_image":"${DEMO_ORIGIN}/5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6eb1/sponsor.png",)"
+                    R"("sponsor_clickthrough":"https://acme.example/go")"));
+  PlaceFromMenu(game.place, game.lookDown, game.id);
+  if (HasFatalFailure()) return;
+  for (const auto& press : game.toPlay) {
+    ASSERT_TRUE(WaitListed(press)) << press;
+    Press(press);
+  }
+  ASSERT_TRUE(WaitListed(game.logo)) << ::testing::PrintToString(Buttons());
+  Press(game.logo);
+  Say("@seconds 1");
+  ASSERT_TRUE(Listed("SponsorContinue")) << ::testing::PrintToString(Buttons());
+  Say({HostState("screen_menu"), "@seconds 1.5"});
+  EXPECT_EQ(State(), "EverGreen");
+  EXPECT_EQ(Locate("DisappearMessage"), std::nullopt);
+  EXPECT_EQ(Buttons(), (std::vector<std::string>{"LobbyCloseButton", "HuntTheHintButton", "InteractiveButton",
+                                                 "StickersButton"}));
+  ExpectDrawn(Frame(std::string(game.id) + "-sponsor-screen-lobby"), {"InteractiveButton", "StickersButton"});
+  Say("@seconds 5");
+  EXPECT_TRUE(engine::browser::OpenedURLs().empty()) << ::testing::PrintToString(engine::browser::OpenedURLs());
 }
 
 // Back on the games menu from the host's linked game, the menu makes the game at its middle (the sponsored game

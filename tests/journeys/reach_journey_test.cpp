@@ -17,7 +17,8 @@
 //   and then fetched as a JPEG; a pack's picture answered with a web page and fetched by the next configuration; the show's mandatory-download question asked once per configuration, and the
 //   menus' close buttons leading back to the lobby;
 // - the first photo before the storage permission was ever asked, granted or refused;
-// - the pack sponsor's logo tapped on the sticker screen, its countdown and the sponsor's address opened;
+// - the pack sponsor's logo tapped on the sticker screen, its countdown and the sponsor's address opened, or
+//   the host's link or a configuration arriving mid-countdown;
 // - the lobby, its menus and the sticker pack's download question in every shape the phone can take.
 #include <algorithm>
 #include <iterator>
@@ -297,6 +298,52 @@ TEST_F(StickerJourney, TheSponsorLogoTappedCountsDownThenOpensTheSponsorsAddress
   EXPECT_EQ(Locate("SponsorContinue"), std::nullopt);
   EXPECT_EQ(State(), "Stickers");
 }
+
+// The sponsor screen's countdown under way when the host sends the user elsewhere: the screen the host asked
+// for shows without the countdown or its Continue over it, a finger where Continue stood reaches what that
+// screen has there, and the countdown's end opens no sponsor's page over it.
+struct LeftMidCountdown {
+  const char* name;
+  bool configuration;  // the configuration again, else the host's "screen_menu"
+  const char* state;
+  const char* reached;  // at Continue's spot afterwards: the lobby's button, or "none" over the bare camera
+};
+
+class SponsorScreenLeft : public StickerJourney, public ::testing::WithParamInterface<LeftMidCountdown> {
+ protected:
+  static std::string SponsoredConfig() {
+    return Replaced(ExampleLine("demo.session", R"({"action":"config")"), R"("sponsor_title":)",
+                    R"("sponsor_clickthrough_url":"https://acme.example/go","sponsor_title":)");
+  }
+};
+
+TEST_P(SponsorScreenLeft, TheHostsScreenShowsWithoutTheCountdownAndOpensNoSponsorPage) {
+  const LeftMidCountdown& left = GetParam();
+  PlaceTheHostsSticker(SponsoredConfig());
+  ASSERT_EQ(State(), "Stickers");
+  Press("SponsorButton");
+  Say("@seconds 1");
+  const auto proceed = Locate("SponsorContinue");
+  ASSERT_TRUE(proceed) << ::testing::PrintToString(Buttons());
+  Say({left.configuration ? SponsoredConfig() : HostState("screen_menu"), "@seconds 1"});
+  EXPECT_EQ(State(), left.state);
+  EXPECT_FALSE(Listed("SponsorContinue")) << ::testing::PrintToString(Buttons());
+  EXPECT_EQ(Locate("DisappearMessage"), std::nullopt);
+  const auto frame = Frame(std::string("reach-sponsor-screen-left-") + left.name);
+  EXPECT_EQ(Reach(*proceed), left.reached);
+  if (std::string(left.reached) == "none")
+    EXPECT_TRUE(ShowsFeed(frame, *proceed));
+  else
+    ExpectDrawn(frame, {left.reached});
+  Say("@seconds 5");
+  EXPECT_TRUE(engine::browser::OpenedURLs().empty()) << ::testing::PrintToString(engine::browser::OpenedURLs());
+  EXPECT_EQ(State(), left.state);
+}
+
+INSTANTIATE_TEST_SUITE_P(HostMidCountdown, SponsorScreenLeft,
+                         ::testing::Values(LeftMidCountdown{"Lobby", false, "EverGreen", "StickersButton"},
+                                           LeftMidCountdown{"Configuration", true, "JustCameraCheck", "none"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The day-of-show scanner's notice for a code the collection does not take; "continue" goes back to the
 // scanner, which reads the next code, and "cancel" leaves the scanner's back button to press.
