@@ -3,7 +3,8 @@
 // watermark. Also: what a finger on and around a placed 2D or 3D sticker reaches, a pinch, the video
 // tooltip put away, a slow download's progress and the remaining-downloads button upright and turned, and a
 // placed sticker's sounds, its placement's and its own looping one, however late its sound lands or it shows;
-// the rail of stickers that share their thumbnails.
+// the rail of stickers that share their thumbnails; a downloaded file spoilt on the disk, fetched again with
+// the next configuration.
 #include <algorithm>
 #include <array>
 #include <cctype>
