@@ -10,6 +10,7 @@
 #include "content/application_data.hpp"
 #include "content/asset_loader.hpp"
 #include "content/data_manager.hpp"
+#include "content/download/cache_paths.hpp"
 #include "content/download/online_downloader.hpp"
 #include "effects/simple_board_fx.hpp"
 #include "engine/image.hpp"
@@ -17,6 +18,7 @@
 #include "engine/paths.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/render/texture.hpp"
+#include "engine/whole_file.hpp"
 #include "engine/world.hpp"
 #include "framework/audio/audio_manager.hpp"
 #include "framework/boot/application_controller.hpp"
@@ -54,6 +56,17 @@ bool Inside(const std::filesystem::path& path, const std::string& folder) {
   for (; r != root.end(); ++r, ++f)
     if (f == full.end() || *r != *f) return false;
   return f != full.end();
+}
+
+// The sprite sheet as the decoder reads it; one that does not read gives the placeholder, as before.
+engine::image::Texture ReadSpriteSheet(const std::string& path) {
+  const std::optional<std::string> bytes = engine::ReadWholeFile(path);
+  if (!bytes) return engine::image::DecodeFile(path);
+  std::optional<engine::image::Texture> picture = engine::image::TryDecode(
+      std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
+  if (picture) return std::move(*picture);
+  com::quenbury::glowtide::cache_paths::ForgetUnreadableStickerFile(path, "sprite sheet");
+  return engine::image::Placeholder();
 }
 
 void FaceMainCamera(fx::SimpleBoardFX& fx) {
@@ -340,15 +353,16 @@ engine::Routine ARObjectLoader::LoadSpriteAndSound(
   co_await engine::NextFrame{};
   engine::render::TextureRef texture = std::make_shared<engine::image::Texture>();
   if (IsReadableContentPath(image)) {
-    *texture = engine::image::DecodeFile(image);
+    *texture = ReadSpriteSheet(image);
   } else {
     engine::log::Error("=>ARObjectLoader::LoadSpriteAndSound, the sprite sheet[" + image +
                        "] lies outside the download cache and the data folder");
   }
   std::shared_ptr<engine::AudioClip> clip;
-  if (IsReadableContentPath(sound))
+  if (IsReadableContentPath(sound)) {
     clip = engine::AudioClip::Load(sound);
-  else
+    if (!clip) com::quenbury::glowtide::cache_paths::ForgetUnreadableStickerFile(sound, "sound");
+  } else
     engine::log::Error("=>ARObjectLoader::LoadSpriteAndSound, the sound[" + sound +
                        "] lies outside the download cache and the data folder");
   if (animator) {

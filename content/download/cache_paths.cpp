@@ -1,6 +1,8 @@
 #include "content/download/cache_paths.hpp"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "content/cache_id.hpp"
 #include "engine/log.hpp"
@@ -79,6 +81,22 @@ std::optional<std::string> ResolveStoredSponsorPath(std::string_view full) {
   if (full.starts_with(root) && IsRelativeInside(full.substr(root.size()))) return std::string(full);
   engine::log::Error("=>cache_paths::ResolveStoredSponsorPath, refused stored path[" + std::string(full) + "]");
   return std::nullopt;
+}
+
+bool ForgetUnreadableStickerFile(std::string_view path, std::string_view what) {
+  const std::string root = Under("");
+  if (!path.starts_with(root)) return false;
+  const std::string_view relative = path.substr(root.size());
+  const std::size_t slash = relative.find('/');
+  if (slash == std::string_view::npos || !IsCacheId(relative.substr(0, slash)) || !IsRelativeInside(relative) ||
+      relative.find('/', slash + 1) != std::string_view::npos)
+    return false;
+  std::error_code ec;
+  const std::filesystem::path file{std::string(path)};
+  if (!std::filesystem::is_regular_file(file, ec) || !std::filesystem::remove(file, ec)) return false;
+  engine::log::Warning("=>cache_paths::ForgetUnreadableStickerFile, the " + std::string(what) + "[" +
+                       std::string(path) + "] does not read; removed so that its sticker is downloaded again");
+  return true;
 }
 
 bool IsRelativeInside(std::string_view path) {

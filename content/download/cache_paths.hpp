@@ -35,4 +35,10 @@ std::optional<std::string> ResolveStoredPath(std::string_view relative);
 // The sponsor record holds a full path: accepted only inside D/Data/SelfServiced.
 std::optional<std::string> ResolveStoredSponsorPath(std::string_view full);
 
+// A sticker's file counts as cached while it is there. One found not to read as what it stands for (cut
+// short, overwritten, another kind of file) is removed when it lies in a sticker's folder under D, so that
+// the next configuration finds that sticker's download unfinished and fetches it again; `what` names it in
+// the log. Any other path is left alone. True when a file was removed.
+bool ForgetUnreadableStickerFile(std::string_view path, std::string_view what);
+
 }  // namespace com::quenbury::glowtide::cache_paths

@@ -3,7 +3,10 @@
 #include <string>
 
 #include "content/application_data.hpp"
+#include "content/download/cache_paths.hpp"
+#include "engine/image.hpp"
 #include "engine/paths.hpp"
+#include "engine/whole_file.hpp"
 #include "engine/ui/canvas_group.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -109,12 +112,28 @@ static std::string ShippedPicture(const std::string& name) {
   return engine::paths::StreamingAssetsPath() + "/" + (glowtide::ApplicationData::Shared().thumbsPath + name);
 }
 
+// The loader gives a cached picture that does not decode as its placeholder; such a thumbnail of a sticker's
+// download is forgotten, so that the next configuration fetches it again. Only a placeholder-sized picture
+// is read a second time to tell.
+static void ForgetIfUnreadable(const utils::SpriteRef& sprite, const std::string& path, std::string_view what) {
+  if (!sprite || sprite->height != engine::image::kPlaceholderSize || sprite->width != engine::image::kPlaceholderSize)
+    return;
+  const std::optional<std::string> bytes = engine::ReadWholeFile(path);
+  if (bytes && !engine::image::TryDecode(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size())))
+    com::quenbury::glowtide::cache_paths::ForgetUnreadableStickerFile(path, what);
+}
+
 void CarouselItem::LoadThumb() {
   if (!meta || isThumbLoaded || GetThumb().empty()) return;
   std::string path = BuiltIn() ? ShippedPicture(meta->thumb) : meta->thumb.str();
   if ((meta->state == "locked" || meta->state == "bonus") && !Collected()) path = ShippedPicture(meta->thumbLocked);
   utils::ImageLoader::Instance()->LoadSpriteFromPath(
-      path, true, [this](utils::SpriteRef s) { OnThumbLoaded(std::move(s)); }, this);
+      path, true,
+      [this, path](utils::SpriteRef s) {
+        ForgetIfUnreadable(s, path, "thumbnail");
+        OnThumbLoaded(std::move(s));
+      },
+      this);
 }
 
 void CarouselItem::LoadBackground() {
@@ -122,7 +141,12 @@ void CarouselItem::LoadBackground() {
   std::string path = BuiltIn() ? ShippedPicture(meta->background) : meta->background.str();
   if (meta->state == "collectable" && !Collected()) path = ShippedPicture(meta->thumbCollectable);
   utils::ImageLoader::Instance()->LoadSpriteFromPath(
-      path, true, [this](utils::SpriteRef s) { OnBackgroundLoaded(std::move(s)); }, this);
+      path, true,
+      [this, path](utils::SpriteRef s) {
+        ForgetIfUnreadable(s, path, "thumbnail background");
+        OnBackgroundLoaded(std::move(s));
+      },
+      this);
 }
 
 static std::shared_ptr<engine::ui::Sprite> UiSprite(const utils::SpriteRef& s) {

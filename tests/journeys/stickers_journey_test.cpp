@@ -3,12 +3,15 @@
 // watermark. Also: what a finger on and around a placed 2D or 3D sticker reaches, a pinch, the video
 // tooltip put away, a slow download's progress and the remaining-downloads button upright and turned, and a
 // placed sticker's sounds, its placement's and its own looping one, however late its sound lands or it shows;
-// the rail of stickers that share their thumbnails.
+// the rail of stickers that share their thumbnails; a downloaded file spoilt on the disk, fetched again with
+// the next configuration.
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -1555,6 +1558,106 @@ INSTANTIATE_TEST_SUITE_P(Roads, StickerSoundJourney,
                          ::testing::Values(SoundRoad{"linked_from_outside", "", false},
                                            SoundRoad{"linked_in_the_lobby", "menu", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// One of the Meadow's downloaded files spoilt on the disk after its download, and how.
+struct Spoilt {
+  const char* name;
+  const char* file;  // in the Meadow's cache folder
+  const char* how;   // "cut": its first 40 bytes kept; "noise": bytes that are no file; "other": another
+                     // kind of file in its place; "empty": no byte
+};
+void PrintTo(const Spoilt& spoilt, std::ostream* os) { *os << spoilt.name; }
+
+class SpoiltCacheJourney : public PlacedStickerJourney, public ::testing::WithParamInterface<Spoilt> {
+ protected:
+  static constexpr const char* kMeadow = "/5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6e02/";
+  static fs::path MeadowFolder() {
+    const std::string sheet = engine::prefs::GetString("downloaded_sticker_demo_meadow_imageUrl");
+    EXPECT_FALSE(sheet.empty()) << "the Meadow is downloaded";
+    return fs::path(engine::paths::PersistentDataPath()) / fs::path(sheet).parent_path();
+  }
+  static void Spoil(const fs::path& file, const std::string& how) {
+    ASSERT_TRUE(fs::is_regular_file(file)) << file;
+    std::string bytes;
+    if (how == "cut") {
+      std::ifstream in(file, std::ios::binary);
+      bytes.resize(40);
+      in.read(bytes.data(), 40);
+    } else if (how == "noise") {
+      for (int i = 0; i < 3000; ++i) bytes.push_back(static_cast<char>((i * 37 + 11) % 251));
+    } else if (how == "other") {
+      const fs::path other = file.parent_path() / (file.extension() == ".wav" ? "thumb_foreground.png" : "sound.wav");
+      std::ifstream in(other, std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+  }
+  std::size_t Asked(const std::string& path) const {
+    const auto log = server.RequestLog();
+    return static_cast<std::size_t>(std::count(log.begin(), log.end(), path));
+  }
+  // Pixels of the decoder's magenta placeholder, which marks a picture that did not read.
+  static int PlaceholderPixels(const engine::image::Texture& frame) {
+    int n = 0;
+    for (std::size_t at = 0; at + 3 < frame.pixels.size(); at += 4)
+      if (frame.pixels[at] > 230 && frame.pixels[at + 1] < 30 && frame.pixels[at + 2] > 230) ++n;
+    return n;
+  }
+};
+
+// A downloaded file of the Meadow is spoilt on the disk. The next visit to the sticker screen finds it so,
+// when it places the Meadow or fills the rail; the host's next configuration then counts the Meadow as not
+// downloaded: its link asks for the download, the server is asked for that file again, and the Meadow stands
+// whole on the floor, its own sound looping, the rail free of the broken-picture mark. Meanwhile the screen's
+// way back stays in reach.
+TEST_P(SpoiltCacheJourney, IsFetchedAgainWithTheNextConfigurationAndTheStickerShowsWhole) {
+  const Spoilt& spoilt = GetParam();
+  const std::string config = ExampleLine("demo.session", R"({"action":"config")");
+  ASSERT_NO_FATAL_FAILURE(PlaceTheFirstSticker(config, Vec2(540, 900)));
+  ASSERT_NO_FATAL_FAILURE(Spoil(MeadowFolder() / spoilt.file, spoilt.how));
+
+  Say({HostState("menu"), "@seconds 1.5", HostState("sticker_demo_meadow"), "@seconds 1.5", "@ar floor found",
+       "@seconds 1.2", "@tap 540 900", "@seconds 3"});
+  ASSERT_EQ(State(), "Stickers");
+  EXPECT_TRUE(Listed("StickersBackButton"));
+  Frame(std::string("spoilt-") + spoilt.name + "-found");
+
+  const std::string path = std::string(kMeadow) + spoilt.file;
+  const std::size_t asked = Asked(path);
+  Say({config, "@seconds 1", HostState("sticker_demo_meadow", "pre"), "@frames 2"});
+  ASSERT_EQ(State(), "DownloadStickerPackCheck") << "the spoilt file no longer counts as downloaded";
+  Press("StickersDownloadButton");
+  Say("@seconds 5");
+  EXPECT_EQ(Asked(path), asked + 1);
+  ASSERT_EQ(State(), "EvergreenIntro");
+  Press("IntroOkayButton");
+  Say({"@seconds 1.5", "@ar floor found", "@seconds 1.2", "@tap 540 900", "@seconds 3"});
+  ASSERT_EQ(State(), "Stickers");
+  const engine::image::Texture frame = Frame(std::string("spoilt-") + spoilt.name + "-mended");
+  const auto sprite = Locate("Sprite");
+  ASSERT_TRUE(sprite);
+  const Drawn drawn = DrawnAround(frame, *sprite);
+  EXPECT_GT(drawn.top - drawn.bottom, 40) << "the Meadow stands drawn";
+  EXPECT_EQ(PlaceholderPixels(frame), 0);
+  const auto* sticker = engine::World::Find("BlankSticker(Clone)");
+  ASSERT_NE(sticker, nullptr);
+  const auto* source = sticker->GetComponent<engine::AudioSource>();
+  ASSERT_NE(source, nullptr);
+  EXPECT_TRUE(source->isPlaying());
+  EXPECT_TRUE(Listed("StickersBackButton"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SpoiltCacheJourney,
+    ::testing::Values(Spoilt{"sheet_cut_short", "sprite_sheet.png", "cut"},
+                      Spoilt{"sheet_of_noise", "sprite_sheet.png", "noise"},
+                      Spoilt{"sheet_holding_a_sound", "sprite_sheet.png", "other"},
+                      Spoilt{"sheet_empty", "sprite_sheet.png", "empty"},
+                      Spoilt{"sound_cut_short", "sound.wav", "cut"},
+                      Spoilt{"sound_holding_a_picture", "sound.wav", "other"},
+                      Spoilt{"thumbnail_cut_short", "thumb_foreground.png", "cut"},
+                      Spoilt{"thumbnail_background_of_noise", "thumb_background.png", "noise"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The demo pack with its second and third stickers showing the first one's two thumbnails, as a host may
 // reuse one picture for several stickers.
