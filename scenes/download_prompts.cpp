@@ -76,9 +76,10 @@ void BuildPanels(Prompt* prompt, std::string_view prefix, const std::string& que
   GameObject* root = &prompt->gameObject();
   GameObject* ask = Panel(Named(prefix, names::kQuestionPanel), root);
   Words(Named(prefix, "QuestionText"), ask, question);
-  KeepApart(
-      ActionButton(Named(prefix, names::kDownloadButton), ask, Vec2(0, 0), "Download", prompt, &Prompt::DownloadButtonClicked),
-      ActionButton(Named(prefix, names::kNotNowButton), ask, Vec2(0, -200), "Not now", prompt, &Prompt::NotNowButtonClicked));
+  GameObject* download =
+      ActionButton(Named(prefix, names::kDownloadButton), ask, Vec2(0, 0), "Download", prompt, &Prompt::DownloadButtonClicked);
+  KeepApart(download, ActionButton(Named(prefix, names::kNotNowButton), ask, Vec2(0, -200), "Not now", prompt,
+                                   &Prompt::NotNowButtonClicked));
   prompt->downloadPrompt = ask;
 
   // The remaining-downloads button sits in the top-right corner, over the screen behind it: wholly on the
@@ -93,19 +94,19 @@ void BuildPanels(Prompt* prompt, std::string_view prefix, const std::string& que
 
   GameObject* large = Panel(Named(prefix, names::kLargeDownloadPanel), root);
   prompt->largeDownloadDescription = Words(Named(prefix, names::kLargeDownloadDescription), large, "");
-  KeepApart(ActionButton(Named(prefix, names::kWiFiProceedButton), large, Vec2(0, 0), Copy(copy_keys::CONTINUE_BUTTON),
-                         prompt, &Prompt::WiFiProceedButtonClicked),
-            ActionButton(Named(prefix, names::kWiFiCancelButton), large, Vec2(0, -200), Copy(copy_keys::CANCEL_BUTTON),
-                         prompt, &Prompt::WiFiCancelButtonClicked));
+  GameObject* proceed = ActionButton(Named(prefix, names::kWiFiProceedButton), large, Vec2(0, 0),
+                                     Copy(copy_keys::CONTINUE_BUTTON), prompt, &Prompt::WiFiProceedButtonClicked);
+  KeepApart(proceed, ActionButton(Named(prefix, names::kWiFiCancelButton), large, Vec2(0, -200),
+                                  Copy(copy_keys::CANCEL_BUTTON), prompt, &Prompt::WiFiCancelButtonClicked));
   prompt->largeDownloadPrompt = large;
 
   GameObject* offline = Panel(Named(prefix, names::kInternetWarningPanel), root);
   Words(Named(prefix, "NoInternetText"), offline,
         "No internet connection. Please connect to the internet to download the stickers.");
-  KeepApart(ActionButton(Named(prefix, names::kInternetSettingsButton), offline, Vec2(0, 0),
-                         Copy(copy_keys::SETTINGS_BUTTON), prompt, &Prompt::InternetWarningSettingsButtonClicked),
-            ActionButton(Named(prefix, names::kInternetOKButton), offline, Vec2(0, -200), Copy(copy_keys::OK_BUTTON),
-                         prompt, &Prompt::InternetWarningOKButtonClicked));
+  GameObject* settings = ActionButton(Named(prefix, names::kInternetSettingsButton), offline, Vec2(0, 0),
+                                      Copy(copy_keys::SETTINGS_BUTTON), prompt, &Prompt::InternetWarningSettingsButtonClicked);
+  KeepApart(settings, ActionButton(Named(prefix, names::kInternetOKButton), offline, Vec2(0, -200),
+                                   Copy(copy_keys::OK_BUTTON), prompt, &Prompt::InternetWarningOKButtonClicked));
   prompt->internetWarningPrompt = offline;
 
   GameObject* progress = Panel(Named(prefix, names::kProgressPanel), root);
