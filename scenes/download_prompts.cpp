@@ -41,6 +41,14 @@ engine::ui::Text* Label(std::string name, GameObject* parent, Vec2 position, std
   return ui_building::Caption(name, parent, position, Vec2(800, 200), text, ui_building::text_size::kBody);
 }
 
+// A panel's words over its two buttons, centred where they always were: the box reaches down towards the
+// upper button, so that the lines a small phone's raised size takes still show in it.
+engine::ui::Text* Words(std::string name, GameObject* parent, std::string text) {
+  engine::ui::Text* words = Label(std::move(name), parent, Vec2(0, 300), std::move(text));
+  words->rectTransform().sizeDelta = Vec2(800, 280);
+  return words;
+}
+
 // A pressable button whose click (after its press feedback) runs `action` on the prompt.
 template <typename Prompt, typename Action>
 GameObject* ActionButton(std::string name, GameObject* parent, Vec2 position, std::string caption, Prompt* prompt,
@@ -54,21 +62,24 @@ GameObject* ActionButton(std::string name, GameObject* parent, Vec2 position, st
   return go;
 }
 
+// Grown for a fingertip on a small phone, a panel's two buttons grow away from each other past a share of
+// the gap between them: grown about their middles on the smallest phones they lay over each other.
+void KeepApart(GameObject* upper, GameObject* lower) {
+  constexpr float kRoomBetween = 20.0f;
+  upper->GetComponent<com::kelvane::ui::FingertipSize>()->roomBelow = kRoomBetween;
+  lower->GetComponent<com::kelvane::ui::FingertipSize>()->roomAbove = kRoomBetween;
+}
+
 // The prompt's five panels under its object, hidden, each set on the prompt.
 template <typename Prompt>
 void BuildPanels(Prompt* prompt, std::string_view prefix, const std::string& question) {
   GameObject* root = &prompt->gameObject();
   GameObject* ask = Panel(Named(prefix, names::kQuestionPanel), root);
-  Label(Named(prefix, "QuestionText"), ask, Vec2(0, 300), question);
-  // Grown for a fingertip on a small phone, the two grow away from each other past a share of the gap
-  // between them: grown about their middles on the smallest phones they lay over each other.
-  constexpr float kRoomBetween = 20.0f;
+  Words(Named(prefix, "QuestionText"), ask, question);
   GameObject* download =
       ActionButton(Named(prefix, names::kDownloadButton), ask, Vec2(0, 0), "Download", prompt, &Prompt::DownloadButtonClicked);
-  GameObject* notNow =
-      ActionButton(Named(prefix, names::kNotNowButton), ask, Vec2(0, -200), "Not now", prompt, &Prompt::NotNowButtonClicked);
-  download->GetComponent<com::kelvane::ui::FingertipSize>()->roomBelow = kRoomBetween;
-  notNow->GetComponent<com::kelvane::ui::FingertipSize>()->roomAbove = kRoomBetween;
+  KeepApart(download, ActionButton(Named(prefix, names::kNotNowButton), ask, Vec2(0, -200), "Not now", prompt,
+                                   &Prompt::NotNowButtonClicked));
   prompt->downloadPrompt = ask;
 
   // The remaining-downloads button sits in the top-right corner, over the screen behind it: wholly on the
@@ -82,20 +93,20 @@ void BuildPanels(Prompt* prompt, std::string_view prefix, const std::string& que
   prompt->remainingDownloadButton = remaining;
 
   GameObject* large = Panel(Named(prefix, names::kLargeDownloadPanel), root);
-  prompt->largeDownloadDescription = Label(Named(prefix, names::kLargeDownloadDescription), large, Vec2(0, 300), "");
-  ActionButton(Named(prefix, names::kWiFiProceedButton), large, Vec2(0, 0), Copy(copy_keys::CONTINUE_BUTTON), prompt,
-               &Prompt::WiFiProceedButtonClicked);
-  ActionButton(Named(prefix, names::kWiFiCancelButton), large, Vec2(0, -200), Copy(copy_keys::CANCEL_BUTTON), prompt,
-               &Prompt::WiFiCancelButtonClicked);
+  prompt->largeDownloadDescription = Words(Named(prefix, names::kLargeDownloadDescription), large, "");
+  GameObject* proceed = ActionButton(Named(prefix, names::kWiFiProceedButton), large, Vec2(0, 0),
+                                     Copy(copy_keys::CONTINUE_BUTTON), prompt, &Prompt::WiFiProceedButtonClicked);
+  KeepApart(proceed, ActionButton(Named(prefix, names::kWiFiCancelButton), large, Vec2(0, -200),
+                                  Copy(copy_keys::CANCEL_BUTTON), prompt, &Prompt::WiFiCancelButtonClicked));
   prompt->largeDownloadPrompt = large;
 
   GameObject* offline = Panel(Named(prefix, names::kInternetWarningPanel), root);
-  Label(Named(prefix, "NoInternetText"), offline, Vec2(0, 300),
+  Words(Named(prefix, "NoInternetText"), offline,
         "No internet connection. Please connect to the internet to download the stickers.");
-  ActionButton(Named(prefix, names::kInternetSettingsButton), offline, Vec2(0, 0), Copy(copy_keys::SETTINGS_BUTTON), prompt,
-               &Prompt::InternetWarningSettingsButtonClicked);
-  ActionButton(Named(prefix, names::kInternetOKButton), offline, Vec2(0, -200), Copy(copy_keys::OK_BUTTON), prompt,
-               &Prompt::InternetWarningOKButtonClicked);
+  GameObject* settings = ActionButton(Named(prefix, names::kInternetSettingsButton), offline, Vec2(0, 0),
+                                      Copy(copy_keys::SETTINGS_BUTTON), prompt, &Prompt::InternetWarningSettingsButtonClicked);
+  KeepApart(settings, ActionButton(Named(prefix, names::kInternetOKButton), offline, Vec2(0, -200),
+                                   Copy(copy_keys::OK_BUTTON), prompt, &Prompt::InternetWarningOKButtonClicked));
   prompt->internetWarningPrompt = offline;
 
   GameObject* progress = Panel(Named(prefix, names::kProgressPanel), root);

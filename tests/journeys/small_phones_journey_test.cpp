@@ -22,7 +22,7 @@ namespace journeys {
 namespace {
 
 enum class Screen {
-  Lobby, Packs, Intro, StickerScreen, DownloadQuestion, BadgePopup, ShowNotice, GamesMenu, Tutorial, Play,
+  Lobby, Packs, Intro, StickerScreen, DownloadQuestion, DownloadOffline, DownloadTooLarge, BadgePopup, ShowNotice, GamesMenu, Tutorial, Play,
   End, ShowBasketballEnd, CameraRequest, CameraError, DebugPanel, DebugAward, MedalMenu, ClueCodePopup,
   ClueFoundPopup, CaughtPopup, MedalDetail, PhotoPreview, ShowIntro, BadgeCollection, HuntLanding, StickerUnlocked
 };
@@ -197,6 +197,19 @@ class SmallPhoneJourney : public ShapesJourney, public ::testing::WithParamInter
         ASSERT_NO_FATAL_FAILURE(OpenThePhotosPreview());
         Say("@seconds 1");
         return;
+      case Screen::DownloadOffline:
+      case Screen::DownloadTooLarge: {
+        // A sticker of the demo pack asked for and its download pressed, with no network or with a pack
+        // larger than a download without Wi-Fi should be.
+        std::string config = ExampleLine("demo.session", R"({"action":"config")");
+        if (row.screen == Screen::DownloadTooLarge) config = Replaced(config, R"("asset_size":13)", R"("asset_size":25000)");
+        ASSERT_NO_FATAL_FAILURE(StartOn(row.shape, config));
+        if (row.screen == Screen::DownloadOffline) Say("@server offline");
+        Say({HostState("sticker_demo_meadow"), "@frames 2"});
+        Press("StickersDownloadButton");
+        Say("@seconds 2");
+        return;
+      }
       case Screen::ShowIntro:
       case Screen::BadgeCollection:
       case Screen::DownloadQuestion:
@@ -316,6 +329,12 @@ const std::vector<SmallPhoneRow>& ScreenRows() {
         SmallPhoneRow{"show_download_question_1280x720", Screen::DownloadQuestion, kSideways,
                       {"PacksQuestionText", "PacksDownloadButtonLabel", "PacksNotNowButtonLabel"},
                       {"PacksDownloadButton", "PacksNotNowButton"}},
+        SmallPhoneRow{"sticker_download_offline_1280x720", Screen::DownloadOffline, kSideways,
+                      {"StickersNoInternetText", "StickersInternetSettingsButtonLabel", "StickersInternetOKButtonLabel"},
+                      {"StickersInternetSettingsButton", "StickersInternetOKButton"}},
+        SmallPhoneRow{"sticker_download_too_large_1280x720", Screen::DownloadTooLarge, kSideways,
+                      {"StickersLargeSizeDescription", "StickersWiFiProceedButtonLabel", "StickersWiFiCancelButtonLabel"},
+                      {"StickersWiFiProceedButton", "StickersWiFiCancelButton"}},
         SmallPhoneRow{"show_badge_popup_1280x720", Screen::BadgePopup, kSideways, {"Message", "Label"},
                       {"ViewBadgesButton"}},
         SmallPhoneRow{"show_intro_1280x720", Screen::ShowIntro, kSideways, {"Description", "Label"},
