@@ -42,7 +42,10 @@ const std::string* SceneNavigation::SceneFor(State state) const {
     case State::HTHLoad:
       engine::log::Info("=>SceneNavigation::ChangeScene: " + sceneList->markersScene);
       return &sceneList->markersScene;
+    // The scanner's instructions show over the day-of-show scanner, in its scene, from whichever screen
+    // asked for them.
     case State::DayOfShow:
+    case State::DayOfShowInstructions:
     case State::DayOfShowStarted:
       return &sceneList->dayOfShowScene;
     case State::Iddle:

@@ -56,7 +56,7 @@ TEST_P(DebugMenuJourney, FromTheLobbyTheButtonDoesWhatItsLabelSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, DebugMenuJourney,
-    ::testing::Values(DebugButton{"StateDayOfShowInstructions", "DayOfShowInstructions", "", ""},
+    ::testing::Values(DebugButton{"StateDayOfShowInstructions", "DayOfShowInstructions", "", "DOSBackButton"},
                       DebugButton{"StateDayOfShowStarted", "DayOfShowStarted", "", ""},
                       DebugButton{"StateMarkersHideInstructions", "MarkersHideInstructions", "", ""},
                       DebugButton{"StateEverGreen", "EverGreen", "", "StickersButton"},
@@ -69,6 +69,66 @@ INSTANTIATE_TEST_SUITE_P(
                       DebugButton{"Portrait", "EverGreen", "1080 1920 Portrait", ""},
                       DebugButton{"Award3DSticker", "EverGreen", "", "AwardContinueButton"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct InstructionsFrom {
+  const char* label;
+  const char* config;               // the example whose configuration the app starts on
+  std::vector<std::string> lines;   // from there, with the menu shown, to the screen
+  const char* state;
+  std::vector<std::string> gone;    // the screen's own parts, gone under the scanner's instructions
+};
+void PrintTo(const InstructionsFrom& c, std::ostream* os) { *os << c.label; }
+
+const InstructionsFrom kInstructionsFrom[] = {
+    {"Lobby", "clue_hunt.session", {HostState("menu"), "@seconds 1.5"}, "EverGreen", {"StickersButton"}},
+    {"ClueHuntScanner", "clue_hunt.session", {HostState("hth-qr"), "@seconds 2"}, "HTHQRCapture", {"HTHBackButton"}},
+    {"StickerScreen",
+     "demo.session",
+     {HostState("sticker_demo_meadow", "pre"), "@frames 2", "@press StickersDownloadButton", "@seconds 5",
+      HostState("stickers", "pre"), "@frames 2", HostState("sticker_demo_meadow", "pre"), "@frames 2",
+      "@ar floor found", "@seconds 1.2", "@tap 540 700", "@seconds 3"},
+     "Stickers",
+     {"Shutter", "StickersBackButton"}},
+    {"GameInPlay",
+     "demo.session",
+     {HostState("games"), "@seconds 1.5", "@press GamesCarouselItem(Clone)", "@seconds 1.5", "@press IntroOkayButton",
+      "@seconds 1.5", "@ar floor found -1.4", "@ar camera 0 0 0 35 0", "@seconds 1.2", "@tap 540 960", "@seconds 3",
+      "@ar camera 0 0 0 0 0", "@seconds 2", "@press BasketballTutorialNext", "@frames 2",
+      "@press BasketballTutorialNext", "@seconds 2"},
+     "GameStarted",
+     {"BasketballShotSlider", "GamesBackButton"}},
+};
+
+class InstructionsFromJourney : public Journey, public ::testing::WithParamInterface<InstructionsFrom> {};
+
+// The menu's day-of-show instructions button, from any screen a tester is on, brings up the day-of-show
+// scanner with its instructions and its Back in reach, the screen it left gone; Back closes the camera view.
+// Away from the day-of-show scanner the state showed nothing but the camera, a game left playing on it.
+TEST_P(InstructionsFromJourney, TheInstructionsButtonShowsTheScannersInstructionsWhereverItIsPressed) {
+  const InstructionsFrom& c = GetParam();
+  Start(ExampleLine(c.config, R"({"action":"config")"));
+  Say(std::vector<std::string>{R"({"action":"showdebug","data":{}})", "@frames 2"});
+  Say(c.lines);
+  ASSERT_EQ(State(), c.state);
+  Press("DebugToggle");
+  Say("@seconds 0.5");
+  Press("DebugStateDayOfShowInstructions");
+  Say("@seconds 2");
+  EXPECT_EQ(State(), "DayOfShowInstructions");
+  ExpectDrawn(Frame(std::string("debug-instructions-from-") + c.label), {"DOSBackButton", "InstructionsBar", "DebugToggle"},
+              &ShowsScannerView);
+  for (const std::string& part : c.gone) {
+    EXPECT_EQ(Locate(part), std::nullopt) << part << " stayed";
+  }
+  EXPECT_EQ(Sent(R"({"action":"close","data":[]})"), 0);
+  Press("DOSBackButton");
+  Say("@seconds 1.5");
+  EXPECT_EQ(Sent(R"({"action":"close","data":[]})"), 1);
+  EXPECT_EQ(State(), "Iddle");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, InstructionsFromJourney, ::testing::ValuesIn(kInstructionsFrom),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 class LobbyMenuJourney : public Journey {
  protected:
