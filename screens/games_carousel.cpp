@@ -48,7 +48,9 @@ BundleMetaRef GamesCarousel::RecordToPreload() const {
   return cell != nullptr ? cell->meta : nullptr;
 }
 
-// A linked game's own cell, which sits at its place in the configuration rather than in the game list.
+// A linked game's own cell, which sits at its place in the configuration rather than in the game list. A
+// game the configuration left out has no cell: the rail opens on its first one, as for any record it does
+// not hold, rather than on whichever game sits at the left-out one's place in the game list.
 int GamesCarousel::CellForLinked(const BundleMetaRef& meta) const {
   if (content && meta) {
     const auto& cells = content->transform().children();
@@ -56,6 +58,7 @@ int GamesCarousel::CellForLinked(const BundleMetaRef& meta) const {
       auto* cell = cells[i]->gameObject().GetComponent<ui::CarouselItem>();
       if (cell != nullptr && cell->meta == meta) return static_cast<int>(i);
     }
+    if (hasInit && !cells.empty()) return 0;
   }
   return GetIdForItem(meta);
 }

@@ -3329,6 +3329,34 @@ INSTANTIATE_TEST_SUITE_P(FromTheLobby, GameLinks,
                                            GameLink{"evergreen_football", 0}, GameLink{"evergreen_baseball", 0}),
                          [](const auto& info) { return std::string(info.param.id).substr(10); });
 
+// The host's link to a game that the last configuration left out opens the games menu on its first game,
+// hero and tile in the middle, as the menu opens by itself: not on whichever game stands where the left-out
+// one stands in the shipped list. The left-out game has no Start anywhere.
+class LeftOutGameLinks : public GamesMenuJourney, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LeftOutGameLinks, OpenTheGamesMenuOnItsFirstGame) {
+  const std::string linked = GetParam();
+  Start(R"({"action":"config","data":{"packs":[],"games":[{"id":"evergreen_football"},{"id":"evergreen_basketball"}]}})");
+  Say({HostState("screen_menu"), "@seconds 2"});
+  ASSERT_EQ(State(), "EverGreen");
+  Say({HostState(linked), "@seconds 2"});
+  ASSERT_EQ(State(), "Games");
+  ExpectDrawn(Frame("left-out-" + linked.substr(10)), {"Start_evergreen_football", "GamesBackButton"});
+  const float middle = engine::screen::Width() * 0.5f;
+  const auto start = Locate("Start_evergreen_football");
+  ASSERT_TRUE(start);
+  EXPECT_NEAR(start->x, middle, 2.0f) << "the first game's Start in the middle";
+  const std::vector<Vec2> tiles = LocateAll("GamesCarouselItem(Clone)");
+  ASSERT_EQ(tiles.size(), 3u) << "football, basketball and the coming-soon tile";
+  EXPECT_NEAR(tiles[0].x, middle, 2.0f) << "the football tile under its Start";
+  EXPECT_FALSE(Locate("Start_" + linked).has_value());
+  EXPECT_EQ(Reach(*start), "Start_evergreen_football");
+}
+
+INSTANTIATE_TEST_SUITE_P(FromTheLobby, LeftOutGameLinks,
+                         ::testing::Values("evergreen_baseball", "evergreen_whackamole"),
+                         [](const auto& info) { return std::string(info.param).substr(10); });
+
 // The games menu held sideways over a light camera picture: the games' names and start words read on the
 // rail and the heroes, and the selected game's cell, its hero's start button and the back button take a
 // fingertip.
