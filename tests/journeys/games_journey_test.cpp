@@ -266,22 +266,27 @@ class GamesMenuJourney : public ShapesJourney {
     return PowerSliderStands() ? (at.y - middle.y) / bar.height : (at.x - middle.x) / bar.width;
   }
   // Shots pulled `pull` of the way down the shot slider (800 UI units high), each once the next ball has
-  // settled.
-  void Shoot(float pull) {
+  // settled, and followed until it has landed or, sooner, the round is `over`: the end's words are looked
+  // at from when it comes, not from a shot's end.
+  void Shoot(float pull, const std::function<bool()>& over = nullptr) {
     Say("@seconds 1.2");
     const auto slider = Locate("BasketballShotSlider");
     ASSERT_TRUE(slider);
     const std::string x = std::to_string(slider->x);
     const float top = slider->y + 390 * UiScale();
-    Say({"@drag " + x + " " + std::to_string(top) + " " + x + " " + std::to_string(top - 800 * pull * UiScale()) +
-             " 0.3",
-         "@seconds 1.5"});
+    Say("@drag " + x + " " + std::to_string(top) + " " + x + " " + std::to_string(top - 800 * pull * UiScale()) +
+        " 0.3");
+    if (over) {
+      WaitFor(over, 1.5);
+    } else {
+      Say("@seconds 1.5");
+    }
   }
   // Shots that fall short, the slider pulled only a little, until the round is `over`.
   void ShootShort(int shots, const std::function<bool()>& over) {
     for (int shot = 0; shot < shots && !over(); ++shot) {
       SCOPED_TRACE("short shot " + std::to_string(shot));
-      Shoot(10.0f / 800.0f);
+      Shoot(10.0f / 800.0f, over);
     }
   }
   bool WaitFor(const std::function<bool()>& done, double seconds) {
@@ -335,7 +340,8 @@ class GamesMenuJourney : public ShapesJourney {
     const auto menu = Frame(label + "-menu");
     ExpectDrawn(menu, {"GamesBackButton"});
     EXPECT_FALSE(ShowsFeed(menu, middle)) << "the middle tile";
-    EXPECT_EQ(Reach(middle), "GamesCarouselItem(Clone)");
+    // The tile, or on a small phone the Start it holds, grown for a fingertip over the tile's middle.
+    EXPECT_TRUE(Reach(middle) == "GamesCarouselItem(Clone)" || Reach(middle) == "StartButton") << Reach(middle);
     Say("@tap " + std::to_string(middle.x) + " " + std::to_string(middle.y));
     Say("@seconds 1.5");
     ASSERT_EQ(State(), "EvergreenIntro");
@@ -691,9 +697,9 @@ TEST_P(GameJourneys, EveryRoundToTheEndInEveryShapeThenPlayAgainThenBackMidPlay)
   EXPECT_EQ(Heard(left), leftEnds + 1) << ::testing::PrintToString(Tracks("RU Devo"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FromTheGamesMenu, GameJourneys,
-    ::testing::Combine(::testing::Values(
+// The four games as the menu holds them, each with how it is played to its end.
+const std::vector<GameJourney>& EveryGame() {
+  static const std::vector<GameJourney> games{
         GameJourney{"evergreen_football", 2, "RUDevo_evergreen_football", {"TutorialPlay"}, 3, true, nullptr,
                     "PlayAgain", 0, "_game end", true,
                     {{"Crossbar"}, {"Disc"}, {"Stripe"}}, 0, Aim::Kicks, {"EndScore"}, {}, {}, {},
@@ -717,7 +723,19 @@ INSTANTIATE_TEST_SUITE_P(
                     {"BasketballLivesDisplay", "BasketballGameOver", "BasketballShotSlider"},
                     {"BasketballLivesDisplay", "BasketballShotSlider"},
                     {"BUTTON_PRESS", "BASKETBALL_NET_SWISH", "BASKETBALL_CROWD", "BASKETBALL_BUZZER"}, {"GameOverCaption"},
-                    {"BasketballShotSlider"}}),
+                    {"BasketballShotSlider"}}};
+  return games;
+}
+std::vector<GameJourney> TheGames(std::initializer_list<std::string_view> ids) {
+  std::vector<GameJourney> games;
+  for (const GameJourney& game : EveryGame())
+    if (std::find(ids.begin(), ids.end(), game.id) != ids.end()) games.push_back(game);
+  return games;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FromTheGamesMenu, GameJourneys,
+    ::testing::Combine(::testing::ValuesIn(EveryGame()),
                        // A phone, a big 3:4 tablet and a tall 20:9 phone, each upright and turned sideways.
                        ::testing::Values(Held{"upright", nullptr, 1080, 1920},
                                          Held{"sideways", R"({"action":"orientlandscapeleft","data":{}})", 1920, 1080},
@@ -725,6 +743,16 @@ INSTANTIATE_TEST_SUITE_P(
                                          Held{"tablet_sideways", R"({"action":"orientlandscapeleft","data":{}})", 2048, 1536},
                                          Held{"tall", nullptr, 1080, 2400},
                                          Held{"tall_sideways", R"({"action":"orientlandscapeleft","data":{}})", 2400, 1080})),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).id).substr(10) + "_" + std::get<1>(info.param).name;
+    });
+// The catching game and basketball on the common small phones and on a tall, dense one, held both ways.
+INSTANTIATE_TEST_SUITE_P(
+    Phones, GameJourneys,
+    ::testing::Combine(::testing::ValuesIn(TheGames({"evergreen_baseball", "evergreen_basketball"})),
+                       ::testing::Values(Held{"720x1280", nullptr, 720, 1280}, Held{"540x960", nullptr, 540, 960},
+                                         Held{"1440x3120", nullptr, 1440, 3120},
+                                         Held{"1280x720", R"({"action":"orientlandscapeleft","data":{}})", 1280, 720})),
     [](const auto& info) {
       return std::string(std::get<0>(info.param).id).substr(10) + "_" + std::get<1>(info.param).name;
     });

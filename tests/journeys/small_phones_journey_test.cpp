@@ -274,12 +274,23 @@ class SmallPhoneJourney : public ShapesJourney, public ::testing::WithParamInter
         // Once its panel has popped up.
         Say("@seconds 1");
         if (row.screen == Screen::Tutorial) return;
-        Press(row.play);
+        // Basketball's tutorial has two pages, its next arrow on the last one starting play.
+        for (int press = 0; press < (std::string_view(row.play) == "BasketballTutorialNext" ? 2 : 1); ++press) {
+          ASSERT_TRUE(RunUntil([&] { return Listed(row.play); }, 120)) << row.play;
+          Press(row.play);
+          Say("@frames 2");
+        }
         Say("@seconds 3");
         if (row.screen == Screen::Play) return;
-        // Played without a point, each next round started when it asks, until the end screen's button.
+        // Played without a point, each next round started when it asks, until the end screen's button; a
+        // basketball shot slider pulled a little lets each ball fall short.
         for (int second = 0; second < 300 && !Listed(row.buttons.front()); ++second) {
           if (Listed("Play")) Press("Play");
+          if (const auto slider = Locate("BasketballShotSlider")) {
+            const float top = slider->y + ScreenRectOf("BasketballShotSlider").height * 0.4f;
+            Say("@drag " + std::to_string(slider->x) + " " + std::to_string(top) + " " + std::to_string(slider->x) +
+                " " + std::to_string(top - 4.0f) + " 0.3");
+          }
           Say("@seconds 1");
         }
         ASSERT_TRUE(Listed(row.buttons.front()));
@@ -391,6 +402,9 @@ const std::vector<SmallPhoneRow>& ScreenRows() {
                       {"RightInstructionButton", "Play"}, "evergreen_whackamole"},
         SmallPhoneRow{"basketball_tutorial_1280x720", Screen::Tutorial, kSideways, {"BasketballTutorialNextCaption"},
                       {"BasketballTutorialNext"}, "evergreen_basketball"},
+        SmallPhoneRow{"basketball_end_1280x720", Screen::End, kSideways,
+                      {"ScoreSTD", "HighScoreSTD", "BasketballPlayAgainCaption"}, {"BasketballPlayAgain"},
+                      "evergreen_basketball", "BasketballTutorialNext"},
         SmallPhoneRow{"baseball_play_1280x720", Screen::Play, kSideways, {"InningCaption", "Score"},
                       {"GamesBackButton"}, "evergreen_baseball", "Play"},
         SmallPhoneRow{"football_play_1280x720", Screen::Play, kSideways, {"GamesBackButtonCaption"},
