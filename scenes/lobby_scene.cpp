@@ -529,6 +529,11 @@ void RegisterPackButton(std::string_view name) {
     button->numToDlSticker = toDownload;
     button->badgeCount = BadgeText(toDownload, {});
     button->collectable = Banner("Collectable", &root, "Win it at the show", palette::kMark, palette::kInk, false);
+    // A small phone sideways draws the button, and the banner sized to it, narrower than the words raised to be
+    // read on one line: the banner grows about its middle to hold their second line, which it cut off.
+    auto* tall = button->collectable->AddComponent<com::kelvane::ui::FingertipSize>();
+    tall->fingertip = 36.0f;
+    tall->grows = com::kelvane::ui::FingertipSize::Grows::HeightOnly;
     button->collectableBanner = Marker("CollectableBanner", &root, false);
     GameObject* soon = Stretched("ComingSoon", &root);
     soon->SetActive(false);
