@@ -488,6 +488,11 @@ GameObject* Banner(std::string_view name, GameObject* parent, std::string_view t
                    engine::Color ink, bool active) {
   GameObject* go = &ui_building::Picture(name, parent, Vec2(0.0f), Vec2(345.0f, 48.0f), colour)->gameObject();
   Caption(go, text, text_size::kSmall)->color = ink;
+  // A small phone sideways draws the button, and the banner sized to it, narrower than its words raised to be
+  // read on one line: the banner grows about its middle to hold their second line, which it cut off.
+  auto* tall = go->AddComponent<com::kelvane::ui::FingertipSize>();
+  tall->fingertip = 36.0f;
+  tall->grows = com::kelvane::ui::FingertipSize::Grows::HeightOnly;
   go->SetActive(active);
   return go;
 }

@@ -45,6 +45,15 @@ std::string FourGames() {
   return R"({"action":"config","data":{"packs":[],"games":[)" + games + "]}}";
 }
 
+// The demo's pack offered as a prize won at the show, or as coming soon: its button wears the banner that
+// says so.
+std::string APrizePack() {
+  return Replaced(ExampleLine("demo.session", R"({"action":"config")"), R"("state":"active")", R"("state":"collectable")");
+}
+std::string AComingPack() {
+  return Replaced(ExampleLine("demo.session", R"({"action":"config")"), R"("state":"active")", R"("state":"coming_soon")");
+}
+
 class SmallPhoneJourney : public ShapesJourney, public ::testing::WithParamInterface<SmallPhoneRow> {
  protected:
   // The app started on a screen of that shape, its camera request answered.
@@ -326,6 +335,12 @@ const std::vector<SmallPhoneRow>& ScreenRows() {
                       {"LobbyCloseButton", "StickersButton"}},
         SmallPhoneRow{"packs_1280x720", Screen::Packs, kSideways, {"NewStickerCaption", "TitleCaption"},
                       {"PacksCloseButton", "PackButton_demo_pack"}},
+        SmallPhoneRow{"packs_prize_1280x720", Screen::Packs, kSideways, {"CollectableCaption", "TitleCaption"},
+                      {"PacksCloseButton", "PackButton_demo_pack"}, nullptr, nullptr, APrizePack},
+        SmallPhoneRow{"packs_prize_720x1280", Screen::Packs, kUpright, {"CollectableCaption", "TitleCaption"},
+                      {"PacksCloseButton", "PackButton_demo_pack"}, nullptr, nullptr, APrizePack},
+        SmallPhoneRow{"packs_coming_soon_1280x720", Screen::Packs, kSideways, {"ComingSoonBannerCaption", "TitleCaption"},
+                      {"PacksCloseButton", "PackButton_demo_pack"}, nullptr, nullptr, AComingPack},
         SmallPhoneRow{"intro_1280x720", Screen::Intro, kSideways,
                       {"IntroTitleCaption", "IntroDescriptionCaption", "IntroOkayButtonCaption"}, {"IntroOkayButton"}},
         SmallPhoneRow{"sticker_screen_1280x720", Screen::StickerScreen, kSideways,
