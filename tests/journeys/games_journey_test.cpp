@@ -774,20 +774,27 @@ struct SponsoredGame {
   const char* endReport;
 };
 
-class SponsoredGames : public GamesMenuJourney, public ::testing::WithParamInterface<SponsoredGame> {};
+class SponsoredGames : public GamesMenuJourney, public ::testing::WithParamInterface<SponsoredGame> {
+ protected:
+  // The sponsored configuration, the game placed from the menu and played to where its logo shows.
+  void PlayToTheLogo(const SponsoredGame& game) {
+    Start(GamesConfig(R"(,"is_sponsored":true,"sponsor_title":"Acme",)"
+                      R"("sponsor_image":"${DEMO_ORIGIN}/5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6eb1/sponsor.png",)"
+                      R"("sponsor_clickthrough":"https://acme.example/go")"));
+    PlaceFromMenu(game.place, game.lookDown, game.id);
+    if (HasFatalFailure()) return;
+    for (const auto& press : game.toPlay) {
+      ASSERT_TRUE(WaitListed(press)) << press;
+      Press(press);
+    }
+    ASSERT_TRUE(WaitListed(game.logo)) << ::testing::PrintToString(Buttons());
+  }
+};
 
 TEST_P(SponsoredGames, LogoInItsOwnColoursOpensTheSponsorScreen) {
   const SponsoredGame& game = GetParam();
-  Start(GamesConfig(R"(,"is_sponsored":true,"sponsor_title":"Acme",)"
-                    R"("sponsor_image":"${DEMO_ORIGIN}/5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6eb1/sponsor.png",)"
-                    R"("sponsor_clickthrough":"https://acme.example/go")"));
-  PlaceFromMenu(game.place, game.lookDown, game.id);
+  PlayToTheLogo(game);
   if (HasFatalFailure()) return;
-  for (const auto& press : game.toPlay) {
-    ASSERT_TRUE(WaitListed(press)) << press;
-    Press(press);
-  }
-  ASSERT_TRUE(WaitListed(game.logo)) << ::testing::PrintToString(Buttons());
   if (game.ready != nullptr) {
     ASSERT_TRUE(WaitListed(game.ready)) << game.ready;
   }
@@ -882,16 +889,8 @@ TEST_P(SponsoredGames, LogoAnsweredWithAWebPageShowsNothingAndTakesNoTouch) {
 // sponsor screen over it, its buttons in reach, and no sponsor's page opens when the countdown would have ended.
 TEST_P(SponsoredGames, TheHostsLobbyMidCountdownShowsWithoutTheSponsorScreenAndOpensNoPage) {
   const SponsoredGame& game = GetParam();
-  Start(GamesConfig(R"(,"is_sponsored":true,"sponsor_title":"Acme",)"
-                    R"("sponsor_image":"${DEMO_ORIGIN}/5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6eb1/sponsor.png",)"
-                    R"("sponsor_clickthrough":"https://acme.example/go")"));
-  PlaceFromMenu(game.place, game.lookDown, game.id);
+  PlayToTheLogo(game);
   if (HasFatalFailure()) return;
-  for (const auto& press : game.toPlay) {
-    ASSERT_TRUE(WaitListed(press)) << press;
-    Press(press);
-  }
-  ASSERT_TRUE(WaitListed(game.logo)) << ::testing::PrintToString(Buttons());
   Press(game.logo);
   Say("@seconds 1");
   ASSERT_TRUE(Listed("SponsorContinue")) << ::testing::PrintToString(Buttons());

@@ -81,6 +81,19 @@ class Returning : public Journey {
     }
   }
 
+  static std::vector<std::string> DemoPacksStickers() {
+    return {"sticker_demo_sunset", "sticker_demo_meadow", "sticker_demo_lagoon"};
+  }
+
+  // The download reports the next run should send: one for each sticker not stored whole yet.
+  static std::vector<std::string> DownloadsOfStickersNotWhole(const std::vector<std::string>& stickers) {
+    std::vector<std::string> reports;
+    for (const auto& id : stickers)
+      if (engine::prefs::GetInt("downloaded_" + id) != 1)
+        reports.push_back("AR Sticker Download|{\"contentName\":\"Sticker_" + id + "\"}");
+    return reports;
+  }
+
   static bool Has(const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
   }
@@ -191,11 +204,8 @@ TEST_F(Returning, AQuitDuringTheDownloadFetchesOnlyWhatWasNotWholeTheNextRun) {
   Press("StickersDownloadButton");
   ASSERT_TRUE(RunUntil([&] { return Tracks("AR Sticker Download").size() == 2; }, 300));
   device->Finish();
-  const std::vector<std::string> stickers{"sticker_demo_sunset", "sticker_demo_meadow", "sticker_demo_lagoon"};
-  std::vector<std::string> waiting;
-  for (const auto& id : stickers)
-    if (engine::prefs::GetInt("downloaded_" + id) != 1)
-      waiting.push_back("AR Sticker Download|{\"contentName\":\"Sticker_" + id + "\"}");
+  const std::vector<std::string> stickers = DemoPacksStickers();
+  const std::vector<std::string> waiting = DownloadsOfStickersNotWhole(stickers);
   ASSERT_FALSE(waiting.empty());
   ASSERT_LT(waiting.size(), stickers.size()) << "the first sticker was whole before the quit";
 
@@ -233,11 +243,8 @@ TEST_F(Returning, AKillDuringTheShowsPackDownloadAsksAgainAndFetchesOnlyWhatWasN
   Say({HostState("screen_dos"), "@seconds 1.5"});
   Press("PacksDownloadButton");
   ASSERT_TRUE(RunUntil([&] { return Tracks("AR Sticker Download").size() == 2; }, 300));
-  const std::vector<std::string> stickers{"sticker_demo_sunset", "sticker_demo_meadow", "sticker_demo_lagoon"};
-  std::vector<std::string> waiting;
-  for (const auto& id : stickers)
-    if (engine::prefs::GetInt("downloaded_" + id) != 1)
-      waiting.push_back("AR Sticker Download|{\"contentName\":\"Sticker_" + id + "\"}");
+  const std::vector<std::string> stickers = DemoPacksStickers();
+  const std::vector<std::string> waiting = DownloadsOfStickersNotWhole(stickers);
   ASSERT_FALSE(waiting.empty());
   ASSERT_LT(waiting.size(), stickers.size()) << "the first sticker was whole before the kill";
 
