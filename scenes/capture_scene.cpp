@@ -1,7 +1,7 @@
 // The capture objects of the AR scenes: the frame capture on the AR camera, and on a canvas of its own the
 // capture screen "Picture" with its shutter, mode selector and icon, flash, thumbnail, full-screen preview
-// (their print borders drawn with the first photo) and video panels (built with the first recording), the sponsor logos with their bumper, and the video
-// recorder driver on its named object.
+// (their print borders drawn with the first photo) and video panels (built with the first recording), the
+// sponsor logos with their bumper, and the video recorder driver on its named object.
 #include <filesystem>
 #include <memory>
 #include <string>
