@@ -1973,6 +1973,30 @@ INSTANTIATE_TEST_SUITE_P(
         kEveryShape),
     kGameAndShape);
 
+// The show's basketball round ends on its own end screen, whose feed button closes the camera view: the host
+// hears "close" once, only after the press, and the app rests idle with the end screen gone.
+TEST_F(GamesMenuJourney, TheShowsBasketballEndScreensFeedButtonClosesTheCameraView) {
+  PlaceFromALinkOverALightPicture(Held{"upright", nullptr, 1080, 1920}, "dos_basketball");
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(WaitListed("BasketballTutorialNext"));
+  Say("@seconds 1");
+  Press("BasketballTutorialNext");
+  Say("@seconds 2");
+  PlayWithoutScoringToTheEnd("BasketballTutorialNext", "BasketballGoToFeed", false, nullptr, nullptr);
+  if (HasFatalFailure()) return;
+  Say("@seconds 1.2");  // once it has faded in
+  ExpectDrawn(Frame("dos-basketball-feed"), {"BasketballGoToFeed"});
+  const std::string closed = R"({"action":"close","data":[]})";
+  EXPECT_EQ(out.str().find(closed), std::string::npos);
+  Press("BasketballGoToFeed");
+  Say("@seconds 1");
+  const auto first = out.str().find(closed);
+  ASSERT_NE(first, std::string::npos) << "the camera view closes";
+  EXPECT_EQ(out.str().find(closed, first + 1), std::string::npos) << "once";
+  EXPECT_EQ(State(), "Iddle");
+  EXPECT_FALSE(Listed("BasketballGoToFeed")) << "the end screen is gone";
+}
+
 // What a game announces over play and takes away again: the football's level and its count-down, and the
 // last level's result as the next comes; the catching game's new inning, its count-down and its call to
 // catch, "Inning over!" once a catcher has played the inning through, and its warning to a phone held too

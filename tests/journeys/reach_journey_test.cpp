@@ -702,6 +702,36 @@ TEST_F(Journey, TheLobbysCloseButtonClosesTheCameraView) {
   EXPECT_EQ(out.str().find(closed, first + 1), std::string::npos) << "once";
 }
 
+// The camera refused for good: the error screen's Settings button opens the app's settings page; back from it
+// without the camera the screen stays, and once the camera is granted there the app starts again by itself,
+// telling the host "ready" once more.
+TEST_F(Journey, TheCameraErrorScreensSettingsButtonStartsTheAppOnceTheCameraIsGrantedThere) {
+  Say({"@permission camera denied", "@seconds 1", ExampleLine("demo.session", R"({"action":"config")")});
+  ASSERT_TRUE(RunUntil([&] { return Listed("Continue"); }, 30)) << "the camera request";
+  Say(std::vector<std::string>{"@press Continue", "@seconds 1"});
+  Restart();
+  device->SetDemoUrl(server.BaseUrl());
+  Say(std::vector<std::string>{"@permission camera denied", "@seconds 2"});
+  ASSERT_EQ(State(), "AllowCameraError");
+  ExpectDrawn(Frame("reach-camera-error"), {"Settings", "Cancel"});
+  const auto readies = [&] {
+    const std::string text = out.str();
+    int n = 0;
+    for (auto at = text.find(R"("action":"ready")"); at != std::string::npos; at = text.find(R"("action":"ready")", at + 1))
+      ++n;
+    return n;
+  };
+  const int before = readies();
+  Press("Settings");
+  Say("@seconds 2");
+  EXPECT_EQ(State(), "AllowCameraError") << "back without the camera";
+  EXPECT_EQ(readies(), before);
+  Say(std::vector<std::string>{"@permission camera granted", "@seconds 2"});
+  EXPECT_EQ(State(), "Iddle");
+  EXPECT_EQ(readies(), before + 1);
+  EXPECT_FALSE(Listed("Settings")) << "the error screen is put away";
+}
+
 TEST_F(Journey, TheHostsClueHuntRouteOpensTheClueHuntLanding) {
   Start(ExampleLine("clue_hunt.session", R"({"action":"config")"));
   Say({HostState("hth"), "@seconds 2"});
