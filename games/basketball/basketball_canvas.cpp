@@ -52,6 +52,8 @@ constexpr int kFigureSize = 110;
 const Vec2 kEndPlateAt(0.0f, -560.0f);
 const Vec2 kEndPlateSize(1000.0f, 560.0f);
 const Vec2 kEndColumn(460.0f, 250.0f);
+// Pixels: two lines of words at a small phone's least size.
+constexpr float kEndMessageLeastHeight = 33.0f;
 
 namespace palette = ui_building::palette;
 
@@ -255,8 +257,14 @@ void BuildDosEnd(engine::GameObject& root, GameObject& canvas, BasketballGame& g
   auto* screen = go->AddComponent<DOSBasketballEndScreen>();
   screen->GameScore = game.GameScore;
   screen->scoreText = Figure<engine::ui::TextPro>("Score", *go, {0.0f, 170.0f});
-  Label<engine::ui::TextPro>("EndMessage", *go, {0.0f, 20.0f}, keys::DOS_BASKETBALL_END_SCREEN,
-                             ui_building::text_size::kCaption, {900.0f, 120.0f});
+  auto* message = Label<engine::ui::TextPro>("EndMessage", *go, {0.0f, 20.0f}, keys::DOS_BASKETBALL_END_SCREEN,
+                                             ui_building::text_size::kCaption, {900.0f, 120.0f});
+  // On the smallest sideways phones its words, raised to be read, take two lines where the box holds one and
+  // the second ran down onto the way to the feed: the box grows upwards, under the score, to hold both.
+  auto* tall = message->gameObject().AddComponent<com::kelvane::ui::FingertipSize>();
+  tall->fingertip = kEndMessageLeastHeight;
+  tall->grows = com::kelvane::ui::FingertipSize::Grows::HeightOnly;
+  tall->roomBelow = 0.0f;
   engine::ui::Button* feed = ui_building::PlainButton(names::kGoToFeed, go, {0.0f, -170.0f}, kWideButtonSize);
   ui_building::CopyCaption(&feed->gameObject(), keys::EVERGREEN_BASKETBALL_QUIT);
   go->SetActive(false);

@@ -63,17 +63,20 @@ class ShapesJourney : public Journey {
                                   int em = 20, float fingertip = 90.0f) {
     const int width = engine::screen::Width(), height = engine::screen::Height();
     int read = 0;
-    for (auto* text : engine::World::FindAll<engine::ui::Text>()) {
+    // Both kinds of UI text a user reads; a rich text's lines that run on below its rectangle count as cut.
+    const auto readable = [&](auto* text) {
       const engine::Rect r = text->rectTransform().ScreenRect();
       if (std::find(texts.begin(), texts.end(), text->gameObject().name) == texts.end() || !Shows(*text) ||
           text->text.empty() || !Inside(r, width, height))
-        continue;
+        return;
       ++read;
       const auto lines = engine::render::LinesOnScreen(*text);
       EXPECT_GE(lines.pixelSize, em) << text->gameObject().name << " \"" << text->text << "\"";
       EXPECT_EQ(lines.shown, lines.needed) << text->gameObject().name << " \"" << text->text << "\"";
       EXPECT_TRUE(lines.wordsWhole) << text->gameObject().name << " \"" << text->text << "\" breaks a word";
-    }
+    };
+    for (auto* text : engine::World::FindAll<engine::ui::Text>()) readable(text);
+    for (auto* text : engine::World::FindAll<engine::ui::TextPro>()) readable(text);
     EXPECT_GT(read, 0) << "a text to read";
     std::vector<std::pair<std::string, engine::Rect>> pressed;
     for (const std::string& button : buttons) {

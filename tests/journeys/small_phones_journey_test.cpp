@@ -415,10 +415,14 @@ const std::vector<SmallPhoneRow>& ScreenRows() {
                       {"TutorialNext", "Play"}, "evergreen_baseball"},
         SmallPhoneRow{"mole_tutorial_1280x720", Screen::Tutorial, kSideways, {"InstructionsText", "PlayCaption"},
                       {"RightInstructionButton", "Play"}, "evergreen_whackamole"},
-        SmallPhoneRow{"basketball_tutorial_1280x720", Screen::Tutorial, kSideways, {"BasketballTutorialNextCaption"},
+        SmallPhoneRow{"basketball_tutorial_1280x720", Screen::Tutorial, kSideways, {"BasketballTutorialText", "BasketballTutorialNextCaption"},
                       {"BasketballTutorialNext"}, "evergreen_basketball"},
+        SmallPhoneRow{"basketball_play_1280x720", Screen::Play, kSideways, {"BasketballLivesDisplay"},
+                      {"GamesBackButton"}, "evergreen_basketball", "BasketballTutorialNext"},
         SmallPhoneRow{"basketball_end_1280x720", Screen::End, kSideways,
-                      {"ScoreSTD", "HighScoreSTD", "BasketballPlayAgainCaption"}, {"BasketballPlayAgain"},
+                      {"YourScoreHeading", "Score", "ScoreSTD", "HighScoreHeading", "HighScore", "HighScoreSTD",
+                       "BasketballPlayAgainCaption"},
+                      {"BasketballPlayAgain"},
                       "evergreen_basketball", "BasketballTutorialNext"},
         SmallPhoneRow{"baseball_play_1280x720", Screen::Play, kSideways, {"InningCaption", "Score"},
                       {"GamesBackButton"}, "evergreen_baseball", "Play"},
@@ -431,7 +435,7 @@ const std::vector<SmallPhoneRow>& ScreenRows() {
         SmallPhoneRow{"mole_end_1280x720", Screen::End, kSideways, {"PlayAgainCaption"}, {"PlayAgain"},
                       "evergreen_whackamole", "Play"},
         SmallPhoneRow{"show_basketball_end_1280x720", Screen::ShowBasketballEnd, kSideways,
-                      {"BasketballGoToFeedCaption"}, {"BasketballGoToFeed"}}};
+                      {"Score", "EndMessage", "BasketballGoToFeedCaption"}, {"BasketballGoToFeed"}}};
   return rows;
 }
 INSTANTIATE_TEST_SUITE_P(Screens, SmallPhoneJourney, ::testing::ValuesIn(ScreenRows()),
@@ -523,12 +527,15 @@ TEST_P(TutorialPlateJourney, TheNextArrowStandsOnThePlateBelowTheWholeWords) {
   const auto frame = Frame("small-phone-tutorial-plate-" + row.name);
   engine::GameObject* wordsObject = engine::World::Find(row.texts[0]);
   ASSERT_NE(wordsObject, nullptr);
-  const engine::ui::Graphic* words = wordsObject->GetComponent<engine::ui::TextPro>();
-  if (const auto* text = wordsObject->GetComponent<engine::ui::Text>()) {
+  const engine::ui::Graphic* words = nullptr;
+  const auto measure = [&](const auto* text) {
+    if (text == nullptr) return;
     words = text;
     const auto laid = engine::render::LinesOnScreen(*text);
     EXPECT_EQ(laid.shown, laid.needed) << "\"" << text->text << "\" shows " << laid.shown << " of its lines";
-  }
+  };
+  measure(wordsObject->GetComponent<engine::ui::TextPro>());
+  measure(wordsObject->GetComponent<engine::ui::Text>());
   ASSERT_NE(words, nullptr);
   const engine::Rect lines = LinesOf(frame, *words), arrow = ScreenRectOf(row.buttons.front()),
                      plate = ScreenRectOf(row.texts[1]);

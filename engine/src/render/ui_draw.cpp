@@ -293,6 +293,10 @@ TextLook LookOf(const ui::Text& text) {
           text.outline};
 }
 
+TextLook LookOf(const ui::TextPro& text) {
+  return {text.text, text.fontSize, text.alignment, text.enableWordWrapping, false, true, 1.0f};
+}
+
 // The look of a text whose rectangle `r` stands `k` frame pixels to its unit, in those pixels.
 TextStyle StyleOf(const TextLook& look, const Rect& r, float k, Color colour) {
   TextStyle style;
@@ -414,8 +418,7 @@ void AddUiPieces(GameObject& go, const CanvasToFrame& map, std::vector<UiPiece>&
     } else if (const auto* text = As<ui::Text>(g)) {
       AddText(place, *text, LookOf(*text), r, group, out);
     } else if (const auto* pro = As<ui::TextPro>(g)) {
-      AddText(place, *pro, {pro->text, pro->fontSize, pro->alignment, pro->enableWordWrapping, false, true, 1.0f}, r,
-              group, out);
+      AddText(place, *pro, LookOf(*pro), r, group, out);
     }
   }
 }
@@ -456,7 +459,9 @@ void TrimUiPictures() {
 
 namespace engine::render {
 
-TextLines LinesOnScreen(const ui::Text& text) {
+namespace {
+// `truncate` set: the lines counted as shown are those the rectangle holds.
+TextLines Measure(const ui::Graphic& text, detail::TextLook look, bool truncate) {
   const ui::RectTransform* rt = ui::RectTransform::Of(text.gameObject());
   if (rt == nullptr) return {};
   rt->SyncTransform();
@@ -465,8 +470,13 @@ TextLines LinesOnScreen(const ui::Text& text) {
   const Vec3 down = transform.TransformPoint(Vec3(0.0f, 1.0f, 0.0f)) - transform.TransformPoint(Vec3(0.0f));
   const float k = glm::length(Vec2(down));
   if (!(k > 1e-4f)) return {};
-  const detail::TextLook look = detail::LookOf(text);
-  return detail::LayOutText(text.text, detail::StyleOf(look, rt->rect(), k, text.color));
+  look.truncate = look.truncate || truncate;
+  return detail::LayOutText(look.text, detail::StyleOf(look, rt->rect(), k, text.color));
 }
+}  // namespace
+
+TextLines LinesOnScreen(const ui::Text& text) { return Measure(text, detail::LookOf(text), false); }
+
+TextLines LinesOnScreen(const ui::TextPro& text) { return Measure(text, detail::LookOf(text), true); }
 
 }  // namespace engine::render

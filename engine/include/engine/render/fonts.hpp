@@ -5,6 +5,7 @@
 
 namespace engine::ui {
 class Text;
+class TextPro;
 }
 
 namespace engine::render {
@@ -36,5 +37,8 @@ struct TextLines {
 };
 // For a text on a screen-space canvas, as the next frame of the screen's size draws it.
 TextLines LinesOnScreen(const ui::Text& text);
+// For a rich text renderer's UI text, measured as a UI text is: `shown` counts the lines its rectangle holds,
+// for its lines go on below the rectangle instead of stopping at its foot.
+TextLines LinesOnScreen(const ui::TextPro& text);
 
 }  // namespace engine::render
