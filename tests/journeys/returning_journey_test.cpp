@@ -94,6 +94,21 @@ class Returning : public Journey {
     return reports;
   }
 
+  // Each of the demo pack's stickers has its four files recorded, each the very file the server holds.
+  void ExpectEveryCachedFileIsTheServedOne(const std::vector<std::string>& stickers) {
+    for (std::size_t i = 0; i < stickers.size(); ++i) {
+      const fs::path served =
+          app_test::kDemoContent / ("5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6e0" + std::to_string(i + 1));
+      for (const auto& [key, file] : {std::pair{"_thumb", "thumb_foreground.png"},
+                                      std::pair{"_background", "thumb_background.png"},
+                                      std::pair{"_imageUrl", "sprite_sheet.png"}, std::pair{"_soundUrl", "sound.wav"}}) {
+        const std::string cached = engine::prefs::GetString("downloaded_" + stickers[i] + key);
+        ASSERT_FALSE(cached.empty()) << stickers[i] << key;
+        EXPECT_EQ(ReadBytes(scratch.path() / cached), ReadBytes(served / file)) << cached;
+      }
+    }
+  }
+
   static bool Has(const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
   }
@@ -215,16 +230,7 @@ TEST_F(Returning, AQuitDuringTheDownloadFetchesOnlyWhatWasNotWholeTheNextRun) {
   Press("StickersDownloadButton");
   Say("@seconds 5");
   EXPECT_EQ(Tracks("AR Sticker Download"), waiting);
-  for (std::size_t i = 0; i < stickers.size(); ++i) {
-    const fs::path served = app_test::kDemoContent / ("5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6e0" + std::to_string(i + 1));
-    for (const auto& [key, file] : {std::pair{"_thumb", "thumb_foreground.png"},
-                                    std::pair{"_background", "thumb_background.png"},
-                                    std::pair{"_imageUrl", "sprite_sheet.png"}, std::pair{"_soundUrl", "sound.wav"}}) {
-      const std::string cached = engine::prefs::GetString("downloaded_" + stickers[i] + key);
-      ASSERT_FALSE(cached.empty()) << stickers[i] << key;
-      EXPECT_EQ(ReadBytes(scratch.path() / cached), ReadBytes(served / file)) << cached;
-    }
-  }
+  ASSERT_NO_FATAL_FAILURE(ExpectEveryCachedFileIsTheServedOne(stickers));
   ASSERT_NO_FATAL_FAILURE(PlaceFromTheIntro());
   EXPECT_TRUE(Listed("Sticker_sticker_demo_meadow") && Listed("Sticker_sticker_demo_lagoon"));
   const auto placed = Frame("returning-after-a-quit-mid-download");
@@ -256,16 +262,7 @@ TEST_F(Returning, AKillDuringTheShowsPackDownloadAsksAgainAndFetchesOnlyWhatWasN
   Press("PacksDownloadButton");
   ASSERT_NO_FATAL_FAILURE(ToTheScanner());
   EXPECT_EQ(Tracks("AR Sticker Download"), waiting);
-  for (std::size_t i = 0; i < stickers.size(); ++i) {
-    const fs::path served = app_test::kDemoContent / ("5f0c2a1e-6b7d-4c3a-9e21-0d4b8a7c6e0" + std::to_string(i + 1));
-    for (const auto& [key, file] : {std::pair{"_thumb", "thumb_foreground.png"},
-                                    std::pair{"_background", "thumb_background.png"},
-                                    std::pair{"_imageUrl", "sprite_sheet.png"}, std::pair{"_soundUrl", "sound.wav"}}) {
-      const std::string cached = engine::prefs::GetString("downloaded_" + stickers[i] + key);
-      ASSERT_FALSE(cached.empty()) << stickers[i] << key;
-      EXPECT_EQ(ReadBytes(scratch.path() / cached), ReadBytes(served / file)) << cached;
-    }
-  }
+  ASSERT_NO_FATAL_FAILURE(ExpectEveryCachedFileIsTheServedOne(stickers));
   Say(std::vector<std::string>{"@qr GALA-2", "@seconds 1"});
   EXPECT_TRUE(Listed("ViewBadgesButton")) << "the second badge's popup";
   ExpectEveryButtonDrawnAndInReach(Frame("returning-show-badge-after-a-kill"));
