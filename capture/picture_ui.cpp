@@ -300,6 +300,9 @@ void PictureUI::AbandonRecording() {
 
 void PictureUI::OnPicturePreviewButtonPress() {
   if (isRecordingVideo) return;  // a recording begun in this frame, its state not yet heard
+  // A tap lifted in the frame of another that already leads on (the shutter's photo, this thumbnail's
+  // preview): the first leads, and this one would drop the photo under way or open the preview twice.
+  if (const auto* machine = StateMachine::Loaded(); machine != nullptr && machine->ChangePending()) return;
   ChangeState(State::PicturePreview);
   if (auto* audio = AudioManager::Instance()) audio->PlayOneShot(sound_ids::kButtonPress);
 }

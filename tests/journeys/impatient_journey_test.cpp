@@ -1,6 +1,6 @@
-// An impatient child's journey: two fingers on two buttons of one screen, lifted in the same frame. The
-// first lifted leads on and the other is lost with the screen it was on: the host hears of one screen, one
-// answer, one file, and the frame shows the screen the first button leads to. Also the finger that holds the
+// An impatient child's journey: two fingers on two buttons of one screen, or one button tapped twice, lifted
+// in the same frame. The first lifted leads on and the other is lost with the screen it was on: the host
+// hears of one screen, one answer, one file, and the frame shows the screen the first button leads to. Also the finger that holds the
 // shutter in video mode while the phone turns, the app pauses, the back button is pressed or the host links.
 #include <algorithm>
 #include <filesystem>
@@ -19,7 +19,7 @@
 namespace journeys {
 namespace {
 
-enum class Road { Lobby, StickerScreen, SaveQuestion, SaveError, VideoQuestion };
+enum class Road { Lobby, StickerScreen, PhotoTaken, SaveQuestion, SaveError, VideoQuestion };
 
 struct TwoFingers {
   const char* name;
@@ -30,15 +30,15 @@ struct TwoFingers {
   std::vector<std::string> changes;  // the states entered from the frame of the two lifts on
   int savedFiles;                    // the files the host hears of through "addtogallery"
   const char* shown;                 // a button of the screen shown at the end
-  const char* gone;                  // a button of the screen the second finger would have opened
+  const char* gone;                  // a button of the screen the second finger would have opened, if any
   std::size_t settingsOpened = 0;    // the app's settings pages the OS opened
 };
 void PrintTo(const TwoFingers& c, std::ostream* os) { *os << c.name; }
 
 class ImpatientJourney : public ShapesJourney {
  protected:
-  // The lobby, or the sticker screen with a sticker placed, and on it a photo or a recording waiting for
-  // its question; `storage` is the storage permission the device holds.
+  // The lobby, or the sticker screen with a sticker placed, and on it a photo kept (its thumbnail shown) or
+  // a photo or a recording waiting for its question; `storage` is the storage permission the device holds.
   void ReachTheRoad(Road road, const std::string& storage) {
     Start(ExampleLine("demo.session", R"({"action":"config")"));
     if (road == Road::Lobby) {
@@ -53,6 +53,13 @@ class ImpatientJourney : public ShapesJourney {
     ASSERT_EQ(State(), "Stickers");
     Say("@permission storage " + storage);
     if (road == Road::StickerScreen) return;
+    if (road == Road::PhotoTaken) {
+      Press("Shutter");
+      Say({"@frames 8", "@media-wait", "@seconds 1"});
+      ASSERT_EQ(State(), "PictureEnd");
+      ASSERT_TRUE(Listed("PicturePreviewThumb"));
+      return;
+    }
     if (road == Road::SaveQuestion || road == Road::SaveError) {
       Press("Shutter");
       Say("@seconds 1.5");
@@ -107,7 +114,9 @@ TEST_P(TwoFingerJourney, TheFirstButtonLiftedLeadsOnAndTheOtherIsLostWithItsScre
   }
   const auto frame = Frame(std::string("two-fingers-") + c.name);
   ExpectDrawn(frame, {c.shown});
-  EXPECT_FALSE(Locate(c.gone)) << c.gone << " shows: its screen opened too";
+  if (c.gone != nullptr) {
+    EXPECT_FALSE(Locate(c.gone)) << c.gone << " shows: its screen opened too";
+  }
   EXPECT_EQ(engine::android::StartedActivities().size(), c.settingsOpened);
   if (c.road == Road::SaveError && State() == "AllowSaveError") {
     // Back from the settings page, a cancel leads on.
@@ -138,6 +147,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "PacksCloseButton", "GamesBackButton"},
         TwoFingers{"lobby_games_then_packs", Road::Lobby, "", "InteractiveButton", "StickersButton", {"Games"}, 0,
                    "GamesBackButton", "PacksCloseButton"},
+        // The last photo's thumbnail beside the shutter: the shutter's photo is taken and kept, or the
+        // preview opens, once, and no photo.
+        TwoFingers{"shutter_then_thumbnail", Road::PhotoTaken, "granted", "Shutter", "PicturePreviewThumb",
+                   {"AllowSaveCheck", "PictureStart", "PictureEnd"}, 1, "PhotoMode", "PreviewBack"},
+        TwoFingers{"thumbnail_then_shutter", Road::PhotoTaken, "granted", "PicturePreviewThumb", "Shutter",
+                   {"PicturePreview"}, 0, "PreviewBack", nullptr},
+        TwoFingers{"thumbnail_twice", Road::PhotoTaken, "granted", "PicturePreviewThumb", "PicturePreviewThumb",
+                   {"PicturePreview"}, 0, "PreviewBack", nullptr},
         // Continue asks the OS; a cancel after it waits for the answer, which decides.
         TwoFingers{"save_continue_then_cancel_granted", Road::SaveQuestion, "grant-on-ask", "Continue", "Cancel",
                    {"PictureStart", "PictureEnd"}, 1, "PhotoMode", "Continue"},
