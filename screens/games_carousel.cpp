@@ -92,7 +92,14 @@ void GamesCarousel::SetContent() {
   engine::GameObject* games = engine::World::FindIncludingInactive(kGamesObject);
   auto* screen = games != nullptr ? games->GetComponent<GamesUI>() : nullptr;
   if (screen != nullptr && screen->gamesCarousel)
-    if (auto* scroll = screen->gamesCarousel->GetComponent<engine::ui::ScrollRect>()) scroll->content = content;
+    if (auto* scroll = screen->gamesCarousel->GetComponent<engine::ui::ScrollRect>()) {
+      scroll->content = content;
+      // A swipe under way, and its leftover motion, belonged to the old cells: carried on, they moved the new
+      // rail by themselves, off its first game.
+      engine::ui::PointerEventData ended;
+      scroll->OnEndDrag(ended);
+      scroll->StopMovement();
+    }
 }
 
 void GamesCarousel::OrganizeListOfGames(const std::vector<std::string>& configuredGamesList) {

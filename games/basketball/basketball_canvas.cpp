@@ -199,6 +199,14 @@ void BuildLives(GameObject& canvas, BasketballGame& game) {
   game.GameLivesDisplay = counter;
 }
 
+// The end plates' button along the plate's foot: grown for a fingertip on the smallest sideways phones it
+// grows upwards past the room above the foot, where it stood past the plate.
+const Vec2 kEndButtonAt(0.0f, -170.0f);
+void KeepsOnThePlate(engine::ui::Button& button) {
+  button.gameObject().GetComponent<com::kelvane::ui::FingertipSize>()->roomBelow =
+      kEndPlateSize.y / 2 + kEndButtonAt.y - kWideButtonSize.y / 2;
+}
+
 void BuildEvergreenEnd(GameObject& canvas, BasketballGame& game, ShotSlider slider) {
   // On a dark plate: the white words would barely read over a light camera picture. The plate stops short
   // of the shot slider beside it, which stays up until the end screen comes.
@@ -229,7 +237,8 @@ void BuildEvergreenEnd(GameObject& canvas, BasketballGame& game, ShotSlider slid
                              ui_building::text_size::kTitle, {kEndColumn.x, 120.0f});
   screen->highScoreText = Figure<engine::ui::TextPro>("HighScore", *go, figure, kEndColumn.x);
   screen->hiScoreTextSTD = Figure<engine::ui::Text>("HighScoreSTD", *go, figure, kEndColumn.x);
-  engine::ui::Button* again = ui_building::PlainButton(names::kPlayAgain, go, {0.0f, -170.0f}, kWideButtonSize);
+  engine::ui::Button* again = ui_building::PlainButton(names::kPlayAgain, go, kEndButtonAt, kWideButtonSize);
+  KeepsOnThePlate(*again);
   ui_building::CopyCaption(&again->gameObject(), keys::EVERGREEN_BASKETBALL_PLAY_AGAIN);
   go->SetActive(false);
   // The end screen takes the play view's read-outs off the screen: the lives counter's "00" beside the
@@ -265,7 +274,8 @@ void BuildDosEnd(engine::GameObject& root, GameObject& canvas, BasketballGame& g
   tall->fingertip = kEndMessageLeastHeight;
   tall->grows = com::kelvane::ui::FingertipSize::Grows::HeightOnly;
   tall->roomBelow = 0.0f;
-  engine::ui::Button* feed = ui_building::PlainButton(names::kGoToFeed, go, {0.0f, -170.0f}, kWideButtonSize);
+  engine::ui::Button* feed = ui_building::PlainButton(names::kGoToFeed, go, kEndButtonAt, kWideButtonSize);
+  KeepsOnThePlate(*feed);
   ui_building::CopyCaption(&feed->gameObject(), keys::EVERGREEN_BASKETBALL_QUIT);
   go->SetActive(false);
   Bind(game.OnGameEndEventsDOS, *screen, [go, slider] {

@@ -3721,6 +3721,42 @@ TEST_P(RailSwipeJourney, ASwipeSetOffBetweenTwoCellsSettlesOnAWholeCellThatTheHe
   ExpectAtRestOnAWholeCell("rail-swipe-" + std::string(row.name) + "-turned-back");
   EXPECT_EQ(State(), "Games");
 }
+// A configuration arriving mid-swipe, the finger still on the rail and moving: the rebuilt rail keeps none of
+// the old one's motion. Opened again by the host's link, it stands still from its first frame on, its first
+// game in the middle.
+TEST_P(RailSwipeJourney, AConfigurationArrivingMidSwipeShowsTheNewRailStillOnItsFirstGame) {
+  const HeroShapes& row = GetParam();
+  Start(GamesConfig());
+  if (engine::screen::Width() != row.held.width || engine::screen::Height() != row.held.height)
+    Turn(row.held.width, row.held.height);
+  Say({HostState("games"), "@seconds 1.5"});
+  ASSERT_EQ(State(), "Games");
+  const auto gap = GapBesideTheMiddle();
+  ASSERT_TRUE(gap);
+  constexpr int kFinger = 75;
+  engine::input::FingerDown(kFinger, gap->first);
+  for (int step = 1; step <= 20; ++step) {
+    engine::input::FingerMove(kFinger, gap->first - Vec2(gap->second * 0.1f * step, 0.0f));
+    Say(step == 10 ? std::vector<std::string>{GamesConfig(), "@frames 1"} : std::vector<std::string>{"@frames 1"});
+  }
+  engine::input::FingerUp(kFinger);
+  Say("@seconds 1.5");
+  // The configuration checks the camera again; the host's next link opens the menu on the new rail.
+  ASSERT_EQ(State(), "JustCameraCheck");
+  Say(HostState("games"));
+  ASSERT_TRUE(RunUntil([&] { return !RailCells().empty(); }, 120)) << "the rail shown again";
+  // Its first cell's middle stays at the screen's while the menu grows in and after.
+  const float middle = static_cast<float>(engine::screen::Width()) * 0.5f;
+  for (int frame = 0; frame < 60; ++frame) {
+    const auto cells = RailCells();
+    ASSERT_FALSE(cells.empty());
+    ASSERT_NEAR(cells.front().center().x, middle, 2.0f) << "the first cell moved by itself at frame " << frame;
+    Say("@frames 1");
+  }
+  Say("@seconds 3");
+  EXPECT_EQ(ExpectAtRestOnAWholeCell("rail-configured-mid-swipe-" + std::string(row.name)), "evergreen_basketball");
+  EXPECT_EQ(State(), "Games");
+}
 INSTANTIATE_TEST_SUITE_P(
     Shapes, RailSwipeJourney,
     ::testing::Values(HeroShapes{"phone_1080x1920", {1080, 1920}, {1920, 1080}},

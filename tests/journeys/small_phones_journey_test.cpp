@@ -922,6 +922,33 @@ INSTANTIATE_TEST_SUITE_P(
                       SmallPhoneRow{"games_menu_854x480", Screen::GamesMenu, {854, 480}, {}, {}}),
     [](const auto& info) { return info.param.name; });
 
+// Basketball's end plates on the smallest sideways phones: the button grown for a fingertip stands on its
+// plate, its foot no longer past the plate's.
+using EndPlateJourney = SmallPhoneJourney;
+TEST_P(EndPlateJourney, TheGrownButtonStandsOnItsPlate) {
+  const SmallPhoneRow& row = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Open(row));
+  Frame(std::string("small-phone-end-plate-") + row.name);
+  const engine::Rect plate = ScreenRectOf(row.texts.front()), button = ScreenRectOf(row.buttons.front());
+  EXPECT_TRUE(Covers(plate, button)) << "the plate " << plate.y << "-" << plate.yMax() << ", its button " << button.y
+                                     << "-" << button.yMax();
+  ExpectReadableAndPressable(row.texts, row.buttons, 14, 59.5f);
+}
+std::vector<SmallPhoneRow> EndPlateRows() {
+  std::vector<SmallPhoneRow> rows;
+  for (const Shape shape : {Shape{854, 480}, Shape{800, 480}, Shape{960, 540}}) {
+    rows.push_back(SmallPhoneRow{"basketball_end_" + shape.Name(), Screen::End, shape,
+                                 {"BasketballEndScreen", "Score", "HighScore", "BasketballPlayAgainCaption"},
+                                 {"BasketballPlayAgain"}, "evergreen_basketball", "BasketballTutorialNext"});
+    rows.push_back(SmallPhoneRow{"show_basketball_end_" + shape.Name(), Screen::ShowBasketballEnd, shape,
+                                 {"BasketballDosEndScreen", "Score", "EndMessage", "BasketballGoToFeedCaption"},
+                                 {"BasketballGoToFeed"}});
+  }
+  return rows;
+}
+INSTANTIATE_TEST_SUITE_P(Screens, EndPlateJourney, ::testing::ValuesIn(EndPlateRows()),
+                         [](const auto& info) { return info.param.name; });
+
 // The intro on large phones, turned to a small one, where its button takes a fingertip and its words read,
 // and back: on each large screen its button and words stand at the size and place they had there before.
 TEST_F(SmallPhoneJourney, TurnedToASmallPhoneAndBackTheIntrosButtonAndWordsAreAsTheyWereOnEachLargePhone) {
