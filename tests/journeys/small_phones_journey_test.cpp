@@ -1,11 +1,13 @@
 // The app on a small, low-resolution phone (720x1280 or 750x1334 upright, 1280x720 sideways), started on
 // that screen from a fresh data directory: each screen's words read and its buttons take a fingertip,
 // though the screen has fewer pixels for the same finger and eye; and the same screen turned to a large
-// phone shows its buttons and words at the sizes they are built at.
+// phone shows its buttons and words at the sizes they are built at. Each copy text a child reads shows as
+// worded, whole and readable on a large phone either way round and on the smallest upright one.
 #include <algorithm>
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -24,7 +26,9 @@ namespace {
 enum class Screen {
   Lobby, Packs, Intro, StickerScreen, DownloadQuestion, DownloadOffline, DownloadTooLarge, BadgePopup, ShowNotice, GamesMenu, Tutorial, Play,
   End, ShowBasketballEnd, CameraRequest, CameraError, DebugPanel, DebugAward, MedalMenu, ClueCodePopup,
-  ClueFoundPopup, CaughtPopup, MedalDetail, PhotoPreview, ShowIntro, BadgeCollection, HuntLanding, StickerUnlocked
+  ClueFoundPopup, CaughtPopup, MedalDetail, PhotoPreview, ShowIntro, BadgeCollection, HuntLanding, StickerUnlocked,
+  PlacementTap, SaveQuestion, SaveError, ShowCodeRefused, ShowAllCollected, ShowPrize, ClueHit, ClueMiss,
+  SponsorScreen
 };
 
 struct SmallPhoneRow {
@@ -54,7 +58,8 @@ std::string AComingPack() {
   return Replaced(ExampleLine("demo.session", R"({"action":"config")"), R"("state":"active")", R"("state":"coming_soon")");
 }
 
-class SmallPhoneJourney : public ShapesJourney, public ::testing::WithParamInterface<SmallPhoneRow> {
+// The roads to each screen of the rows below.
+class SmallPhoneRoads : public ShapesJourney {
  protected:
   // The app started on a screen of that shape, its camera request answered.
   void StartOn(const Shape& shape, const std::string& config) {
@@ -123,6 +128,56 @@ class SmallPhoneJourney : public ShapesJourney, public ::testing::WithParamInter
              "@tap " + std::to_string(row.shape.width / 2) + " " + std::to_string(row.shape.height / 2), "@seconds 3"});
         ASSERT_EQ(State(), "Stickers");
         return;
+      case Screen::PlacementTap:
+      case Screen::SaveQuestion:
+      case Screen::SaveError:
+      case Screen::SponsorScreen:
+        // The pack's sponsor with an address for its logo to open.
+        ASSERT_NO_FATAL_FAILURE(StartOn(
+            row.shape, Replaced(ExampleLine("demo.session", R"({"action":"config")"), R"("sponsor_title":)",
+                                R"("sponsor_clickthrough_url":"https://acme.example/go","sponsor_title":)")));
+        Say({HostState("demo_pack"), "@frames 2"});
+        Press("StickersDownloadButton");
+        Say("@seconds 5");
+        Press("IntroOkayButton");
+        Say({"@seconds 1.5", "@ar floor found", "@seconds 1.2"});
+        ASSERT_EQ(State(), "StickersInstructions");
+        if (row.screen == Screen::PlacementTap) return;
+        Say({"@tap " + std::to_string(row.shape.width / 2) + " " + std::to_string(row.shape.height / 2), "@seconds 3"});
+        ASSERT_EQ(State(), "Stickers");
+        if (row.screen == Screen::SponsorScreen) {
+          Press("SponsorButton");
+          Say("@seconds 1");
+          return;
+        }
+        Say(std::string("@permission storage ") + (row.screen == Screen::SaveError ? "denied" : "grant-on-ask"));
+        Press("Shutter");
+        Say("@seconds 1.5");
+        if (row.screen == Screen::SaveError) {
+          // Refused once, the next photo finds the permission missing and shows the error screen.
+          ASSERT_EQ(State(), "AllowSaveAsk");
+          Press("Continue");
+          Say({"@seconds 2", "@media-wait", "@seconds 1"});
+          Press("Shutter");
+          Say("@seconds 1.5");
+          ASSERT_EQ(State(), "AllowSaveError");
+          return;
+        }
+        ASSERT_EQ(State(), "AllowSaveAsk");
+        return;
+      case Screen::ShowCodeRefused:
+        ASSERT_NO_FATAL_FAILURE(
+            StartOn(row.shape, ExampleLine("day_of_show.session", R"({"action":"config")", "dos_trigger_id")));
+        Say({HostState("screen_dos"), "@seconds 1.5"});
+        Press("PacksDownloadButton");
+        ASSERT_TRUE(RunUntil([&] { return State() == "DayOfShowIntro" && Listed("DOSIntroContinueButton"); }, 600))
+            << State();
+        Press("DOSIntroContinueButton");
+        Say("@seconds 1.5");
+        ASSERT_EQ(State(), "DayOfShow");
+        // The prize's code before any badge.
+        ASSERT_NO_FATAL_FAILURE(ShowTheBadge("GALA-3"));
+        return;
       case Screen::CameraRequest:
       case Screen::CameraError:
         ASSERT_NO_FATAL_FAILURE(Turn(row.shape.width, row.shape.height));
@@ -160,6 +215,29 @@ class SmallPhoneJourney : public ShapesJourney, public ::testing::WithParamInter
         Press("HuntTheHintButton");
         Say("@seconds 1.5");
         return;
+      case Screen::ClueHit:
+      case Screen::ClueMiss: {
+        // Without the host's words of encouragement a miss says the app's own.
+        std::string config = ExampleLine("clue_hunt.session", R"({"action":"config")");
+        if (row.screen == Screen::ClueMiss)
+          config = Replaced(config, R"({"encouraging_copy":"Nearly!"},{"encouraging_copy":"Look again"})", "");
+        ASSERT_NO_FATAL_FAILURE(StartOn(row.shape, config));
+        Say({HostState("hth-qr"), "@seconds 2", "@qr CLUE-DEMO", "@seconds 2.5"});
+        Press("HuntThisHintButton");
+        Say("@seconds 1");
+        ASSERT_EQ(State(), "HTHFindTheClue");
+        const engine::Rect picture = ScreenRectOf("ClueImage");
+        // The lamp stands in the picture's top-left quarter; its bottom-right corner holds nothing to find.
+        const Vec2 lamp(picture.x + 0.25f * picture.width, picture.y + 0.64f * picture.height),
+            nothing(picture.x + 0.9f * picture.width, picture.y + 0.1f * picture.height);
+        ASSERT_TRUE(RunUntil([&] {
+          const auto p = Pixel(Screen(), lamp);
+          return p[0] > 220 && p[1] > 170 && p[2] < 80;
+        }, 300)) << "the clue's lamp";
+        const Vec2 at = row.screen == Screen::ClueHit ? lamp : nothing;
+        Say({"@tap " + std::to_string(at.x) + " " + std::to_string(at.y), "@frames 3"});
+        return;
+      }
       case Screen::MedalMenu:
       case Screen::ClueCodePopup:
       case Screen::ClueFoundPopup:
@@ -221,6 +299,8 @@ class SmallPhoneJourney : public ShapesJourney, public ::testing::WithParamInter
       }
       case Screen::ShowIntro:
       case Screen::BadgeCollection:
+      case Screen::ShowAllCollected:
+      case Screen::ShowPrize:
       case Screen::DownloadQuestion:
       case Screen::BadgePopup:
         ASSERT_NO_FATAL_FAILURE(
@@ -243,6 +323,16 @@ class SmallPhoneJourney : public ShapesJourney, public ::testing::WithParamInter
         if (row.screen == Screen::BadgePopup) return;
         Press("ViewBadgesButton");
         Say("@seconds 1.5");
+        if (row.screen == Screen::BadgeCollection) return;
+        // The second badge completes the pack: its collection, then the prize popup.
+        Press("CurrentCollectionContinueButton");
+        Say("@seconds 1.5");
+        ASSERT_NO_FATAL_FAILURE(ShowTheBadge("GALA-2"));
+        Press("ViewBadgesButton");
+        Say("@seconds 1.5");
+        if (row.screen == Screen::ShowAllCollected) return;
+        Press("CurrentCollectionContinueButton");
+        Say("@seconds 5");
         return;
       case Screen::StickerUnlocked:
         // The locked slime sticker downloaded with the demo pack, then unlocked by the slime badge's video.
@@ -320,6 +410,7 @@ class SmallPhoneJourney : public ShapesJourney, public ::testing::WithParamInter
     }
   }
 };
+class SmallPhoneJourney : public SmallPhoneRoads, public ::testing::WithParamInterface<SmallPhoneRow> {};
 
 TEST_P(SmallPhoneJourney, WordsReadAndButtonsTakeAFingertip) {
   const SmallPhoneRow& row = GetParam();
@@ -1008,6 +1099,142 @@ TEST_P(LiveTileSmallPhoneJourney, TheLiveTilesButtonTakesAFingertipBelowTheTiles
 INSTANTIATE_TEST_SUITE_P(Screens, LiveTileSmallPhoneJourney,
                          ::testing::Values(Shape{1280, 720}, Shape{720, 1280}, Shape{1334, 750}),
                          [](const auto& info) { return info.param.Name(); });
+
+}  // namespace
+}  // namespace journeys
+
+namespace journeys {
+namespace {
+
+// A screen reached as its small-phone row reaches it, and the copy texts it shows, each exactly as worded;
+// `pages` tutorial pages are turned with `next` before it is looked at. A game's screens name the game, the
+// button its screen is up with and its tutorial's button that starts play.
+struct CopyRow {
+  std::string name;
+  Screen screen;
+  std::vector<std::string> words;
+  const char* game = nullptr;
+  const char* button = nullptr;
+  const char* play = nullptr;
+  const char* next = nullptr;
+  int pages = 0;
+};
+void PrintTo(const CopyRow& row, std::ostream* os) { *os << row.name; }
+
+class CopyTextJourney : public SmallPhoneRoads,
+                        public ::testing::WithParamInterface<std::tuple<CopyRow, Shape>> {
+ protected:
+  // The shown text with exactly these words, whole on the screen and under nothing drawn over it.
+  static engine::ui::Graphic* ShownWith(const std::string& words) {
+    const int width = engine::screen::Width(), height = engine::screen::Height();
+    const std::vector<Shown> all = ShownUi();
+    engine::ui::Graphic* found = nullptr;
+    const auto look = [&](auto* text) {
+      if (found != nullptr || text->text != words || !Shows(*text)) return;
+      for (const Shown& s : all)
+        if (s.go == &text->gameObject() && Inside(s.rect, width, height) && !Hidden(s, all)) found = text;
+    };
+    for (auto* text : engine::World::FindAll<engine::ui::Text>()) look(text);
+    for (auto* text : engine::World::FindAll<engine::ui::TextPro>()) look(text);
+    return found;
+  }
+  static engine::render::TextLines Layout(engine::ui::Graphic& text) {
+    if (auto* pro = dynamic_cast<engine::ui::TextPro*>(&text)) return engine::render::LinesOnScreen(*pro);
+    return engine::render::LinesOnScreen(static_cast<engine::ui::Text&>(text));
+  }
+};
+
+TEST_P(CopyTextJourney, EachCopyTextShowsAsWordedWholeReadableAndOnTop) {
+  const CopyRow& row = std::get<0>(GetParam());
+  const Shape shape = std::get<1>(GetParam());
+  const SmallPhoneRow road{row.name, row.screen, shape, {}, {row.button != nullptr ? row.button : ""}, row.game, row.play};
+  ASSERT_NO_FATAL_FAILURE(Open(road));
+  for (int page = 0; page < row.pages; ++page) {
+    Press(row.next);
+    Say("@seconds 1");
+  }
+  const auto frame = Frame("copy-" + row.name + "-" + shape.Name());
+  // A small phone's words are drawn smaller for its fewer pixels, as its other checks allow.
+  const int em = std::min(shape.width, shape.height) < 768 ? 14 : 20;
+  for (const std::string& words : row.words) {
+    SCOPED_TRACE(words);
+    engine::ui::Graphic* text = ShownWith(words);
+    ASSERT_NE(text, nullptr) << "no text on top of the screen reads exactly so";
+    const engine::render::TextLines lines = Layout(*text);
+    EXPECT_GE(lines.pixelSize, em);
+    EXPECT_EQ(lines.shown, lines.needed) << "lines cut off";
+    EXPECT_TRUE(lines.wordsWhole) << "a word broken";
+    EXPECT_FALSE(lines.ellipsis);
+    EXPECT_GE(TextContrast(frame, LinesOf(frame, *text)), 4.5);
+  }
+}
+
+const std::vector<CopyRow>& CopyRows() {
+  static const std::vector<CopyRow> rows{
+      {"camera_request", Screen::CameraRequest,
+       {"Allow Camera Access",
+        "GLIMMERDASH would like to access your  camera. This app will use the camera for Augmented Reality.",
+        "Continue", "Cancel"}},
+      {"camera_error", Screen::CameraError,
+       {"Allow Camera Access",
+        "Please enable camera use in Settings on your device. This app will use the camera for Augmented Reality. "
+        "Brightvale does not collect or record any audio, video, or images.",
+        "Settings", "Cancel"}},
+      {"save_question", Screen::SaveQuestion,
+       {"Save to Camera Roll",
+        "GLIMMERDASH needs permission to save pictures and videos to your device. Brightvale does not collect or "
+        "record any audio, video, or image.",
+        "Continue", "Cancel"}},
+      {"save_error", Screen::SaveError,
+       {"Save to Device",
+        "GLIMMERDASH needs permissions to save pictures and videos to device. Brightvale does not collect or record "
+        "any audio, video or images.",
+        "Settings", "Cancel"}},
+      {"placement_intro", Screen::Intro, {"Point your device at the floor or a table", "Lights on? Space to play?"}},
+      {"placement_tap", Screen::PlacementTap, {"Point your device and tap to place"}},
+      {"capture_modes", Screen::StickerScreen, {"Photo", "Video"}},
+      {"sponsor_screen", Screen::SponsorScreen, {"The screen will disappear in 4 seconds"}},
+      {"show_notice", Screen::ShowNotice, {"Another awesome GLIMMERDASH moment is about to happen on your TV!"}},
+      {"sticker_download_too_large", Screen::DownloadTooLarge,
+       {"The Stickers are over 19.5MB (24.4MB) please use a wi-fi connection!"}},
+      {"show_prize_refused", Screen::ShowCodeRefused,
+       {"You only collected 0 of 2!\nYou\u2019re almost there! Finish collecting all 2 badges before redeeming your "
+        "prize."}},
+      {"show_badge_popup", Screen::BadgePopup,
+       {"You unlocked TITLE[Sunset] ID[sticker_demo_sunset] DOS TRIGGER ID[GALA-1]", "View Badges"}},
+      {"show_badge_collection", Screen::BadgeCollection,
+       {"You collected 1/2 Badges!\nHead to the Prize Pickup Point when you got \u2018em all!", "Continue"}},
+      {"show_all_badges_collected", Screen::ShowAllCollected,
+       {"You collected all the Badges! Scan the final code at the Prize Pickup Point to collect a Zezuv Uvadi! "
+        "While Supplies Last"}},
+      {"show_prize", Screen::ShowPrize,
+       {"You collected all the Badges!\nScan the final code at the Prize Pickup Point to collect a Zezuv Uvadi!*"}},
+      {"hunt_clue_code_popup", Screen::ClueCodePopup, {"<color=#F7AE0D>+100 POINTS</color>"}},
+      {"hunt_search_hit", Screen::ClueHit, {"Great Job!"}},
+      {"hunt_search_miss", Screen::ClueMiss, {"Try Again!"}},
+      {"hunt_caught_popup", Screen::CaughtPopup, {"You Caught Star Bob!", "CATCH MORE BOBS", "View Collection"}},
+      {"basketball_tutorial_first_page", Screen::Tutorial, {"Make as many shots as you can by pulling down!"},
+       "evergreen_basketball", "BasketballTutorialNext"},
+      {"basketball_tutorial_second_page", Screen::Tutorial, {"You can only miss 10 times!"}, "evergreen_basketball",
+       "BasketballTutorialNext", nullptr, "BasketballTutorialNext", 1},
+      {"basketball_end", Screen::End, {"Your Score", "High Score", "Play Again"}, "evergreen_basketball",
+       "BasketballPlayAgain", "BasketballTutorialNext"},
+      {"show_basketball_end", Screen::ShowBasketballEnd, {"Quit"}},
+      {"mole_tutorial_first_page", Screen::Tutorial, {"Smash as many as you can in 30 seconds!"},
+       "evergreen_whackamole", "RightInstructionButton"},
+      {"mole_tutorial_second_page", Screen::Tutorial, {"Three strikes and you're out!"}, "evergreen_whackamole",
+       "RightInstructionButton", nullptr, "RightInstructionButton", 1},
+      {"mole_tutorial_third_page", Screen::Tutorial, {"Slime balloons clear the board and DOUBLE your points!"},
+       "evergreen_whackamole", "RightInstructionButton", nullptr, "RightInstructionButton", 2},
+      {"mole_end", Screen::End, {"HIGH: 00", "Play Again"}, "evergreen_whackamole", "PlayAgain", "Play"}};
+  return rows;
+}
+INSTANTIATE_TEST_SUITE_P(Screens, CopyTextJourney,
+                         ::testing::Combine(::testing::ValuesIn(CopyRows()),
+                                            ::testing::Values(Shape{1080, 1920}, Shape{540, 960}, Shape{1920, 1080})),
+                         [](const auto& info) {
+                           return std::get<0>(info.param).name + "_" + std::get<1>(info.param).Name();
+                         });
 
 }  // namespace
 }  // namespace journeys
