@@ -117,6 +117,42 @@ TEST_P(PlacementPromptJourney, TheWordsAskingForTheTapShowUntilItPlacesAndLetItT
   EXPECT_EQ(Locate("PlacementPromptText"), std::nullopt) << "the prompt shows on the screen left for";
 }
 
+// The ring on the floor marks where a tap would place: with the floor lost, or the device turned up from it,
+// no tap places, so the ring goes while the words asking for the tap and the back button stay; it comes back
+// with the floor under the screen's centre, and the tap then places there.
+TEST_P(PlacementPromptJourney, TheRingGoesWhileNoFloorLiesUnderTheCentreAndTheWordsAndBackStay) {
+  const PlacementRow& row = GetParam();
+  const std::string back = ToThePlacement(row);
+  const std::string waiting = State();
+  const Vec2 middle(row.shape.width / 2.0f, row.shape.height / 2.0f);
+  ASSERT_TRUE(Locate("PlaneIndicator")) << "no ring over the found floor";
+
+  struct Away {
+    const char* name;
+    std::vector<std::string> lines;
+  };
+  for (const Away& away : {Away{"lost", {"@ar floor lost", "@frames 2"}},
+                           Away{"turned-up", {"@ar floor found -1.4", "@ar camera 0 0 0 -20 0", "@frames 2"}}}) {
+    SCOPED_TRACE(away.name);
+    Say(away.lines);
+    Frame(std::string("placement-ring-") + away.name + "-" + row.name);
+    EXPECT_EQ(Locate("PlaneIndicator"), std::nullopt) << "the ring marks a floor no tap reaches";
+    EXPECT_TRUE(Locate("PlacementPromptText")) << "the words asking for the tap went";
+    EXPECT_EQ(Reach(RectOf(back).center()), back);
+    Say({"@tap " + std::to_string(middle.x) + " " + std::to_string(middle.y), "@seconds 2"});
+    EXPECT_EQ(State(), waiting) << "a tap placed with no floor under it";
+    EXPECT_EQ(Say("@anchor"), "@anchor none\n");
+  }
+
+  Say({"@ar floor found -1.4", "@ar camera 0 0 0 35 0", "@frames 2"});
+  const auto ring = Locate("PlaneIndicator");
+  ASSERT_TRUE(ring) << "the ring does not come back with the floor";
+  EXPECT_LT(glm::length(*ring - middle), 4.0f) << "the ring stands away from the screen's centre";
+  Frame(std::string("placement-ring-found-again-") + row.name);
+  Say({"@tap " + std::to_string(middle.x) + " " + std::to_string(middle.y), "@seconds 3"});
+  EXPECT_EQ(State(), row.road == Road::Game ? "GameStarted" : "Stickers") << "the tap on the floor found again";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     RoadsAndShapes, PlacementPromptJourney,
     ::testing::Values(PlacementRow{"StickerScreenUpright", Road::StickerScreen, {1080, 1920}},
