@@ -77,8 +77,11 @@ void AddTick(engine::GameObject& stage, engine::ar::PlaneFinder& planeFinder) {
   animator->scaleDown = 0.0f;
   AddTickLook(*tickObject);
   engine::GameObject* target = Create(scene_names::kArTargetObject, root);
-  AddEdgedRing(*target, "TargetRing", 0.4f, 0.82f);
-  target->AddComponent<ARTarget>();
+  // The pulse scales a child: on the target itself it would overwrite the zero scale the tick hides it with,
+  // leaving the ring on the floor before and after every placement.
+  engine::GameObject* pulse = Create(scene_names::kArTargetPulse, target);
+  AddEdgedRing(*pulse, "TargetRing", 0.4f, 0.82f);
+  pulse->AddComponent<ARTarget>();
   auto* tick = root->AddComponent<ARTick>();
   tick->tick = animator;
   tick->target = target;

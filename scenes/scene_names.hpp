@@ -58,6 +58,7 @@ inline constexpr std::string_view kContentContainerObject = "ARContent";
 inline constexpr std::string_view kArTickObject = "ARTick";
 inline constexpr std::string_view kArTickAnimator = "Tick";
 inline constexpr std::string_view kArTargetObject = "Target";
+inline constexpr std::string_view kArTargetPulse = "TargetPulse";
 inline constexpr std::string_view kPlaneIndicatorObject = "PlaneIndicator";
 inline constexpr std::string_view kContentLoaderObject = "ARObjectLoader";
 inline constexpr std::string_view kPreloaderObject = "ARPreloader";

@@ -117,6 +117,85 @@ TEST_P(PlacementPromptJourney, TheWordsAskingForTheTapShowUntilItPlacesAndLetItT
   EXPECT_EQ(Locate("PlacementPromptText"), std::nullopt) << "the prompt shows on the screen left for";
 }
 
+// The ring on the floor marks where a tap would place: with the floor lost, or the device turned up from it,
+// no tap places, so the ring goes while the words asking for the tap and the back button stay; it comes back
+// with the floor under the screen's centre, and the tap then places there.
+TEST_P(PlacementPromptJourney, TheRingGoesWhileNoFloorLiesUnderTheCentreAndTheWordsAndBackStay) {
+  const PlacementRow& row = GetParam();
+  const std::string back = ToThePlacement(row);
+  const std::string waiting = State();
+  const Vec2 middle(row.shape.width / 2.0f, row.shape.height / 2.0f);
+  ASSERT_TRUE(Locate("PlaneIndicator")) << "no ring over the found floor";
+
+  struct Away {
+    const char* name;
+    std::vector<std::string> lines;
+  };
+  for (const Away& away : {Away{"lost", {"@ar floor lost", "@frames 2"}},
+                           Away{"turned-up", {"@ar floor found -1.4", "@ar camera 0 0 0 -20 0", "@frames 2"}}}) {
+    SCOPED_TRACE(away.name);
+    Say(away.lines);
+    Frame(std::string("placement-ring-") + away.name + "-" + row.name);
+    EXPECT_EQ(Locate("PlaneIndicator"), std::nullopt) << "the ring marks a floor no tap reaches";
+    EXPECT_TRUE(Locate("PlacementPromptText")) << "the words asking for the tap went";
+    EXPECT_EQ(Reach(RectOf(back).center()), back);
+    Say({"@tap " + std::to_string(middle.x) + " " + std::to_string(middle.y), "@seconds 2"});
+    EXPECT_EQ(State(), waiting) << "a tap placed with no floor under it";
+    EXPECT_EQ(Say("@anchor"), "@anchor none\n");
+  }
+
+  Say({"@ar floor found -1.4", "@ar camera 0 0 0 35 0", "@frames 2"});
+  const auto ring = Locate("PlaneIndicator");
+  ASSERT_TRUE(ring) << "the ring does not come back with the floor";
+  EXPECT_LT(glm::length(*ring - middle), 4.0f) << "the ring stands away from the screen's centre";
+  Frame(std::string("placement-ring-found-again-") + row.name);
+  Say({"@tap " + std::to_string(middle.x) + " " + std::to_string(middle.y), "@seconds 3"});
+  EXPECT_EQ(State(), row.road == Road::Game ? "GameStarted" : "Stickers") << "the tap on the floor found again";
+}
+
+// Before a placement the only mark over the camera is the ring under the screen's centre: the confirming
+// ring that flashes with the tick once a tap has placed stays away, whether the phone is held level on the
+// first placement or a game is placed a second time where the first one stood.
+TEST_P(PlacementPromptJourney, BeforeATapOnlyTheRingUnderTheCentreMarksTheFloor) {
+  const PlacementRow& row = GetParam();
+  const std::string back = ToThePlacement(row);
+  // Pixels, on a grid, that show neither the camera feed nor the placement screen's own back button, words
+  // and ring under the centre.
+  auto stray = [&](const engine::image::Texture& frame) {
+    const auto ring = Locate("PlaneIndicator");
+    const engine::Rect around = ring ? engine::Rect{ring->x - 200.0f, ring->y - 120.0f, 400.0f, 240.0f} : engine::Rect{};
+    // The plates' edges soften a pixel or two past their rectangles.
+    auto padded = [](engine::Rect r) { return engine::Rect{r.x - 3.0f, r.y - 3.0f, r.width + 6.0f, r.height + 6.0f}; };
+    std::vector<engine::Rect> own{padded(RectOf(back)), padded(RectOf("PlacementPrompt")), around};
+    int count = 0;
+    for (float y = 2.0f; y < row.shape.height; y += 8.0f)
+      for (float x = 2.0f; x < row.shape.width; x += 8.0f) {
+        const Vec2 at(x, y);
+        if (std::none_of(own.begin(), own.end(), [&](const engine::Rect& r) { return r.Contains(at); }) &&
+            !ShowsFeed(frame, at))
+          ++count;
+      }
+    return count;
+  };
+  Say(std::vector<std::string>{"@ar camera 0 0 0 10 0", "@frames 2"});
+  EXPECT_EQ(stray(Frame(std::string("placement-held-level-") + row.name)), 0) << "marks over the camera, held level";
+  if (row.road != Road::Game) return;
+
+  const Vec2 middle(row.shape.width / 2.0f, row.shape.height / 2.0f);
+  Say({"@ar camera 0 0 0 35 0", "@tap " + std::to_string(middle.x) + " " + std::to_string(middle.y), "@seconds 3"});
+  ASSERT_EQ(State(), "GameStarted");
+  Press(back);
+  Say("@seconds 1.5");
+  Press("Start_evergreen_basketball");
+  Say("@seconds 1");
+  Press("IntroOkayButton");
+  Say({"@seconds 1.5", "@ar camera 0 0 0 35 25", "@seconds 1.2"});
+  ASSERT_EQ(State(), "GameInstructions");
+  ASSERT_TRUE(Locate("PlaneIndicator"));
+  EXPECT_EQ(stray(Frame(std::string("placement-second-game-") + row.name)), 0)
+      << "marks over the camera where the first game stood";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     RoadsAndShapes, PlacementPromptJourney,
     ::testing::Values(PlacementRow{"StickerScreenUpright", Road::StickerScreen, {1080, 1920}},

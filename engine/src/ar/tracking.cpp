@@ -93,9 +93,15 @@ struct TrackingDriver {
         if (!alive || !finder->IsActiveAndEnabled()) break;
         if (auto hit = device::HitTest(r.screen)) finder->OnInteractiveHitTest.Raise(*hit);
       }
-      if (!alive || !finder->IsActiveAndEnabled() || !s.floor) continue;
-      auto hit = device::HitTest(Vec2(screen::Width() * 0.5f, screen::Height() * 0.5f));
-      if (!hit) continue;
+      if (!alive || !finder->IsActiveAndEnabled()) continue;
+      std::optional<HitTestResult> hit;
+      if (s.floor) hit = device::HitTest(Vec2(screen::Width() * 0.5f, screen::Height() * 0.5f));
+      if (!hit) {
+        // No floor under the screen's centre any more (lost, or the device turned from it): the indicator
+        // would mark a spot where a tap places nothing.
+        if (GameObject* indicator = finder->planeIndicator.get()) indicator->SetActive(false);
+        continue;
+      }
       if (GameObject* indicator = finder->planeIndicator.get()) {
         indicator->transform().SetPosition(hit->position);
         indicator->transform().SetRotation(hit->rotation);
