@@ -1,6 +1,6 @@
 #pragma once
 // What every photo and video carries: the watermark in the bottom-right corner and the sponsor's logo near
-// the top, in the demo content's colours.
+// the top, in the demo content's colours; the demo sticker's disc.
 #include <algorithm>
 #include <cstdint>
 
@@ -31,6 +31,21 @@ inline engine::Rect LogoBox(const engine::image::Texture& picture) {
     for (int col = 0; col < picture.width; ++col) {
       const std::uint8_t* p = &picture.pixels[(static_cast<std::size_t>(row) * picture.width + col) * 4];
       if (p[0] < 220 || p[1] < 180 || p[2] > 110) continue;
+      left = std::min(left, col), right = std::max(right, col), top = std::min(top, row), bottom = std::max(bottom, row);
+    }
+  if (right < 0) return {};
+  return {static_cast<float>(left), static_cast<float>(top), static_cast<float>(right - left + 1),
+          static_cast<float>(bottom - top + 1)};
+}
+// The demo sticker's green disc's box in a picture's upper three quarters (below them lie the sticker rail's,
+// the shutter's and the watermark's greens and the camera pattern's bands; the journeys' own feed is nowhere
+// bluer than 84). Empty without.
+inline engine::Rect StickerDiscBox(const engine::image::Texture& picture) {
+  int left = picture.width, right = -1, top = picture.height, bottom = -1;
+  for (int row = 0; row < picture.height * 3 / 4; ++row)
+    for (int col = 0; col < picture.width; ++col) {
+      const std::uint8_t* p = &picture.pixels[(static_cast<std::size_t>(row) * picture.width + col) * 4];
+      if (p[0] < 40 || p[0] > 110 || p[1] < 150 || p[2] < 84 || p[2] > 130) continue;
       left = std::min(left, col), right = std::max(right, col), top = std::min(top, row), bottom = std::max(bottom, row);
     }
   if (right < 0) return {};

@@ -1,4 +1,4 @@
-// A child's video, upright, sideways and on a small phone: the shutter held past the longest recording the
+// A child's video, upright, sideways, on a small phone and on a phone taller than the video's shape: the shutter held past the longest recording the
 // content allows, the question that comes up under the finger, and the file the host is handed, whose every
 // frame, the first and the last among them, shows the camera as the screen did, with the sponsor's logo and
 // the watermark. Also a video first on a fresh install, whose storage question takes a photo of its own, then
@@ -48,18 +48,42 @@ class VideoJourney : public Journey, public ::testing::WithParamInterface<Phone>
   static std::string GalleryMessage(const std::string& path) {
     return R"({"action":"addtogallery","data":[")" + path + R"("]})";
   }
+  // Where a point of the screen (its shares of the screen's width and height from the top left) lies in a
+  // frame of a video, y up: the screen's picture shows whole there, scaled alike both ways about the frame's
+  // middle, whatever the video's standard shape.
+  Vec2 InVideo(const engine::image::Texture& picture, Vec2 share) const {
+    const Phone& phone = GetParam();
+    const float w = static_cast<float>(picture.width), h = static_cast<float>(picture.height);
+    const float scale = std::min(w / static_cast<float>(phone.width), h / static_cast<float>(phone.height));
+    const float x = (w - phone.width * scale) / 2.0f + share.x * phone.width * scale;
+    const float fromTop = (h - phone.height * scale) / 2.0f + share.y * phone.height * scale;
+    return {x, h - fromTop};
+  }
+  // The camera's colour there as the screen showed it (the journeys' feed is the screen's size).
+  bool ShowsScreensFeed(const engine::image::Texture& picture, Vec2 share, int tolerance) const {
+    const Phone& phone = GetParam();
+    const auto want = FeedColour(static_cast<int>(share.x * (phone.width - 1)),
+                                 static_cast<int>(share.y * (phone.height - 1)), phone.width, phone.height);
+    const auto got = Pixel(picture, InVideo(picture, share));
+    for (int c = 0; c < 3; ++c)
+      if (std::abs(got[c] - want[c]) > tolerance) return false;
+    return true;
+  }
   // A frame of a video shows the camera as the screen did where nothing is drawn over it (clear of the
-  // sticker placed in the middle, whose demo animation moves its disc to the right and back), the sponsor's
-  // logo near its top and the watermark in its bottom-right corner.
-  void ExpectCapturedView(const engine::image::Texture& picture, const std::string& what) {
+  // sticker placed in the middle, whose demo animation moves its disc to the right and back), the sticker's
+  // disc in the shape the screen drew it (`discShape`, its width over its height), the sponsor's logo near
+  // its top and the watermark in its bottom-right corner.
+  void ExpectCapturedView(const engine::image::Texture& picture, const std::string& what, float discShape) {
     SCOPED_TRACE(what);
     if (const char* keep = std::getenv("GLOWTIDE_JOURNEY_FRAMES"); keep != nullptr && *keep != '\0')
       engine::image::WritePng(picture, fs::path(keep) / (Named(what) + ".png"));
     ASSERT_GT(picture.width, 0);
-    for (const Vec2 share : {Vec2(0.08f, 0.5f), Vec2(0.5f, 0.3f), Vec2(0.9f, 0.3f)}) {
-      const Vec2 at(share.x * static_cast<float>(picture.width), share.y * static_cast<float>(picture.height));
-      EXPECT_TRUE(ShowsFeed(picture, at, 24)) << "the camera at " << share.x << " " << share.y;
-    }
+    for (const Vec2 share : {Vec2(0.08f, 0.5f), Vec2(0.5f, 0.3f), Vec2(0.9f, 0.3f)})
+      EXPECT_TRUE(ShowsScreensFeed(picture, share, 24)) << "the camera at " << share.x << " " << share.y;
+    const engine::Rect disc = StickerDiscBox(picture);
+    ASSERT_GE(disc.height, 10.0f) << "no sticker";
+    EXPECT_NEAR(disc.width / disc.height, discShape, discShape * 0.06f)
+        << "a disc of " << disc.width << " x " << disc.height;
     EXPECT_TRUE(WatermarkShows(picture)) << "the watermark";
     // The logo in its 2:1 shape, to a pixel or two at the few pixels a small video gives it.
     const engine::Rect logo = LogoBox(picture);
@@ -85,7 +109,10 @@ TEST_P(VideoJourney, HeldPastTheLimitTheVideoEndsThereAndEachOfItsFramesCarriesT
   engine::input::FingerDown(kFinger, *shutter);
   std::string answer = Say(std::vector<std::string>{"@frames 1", "@seconds 5.5"});
   ASSERT_EQ(State(), "VideoRecording");
-  ExpectDrawn(Frame(Named("video-half-way")), {"Shutter"});
+  const auto halfWay = Frame(Named("video-half-way"));
+  ExpectDrawn(halfWay, {"Shutter"});
+  const engine::Rect seen = StickerDiscBox(halfWay);
+  ASSERT_GE(seen.height, 10.0f) << "no sticker on the screen";
   answer += Say("@seconds 5.5");
   EXPECT_EQ(State(), "VideoConfirmSave") << "the limit passed with the finger down";
   ExpectDrawn(Frame(Named("video-limit-question")), {"VideoSaveYes", "VideoSaveNo"});
@@ -113,9 +140,10 @@ TEST_P(VideoJourney, HeldPastTheLimitTheVideoEndsThereAndEachOfItsFramesCarriesT
   EXPECT_NEAR(video.duration, 10.0, 0.1);
   ASSERT_GE(video.frames.size(), 299u) << "30 frames a second";
   EXPECT_LE(video.frames.size(), 303u);
-  ExpectCapturedView(video.frames.front(), "video-first-frame");
-  ExpectCapturedView(video.frames[video.frames.size() / 2], "video-middle-frame");
-  ExpectCapturedView(video.frames.back(), "video-last-frame");
+  const float discShape = seen.width / seen.height;
+  ExpectCapturedView(video.frames.front(), "video-first-frame", discShape);
+  ExpectCapturedView(video.frames[video.frames.size() / 2], "video-middle-frame", discShape);
+  ExpectCapturedView(video.frames.back(), "video-last-frame", discShape);
 }
 
 // On a fresh install the video comes first: its storage question takes a photo before it covers the view,
@@ -173,7 +201,8 @@ TEST_P(VideoJourney, AVideoAskedAboutFirstThenAPhotoOfAChangedViewEachReachTheHo
 INSTANTIATE_TEST_SUITE_P(Phones, VideoJourney,
                          ::testing::Values(Phone{"upright", "orientportrait", 1080, 1920, {540, 700}, 320, 568},
                                            Phone{"sideways", "orientlandscapeleft", 1920, 1080, {960, 400}, 320, 180},
-                                           Phone{"small", "orientportrait", 720, 1280, {360, 470}, 320, 568}),
+                                           Phone{"small", "orientportrait", 720, 1280, {360, 470}, 320, 568},
+                                           Phone{"tall", "orientportrait", 1440, 3120, {720, 933}, 320, 568}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

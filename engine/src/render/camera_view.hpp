@@ -16,6 +16,8 @@ std::vector<Camera*> DrawingCameras();
 
 class CameraView {
  public:
+  // A frame of another shape than the camera's (a video of a standard shape on a taller phone) shows the
+  // camera's whole view in it, scaled alike both ways about the frame's middle, so nothing in it is stretched.
   CameraView(const Camera& camera, int width, int height);
   // x, y: frame pixels, y going down from the top-left corner; z: metres in front of the camera.
   Vec3 ToFrame(const Vec3& world) const;
@@ -26,13 +28,16 @@ class CameraView {
   Vec3 up() const { return up_; }
   Vec3 position() const { return position_; }
   Color background() const { return background_; }
+  // Frame pixels per pixel of the camera's own view.
+  float scale() const { return scale_; }
   std::uint32_t cullingMask() const { return cullingMask_; }
 
  private:
   // The camera's projection taken once: a frame projects every vertex of every mesh through it.
   engine::detail::Projection projection_;
-  float scaleX_;
-  float scaleY_;
+  float scale_;
+  float offsetX_;
+  float offsetY_;
   float height_;
   float near_;
   Vec3 position_;

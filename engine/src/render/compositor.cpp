@@ -138,28 +138,40 @@ void RunInBands(image::Texture& out, const Background& background, DrawList& lis
 // The feed scaled to cover a frame, kept while neither the feed nor the size changes.
 struct CoveredFeed {
   std::uint64_t version = 0;
+  float scale = 0.0f;
   image::Texture picture;
   image::Texture final;  // picture in the texture's byte order
 };
 
-const CoveredFeed& FeedCovering(int width, int height) {
+// The feed as the screen shows it (covering the screen about its middle), in a frame that shows the screen
+// `scale` times as large about the frame's middle, as the cameras' world is drawn there: a video of another
+// shape than the screen's shows the sticker on the spot of the camera's picture the child saw it on. What
+// the feed does not reach is black.
+const CoveredFeed& FeedCovering(int width, int height, float scale, int screenWidth, int screenHeight) {
   static CoveredFeed cache;
   const std::uint64_t version = CameraFeedVersion();
-  if (cache.version == version && cache.picture.width == width && cache.picture.height == height) return cache;
+  if (cache.version == version && cache.scale == scale && cache.picture.width == width &&
+      cache.picture.height == height)
+    return cache;
   const image::Texture& feed = CameraFeed();
   cache.picture.width = width;
   cache.picture.height = height;
   cache.picture.pixels.assign(static_cast<std::size_t>(width) * height * 4, 0);
   detail::PixImage target = detail::Wrap(cache.picture, detail::kSourceFormat);
-  const float scale = std::max(float(width) / feed.width, float(height) / feed.height);
-  const float w = feed.width * scale, h = feed.height * scale;
+  const float cover = scale * std::max(float(screenWidth) / feed.width, float(screenHeight) / feed.height);
+  const float w = feed.width * cover, h = feed.height * cover;
   const float x = (width - w) * 0.5f, y = (height - h) * 0.5f;
+  if (x > 0.0f || y > 0.0f) {
+    const Rect all{0, 0, float(width), float(height)};
+    detail::FillRects(target.get(), Color{0, 0, 0, 1}, std::span<const Rect>(&all, 1));
+  }
   detail::DrawQuad(target.get(), detail::SourceOf(feed), Rect{0, 0, float(feed.width), float(feed.height)},
                    {Vec2(x, y), Vec2(x + w, y), Vec2(x + w, y + h), Vec2(x, y + h)}, 1.0f, true);
   detail::ForgetSource(feed);
   cache.final = cache.picture;
   detail::SwapRedBlue(cache.final);
   cache.version = version;
+  cache.scale = scale;
   return cache;
 }
 
@@ -171,7 +183,9 @@ Background BackgroundOf(const std::vector<Camera*>& cameras, int width, int heig
   });
   Background b;
   if (feed) {
-    const CoveredFeed& covered = FeedCovering(width, height);
+    const Camera& camera = *cameras.front();
+    const CameraView view(camera, width, height);
+    const CoveredFeed& covered = FeedCovering(width, height, view.scale(), camera.pixelWidth(), camera.pixelHeight());
     b.feed = &covered.picture;
     b.finalFeed = &covered.final;
     return b;
