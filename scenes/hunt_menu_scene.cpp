@@ -127,25 +127,38 @@ class NameTakesAThirdLine : public com::kelvane::ui::FollowsScreenShape {
       fit->Apply();
     };
     tallAs(twoLines);
-    drawnWidth_ = engine::ui::RectTransform::Ensure(*words).ScreenRect().width;
+    Measured();
     if (!com::kelvane::ui::SmallScreen() || text->text.empty()) return;
     const auto lines = engine::render::LinesOnScreen(*text);
     if (lines.shown < lines.needed || !lines.wordsWhole) tallAs(threeLines);
-    drawnWidth_ = engine::ui::RectTransform::Ensure(*words).ScreenRect().width;
+    Measured();
   }
 
  protected:
   // New words are measured again, and so are words drawn at a new scale (the rows growing in, or a tile
   // placed in its sideways row): its width, which only its scale changes, tells.
+  // Asked every frame of every tile: the width on the screen, which walks the tile's rectangles up to the
+  // canvas four times over, is read only once the words' own width or their scale is no longer the one
+  // measured (the tiles stand upright, so nothing else changes it).
   bool Stale() const override {
     const auto* text = words ? words->GetComponent<engine::ui::Text>() : nullptr;
     const auto* rect = words ? engine::ui::RectTransform::Of(*words) : nullptr;
-    return text != nullptr && rect != nullptr && (text->text != fitted_ || rect->ScreenRect().width != drawnWidth_);
+    if (text == nullptr || rect == nullptr) return false;
+    if (text->text != fitted_) return true;
+    if (rect->rect().width == ownWidth_ && rect->transform().lossyScale().x == scale_) return false;
+    return rect->ScreenRect().width != drawnWidth_;
   }
 
  private:
+  void Measured() {
+    const auto& rect = engine::ui::RectTransform::Ensure(*words);
+    drawnWidth_ = rect.ScreenRect().width;
+    ownWidth_ = rect.rect().width;
+    scale_ = rect.transform().lossyScale().x;
+  }
+
   std::string fitted_;
-  float drawnWidth_ = 0.0f;
+  float drawnWidth_ = 0.0f, ownWidth_ = 0.0f, scale_ = 0.0f;
 };
 
 void RegisterMedalTile() {

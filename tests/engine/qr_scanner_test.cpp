@@ -84,6 +84,21 @@ TEST_F(QrScanner, FindsACodeInViewEveryIntervalOfUnscaledTimeAlsoAtTimeScaleZero
   EXPECT_TRUE(listener->errors.empty());
 }
 
+// A picture unchanged since its last reading gives the same answer; each new one in view is read afresh.
+TEST_F(QrScanner, EachNewPictureInViewIsReadAfresh) {
+  Scanner::Start(Settings(), image);
+  Runtime::RunSeconds(2.05);
+  render::SetCameraFeed(glowtide::testing::QrPicture("tregor", 1280, 720));
+  Runtime::RunSeconds(2.0);
+  render::ClearCameraFeed();
+  Runtime::RunSeconds(2.0);
+  render::SetCameraFeed(glowtide::testing::QrPicture("pellam", 1280, 720));
+  Runtime::RunSeconds(1.0);
+  std::vector<std::string> texts;
+  for (auto& [time, text] : listener->found) texts.push_back(text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"pellam", "pellam", "tregor", "tregor", "pellam"}));
+}
+
 TEST_F(QrScanner, NothingIsFoundWithoutAPictureOrACode) {
   struct Case {
     const char* name;

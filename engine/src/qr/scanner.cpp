@@ -28,6 +28,10 @@ struct Scan {
   std::uint64_t shownVersion = 0;
   Picture picture;
   std::future<std::optional<std::string>> reading;
+  // The picture the reading in flight was made from, and the last picture read with what it held: a
+  // picture that has not changed since is not read again, its answer is given again.
+  Picture readingOf, lastRead;
+  std::optional<std::string> lastText;
 };
 
 struct ScannerState {
@@ -77,6 +81,8 @@ void RefreshPicture(Scan& scan, ui::RawImage& target) {
 void Land(Scan& scan) {
   if (!scan.reading.valid()) return;
   std::optional<std::string> text = scan.reading.get();
+  scan.lastRead = std::move(scan.readingOf);
+  scan.lastText = text;
   if (!text) return;
   const bool once = scan.settings.scanType == ScanType::Once;
   const std::uint64_t start = S().starts;
@@ -107,6 +113,14 @@ void BeginFrame() {
   scan.nextReading += scan.settings.scanInterval;
   if (scan.nextReading <= now) scan.nextReading = now + scan.settings.scanInterval;
   if (!scan.picture) return;
+  scan.readingOf = scan.picture;
+  if (scan.picture == scan.lastRead) {
+    // Lands at the next frame, as a reading of it would.
+    std::promise<std::optional<std::string>> same;
+    same.set_value(scan.lastText);
+    scan.reading = same.get_future();
+    return;
+  }
   scan.reading = std::async(std::launch::async, [picture = scan.picture] { return DecodeQr(*picture); });
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "../state.hpp"
 #include "engine/screen.hpp"
@@ -97,16 +96,18 @@ void RectTransform::SyncSelf() const {
   transform().localPosition = Vec3(written_, local.z);
 }
 
-void RectTransform::SyncTransform() const {
-  // Top-down, so every parent is placed before its children read it.
-  std::vector<const RectTransform*> chain;
-  for (const Transform* t = &transform(); t; t = t->parent())
-    if (const RectTransform* rt = Of(t->gameObject())) chain.push_back(rt);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    (*it)->rect();  // lays out a root canvas
-    (*it)->SyncSelf();
+// Top-down, so every parent is placed before its children read it; recursion keeps the chain on the stack
+// rather than in a list made at every call (several a frame for each rectangle read on the screen).
+void RectTransform::SyncFromTop(const Transform* t) {
+  if (!t) return;
+  SyncFromTop(t->parent());
+  if (const RectTransform* rt = Of(t->gameObject())) {
+    rt->rect();  // lays out a root canvas
+    rt->SyncSelf();
   }
 }
+
+void RectTransform::SyncTransform() const { SyncFromTop(&transform()); }
 
 Vec2 RectTransform::anchoredPosition() const {
   SyncSelf();

@@ -136,6 +136,7 @@ class RectTransform : public Component {
   Vec2 ParentSize() const;
   Vec2 AnchorReference() const;
   void SyncSelf() const;
+  static void SyncFromTop(const Transform* t);
   Rect Measure() const;
   friend class layout::RectValue;
   void OwnValueChanged();
