@@ -101,6 +101,20 @@ void SQSCodeReaderTooltipUI::FitBody() {
       // Its place is read after the canvas has been laid out for the screen as it is now.
       if (auto* rect = engine::ui::RectTransform::Of(*at)) rect->SyncTransform();
       body->transform().SetPosition(at->transform().position());
+      // On a wide phone sideways that place comes down to the screen's foot or past it: the bubble rises
+      // to keep a third of its height clear of the foot, still in the strip under the viewfinder. Reckoned
+      // in the panel's units, which fill the screen, so a panel still growing in counts as grown.
+      const engine::Transform* parent = body->transform().parent();
+      const auto* box = engine::ui::RectTransform::Of(*body);
+      const auto* screen = parent != nullptr ? engine::ui::RectTransform::Of(parent->gameObject()) : nullptr;
+      if (box != nullptr && screen != nullptr) {
+        engine::Vec3 local = body->transform().localPosition;
+        const float foot = screen->rect().y + box->rect().height * s / 3.0f, bottom = local.y + box->rect().y * s;
+        if (bottom < foot) {
+          local.y += foot - bottom;
+          body->transform().localPosition = local;
+        }
+      }
     }
   }
 }

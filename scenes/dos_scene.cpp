@@ -12,6 +12,7 @@
 #include "engine/ui/raw_image.hpp"
 #include "engine/world.hpp"
 #include "framework/copy/copy_keys.hpp"
+#include "framework/ui/shape_layout.hpp"
 #include "scenes/dos_scene_parts.hpp"
 #include "scenes/scene_parts.hpp"
 #include "showday/dos_modes.hpp"
@@ -137,9 +138,15 @@ template <typename Intro>
 void AddIntro(std::string_view name, GameObject* canvas, std::string_view continueName, std::string_view cancelName,
               std::string_view textKey) {
   AddScreenBuiltWhenShown<Intro>(name, canvas, true, [continueName, cancelName, textKey](Intro& intro, GameObject* panel) {
-    intro.introScreen = Filling("IntroScreen", panel);
-    GameObject* plate =
-        ui_building::Panel("Plate", intro.introScreen.get(), Vec2(0.0f, 200.0f), Vec2(900.0f, 560.0f), kPanel);
+    GameObject* screen = Filling("IntroScreen", panel);
+    intro.introScreen = screen;
+    GameObject* plate = ui_building::Panel("Plate", screen, Vec2(0.0f, 200.0f), Vec2(900.0f, 560.0f), kPanel);
+    // The plate's top, 480 units up, would meet the screen's top on a wide phone held sideways; it may come
+    // down 100 units, keeping 50 above the buttons.
+    auto* keeps = screen->AddComponent<com::kelvane::ui::KeepsUnderTheTop>();
+    keeps->top = 480.0f;
+    keeps->margin = 30.0f;
+    keeps->room = 100.0f;
     CopyCaption("Description", plate, Vec2(0.0f), Vec2(820.0f, 480.0f), textKey, 60);
     intro.overlay = Filling("Overlay", panel);
     intro.continueButton = CopyLabelled(Button(continueName, panel, Vec2(220.0f, -300.0f)), copy_keys::CONTINUE_BUTTON);

@@ -1,5 +1,7 @@
 #include "framework/ui/shape_layout.hpp"
 
+#include <algorithm>
+
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "framework/utils/screen_utils.hpp"
@@ -53,6 +55,17 @@ void SidewaysShift::Apply() {
   auto& rect = engine::ui::RectTransform::Ensure(*go);
   rect.SetAnchoredPosition(rect.anchoredPosition() + wanted - applied_);
   applied_ = wanted;
+}
+
+void KeepsUnderTheTop::Apply() {
+  Seen();
+  const engine::Transform* parent = transform().parent();
+  const auto* screen = parent != nullptr ? engine::ui::RectTransform::Of(parent->gameObject()) : nullptr;
+  if (screen == nullptr) return;
+  const float lower = std::clamp(top + margin - screen->rect().height / 2.0f, 0.0f, room);
+  auto& rect = engine::ui::RectTransform::Ensure(gameObject());
+  rect.SetAnchoredPosition(rect.anchoredPosition() - engine::Vec2(0.0f, lower - applied_));
+  applied_ = lower;
 }
 
 }  // namespace com::kelvane::ui

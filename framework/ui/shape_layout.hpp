@@ -51,4 +51,18 @@ class SidewaysShift : public FollowsScreenShape {
   engine::Vec2 applied_{0.0f, 0.0f};  // the offset it stands at now
 };
 
+// A box filling its parent, which fills the screen, whose content reaches `top` units above its middle:
+// on a screen too short, in its units, to keep `margin` of them above that (a phone wider than 19.5:9
+// held sideways draws a canvas scaled for the upright screen that large), it stands lower by as little as
+// keeps them, and by `room` units at most, what it keeps free of the screen's pieces below it.
+class KeepsUnderTheTop : public FollowsScreenShape {
+ public:
+  float top = 0.0f, margin = 0.0f, room = 0.0f;
+
+  void Apply() override;
+
+ private:
+  float applied_ = 0.0f;  // how far it stands lower now
+};
+
 }  // namespace com::kelvane::ui

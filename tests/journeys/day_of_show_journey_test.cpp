@@ -289,6 +289,47 @@ TEST_F(ShapesJourney, DayOfShowNoticeAndIntroStayWholeInEveryShape) {
   EXPECT_EQ(State(), "DayOfShow");
 }
 
+// The on-site intro on a phone wider than 19.5:9 held sideways, opened there or turned to it, and turned
+// back upright: its plate of words keeps clear of the screen's top and of its buttons, each in reach.
+struct WideIntroRow {
+  const char* name;
+  Shape opened, looked;  // the intro opened in one shape, then the screen turned to the other
+};
+void PrintTo(const WideIntroRow& row, std::ostream* os) { *os << row.name; }
+class WideIntroJourney : public Journey, public ::testing::WithParamInterface<WideIntroRow> {};
+
+TEST_P(WideIntroJourney, TheIntrosPlateKeepsClearOfTheScreensTopAndOfItsButtons) {
+  const WideIntroRow& row = GetParam();
+  Turn(row.opened.width, row.opened.height);
+  Start(ExampleLine("day_of_show.session", R"({"action":"config")", "dos_trigger_id"));
+  Say({HostState("screen_dos"), "@seconds 1.5"});
+  Press("PacksDownloadButton");
+  ASSERT_TRUE(RunUntil([&] { return State() == "DayOfShowIntro" && Listed("DOSIntroContinueButton"); }, 600))
+      << State();
+  Say("@seconds 1");
+  Turn(row.looked.width, row.looked.height);
+  const auto frame = Frame(std::string("dos-wide-intro-") + row.name);
+  const engine::Rect plate = ScreenRectOf("Plate");
+  EXPECT_GE(row.looked.height - plate.yMax(), 20.0f) << "the plate's top at the screen's: " << plate.yMax();
+  for (const char* button : {"DOSIntroContinueButton", "DOSIntroCancelButton"}) {
+    EXPECT_TRUE(Apart(plate, ScreenRectOf(button))) << button << " under the plate";
+    EXPECT_EQ(Reach(ScreenRectOf(button).center()), button);
+  }
+  ExpectDrawn(frame, {"Description", "DOSIntroContinueButton"});
+  if (row.looked.height > row.looked.width) {
+    EXPECT_NEAR(plate.yMax(), row.looked.height / 2.0f + 480.0f, 0.5f) << "upright, the plate where it is built";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, WideIntroJourney,
+    ::testing::Values(WideIntroRow{"opened_19_5_9", {2340, 1080}, {2340, 1080}},
+                      WideIntroRow{"opened_20_9", {2400, 1080}, {2400, 1080}},
+                      WideIntroRow{"opened_21_9", {2520, 1080}, {2520, 1080}},
+                      WideIntroRow{"upright_turned_to_20_9", {1080, 1920}, {2400, 1080}},
+                      WideIntroRow{"opened_20_9_turned_upright", {2400, 1080}, {1080, 1920}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The pixels what `name` draws changes, as the smallest rectangle holding them (screen pixels, origin
 // bottom-left); none when it changes none.
 std::optional<engine::Rect> DrawnBounds(const std::string& name) {

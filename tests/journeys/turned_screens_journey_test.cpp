@@ -91,7 +91,7 @@ class TurnedScreenJourney : public ShapesJourney, public ::testing::WithParamInt
 // bar and frame, clear of the back button, which a touch at its centre presses; a miss marks the spot under
 // the finger; turned back it shows as it did; and left and opened again in the new shape it stands exactly
 // where it stood turned. The scanner turned to a wide phone: the camera's picture still covers the whole
-// screen and the first-time tooltip stands whole under the viewfinder.
+// screen and the first-time tooltip stands whole under the viewfinder, clear of the screen's foot.
 TEST_P(TurnedScreenJourney, TheScreenLaysItselfOutForItsNewShape) {
   const TurnRow& row = GetParam();
   const bool search = row.screen == Screen::ClueSearch;
@@ -112,7 +112,9 @@ TEST_P(TurnedScreenJourney, TheScreenLaysItselfOutForItsNewShape) {
     const float w = static_cast<float>(row.to.width), h = static_cast<float>(row.to.height);
     for (const Vec2 corner : {Vec2(6.0f, 6.0f), Vec2(w - 6.0f, 6.0f), Vec2(6.0f, h - 6.0f), Vec2(w - 6.0f, h - 6.0f)})
       EXPECT_TRUE(ShowsScannerView(turned, corner)) << "the camera at " << corner.x << " " << corner.y;
-    EXPECT_TRUE(Apart(ScreenRectOf("TooltipText"), ScreenRectOf("FrameMask"))) << "the tooltip over the viewfinder";
+    const engine::Rect tip = ScreenRectOf("TooltipText");
+    EXPECT_TRUE(Apart(tip, ScreenRectOf("FrameMask"))) << "the tooltip over the viewfinder";
+    EXPECT_GE(tip.y, tip.height / 4.0f) << "the tooltip's foot at the screen's: " << tip.y;
     return;
   }
   EXPECT_EQ(Words("InstructionText"), "Find the lamp");
@@ -152,7 +154,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TurnRow{"search_upright_to_sideways", Screen::ClueSearch, {1080, 1920}, {1920, 1080}},
                       TurnRow{"search_upright_to_wide_sideways", Screen::ClueSearch, {1080, 1920}, {2340, 1080}},
                       TurnRow{"search_sideways_to_upright", Screen::ClueSearch, {1920, 1080}, {1080, 1920}},
-                      TurnRow{"scanner_upright_to_wide_sideways", Screen::ClueScanner, {1080, 1920}, {2340, 1080}}),
+                      TurnRow{"scanner_upright_to_wide_sideways", Screen::ClueScanner, {1080, 1920}, {2340, 1080}},
+                      TurnRow{"scanner_upright_to_20_9_sideways", Screen::ClueScanner, {1080, 1920}, {2400, 1080}},
+                      TurnRow{"scanner_upright_to_21_9_sideways", Screen::ClueScanner, {1080, 1920}, {2520, 1080}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 using TurnedMarkJourney = TurnedScreenJourney;
