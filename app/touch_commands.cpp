@@ -10,6 +10,8 @@
 #include "engine/input.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/time.hpp"
+#include "engine/ui/canvas_group.hpp"
+#include "engine/ui/canvas_group.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/world.hpp"
@@ -64,6 +66,8 @@ std::string Reach(engine::Vec2 at) {
     const auto hits = engine::ui::RaycastAll(at);
     if (!hits.empty() && hits.front().gameObject) {
       engine::GameObject* hit = hits.front().gameObject.get();
+      // Stopped by a leaving screen's drawn part, which presses nothing.
+      if (!engine::ui::CanvasGroup::DeliversEventsAt(*hit)) return {};
       engine::GameObject* taker = ExecuteEvents::GetEventHandler(hit, PointerEvent::Down);
       if (taker == nullptr) taker = ExecuteEvents::GetEventHandler(hit, PointerEvent::Click);
       return (taker != nullptr ? taker : hit)->name;

@@ -89,15 +89,19 @@ void AnimatorBase::CancelTweens() { engine::tween::Kill(gameObject()); }
 
 void AnimatorBase::StopTouches() {
   if (!touchGate_) touchGate_ = engine::Weak<engine::ui::CanvasGroup>(gameObject().AddComponent<engine::ui::CanvasGroup>());
-  touchGate_->blocksRaycasts = false;
+  // Drawn on until the hide ends, it stops a touch over what it draws, so nothing it covers is pressed.
+  touchGate_->deliversEvents = false;
 }
 
 void AnimatorBase::OnEnable() {
-  if (touchGate_) touchGate_->blocksRaycasts = true;
+  if (!touchGate_) return;
+  touchGate_->blocksRaycasts = true;
+  touchGate_->deliversEvents = true;
 }
 
 void AnimatorBase::TakeTouchesAfter(float delay) {
   if (!touchGate_) return;
+  touchGate_->deliversEvents = true;
   // Without a delay it is drawn from the next frame, the first a finger can answer.
   touchGate_->blocksRaycasts = delay <= 0.0f;
   if (delay <= 0.0f) return;
@@ -109,6 +113,7 @@ void AnimatorBase::TakeTouchesAfter(float delay) {
 
 void GateTouchesUntilSeen(engine::tween::Handle fade, engine::ui::CanvasGroup& gate, engine::ui::CanvasGroup& seen) {
   constexpr float kSeenAlpha = 0.5f;
+  gate.deliversEvents = true;
   // Already drawn that opaque (a hide turned back part way): no wait.
   gate.blocksRaycasts = seen.alpha >= kSeenAlpha;
   if (gate.blocksRaycasts) return;

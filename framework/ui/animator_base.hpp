@@ -62,8 +62,9 @@ class AnimatorBase : public engine::Component {
   void Start() override { FirstFrameReset(); }
   // Whatever makes the object show again, it takes touches again.
   void OnEnable() override;
-  // A leaving element takes no touch from the hide's request on: the touch goes to what is coming on
-  // top. A coming one takes touches as its show tween starts, after its delay.
+  // A leaving element presses nothing from the hide's request on: a touch over what it still draws stops
+  // there, one over its clear parts goes to what lies under. A coming one takes touches as its show tween
+  // starts, after its delay.
   void StopTouches();
   // Call after CancelTweens, which would also cancel it.
   void TakeTouchesAfter(float delay);

@@ -39,7 +39,7 @@ class InterruptedDownload : public ::testing::TestWithParam<bool> {
     return "@permission camera granted\n@watch\n@seconds 1\n" + Config() +
            "\n@frames 3\n@press Continue\n@seconds 1.5\n"
            R"({"action":"state","data":{"id":"sticker_demo_meadow","mode":"pre"}})"
-           "\n@frames 2\n@press StickersDownloadButton\n";
+           "\n@seconds 0.5\n@press StickersDownloadButton\n";
   }
   std::vector<std::string> Args() const {
     return {GLOWTIDE_BINARY, "--data-dir", dataDir.string(), "--probe-primary", server.BaseUrl() + "/probe.txt",

@@ -68,7 +68,7 @@ TEST_P(LocalStorageFailure, TheLogNamesTheCauseAndTheUserIsOfferedTheDownloadAga
   run.Write("@permission camera granted\n@seconds 1\n" + Config() +
             "\n@frames 3\n@press Continue\n@seconds 1.5\n"
             R"({"action":"state","data":{"id":"sticker_demo_meadow","mode":"pre"}})"
-            "\n@frames 2\n@press StickersDownloadButton\n@seconds 5\n"
+            "\n@seconds 0.5\n@press StickersDownloadButton\n@seconds 5\n"
             "@locate StickersNoInternetWarning\n@locate StickersQuestion\n@quit\n");
   run.CloseStdin();
   run.ReadAll();

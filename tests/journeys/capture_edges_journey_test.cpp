@@ -264,7 +264,7 @@ TEST_P(FirstPhotoJourney, TheThumbnailAndItsPreviewShowInTheirPrintBorderAndTheB
   }
   Say({HostState("demo_pack"), "@frames 2"});
   ASSERT_EQ(State(), "DownloadStickerPackCheck");
-  Press("StickersDownloadButton");
+  PressOnceReachable("StickersDownloadButton");
   Say("@seconds 5");
   Press("IntroOkayButton");
   Say({"@seconds 1.5", "@ar floor found", "@seconds 1.2", "@tap 540 700", "@seconds 3"});

@@ -4,6 +4,7 @@
 // shutter in video mode while the phone turns, the app pauses, the back button is pressed or the host links.
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -536,6 +537,62 @@ INSTANTIATE_TEST_SUITE_P(Starts, StartAndTileJourney,
                                            StartAndTile{"hero_start_then_tile", "Start_evergreen_basketball", false, false},
                                            StartAndTile{"tile_then_hero_start", "Start_evergreen_basketball", true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct LinkOverTheLobby {
+  const char* name;
+  int width, height;  // the screen's shape
+  const char* link;   // the host's link, sent while the lobby shows
+  const char* state;  // the state it opens
+  const char* tile;   // the lobby's tile tapped while it still shows over the link's screen
+  const char* shown;  // a button of the link's screen
+};
+void PrintTo(const LinkOverTheLobby& c, std::ostream* os) { *os << c.name; }
+class LinkOverTheLobbyJourney : public ImpatientJourney, public ::testing::WithParamInterface<LinkOverTheLobby> {};
+
+// A host link opens its screen while the lobby is still leaving, drawn over it: a touch on a lobby tile
+// still drawn stops there, on every frame of the leave. A tap on one presses neither the tile nor what
+// the tile covers, and the link's screen stays.
+TEST_P(LinkOverTheLobbyJourney, ATapOnALeavingTileStillDrawnPressesNothing) {
+  const LinkOverTheLobby& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(ReachTheRoad(Road::Lobby, ""));
+  Turn(c.width, c.height);
+  Say("@seconds 1");
+  std::string answer = Say(HostState(c.link));
+  std::optional<Vec2> tile;
+  int leaving = 0;
+  for (int frame = 0; frame < 60; ++frame) {
+    answer += Say("@frames 1");
+    if (State() != c.state) continue;
+    tile = Locate(c.tile);
+    if (!tile) break;
+    ++leaving;
+    for (const char* each : {"HuntTheHintButton", "InteractiveButton", "StickersButton"}) {
+      if (const auto at = Locate(each)) {
+        EXPECT_EQ(Reach(*at), "none") << each << " while the lobby leaves, frame " << frame;
+      }
+    }
+    if (leaving == 3) break;
+  }
+  ASSERT_TRUE(tile) << "the lobby left before the link's screen came: " << answer;
+  Frame(std::string("link-over-lobby-leaving-") + c.name);
+  answer += Say({"@tap " + std::to_string(tile->x) + " " + std::to_string(tile->y), "@seconds 2"});
+  // The link passes through the lobby's state on its way.
+  EXPECT_EQ(Changes(answer), (std::vector<std::string>{"EverGreen", c.state})) << answer;
+  EXPECT_EQ(State(), c.state);
+  EXPECT_FALSE(Locate(c.tile)) << "the lobby came back";
+  ExpectDrawn(Frame(std::string("link-over-lobby-") + c.name), {c.shown});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, LinkOverTheLobbyJourney,
+    ::testing::Values(
+        // The sticker-packs tile covers the game's start, the clue-hunt tile the first pack.
+        LinkOverTheLobby{"games", 1080, 1920, "games", "Games", "StickersButton", "GamesBackButton"},
+        LinkOverTheLobby{"games_sideways", 1920, 1080, "games", "Games", "StickersButton", "GamesBackButton"},
+        LinkOverTheLobby{"games_small", 540, 960, "screen_games", "Games", "InteractiveButton", "GamesBackButton"},
+        LinkOverTheLobby{"packs", 1080, 1920, "screen_packs", "Packs", "HuntTheHintButton", "PacksCloseButton"},
+        LinkOverTheLobby{"packs_sideways", 1280, 720, "screen_packs", "Packs", "StickersButton", "PacksCloseButton"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace journeys

@@ -257,6 +257,16 @@ class Journey : public app_test::DemoServerFixture {
     Say("@press " + button + (hold.empty() ? "" : " " + hold));
   }
 
+  // Press, once a touch at the button's centre reaches it: a screen still leaving over it takes the touch
+  // until it has gone.
+  void PressOnceReachable(const std::string& button) {
+    EXPECT_TRUE(RunUntil([&] {
+      const auto at = Locate(button);
+      return at && Reach(*at) == button;
+    }, 60)) << button << " stays covered";
+    Press(button);
+  }
+
   // The clue hunt's medal menu, opened the way a user does: the lobby, its clue-hunt tile, Medals.
   void ToTheMedalMenu() {
     Say({HostState("menu"), "@seconds 1.5"});
@@ -305,7 +315,7 @@ class Journey : public app_test::DemoServerFixture {
     ASSERT_TRUE(engine::image::WritePng(FeedPicture(width, height), feed));
     Say("@camera-feed " + feed.string());
     Say({HostState("sticker_demo_meadow", "pre"), "@frames 2"});
-    Press("StickersDownloadButton");
+    PressOnceReachable("StickersDownloadButton");
     Say({"@seconds 5", HostState("stickers", "pre"), "@frames 2", HostState("sticker_demo_meadow", "pre"),
          "@frames 2", "@ar floor found", "@seconds 1.2"});
     Say("@tap " + std::to_string(floor.x) + " " + std::to_string(floor.y));

@@ -1513,7 +1513,7 @@ TEST_P(StickerSoundJourney, ThePlacementSoundAndTheLoopStartWhenTheStickerShowsH
   EXPECT_EQ(Say(std::string("@server ") + kMeadowSound + " hold"), "");
   Say({HostState("sticker_demo_meadow", "pre"), "@frames 2"});
   ASSERT_EQ(State(), "DownloadStickerPackCheck");
-  Press("StickersDownloadButton");
+  PressOnceReachable("StickersDownloadButton");
   Say("@seconds 5");
   ASSERT_EQ(State(), "DownloadStickerPackCheck") << "the held sound keeps the download going";
   EXPECT_EQ(Sticker(), nullptr);

@@ -30,6 +30,12 @@ bool CanvasGroup::InteractableAt(const GameObject& go) {
   return interactable;
 }
 
+bool CanvasGroup::DeliversEventsAt(const GameObject& go) {
+  bool delivers = true;
+  ForEachGroup(go, [&](const CanvasGroup& g) { return delivers = g.deliversEvents; });
+  return delivers;
+}
+
 float CanvasGroup::AlphaAt(const GameObject& go) {
   float alpha = 1.0f;
   ForEachGroup(go, [&](const CanvasGroup& g) {

@@ -51,7 +51,7 @@ bool Receives(Component* c, PointerEvent event) { return !c->IsDestroyed() && c-
 }  // namespace
 
 bool ExecuteEvents::CanHandle(const GameObject* go, PointerEvent event) {
-  if (!go || go->IsDestroyed()) return false;
+  if (!go || go->IsDestroyed() || !CanvasGroup::DeliversEventsAt(*go)) return false;
   for (auto& c : go->components())
     if (Receives(c.get(), event)) return true;
   return false;
@@ -77,6 +77,8 @@ bool ExecuteEvents::Execute(GameObject* target, PointerEventData& data, PointerE
 }
 
 GameObject* ExecuteEvents::GetEventHandler(GameObject* root, PointerEvent event) {
+  // A touch stopped under a group that delivers no events reaches no handler above it either.
+  if (root && !root->IsDestroyed() && !CanvasGroup::DeliversEventsAt(*root)) return nullptr;
   for (Transform* t = root ? &root->transform() : nullptr; t; t = t->parent())
     if (CanHandle(&t->gameObject(), event)) return &t->gameObject();
   return nullptr;
@@ -93,7 +95,9 @@ namespace {
 bool TakesRay(Graphic& g, Vec2 point) {
   if (!g.IsActiveAndEnabled() || !g.raycastTarget) return false;
   if (!g.rectTransform().ContainsScreenPoint(point)) return false;
-  return CanvasGroup::BlocksRaycastsAt(g.gameObject());
+  if (!CanvasGroup::BlocksRaycastsAt(g.gameObject())) return false;
+  // Under a group that delivers no events, only what is still drawn at least half opaque stops the touch.
+  return CanvasGroup::DeliversEventsAt(g.gameObject()) || g.color.a * CanvasGroup::AlphaAt(g.gameObject()) >= 0.5f;
 }
 
 void Collect(GameObject& go, Vec2 point, int& index, std::vector<RaycastResult>& out) {
