@@ -104,7 +104,7 @@ constexpr engine::Color kTilePlate{0.96f, 0.96f, 0.98f, 1.0f};
 
 // On the smallest sideways phones a long name, in a plate two lines high, lost its last words even at the
 // least size it may go down to: there the plate and the words grow down to three lines' height. A name that
-// two lines hold keeps them, as do the other screens' names.
+// two lines hold keeps them, even with a word broken over them, as do the other screens' names.
 class NameTakesAThirdLine : public com::kelvane::ui::FollowsScreenShape {
  public:
   engine::Weak<GameObject> plate, words;
@@ -130,7 +130,13 @@ class NameTakesAThirdLine : public com::kelvane::ui::FollowsScreenShape {
     Measured();
     if (!com::kelvane::ui::SmallScreen() || text->text.empty()) return;
     const auto lines = engine::render::LinesOnScreen(*text);
-    if (lines.shown < lines.needed || !lines.wordsWhole) tallAs(threeLines);
+    if (lines.shown < lines.needed || !lines.wordsWhole) {
+      tallAs(threeLines);
+      // A word wider than a line stays broken however tall the plate: where the words still take the two
+      // lines they had, the third would only stand empty under them.
+      const auto taller = engine::render::LinesOnScreen(*text);
+      if (taller.needed <= lines.shown && taller.wordsWhole == lines.wordsWhole) tallAs(twoLines);
+    }
     Measured();
   }
 

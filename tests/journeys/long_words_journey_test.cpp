@@ -226,5 +226,62 @@ std::vector<LongWordsRow> Rows() {
 INSTANTIATE_TEST_SUITE_P(Places, LongWordsJourney, ::testing::ValuesIn(Rows()),
                          [](const auto& info) { return RowName(info.param); });
 
+// A collection of medals whose names take one line, two with the long word broken by a hyphen, and two or
+// more of short words.
+std::string PlateNames() {
+  std::string config = MedalNames();
+  config = Replaced(config, std::string(R"("name":")") + kLongestWord + "\"", R"("name":"Lamp Finder")");
+  return Replaced(config, std::string(R"("name":")") + kManyWords + "\"", R"("name":"The Tall Harbour Lighthouse Keeper")");
+}
+
+// Each medal tile's name plate is as tall as the lines its name shows on it: a plate grows past the
+// others' height only for a name of three lines or more, which then fill it, and every line shows.
+class MedalNamePlates : public ShapesJourney, public ::testing::WithParamInterface<Shape> {};
+TEST_P(MedalNamePlates, APlateGrowsOnlyForANameOfThreeLinesOrMoreThatFillsIt) {
+  const Shape shape = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Turn(shape.width, shape.height));
+  Start(PlateNames());
+  ToTheMedalMenu();
+  ASSERT_EQ(State(), "HTHMainMenu");
+  const auto frame = Frame("medal-name-plates-" + shape.Name());
+  struct Named {
+    const engine::ui::Text* text;
+    engine::Rect plate;
+  };
+  std::vector<Named> named;
+  for (auto* text : engine::World::FindAll<engine::ui::Text>()) {
+    if (text->gameObject().name != "MedalName" || text->text.empty() || !Shows(*text)) continue;
+    const engine::Transform* tile = text->gameObject().transform().parent();
+    ASSERT_NE(tile, nullptr);
+    for (auto* image : engine::World::FindAll<engine::ui::Image>())
+      if (image->gameObject().name == "MedalNamePlate" && image->gameObject().transform().parent() == tile) {
+        const engine::Rect plate = engine::ui::RectTransform::Of(image->gameObject())->ScreenRect();
+        if (Inside(plate, shape.width, shape.height)) named.push_back({text, plate});
+      }
+  }
+  std::vector<std::string> seen;
+  float least = static_cast<float>(shape.height);
+  for (const Named& n : named) least = std::min(least, n.plate.height);
+  for (const Named& n : named) {
+    SCOPED_TRACE(n.text->text);
+    seen.push_back(n.text->text);
+    const auto lines = engine::render::LinesOnScreen(*n.text);
+    EXPECT_EQ(lines.shown, lines.needed);
+    if (n.plate.height <= least + 0.5f) continue;
+    EXPECT_GE(lines.needed, 3) << "a plate " << n.plate.height << " px high, the others " << least;
+    // The band its letters are drawn in, from the first line's tops to the last one's feet, leaves no
+    // line's room of the plate bare.
+    const engine::Rect ink = LinesOf(frame, *n.text);
+    EXPECT_LT(n.plate.height - ink.height, 1.5f * static_cast<float>(lines.pixelSize))
+        << lines.needed << " lines of " << lines.pixelSize << " px in a plate " << n.plate.height << " px high";
+  }
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(seen, (std::vector<std::string>{kLongWord, "Lamp Finder", "The Tall Harbour Lighthouse Keeper"}));
+}
+INSTANTIATE_TEST_SUITE_P(Shapes, MedalNamePlates,
+                         ::testing::Values(Shape{1280, 720}, Shape{854, 480}, Shape{960, 540}, Shape{1080, 1920},
+                                           Shape{540, 960}),
+                         [](const auto& info) { return info.param.Name(); });
+
 }  // namespace
 }  // namespace journeys
