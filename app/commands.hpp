@@ -36,7 +36,7 @@ void RegisterAllCommands(CommandRegistry& registry);
 void RegisterDeviceCommands(CommandRegistry& registry);
 // @permission.
 void RegisterPermissionCommands(CommandRegistry& registry);
-// @tap, @hold, @drag, @press, @buttons, @reach.
+// @tap, @hold, @down, @up, @drag, @press, @buttons, @reach.
 void RegisterTouchCommands(CommandRegistry& registry);
 // @camera-feed, @screenshot.
 void RegisterRenderCommands(CommandRegistry& registry);

@@ -87,7 +87,7 @@ std::string Fitted(std::string text) {
 
 // The commands that put a finger or a key on the app.
 bool IsInput(std::string_view command) {
-  for (std::string_view input : {"touches", "tap", "hold", "drag", "pinch", "press", "key"})
+  for (std::string_view input : {"touches", "tap", "hold", "down", "drag", "pinch", "press", "key"})
     if (command == input) return true;
   return false;
 }

@@ -1,8 +1,10 @@
-// Touches on the screen and presses of named UI objects: @tap, @hold, @drag, @press, @buttons, @reach.
+// Touches on the screen and presses of named UI objects: @tap, @hold, @down, @up, @drag, @press, @buttons,
+// @reach.
 #include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/commands.hpp"
 #include "app/device.hpp"
@@ -25,6 +27,12 @@ using Args = std::vector<std::string>;
 int NextFinger() {
   static int next = 300;
   return next++;
+}
+
+// The fingers @down put on the screen that no @up has lifted yet, in the order they went down.
+std::vector<int>& HeldFingers() {
+  static std::vector<int> held;
+  return held;
 }
 
 // Screen pixels, origin bottom-left; like a duration, a coordinate is a finite number of at least 0.
@@ -105,6 +113,43 @@ void RegisterTouchCommands(CommandRegistry& registry) {
     const bool held = device.RunGameSeconds(*seconds);
     Lift(device, finger);
     if (!held) device.Answer("@error @hold: game time stands still");
+    return true;
+  });
+
+  // A finger put down at X Y, or on the centre of the active UI object NAME, that stays down while the
+  // session goes on (host messages, pauses, other commands) until @up lifts it.
+  registry.Add("down", "@down X Y | @down NAME", [](Device& device, const Args& args) {
+    std::optional<engine::Vec2> at;
+    if (args.size() == 2) {
+      at = ParsePoint(args[0], args[1]);
+    } else if (args.size() == 1) {
+      engine::GameObject* go = engine::World::Find(args[0]);
+      const engine::ui::RectTransform* rect = go != nullptr ? engine::ui::RectTransform::Of(*go) : nullptr;
+      if (rect == nullptr) {
+        device.Answer("@error @down: no active UI object named " + args[0]);
+        return true;
+      }
+      at = rect->ScreenRect().center();
+    }
+    if (!at) return false;
+    const int finger = NextFinger();
+    engine::input::FingerDown(finger, *at);
+    HeldFingers().push_back(finger);
+    device.RunFrames(1);  // the frame that reports the finger
+    return true;
+  });
+
+  // Lifts every finger @down put down; while the app is paused it hears of the lift once it resumes.
+  registry.Add("up", "@up", [](Device& device, const Args& args) {
+    if (!args.empty()) return false;
+    std::vector<int> held;
+    held.swap(HeldFingers());
+    if (held.empty()) {
+      device.Answer("@error @up: no finger is down");
+      return true;
+    }
+    for (const int finger : held) engine::input::FingerUp(finger);
+    device.RunFrames(2);  // one frame reports the lift, the next no longer has the touch
     return true;
   });
 

@@ -598,18 +598,21 @@ void PictureUI::RemoveDeclinedVideo(const std::string& path) {
     engine::prefs::DeleteKey(capture_names::kVideoPathKey);
     engine::prefs::Save();
   }
-  RemoveOnceUnnamed(path);
+  // Held until the file is gone, so a quit right after a link or a no still removes it.
+  RemoveOnceUnnamed(path, std::make_shared<engine::media::MediaWork>());
 }
 
 // Looked at once a frame from the main thread's posted work, not from a routine of this component: a
 // recording left by a change of screen finishes after the capture screen has gone inactive.
-void PictureUI::RemoveOnceUnnamed(std::string path) {
+void PictureUI::RemoveOnceUnnamed(std::string path, std::shared_ptr<engine::media::MediaWork> work) {
   if (!engine::prefs::Saved()) {
-    engine::MainThread::Post([path = std::move(path)]() mutable { RemoveOnceUnnamed(std::move(path)); });
+    engine::MainThread::Post([path = std::move(path), work = std::move(work)]() mutable {
+      RemoveOnceUnnamed(std::move(path), std::move(work));
+    });
     return;
   }
   engine::log::Info("===>PictureUI: the declined video is removed: " + path);
-  engine::media::RemoveFileAsync(path, nullptr);
+  engine::media::RemoveFileAsync(path, [work = std::move(work)](bool) {});
 }
 
 void PictureUI::HideVideoPlayer() {

@@ -157,7 +157,8 @@ class PictureUI : public engine::Component {
   static void HandKeptTake(VideoTake& take);
   // Holds `work` until the host has the path of the last finished recording (a yes with no take of its own).
   engine::Routine HandVideoToGallery(engine::media::MediaWork work);
-  static void RemoveOnceUnnamed(std::string path);
+  // Removes the file once the settings no longer naming it are stored; `work` is held until it is gone.
+  static void RemoveOnceUnnamed(std::string path, std::shared_ptr<engine::media::MediaWork> work);
   // The flow left a stopped recording without keeping it: nothing will ever use its file.
   void DeclineVideo();
   // The recorder stopped into a new open take.

@@ -129,3 +129,38 @@ TEST_F(DeviceTest, FocusTouchesWatchAndQuit) {
   Lines({"@quit"});
   EXPECT_TRUE(device->stopped());
 }
+
+// Fingers put down with @down stay down through frames, host messages and a pause until @up: four of them
+// held for 6 s open the developer menu at their lift, which the app hears once it is resumed.
+TEST_F(DeviceTest, FingersPutDownStayUntilLiftedWhateverComesMeanwhile) {
+  Lines({"@frames 1", "@down 100 800", "@down 180 800", "@down 260 800", "@down 340 800", "@seconds 3",
+         R"({"action":"orientportrait","data":{}})", "@seconds 3.1"});
+  const std::string heard = out.str();
+  const std::size_t reply = heard.find(Reply("orientportrait"));
+  ASSERT_NE(reply, std::string::npos) << heard;
+  EXPECT_EQ(heard.find(Reply("orientportrait"), reply + 1), std::string::npos) << "answered twice: " << heard;
+  EXPECT_EQ(engine::prefs::GetInt("showDebug"), 0) << "before the lift";
+  Lines({"@pause true", "@up"});
+  EXPECT_EQ(engine::prefs::GetInt("showDebug"), 0) << "while paused";
+  Lines({"@pause false", "@frames 2"});
+  EXPECT_EQ(engine::prefs::GetInt("showDebug"), 1);
+  EXPECT_EQ(answers.str(), "");
+
+  const std::vector<std::pair<std::string, std::string>> bad = {
+      {"@up", "@error @up: no finger is down"},
+      {"@up now", "@error malformed command: @up now (usage: @up)"},
+      {"@down NoSuchButton", "@error @down: no active UI object named NoSuchButton"},
+      {"@down 100", "@error @down: no active UI object named 100"},
+      {"@down 100 x", "@error malformed command: @down 100 x (usage: @down X Y | @down NAME)"},
+      {"@down", "@error malformed command: @down (usage: @down X Y | @down NAME)"},
+  };
+  for (const auto& [line, report] : bad) {
+    SCOPED_TRACE(line);
+    answers.str("");
+    Lines({line});
+    EXPECT_EQ(answers.str(), report + "\n");
+  }
+  answers.str("");
+  Lines({"@pause true", "@down 100 800"});
+  EXPECT_EQ(answers.str(), "@error the app is paused, nothing reaches it: @down 100 800\n");
+}

@@ -1,14 +1,18 @@
 // A kept video's file is finished by the recorder's own thread, in whatever frame it gets there: before the
 // user answers "Save Your Video?", as the question goes, or long after. Whichever it is, yes brings the
 // sticker screen back whole at once, upright and sideways on a small phone, its Back button, rail and
-// shutter drawn and in reach, and the host is handed the file once, when it is whole.
+// shutter drawn and in reach, and the host is handed the file once, when it is whole. A recording left for
+// another screen with the finger still on the shutter, and a quit right after, leaves no file behind.
 #include <condition_variable>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/media/video_recorder.hpp"
+#include "engine/paths.hpp"
 #include "engine/prefs.hpp"
 #include "tests/journeys/journey_fixture.hpp"
 
@@ -212,6 +216,70 @@ TEST_F(VideoKeptAwayJourney, AQuitWithTheEncoderBusyHandsTheKeptVideoOverWhole) 
   device->Finish();
   ExpectTheStoredVideoHandedOnce(mark);
 }
+
+struct LeftMidRecording {
+  const char* name;
+  bool sideways;     // 1920 x 1080, else 1080 x 1920
+  const char* away;  // "@..." a device line, "config" the demo configuration, else the host's link to that id
+  const char* state;  // where it leads
+  const char* shown;  // a button drawn there, or none
+};
+void PrintTo(const LeftMidRecording& left, std::ostream* os) { *os << left.name; }
+class LeftMidRecordingJourney : public HeldVideoJourney, public ::testing::WithParamInterface<LeftMidRecording> {};
+
+// The finger still on the shutter, the recording is left for another screen (a host's link or
+// configuration, the Back button) and the app quits before its encoder is done: the quit waits for the
+// file and removes it, so nothing of the recording stays on the phone, no stored path names it and the
+// host is handed nothing.
+TEST_P(LeftMidRecordingJourney, AQuitJustAfterLeavesNoFileOfTheRecording) {
+  const LeftMidRecording& left = GetParam();
+  Start(ExampleLine("demo.session", R"({"action":"config")"));
+  if (left.sideways)
+    Say({"@screen 1920 1080", R"({"action":"orientlandscapeleft","data":{}})", "@frames 2"});
+  Say({HostState("sticker_demo_meadow", "pre"), "@frames 2"});
+  Press("StickersDownloadButton");
+  Say({"@seconds 5", HostState("stickers", "pre"), "@frames 2", HostState("sticker_demo_meadow", "pre"),
+       "@frames 2", "@ar floor found", "@seconds 1.2", left.sideways ? "@tap 960 400" : "@tap 540 700",
+       "@seconds 3"});
+  ASSERT_EQ(State(), "Stickers");
+  Say(std::vector<std::string>{"@permission storage granted", "@seconds 0.5"});
+  Press("VideoMode");
+  Say("@seconds 0.5");
+  hold_ = std::make_unique<EncoderHold>();
+  Say(std::vector<std::string>{"@down Shutter", "@seconds 1.5"});
+  ASSERT_EQ(State(), "VideoRecording");
+  ExpectDrawn(Frame(std::string("left-mid-recording-") + left.name), {"Shutter"});
+  const std::size_t mark = out.str().size();
+
+  const std::string away = left.away;
+  if (away.front() == '@')
+    Say(away);
+  else
+    Say(away == "config" ? ExampleLine("demo.session", R"({"action":"config")") : HostState(away, "pre"));
+  Say("@seconds 2");
+  EXPECT_EQ(State(), left.state);
+  const auto there = Frame(std::string("left-mid-recording-") + left.name + "-there");
+  if (*left.shown != '\0') ExpectDrawn(there, {left.shown});
+  EXPECT_FALSE(Locate("VideoSaveYes")) << "the save question over the screen left to";
+  hold_->Let();  // the encoder goes on in its own time, which the quit waits for
+  device->Finish();
+
+  EXPECT_TRUE(GalleryLinesSince(mark).empty()) << out.str().substr(mark);
+  EXPECT_EQ(engine::prefs::GetString("videopath"), "");
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(fs::path(engine::paths::PersistentDataPath()) / "Videos", ec))
+    ADD_FAILURE() << "left " << entry.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, LeftMidRecordingJourney,
+    ::testing::Values(LeftMidRecording{"menu_link_upright", false, "menu", "EverGreen", "StickersButton"},
+                      LeftMidRecording{"games_link_sideways", true, "games", "Games", "GamesBackButton"},
+                      LeftMidRecording{"back_sideways", true, "@press StickersBackButton", "Packs",
+                                       "PacksCloseButton"},
+                      // Asked for the camera before, the app waits hidden for the host's next message.
+                      LeftMidRecording{"config_upright", false, "config", "JustCameraCheck", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace journeys
