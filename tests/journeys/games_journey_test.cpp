@@ -3508,6 +3508,14 @@ struct HeroShapes {
 void PrintTo(const HeroShapes& h, std::ostream* os) { *os << h.name; }
 class HeroEdgesJourney : public GamesMenuJourney, public ::testing::WithParamInterface<HeroShapes> {
  protected:
+  // The games menu opened by the host's link, the screen held as the row holds it.
+  void OpenTheMenuHeld(const HeroShapes& row) {
+    Start(GamesConfig());
+    if (engine::screen::Width() != row.held.width || engine::screen::Height() != row.held.height)
+      Turn(row.held.width, row.held.height);
+    Say({HostState("games"), "@seconds 1.5"});
+    ASSERT_EQ(State(), "Games");
+  }
   // The game of the cell of `Cell`'s type nearest the screen's middle.
   template <typename Cell>
   static Cell* MiddleCell() {
@@ -3560,11 +3568,7 @@ class HeroEdgesJourney : public GamesMenuJourney, public ::testing::WithParamInt
 // tablet, wider than a phone, showed half the next game's name and Start at its right edge.
 TEST_P(HeroEdgesJourney, NoHeroBesideTheMiddleOneIsCutByTheScreensEdge) {
   const HeroShapes& row = GetParam();
-  Start(GamesConfig());
-  if (engine::screen::Width() != row.held.width || engine::screen::Height() != row.held.height)
-    Turn(row.held.width, row.held.height);
-  Say({HostState("games"), "@seconds 1.5"});
-  ASSERT_EQ(State(), "Games");
+  ASSERT_NO_FATAL_FAILURE(OpenTheMenuHeld(row));
   ASSERT_NO_FATAL_FAILURE(ExpectNoHeroCut(std::string("hero-edges-") + row.name));
   for (int tap = 1; tap <= 2; ++tap) {
     SCOPED_TRACE("tap " + std::to_string(tap));
@@ -3668,11 +3672,7 @@ struct RailSwipe {
 
 TEST_P(RailSwipeJourney, ASwipeSetOffBetweenTwoCellsSettlesOnAWholeCellThatTheHeroAndPageDotsFollow) {
   const HeroShapes& row = GetParam();
-  Start(GamesConfig());
-  if (engine::screen::Width() != row.held.width || engine::screen::Height() != row.held.height)
-    Turn(row.held.width, row.held.height);
-  Say({HostState("games"), "@seconds 1.5"});
-  ASSERT_EQ(State(), "Games");
+  ASSERT_NO_FATAL_FAILURE(OpenTheMenuHeld(row));
   const std::vector<std::string> games{"evergreen_basketball", "evergreen_whackamole", "evergreen_football",
                                        "evergreen_baseball"};
   EXPECT_EQ(ExpectAtRestOnAWholeCell("rail-swipe-" + std::string(row.name)), games[0]);
@@ -3726,11 +3726,7 @@ TEST_P(RailSwipeJourney, ASwipeSetOffBetweenTwoCellsSettlesOnAWholeCellThatTheHe
 // game in the middle.
 TEST_P(RailSwipeJourney, AConfigurationArrivingMidSwipeShowsTheNewRailStillOnItsFirstGame) {
   const HeroShapes& row = GetParam();
-  Start(GamesConfig());
-  if (engine::screen::Width() != row.held.width || engine::screen::Height() != row.held.height)
-    Turn(row.held.width, row.held.height);
-  Say({HostState("games"), "@seconds 1.5"});
-  ASSERT_EQ(State(), "Games");
+  ASSERT_NO_FATAL_FAILURE(OpenTheMenuHeld(row));
   const auto gap = GapBesideTheMiddle();
   ASSERT_TRUE(gap);
   constexpr int kFinger = 75;
