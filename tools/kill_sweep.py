@@ -33,7 +33,8 @@ ANCHORS = re.compile(r"@changed (AllowSave|Picture|Video|StickerUnlock)|addtogal
                      r"Successful Trigger|Json data is a config|DOES NOT EXIST|HAS DOWNLOADED|Collection Screen|"
                      r"Activation Challenge End Screen\"|_correct\\\"")
 TEMP_NAME = re.compile(r"\.part$|\.tmp$|\.\d+-\d+\.old$|^\.glowtide-write-")
-DOWNLOAD_PRESS = ['{"action":"state","data":{"id":"sticker_demo_meadow","mode":"pre"}}', "@frames 2",
+# The question is pressed once the lobby, leaving over it, no longer covers it.
+DOWNLOAD_PRESS = ['{"action":"state","data":{"id":"sticker_demo_meadow","mode":"pre"}}', "@seconds 0.5",
                   "@press StickersDownloadButton", "@seconds 5", "@state"]
 
 
