@@ -267,6 +267,17 @@ class Journey : public app_test::DemoServerFixture {
     Press(button);
   }
 
+  // The show's scanner, opened by the host's link: its download question answered, then its intro's Continue.
+  void ToTheShowScanner() {
+    Say({HostState("screen_dos"), "@seconds 1.5"});
+    Press("PacksDownloadButton");
+    ASSERT_TRUE(RunUntil([&] { return State() == "DayOfShowIntro" && Listed("DOSIntroContinueButton"); }, 600))
+        << State();
+    Press("DOSIntroContinueButton");
+    Say("@seconds 1.5");
+    ASSERT_EQ(State(), "DayOfShow");
+  }
+
   // The clue hunt's medal menu, opened the way a user does: the lobby, its clue-hunt tile, Medals.
   void ToTheMedalMenu() {
     Say({HostState("menu"), "@seconds 1.5"});

@@ -226,13 +226,7 @@ class ShowJourney : public ShapesJourney {
   void OpenTheShow() { OpenTheShow(ShowConfig()); }
   void OpenTheShow(const std::string& config) {
     Start(config);
-    Say({HostState("screen_dos"), "@seconds 1.5"});
-    Press("PacksDownloadButton");
-    ASSERT_TRUE(RunUntil([&] { return State() == "DayOfShowIntro" && Listed("DOSIntroContinueButton"); }, 600))
-        << State();
-    Press("DOSIntroContinueButton");
-    Say("@seconds 1.5");
-    ASSERT_EQ(State(), "DayOfShow");
+    ASSERT_NO_FATAL_FAILURE(ToTheShowScanner());
   }
 };
 

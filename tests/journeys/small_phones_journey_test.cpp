@@ -168,13 +168,7 @@ class SmallPhoneRoads : public ShapesJourney {
       case Screen::ShowCodeRefused:
         ASSERT_NO_FATAL_FAILURE(
             StartOn(row.shape, ExampleLine("day_of_show.session", R"({"action":"config")", "dos_trigger_id")));
-        Say({HostState("screen_dos"), "@seconds 1.5"});
-        Press("PacksDownloadButton");
-        ASSERT_TRUE(RunUntil([&] { return State() == "DayOfShowIntro" && Listed("DOSIntroContinueButton"); }, 600))
-            << State();
-        Press("DOSIntroContinueButton");
-        Say("@seconds 1.5");
-        ASSERT_EQ(State(), "DayOfShow");
+        ASSERT_NO_FATAL_FAILURE(ToTheShowScanner());
         // The prize's code before any badge.
         ASSERT_NO_FATAL_FAILURE(ShowTheBadge("GALA-3"));
         return;
